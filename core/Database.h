@@ -1,0 +1,46 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include "core/VbDate.h"
+
+// One SQLite connection per database file, opened once; "opening the database" elsewhere in the
+// program is a cheap lookup of that handle. Every value goes in as a bound parameter.
+class Database {
+public:
+    // The connection for the file at path, opened on first use (the file is created when missing).
+    static QSqlDatabase connection(const QString &path, QString *error = nullptr);
+    static void close(const QString &path);
+    static void closeAll();
+};
+
+// All of a store lands, or none: rolls back unless commit() succeeded.
+class DbTransaction {
+public:
+    explicit DbTransaction(QSqlDatabase db);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+    bool ok() const { return m_open; }
+    bool commit();
+    QString error() const { return m_error; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+    QString m_error;
+};
+
+// Runs one statement with positional bindings ("?"); on failure returns false and the driver's text.
+bool DbExec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
+// Prepares and executes; the query is left positioned before the first row.
+bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
+
+// Storage conventions: dates as "yyyy-MM-dd HH:mm:ss" text, YesNo as 1/0 (non-zero reads as true).
+inline QVariant DbDate(const VbDate &d) { return d.toIso(); }
+VbDate DbToDate(const QVariant &v, bool *isNull = nullptr);
+inline QVariant DbBool(bool b) { return b ? 1 : 0; }
+inline bool DbToBool(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }

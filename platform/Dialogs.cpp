@@ -1,0 +1,184 @@
+#include "platform/Dialogs.h"
+
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QQueue>
+#include <QPushButton>
+#include <cstdio>
+
+namespace {
+struct State {
+    bool scripted = qEnvironmentVariableIntValue("QM7T_SCRIPTED_DIALOGS") != 0;
+    QQueue<QVariant> answers;
+    QQueue<std::function<int(QDialog *)>> modalHandlers;
+    QList<Dialogs::Shown> shown;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+QList<int> buttonResults(int buttons)
+{
+    switch (buttons) {
+    case Dialogs::OkCancel: return {Dialogs::Ok, Dialogs::Cancel};
+    case Dialogs::AbortRetryIgnore: return {Dialogs::Abort, Dialogs::Retry, Dialogs::Ignore};
+    case Dialogs::YesNoCancel: return {Dialogs::Yes, Dialogs::No, Dialogs::Cancel};
+    case Dialogs::YesNo: return {Dialogs::Yes, Dialogs::No};
+    case Dialogs::RetryCancel: return {Dialogs::Retry, Dialogs::Cancel};
+    default: return {Dialogs::Ok};
+    }
+}
+
+QVariant takeAnswer(const QVariant &fallback)
+{
+    State &s = state();
+    return s.answers.isEmpty() ? fallback : s.answers.dequeue();
+}
+
+void record(Dialogs::Shown shown)
+{
+    if (state().scripted && qEnvironmentVariableIntValue("QM7T_SCRIPTED_DIALOGS") != 0)
+        std::fprintf(stderr, "dialog %s [%s] %s -> %s\n", qPrintable(shown.kind), qPrintable(shown.title),
+                     qPrintable(shown.text), qPrintable(shown.answer.toString()));
+    state().shown.append(std::move(shown));
+}
+
+QString buttonText(int result)
+{
+    switch (result) {
+    case Dialogs::Ok: return QMessageBox::tr("OK");
+    case Dialogs::Cancel: return QMessageBox::tr("Cancel");
+    case Dialogs::Abort: return QMessageBox::tr("Abort");
+    case Dialogs::Retry: return QMessageBox::tr("Retry");
+    case Dialogs::Ignore: return QMessageBox::tr("Ignore");
+    case Dialogs::Yes: return QMessageBox::tr("Yes");
+    default: return QMessageBox::tr("No");
+    }
+}
+}  // namespace
+
+int Dialogs::message(const QString &text, int style, const QString &title, QWidget *parent)
+{
+    const QList<int> results = buttonResults(style & 7);
+    const int defIndex = qBound(0, (style & 0x300) >> 8, int(results.size()) - 1);
+    int answer = results.at(defIndex);
+    if (state().scripted) {
+        answer = takeAnswer(answer).toInt();
+    } else {
+        QMessageBox box(parent);
+        box.setText(text);
+        box.setWindowTitle(title);
+        switch (style & 0x70) {
+        case Critical: box.setIcon(QMessageBox::Critical); break;
+        case Question: box.setIcon(QMessageBox::Question); break;
+        case Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        QList<QPushButton *> buttons;
+        for (int r : results) {
+            const auto role = (r == Cancel || r == No) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+            buttons.append(box.addButton(buttonText(r), role));
+        }
+        box.setDefaultButton(buttons.at(defIndex));
+        if (results.contains(Cancel))
+            box.setEscapeButton(buttons.at(results.indexOf(Cancel)));
+        box.exec();
+        const int idx = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+        answer = idx >= 0 ? results.at(idx) : (results.contains(Cancel) ? int(Cancel) : results.last());
+    }
+    record({QStringLiteral("message"), title, text, style, answer});
+    return answer;
+}
+
+QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+{
+    QString answer;
+    if (state().scripted)
+        answer = takeAnswer(QString()).toString();
+    else
+        answer = QFileDialog::getSaveFileName(parent, title, dir, filter);
+    record({QStringLiteral("save"), title, filter, 0, answer});
+    return answer;
+}
+
+QString Dialogs::openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
+{
+    QString answer;
+    if (state().scripted)
+        answer = takeAnswer(QString()).toString();
+    else
+        answer = QFileDialog::getOpenFileName(parent, title, dir, filter);
+    record({QStringLiteral("open"), title, filter, 0, answer});
+    return answer;
+}
+
+bool Dialogs::font(QWidget *parent, QFont &font)
+{
+    bool ok = false;
+    if (state().scripted) {
+        const QVariant a = takeAnswer(QVariant());
+        ok = a.canConvert<QFont>() && a.isValid();
+        if (ok)
+            font = a.value<QFont>();
+    } else {
+        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+        if (ok)
+            font = chosen;
+    }
+    record({QStringLiteral("font"), QString(), font.family(), 0, ok});
+    return ok;
+}
+
+bool Dialogs::color(QWidget *parent, QColor &color)
+{
+    bool ok = false;
+    if (state().scripted) {
+        const QVariant a = takeAnswer(QVariant());
+        ok = a.canConvert<QColor>() && a.isValid();
+        if (ok)
+            color = a.value<QColor>();
+    } else {
+        const QColor chosen = QColorDialog::getColor(color, parent);
+        ok = chosen.isValid();
+        if (ok)
+            color = chosen;
+    }
+    record({QStringLiteral("color"), QString(), color.name(), 0, ok});
+    return ok;
+}
+
+int Dialogs::exec(QDialog *dialog)
+{
+    int result = QDialog::Rejected;
+    if (state().scripted) {
+        dialog->show();
+        if (!state().modalHandlers.isEmpty())
+            result = state().modalHandlers.dequeue()(dialog);
+        else
+            result = takeAnswer(int(QDialog::Rejected)).toInt();
+        dialog->done(result);
+    } else {
+        result = dialog->exec();
+    }
+    record({QStringLiteral("modal"), dialog->windowTitle(), dialog->objectName(), 0, result});
+    return result;
+}
+
+void Dialogs::setScripted(bool on) { state().scripted = on; }
+bool Dialogs::scripted() { return state().scripted; }
+void Dialogs::queueAnswer(const QVariant &answer) { state().answers.enqueue(answer); }
+void Dialogs::clearAnswers()
+{
+    state().answers.clear();
+    state().modalHandlers.clear();
+}
+void Dialogs::onNextModal(std::function<int(QDialog *)> fn) { state().modalHandlers.enqueue(std::move(fn)); }
+QList<Dialogs::Shown> Dialogs::shown() { return state().shown; }
+void Dialogs::clearShown() { state().shown.clear(); }

@@ -1,0 +1,56 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Every message box, file, font and colour dialog and modal window of the program goes through here,
+// so that tests can script the answers and see what was shown. Scripted mode never blocks: a dialog
+// with no queued answer takes its default (OK / the default button / cancel for file dialogs).
+// The environment variable QM7T_SCRIPTED_DIALOGS=1 turns scripted mode on for a whole program run,
+// and each shown dialog is then also written to standard error.
+class Dialogs {
+public:
+    // Buttons, icons and results with the original's numbers.
+    enum Buttons { OkOnly = 0, OkCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+    enum Icon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+    enum DefaultButton { Default1 = 0, Default2 = 256, Default3 = 512 };
+    enum Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+    struct Shown {
+        QString kind;   // "message", "save", "open", "font", "color", "modal"
+        QString title;
+        QString text;   // message text, or the file filter / window name
+        int style = 0;  // buttons + icon + default for messages
+        QVariant answer;
+    };
+
+    // style = Buttons + Icon + DefaultButton, as the original's message box.
+    static int message(const QString &text, int style = OkOnly, const QString &title = QString(),
+                       QWidget *parent = nullptr);
+    static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+    static QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+    // Returns false when cancelled.
+    static bool font(QWidget *parent, QFont &font);
+    static bool color(QWidget *parent, QColor &color);
+    // Shows a modal window; returns its result code.
+    static int exec(QDialog *dialog);
+
+    // Scripting for tests.
+    static void setScripted(bool on);
+    static bool scripted();
+    static void queueAnswer(const QVariant &answer);  // int result, file name, QFont, QColor, dialog code
+    static void clearAnswers();
+    // In scripted mode the next modal window is handed to fn (shown, not blocking); fn's return
+    // value is the window's result.
+    static void onNextModal(std::function<int(QDialog *)> fn);
+    static QList<Shown> shown();
+    static void clearShown();
+};

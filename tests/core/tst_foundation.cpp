@@ -1,0 +1,91 @@
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Cp1252.h"
+#include "core/Database.h"
+#include "core/Rounding.h"
+#include "core/VbDate.h"
+
+class TestFoundation : public QObject {
+    Q_OBJECT
+private slots:
+    void dayNumbers_data()
+    {
+        QTest::addColumn<double>("days");
+        QTest::addColumn<QString>("iso");
+        QTest::newRow("origin") << 0.0 << "1899-12-30 00:00:00";
+        QTest::newRow("empty date") << 2.0 << "1900-01-01 00:00:00";
+        QTest::newRow("noon") << 36526.5 << "2000-01-01 12:00:00";
+        QTest::newRow("before origin, time forward") << -1.25 << "1899-12-29 06:00:00";
+    }
+    void dayNumbers()
+    {
+        QFETCH(double, days);
+        QFETCH(QString, iso);
+        const VbDate d = VbDate::fromDays(days);
+        QCOMPARE(d.toIso(), iso);
+        QCOMPARE(d.toDays(), days);
+        QCOMPARE(VbDate::fromIso(iso), d);
+    }
+    void emptyDateAndParts()
+    {
+        QVERIFY(VbDate::emptyDate().isEmptyDate());
+        bool ok = true;
+        VbDate::fromParts(2021, 2, 30, 0, 0, 0, &ok);
+        QVERIFY(!ok);
+        const VbDate d = VbDate::fromParts(2024, 2, 29, 23, 59, 59, &ok);
+        QVERIFY(ok);
+        QCOMPARE(d.addSeconds(1).toIso(), QStringLiteral("2024-03-01 00:00:00"));
+        QVERIFY(d < d.addSeconds(1));
+    }
+    void roundsHalfToEven()
+    {
+        QCOMPARE(RoundHalfEven(0.5), 0.0);
+        QCOMPARE(RoundHalfEven(1.5), 2.0);
+        QCOMPARE(RoundHalfEven(2.5), 2.0);
+        QCOMPARE(RoundHalfEven(-2.5), -2.0);
+        QCOMPARE(ToWhole(3.5), int64_t(4));
+    }
+    void singleByteText()
+    {
+        const QByteArray raw("\xB0\x43 \x80\x9F\x81", 6);
+        const QString text = DecodeCp1252(raw);
+        QCOMPARE(text, QString::fromUtf8("\u00B0C \u20AC\u0178\u0081"));
+        QCOMPARE(EncodeCp1252(text), raw);
+        QCOMPARE(EncodeCp1252(QString::fromUtf8("\u65E5")), QByteArray("?"));
+    }
+    void transactionIsAllOrNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.db"));
+        QSqlDatabase db = Database::connection(path);
+        QVERIFY(db.isOpen());
+        QVERIFY(DbExec(db, QStringLiteral("Create Table T (SeqNo Integer PRIMARY KEY, Dates Date, Flag YesNo)")));
+        {
+            DbTransaction t(db);
+            QVERIFY(DbExec(db, QStringLiteral("Insert Into T Values (?,?,?)"),
+                           {1, DbDate(VbDate::fromParts(2020, 1, 2, 3, 4, 5)), DbBool(true)}));
+            // dropped without commit: rolled back
+        }
+        {
+            DbTransaction t(db);
+            QVERIFY(DbExec(db, QStringLiteral("Insert Into T Values (?,?,?)"), {2, DbDate(VbDate::emptyDate()), DbBool(false)}));
+            QVERIFY(t.commit());
+        }
+        QSqlQuery q(db);
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, Dates, Flag From T")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QVERIFY(DbToDate(q.value(1)).isEmptyDate());
+        QVERIFY(!DbToBool(q.value(2)));
+        QVERIFY(!q.next());
+        QCOMPARE(Database::connection(path).connectionName(), db.connectionName());
+        q = QSqlQuery();
+        db = QSqlDatabase();
+        Database::close(path);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFoundation)
+#include "tst_foundation.moc"

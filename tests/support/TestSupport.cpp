@@ -1,0 +1,8 @@
+#include "support/TestSupport.h"
+
+namespace TestSupport {
+QString binDir() { return QStringLiteral(QM7T_BIN_DIR); }
+QString buildDir() { return QStringLiteral(QM7T_BUILD_DIR); }
+QString testDataDir() { return QStringLiteral(QM7T_TEST_DATA_DIR); }
+QString toolPath(const QString &name) { return binDir() + QLatin1Char('/') + name; }
+}  // namespace TestSupport
