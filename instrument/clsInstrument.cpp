@@ -45,7 +45,7 @@ void clsInstrument::setUserID(const QString &v)
     m_flags[F_UserID] = true;
 }
 
-void clsInstrument::setIntervals(int v)
+void clsInstrument::setIntervals(const int &v)
 {
     if (v == m_Intervals)
         return;
