@@ -1,5 +1,6 @@
 // Gas channel, gas library and sensor replies.
 #include "core/GasFormat.h"
+#include "core/GasInfoRecord.h"
 #include "core/VbText.h"
 #include "instrument/clsInstrument.h"
 #include "link/InstrumentReplies.h"

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "core/GasFormat.h"
+#include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/VbText.h"
@@ -12,7 +13,7 @@ ReplyFields::ReplyFields(const QString &data) : m_fields(data.split(QLatin1Char(
 bool ReplyFields::isNumber(const QString &f)
 {
     bool ok = false;
-    QLocale().toDouble(TrimBlanks(f), &ok);
+    UserLocale().toDouble(TrimBlanks(f), &ok);
     return ok;
 }
 
@@ -30,7 +31,7 @@ namespace {
 qint64 wholeOf(const QString &f)
 {
     bool ok = false;
-    const double v = QLocale().toDouble(TrimBlanks(f), &ok);
+    const double v = UserLocale().toDouble(TrimBlanks(f), &ok);
     if (!ok)
         throw ReplyConversionError();
     return ToWhole(v);
@@ -79,7 +80,7 @@ qint32 ReplyFields::toHex32(const QString &f)
 float ReplyFields::toLocaleNumber(const QString &f)
 {
     bool ok = false;
-    const float v = QLocale().toFloat(TrimBlanks(f), &ok);
+    const float v = UserLocale().toFloat(TrimBlanks(f), &ok);
     if (!ok)
         throw ReplyConversionError();
     return v;
