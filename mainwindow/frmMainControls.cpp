@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "mainwindow/frmMain.h"
+#include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "platform/Twips.h"
@@ -65,7 +66,7 @@ void frmMain::CreateControls()
     resize(Twips::toPixelsX(11910), Twips::toPixelsY(9570));
     for (int i = 0; i < 7; ++i) {
         fraMenu[size_t(i)] = make<QGroupBox>(this, "fraMenu", i, 0, 120, 10000, 9390);
-        cmdInst[size_t(i)] = make<QPushButton>(this, "cmdInst", i, 10440, 180 + i * 1285, 1440, 1165);
+        cmdInst[size_t(i)] = make<QmCommandButton>(this, "cmdInst", i, 10440, 180 + i * 1285, 1440, 1165);
     }
     tmrInter = new QTimer(this);
     tmrInter->setObjectName(QStringLiteral("tmrInter"));
@@ -108,8 +109,8 @@ void frmMain::CreateDownloadPage()
         chkAutoLoad[size_t(i)] = make<QCheckBox>(fraDown[1], "chkAutoLoad", i, 120, 240 + 240 * i, 2412, 225);
     fraDown[2] = make<QGroupBox>(page, "fraDown", 2, 6180, 1335, 3000, 7000);
     for (int i = 0; i < 5; ++i)
-        cmdDown[size_t(i)] = make<QPushButton>(fraDown[2], "cmdDown", i, 120, 240 + 600 * i, 2760, 480);
-    cmdInportDat = make<QPushButton>(fraDown[2], "cmdInportDat", 120, 3840, 2760, 480);
+        cmdDown[size_t(i)] = make<QmCommandButton>(fraDown[2], "cmdDown", i, 120, 240 + 600 * i, 2760, 480);
+    cmdInportDat = make<QmCommandButton>(fraDown[2], "cmdInportDat", 120, 3840, 2760, 480);
     cmdInportDat->setText(QStringLiteral("Import DAT"));
 }
 
@@ -140,10 +141,10 @@ void frmMain::CreateLogPage()
         chkLog[size_t(i)] = make<QCheckBox>(fraLogCenter, "chkLog", i, 0, 300 * i, 2655, 255);
     lvwLog = listView(page, "lvwLog");
     vfgLog = make<QmGrid>(page, "vfgLog", 3740, 4000, 6000, 3700);
-    cmdDetail = make<QPushButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
+    cmdDetail = make<QmCommandButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
     chkRawData = make<QCheckBox>(page, "chkRawData", 7900, 7800, 1215, 465);
     chkRawData->setText(QStringLiteral("Raw Data"));
-    cmdLogInst = make<QPushButton>(page, "cmdLogInst", 5160, 4800, 1932, 372);
+    cmdLogInst = make<QmCommandButton>(page, "cmdLogInst", 5160, 4800, 1932, 372);
 }
 
 void frmMain::CreateViewerPage()
@@ -174,7 +175,7 @@ void frmMain::CreateViewerPage()
     for (int i = 0; i < 6; ++i)
         lblIrCh[size_t(i)] = make<QLabel>(fraIr, "lblIrCh", i, 1920 + 120 * i, 240, 135, 255);
     for (int i = 0; i < 5; ++i)
-        cmdBrowse[size_t(i)] = make<QPushButton>(page, "cmdBrowse", i, 5000 + 900 * i, 240, 900, 252);
+        cmdBrowse[size_t(i)] = make<QmCommandButton>(page, "cmdBrowse", i, 5000 + 900 * i, 240, 900, 252);
     Twips::setGeometry(cmdBrowse[1], 3720, 4920, 675, 252);
     // Not placed by the layout: it lies under the table and the graph.
     cmdBrowse[1]->lower();
@@ -191,8 +192,8 @@ void frmMain::CreateHistoryPage()
     }
     vfgHistory = make<QmGrid>(fraMenu41, "vfgHistory", 60, 552, 9800, 3800);
     vfgBumpHistory = make<QmGrid>(fraMenu42, "vfgBumpHistory", 60, 552, 9800, 3800);
-    cmdLastCal = make<QPushButton>(fraMenu41, "cmdLastCal", 8400, 240, 1400, 252);
-    cmdLastBump = make<QPushButton>(fraMenu42, "cmdLastBump", 8400, 240, 1400, 252);
+    cmdLastCal = make<QmCommandButton>(fraMenu41, "cmdLastCal", 8400, 240, 1400, 252);
+    cmdLastBump = make<QmCommandButton>(fraMenu42, "cmdLastBump", 8400, 240, 1400, 252);
 }
 
 void frmMain::CreateOptionPage()
@@ -201,7 +202,7 @@ void frmMain::CreateOptionPage()
     fraOption[0] = make<QGroupBox>(page, "fraOption", 0, 120, 240, 3000, 6000);
     fraOptionCenter0 = innerFrame(fraOption[0], "fraOptionCenter0", 2055, 3135);
     for (int i = 0; i < 9; ++i)
-        cmdOptionDisp[size_t(i)] = make<QPushButton>(fraOptionCenter0, "cmdOptionDisp", i, 0, 360 * i, 2052, 252);
+        cmdOptionDisp[size_t(i)] = make<QmCommandButton>(fraOptionCenter0, "cmdOptionDisp", i, 0, 360 * i, 2052, 252);
     cmdOptionDisp[8]->setText(QStringLiteral("FRAM DUMP"));
     fraOption[1] = make<QGroupBox>(page, "fraOption", 1, 3240, 240, 6500, 5500);
     fraOptionCenter1 = innerFrame(fraOption[1], "fraOptionCenter1", 5895, 5145);
@@ -241,12 +242,12 @@ void frmMain::CreateOptionPage()
     lblXA = make<QLabel>(f, "lblXA", 0, 4860, 2175, 225);
     chkXA = make<QCheckBox>(f, "chkXA", 2280, 4800, 525, 270);
     for (int i = 0; i < 4; ++i)
-        cmdOption[size_t(i)] = make<QPushButton>(page, "cmdOption", i, 3240 + 1600 * i, 5860, 1500, 372);
+        cmdOption[size_t(i)] = make<QmCommandButton>(page, "cmdOption", i, 3240 + 1600 * i, 5860, 1500, 372);
     fraOption[2] = make<QGroupBox>(page, "fraOption", 2, 3240, 240, 6500, 6000);
     fraOption[2]->hide();
     vfgCal = make<QmGrid>(fraOption[2], "vfgCal", 120, 240, 6260, 4200);
     for (int i = 0; i < 3; ++i)
-        cmdCal[size_t(i)] = make<QPushButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
+        cmdCal[size_t(i)] = make<QmCommandButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
     vfgOption = make<QmGrid>(page, "vfgOption", 120, 6360, 9600, 2500);
 }
 
@@ -261,5 +262,5 @@ void frmMain::CreateTimeSummaryPage()
                                {4920, 240, 1335}, {240, 720, 1575},  {1800, 720, 1455}, {3360, 720, 1575}};
     for (int i = 0; i < 8; ++i)
         chkItem[size_t(i)] = make<QCheckBox>(Frame1, "chkItem", i, item[i][0], item[i][1], item[i][2], 255);
-    cmdSave = make<QPushButton>(page, "cmdSave", 360, 720, 975, 375);
+    cmdSave = make<QmCommandButton>(page, "cmdSave", 360, 720, 975, 375);
 }
