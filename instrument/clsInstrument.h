@@ -180,6 +180,14 @@ public:
     void SetChangeFlags(bool pFlag, bool pIDflag);
     void ClearChangeFlags() { SetChangeFlags(false, false); }
 
+    // Stores the latest calibration (and, with the bump function, the latest bump test) as this
+    // instrument's one row of cLatestHist / cLatestBumpHist at gDatabasePath, each table in one
+    // transaction: a failure keeps the previous row. Does nothing when the file is missing.
+    bool HistoryUpdate(QString *error = nullptr);
+    // Fills identity, interval and per-channel definition and statistics from a stored log's
+    // header row; nothing changes when the row (of that model) is not there.
+    bool LoadDatabase(qint32 SeqNo, const QString &ModelName, QString *error = nullptr);
+
     // Identity members: setters store the trimmed text or the dash placeholder and raise their flag.
     QString SerialNo() const;
     void setSerialNo(const QString &v);
