@@ -7,10 +7,11 @@
 #include <cmath>
 
 #include "core/Database.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "logs/LogRecord.h"
-#include "core/Globals.h"
-#include "logs/PendingCoreFunctions.h"
 
 namespace {
 using Columns = QList<QPair<QString, QVariant>>;

@@ -5,10 +5,11 @@
 #include <cmath>
 
 #include "core/Cp1252.h"
+#include "core/GasFormat.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogRecord.h"
-#include "core/Globals.h"
-#include "logs/PendingCoreFunctions.h"
 
 namespace {
 constexpr int kChannelBlockSize = 28;

@@ -3,9 +3,10 @@
 #include <cfloat>
 #include <cmath>
 
-#include "core/Rounding.h"
 #include "core/Globals.h"
-#include "logs/PendingCoreFunctions.h"
+#include "core/IdText.h"
+#include "core/LocaleNumbers.h"
+#include "core/Rounding.h"
 
 namespace {
 bool wholeNumber(double v, double lo, double hi, qint64 &out)
