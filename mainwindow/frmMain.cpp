@@ -16,9 +16,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/Defaults.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/SettingsFile.h"
 #include "instrument/clsInstrument.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
@@ -77,11 +79,13 @@ bool frmMain::Form_Load()
 {
     gStartFolder = QDir::currentPath();
     FirstActivation = true;
+    SetGasCatalogDefaults();
     SetDefaults();
     gTrendSearchBefore = -30;
     gTrendSearchAfter = 45;
     gCommRetry = 3;
     gCommTimeout = 3;
+    ReadSettingsFile();
     ApplyWindowSettings();
     if (!PrepareDatabase())
         return false;
@@ -110,7 +114,8 @@ bool frmMain::Form_Load()
         const double sh = Twips::fromPixelsY(screen.height());
         const double w = 0.8 * sw > 11640 ? 0.8 * sw : 11640;
         const double h = 0.6 * sh > 8250 ? 0.6 * sh : 8250;
-        resize(Twips::toPixelsX(w), Twips::toPixelsY(h));
+        const QSize frame = frameGeometry().size() - geometry().size();
+        resize(Twips::toPixelsX(w) - frame.width(), Twips::toPixelsY(h) - frame.height());
     }
     move(screen.x() + (screen.width() - frameGeometry().width()) / 2,
          screen.y() + (screen.height() - frameGeometry().height()) / 2);
@@ -291,6 +296,7 @@ void frmMain::SaveSettings()
     const QSize frame = frameGeometry().size() - geometry().size();
     s.Width = float(Twips::fromPixelsX(normal.width() + frame.width()));
     s.Height = float(Twips::fromPixelsY(normal.height() + frame.height()));
+    WriteSettingsFile();
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/Database.h"
+#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
@@ -11,7 +12,6 @@
 #include "platform/Dialogs.h"
 
 namespace {
-bool CreateDatabaseFileX(const QString &) { return true; }
 QString joinPath(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -131,7 +131,7 @@ bool frmMain::PrepareDatabase()
     if (!QFileInfo(gDataFolder).isDir() && !QDir().mkdir(gDataFolder))
         return true;
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
-    if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFileX(gDatabasePath)) {
+    if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath)) {
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;

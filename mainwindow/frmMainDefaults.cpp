@@ -6,7 +6,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "core/Defaults.h"
 #include "core/Globals.h"
+#include "instrument/clsInstrument.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmShape.h"
 
@@ -20,6 +22,7 @@ void paintLamp(QmShape *lamp, const std::array<QColor, 2> &colors)
 
 void frmMain::SetDefaults()
 {
+    SetProgramDefaults();
     ShowFontButtonCaption();
     ShowColourButtons();
     tmrInter->setInterval(100);
@@ -48,7 +51,7 @@ void frmMain::SetDefaults()
     chkAutoLoad[2]->setVisible(gModelSwitch);
 }
 
-QString frmMain::DefaultGasName(int) const
+QString frmMain::DefaultGasName(int channel) const
 {
-    return QString();
+    return gDefaultInstrument.gasName(channel);
 }

@@ -15,6 +15,7 @@
 #include "core/ResourceStrings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Twips.h"
 
 namespace {
 QStringList columns(const QString &dbPath, const QString &table)
@@ -105,6 +106,9 @@ private slots:
         }
         Start again(program.path(), base);
         QVERIFY(again.loaded);
+        // the second start (count 1 in the settings file) sizes the window to the screen, at least 11640 wide
+        QCOMPARE(gExecuteCount, 1);
+        QVERIFY(qAbs(Twips::fromPixelsX(again.window->frameGeometry().width()) - 11640) <= 5 * Twips::perPixelX());
         QCOMPARE(gDatabaseGuid, guid);
         QCOMPARE(column(gDatabasePath, QStringLiteral("SELECT count(*) FROM M_RIGHTUSE")), QVariantList{2});
 
@@ -121,7 +125,7 @@ private slots:
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
         {
-            QSqlDatabase db = Database::connection(path);
+            const QSqlDatabase db = Database::connection(path);
             for (const char *sql : {"CREATE TABLE Log_head (SeqNo Long, Types Integer, ModelName VarChar(20), "
                                     "Gas1LoFlag Integer, Gas2LoFlag Integer, Gas3LoFlag Integer, Gas4LoFlag Integer, "
                                     "Gas5LoFlag Integer, Gas6LoFlag Integer)",
@@ -132,8 +136,8 @@ private slots:
                                     "CREATE TABLE cLatestBumpHist (SerialNo VarChar(20))",
                                     "INSERT INTO cLatestBumpHist VALUES ('SN1')"})
                 QVERIFY2(DbExec(db, QString::fromLatin1(sql)), sql);
-            Database::closeAll();
         }
+        Database::closeAll();
         Start s(program.path());
         QVERIFY(s.loaded);
         QCOMPARE(gDatabasePath, path);
