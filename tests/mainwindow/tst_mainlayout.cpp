@@ -31,6 +31,12 @@ bool near(double actual, double expected, double tolerance = px)
     return false;
 }
 
+// Screenshots per platform plugin: screens/offscreen, screens/xcb.
+QString screens()
+{
+    return TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+}
+
 void showOnly(frmMain &w, int page)
 {
     for (QGroupBox *p : w.fraMenu)
@@ -51,7 +57,7 @@ private slots:
     void initTestCase()
     {
         SetResLanguage(ResLanguage::English);
-        QDir().mkpath(TestSupport::buildDir() + QStringLiteral("/screens"));
+        QDir().mkpath(screens());
     }
 
     void everyControlIsNamed()
@@ -287,7 +293,7 @@ private slots:
         for (int i : {0, 1, 2, 3, 4, 6}) {
             w.cmdInst[size_t(i)]->click();
             QCOMPARE(w.shownPage(), pageOf[i]);
-            QVERIFY(w.grab().save(TestSupport::buildDir() + QStringLiteral("/screens/page_%1_%2.png").arg(pageOf[i]).arg(file[i])));
+            QVERIFY(w.grab().save(screens() + QStringLiteral("/page_%1_%2.png").arg(pageOf[i]).arg(file[i])));
         }
         QCOMPARE(hooks, (QStringList{"tree, button locked", "cal", "bump"}));
         QVERIFY(w.cmdInst[2]->isEnabled());
@@ -296,10 +302,10 @@ private slots:
             p->hide();
         showOnly(w, 3);
         w.Form_Resize();
-        QVERIFY(w.grab().save(TestSupport::buildDir() + QStringLiteral("/screens/page_3_data_viewer.png")));
+        QVERIFY(w.grab().save(screens() + QStringLiteral("/page_3_data_viewer.png")));
         w.optBrowse[1]->setChecked(true);
         w.Form_Resize();
-        QVERIFY(w.grab().save(TestSupport::buildDir() + QStringLiteral("/screens/page_3_data_viewer_graph.png")));
+        QVERIFY(w.grab().save(screens() + QStringLiteral("/page_3_data_viewer_graph.png")));
         // an unknown index changes nothing
         w.cmdInst_Click(9);
         QCOMPARE(w.shownPage(), 3);
