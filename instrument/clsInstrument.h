@@ -198,7 +198,7 @@ public:
 
     // Only raises Change_Interval when the value differs.
     int Intervals() const { return m_Intervals; }
-    void setIntervals(int v);
+    void setIntervals(const int &v);
 
 #define QM7T_X(T, name, flag, reset, init)          \
     T name() const { return m_##name; }             \
@@ -237,7 +237,7 @@ public:
     // Channel members, slots 0..5, checked.
 #define QM7T_X(name, flag)                                                             \
     float name(int i) const { return m_ch[checked(i, ChannelSlots)].name; }           \
-    void set##name(int i, float v)                                                     \
+    void set##name(int i, const float &v)                                              \
     {                                                                                  \
         GasChannel &c = m_ch[checked(i, ChannelSlots)];                                \
         c.name = v;                                                                    \

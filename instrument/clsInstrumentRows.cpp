@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/IdText.h"
 #include "instrument/clsInstrument.h"
 
 namespace {
@@ -116,15 +117,14 @@ bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString
     auto date = [&](const QString &c) {
         return row.value(c).isNull() ? VbDate::fromDays(NoValue) : DbToDate(row.value(c));
     };
-    m_UserID = text(QStringLiteral("UserID")).trimmed();
-    m_StationID = text(QStringLiteral("StationID")).trimmed();
-    m_SerialNo = text(QStringLiteral("SerialNo")).trimmed();
+    m_UserID = text(QStringLiteral("UserID"));
+    m_StationID = text(QStringLiteral("StationID"));
+    m_SerialNo = text(QStringLiteral("SerialNo"));
     m_Intervals = row.value(QStringLiteral("Interval")).toInt();
     for (int ch = 0; ch < Channels; ++ch) {
         const QString g = QStringLiteral("Gas%1").arg(ch + 1);
         GasChannel &c = m_ch[ch];
-        const QString name = text(g + QLatin1String("Name")).trimmed();
-        c.gasName = name.isEmpty() ? QStringLiteral("*") : name;
+        c.gasName = BlankIdText(text(g + QLatin1String("Name")), IdFolder);
         c.GasDesit = single(g + QLatin1String("Desit"), 0);
         c.GasPoint = row.value(g + QLatin1String("Point")).toInt();
         c.GasUnit = text(g + QLatin1String("Unit"));
