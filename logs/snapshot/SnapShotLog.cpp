@@ -61,7 +61,7 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     if (!LoadLogHead(db, *this, load, found, error))
         return false;
     const LogHeaderValues &h = header();
-    if (!GetPowerWindow(DatabasePath(), ModelName(), h.SerialNo, h.Dates, m_powerOn, m_powerOff, error))
+    if (!GetPowerWindow(ModelName(), h.SerialNo, h.Dates, m_powerOn, m_powerOff, error))
         return false;
 
     // The newest rows of the period when it holds more than the record, then in time order.
