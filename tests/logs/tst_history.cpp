@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QJsonArray>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,6 +8,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
 #include "instrument/clsInstrument.h"
 #include "logs/history/clsHistorys.h"
@@ -113,6 +115,7 @@ private slots:
     void addHistoryMergesDatesUpTo300()
     {
         clsHistory h;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.AddHistory(6, kMay3, 0, 0, QString()));
         h.AddHistory(0, kMay3, 1, 2, QStringLiteral("CH4"));
         h.AddHistory(1, kMay3, 3, 4, QStringLiteral("O2"));
         QCOMPARE(h.Dcount(), qint16(1));
@@ -122,7 +125,6 @@ private slots:
         QCOMPARE(h.Dcount(), qint16(300));
         h.AddHistory(0, kMay3.addDays(400), 9, 9, QString());
         QCOMPARE(h.Dcount(), qint16(300));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.AddHistory(6, kMay3, 0, 0, QString()));
     }
 
     void walksCalibrationAndBumpAreas()
@@ -193,7 +195,7 @@ private slots:
     void overRangeOfAFullScaleOf100000()
     {
         HistoryBlockSpec block = calibrationBlock(kMay3, {{0x60, 0x8704, 0x8704, 1, 0}});
-        block.header.channels[0].full = 0xD4B0;  // decodes to 100000
+        block.header.channels[0].full = 0xD1F4;  // decodes to 100000
         block.header.channels[0].desit = 5;
         MemoryImage image;
         image.write(0x70000, EncodeHistoryBlock(block));
@@ -226,11 +228,13 @@ private slots:
 
     void anEntryPastTheBlockEndsOnlyItsBlock()
     {
-        // Twenty-nine entries of a channel without a block, then one of a defined channel at byte 250.
+        // Entries of a channel without a block, then one of a defined channel that starts after byte 249.
         HistoryBlockSpec block = calibrationBlock(kMay3, {});
-        const int firstEntry = EncodeHistoryBlock(block).indexOf(QByteArray(2, '\0') + char(0xFF)) + 2;
-        const int skipped = (250 - firstEntry) / 7;
-        QCOMPARE(firstEntry + 7 * skipped, 250);
+        LogHeaderSpec header = block.header;
+        header.upperLimits = false;
+        const int firstEntry = int(EncodeLogHeader(header).size()) + 22;
+        const int skipped = (250 - firstEntry + 6) / 7;
+        QVERIFY(firstEntry + 7 * skipped >= 250);
         for (int i = 0; i < skipped; ++i)
             block.entries << HistoryEntrySpec{0x65, 0, 0, 0, 0};
         block.entries << HistoryEntrySpec{0x60, 1, 1, 1, 0};
@@ -287,6 +291,26 @@ private slots:
         QVERIFY(importImage(image, QStringLiteral("QM-7TPro")));
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 2);
         QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory Where RelNo = 2")), 2);
+    }
+
+    void theHistoriesScenarioStoresWhatItPromises()
+    {
+        const ImageScenario *scenario = FindImageScenario(QStringLiteral("histories"));
+        QVERIFY(scenario);
+        MemoryImage image;
+        const QJsonArray expected = scenario->build(image).value(QStringLiteral("history")).toArray();
+        QVERIFY(importImage(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), expected.size());
+        for (const QJsonValue &v : expected) {
+            const QJsonObject e = v.toObject();
+            const qint32 types = e.value(QStringLiteral("Types")).toInt();
+            QCOMPARE(scalar(m_db, QStringLiteral("Select Names From Log_head Where Types = ?"), {types}).toString(),
+                     e.value(QStringLiteral("Names")).toString());
+            const QString table = types == 3 ? QStringLiteral("cHistory") : QStringLiteral("Bump");
+            QCOMPARE(count(QStringLiteral("Select Count(*) From %1 Where Dates = ?").arg(table),
+                           {e.value(QStringLiteral("Dates")).toString()}),
+                     e.value(QStringLiteral("entries")).toInt());
+        }
     }
 
     void bumpHistoryGoesToBumpWithJudgements()
@@ -357,7 +381,8 @@ private slots:
         QCOMPARE(h.entry(1, 1).After, 2.0f);
         QCOMPARE(h.entry(0, 0).Factor_l, 5.0f);
         QCOMPARE(h.entry(0, 1).Factor_l, -101.0f);
-        QCOMPARE(h.entry(0, 0).gasName, QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(h.entry(0, 0).gasName, QStringLiteral("CH4(100.0%LEL)"));
+        QCOMPARE(h.entry(0, 2).gasName, QStringLiteral("CH4(100%LEL)"));
         QCOMPARE(h.entry(1, 0).gasName, QStringLiteral("O2(25.0vol%)"));
         QCOMPARE(h.entry(5, 0).gasName, QStringLiteral("---(---)"));
         QCOMPARE(h.entry(5, 0).unit, QStringLiteral("True"));

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QJsonArray>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -7,6 +8,7 @@
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
 #include "instrument/clsInstrument.h"
 #include "logs/snapshot/SnapShotImport.h"
@@ -246,6 +248,28 @@ private slots:
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 4);
         QVERIFY(import(image, QStringLiteral("QM-7TPro")));
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 8);
+    }
+
+    void theSnapshotsScenarioStoresWhatItPromises()
+    {
+        const ImageScenario *scenario = FindImageScenario(QStringLiteral("snapshots"));
+        QVERIFY(scenario);
+        MemoryImage image;
+        const QJsonArray expected = scenario->build(image).value(QStringLiteral("snapshot")).toArray();
+        QVERIFY(import(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), expected.size());
+        for (const QJsonValue &v : expected) {
+            const QJsonObject e = v.toObject();
+            const int mode = e.value(QStringLiteral("LunchBreak")).toInt();
+            QCOMPARE(count(QStringLiteral("Select Types From Log_head Where LunchBreak = ?"), {mode}),
+                     e.value(QStringLiteral("Types")).toInt());
+            if (e.contains(QStringLiteral("Mode")))
+                QCOMPARE(scalar(m_db, QStringLiteral("Select l.Mode From Leak l, Log_head h Where l.RelNo = h.SeqNo "
+                                                     "And h.LunchBreak = ?"), {mode}).toString(),
+                         e.value(QStringLiteral("Mode")).toString());
+        }
+        QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot")), 2);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Leak")), 2);
     }
 
     void aStoreIsAllOrNothing()
