@@ -3,9 +3,9 @@
 
 #include "core/VbDate.h"
 
-// The power-on period of an instrument around a date, from its stored power events (Log_head Types
-// 7): powerOn the latest power-on strictly before the date, powerOff the earliest power-off strictly
-// after it. Without a power-on both are the date; without a power-off, powerOff is the date.
-// Reads the database at gDatabasePath; false (outputs unchanged) when it cannot be read.
+// The power-on period of an instrument around a date, from the stored power events in the database
+// at gDatabasePath: the latest power-on before the date and the first power-off after it; the date
+// itself where there is none. False with the reason when the database cannot be read; the two dates
+// then keep what they held.
 bool GetPowerWindow(const QString &model, const QString &serial, const VbDate &date, VbDate &powerOn,
                     VbDate &powerOff, QString *error = nullptr);
