@@ -207,7 +207,6 @@ private:
     qint32 m_blockExpected = BlockSize;
     qint32 m_blockReceived = 0;
     qint64 m_blockStart = 0;
-    bool m_draining = false;      // after a block time-out: late bytes are dropped until the line is quiet
     bool m_bytesThisTick = false;
     QString m_completeImage;      // the image the last walk read completely
 

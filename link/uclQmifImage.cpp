@@ -3,7 +3,6 @@
 #include "link/uclQmif.h"
 
 #include "core/ResourceStrings.h"
-#include "link/modBinaryDump.h"
 #include "platform/ports/IrPortCtl.h"
 
 #include <QDateTime>
@@ -15,6 +14,16 @@ namespace {
 QByteArray hex4(int n)
 {
     return QByteArray::number(n, 16).toUpper().rightJustified(4, '0');
+}
+
+// 0xFF over the whole image: every block not read stays "never written".
+bool writeBlankImage(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray blank(int(size), char(0xFF));
+    return file.write(blank) == size;
 }
 
 QString elapsedText(qint64 ms)
@@ -34,7 +43,7 @@ bool uclQmif::openImage(const QString &path, bool blank)
         m_ir->setDumpFile(path);
         return !blank || m_ir->CreateDumpFile(ImageSize);
     }
-    if (blank && !CreateBlankDump(path, ImageSize))
+    if (blank && !writeBlankImage(path, ImageSize))
         return false;
     m_image = std::make_unique<QFile>(path);
     if (m_image->open(QIODevice::ReadWrite))

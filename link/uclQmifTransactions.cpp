@@ -21,8 +21,6 @@ bool neverResent(const QByteArray &frame)
 void uclQmif::setStatus(qint32 status)
 {
     m_status = status;
-    if (status != StBlock)
-        m_draining = false;
     checkWait();
 }
 
@@ -166,12 +164,12 @@ void uclQmif::serialReceive()
 // block's length are dropped: they would land in the next block's place.
 void uclQmif::captureBlockBytes(const QByteArray &bytes)
 {
-    if (m_draining || !m_image)
+    if (!m_image)
         return;
     const qsizetype take = qMin<qsizetype>(bytes.size(), m_blockExpected - m_blockReceived);
     if (take <= 0)
         return;
-    if (!m_image->seek(m_blockOffset) || m_image->write(bytes.constData(), take) != take) {
+    if ((m_image->pos() != m_blockOffset && !m_image->seek(m_blockOffset)) || m_image->write(bytes.constData(), take) != take) {
         WriteSerialLogLine(QStringLiteral("%1: %2").arg(m_image->fileName(), m_image->errorString()));
         setStatus(StFailed);
         return;
@@ -244,16 +242,6 @@ void uclQmif::FrameScan()
 // One tick of the time-out rule while connected.
 void uclQmif::timeoutRule()
 {
-    if (m_draining) {
-        // A block timed out: once the line has been quiet for a tick, ask for the block again.
-        if (!m_bytesThisTick) {
-            m_draining = false;
-            m_blockOffset = m_blockStart;
-            m_blockReceived = 0;
-            DataSend(m_lastFrame, false);
-        }
-        return;
-    }
     if (m_bytesThisTick)  // a reply is arriving
         return;
     if (m_timeoutCountdown > 0) {
@@ -266,9 +254,12 @@ void uclQmif::timeoutRule()
             if (!neverResent(m_lastFrame))
                 DataSend(m_lastFrame, false);
         } else if (m_status == StBlock) {
+            // The line has been quiet for a whole tick: ask for the block again, from its start.
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
-            m_draining = true;
+            m_blockOffset = m_blockStart;
+            m_blockReceived = 0;
+            DataSend(m_lastFrame, false);
         }
         return;
     }

@@ -178,7 +178,7 @@ void SerialPortCtl::pollModemLines()
 // both lines off.
 void SerialPortCtl::onError(int error)
 {
-    if (error != QSerialPort::ResourceError || !m_port->isOpen())
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !m_port->isOpen())
         return;
     m_lineTimer->stop();
     m_lost = true;  // the event is seen while the port still counts as open, with both lines off
