@@ -2,6 +2,23 @@
 
 #include <QRegularExpression>
 
+namespace {
+// The first character of a pattern that is not a field letter.
+QString separatorOf(const QString &pattern, const QString &fallback)
+{
+    for (QChar c : pattern)
+        if (!c.isLetter() && c != QLatin1Char(' ') && c != QLatin1Char('\''))
+            return QString(c);
+    return fallback;
+}
+}  // namespace
+
+QLocale UserLocale()
+{
+    const QLocale l;
+    return l.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : l;
+}
+
 QString FormatShortDate(const QDate &d, const QLocale &locale)
 {
     QString pattern = locale.dateFormat(QLocale::ShortFormat);
@@ -32,4 +49,14 @@ QString FormatGeneralDate(const QDateTime &dt, const QLocale &locale)
 QString FormatGeneralDate(const VbDate &d, const QLocale &locale)
 {
     return FormatGeneralDate(d.toDateTime(), locale);
+}
+
+QString LocaleDateSeparator(const QLocale &locale)
+{
+    return separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
+}
+
+QString LocaleTimeSeparator(const QLocale &locale)
+{
+    return separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
 }

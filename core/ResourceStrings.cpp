@@ -123,7 +123,7 @@ ResLanguage CurrentResLanguage()
 
 QString ResArgumentText(const QVariant &value)
 {
-    QLocale locale;
+    QLocale locale = UserLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     switch (value.typeId()) {
     case QMetaType::Bool:

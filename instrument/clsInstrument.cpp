@@ -2,16 +2,12 @@
 
 #include <stdexcept>
 
+#include "core/GasInfoRecord.h"
+#include "core/IdText.h"
+
 namespace {
 const QString kIdDashes(16, QLatin1Char('-'));
 const QString kSerialDashes(20, QLatin1Char('-'));
-
-// The ID rule: the trimmed text, or the placeholder when it is blank.
-QString idText(const QString &text, const QString &placeholder)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? placeholder : t;
-}
 }  // namespace
 
 clsInstrument::clsInstrument()
@@ -26,26 +22,26 @@ int clsInstrument::checked(int i, int count)
     return i;
 }
 
-QString clsInstrument::SerialNo() const { return idText(m_SerialNo, kSerialDashes); }
+QString clsInstrument::SerialNo() const { return BlankIdText(m_SerialNo, IdSerial); }
 void clsInstrument::setSerialNo(const QString &v)
 {
-    m_SerialNo = idText(v, kSerialDashes);
+    m_SerialNo = BlankIdText(v, IdSerial);
     m_flags[F_SerialNo] = true;
 }
-QString clsInstrument::StationID() const { return idText(m_StationID, kIdDashes); }
+QString clsInstrument::StationID() const { return BlankIdText(m_StationID, IdStation); }
 void clsInstrument::setStationID(const QString &v)
 {
-    m_StationID = idText(v, kIdDashes);
+    m_StationID = BlankIdText(v, IdStation);
     m_flags[F_StationID] = true;
 }
-QString clsInstrument::UserID() const { return idText(m_UserID, kIdDashes); }
+QString clsInstrument::UserID() const { return BlankIdText(m_UserID, IdUser); }
 void clsInstrument::setUserID(const QString &v)
 {
-    m_UserID = idText(v, kIdDashes);
+    m_UserID = BlankIdText(v, IdUser);
     m_flags[F_UserID] = true;
 }
 
-void clsInstrument::setIntervals(int v)
+void clsInstrument::setIntervals(const int &v)
 {
     if (v == m_Intervals)
         return;
@@ -151,10 +147,6 @@ void clsInstrument::clearChannel(GasChannel &c)
     c.GasPoint_l = -101;
     c.GasUnit_l = QStringLiteral("-101");
     c.Factor_l = NoValue;
-    // The no-gas definition (a gas record of asterisks).
-    c.GasFullScale = NoValue;
-    c.GasPoint = -101;
-    c.GasUnit.clear();
 }
 
 void clsInstrument::ClearDatas()
@@ -183,8 +175,10 @@ void clsInstrument::ClearDatas()
     m_UserID = m_UserList[0];
     m_ZeroFollower = {1, 0};
     m_ZeroSuppress = {1, 0};
-    for (int i = 0; i < Channels; ++i)
+    for (int i = 0; i < Channels; ++i) {
         clearChannel(m_ch[i]);
+        ParseGasInfoRecord(QString(33, QLatin1Char('*')), *this, i);
+    }
     ClearChangeFlags();
 }
 

@@ -180,6 +180,14 @@ public:
     void SetChangeFlags(bool pFlag, bool pIDflag);
     void ClearChangeFlags() { SetChangeFlags(false, false); }
 
+    // Stores the latest calibration (and, with the bump function, the latest bump test) as this
+    // instrument's one row of cLatestHist / cLatestBumpHist at gDatabasePath, each table in one
+    // transaction: a failure keeps the previous row. Does nothing when the file is missing.
+    bool HistoryUpdate(QString *error = nullptr);
+    // Fills identity, interval and per-channel definition and statistics from a stored log's
+    // header row; nothing changes when the row (of that model) is not there.
+    bool LoadDatabase(qint32 SeqNo, const QString &ModelName, QString *error = nullptr);
+
     // Identity members: setters store the trimmed text or the dash placeholder and raise their flag.
     QString SerialNo() const;
     void setSerialNo(const QString &v);
@@ -190,7 +198,7 @@ public:
 
     // Only raises Change_Interval when the value differs.
     int Intervals() const { return m_Intervals; }
-    void setIntervals(int v);
+    void setIntervals(const int &v);
 
 #define QM7T_X(T, name, flag, reset, init)          \
     T name() const { return m_##name; }             \
@@ -229,7 +237,7 @@ public:
     // Channel members, slots 0..5, checked.
 #define QM7T_X(name, flag)                                                             \
     float name(int i) const { return m_ch[checked(i, ChannelSlots)].name; }           \
-    void set##name(int i, float v)                                                     \
+    void set##name(int i, const float &v)                                              \
     {                                                                                  \
         GasChannel &c = m_ch[checked(i, ChannelSlots)];                                \
         c.name = v;                                                                    \

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+// Numbers that files, stored texts and the instrument write with "." as decimal mark, read the same
+// under every user locale. Under a locale whose decimal mark is ",", a "," is taken as the mark too
+// (texts the user typed). Group separators are never accepted.
+
+// True when the user's locale writes 1.5 without a ".".
+bool DecimalIsComma();
+// Field separator of exported text: "," or, when the decimal mark is a comma, ";".
+QString ListSeparator();
+// The number of a text (blanks around it allowed) or of a numeric value. ok = false when the
+// value is not a number (the result is then 0).
+float ParseSingle(const QString &text, bool *ok = nullptr);
+float ParseSingle(const QVariant &value, bool *ok = nullptr);
+bool IsNumericDot(const QString &text);
+// A value kept with c decimal places brought to b places; -101 (no value) stays.
+float RescaleValue(float value, qint16 b, qint16 c);
+// Splits a channel title "name(100 %LEL)" into the number after "(" and the rest "name( %LEL)".
+void SplitParenNumber(const QString &text, QString &rest, QString &number);
+// A new GUID in lower case without braces (36 characters), "" when none can be made.
+QString NewGuidText();
+
+// The number written for a file or the instrument: the short general form of a single (at most seven
+// significant digits), "." as decimal mark, no group separators.
+QString SingleToText(float value);

@@ -1,0 +1,32 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// Readings, trend values and events share negative value codes in place of a number.
+namespace ValueCode {
+inline constexpr int NoValue = -101;     // "-----"
+inline constexpr int Normal = -102;
+inline constexpr int Warning = -103;
+inline constexpr int Alarm = -104;
+inline constexpr int Stel = -105;
+inline constexpr int Twa = -106;
+inline constexpr int Over = -107;
+inline constexpr int OutOfRange = -118;  // image word FE FE
+inline constexpr int NoData = -121;      // image word DD DD
+// Raw image words that may reach the text functions unconverted.
+inline constexpr int RawNoValue = 65535;
+inline constexpr int RawNoValueAlt = 65287;
+inline constexpr int RawNoData = 56797;
+}  // namespace ValueCode
+
+// Text of a reading: the code's reading word, or the number with that many decimals (0..3, else 0).
+QString ReadingToText(float reading, int decimals);
+// Word of an event code in event lists; "" for codes without one.
+QString EventCodeText(qint32 code);
+// Code of an instrument status number given as text; 0 when the text is not a number.
+qint16 StatusIndexToCode(const QString &text);
+// Alarm-state code of an alarm flag byte.
+qint16 StatusFlagsToCode(qint16 flags);
+
+// A number with d decimals in the user's locale ("#0", "#0.0", ...), no group separators.
+QString FormatFixed(double value, int decimals);

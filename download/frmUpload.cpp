@@ -1,0 +1,159 @@
+#include "download/frmUpload.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QScreen>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/SerialLogFiles.h"
+#include "platform/Twips.h"
+
+frmUpload::frmUpload(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      amnUpload(new QLabel(this)),
+      lblUpload(new QLabel(this)),
+      cmdUpload(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("frmUpload"));
+    amnUpload->setObjectName(QStringLiteral("amnUpload"));
+    amnUpload->setAlignment(Qt::AlignCenter);
+    lblUpload->setObjectName(QStringLiteral("lblUpload"));
+    lblUpload->setAlignment(Qt::AlignCenter);
+    cmdUpload->setObjectName(QStringLiteral("cmdUpload"));
+    m_tmrInter.setInterval(500);
+    connect(&m_tmrInter, &QTimer::timeout, this, &frmUpload::tmrInter_Timer);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmUpload::cmdUpload_Click);
+}
+
+void frmUpload::Form_Load()
+{
+    m_loaded = true;
+    int title = 6004;  // "Now Downloading"
+    bool cancellable = false;
+    switch (gBusyState) {
+    case BusyLogDownload:
+        title = 6001;  // "Now Uploading"
+        cancellable = true;
+        break;
+    case BusyCompleteDownload:
+    case BusyAutomaticDownload:
+        cancellable = true;
+        break;
+    case BusyFileExport:
+        title = 6058;  // "Now Writing"
+        break;
+    default:
+        break;
+    }
+    setWindowTitle(GetResText(title));
+    lblUpload->setText(GetResText(title));
+    cmdUpload->setText(GetResText(6005));
+    cmdUpload->setVisible(cancellable);
+    cmdUpload->setEnabled(true);
+    m_canceled = false;
+
+    // The clip is optional: without it the animation area stays empty.
+    const QString clip = SerialLogFiles::pathIn(QCoreApplication::applicationDirPath(), QStringLiteral("Filemove.avi"));
+    if (!m_clip && QFileInfo::exists(clip)) {
+        m_clip = new QMovie(clip, QByteArray(), this);
+        if (m_clip->isValid())
+            amnUpload->setMovie(m_clip);
+    }
+    if (m_clip && m_clip->isValid())
+        m_clip->start();
+    m_tmrInter.start();
+    sizeWindow();
+}
+
+void frmUpload::sizeWindow()
+{
+    const double label = Twips::fromPixelsY(lblUpload->sizeHint().height());
+    const double width = Twips::fromPixelsX(288) + 240;
+    const double height = Twips::fromPixelsY(64) + (cmdUpload->isVisibleTo(this) ? 2.6 : 2.0) * label;
+    resize(Twips::toPixelsX(width), Twips::toPixelsY(height));
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->geometry();
+        move(area.x() + (area.width() - this->width()) / 2, area.y() + (area.height() - this->height()) / 2);
+    }
+}
+
+void frmUpload::Form_Resize()
+{
+    const double inner = Twips::fromPixelsX(width());
+    Twips::setGeometry(amnUpload, 60, 60, inner - 120, Twips::fromPixelsY(64));
+    const double labelTop = Twips::top(amnUpload) + Twips::height(amnUpload) + 60;
+    Twips::setGeometry(lblUpload, 60, labelTop, inner - 120, Twips::fromPixelsY(lblUpload->sizeHint().height()));
+    if (cmdUpload->isVisibleTo(this)) {
+        const double labelBottom = labelTop + Twips::height(lblUpload);
+        Twips::setGeometry(cmdUpload, 60, labelBottom + 60, inner - 120,
+                           Twips::fromPixelsY(height()) - labelBottom - 120);
+    }
+}
+
+void frmUpload::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmUpload::showModeless()
+{
+    if (!m_loaded)
+        Form_Load();
+    show();
+    Form_Resize();
+}
+
+void frmUpload::setCaption(const QString &caption)
+{
+    if (!m_loaded)
+        Form_Load();
+    setWindowTitle(caption);
+}
+
+void frmUpload::setMessage(const QString &text)
+{
+    if (!m_loaded)
+        Form_Load();
+    lblUpload->setText(text);
+}
+
+QString frmUpload::message() const
+{
+    return lblUpload->text();
+}
+
+void frmUpload::refresh()
+{
+    if (isVisible())
+        repaint();
+}
+
+void frmUpload::Unload()
+{
+    if (!m_loaded)
+        return;
+    m_tmrInter.stop();
+    if (m_clip)
+        m_clip->stop();
+    hide();
+    m_loaded = false;
+}
+
+void frmUpload::cmdUpload_Click()
+{
+    lblUpload->setText(GetResText(6006));  // "Now Cancel Processing"
+    emit cancelRequested();
+    m_canceled = true;
+    cmdUpload->setEnabled(false);
+}
+
+void frmUpload::tmrInter_Timer()
+{
+    if (isVisible())
+        activateWindow();
+}

@@ -1,0 +1,141 @@
+// The instrument record's rows in the database: its latest results and the load from a log header.
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "instrument/clsInstrument.h"
+
+namespace {
+// A single goes into the database as the number its shortest text shows (0.1, not 0.100000001).
+QVariant singleValue(float v)
+{
+    return QString::number(v, 'g', 7).toDouble();
+}
+
+struct LatestTable {
+    const char *table;
+    const char *limitColumn;
+    const char *valueColumns[4];  // concentration, date, first and second reading
+};
+
+const LatestTable kCalibration{"cLatestHist", "CalLimit", {"AutoCal", "CalDate", "Before", "After"}};
+const LatestTable kBump{"cLatestBumpHist", "BumpLimit", {"Concentration", "BumpDate", "Result", nullptr}};
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// One table: the instrument's old row goes, a new one numbered after the highest comes in.
+bool storeLatest(const clsInstrument &r, const LatestTable &t, int limit, QString *error)
+{
+    QSqlDatabase db = Database::connection(gDatabasePath, error);
+    if (!db.isOpen())
+        return false;
+    DbTransaction tx(db);
+    if (!tx.ok())
+        return fail(error, tx.error());
+    const QString table = QString::fromLatin1(t.table);
+    const QVariantList identity{r.StationID(), r.UserID(), r.SerialNo()};
+    QSqlQuery q(db);
+    if (!DbSelect(q, QStringLiteral("SELECT SeqNo FROM %1 WHERE StationID=? AND UserID=? AND SerialNo=?").arg(table),
+                  identity, error))
+        return false;
+    if (q.next()) {
+        const QVariant old = q.value(0);
+        q.finish();
+        if (!DbExec(db, QStringLiteral("DELETE FROM %1 WHERE SeqNo=?").arg(table), {old}, error))
+            return false;
+    }
+    q.finish();
+    if (!DbSelect(q, QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table), {}, error))
+        return false;
+    if (!q.next())
+        return fail(error, QStringLiteral("no result from %1").arg(table));
+    const qint64 seqNo = q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
+    q.finish();
+
+    QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("UserID"), QStringLiteral("SerialNo"),
+                        QStringLiteral("StationID"), QStringLiteral("WriteDates"), QString::fromLatin1(t.limitColumn)};
+    QVariantList values{seqNo, r.UserID(), r.SerialNo(), r.StationID(), DbDate(VbDate::now()), limit};
+    const bool calibration = &t == &kCalibration;
+    for (int ch = 0; ch < clsInstrument::Channels; ++ch) {
+        const QString g = QStringLiteral("Gas%1").arg(ch + 1);
+        for (const char *c : {"Name", "Desit", "Point", "Unit", "Enable"})
+            columns << g + QLatin1String(c);
+        values << r.gasName(ch) << singleValue(r.GasDesit(ch)) << r.GasPoint(ch) << r.GasUnit(ch)
+               << DbBool(r.GasEnabled(ch));
+        for (const char *c : t.valueColumns)
+            if (c)
+                columns << g + QLatin1String(c);
+        if (calibration)
+            values << singleValue(r.AutoCalib(ch)) << DbDate(r.CalibDate(ch)) << singleValue(r.CalibBefore(ch))
+                   << singleValue(r.CalibAfter(ch));
+        else
+            values << singleValue(r.BumpConcentration(ch)) << DbDate(r.BumpDates(ch)) << singleValue(r.BumpResult(ch));
+    }
+    const QString marks = QStringLiteral("?,").repeated(columns.size()).chopped(1);
+    if (!DbExec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks), values,
+                error))
+        return false;
+    return tx.commit() || fail(error, tx.error());
+}
+}  // namespace
+
+bool clsInstrument::HistoryUpdate(QString *error)
+{
+    if (!QFile::exists(gDatabasePath))
+        return true;
+    if (!storeLatest(*this, kCalibration, CalLimit(), error))
+        return false;
+    return BumpFunction() != 1 || storeLatest(*this, kBump, BumpLimit(), error);
+}
+
+bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString *error)
+{
+    if (!QFile::exists(gDatabasePath))
+        return true;
+    QSqlDatabase db = Database::connection(gDatabasePath, error);
+    if (!db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    if (!DbSelect(q, QStringLiteral("SELECT * FROM Log_head WHERE SeqNo=? AND Model=? COLLATE NOCASE"),
+                  {SeqNo, ModelName}, error))
+        return false;
+    if (!q.next())
+        return true;
+    const QSqlRecord row = q.record();
+    auto text = [&](const QString &c) { return row.value(c).isNull() ? QString() : row.value(c).toString(); };
+    auto single = [&](const QString &c, float null) {
+        return row.value(c).isNull() ? null : static_cast<float>(row.value(c).toDouble());
+    };
+    auto date = [&](const QString &c) {
+        return row.value(c).isNull() ? VbDate::fromDays(NoValue) : DbToDate(row.value(c));
+    };
+    m_UserID = text(QStringLiteral("UserID"));
+    m_StationID = text(QStringLiteral("StationID"));
+    m_SerialNo = text(QStringLiteral("SerialNo"));
+    m_Intervals = row.value(QStringLiteral("Interval")).toInt();
+    for (int ch = 0; ch < Channels; ++ch) {
+        const QString g = QStringLiteral("Gas%1").arg(ch + 1);
+        GasChannel &c = m_ch[ch];
+        c.gasName = BlankIdText(text(g + QLatin1String("Name")), IdFolder);
+        c.GasDesit = single(g + QLatin1String("Desit"), 0);
+        c.GasPoint = row.value(g + QLatin1String("Point")).toInt();
+        c.GasUnit = text(g + QLatin1String("Unit"));
+        c.GasFullScale = single(g + QLatin1String("Full"), 0);
+        const QVariant enable = row.value(g + QLatin1String("Enable"));
+        c.GasEnabled = enable.isNull() || DbToBool(enable);
+        c.LogMax = single(g + QLatin1String("Max"), NoValue);
+        c.LogMin = single(g + QLatin1String("Min"), NoValue);
+        c.LogAvr = single(g + QLatin1String("Avr"), NoValue);
+        c.LogMaxDate = date(g + QLatin1String("MaxDate"));
+        c.LogMinDate = date(g + QLatin1String("MinDate"));
+    }
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "link/ReplyFields.h"
+
+class clsInstrument;
+
+// What instrument replies store in the link itself rather than in the record.
+struct ReplyLinkState {
+    QString ZeroResult;  // per-channel zero calibration result, "" while busy
+    QString SpanResult;
+    bool PollDone = false;  // a completion check answered "done"
+};
+
+// One reply on its way through the decoder: the record and link state it may change, the frames the
+// clock-write echo is compared with, and the link's log and live-reading event.
+struct ReplyCall {
+    clsInstrument *Instrument = nullptr;
+    ReplyLinkState *State = nullptr;
+    QString Data;           // reply data, CRs turned into commas
+    char FirstData = 0;     // the first data character as received (ACK, NAK, SUB...)
+    QByteArray Received;    // the whole received frame, CRs turned into commas
+    QByteArray LastSent;    // the last frame sent
+    std::function<void(const QString &)> AddLog;
+    std::function<void(const std::array<float, 5> &)> Densty;
+
+    ReplyFields Fields{QString()};
+    bool Accepted = false;  // set by a handler from the point on where the reply counts as accepted
+    clsInstrument &inst() const;
+    void log(const QString &line) const
+    {
+        if (AddLog)
+            AddLog(line);
+    }
+};
+
+// Decodes replies of the instrument into a clsInstrument by their reply code ("A1,R", "XC,C"...).
+class InstrumentReplies {
+public:
+    using Handler = std::function<bool(ReplyCall &)>;
+
+    static const InstrumentReplies &instance();
+    bool knows(const QByteArray &code) const { return m_handlers.contains(code); }
+    QList<QByteArray> codes() const { return m_handlers.keys(); }
+    // True when accepted. A conversion failure (or an index the record refuses) stops decoding:
+    // what was stored stays, and the reply is accepted only when its handler said so before.
+    bool decode(const QByteArray &code, ReplyCall &call) const;
+
+    void add(const char *code, Handler handler) { m_handlers.insert(QByteArray(code), std::move(handler)); }
+
+private:
+    InstrumentReplies();
+    QHash<QByteArray, Handler> m_handlers;
+};
+
+// The reply families, each in a file of its own.
+void AddIdentityReplies(InstrumentReplies &r);
+void AddGasReplies(InstrumentReplies &r);
+void AddAlarmReplies(InstrumentReplies &r);
+void AddSettingReplies(InstrumentReplies &r);
+void AddListReplies(InstrumentReplies &r);
+void AddLatestReplies(InstrumentReplies &r);
+void AddReadingReplies(InstrumentReplies &r);
+void AddAckReplies(InstrumentReplies &r);
+
+namespace ReplyLog {
+inline const QString FormatError = QStringLiteral("<<< Format error >>>");
+inline const QString ResponseError = QStringLiteral("<<< Response error >>>");
+}  // namespace ReplyLog

@@ -1,0 +1,61 @@
+// Acknowledgements, completion checks and calibration results: they answer into the link's state.
+#include "core/VbText.h"
+#include "link/InstrumentReplies.h"
+
+namespace {
+constexpr char ACK = 6;
+constexpr char SUB = 26;
+
+ReplyLinkState &state(ReplyCall &c)
+{
+    if (!c.State)
+        throw ReplyConversionError();
+    return *c.State;
+}
+
+bool zeroCheck(ReplyCall &c)
+{
+    const QString t = TrimBlanks(c.Fields[0]);
+    if (t.size() == 5) {
+        state(c).ZeroResult = t;
+        return true;
+    }
+    if (c.FirstData == SUB) {
+        state(c).ZeroResult.clear();  // still calibrating
+        return true;
+    }
+    c.log(ReplyLog::ResponseError);
+    return false;
+}
+}  // namespace
+
+void AddAckReplies(InstrumentReplies &r)
+{
+    for (const char *code : {"SZ,W", "XC,W", "XY,W", "RO,W", "XH,W", "UX,W", "DW,W"})
+        r.add(code, [](ReplyCall &c) {
+            if (c.FirstData == ACK)
+                return true;
+            c.log(ReplyLog::ResponseError);
+            return false;
+        });
+    for (const char *code : {"FB,R", "FB,W"})
+        r.add(code, [](ReplyCall &c) { return c.FirstData == ACK; });
+    for (const char *code : {"XC,C", "XY,C", "UX,C", "DW,C"})
+        r.add(code, [](ReplyCall &c) {
+            state(c).PollDone = c.FirstData == ACK;
+            return true;
+        });
+    r.add("SZ,C", zeroCheck);
+    for (const char *code : {"S1,W", "S2,W", "S2,C"})
+        r.add(code, [](ReplyCall &c) {
+            const QString t = TrimBlanks(c.Fields[0]);
+            state(c).SpanResult = t.size() == 5 ? t : QString();
+            return true;
+        });
+    r.add("SZ,R", [](ReplyCall &c) {
+        if (c.Fields.count() == 5)
+            return true;
+        c.log(ReplyLog::FormatError);
+        return false;
+    });
+}

@@ -1,0 +1,114 @@
+#include "platform/LockFile.h"
+
+#include <QFile>
+#include <QList>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "core/Cp1252.h"
+
+namespace {
+bool lockWhole(int fd)
+{
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 0;
+    // An open-file-description lock belongs to this open file alone: closing another descriptor of
+    // the same file (reading it, for instance) does not drop it, and a second open in this process
+    // is refused as another program's would be.
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+QString envOr(const char *name, const QString &fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? fallback : v;
+}
+}  // namespace
+
+LockFile::~LockFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString LockFile::computerName()
+{
+    return envOr("COMPUTERNAME", QSysInfo::machineHostName());
+}
+
+QString LockFile::userName()
+{
+    QString login;
+    if (const passwd *pw = ::getpwuid(::getuid()))
+        login = QString::fromLocal8Bit(pw->pw_name);
+    if (login.isEmpty())
+        login = qEnvironmentVariable("USER");
+    return envOr("USERNAME", login);
+}
+
+LockFile::Result LockFile::acquire(const QString &path)
+{
+    release();
+    m_path = path;
+    m_holderComputer.clear();
+    m_holderUser.clear();
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && lockWhole(fd)) {
+        const QByteArray lines = EncodeCp1252(computerName()) + "\r\n" + EncodeCp1252(userName()) + "\r\n";
+        if (::ftruncate(fd, 0) == 0 && writeAll(fd, lines)) {
+            m_fd = fd;
+            return Acquired;
+        }
+        ::close(fd);
+        return Failed;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    // Held by another program (or not writable here): the holder's names, read without changing
+    // anything.
+    QFile f(path);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return Failed;
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    auto line = [&](int i) {
+        QByteArray l = i < lines.size() ? lines.at(i) : QByteArray();
+        if (l.endsWith('\r'))
+            l.chop(1);
+        return DecodeCp1252(l);
+    };
+    m_holderComputer = line(0);
+    m_holderUser = line(1);
+    return HeldByOther;
+}
+
+void LockFile::release()
+{
+    if (m_fd < 0)
+        return;
+    // Deleted while still locked, so no other program can lock the old file in between.
+    QFile::remove(m_path);
+    ::close(m_fd);
+    m_fd = -1;
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+
+// The single-user lock beside a database: a file holding the computer and user name of the program
+// that uses the database, locked (an open-file-description fcntl lock) for as long as it is held.
+// Another program reads the holder's names from it without changing it. The lock lives as long as
+// the open file, so a holder that ended abruptly leaves a file that the next start simply takes over.
+class LockFile {
+public:
+    enum Result { Acquired, HeldByOther, Failed };
+
+    LockFile() = default;
+    ~LockFile();
+    LockFile(const LockFile &) = delete;
+    LockFile &operator=(const LockFile &) = delete;
+
+    // Opens path without truncating it and locks it; on success writes this program's two lines.
+    // HeldByOther: holderComputer()/holderUser() give the holder's names. Failed: the file can be
+    // neither locked nor read (for example a folder without write permission).
+    Result acquire(const QString &path);
+    // Deletes the file and gives the lock up; a failing deletion is ignored.
+    void release();
+    bool held() const { return m_fd >= 0; }
+    QString path() const { return m_path; }
+
+    QString holderComputer() const { return m_holderComputer; }
+    QString holderUser() const { return m_holderUser; }
+
+    // COMPUTERNAME and USERNAME, falling back to the host and login names.
+    static QString computerName();
+    static QString userName();
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    QString m_holderComputer;
+    QString m_holderUser;
+};

@@ -1,0 +1,161 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <QTableView>
+#include <QVariant>
+
+class QmGridModel;
+class QmGridDelegate;
+
+// The program's grid control: a text matrix with fixed (heading) rows and columns, per-cell colours
+// and alignment, merging of equal neighbours, widths in twips, hidden rows and columns and in-place
+// editing with its events. Fixed rows and columns are cells of the matrix (row 0 is the first
+// heading row) that stay in place while the rest scrolls. Every call naming a row or column the grid
+// does not have is ignored (setters) or answers an empty value (getters).
+class QmGrid : public QTableView {
+    Q_OBJECT
+public:
+    // Alignment codes of the original grid control.
+    enum Alignment {
+        AlignLeftTop = 0, AlignLeftCenter = 1, AlignLeftBottom = 2,
+        AlignCenterTop = 3, AlignCenterCenter = 4, AlignCenterBottom = 5,
+        AlignRightTop = 6, AlignRightCenter = 7, AlignRightBottom = 8,
+        AlignGeneralTop = 9, AlignGeneralCenter = 10, AlignGeneralBottom = 11,
+        AlignGeneral = 12,
+    };
+    enum Editable { EditNone = 0, EditKeyboard = 1, EditKeyboardMouse = 2 };
+    enum MergeMode { MergeNever = 0, MergeFree = 1, MergeRestrictRows = 2, MergeRestrictColumns = 3,
+                     MergeRestrictAll = 4, MergeFixedOnly = 5 };
+    enum CheckState { Unchecked = 0, Checked = 1, NoCheckbox = -1 };
+
+    explicit QmGrid(QWidget *parent = nullptr);
+    ~QmGrid() override;
+
+    int rows() const;
+    void setRows(int n);
+    int cols() const;
+    void setCols(int n);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    // Adds a row with its cells' texts separated by tabs, at index or at the end (-1).
+    void addItem(const QString &tabbedText, int index = -1);
+    void removeItem(int row);
+    // Empties every cell's text and attributes; the size stays.
+    void clear();
+    // "Head1|Head2|..." sets the column count and the first fixed row's texts; a leading "<", "^" or
+    // ">" sets the column's alignment.
+    void setFormatString(const QString &format);
+
+    // Widths and heights in twips; -1 means the default.
+    double colWidth(int col) const;
+    void setColWidth(int col, double twips);
+    double rowHeight(int row) const;
+    void setRowHeight(int row, double twips);
+    bool colHidden(int col) const;
+    void setColHidden(int col, bool hidden);
+    bool rowHidden(int row) const;
+    void setRowHidden(int row, bool hidden);
+
+    int colAlignment(int col) const;
+    void setColAlignment(int col, int code);
+    int cellAlignment(int row, int col) const;  // -1: the column's
+    void setCellAlignment(int row, int col, int code);
+    void setFixedAlignment(int col, int code);
+
+    // An invalid QColor is "no colour": the cell shows the grid's own colour.
+    QColor cellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor &color);
+    void setCellBackColor(int row1, int col1, int row2, int col2, const QColor &color);
+    QColor cellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor &color);
+    void setCellForeColor(int row1, int col1, int row2, int col2, const QColor &color);
+    bool cellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+    int cellChecked(int row, int col) const;
+    void setCellChecked(int row, int col, int state);
+    QVariant rowData(int row) const;
+    void setRowData(int row, const QVariant &data);
+
+    int mergeCells() const { return m_mergeMode; }
+    void setMergeCells(int mode);
+    bool mergeRow(int row) const;
+    void setMergeRow(int row, bool merge);
+    bool mergeCol(int col) const;
+    void setMergeCol(int col, bool merge);
+    // The block of cells that (row, col) is merged into; a single cell when none.
+    QRect mergedRange(int row, int col) const;
+
+    // The current cell.
+    int row() const;
+    int col() const;
+    void setRow(int row);
+    void setCol(int col);
+
+    int editable() const { return m_editable; }
+    void setEditable(int mode);
+    // "a|b|c": the cells of that column are edited with a list; empty: a text box.
+    QString colComboList(int col) const;
+    void setColComboList(int col, const QString &list);
+    // The list for the edit that is about to start (set in beforeEdit); cleared after it.
+    void setComboList(const QString &list) { m_comboList = list; }
+    QString comboList() const { return m_comboList; }
+    // Starts editing the current cell.
+    void editCell();
+    // The text being edited (valid inside validateEdit).
+    QString editText() const { return m_editText; }
+    void setEditText(const QString &text) { m_editText = text; }
+
+    // false collects changes without repainting; true repaints once and re-merges.
+    void setRedraw(bool on);
+    bool redraw() const { return m_redraw; }
+
+    // VB colour value (red + 256 green + 65536 blue) to QColor.
+    static QColor vbColor(int value);
+
+signals:
+    void beforeEdit(int row, int col, bool &cancel);
+    void validateEdit(int row, int col, bool &cancel);
+    void afterEdit(int row, int col);
+    void cellChanged(int row, int col);
+    void rowColChange();
+    void gridClicked();
+    void gridDoubleClicked();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    friend class QmGridDelegate;
+    bool validCell(int row, int col) const;
+    void scheduleMerge();
+    void applyMerges();
+    void updateFrozen();
+    void syncFrozenSizes();
+    QTableView *makeFrozenView();
+
+    QmGridModel *m_model;
+    QmGridDelegate *m_delegate;
+    QTableView *m_frozenRows = nullptr;
+    QTableView *m_frozenCols = nullptr;
+    QTableView *m_frozenCorner = nullptr;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+    int m_editable = EditNone;
+    int m_mergeMode = MergeNever;
+    QVector<bool> m_mergeRows;
+    QVector<bool> m_mergeCols;
+    QVector<QRect> m_spans;
+    bool m_mergePending = false;
+    bool m_redraw = true;
+    QString m_comboList;
+    QString m_editText;
+};

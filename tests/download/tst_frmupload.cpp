@@ -1,0 +1,98 @@
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/frmUpload.h"
+
+class tst_frmUpload : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { SetResLanguage(ResLanguage::English); }
+    void cleanup() { gBusyState = BusyIdle; }
+
+    void jobPicksTitleAndCancelButton_data()
+    {
+        QTest::addColumn<int>("busy");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cancellable");
+        QTest::newRow("no job") << int(BusyIdle) << "Now Downloading" << false;
+        QTest::newRow("log data") << int(BusyLogDownload) << "Now Uploading" << true;
+        QTest::newRow("complete") << int(BusyCompleteDownload) << "Now Downloading" << true;
+        QTest::newRow("automatic") << int(BusyAutomaticDownload) << "Now Downloading" << true;
+        QTest::newRow("export") << int(BusyFileExport) << "Now Writing" << false;
+    }
+    void jobPicksTitleAndCancelButton()
+    {
+        QFETCH(int, busy);
+        QFETCH(QString, title);
+        QFETCH(bool, cancellable);
+        gBusyState = busy;
+        frmUpload w;
+        w.showModeless();
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(w.lblUpload->text(), title);
+        QCOMPARE(w.cmdUpload->isVisible(), cancellable);
+        if (cancellable)
+            QCOMPARE(w.cmdUpload->text(), QStringLiteral("Cancel"));
+        QVERIFY(!w.Canceled());  // also without the animation clip beside the program
+        w.Unload();
+        QVERIFY(!w.isVisible());
+    }
+
+    void windowWithCancelIsTallerByPointSixLabels()
+    {
+        frmUpload w;
+        gBusyState = BusyIdle;
+        w.showModeless();
+        const int without = w.height();
+        w.Unload();
+        gBusyState = BusyLogDownload;
+        w.showModeless();
+        const int with = w.height();
+        const int label = w.lblUpload->sizeHint().height();
+        QVERIFY(qAbs((with - without) - 0.6 * label) <= 1.0);
+    }
+
+    void cancelActsOnceAndStaysReadableAfterUnload()
+    {
+        gBusyState = BusyCompleteDownload;
+        frmUpload w;
+        QSignalSpy cancel(&w, &frmUpload::cancelRequested);
+        w.showModeless();
+        w.setCaption(QStringLiteral("Download"));
+        QTest::mouseClick(w.cmdUpload, Qt::LeftButton);
+        QTest::mouseClick(w.cmdUpload, Qt::LeftButton);
+        QCOMPARE(cancel.count(), 1);
+        QCOMPARE(w.lblUpload->text(), QStringLiteral("Now Cancel Processing"));
+        QVERIFY(!w.cmdUpload->isEnabled());
+        QVERIFY(w.Canceled());
+        w.Unload();
+        QVERIFY(w.Canceled());
+        w.showModeless();  // loading again clears it and arms the button again
+        QVERIFY(!w.Canceled());
+        QVERIFY(w.cmdUpload->isEnabled());
+    }
+
+    void shownWindowKeepsItsTextsAndFlag()
+    {
+        gBusyState = BusyAutomaticDownload;
+        frmUpload w;
+        w.showModeless();
+        w.setMessage(QStringLiteral("Block 12"));
+        QTest::mouseClick(w.cmdUpload, Qt::LeftButton);
+        w.showModeless();
+        QVERIFY(w.Canceled());
+        QCOMPARE(w.message(), QStringLiteral("Now Cancel Processing"));
+        w.Unload();
+        w.setMessage(QStringLiteral("x"));  // a text for an unloaded window loads it, hidden
+        QVERIFY(w.isLoaded());
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.Canceled());
+    }
+};
+
+QTEST_MAIN(tst_frmUpload)
+#include "tst_frmupload.moc"

@@ -1,0 +1,226 @@
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "platform/LockFile.h"
+#include "platform/QmGrid.h"
+#include "platform/Twips.h"
+
+class TestTwipsGridLock : public QObject {
+    Q_OBJECT
+private slots:
+    void twipsFollowLogicalDpi()
+    {
+        const double tpp = Twips::perPixelX();
+        QVERIFY(tpp > 0);
+        QCOMPARE(Twips::toPixelsX(1440), int(std::nearbyint(1440 / tpp)));
+        QWidget parent;
+        QWidget child(&parent);
+        Twips::setGeometry(&child, 120, 240, 6192, 4851);
+        QVERIFY(qAbs(Twips::left(&child) - 120) <= tpp / 2);
+        QVERIFY(qAbs(Twips::width(&child) - 6192) <= tpp / 2);
+        Twips::resize(&child, -300, 100);  // a negative size shows as nothing
+        QCOMPARE(child.width(), 0);
+    }
+
+    void gridTextMatrixAndOutOfRange()
+    {
+        QmGrid g;
+        g.setRows(3);
+        g.setCols(4);
+        g.setTextMatrix(1, 2, QStringLiteral("x"));
+        QCOMPARE(g.textMatrix(1, 2), QStringLiteral("x"));
+        // calls for cells the grid does not have change nothing and crash nothing
+        g.setTextMatrix(3, 0, QStringLiteral("no"));
+        g.setTextMatrix(-1, 0, QStringLiteral("no"));
+        g.setColWidth(4, 100);
+        g.setColWidth(-1, 100);
+        g.setCellBackColor(0, 9, Qt::red);
+        g.setRowHidden(7, true);
+        g.setMergeCol(5, true);
+        QCOMPARE(g.textMatrix(5, 5), QString());
+        QCOMPARE(g.colWidth(9), 0.0);
+        QVERIFY(!g.cellBackColor(-1, 0).isValid());
+        g.addItem(QStringLiteral("a\tb\tc\td\te"));
+        QCOMPARE(g.rows(), 4);
+        QCOMPARE(g.textMatrix(3, 3), QStringLiteral("d"));
+        g.removeItem(1);
+        QCOMPARE(g.textMatrix(1, 2), QString());
+        QCOMPARE(g.rows(), 3);
+        g.setCols(2);
+        QCOMPARE(g.textMatrix(2, 1), QStringLiteral("b"));
+        g.setFormatString(QStringLiteral("Gas|^Enable|>Current Reading"));
+        QCOMPARE(g.cols(), 3);
+        QCOMPARE(g.textMatrix(0, 2), QStringLiteral("Current Reading"));
+        QCOMPARE(g.colAlignment(1), int(QmGrid::AlignCenterCenter));
+    }
+
+    void gridColoursWidthsHidden()
+    {
+        QmGrid g;
+        g.setRows(5);
+        g.setCols(3);
+        g.setCellBackColor(1, 0, 2, 1, QColor(255, 0, 0));
+        QCOMPARE(g.cellBackColor(2, 1), QColor(255, 0, 0));
+        QVERIFY(!g.cellBackColor(3, 1).isValid());
+        const QModelIndex i = g.model()->index(2, 1);
+        QCOMPARE(g.model()->data(i, Qt::BackgroundRole).value<QColor>(), QColor(255, 0, 0));
+        g.setCellBackColor(2, 1, QColor());  // explicit "no colour": back to the grid's own
+        QVERIFY(!g.model()->data(i, Qt::BackgroundRole).isValid());
+        // a fixed cell without a colour of its own shows the heading colour
+        QVERIFY(g.model()->data(g.model()->index(0, 1), Qt::BackgroundRole).isValid());
+        QCOMPARE(QmGrid::vbColor(33023), QColor(255, 128, 0));
+
+        g.setColWidth(1, 1500);
+        QVERIFY(qAbs(g.colWidth(1) - 1500) <= Twips::perPixelX() / 2);
+        g.setRowHidden(3, true);
+        g.setColHidden(2, true);
+        QVERIFY(g.rowHidden(3) && g.colHidden(2));
+        QVERIFY(!g.rowHidden(2));
+        g.setCellAlignment(1, 1, QmGrid::AlignRightCenter);
+        const int a = g.model()->data(g.model()->index(1, 1), Qt::TextAlignmentRole).toInt();
+        QVERIFY(a & Qt::AlignRight);
+        g.setTextMatrix(1, 2, QStringLiteral("12.5"));
+        const int general = g.model()->data(g.model()->index(1, 2), Qt::TextAlignmentRole).toInt();
+        QVERIFY(general & Qt::AlignRight);
+    }
+
+    void gridMerges()
+    {
+        QmGrid g;
+        g.setRows(5);
+        g.setCols(4);
+        for (int r = 1; r < 5; ++r)
+            g.setTextMatrix(r, 0, r < 4 ? QStringLiteral("CH4") : QStringLiteral("O2"));
+        g.setTextMatrix(0, 1, QStringLiteral("Gas"));
+        g.setTextMatrix(0, 2, QStringLiteral("Gas"));
+        g.setMergeCells(QmGrid::MergeFree);
+        g.setMergeCol(0, true);
+        g.setMergeRow(0, true);
+        QCOMPARE(g.mergedRange(2, 0), QRect(0, 1, 1, 3));
+        QCOMPARE(g.mergedRange(4, 0), QRect(0, 4, 1, 1));
+        QCOMPARE(g.mergedRange(0, 2), QRect(1, 0, 2, 1));
+        g.setTextMatrix(2, 0, QStringLiteral("H2S"));
+        QCOMPARE(g.mergedRange(1, 0), QRect(0, 1, 1, 1));
+        g.setMergeCells(QmGrid::MergeNever);
+        QCOMPARE(g.mergedRange(0, 2), QRect(2, 0, 1, 1));
+    }
+
+    void gridEditingEvents()
+    {
+        QmGrid g;
+        g.resize(400, 200);
+        g.setRows(3);
+        g.setCols(3);
+        g.setEditable(QmGrid::EditKeyboardMouse);
+        g.setColComboList(2, QStringLiteral("ON|OFF"));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QStringList events;
+        connect(&g, &QmGrid::beforeEdit, this, [&](int r, int c, bool &cancel) {
+            events << QStringLiteral("before %1,%2").arg(r).arg(c);
+            cancel = c == 1 && r == 2;
+        });
+        connect(&g, &QmGrid::validateEdit, this, [&](int r, int c, bool &) {
+            events << QStringLiteral("validate %1,%2 %3").arg(r).arg(c).arg(g.editText());
+            g.setEditText(g.editText().toUpper());
+        });
+        connect(&g, &QmGrid::afterEdit, this, [&](int r, int c) { events << QStringLiteral("after %1,%2").arg(r).arg(c); });
+
+        g.setRow(1);
+        g.setCol(1);
+        g.editCell();
+        auto *line = g.viewport()->findChild<QLineEdit *>();
+        QVERIFY(line);
+        line->setText(QStringLiteral("abc"));
+        QTest::keyClick(line, Qt::Key_Return);
+        QTRY_COMPARE(g.textMatrix(1, 1), QStringLiteral("ABC"));
+        QCOMPARE(events, (QStringList{"before 1,1", "validate 1,1 abc", "after 1,1"}));
+
+        events.clear();
+        g.setRow(2);
+        g.editCell();  // refused by beforeEdit
+        QCOMPARE(g.textMatrix(2, 1), QString());
+        QCOMPARE(events, QStringList{"before 2,1"});
+
+        g.setRow(1);
+        g.setCol(2);
+        g.editCell();
+        auto *box = g.viewport()->findChild<QComboBox *>();
+        QVERIFY(box);
+        QCOMPARE(box->count(), 2);
+    }
+
+    void gridOfManyRowsOpensFast()
+    {
+        QmGrid g;
+        g.resize(800, 600);
+        g.setRedraw(false);
+        g.setCols(8);
+        g.setRows(100001);
+        for (int r = 1; r <= 100000; ++r)
+            for (int c = 0; c < 8; ++c)
+                g.setTextMatrix(r, c, QString::number(r * 8 + c));
+        g.setRedraw(true);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QCOMPARE(g.textMatrix(100000, 7), QString::number(800007));
+        g.scrollToBottom();
+        QCOMPARE(g.rows(), 100001);
+    }
+
+    void lockFileSharing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QM7T.LCK"));
+        qputenv("COMPUTERNAME", "HOSTX");
+        qputenv("USERNAME", "USERY");
+        LockFile holder;
+        QCOMPARE(holder.acquire(path), LockFile::Acquired);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray content = f.readAll();
+        f.close();
+        QCOMPARE(content, QByteArray("HOSTX\r\nUSERY\r\n"));
+
+        // another program reads the holder's names and changes nothing
+        qputenv("COMPUTERNAME", "OTHER");
+        qputenv("USERNAME", "SOMEONE");
+        LockFile second;
+        QCOMPARE(second.acquire(path), LockFile::HeldByOther);
+        QCOMPARE(second.holderComputer(), QStringLiteral("HOSTX"));
+        QCOMPARE(second.holderUser(), QStringLiteral("USERY"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+        f.close();
+        QVERIFY(holder.held());
+
+        holder.release();
+        QVERIFY(!QFile::exists(path));
+
+        // a file left by a program that ended without releasing is taken over
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("DEAD\r\nGONE\r\n");
+        f.close();
+        QCOMPARE(second.acquire(path), LockFile::Acquired);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("OTHER\r\nSOMEONE\r\n"));
+        f.close();
+        second.release();
+
+        qunsetenv("COMPUTERNAME");
+        qunsetenv("USERNAME");
+        QVERIFY(!LockFile::computerName().isEmpty());
+        QVERIFY(!LockFile::userName().isEmpty());
+
+        LockFile nowhere;
+        QCOMPARE(nowhere.acquire(dir.filePath(QStringLiteral("missing/QM7T.LCK"))), LockFile::Failed);
+    }
+};
+
+QTEST_MAIN(TestTwipsGridLock)
+#include "tst_twipsgridlock.moc"
