@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 
+#include "instrument/clsInstrument.h"
+
 QString gStartFolder;
 QString gDataLocationOverride;
 QString gDataLocation;
@@ -36,6 +38,7 @@ std::array<float, kGasChannels> gCalibRange{};
 std::array<float, kGasChannels> gFactAutoCal{};
 std::array<bool, kGasChannels> gGasLocked{};
 std::array<std::array<GasCatalogEntry, kCatalogEntries>, kGasChannels> gGasCatalog{};
+clsInstrument gDefaultInstrument;
 
 QString gSqlDateFormat;
 QString gAccessPassword;
@@ -80,6 +83,7 @@ void ResetGlobals()
     gFactAutoCal = {};
     gGasLocked = {};
     gGasCatalog = {};
+    gDefaultInstrument = clsInstrument();
     gSqlDateFormat.clear();
     gAccessPassword.clear();
     gPasswordAccepted = false;

@@ -6,6 +6,8 @@
 
 #include "core/VbDate.h"
 
+class clsInstrument;
+
 // The program-wide values every subsystem shares. They live as long as the program; the start-up
 // window, the main window's load step, the defaults and the settings file write them.
 
@@ -99,6 +101,8 @@ extern std::array<float, kGasChannels> gCalibRange;
 extern std::array<float, kGasChannels> gFactAutoCal;
 extern std::array<bool, kGasChannels> gGasLocked;
 extern std::array<std::array<GasCatalogEntry, kCatalogEntries>, kGasChannels> gGasCatalog;
+// Default settings and default gas channels (include instrument/clsInstrument.h to use it).
+extern clsInstrument gDefaultInstrument;
 
 // Options
 extern QString gSqlDateFormat;

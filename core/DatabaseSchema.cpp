@@ -1,0 +1,195 @@
+#include "core/DatabaseSchema.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QUuid>
+
+namespace {
+const QString kSeqNoKey = QStringLiteral("SeqNo Integer CONSTRAINT SeqNoKey PRIMARY KEY");
+
+QString table(const QString &name, const QStringList &columns)
+{
+    return QStringLiteral("Create Table ") + name + QStringLiteral(" (") + columns.join(QLatin1Char(','))
+           + QStringLiteral(");");
+}
+
+// Six copies of a channel block, channel 1 first; "{n}" stands for the channel number.
+QStringList channels(const QStringList &block, const QStringList &extraFor5And6 = {})
+{
+    QStringList out;
+    for (int n = 1; n <= 6; ++n) {
+        const QString num = QString::number(n);
+        for (const QString &c : block)
+            out << QString(c).replace(QLatin1String("{n}"), num);
+        if (n >= 5)
+            for (const QString &c : extraFor5And6)
+                out << QString(c).replace(QLatin1String("{n}"), num);
+    }
+    return out;
+}
+
+QStringList snapshotChannels()
+{
+    return channels({"Gas{n}Name Varchar(20)", "Gas{n}Full Float", "Gas{n}Desit Float", "Gas{n}Point Integer",
+                     "Gas{n}Unit Varchar(5)", "Gas{n}Enable YesNo", "Gas{n}val Float", "Gas{n}sts Integer"});
+}
+
+QStringList historyColumns(bool withJudge)
+{
+    QStringList block{"Gas{n}Name Varchar(20)", "Gas{n}Full Float", "Gas{n}Desit Float", "Gas{n}Point Integer",
+                      "Gas{n}Unit Varchar(5)", "Gas{n}Ratio Float", "Gas{n}Enable YesNo", "Gas{n}Before Float",
+                      "Gas{n}After Float"};
+    if (withJudge)
+        block << "Gas{n}Judge Integer";
+    block << "Gas{n}LoFlag Integer" << "Gas{n}Full_l Float" << "Gas{n}Desit_l Float" << "Gas{n}Point_l Integer"
+          << "Gas{n}Unit_l Varchar(5)" << "Gas{n}Change Float" << "Gas{n}Factor Float";
+    return QStringList{kSeqNoKey, "RelNo Integer", "UserID Varchar(20)", "StationID Varchar(20)",
+                       "SerialNo Varchar(20)", "WriteDates Date", "Dates Date", "LunchBreak Integer",
+                       "DockSerialNo Varchar(20)"}
+           + channels(block);
+}
+
+QStringList eventColumns()
+{
+    return {kSeqNoKey, "RelNo Integer", "GasNo Integer", "GasName VarChar(20)", "Alarm_Type Integer", "Dates Date"};
+}
+
+QString dbError(const QSqlDatabase &db, const QSqlQuery *q = nullptr)
+{
+    const QSqlError e = q ? q->lastError() : db.lastError();
+    return e.text().isEmpty() ? QStringLiteral("Database error") : e.text();
+}
+
+// Builds the whole schema in the file at temp; false with the reason on any failure.
+bool buildSchema(const QString &temp, QString *error)
+{
+    const QString name = QStringLiteral("qm7t-create:") + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(temp);
+        if (!db.open()) {
+            *error = dbError(db);
+        } else if (!db.transaction()) {
+            *error = dbError(db);
+        } else {
+            ok = true;
+            QSqlQuery q(db);
+            for (const QString &statement : DatabaseSchemaStatements()) {
+                if (!q.exec(statement)) {
+                    *error = dbError(db, &q);
+                    ok = false;
+                    break;
+                }
+            }
+            if (ok && !db.commit()) {
+                *error = dbError(db);
+                ok = false;
+            }
+            if (!ok)
+                db.rollback();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+}  // namespace
+
+QStringList DatabaseSchemaStatements()
+{
+    QStringList s;
+    s << table("Log_head",
+               QStringList{kSeqNoKey, "Names Varchar(40)", "UserID Varchar(20)", "StationID Varchar(20)",
+                           "SerialNo Varchar(20)", "RomNum Integer", "Types Integer", "LogNo Integer",
+                           "Dcount Integer", "FolderID Varchar(10)", "Dates Date", "Last Date", "Interval Integer",
+                           "Sampling Integer", "LunchBreak Integer", "LEL_lo Integer", "LEL_hi Integer",
+                           "ppm_lo Integer", "ppm_hi Integer", "vol_lo Integer", "vol_hi Integer", "AH1 Integer"}
+                   + channels({"Gas{n}Name Varchar(20)", "Gas{n}Full Float", "Gas{n}Desit Float",
+                               "Gas{n}Enable YesNo", "Gas{n}Point Integer", "Gas{n}Unit Varchar(5)",
+                               "Gas{n}Avr Float", "Gas{n}Max Float", "Gas{n}Min Float", "Gas{n}Warning Float",
+                               "Gas{n}Alarm Float", "Gas{n}TWA Float", "Gas{n}STEL Float", "Gas{n}MaxDate Date",
+                               "Gas{n}MinDate Date", "Gas{n}Ratio Float", "Gas{n}Full_l Float",
+                               "Gas{n}Desit_l Float", "Gas{n}Point_l Integer", "Gas{n}Unit_l Varchar(5)",
+                               "Gas{n}Change Float", "Gas{n}Factor Float", "Gas{n}LoFlag Integer",
+                               "Gas{n}Third Float"})
+                   + QStringList{"Model Varchar(20)"});
+    s << table("Interval_Data", QStringList{kSeqNoKey, "RelNo Integer", "Datetimes Date", "EvtTime Date"}
+                                    + channels({"Gas{n}Value Float", "Gas{n}cnt Integer"}));
+    s << table("Interval_Event", {kSeqNoKey, "RelNo Integer", "Datetimes Date", "BaseDate Date", "Gas1Event Integer",
+                                  "Gas2Event Integer", "Gas3Event Integer", "Gas4Event Integer", "Gas5Event Integer",
+                                  "Gas6Event Integer", "CommonData Varchar(20)"});
+    s << table("Alarm_Data", {kSeqNoKey, "RelNo Integer", "Datetimes Date", "Gas1Value Float", "Gas2Value Float",
+                              "Gas3Value Float", "Gas4Value Float", "Gas5Value Float", "Gas6Value Float"});
+    s << table("SnapShot", QStringList{kSeqNoKey, "RelNo Integer", "UserID Varchar(20)", "StationID Varchar(20)",
+                                       "SerialNo Varchar(20)", "WriteDates Date", "Dates Date"}
+                               + snapshotChannels());
+    s << table("Leak", QStringList{kSeqNoKey, "RelNo Integer", "UserID Varchar(20)", "StationID Varchar(20)",
+                                   "SerialNo Varchar(20)", "FolderID Varchar(10)", "Mode Varchar(5)",
+                                   "WriteDates Date", "Dates Date"}
+                           + snapshotChannels());
+    s << table("Bump", historyColumns(true));
+    s << table("cHistory", historyColumns(false));
+    s << table("cLatestHist",
+               QStringList{kSeqNoKey, "UserID Varchar(20)", "StationID Varchar(20)", "SerialNo Varchar(20)",
+                           "WriteDates Date", "CalLimit Integer", "DockSerialNo Varchar(20)"}
+                   + channels({"Gas{n}Name Varchar(20)", "Gas{n}Full Float", "Gas{n}Desit Float",
+                               "Gas{n}Point Integer", "Gas{n}Unit Varchar(5)", "Gas{n}Ratio Float",
+                               "Gas{n}Enable YesNo", "Gas{n}AutoCal Float", "Gas{n}CalDate Date",
+                               "Gas{n}Before Float", "Gas{n}After Float", "Gas{n}BeforeUnit Varchar(5)",
+                               "Gas{n}AfterUnit Varchar(5)"},
+                              {"Gas{n}AutoCalisLo YesNo", "Gas{n}BeforeLoFlag YesNo", "Gas{n}AfterLoFlag YesNo",
+                               "Gas{n}Point_l Integer", "Gas{n}Unit_l Varchar(5)"}));
+    s << table("cLatestBumpHist",
+               QStringList{kSeqNoKey, "UserID Varchar(20)", "StationID Varchar(20)", "SerialNo Varchar(20)",
+                           "WriteDates Date", "BumpLimit Integer", "DockSerialNo Varchar(20)"}
+                   + channels({"Gas{n}Name Varchar(20)", "Gas{n}Full Float", "Gas{n}Desit Float",
+                               "Gas{n}Point Integer", "Gas{n}Unit Varchar(5)", "Gas{n}Ratio Float",
+                               "Gas{n}Enable YesNo", "Gas{n}Concentration Float", "Gas{n}BumpDate Date",
+                               "Gas{n}Result Float", "Gas{n}BeforeUnit Varchar(5)", "Gas{n}AfterUnit Varchar(5)"},
+                              {"Gas{n}ConcentrationLoFlag YesNo", "Gas{n}ResultLoFlag YesNo",
+                               "Gas{n}Point_l Integer", "Gas{n}Unit_l Varchar(5)"}));
+    s << table("Alarm_Event", eventColumns());
+    s << table("Trouble_Event", eventColumns());
+    s << table("Power_Event", {kSeqNoKey, "RelNo Integer", "LogCnt Long", "Dates Date", "Power_Type YesNo"});
+    s << table("Setting_Event",
+               {kSeqNoKey, "RelNo Integer", "ChangeDate Date", "Pno VarChar(5)", "Dates Date", "SettingData memo"});
+    s << table("T_CERTIFICATE", {"C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY", "CERTIFICATE VarChar(50)",
+                                 "SeqNo Integer", "RelNo Integer", "LABO_NAME memo", "LABO_ADDRESS memo",
+                                 "STANDARD memo", "TRACEABILITY memo", "ENVIRONMENTAL memo", "OBSERVATIONS memo",
+                                 "EXECUTOR VarChar(40)"});
+    s << table("M_RIGHTUSE", {"[OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY", "ADMIN VarChar(12)"});
+    s << table("SensorHistory", {"RelNo Integer", "Dates Date", "SensorNo Integer", "gasName Varchar(20)",
+                                 "FullScale Float", "SerialNo Varchar(20)", "UserID Varchar(20)",
+                                 "StationID Varchar(20)"});
+    return s;
+}
+
+bool CreateDatabaseFile(const QString &path, QString *error)
+{
+    QString reason;
+    if (QFileInfo::exists(path))
+        return true;
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    if (!temp.open()) {
+        reason = temp.errorString();
+    } else {
+        temp.close();
+        temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                            | QFileDevice::ReadOther);
+        if (buildSchema(temp.fileName(), &reason)) {
+            // rename never replaces: a file that appeared meanwhile is kept and ours dropped.
+            if (temp.rename(target.absoluteFilePath()))
+                temp.setAutoRemove(false);
+            else if (!QFileInfo::exists(path))
+                reason = temp.errorString();
+        }
+    }
+    if (!reason.isEmpty() && error)
+        *error = reason;
+    return reason.isEmpty();
+}

@@ -1,0 +1,491 @@
+#include "core/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+#include "core/Cp1252.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/LocaleNumbers.h"
+#include "core/clsToken.h"
+#include "instrument/clsInstrument.h"
+
+namespace {
+const QChar kEscapedQuote(0xE000);  // stands for a doubled "'" inside a quoted text while tokenizing
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+// ---- reading -------------------------------------------------------------------------------------
+
+// Doubled quotes inside a quoted text become a placeholder so that the tokenizer keeps them.
+QString markEscapedQuotes(const QString &line)
+{
+    QString out;
+    out.reserve(line.size());
+    bool inQuote = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == QLatin1Char(';') && !inQuote) {
+            out += line.mid(i);
+            break;
+        }
+        if (c == QLatin1Char('\'')) {
+            if (inQuote && i + 1 < line.size() && line.at(i + 1) == QLatin1Char('\'')) {
+                out += kEscapedQuote;
+                ++i;
+                continue;
+            }
+            inQuote = !inQuote;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The values of one line; a value the line lacks reads as empty. Any value out of its target's
+// range marks the line bad, and nothing of a bad line is applied.
+class Values {
+public:
+    explicit Values(const clsToken &t) : m_t(t) {}
+    bool bad = false;
+
+    QString text(int i) const
+    {
+        return i < m_t.TokenCount() ? m_t.Tokens(i).replace(kEscapedQuote, QLatin1Char('\'')) : QString();
+    }
+    bool word(int i) const { return text(i).toUpper() == QLatin1String("TRUE"); }
+    bool isNumeric(int i) const { return IsNumericDot(text(i)); }
+    qint16 whole16(int i, qint16 fallback) { return static_cast<qint16>(whole(i, fallback, -32768, 32767)); }
+    qint32 whole32(int i, qint32 fallback)
+    {
+        return static_cast<qint32>(whole(i, fallback, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    }
+    float number(int i, float fallback)
+    {
+        bool ok = false;
+        const float v = ParseSingle(text(i), &ok);
+        return ok ? v : fallback;
+    }
+
+private:
+    qint64 whole(int i, qint64 fallback, qint64 lo, qint64 hi)
+    {
+        bool ok = false;
+        const double v = static_cast<double>(ParseSingle(text(i), &ok));
+        if (!ok)
+            return fallback;
+        const double r = std::nearbyint(v);
+        if (r < static_cast<double>(lo) || r > static_cast<double>(hi)) {
+            bad = true;
+            return fallback;
+        }
+        return static_cast<qint64>(r);
+    }
+    const clsToken &m_t;
+};
+
+float noneToNoValue(float v)
+{
+    return v == -1.0f ? -101.0f : v;
+}
+
+// Applies one line; false when it is bad (nothing applied).
+bool applyLine(const QString &key, Values &v)
+{
+    clsInstrument &inst = gDefaultInstrument;
+    if (key == QLatin1String("EXECUTE COUNT")) {
+        const qint32 n = v.whole32(1, 0);
+        if (v.bad)
+            return false;
+        gExecuteCount = n;
+    } else if (key == QLatin1String("SERIAL LOG FILE")) {
+        gKeepSerialLogs = v.text(1).toUpper() == QLatin1String("ON");
+    } else if (key == QLatin1String("FACTORY RECORD SUFFIX")) {
+        gFactoryRecordSuffix = v.text(1);
+    } else if (key == QLatin1String("IRCOMM NUM") || key == QLatin1String("TIMEOUT") || key == QLatin1String("DELAY")
+               || key == QLatin1String("RETRY") || key == QLatin1String("CALUNITONWAIT")
+               || key == QLatin1String("CALSPANONWAIT") || key == QLatin1String("CALSPANOFFWAIT")
+               || key == QLatin1String("LIMITDAYS")) {
+        struct Target { const char *key; qint16 *value; qint16 fallback; };
+        const Target targets[] = {{"IRCOMM NUM", &gCommPortNumber, 4}, {"TIMEOUT", &gCommTimeout, 3},
+            {"DELAY", &gCommDelay, 100}, {"RETRY", &gCommRetry, 3}, {"CALUNITONWAIT", &gCalUnitOnWait, 120},
+            {"CALSPANONWAIT", &gCalSpanOnWait, 120}, {"CALSPANOFFWAIT", &gCalSpanOffWait, 30},
+            {"LIMITDAYS", &gLimitDays, 0}};
+        for (const Target &t : targets) {
+            if (key != QLatin1String(t.key))
+                continue;
+            const qint16 n = v.whole16(1, t.fallback);
+            if (v.bad)
+                return false;
+            *t.value = n;
+        }
+    } else if (key == QLatin1String("COMM SETTINGS")) {
+        gCommSettings = v.text(1);
+    } else if (key == QLatin1String("AUTO LOAD MODE")) {
+        gAutoLoad = v.word(1);
+        gAutoRemoveData = v.word(2);
+        gAutoTerminate = v.word(3);
+    } else if (key == QLatin1String("FONT")) {
+        AppFontDesc f = gAppFont;
+        f.name = v.text(1);
+        f.size = v.number(2, 9);
+        f.bold = v.word(3);
+        f.italic = v.word(4);
+        f.underline = v.word(5);
+        gAppFont = f;
+        gAppFontCreated = true;
+    } else if (key == QLatin1String("GRAPH COLOR")) {
+        const qint32 fallbacks[9] = {1, 15790320, 16728128, 0, 0, 0, 0, 0, 0};
+        qint32 c[9];
+        for (int i = 0; i < 9; ++i)
+            c[i] = v.whole32(i + 1, fallbacks[i]);
+        if (v.bad)
+            return false;
+        gMainWindowSettings.GraphScaleColor = c[0];
+        gMainWindowSettings.GraphBackColor = c[1];
+        gMainWindowSettings.GraphCursorColor = c[2];
+        for (int i = 0; i < 6; ++i)
+            gGraphColors[i] = c[i + 3];
+    } else if (key == QLatin1String("CALIB. RANGE")) {
+        std::array<float, kGasChannels> r;
+        for (int i = 0; i < 6; ++i)
+            r[i] = static_cast<float>(v.whole32(i + 1, 0));
+        if (v.bad)
+            return false;
+        gCalibRange = r;
+    } else if (key == QLatin1String("DEFAULTVALUE1")) {
+        const qint16 a = v.whole16(1, 90), b = v.whole16(2, 30), c = v.whole16(3, 1), d = v.whole16(4, 5),
+                     e = v.whole16(5, 0), f = v.whole16(6, 0);
+        if (v.bad)
+            return false;
+        inst.setCalLimit(a);
+        inst.setLcdBackLight(b);
+        inst.setAlarmMode(c);
+        inst.setIntervals(d);
+        inst.setDispCalLimit(e);
+        inst.setCalCheck(f);
+    } else if (key == QLatin1String("DEFAULTVALUE2")) {
+        const qint16 a = v.whole16(1, 1), b = v.whole16(2, 128), c = v.whole16(3, 1), d = v.whole16(4, 0),
+                     e = v.whole16(5, 1);
+        if (v.bad)
+            return false;
+        inst.setLogOverWrite(a);
+        inst.setFlowValue(b);
+        inst.setAlarmO2(c);
+        inst.setAutoZero(d);
+        inst.setDemandZero(e);
+    } else if (key == QLatin1String("GAS INST")) {
+        if (!v.isNumeric(1))
+            return true;  // ignored, not bad
+        const qint16 n = v.whole16(1, 0);
+        const int ch = n - 1;
+        const qint16 points = v.whole16(5, 0);
+        const qint32 color = v.whole32(15, 0);
+        if (v.bad || ch < 0 || ch >= kGasChannels)
+            return false;
+        inst.setgasName(ch, v.text(2));
+        inst.setGasEnabled(ch, v.word(3));
+        gGasLocked[ch] = v.word(4);
+        inst.setGasPoint(ch, points);
+        inst.setGasUnit(ch, v.text(6));
+        inst.setWarning(ch, v.number(7, 0));
+        inst.setAlarm(ch, v.number(8, 0));
+        inst.setStel(ch, noneToNoValue(v.number(9, 0)));
+        inst.setTwa(ch, noneToNoValue(v.number(10, 0)));
+        inst.setGasDesit(ch, v.number(11, 0));
+        inst.setGasFullScale(ch, v.number(12, 0));
+        inst.setAutoCalib(ch, v.number(13, 0));
+        gFactAutoCal[ch] = v.number(14, 0);
+        gGraphColors[ch] = color;
+    } else if (key == QLatin1String("CHGGAS")) {
+        if (!v.isNumeric(1) || !v.isNumeric(2))
+            return true;
+        const int g = v.whole16(1, 0) - 1;
+        const int e = v.whole16(2, 0) - 1;
+        GasCatalogEntry entry;
+        entry.Name = v.text(3);
+        entry.Enabled = v.word(4);
+        entry.Locked = v.word(5);
+        entry.Points = v.whole16(6, 0);
+        entry.Unit = v.text(7);
+        entry.Warning = v.number(8, 0);
+        entry.Alarm = v.number(9, 0);
+        entry.STEL = noneToNoValue(v.number(10, 0));
+        entry.TWA = noneToNoValue(v.number(11, 0));
+        entry.Digit = v.number(12, 0);
+        entry.FullScale = v.number(13, 0);
+        entry.AutoCal = v.number(14, 0);
+        if (v.bad || g < 0 || g >= kGasChannels || e < 0 || e >= kCatalogEntries)
+            return false;
+        gGasCatalog[g][e] = entry;
+    } else if (key == QLatin1String("DATA SELECT")) {
+        gMainWindowSettings.DataSelect = {v.word(1), v.word(2), v.word(3)};
+    } else if (key == QLatin1String("SIZE VALUES")) {
+        const qint16 state = v.whole16(1, 1);
+        if (v.bad)
+            return false;
+        gMainWindowSettings.WindowState = state;
+        gMainWindowSettings.Width = v.number(2, 7680);
+        gMainWindowSettings.Height = v.number(3, 5760);
+    } else if (key == QLatin1String("PRT WIDTH")) {
+        gPrintLineWidths = {v.number(1, 1), v.number(2, 1)};
+    } else if (key == QLatin1String("COMPLETELY VIEW")) {
+        gCompletelyView = v.word(1);
+    } else if (key == QLatin1String("TREND SEARCH")) {
+        const qint16 before = v.whole16(1, 0), after = v.whole16(2, 0);
+        if (v.bad)
+            return false;
+        gTrendSearchBefore = before;
+        gTrendSearchAfter = after;
+    } else if (key == QLatin1String("COMPLETELY READ")) {
+        gCompletelyRead = v.word(1);
+    } else if (key == QLatin1String("QM-7T")) {
+        bool ok1 = false, ok2 = false;
+        const QString once = UnscrambleText(v.text(1), &ok1);
+        const QString password = UnscrambleText(once, &ok2);
+        if (!ok1 || !ok2)
+            return false;
+        gAccessPassword = password;
+    } else if (key == QLatin1String("DATALOCATION")) {
+        gDataLocation = v.text(1);
+    }
+    return true;
+}
+
+// ---- writing -------------------------------------------------------------------------------------
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// Plain text, quoted only when it holds a character the reader would take apart.
+QString plain(const QString &text)
+{
+    const bool special = text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char(';'))
+                         || text.contains(QLatin1Char('\'')) || text.startsWith(QLatin1Char(' '))
+                         || text.endsWith(QLatin1Char(' '));
+    return special ? quoted(text) : text;
+}
+
+QString num(float v)
+{
+    return SingleToText(v);
+}
+
+QString whole(qint64 v)
+{
+    return QString::number(v);
+}
+
+QString word(bool b)
+{
+    return b ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString upperWord(bool b)
+{
+    return b ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+QString fontSize(double size)
+{
+    QString t = QString::number(size, 'f', 4);
+    while (t.endsWith(QLatin1Char('0')))
+        t.chop(1);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    return t;
+}
+
+// "None" is written as -1, as the reader takes -1 back to -101.
+float noValueToNone(float v)
+{
+    return v == -101.0f ? -1.0f : v;
+}
+
+QString keyLine(const QString &key, const QStringList &values)
+{
+    return key + QLatin1Char('\t') + values.join(QLatin1Char('\t'));
+}
+
+QStringList settingsLines()
+{
+    const clsInstrument &inst = gDefaultInstrument;
+    QStringList l;
+    l << ";" << ";            QM-7T Data logger program"
+      << ";      Last update = " + FormatGeneralDate(VbDate::now()) << ";         Delimiter is tab,comma(,) character"
+      << ";           This file is changed set menu" << ";"
+      << "; Written by the program at exit: edit it only while the program is closed." << ";" << "";
+    l << keyLine("Execute Count", {whole(qint64(gExecuteCount) + 1)})
+      << keyLine("Serial Log File", {gKeepSerialLogs ? "ON" : "OFF"})
+      << keyLine("Factory Record Suffix", {plain(gFactoryRecordSuffix)})
+      << keyLine("IrCOMM Num", {whole(gCommPortNumber)}) << keyLine("COMM Settings", {plain(gCommSettings)})
+      << keyLine("Timeout", {whole(gCommTimeout ? gCommTimeout : 3)})
+      << keyLine("Delay", {whole(gCommDelay ? gCommDelay : 100)})
+      << keyLine("Retry", {whole(gCommRetry ? gCommRetry : 3)});
+    l << "" << ";" << "; Formats = Autoload enable, Auto remove data enable" << ";"
+      << keyLine("Auto Load Mode", {word(gAutoLoad), word(gAutoRemoveData), word(gAutoTerminate)});
+    l << "" << ";" << "; Formats = Name , Size , Bold , Italic , Underline (Font setting)" << ";"
+      << keyLine("Font", {quoted(gAppFont.name), fontSize(gAppFont.size), word(gAppFont.bold), word(gAppFont.italic),
+                          word(gAppFont.underline)});
+    QStringList colors{whole(gMainWindowSettings.GraphScaleColor), whole(gMainWindowSettings.GraphBackColor),
+                       whole(gMainWindowSettings.GraphCursorColor)};
+    for (qint32 c : gGraphColors)
+        colors << whole(c);
+    l << "" << ";" << "; Formats = Scale , Back , Cursor (RGB) (Color datas), Gas1, Gas2, Gas3, Gas4, Gas5, Gas6" << ";"
+      << keyLine("Graph Color", colors);
+    QStringList ranges;
+    for (float r : gCalibRange)
+        ranges << num(r);
+    l << "" << ";" << "; Formats = Gas1...Gas6 (Calibration Range ... Serial Value Format)" << ";"
+      << keyLine("Calib. Range", ranges);
+    l << "" << ";" << "; Gas Instrument Information." << ";"
+      << "; CalibLimit, BackLightTime, AlarmPattern, IntervalCycle, Cal Disp,  Cal Proc"
+      << keyLine("DefaultValue1", {whole(inst.CalLimit()), whole(inst.LcdBackLight()), whole(inst.AlarmMode()),
+                                   whole(inst.Intervals()), whole(inst.DispCalLimit()), whole(inst.CalCheck())});
+    l << "; Overwrite, FlowDA, Oxy alarm type, Auto Zero, Demand Zero, Enabled UserPassword"
+      << keyLine("DefaultValue2", {whole(inst.LogOverWrite()), whole(inst.FlowValue()), whole(inst.AlarmO2()),
+                                   whole(inst.AutoZero()), whole(inst.DemandZero())});
+    l << ";" << "; Gas Instrument Information."
+      << "; Format = No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , Digit , FullSacle , "
+         "AutoCal ,  Fact AutoCal. , GraphColor"
+      << ";";
+    for (int ch = 0; ch < 5; ++ch)
+        l << keyLine("Gas Inst", {whole(ch + 1), quoted(inst.gasName(ch)), upperWord(inst.GasEnabled(ch)),
+                                  word(gGasLocked[ch]), whole(inst.GasPoint(ch)), quoted(inst.GasUnit(ch)),
+                                  num(inst.Warning(ch)), num(inst.Alarm(ch)), num(noValueToNone(inst.Stel(ch))),
+                                  num(noValueToNone(inst.Twa(ch))), num(inst.GasDesit(ch)), num(inst.GasFullScale(ch)),
+                                  num(inst.AutoCalib(ch)), num(gFactAutoCal[ch]), whole(gGraphColors[ch])});
+    l << "" << ";" << ";Changed Gas Lists"
+      << "; Format = GasNo , No , Name , Enabled , Locked , Points , Unit , Warning , Alarm , STEL , TWA , Digit , "
+         "FullSacle , AutoCal"
+      << ";";
+    for (int g = 0; g < 5; ++g) {
+        l << "; GasNo " + whole(g + 1);
+        for (int e = 0; e < 8; ++e) {
+            const GasCatalogEntry &c = gGasCatalog[g][e];
+            l << keyLine("ChgGas", {whole(g + 1), whole(e + 1), quoted(c.Name), upperWord(c.Enabled), word(c.Locked),
+                                    whole(c.Points), quoted(c.Unit), num(c.Warning), num(c.Alarm),
+                                    num(noValueToNone(c.STEL)), num(noValueToNone(c.TWA)), num(c.Digit),
+                                    num(c.FullScale), num(c.AutoCal)});
+        }
+    }
+    l << ";" << "; Calibration Timer 1 : Cal.Unit On After Zero Calib, Bitween wait time."
+      << keyLine("CalUnitOnWait", {whole(gCalUnitOnWait)})
+      << "; Calibration Timer 2 : Span Gas valve On To Span Calib, Bitween wait time."
+      << keyLine("CalSpanOnWait", {whole(gCalSpanOnWait)})
+      << "; Calibration Timer 3 : Span valve Off After Cal.Unit Off, Bitween wait time."
+      << keyLine("CalSpanOffWait", {whole(gCalSpanOffWait)});
+    const auto &sel = gMainWindowSettings.DataSelect;
+    l << "" << "; " << "; Format = SerialNo,StationID,UserID"
+      << keyLine("Data Select", {word(sel[0]), word(sel[1]), word(sel[2])});
+    l << "" << ";" << "; Formats = Form status , Form width , Form height (Twips value)" << ";"
+      << keyLine("Size Values", {whole(gMainWindowSettings.WindowState), num(gMainWindowSettings.Width),
+                                 num(gMainWindowSettings.Height)});
+    l << "" << ";" << "; Formats = Printing Data Line Width, Printing Scale Line Width" << ";"
+      << keyLine("Prt Width", {num(gPrintLineWidths[0]), num(gPrintLineWidths[1])});
+    l << "" << ";" << "; Format = True or False" << ";" << keyLine("Completely View", {word(gCompletelyView)});
+    l << "" << ";" << "; ; Format = Before Event , After Event" << ";"
+      << keyLine("Trend Search", {whole(gTrendSearchBefore), whole(gTrendSearchAfter)});
+    l << "" << ";" << keyLine("Completely Read", {word(gCompletelyRead)});
+    l << ";" << keyLine("QM-7T", {plain(ScrambleText(ScrambleText(gAccessPassword)))});
+    l << ";" << keyLine("DataLocation", {plain(gDataLocation)});
+    return l;
+}
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+}  // namespace
+
+QString SettingsFilePath()
+{
+    return QDir(gStartFolder).filePath(QStringLiteral("QM7T.ini"));
+}
+
+bool ReadSettingsFile(QString *error)
+{
+    clsToken token;
+    token.ClearComments();
+    token.ClearDelimiters();
+    token.ClearStrings();
+    token.AddComments(QStringLiteral(";"));
+    token.AddDelimiters(QStringLiteral("\t"));
+    token.AddStrings(QStringLiteral("'"));
+
+    QFile file(SettingsFilePath());
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, file.errorString());
+    const QByteArray bytes = file.readAll();
+    const QString text = bytes.startsWith(kUtf8Bom) ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
+                                                     : DecodeCp1252(bytes);
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!token.setSource(markEscapedQuotes(line)) || token.TokenCount() < 2)
+            continue;
+        Values values(token);
+        applyLine(token.Tokens(0).toUpper(), values);
+    }
+    return true;
+}
+
+bool WriteSettingsFile(QString *error)
+{
+    const QString text = settingsLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    QByteArray bytes = EncodeCp1252(text);
+    if (DecodeCp1252(bytes) != text)
+        bytes = kUtf8Bom + text.toUtf8();
+    QSaveFile file(SettingsFilePath());
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(error, file.errorString());
+    file.write(bytes);
+    if (!file.commit())
+        return fail(error, file.errorString());
+    return true;
+}
+
+QString ScrambleText(const QString &text)
+{
+    const QByteArray bytes = EncodeCp1252(text);
+    QString out;
+    out.reserve(bytes.size() * 2);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int s = static_cast<int>(i) + static_cast<unsigned char>(bytes.at(i));
+        const int lo = s % 16 + 70;
+        const int hi = static_cast<int>(std::floor(s / 16.0)) + 70;
+        out += DecodeCp1252(QByteArray(1, char(lo)) + QByteArray(1, char(hi)));
+    }
+    return out;
+}
+
+QString UnscrambleText(const QString &text, bool *ok)
+{
+    const QByteArray bytes = EncodeCp1252(text);
+    QByteArray out;
+    bool good = true;
+    for (qsizetype k = 0; 2 * k + 1 < bytes.size(); ++k) {
+        const int a = static_cast<unsigned char>(bytes.at(2 * k));
+        const int b = static_cast<unsigned char>(bytes.at(2 * k + 1));
+        const int lo = (a - 70) % 16;
+        const int hi = b - 70;
+        const int code = hi * 16 + lo - static_cast<int>(k);
+        if (code < 0 || code > 255) {
+            good = false;
+            break;
+        }
+        out.append(char(code));
+    }
+    if (ok)
+        *ok = good;
+    return good ? DecodeCp1252(out) : QString();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <QString>
+
+// The settings file "QM7T.ini" in the program folder: TAB-separated key lines, ";" comments, "'"
+// quoted texts (a "'" inside a quoted text is doubled). Read once at start after the defaults, written
+// at exit. Written in Windows-1252, or as UTF-8 with a byte-order mark when a text needs it.
+
+QString SettingsFilePath();
+
+// Applies every line it recognises; a missing file changes nothing. A bad line (a number too large
+// for its target, a channel or entry out of range, too many tokens, a broken password) is skipped on
+// its own and the lines after it are still read. False only when the file exists but cannot be read.
+bool ReadSettingsFile(QString *error = nullptr);
+// Replaces the file through a save file, so a failure keeps the old one; false and the reason then.
+bool WriteSettingsFile(QString *error = nullptr);
+
+// The reversible scrambling of the access password (stored scrambled twice).
+QString ScrambleText(const QString &text);
+// ok is false when a pair does not give a character (a broken value).
+QString UnscrambleText(const QString &text, bool *ok = nullptr);

@@ -1,0 +1,321 @@
+#include "logs/LogHeadRow.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "core/LocaleNumbers.h"
+#include "core/Rounding.h"
+#include "logs/LogRecord.h"
+
+namespace {
+using Columns = QList<QPair<QString, QVariant>>;
+
+QString blankWhenEmpty(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+QString channelColumn(int n, const char *field)
+{
+    return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field));
+}
+
+bool insertRow(QSqlDatabase db, const QString &table, const Columns &columns, QString *error)
+{
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const auto &c : columns) {
+        names << c.first;
+        marks << QStringLiteral("?");
+        values << c.second;
+    }
+    return DbExec(db, QStringLiteral("Insert Into %1(%2) Values (%3)").arg(table, names.join(u','), marks.join(u',')),
+                  values, error);
+}
+
+// The text of a single-precision value with seven significant digits, as the original wrote it.
+double sevenDigits(float v)
+{
+    return QString::number(double(v), 'g', 7).toDouble();
+}
+
+void fail(QString *error, const QString &column, const QString &why)
+{
+    if (error)
+        *error = QStringLiteral("Log_head column %1: %2").arg(column, why);
+}
+
+// Reads one column of the loaded row; Null gives the column's Null value.
+class RowReader {
+public:
+    RowReader(const QSqlQuery &q, QString *error) : m_q(q), m_record(q.record()), m_error(error) {}
+
+    bool value(const QString &column, QVariant &out)
+    {
+        const int i = m_record.indexOf(column);
+        if (i < 0) {
+            fail(m_error, column, QStringLiteral("missing"));
+            return false;
+        }
+        out = m_q.value(i);
+        return true;
+    }
+    bool text(const QString &column, const QString &nullValue, QString &out)
+    {
+        QVariant v;
+        if (!value(column, v))
+            return false;
+        out = v.isNull() ? nullValue : v.toString();
+        return true;
+    }
+    bool date(const QString &column, const VbDate &nullValue, VbDate &out)
+    {
+        QVariant v;
+        if (!value(column, v))
+            return false;
+        out = v.isNull() ? nullValue : DbToDate(v);
+        return true;
+    }
+    bool number(const QString &column, double nullValue, double lo, double hi, bool whole, double &out)
+    {
+        QVariant v;
+        if (!value(column, v))
+            return false;
+        if (v.isNull()) {
+            out = nullValue;
+            return true;
+        }
+        bool ok = false;
+        double d = v.toDouble(&ok);
+        if (whole)
+            d = RoundHalfEven(d);
+        if (!ok || !std::isfinite(d) || d < lo || d > hi) {
+            fail(m_error, column, QStringLiteral("value out of range"));
+            return false;
+        }
+        out = d;
+        return true;
+    }
+    bool int32(const QString &column, double nullValue, qint32 &out)
+    {
+        double d = 0;
+        if (!number(column, nullValue, INT32_MIN, INT32_MAX, true, d))
+            return false;
+        out = qint32(d);
+        return true;
+    }
+    bool int16(const QString &column, double nullValue, qint16 &out)
+    {
+        double d = 0;
+        if (!number(column, nullValue, INT16_MIN, INT16_MAX, true, d))
+            return false;
+        out = qint16(d);
+        return true;
+    }
+    bool single(const QString &column, float &out)
+    {
+        double d = 0;
+        if (!number(column, -101, -FLT_MAX, FLT_MAX, false, d))
+            return false;
+        out = float(d);
+        return true;
+    }
+    bool boolean(const QString &column, bool &out)
+    {
+        QVariant v;
+        if (!value(column, v))
+            return false;
+        out = v.isNull() || DbToBool(v);
+        return true;
+    }
+
+private:
+    const QSqlQuery &m_q;
+    QSqlRecord m_record;
+    QString *m_error;
+};
+
+bool loadHeaderColumn(RowReader &r, LogHeaderValues &h, int index)
+{
+    switch (index) {
+    case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
+    case BaseInfo::Dates: return r.date(QStringLiteral("Dates"), VbDate::now(), h.Dates);
+    case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
+    case BaseInfo::UserID:
+        if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))
+            return false;
+        h.UserID = BlankIdText(h.UserID, 0);
+        return true;
+    case BaseInfo::StationID:
+        if (!r.text(QStringLiteral("StationID"), QStringLiteral(" "), h.StationID))
+            return false;
+        h.StationID = BlankIdText(h.StationID, 1);
+        return true;
+    case BaseInfo::SerialNo:
+        if (!r.text(QStringLiteral("SerialNo"), QStringLiteral(" "), h.SerialNo))
+            return false;
+        h.SerialNo = BlankIdText(h.SerialNo, 2);
+        return true;
+    case BaseInfo::FolderID: return r.text(QStringLiteral("FolderID"), QStringLiteral("00/00"), h.FolderID);
+    case BaseInfo::Interval: return r.int32(QStringLiteral("Interval"), 0, h.Interval);
+    case BaseInfo::Sampling: return r.int16(QStringLiteral("Sampling"), 0, h.Sampling);
+    case BaseInfo::Dcount: return r.int32(QStringLiteral("Dcount"), 0, h.Dcount);
+    case BaseInfo::LunchBreak: return r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
+    case BaseInfo::AH1: return r.int16(QStringLiteral("AH1"), 0, h.AH1);
+    case BaseInfo::LEL_lo: return r.int32(QStringLiteral("LEL_lo"), -101, h.LEL_lo);
+    case BaseInfo::LEL_hi: return r.int32(QStringLiteral("LEL_hi"), -101, h.LEL_hi);
+    case BaseInfo::ppm_lo: return r.int32(QStringLiteral("ppm_lo"), -101, h.ppm_lo);
+    case BaseInfo::ppm_hi: return r.int32(QStringLiteral("ppm_hi"), -101, h.ppm_hi);
+    case BaseInfo::vol_lo: return r.int32(QStringLiteral("vol_lo"), -101, h.vol_lo);
+    case BaseInfo::vol_hi: return r.int32(QStringLiteral("vol_hi"), -101, h.vol_hi);
+    default: return true;
+    }
+}
+
+bool loadChannel(RowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
+{
+    const auto col = [n](const char *field) { return channelColumn(n, field); };
+    const VbDate nullDate = VbDate::fromDays(-101);
+    const bool stats = !(load.fixedTemperatureStats && n == 5);
+    bool ok = r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
+              && r.single(col("Desit"), c.Desit) && r.int16(col("Point"), -101, c.Point)
+              && r.text(col("Unit"), QString(), c.Unit) && r.boolean(col("Enable"), c.Enable)
+              && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
+              && r.single(col("STEL"), c.Stel) && r.single(col("TWA"), c.Twa) && r.single(col("Ratio"), c.Ratio);
+    if (ok && stats)
+        ok = r.single(col("Max"), c.Max) && r.single(col("Min"), c.Min) && r.single(col("Avr"), c.Avr)
+             && r.date(col("MaxDate"), nullDate, c.MaxDate) && r.date(col("MinDate"), nullDate, c.MinDate);
+    if (ok && !stats) {
+        c.Max = c.Min = c.Avr = -121;
+        c.MaxDate = c.MinDate = VbDate::emptyDate();
+    }
+    if (ok && load.thirdAndUpperLimit)
+        ok = r.single(col("Third"), c.Third) && r.single(col("UpperLimit"), c.UpperLimit);
+    if (ok && load.trendRules && n == 2 && c.Name == QLatin1String("H2_CO-H2") && !gModelSwitch) {
+        c.Name.clear();
+        c.Unit.clear();
+        c.Full = c.Desit = c.Max = c.Min = c.Avr = c.Warning = c.Alarm = c.Stel = c.Twa = c.Third = -101;
+        c.Point = -101;
+        c.MaxDate = c.MinDate = nullDate;
+        c.Enable = false;
+    }
+    ok = ok && r.int16(col("LoFlag"), -101, c.LoFlag) && r.single(col("Change"), c.Change)
+         && r.single(col("Factor"), c.Factor) && r.single(col("Full_l"), c.Full_l)
+         && r.single(col("Desit_l"), c.Desit_l) && r.int16(col("Point_l"), -101, c.Point_l)
+         && r.text(col("Unit_l"), QStringLiteral("-101"), c.Unit_l);
+    if (ok)
+        c.Factor = RescaleValue(c.Factor, c.Point, c.Point_l);
+    return ok;
+}
+}  // namespace
+
+QVariant SingleToDb(float value)
+{
+    return sevenDigits(value);
+}
+
+bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error)
+{
+    QSqlQuery q(db);
+    if (!DbSelect(q, QStringLiteral("Select Max(SeqNo) As MaxSeq From %1").arg(table), {}, error) || !q.next())
+        return false;
+    next = q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
+    return true;
+}
+
+bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error)
+{
+    const LogHeaderValues &h = record.header();
+    Columns c;
+    c.reserve(180);
+    c << qMakePair(QStringLiteral("SeqNo"), QVariant(insert.seqNo))
+      << qMakePair(QStringLiteral("Names"), QVariant(blankWhenEmpty(h.Names)))
+      << qMakePair(QStringLiteral("Dates"), DbDate(h.Dates));
+    if (insert.withLast)
+        c << qMakePair(QStringLiteral("Last"), DbDate(h.Last));
+    c << qMakePair(QStringLiteral("LogNo"), QVariant(h.LogNo))
+      << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
+      << qMakePair(QStringLiteral("StationID"), QVariant(h.StationID))
+      << qMakePair(QStringLiteral("SerialNo"), QVariant(BlankIdText(h.SerialNo, 2)))
+      << qMakePair(QStringLiteral("Types"), QVariant(insert.types))
+      << qMakePair(QStringLiteral("RomNum"), QVariant(insert.romNum))
+      << qMakePair(QStringLiteral("Interval"), QVariant(h.Interval))
+      << qMakePair(QStringLiteral("Sampling"), QVariant(h.Sampling))
+      << qMakePair(QStringLiteral("FolderID"), QVariant(blankWhenEmpty(h.FolderID)))
+      << qMakePair(QStringLiteral("Dcount"), QVariant(h.Dcount))
+      << qMakePair(QStringLiteral("LunchBreak"), QVariant(h.LunchBreak))
+      << qMakePair(QStringLiteral("LEL_lo"), QVariant(h.LEL_lo)) << qMakePair(QStringLiteral("LEL_hi"), QVariant(h.LEL_hi))
+      << qMakePair(QStringLiteral("ppm_lo"), QVariant(h.ppm_lo)) << qMakePair(QStringLiteral("ppm_hi"), QVariant(h.ppm_hi))
+      << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi))
+      << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
+    for (int n = 0; n < 6; ++n) {
+        const LogChannel &ch = record.channel(n);
+        const auto col = [n](const char *field) { return channelColumn(n, field); };
+        c << qMakePair(col("Name"), QVariant(blankWhenEmpty(ch.Name))) << qMakePair(col("Full"), SingleToDb(ch.Full))
+          << qMakePair(col("Desit"), SingleToDb(ch.Desit)) << qMakePair(col("Enable"), DbBool(ch.Enable))
+          << qMakePair(col("Point"), QVariant(ch.Point)) << qMakePair(col("Unit"), QVariant(blankWhenEmpty(ch.Unit)))
+          << qMakePair(col("Max"), SingleToDb(ch.Max)) << qMakePair(col("Avr"), SingleToDb(ch.Avr))
+          << qMakePair(col("Min"), SingleToDb(ch.Min)) << qMakePair(col("MaxDate"), DbDate(ch.MaxDate))
+          << qMakePair(col("MinDate"), DbDate(ch.MinDate)) << qMakePair(col("Warning"), SingleToDb(ch.Warning))
+          << qMakePair(col("Alarm"), SingleToDb(ch.Alarm)) << qMakePair(col("STEL"), SingleToDb(ch.Stel))
+          << qMakePair(col("TWA"), SingleToDb(ch.Twa)) << qMakePair(col("Ratio"), SingleToDb(ch.Ratio))
+          << qMakePair(col("Full_l"), SingleToDb(ch.Full_l)) << qMakePair(col("Desit_l"), SingleToDb(ch.Desit_l))
+          << qMakePair(col("Point_l"), QVariant(ch.Point_l))
+          << qMakePair(col("Unit_l"), QVariant(blankWhenEmpty(ch.Unit_l)))
+          << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor))
+          << qMakePair(col("LoFlag"), QVariant(ch.LoFlag)) << qMakePair(col("Third"), SingleToDb(ch.Third))
+          << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
+    }
+    c << qMakePair(QStringLiteral("Model"), QVariant(record.ModelName()));
+    return insertRow(db, QStringLiteral("Log_Head"), c, error);
+}
+
+bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error)
+{
+    const LogHeaderValues &h = record.header();
+    QString sql = QStringLiteral(
+        "Select Count(*) From Log_Head Where Dates = ? And UserID = ? COLLATE NOCASE"
+        " And SerialNo = ? COLLATE NOCASE And StationID = ? COLLATE NOCASE And Types = ?");
+    QVariantList binds{DbDate(h.Dates), h.UserID, BlankIdText(h.SerialNo, 2), h.StationID, types};
+    if (!record.ModelName().isEmpty()) {
+        sql += QStringLiteral(" And Model = ? COLLATE NOCASE");
+        binds << record.ModelName();
+    }
+    QSqlQuery q(db);
+    if (!DbSelect(q, sql, binds, error) || !q.next())
+        return false;
+    found = q.value(0).toInt() > 0;
+    return true;
+}
+
+bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bool &found, QString *error)
+{
+    QString sql = QStringLiteral("Select * From Log_Head Where SeqNo = ?");
+    QVariantList binds{record.SeqNo()};
+    if (load.modelAlways || !record.ModelName().isEmpty()) {
+        sql += QStringLiteral(" And Model = ?");
+        binds << record.ModelName();
+    }
+    QSqlQuery q(db);
+    found = false;
+    if (!DbSelect(q, sql, binds, error))
+        return false;
+    if (!q.next())
+        return true;
+    found = true;
+    RowReader r(q, error);
+    for (int index : load.headerColumns)
+        if (!loadHeaderColumn(r, record.header(), index))
+            return false;
+    for (int n = 0; n < 6; ++n)
+        if (!loadChannel(r, record.channel(n), n, load))
+            return false;
+    return true;
+}

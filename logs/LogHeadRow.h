@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+class LogRecord;
+
+// The Log_head row of a stored log: written, looked up and loaded the same way by every log kind.
+
+// Next key of a table: its highest SeqNo plus one, 1 for an empty table.
+bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error = nullptr);
+
+struct LogHeadInsert {
+    qint32 seqNo = 0;
+    qint32 types = 0;   // the log kind code
+    qint32 romNum = 0;  // the instrument's program ROM number
+    bool withLast = false;  // the Last column (interval trends)
+};
+// Inserts the record's header and channels 0 to 5 under insert.seqNo; every value bound.
+bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error = nullptr);
+
+// Whether a row of this kind with the record's date, IDs and (when given) model is stored already.
+bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr);
+
+struct LogHeadLoad {
+    QList<int> headerColumns;        // BaseInfo indexes the kind reads back
+    bool modelAlways = false;        // ask for the model also when it is empty
+    bool thirdAndUpperLimit = true;  // the kind keeps Third and UpperLimit
+    bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
+    bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
+};
+// Loads the row SeqNo (and ModelName) into the record's header and channel table. A missing row is
+// no failure (found false, nothing changed); a column that cannot be converted ends the load with false.
+bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bool &found, QString *error = nullptr);
+
+// A single-precision value as the database keeps it: its seven significant digits.
+QVariant SingleToDb(float value);

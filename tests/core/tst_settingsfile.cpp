@@ -1,0 +1,270 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Defaults.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "core/SettingsFile.h"
+#include "instrument/clsInstrument.h"
+
+// The start-up order of the main window: catalogue, defaults, link presets, then the file.
+static void startDefaults(const QString &folder)
+{
+    ResetGlobals();
+    gStartFolder = folder;
+    gCommSettings = QStringLiteral("921600,n,8,1");
+    SetGasCatalogDefaults();
+    SetProgramDefaults();
+    gCommTimeout = 3;
+    gCommRetry = 3;
+    gTrendSearchBefore = -30;
+    gTrendSearchAfter = 45;
+}
+
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    void writeIni(const QStringList &lines)
+    {
+        QFile f(SettingsFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join(QStringLiteral("\r\n")).toLatin1());
+    }
+
+private slots:
+    void init()
+    {
+        SetResLanguage(ResLanguage::English);
+        QFile::remove(dir.filePath(QStringLiteral("QM7T.ini")));
+        startDefaults(dir.path());
+    }
+
+    void defaultsWithoutFile()
+    {
+        QVERIFY(ReadSettingsFile());  // no file: nothing changes
+        QCOMPARE(gDataLocation, dir.path());
+        QCOMPARE(gPrintLineWidths[0], 1.0f);
+        QCOMPARE(gCalUnitOnWait, qint16(45));
+        QCOMPARE(gCalSpanOnWait, qint16(90));
+        QCOMPARE(gCalSpanOffWait, qint16(45));
+        QCOMPARE(gDefaultInstrument.gasName(3), QStringLiteral("CO "));
+        QCOMPARE(gDefaultInstrument.AutoCalib(2), 10.0f);
+        QVERIFY(gDefaultInstrument.GasFullScale(4) == 0 || gDefaultInstrument.GasFullScale(4) == -101.0f);
+        QCOMPARE(gDefaultInstrument.GasDesit(4), 1.0f);
+        QVERIFY(!gDefaultInstrument.GasEnabled(4));
+        QCOMPARE(gAccessPassword, QStringLiteral("qmt"));
+        QCOMPARE(gGasCatalog[0][1].Name, QStringLiteral("HC "));
+        QCOMPARE(gFactAutoCal[3], 100.0f);
+        QCOMPARE(gSqlDateFormat, QStringLiteral("mm\"/\"dd\"/\"yyyy hh\":\"nn\":\"ss"));
+        SetResLanguage(ResLanguage::Japanese);
+        gAccessPassword.clear();
+        SetProgramDefaults();
+        QCOMPARE(gAccessPassword.size(), 5);
+        QVERIFY(gAccessPassword.at(0).isUpper());
+    }
+
+    void firstWriteHasEveryKeyInOrder()
+    {
+        gCommDelay = 0;
+        QVERIFY(WriteSettingsFile());
+        const QByteArray bytes = readAll(SettingsFilePath());
+        QVERIFY(bytes.endsWith("DataLocation\t" + dir.path().toLocal8Bit() + "\r\n"));
+        QStringList keys;
+        for (const QByteArray &line : bytes.split('\n')) {
+            const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+            if (!l.isEmpty() && !l.startsWith(';'))
+                keys << QString::fromLatin1(l.split('\t').first());
+        }
+        QStringList expected{"Execute Count", "Serial Log File", "Factory Record Suffix", "IrCOMM Num",
+                             "COMM Settings", "Timeout", "Delay", "Retry", "Auto Load Mode", "Font", "Graph Color",
+                             "Calib. Range", "DefaultValue1", "DefaultValue2"};
+        for (int i = 0; i < 5; ++i)
+            expected << "Gas Inst";
+        for (int i = 0; i < 40; ++i)
+            expected << "ChgGas";
+        expected << "CalUnitOnWait" << "CalSpanOnWait" << "CalSpanOffWait" << "Data Select" << "Size Values"
+                 << "Prt Width" << "Completely View" << "Trend Search" << "Completely Read" << "QM-7T"
+                 << "DataLocation";
+        QCOMPARE(keys, expected);
+        QVERIFY(bytes.contains("\r\nExecute Count\t1\r\n"));
+        QVERIFY(bytes.contains("\r\nTimeout\t3\r\nDelay\t100\r\nRetry\t3\r\n"));
+        QVERIFY(bytes.contains("\r\nGas Inst\t1\t'CH4'\tTRUE\tFalse\t0\t'%LEL'\t10\t50\t-1\t-1\t1\t100\t50\t50\t65280\r\n"));
+        QVERIFY(bytes.contains("\r\nGas Inst\t2\t'O2'\tTRUE\tFalse\t1\t'%'\t19.5\t23.5\t-1\t-1\t0.1\t40\t12\t12\t16711680\r\n"));
+        QVERIFY(bytes.contains("\r\nChgGas\t1\t2\t'HC '\tTRUE\tFalse\t0\t'%LEL'\t10\t50\t-1\t-1\t1\t100\t50\r\n"));
+        QVERIFY(bytes.contains("\r\n; GasNo 5\r\nChgGas\t5\t1\t''\tFALSE\tFalse\t0\t''"));
+        QVERIFY(bytes.contains("\r\nTrend Search\t-30\t45\r\n"));
+        QVERIFY(bytes.contains("\r\nQM-7T\t" + ScrambleText(ScrambleText(QStringLiteral("qmt"))).toLatin1() + "\r\n"));
+        QVERIFY(bytes.startsWith(";\r\n;            QM-7T Data logger program\r\n;      Last update = "));
+    }
+
+    void readBackAndWriteAgainIsStable()
+    {
+        QVERIFY(WriteSettingsFile());
+        const QByteArray first = readAll(SettingsFilePath());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gExecuteCount, 1);
+        QCOMPARE(gDefaultInstrument.Stel(0), -101.0f);  // "-1" reads as no value
+        QVERIFY(WriteSettingsFile());
+        QList<QByteArray> a = first.split('\n');
+        QList<QByteArray> b = readAll(SettingsFilePath()).split('\n');
+        QCOMPARE(a.size(), b.size());
+        // Only the date line and the start count move on.
+        a.removeAt(2);
+        b.removeAt(2);
+        QCOMPARE(a.at(8), QByteArray("Execute Count\t1\r"));
+        QCOMPARE(b.at(8), QByteArray("Execute Count\t2\r"));
+        a.removeAt(8);
+        b.removeAt(8);
+        QCOMPARE(a, b);
+    }
+
+    void valuesWithSeparatorsComeBack()
+    {
+        gFactoryRecordSuffix = QStringLiteral("a\tb;c'd");
+        gDataLocation = QStringLiteral("/data/it's here; ok");
+        gAppFont.name = QStringLiteral("Font 'X'");
+        gAppFont.size = 10.5;
+        gAppFont.bold = true;
+        gDefaultInstrument.setgasName(1, QStringLiteral("O'2;\t"));
+        gGasCatalog[4][7].Unit = QStringLiteral("'");
+        gAccessPassword = QString();
+        for (int c = 32; c < 127; ++c)
+            gAccessPassword += QChar(c);
+        gAccessPassword = gAccessPassword.left(120);
+        QVERIFY(WriteSettingsFile());
+        const QByteArray once = readAll(SettingsFilePath());
+        startDefaults(dir.path());
+        gAccessPassword.clear();
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gFactoryRecordSuffix, QStringLiteral("a\tb;c'd"));
+        QCOMPARE(gDataLocation, QStringLiteral("/data/it's here; ok"));
+        QCOMPARE(gAppFont.name, QStringLiteral("Font 'X'"));
+        QCOMPARE(gAppFont.size, 10.5);
+        QVERIFY(gAppFont.bold && !gAppFont.italic);
+        QCOMPARE(gDefaultInstrument.gasName(1), QStringLiteral("O'2;\t"));
+        QCOMPARE(gGasCatalog[4][7].Unit, QStringLiteral("'"));
+        QCOMPARE(gAccessPassword.size(), 95);
+        QCOMPARE(gAccessPassword.at(0), QLatin1Char(' '));
+        QCOMPARE(gAccessPassword.at(94), QLatin1Char('~'));
+        // A name no single-byte table holds survives too.
+        gAppFont.name = QStringLiteral("ＭＳ ゴシック");
+        QVERIFY(WriteSettingsFile());
+        gAppFont.name.clear();
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gAppFont.name, QStringLiteral("ＭＳ ゴシック"));
+        QVERIFY(once.size() > 0);
+    }
+
+    void badLinesAreSkippedAlone_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("retry word") << QStringList{"Retry\tmany", "Delay\t7"};
+        QTest::newRow("retry too large") << QStringList{"Retry\t99999", "Delay\t7"};
+        QTest::newRow("gas inst channel 7") << QStringList{"Gas Inst\t7\t'X'", "Delay\t7"};
+        QTest::newRow("chggas entry 10") << QStringList{"ChgGas\t1\t10\t'X'", "Delay\t7"};
+        QTest::newRow("broken password") << QStringList{"QM-7T\t\xff\xff\xff\xff", "Delay\t7"};
+        QTest::newRow("too many tokens") << QStringList{"Retry" + QString("\t1").repeated(60), "Delay\t7"};
+    }
+    void badLinesAreSkippedAlone()
+    {
+        QFETCH(QStringList, lines);
+        writeIni(lines);
+        gCommRetry = 5;
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gCommDelay, qint16(7));
+        if (QTest::currentDataTag() == QLatin1String("retry word"))
+            QCOMPARE(gCommRetry, qint16(3));  // the fallback
+        else
+            QCOMPARE(gCommRetry, qint16(5));
+        QCOMPARE(gAccessPassword, QStringLiteral("qmt"));
+    }
+
+    void readingRules()
+    {
+        writeIni({"timeout\t7", "TIME OUT\t9", "SERIAL LOG FILE\ton", "Retry\t2.5", "Delay\t50 ;note",
+                  "CalUnitOnWait\t3.5", "Prt Width\t150\t0", "Calib. Range\t0\t1.5",
+                  "Font\t'Arial'\tbig\ttrue\tTRUE\tyes", "Gas Inst\tone\t'X'",
+                  "Gas Inst\t1\t'NEW'\tTRUE\tTrue\t2\t'ppm'\t1\t2\t-1\t-1\t0.01\t10\t5\t6\t255",
+                  "Gas Inst\t6\t'Temp'\tTRUE\tTrue\t2\t'C'\t41\t42\t43\t44", "ChgGas\t6\t9\t'Z'\tTRUE",
+                  "QM-7T", "DataLocation", "LIMITDAYS\t30", "Completely View\tFalse", "Size Values\t2\t9000\t6000",
+                  "Data Select\tTrue\tfalse\tTRUE"});
+        gDataLocation = QStringLiteral("/keep");
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gCommTimeout, qint16(7));
+        QVERIFY(gKeepSerialLogs);
+        QCOMPARE(gCommRetry, qint16(2));
+        QCOMPARE(gCommDelay, qint16(0));  // the comment took the value
+        QCOMPARE(gCalUnitOnWait, qint16(4));
+        QCOMPARE(gPrintLineWidths[0], 150.0f);
+        QCOMPARE(gPrintLineWidths[1], 0.0f);
+        QCOMPARE(gCalibRange[0], 0.0f);
+        QCOMPARE(gCalibRange[1], 2.0f);
+        QCOMPARE(gAppFont.name, QStringLiteral("Arial"));
+        QCOMPARE(gAppFont.size, 9.0);
+        QVERIFY(gAppFont.bold && gAppFont.italic && !gAppFont.underline);
+        QCOMPARE(gDefaultInstrument.gasName(0), QStringLiteral("NEW"));
+        QVERIFY(gGasLocked[0]);
+        QCOMPARE(gDefaultInstrument.Stel(0), -101.0f);
+        QCOMPARE(gDefaultInstrument.GasDesit(0), 0.01f);
+        QCOMPARE(gFactAutoCal[0], 6.0f);
+        QCOMPARE(gGraphColors[0], 255);
+        QCOMPARE(gDefaultInstrument.Warning(5), 41.0f);
+        QCOMPARE(gDefaultInstrument.Twa(5), 44.0f);
+        QVERIFY(gGasLocked[5]);
+        QCOMPARE(gGasCatalog[5][8].Name, QStringLiteral("Z"));
+        QCOMPARE(gAccessPassword, QStringLiteral("qmt"));
+        QCOMPARE(gDataLocation, QStringLiteral("/keep"));
+        QCOMPARE(gLimitDays, qint16(30));
+        QVERIFY(!gCompletelyView);
+        QCOMPARE(gMainWindowSettings.WindowState, qint16(2));
+        QCOMPARE(gMainWindowSettings.Width, 9000.0f);
+        QVERIFY(gMainWindowSettings.DataSelect[0] && !gMainWindowSettings.DataSelect[1]
+                && gMainWindowSettings.DataSelect[2]);
+        // LIMITDAYS is never written back.
+        QVERIFY(WriteSettingsFile());
+        QVERIFY(!readAll(SettingsFilePath()).contains("LIMITDAYS"));
+    }
+
+    void softResetKeepsTheFileValues()
+    {
+        gDefaultInstrument.setGasFullScale(0, 200);
+        gAccessPassword = QStringLiteral("secret");
+        SetProgramDefaults();
+        QCOMPARE(gDefaultInstrument.GasFullScale(0), 200.0f);
+        QCOMPARE(gAccessPassword, QStringLiteral("secret"));
+    }
+
+    void writeFailureKeepsTheOldFile()
+    {
+        gStartFolder = dir.filePath(QStringLiteral("no/such/folder"));
+        QString error;
+        QVERIFY(!WriteSettingsFile(&error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void scrambling()
+    {
+        QCOMPARE(ScrambleText(QStringLiteral("abc")), QStringLiteral("GLILKL"));
+        QCOMPARE(UnscrambleText(QStringLiteral("GLILKLX")), QStringLiteral("abc"));
+        const QString twice = ScrambleText(ScrambleText(QStringLiteral("Pass word~")));
+        QCOMPARE(twice.size(), 40);
+        for (QChar c : twice)
+            QVERIFY(c >= QLatin1Char('F') && c <= QLatin1Char('Z'));
+        QCOMPARE(UnscrambleText(UnscrambleText(twice)), QStringLiteral("Pass word~"));
+        bool ok = true;
+        UnscrambleText(QStringLiteral("\xff\xff"), &ok);
+        QVERIFY(!ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"

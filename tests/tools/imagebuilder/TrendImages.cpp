@@ -1,0 +1,6 @@
+#include "imagebuilder/ImageScenarios.h"
+
+QList<ImageScenario> TrendImageScenarios()
+{
+    return {};
+}

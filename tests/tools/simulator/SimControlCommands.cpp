@@ -1,0 +1,83 @@
+// Commands that make the instrument act: data clears with their completion checks, power off,
+// saving, zero and span calibration. Acknowledgements carry ACK as their data; a job still running
+// answers its check with SUB.
+#include "SimCommands.h"
+#include "SimFrame.h"
+#include "SimInstrumentState.h"
+#include "SimLink.h"
+
+namespace sim {
+namespace {
+constexpr char SUB = 26;
+
+Reply ack(const std::string &command)
+{
+    return Reply{{command.substr(0, 5) + std::string(1, ACK)}, {}};
+}
+
+// Starts a job that its check command reports busy a few times before it is done.
+Reply startJob(Instrument &, const std::string &command, const std::string &)
+{
+    state().busyLeft = state().number("BUSY_POLLS", 2);
+    recordWrite(command);
+    return ack(command);
+}
+
+Reply checkJob(Instrument &instrument, const std::string &command, const std::string &)
+{
+    InstrumentState &s = state();
+    if (s.busyLeft > 0) {
+        --s.busyLeft;
+        return Reply{{command.substr(0, 5) + std::string(1, SUB)}, {}};
+    }
+    if (command.compare(0, 2, "XC") == 0)
+        instrument.image.assign(instrument.image.size(), 0xFF);  // the logged data is gone
+    return ack(command);
+}
+
+Reply zeroCheck(Instrument &, const std::string &command, const std::string &)
+{
+    InstrumentState &s = state();
+    if (s.busyLeft > 0) {
+        --s.busyLeft;
+        return Reply{{"SZ,C," + std::string(1, SUB)}, {}};
+    }
+    (void)command;
+    return Reply{{"SZ,C," + s.get("ZERO_RESULT")}, {}};
+}
+
+Reply spanCalibration(Instrument &, const std::string &command, const std::string &)
+{
+    recordWrite(command);
+    return Reply{{"S2,W," + state().get("SPAN_RESULT")}, {}};
+}
+
+// Acknowledged, then silent until the simulator is told to speak again.
+Reply powerOff(Instrument &, const std::string &command, const std::string &)
+{
+    recordWrite(command);
+    state().poweredOff = true;
+    Link::setSilent(true);
+    return ack(command);
+}
+
+Reply acknowledge(Instrument &, const std::string &command, const std::string &)
+{
+    recordWrite(command);
+    return ack(command);
+}
+
+const bool registered = [] {
+    for (const char *code : {"XC,W", "XY,W", "UX,W", "SZ,W"})
+        commandTable()[code] = startJob;
+    for (const char *code : {"XC,C", "XY,C", "UX,C"})
+        commandTable()[code] = checkJob;
+    commandTable()["SZ,C"] = zeroCheck;
+    commandTable()["S2,W"] = spanCalibration;
+    commandTable()["RO,W"] = powerOff;
+    for (const char *code : {"DW,W", "FB,W", "XH,W"})
+        commandTable()[code] = acknowledge;
+    return true;
+}();
+}  // namespace
+}  // namespace sim

@@ -1,0 +1,60 @@
+// Setting writes: the instrument stores the value and echoes the command, so that the host can
+// check what arrived; a later read returns the new value. Accepted writes go to the write record.
+#include <cstdlib>
+#include <ctime>
+
+#include "SimCommands.h"
+#include "SimFrame.h"
+#include "SimInstrumentState.h"
+
+namespace sim {
+namespace {
+Reply echo(const std::string &command)
+{
+    recordWrite(command);
+    return Reply{{command}, {}};
+}
+
+// "A1,W,v0,...,v4", "XP,W,060", "OI,W,1,0": the value part becomes the reply data of the read.
+Reply storeValue(Instrument &, const std::string &command, const std::string &params)
+{
+    state().values[command.substr(0, 2)] = params;
+    return echo(command);
+}
+
+// "XS,W,**,ID" and "XS,W,0A,ID": the selector chooses the current ID or a list entry.
+Reply storeListEntry(Instrument &, const std::string &command, const std::string &params)
+{
+    const std::string selector = params.substr(0, 2);
+    state().values[command.substr(0, 2) + "," + selector] = params;
+    return echo(command);
+}
+
+Reply setClock(Instrument &, const std::string &command, const std::string &params)
+{
+    if (params.size() != 12)
+        return Reply{{command.substr(0, 5) + std::string(1, NAK)}, {}};
+    auto part = [&](int i) { return std::atoi(params.substr(2 * i, 2).c_str()); };
+    std::tm tm{};
+    tm.tm_year = 100 + part(0);
+    tm.tm_mon = part(1) - 1;
+    tm.tm_mday = part(2);
+    tm.tm_hour = part(3);
+    tm.tm_min = part(4);
+    tm.tm_sec = part(5);
+    tm.tm_isdst = -1;
+    state().clockOffsetSeconds = long(std::mktime(&tm) - std::time(nullptr));
+    return echo(command);  // the host compares the whole frame with the one it sent
+}
+
+const bool registered = [] {
+    for (const char *code : {"IN,W", "A1,W", "A2,W", "A3,W", "AS,W", "AW,W", "SA,W", "XP,W", "XW,W", "UW,W", "OI,W",
+                             "O4,W", "XA,W"})
+        commandTable()[code] = storeValue;
+    for (const char *code : {"XS,W", "XZ,W"})
+        commandTable()[code] = storeListEntry;
+    commandTable()["HC,W"] = setClock;
+    return true;
+}();
+}  // namespace
+}  // namespace sim
