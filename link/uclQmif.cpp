@@ -32,6 +32,7 @@ uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
 
     setReplyDecoder("RC,R", [](uclQmif &link, const ReplyFrame &) { return link.DecodeConnectReply(); });
     setReplyDecoder("EF,R", [](uclQmif &link, const ReplyFrame &reply) { return link.DecodeMemoryList(reply); });
+    registerInstrumentReplies();
 }
 
 uclQmif::~uclQmif()

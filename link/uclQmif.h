@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "link/InstrumentReplies.h"
 #include "link/LinkFrames.h"
 
 class clsInstrument;
@@ -130,6 +132,36 @@ public:
     // --- EF dump list ---
     bool GetRomDump2(const QString &FileNames);
 
+    // --- instrument operations (uclQmifReads, uclQmifUpload, uclQmifControl, uclQmifCalibration) ---
+    // Reads: the replies are decoded into the record the operation hands the link (Instrument).
+    bool GetInstrument(clsInstrument *iObj);
+    bool GetRomNo(clsInstrument *iObj);
+    bool GetInstPart(const QByteArray &strCmd, clsInstrument *iObj);
+    bool GetLatestHistory(clsInstrument *iObj);
+    bool GetLatestBumpHistory(clsInstrument *iObj);
+    bool ClearFlag(clsInstrument *iObj);
+    bool GetGasInfo(clsInstrument *iObj);
+    bool GetAutoCalDensty(clsInstrument *iObj);
+    // Writes only the settings whose change flag is set; true when at least one write went through,
+    // none failed and every alarm point was confirmed. Each confirmed write lowers its flag.
+    bool SetInstrument(clsInstrument *iObj, bool AsfactorySave);
+    bool SetDateTime(const QDateTime &vData);
+    bool RestoreFactorySet();
+    bool UpdateCalibrationFactor(const QString &Datas, QString &failes);
+    // Control: a write, then checks until the instrument reports the job done.
+    bool BodyDataClear();
+    bool PowerDataClear();
+    bool DefaultInstrument();
+    bool SetCheckData();
+    bool BodyPowerOff();
+    // Calibration and live readings (event Densty once a second while RunDensty is on).
+    bool ZeroCal(const QString &mask);
+    bool SpanCal(const QString &GasFlag);
+    bool ZeroStatus(int Index) const;
+    bool SpanStatus(int Index) const;
+    bool RunDensty() const;
+    void setRunDensty(bool New_RunDensty);
+
 signals:
     void OnConnect();
     void Densty(float Value1, float Value2, float Value3, float Value4, float Value5);
@@ -146,6 +178,18 @@ signals:
     void SerialLogFailed(const QString &path);
 
 private:
+    // Instrument operations.
+    void registerInstrumentReplies();
+    bool decodeInstrumentReply(const ReplyFrame &reply);
+    bool readTransaction(const QByteArray &command, bool interMessage);
+    bool readTable(int lastIndex);
+    bool latestRead(const QByteArray &command, clsInstrument *iObj);
+    bool writeThenCheck(const QByteArray &write, const QByteArray &check, int spacingSeconds, qint32 checkState);
+    void pumpTicks(int ticks);
+    void denstyTick();
+    ReplyLinkState m_replyState;
+    QTimer *m_densty = nullptr;
+
     bool irdaActive() const;
     void WriteSerialLogLine(const QString &text);
     void onSerialComm(int code);

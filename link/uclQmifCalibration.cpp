@@ -1,0 +1,83 @@
+// Zero and span calibration and the live readings.
+#include <QDateTime>
+#include <QTimer>
+
+#include "core/GeneralDate.h"
+#include "core/ResourceStrings.h"
+#include "link/uclQmif.h"
+
+namespace {
+// "0" at the channel's place of a five-character result means the channel was calibrated.
+bool channelPassed(const QString &result, int index)
+{
+    return result.size() == 5 && index >= 0 && index <= 4 && result.at(index) == QLatin1Char('0');
+}
+}  // namespace
+
+bool uclQmif::ZeroCal(const QString &mask)
+{
+    if (!Transact("SZ,W," + mask.toLatin1(), StWaitWrite)) {
+        AddLog(GetResText(5516, {generalNow()}));
+        return false;
+    }
+    for (;;) {
+        pumpTicks(10);
+        if (!Transact("SZ,C,", StWaitWrite))
+            return false;
+        if (m_replyState.ZeroResult.size() == 5)
+            return true;
+    }
+}
+
+bool uclQmif::SpanCal(const QString &GasFlag)
+{
+    if (Transact("S2,W," + GasFlag.toLatin1(), StWaitWrite))
+        return true;
+    AddLog(GetResText(5516, {generalNow()}));
+    return false;
+}
+
+bool uclQmif::ZeroStatus(int Index) const
+{
+    return channelPassed(m_replyState.ZeroResult, Index);
+}
+
+bool uclQmif::SpanStatus(int Index) const
+{
+    return channelPassed(m_replyState.SpanResult, Index);
+}
+
+bool uclQmif::RunDensty() const
+{
+    return m_densty && m_densty->isActive();
+}
+
+void uclQmif::setRunDensty(bool New_RunDensty)
+{
+    if (New_RunDensty == RunDensty())
+        return;
+    if (!New_RunDensty) {
+        WaitWhileStatus(StWaitRead);  // no live reading may arrive after the switch
+        m_densty->stop();
+        return;
+    }
+    if (!m_densty) {
+        m_densty = new QTimer(this);
+        m_densty->setInterval(1000);
+        connect(m_densty, &QTimer::timeout, this, &uclQmif::denstyTick);
+    }
+    m_densty->start();
+    m_connectPollCounter = 0;
+}
+
+void uclQmif::denstyTick()
+{
+    if (m_status == StIdleAfterFailure || m_status == StDone) {
+        setStatus(StWaitRead);
+        m_attempts = 0;
+        DataSend(BuildFrame("DN,R,", LinkChar::EOT), true);
+    } else if (m_status == StWaitRead) {
+        AddLog(GetResText(5560, {generalNow()}));
+        setStatus(StIdleAfterFailure);
+    }
+}

@@ -1,0 +1,263 @@
+// The instrument operations of the link against the simulator: the whole read, the upload of
+// edited settings, the clock, the data clear, calibration, live readings, power off and faults.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
+#include "support/SimulatedLink.h"
+
+namespace {
+// The simulator's state file and write record live in the test's folder.
+class Sim {
+public:
+    explicit Sim(const QStringList &stateLines = {}, const QStringList &extraArgs = {}, qint16 retry = 3,
+                 qint16 timeoutTicks = 30)
+    {
+        QFile state(link.file("state.txt"));
+        if (state.open(QIODevice::WriteOnly))
+            state.write(stateLines.join('\n').toLatin1());
+        state.close();
+        qputenv("QM7T_SIM_STATE", link.file("state.txt").toLocal8Bit());
+        qputenv("QM7T_SIM_WRITES", link.file("writes.txt").toLocal8Bit());
+        started = link.start(QStringList{"--record", link.file("received.txt")} + extraArgs, true, retry, timeoutTicks);
+        qunsetenv("QM7T_SIM_STATE");
+        qunsetenv("QM7T_SIM_WRITES");
+    }
+    uclQmif &l() { return link.link(); }
+    // The commands the simulator received after the connect poll, as "XP,R," etc.
+    QStringList commands() const
+    {
+        QStringList out;
+        for (const QString &frame : link.received()) {
+            const qsizetype at = frame.indexOf("[ETX]");
+            const QString text = frame.mid(9, at - 9);
+            if (!text.startsWith("RC,R"))
+                out << text;
+        }
+        return out;
+    }
+    QStringList writes() const
+    {
+        QFile f(link.file("writes.txt"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+    SimulatedLink link;
+    bool started = false;
+};
+}  // namespace
+
+class TestInstrumentOps : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeReadInTableOrder()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        clsInstrument r;
+        QVERIFY(s.l().GetInstrument(&r));
+        const QStringList sent = s.commands();
+        QCOMPARE(sent.size(), 436);
+        QCOMPARE(sent.first(), QStringLiteral("IN,R,"));
+        QCOMPARE(sent.last(), QStringLiteral("LI,R,04,1D"));
+        QCOMPARE(sent.indexOf("XS,R,**"), 2);
+        QVERIFY(sent.indexOf("XS,R,**") < sent.indexOf("XS,R,00"));
+
+        QCOMPARE(r.SerialNo(), QStringLiteral("QM7T-SIM-0001"));
+        QCOMPARE(r.StationID(), QStringLiteral("STATION-A"));
+        QCOMPARE(r.UserID(), QStringLiteral("USER-A"));
+        QCOMPARE(r.gasName(0), QStringLiteral("CH4"));
+        QCOMPARE(r.GasUnit(0), QStringLiteral("%LEL"));
+        QCOMPARE(r.gasName(1), QStringLiteral("O2"));
+        QCOMPARE(r.GasPoint(1), 1);
+        QCOMPARE(r.GasUnit(2), QStringLiteral("ppm"));
+        QCOMPARE(r.gasName(3), QStringLiteral("CO"));
+        QVERIFY(!r.GasEnabled(4));
+        QCOMPARE(r.Warning(2), 5.0f);
+        QCOMPARE(r.Alarm(1), 18.0f);
+        QCOMPARE(r.Stel(0), -101.0f);
+        QCOMPARE(r.AutoCalib(1), 12.0f);
+        QCOMPARE(r.AlarmHiLimit(0), 60.0f);
+        QCOMPARE(r.CalLoLimit(3), 10.0f);
+        QCOMPARE(r.CalLimit(), 90);
+        QCOMPARE(r.Intervals(), 60);
+        QCOMPARE(r.BumpLimit(), 30);
+        QCOMPARE(r.RomNumber(), 1234);
+        QCOMPARE(r.AnalogValue(9), 0x0A00);
+        QCOMPARE(r.BLEsuspendON(), 1);
+        QCOMPARE(r.BumpInitialGo(), 0);
+        QCOMPARE(r.StationList(1), QStringLiteral("STATION-B       "));
+        QCOMPARE(r.UserList(127), QString(16, ' '));
+        QCOMPARE(r.LI_Name(3, 1), QStringLiteral("CO"));
+        QCOMPARE(r.BumpFunction(), 1);
+        QVERIFY(r.SysDate().secondsTo(VbDate::now()) < 5);
+        QVERIFY(!r.Change_Interval() && !r.Change_Warn(4) && !r.Change_GasPoint(0) && !r.Change_StationList(5));
+
+        QVERIFY(s.l().GetLatestBumpHistory(&r));
+        QVERIFY(s.l().GetLatestHistory(&r));
+        QVERIFY(s.l().ClearFlag(&r));
+        QCOMPARE(r.CalibDate(0).toIso(), QStringLiteral("2024-03-15 09:30:00"));
+        QCOMPARE(r.CalibAfter(1), 12.0f);
+        QCOMPARE(r.BumpResult(0), 48.0f);
+        QCOMPARE(r.BumpDates(4), VbDate());  // "-" fields: no date
+        QCOMPARE(r.BumpResult(4), -101.0f);
+    }
+
+    void rejectedReplyStopsTheRead()
+    {
+        Sim s({"XP\tQQ"});
+        QVERIFY(s.started);
+        clsInstrument r;
+        QVERIFY(!s.l().GetInstrument(&r));
+        const QStringList sent = s.commands();
+        QCOMPARE(sent.last(), QStringLiteral("XP,R,"));
+        QCOMPARE(sent.count("XP,R,"), 4);  // the first try and three resends
+        QVERIFY(!sent.contains("XW,R,"));
+        QCOMPARE(s.l().Status(), qint32(uclQmif::StFailed));
+    }
+
+    void uploadSendsOnlyEdits()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        clsInstrument r;
+        QVERIFY(s.l().GetInstrument(&r));
+        QVERIFY(!s.l().SetInstrument(&r, false));  // nothing edited: nothing sent, nothing written
+        QVERIFY(s.writes().isEmpty());
+        QVERIFY(s.link.serialLog().contains("---Instrument Upload Finished---"));
+
+        r.setIntervals(300);
+        r.setWarning(0, 15);
+        r.setStationList(10, "NEW STATION");
+        QVERIFY(s.l().SetInstrument(&r, false));
+        QCOMPARE(s.writes(), (QStringList{"A1,W,      15,    18.0,     5.0,      25,********", "XP,W,300",
+                                          "XS,W,0A,NEW STATION     ", "DW,W,"}));
+        QVERIFY(!r.Change_Warn(0) && !r.Change_Interval() && !r.Change_StationList(10));
+
+        clsInstrument again;
+        QVERIFY(s.l().GetInstrument(&again));
+        QCOMPARE(again.Intervals(), 300);
+        QCOMPARE(again.Warning(0), 15.0f);
+        QCOMPARE(again.StationList(10), QStringLiteral("NEW STATION     "));
+    }
+
+    void unconfirmedWriteFailsAndKeepsItsFlag()
+    {
+        Sim s({"ECHO_A1\t1,2,3,4,5"});
+        QVERIFY(s.started);
+        clsInstrument r;
+        QVERIFY(s.l().GetInstrument(&r));
+        r.setWarning(1, 19.0f);
+        QVERIFY(!s.l().SetInstrument(&r, false));
+        QCOMPARE(s.writes().count(s.writes().value(0)), 3);  // sent in all three passes
+        QVERIFY(s.writes().value(0).startsWith("A1,W,"));
+        QVERIFY(r.Change_Warn(1));
+        QVERIFY(s.link.serialLog().contains("---Instrument Upload Failed---"));
+    }
+
+    void clock()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        clsInstrument r;
+        QVERIFY(s.l().SetDateTime(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
+        QCOMPARE(s.writes(), QStringList{"HC,W,240506070809"});
+        QVERIFY(s.l().GetInstPart("HC,R,", &r));
+        QVERIFY(VbDate::fromParts(2024, 5, 6, 7, 8, 9).secondsTo(r.SysDate()) <= 2);
+    }
+
+    void dataClearPollsUntilDone()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        QVERIFY(s.l().BodyDataClear());
+        QCOMPARE(s.commands(), (QStringList{"XC,W,", "XC,C,", "XC,C,", "XC,C,"}));
+        const QString log = s.link.serialLog();
+        QVERIFY(log.contains("--- Data Remove Start Sequence---"));
+        QVERIFY(log.contains("--- Data Remove Finished---."));
+    }
+
+    void zeroAndSpanCalibration()
+    {
+        Sim s({"ZERO_RESULT\t00100", "SPAN_RESULT\t01000"});
+        QVERIFY(s.started);
+        QVERIFY(s.l().ZeroCal("1111"));
+        QCOMPARE(s.commands(), (QStringList{"SZ,W,1111", "SZ,C,", "SZ,C,", "SZ,C,"}));
+        for (int ch : {0, 1, 3, 4})
+            QVERIFY(s.l().ZeroStatus(ch));
+        QVERIFY(!s.l().ZeroStatus(2));
+        QVERIFY(!s.l().ZeroStatus(5));
+        QVERIFY(s.l().SpanCal("11110"));
+        QVERIFY(s.l().SpanStatus(0));
+        QVERIFY(!s.l().SpanStatus(1));
+    }
+
+    void liveReadings()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        clsInstrument r;
+        s.l().setInstrument(&r);
+        QSignalSpy densty(&s.l(), &uclQmif::Densty);
+        s.l().setRunDensty(true);
+        QVERIFY(densty.wait(3000));
+        // A reading left unanswered is logged at the next tick; the one after reads again.
+        s.link.simulator().silence();
+        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 4000);
+        s.link.simulator().speak();
+        const int before = densty.count();
+        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 4000);
+        s.l().setRunDensty(false);
+        QVERIFY(!s.l().RunDensty());
+        const QList<QVariant> v = densty.first();
+        QCOMPARE(v.at(1).toFloat(), 20.9f);
+        QCOMPARE(v.at(4).toFloat(), -101.0f);
+        QCOMPARE(r.LimitValue(1), 20.9f);
+    }
+
+    void powerOff()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        QVERIFY(s.l().BodyPowerOff());
+        QVERIFY(!s.l().Connected());
+        QCOMPARE(s.l().Status(), qint32(uclQmif::StIdle));
+        QVERIFY(!s.l().PortOpen());
+        const QString log = s.link.serialLog();
+        QVERIFY(log.contains("---Auto Power OFF Start Sequence---."));
+        QVERIFY(log.contains("---Auto Power OFF Finished---."));
+        QCOMPARE(s.writes(), QStringList{"RO,W,"});
+    }
+
+    void corruptedRepliesAreResent()
+    {
+        Sim s({}, {"--corrupt-rate", "0.3", "--seed", "5"}, 10);
+        QVERIFY(s.started);
+        clsInstrument r;
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(s.l().GetInstPart("IN,R,", &r));
+        QCOMPARE(r.SerialNo(), QStringLiteral("QM7T-SIM-0001"));
+        QVERIFY(s.link.serialLog().contains("<<< Check SUM error >>>"));
+        QVERIFY(s.commands().size() > 20);
+    }
+
+    void silentInstrumentFailsInBoundedTime()
+    {
+        Sim s({}, {}, 1, 5);
+        QVERIFY(s.started);
+        s.link.simulator().silence();
+        clsInstrument r;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!s.l().GetLatestHistory(&r));
+        QCOMPARE(s.l().Status(), qint32(uclQmif::StIdleAfterFailure));
+        QVERIFY(!s.l().BodyDataClear());
+        QVERIFY(t.elapsed() < 60000);  // a guard against a hang, not a speed target
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstrumentOps)
+#include "tst_instrumentops.moc"
