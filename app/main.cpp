@@ -5,6 +5,7 @@
 #include "core/CommandLine.h"
 #include "core/ResourceStrings.h"
 #include "core/SingleInstance.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 
 int main(int argc, char *argv[])
@@ -20,6 +21,16 @@ int main(int argc, char *argv[])
 
     ApplyCommandLine(ParseCommandLine(CommandLineText(app.arguments().mid(1))));
 
+    frmOpen::setHandOver([] {
+        auto *window = new frmMain;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (!window->Form_Load()) {
+            delete window;
+            QCoreApplication::exit(0);
+            return;
+        }
+        window->show();
+    });
     auto *start = new frmOpen;
     start->show();
     return app.exec();
