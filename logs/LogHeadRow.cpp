@@ -232,7 +232,7 @@ bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *err
 
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error)
 {
-    const LogHeaderValues &h = record.header();
+    const LogHeaderValues &h = insert.header ? *insert.header : record.header();
     Columns c;
     c.reserve(180);
     c << qMakePair(QStringLiteral("SeqNo"), QVariant(insert.seqNo))
@@ -240,8 +240,9 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
       << qMakePair(QStringLiteral("Dates"), DbDate(h.Dates));
     if (insert.withLast)
         c << qMakePair(QStringLiteral("Last"), DbDate(h.Last));
-    c << qMakePair(QStringLiteral("LogNo"), QVariant(h.LogNo))
-      << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
+    if (insert.withLogNo)
+        c << qMakePair(QStringLiteral("LogNo"), QVariant(h.LogNo));
+    c << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
       << qMakePair(QStringLiteral("StationID"), QVariant(h.StationID))
       << qMakePair(QStringLiteral("SerialNo"), QVariant(BlankIdText(h.SerialNo, 2)))
       << qMakePair(QStringLiteral("Types"), QVariant(insert.types))
@@ -253,9 +254,10 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
       << qMakePair(QStringLiteral("LunchBreak"), QVariant(h.LunchBreak))
       << qMakePair(QStringLiteral("LEL_lo"), QVariant(h.LEL_lo)) << qMakePair(QStringLiteral("LEL_hi"), QVariant(h.LEL_hi))
       << qMakePair(QStringLiteral("ppm_lo"), QVariant(h.ppm_lo)) << qMakePair(QStringLiteral("ppm_hi"), QVariant(h.ppm_hi))
-      << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi))
-      << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
-    for (int n = 0; n < 6; ++n) {
+      << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi));
+    if (insert.withAH1)
+        c << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
+    for (int n = 0; n < insert.channels && n < 6; ++n) {
         const LogChannel &ch = record.channel(n);
         const auto col = [n](const char *field) { return channelColumn(n, field); };
         c << qMakePair(col("Name"), QVariant(blankWhenEmpty(ch.Name))) << qMakePair(col("Full"), SingleToDb(ch.Full))
@@ -266,12 +268,15 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
           << qMakePair(col("MinDate"), DbDate(ch.MinDate)) << qMakePair(col("Warning"), SingleToDb(ch.Warning))
           << qMakePair(col("Alarm"), SingleToDb(ch.Alarm)) << qMakePair(col("STEL"), SingleToDb(ch.Stel))
           << qMakePair(col("TWA"), SingleToDb(ch.Twa)) << qMakePair(col("Ratio"), SingleToDb(ch.Ratio))
-          << qMakePair(col("Full_l"), SingleToDb(ch.Full_l)) << qMakePair(col("Desit_l"), SingleToDb(ch.Desit_l))
-          << qMakePair(col("Point_l"), QVariant(ch.Point_l))
-          << qMakePair(col("Unit_l"), QVariant(blankWhenEmpty(ch.Unit_l)))
-          << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor))
-          << qMakePair(col("LoFlag"), QVariant(ch.LoFlag)) << qMakePair(col("Third"), SingleToDb(ch.Third))
-          << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
+          << qMakePair(col("LoFlag"), QVariant(ch.LoFlag));
+        if (insert.withThird)
+            c << qMakePair(col("Third"), SingleToDb(ch.Third));
+        if (!insert.eventColumns)
+            c << qMakePair(col("Full_l"), SingleToDb(ch.Full_l)) << qMakePair(col("Desit_l"), SingleToDb(ch.Desit_l))
+              << qMakePair(col("Point_l"), QVariant(ch.Point_l))
+              << qMakePair(col("Unit_l"), QVariant(blankWhenEmpty(ch.Unit_l)))
+              << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor))
+              << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
     }
     c << qMakePair(QStringLiteral("Model"), QVariant(record.ModelName()));
     return insertRow(db, QStringLiteral("Log_Head"), c, error);

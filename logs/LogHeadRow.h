@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class LogRecord;
+struct LogHeaderValues;
 
 // The Log_head row of a stored log: written, looked up and loaded the same way by every log kind.
 
@@ -17,8 +18,16 @@ struct LogHeadInsert {
     qint32 types = 0;   // the log kind code
     qint32 romNum = 0;  // the instrument's program ROM number
     bool withLast = false;  // the Last column (interval trends)
+    // The event kinds write a row of their own for the instrument rather than the record's header,
+    // and fewer columns.
+    const LogHeaderValues *header = nullptr;  // written in place of the record's header
+    int channels = 6;          // channel column groups written, from Gas1
+    bool withLogNo = true;
+    bool withAH1 = true;
+    bool eventColumns = false;  // channels only to LoFlag: no low range, Change, Factor or UpperLimit
+    bool withThird = true;
 };
-// Inserts the record's header and channels 0 to 5 under insert.seqNo; every value bound.
+// Inserts the record's header and channels under insert.seqNo; every value bound.
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error = nullptr);
 
 // Whether a row of this kind with the record's date, IDs and (when given) model is stored already.
