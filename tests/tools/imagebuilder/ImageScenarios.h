@@ -20,3 +20,4 @@ QList<ImageScenario> AllImageScenarios();
 const ImageScenario *FindImageScenario(const QString &name);
 
 QList<ImageScenario> TrendImageScenarios();
+QList<ImageScenario> EventImageScenarios();
