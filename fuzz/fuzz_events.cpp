@@ -35,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool ready = (useScratchFolders(), true);
     (void)ready;
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(qMin<size_t>(size, EventArea::Size)));
+    // Sixteen blocks of each area are enough to meet every block form; more only slows the runs.
+    constexpr size_t kMaxInput = 16 * EventArea::BlockSize;
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(qMin(size, kMaxInput)));
 
     QByteArray image(0x100000, '\xFF');
     for (qint32 area : {EventArea::Power, EventArea::AlarmEvents, EventArea::TroubleEvents, EventArea::SettingEvents})
