@@ -1,10 +1,37 @@
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+
+#include "app/frmOpen.h"
+#include "core/CommandLine.h"
+#include "core/ResourceStrings.h"
+#include "core/SingleInstance.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("QM-7T Data Logger"));
-    placeholder.show();
+
+    // One running copy per program folder; the second leaves everything as it is.
+    SingleInstance instance(QDir::currentPath());
+    if (!instance.acquire()) {
+        Dialogs::message(GetResText(99), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5001));
+        return 0;
+    }
+
+    ApplyCommandLine(ParseCommandLine(CommandLineText(app.arguments().mid(1))));
+
+    frmOpen::setHandOver([] {
+        auto *window = new frmMain;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        if (!window->Form_Load()) {
+            delete window;
+            QCoreApplication::exit(0);
+            return;
+        }
+        window->show();
+    });
+    auto *start = new frmOpen;
+    start->show();
     return app.exec();
 }

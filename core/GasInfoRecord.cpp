@@ -2,31 +2,40 @@
 
 #include "core/GasFormat.h"
 #include "core/LocaleNumbers.h"
+#include "core/ValueCodes.h"
 #include "core/VbText.h"
 #include "instrument/clsInstrument.h"
 
-void ParseGasInfoRecord(const QString &text, clsInstrument &r, int ch)
+bool ParseGasInfoRecord(const QString &text, clsInstrument &instrument, int channel)
 {
-    r.setTableNo(ch, 0);
-    if (text != QString(33, QLatin1Char('*'))) {
-        r.setgasName(ch, TrimBlanks(text.mid(3, 10)));
-        r.setGasEnabled(ch, true);
-        r.setGasFullScale(ch, ParseSingle(text.mid(13, 8)));
-        r.setGasDesit(ch, ParseSingle(text.mid(21, 8)));
-        r.setGasPoint(ch, CountDecimals(text.mid(21, 8)));
-        r.setGasUnit(ch, TrimBlanks(text.mid(29, 4)));
-        return;
+    if (text == QString(33, QLatin1Char('*'))) {
+        instrument.setTableNo(channel, 0);
+        instrument.setgasName(channel, QString());
+        instrument.setGasEnabled(channel, false);
+        instrument.setGasFullScale(channel, ValueCode::NoValue);
+        instrument.setGasDesit(channel, 0);
+        instrument.setGasPoint(channel, ValueCode::NoValue);
+        instrument.setGasUnit(channel, QString());
+        instrument.setWarning(channel, ValueCode::NoValue);
+        instrument.setAlarm(channel, ValueCode::NoValue);
+        instrument.setStel(channel, ValueCode::NoValue);
+        instrument.setTwa(channel, ValueCode::NoValue);
+        instrument.setAutoCalib(channel, ValueCode::NoValue);
+        return true;
     }
-    constexpr float none = clsInstrument::NoValue;
-    r.setgasName(ch, QString());
-    r.setGasEnabled(ch, false);
-    r.setGasFullScale(ch, none);
-    r.setGasDesit(ch, 0);
-    r.setGasPoint(ch, -101);
-    r.setGasUnit(ch, QString());
-    r.setWarning(ch, none);
-    r.setAlarm(ch, none);
-    r.setStel(ch, none);
-    r.setTwa(ch, none);
-    r.setAutoCalib(ch, none);
+    const QString resolution = text.mid(21, 8);
+    bool fullOk = false;
+    bool digitOk = false;
+    const float fullScale = ParseSingle(text.mid(13, 8), &fullOk);
+    const float digit = ParseSingle(resolution, &digitOk);
+    if (!fullOk || !digitOk)
+        return false;
+    instrument.setTableNo(channel, 0);
+    instrument.setgasName(channel, TrimBlanks(text.mid(3, 10)));
+    instrument.setGasEnabled(channel, true);
+    instrument.setGasFullScale(channel, fullScale);
+    instrument.setGasDesit(channel, digit);
+    instrument.setGasPoint(channel, CountDecimals(resolution));
+    instrument.setGasUnit(channel, TrimBlanks(text.mid(29, 4)));
+    return true;
 }

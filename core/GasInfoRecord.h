@@ -3,7 +3,7 @@
 
 class clsInstrument;
 
-// Fills gas slot `channel` of the instrument from a 33-character gas information record: name
-// (characters 4-13), full scale (14-21), resolution (22-29; its decimals give the channel's), unit
-// (30-33). A record of 33 "*" is the empty slot: no gas, no full scale, no alarm points.
-void ParseGasInfoRecord(const QString &text, clsInstrument &instrument, int channel);
+// Fills one gas slot of the instrument from the instrument's 33-character gas information record
+// (name at 4-13, full scale at 14-21, resolution at 22-29, unit at 30-33); 33 "*" empty the slot.
+// False, and the slot unchanged, when a number field does not read as a number.
+bool ParseGasInfoRecord(const QString &text, clsInstrument &instrument, int channel);

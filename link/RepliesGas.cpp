@@ -18,9 +18,27 @@ bool gasInformation(ReplyCall &c)
         if (pieces[k].size() != 33)
             return false;
     }
+    clsInstrument &r = c.inst();
     for (int k = 0; k < kChannels; ++k) {
-        ParseGasInfoRecord(pieces[k], c.inst(), k);
-        c.inst().setChange_GasEnable(k, false);
+        // Storing the gas definition is no edit: the flags its stores raise fall again, so that
+        // after a read a raised flag still means the user changed that value.
+        using Flag = bool (clsInstrument::*)(int) const;
+        using SetFlag = void (clsInstrument::*)(int, bool);
+        const std::pair<Flag, SetFlag> flags[] = {
+            {&clsInstrument::Change_GasPoint, &clsInstrument::setChange_GasPoint},
+            {&clsInstrument::Change_Warn, &clsInstrument::setChange_Warn},
+            {&clsInstrument::Change_Alarm, &clsInstrument::setChange_Alarm},
+            {&clsInstrument::Change_Stel, &clsInstrument::setChange_Stel},
+            {&clsInstrument::Change_Twa, &clsInstrument::setChange_Twa},
+            {&clsInstrument::Change_AutoCal, &clsInstrument::setChange_AutoCal},
+        };
+        bool before[std::size(flags)];
+        for (size_t i = 0; i < std::size(flags); ++i)
+            before[i] = (r.*flags[i].first)(k);
+        ParseGasInfoRecord(pieces[k], r, k);
+        for (size_t i = 0; i < std::size(flags); ++i)
+            (r.*flags[i].second)(k, before[i]);
+        r.setChange_GasEnable(k, false);
     }
     return true;
 }

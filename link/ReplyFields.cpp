@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
@@ -32,7 +34,8 @@ qint64 wholeOf(const QString &f)
 {
     bool ok = false;
     const double v = UserLocale().toDouble(TrimBlanks(f), &ok);
-    if (!ok)
+    // Beyond 32 bits nothing fits (and the conversion itself would overflow).
+    if (!ok || !(std::fabs(v) < 4.0e9))
         throw ReplyConversionError();
     return ToWhole(v);
 }

@@ -3,15 +3,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <cfloat>
-#include <cmath>
-
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
-#include "core/Rounding.h"
 #include "logs/LogRecord.h"
+#include "logs/LogRowReader.h"
 
 namespace {
 using Columns = QList<QPair<QString, QVariant>>;
@@ -46,103 +43,7 @@ double sevenDigits(float v)
     return QString::number(double(v), 'g', 7).toDouble();
 }
 
-void fail(QString *error, const QString &column, const QString &why)
-{
-    if (error)
-        *error = QStringLiteral("Log_head column %1: %2").arg(column, why);
-}
-
-// Reads one column of the loaded row; Null gives the column's Null value.
-class RowReader {
-public:
-    RowReader(const QSqlQuery &q, QString *error) : m_q(q), m_record(q.record()), m_error(error) {}
-
-    bool value(const QString &column, QVariant &out)
-    {
-        const int i = m_record.indexOf(column);
-        if (i < 0) {
-            fail(m_error, column, QStringLiteral("missing"));
-            return false;
-        }
-        out = m_q.value(i);
-        return true;
-    }
-    bool text(const QString &column, const QString &nullValue, QString &out)
-    {
-        QVariant v;
-        if (!value(column, v))
-            return false;
-        out = v.isNull() ? nullValue : v.toString();
-        return true;
-    }
-    bool date(const QString &column, const VbDate &nullValue, VbDate &out)
-    {
-        QVariant v;
-        if (!value(column, v))
-            return false;
-        out = v.isNull() ? nullValue : DbToDate(v);
-        return true;
-    }
-    bool number(const QString &column, double nullValue, double lo, double hi, bool whole, double &out)
-    {
-        QVariant v;
-        if (!value(column, v))
-            return false;
-        if (v.isNull()) {
-            out = nullValue;
-            return true;
-        }
-        bool ok = false;
-        double d = v.toDouble(&ok);
-        if (whole)
-            d = RoundHalfEven(d);
-        if (!ok || !std::isfinite(d) || d < lo || d > hi) {
-            fail(m_error, column, QStringLiteral("value out of range"));
-            return false;
-        }
-        out = d;
-        return true;
-    }
-    bool int32(const QString &column, double nullValue, qint32 &out)
-    {
-        double d = 0;
-        if (!number(column, nullValue, INT32_MIN, INT32_MAX, true, d))
-            return false;
-        out = qint32(d);
-        return true;
-    }
-    bool int16(const QString &column, double nullValue, qint16 &out)
-    {
-        double d = 0;
-        if (!number(column, nullValue, INT16_MIN, INT16_MAX, true, d))
-            return false;
-        out = qint16(d);
-        return true;
-    }
-    bool single(const QString &column, float &out)
-    {
-        double d = 0;
-        if (!number(column, -101, -FLT_MAX, FLT_MAX, false, d))
-            return false;
-        out = float(d);
-        return true;
-    }
-    bool boolean(const QString &column, bool &out)
-    {
-        QVariant v;
-        if (!value(column, v))
-            return false;
-        out = v.isNull() || DbToBool(v);
-        return true;
-    }
-
-private:
-    const QSqlQuery &m_q;
-    QSqlRecord m_record;
-    QString *m_error;
-};
-
-bool loadHeaderColumn(RowReader &r, LogHeaderValues &h, int index)
+bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
 {
     switch (index) {
     case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
@@ -179,7 +80,7 @@ bool loadHeaderColumn(RowReader &r, LogHeaderValues &h, int index)
     }
 }
 
-bool loadChannel(RowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
+bool loadChannel(LogRowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
 {
     const auto col = [n](const char *field) { return channelColumn(n, field); };
     const VbDate nullDate = VbDate::fromDays(-101);
@@ -197,7 +98,7 @@ bool loadChannel(RowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
         c.MaxDate = c.MinDate = VbDate::emptyDate();
     }
     if (ok && load.thirdAndUpperLimit)
-        ok = r.single(col("Third"), c.Third) && r.single(col("UpperLimit"), c.UpperLimit);
+        ok = r.single(col("Third"), c.Third) && (!load.upperLimit || r.single(col("UpperLimit"), c.UpperLimit));
     if (ok && load.trendRules && n == 2 && c.Name == QLatin1String("H2_CO-H2") && !gModelSwitch) {
         c.Name.clear();
         c.Unit.clear();
@@ -257,7 +158,7 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
       << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi));
     if (insert.withAH1)
         c << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
-    for (int n = 0; n < insert.channels && n < 6; ++n) {
+    for (int n = 0; n < insert.channels; ++n) {
         const LogChannel &ch = record.channel(n);
         const auto col = [n](const char *field) { return channelColumn(n, field); };
         c << qMakePair(col("Name"), QVariant(blankWhenEmpty(ch.Name))) << qMakePair(col("Full"), SingleToDb(ch.Full))
@@ -267,16 +168,17 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
           << qMakePair(col("Min"), SingleToDb(ch.Min)) << qMakePair(col("MaxDate"), DbDate(ch.MaxDate))
           << qMakePair(col("MinDate"), DbDate(ch.MinDate)) << qMakePair(col("Warning"), SingleToDb(ch.Warning))
           << qMakePair(col("Alarm"), SingleToDb(ch.Alarm)) << qMakePair(col("STEL"), SingleToDb(ch.Stel))
-          << qMakePair(col("TWA"), SingleToDb(ch.Twa)) << qMakePair(col("Ratio"), SingleToDb(ch.Ratio))
-          << qMakePair(col("LoFlag"), QVariant(ch.LoFlag));
-        if (insert.withThird)
-            c << qMakePair(col("Third"), SingleToDb(ch.Third));
-        if (!insert.eventColumns)
+          << qMakePair(col("TWA"), SingleToDb(ch.Twa)) << qMakePair(col("Ratio"), SingleToDb(ch.Ratio));
+        if (insert.lowRange)
             c << qMakePair(col("Full_l"), SingleToDb(ch.Full_l)) << qMakePair(col("Desit_l"), SingleToDb(ch.Desit_l))
               << qMakePair(col("Point_l"), QVariant(ch.Point_l))
               << qMakePair(col("Unit_l"), QVariant(blankWhenEmpty(ch.Unit_l)))
-              << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor))
-              << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
+              << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor));
+        c << qMakePair(col("LoFlag"), QVariant(ch.LoFlag));
+        if (insert.withThird)
+            c << qMakePair(col("Third"), SingleToDb(ch.Third));
+        if (insert.upperLimit)
+            c << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
     }
     c << qMakePair(QStringLiteral("Model"), QVariant(record.ModelName()));
     return insertRow(db, QStringLiteral("Log_Head"), c, error);
@@ -315,12 +217,12 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     if (!q.next())
         return true;
     found = true;
-    RowReader r(q, error);
+    LogRowReader r(q, QStringLiteral("Log_head"), error);
     for (int index : load.headerColumns)
         if (!loadHeaderColumn(r, record.header(), index))
             return false;
     for (int n = 0; n < 6; ++n)
-        if (!loadChannel(r, record.channel(n), n, load))
+        if ((load.channelMask & (1u << n)) && !loadChannel(r, record.channel(n), n, load))
             return false;
     return true;
 }

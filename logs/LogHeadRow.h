@@ -18,16 +18,16 @@ struct LogHeadInsert {
     qint32 types = 0;   // the log kind code
     qint32 romNum = 0;  // the instrument's program ROM number
     bool withLast = false;  // the Last column (interval trends)
-    // The event kinds write a row of their own for the instrument rather than the record's header,
-    // and fewer columns.
-    const LogHeaderValues *header = nullptr;  // written in place of the record's header
-    int channels = 6;          // channel column groups written, from Gas1
-    bool withLogNo = true;
+    int channels = 6;       // channels 0 .. channels - 1 are written
+    bool lowRange = true;   // the channels' Full_l, Desit_l, Point_l, Unit_l, Change and Factor
+    bool upperLimit = true; // the channels' UpperLimit
+    const LogHeaderValues *header = nullptr;  // written in place of the record's header when given
+    bool withLogNo = true;  // the event kinds other than alarms leave LogNo, AH1 or Third Null
     bool withAH1 = true;
-    bool eventColumns = false;  // channels only to LoFlag: no low range, Change, Factor or UpperLimit
     bool withThird = true;
 };
-// Inserts the record's header and channels under insert.seqNo; every value bound.
+// Inserts the record's header and channels under insert.seqNo; every value bound. Columns left out
+// stay Null.
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error = nullptr);
 
 // Whether a row of this kind with the record's date, IDs and (when given) model is stored already.
@@ -37,6 +37,8 @@ struct LogHeadLoad {
     QList<int> headerColumns;        // BaseInfo indexes the kind reads back
     bool modelAlways = false;        // ask for the model also when it is empty
     bool thirdAndUpperLimit = true;  // the kind keeps Third and UpperLimit
+    bool upperLimit = true;          // ... UpperLimit too (with thirdAndUpperLimit)
+    unsigned channelMask = 0x3F;     // bit n: channel n is read
     bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
     bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
 };

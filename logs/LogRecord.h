@@ -127,8 +127,9 @@ public:
 
     // Header values by index (BaseInfo); unknown indexes give Null. The set returns false and keeps
     // the stored value when the value cannot be converted or the index takes no value.
-    LogValue GasBaseInfo(int Types) const;
-    bool setGasBaseInfo(int Types, const LogValue &value);
+    // A kind with header values of its own (a second serial number, a power-on period) adds them.
+    virtual LogValue GasBaseInfo(int Types) const;
+    virtual bool setGasBaseInfo(int Types, const LogValue &value);
     // Channel values by channel and index (ListInfo); a channel out of reach gives Empty.
     LogValue GasListInfo(int GasNo, int Types) const;
     bool setGasListInfo(int GasNo, int Types, const LogValue &value);

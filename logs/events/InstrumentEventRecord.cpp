@@ -32,7 +32,8 @@ bool InstrumentEventRecord::identity(Identity &id, QString *error) const
 void InstrumentEventRecord::headerInsert(LogHeadInsert &insert) const
 {
     insert.channels = 5;
-    insert.eventColumns = true;
+    insert.lowRange = false;
+    insert.upperLimit = false;
     insert.withLogNo = false;
     insert.withAH1 = false;
     insert.withThird = false;

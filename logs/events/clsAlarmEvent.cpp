@@ -21,7 +21,8 @@ clsAlarmEvent::clsAlarmEvent()
 void clsAlarmEvent::headerInsert(LogHeadInsert &insert) const
 {
     insert.channels = 5;
-    insert.eventColumns = true;
+    insert.lowRange = false;
+    insert.upperLimit = false;
     insert.withThird = false;
 }
 

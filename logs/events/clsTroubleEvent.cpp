@@ -22,7 +22,8 @@ clsTroubleEvent::clsTroubleEvent()
 void clsTroubleEvent::headerInsert(LogHeadInsert &insert) const
 {
     insert.channels = 5;
-    insert.eventColumns = true;
+    insert.lowRange = false;
+    insert.upperLimit = false;
     insert.withLogNo = false;
 }
 

@@ -107,7 +107,11 @@ private slots:
         QCOMPARE(d.r.gasName(3), QStringLiteral("C,O"));  // a comma inside a record does not split it
         for (int k = 0; k < 5; ++k)
             QVERIFY(!d.r.Change_GasEnable(k));
-        QVERIFY(d.r.Change_GasPoint(0));  // the record's setters raised it; the reply clears only GasEnable
+        for (int k = 0; k < 5; ++k)  // storing a gas definition is no edit
+            QVERIFY(!d.r.Change_GasPoint(k) && !d.r.Change_Warn(k) && !d.r.Change_AutoCal(k));
+        d.r.setWarning(0, 12);
+        QVERIFY(d("GJ,R", recs.join(',')));
+        QVERIFY(d.r.Change_Warn(0));  // an edit made before stays marked
 
         Decoder e;
         QVERIFY(!e("GJ,R", recs.mid(0, 4).join(',')));

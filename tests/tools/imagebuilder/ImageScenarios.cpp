@@ -7,6 +7,7 @@ QList<ImageScenario> AllImageScenarios()
                          [](MemoryImage &) { return QJsonObject(); }};
     all << TrendImageScenarios();
     all << EventImageScenarios();
+    all << HistoryImageScenarios();
     return all;
 }
 

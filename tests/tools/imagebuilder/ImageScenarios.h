@@ -21,3 +21,4 @@ const ImageScenario *FindImageScenario(const QString &name);
 
 QList<ImageScenario> TrendImageScenarios();
 QList<ImageScenario> EventImageScenarios();
+QList<ImageScenario> HistoryImageScenarios();

@@ -154,7 +154,7 @@ std::string instrumentClock()
     const std::time_t t = std::time(nullptr) + state().clockOffsetSeconds;
     std::tm tm{};
     localtime_r(&t, &tm);
-    char b[16];
+    char b[64];
     std::snprintf(b, sizeof b, "%02d%02d%02d%02d%02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                   tm.tm_min, tm.tm_sec);
     return b;

@@ -16,9 +16,15 @@ Reply echo(const std::string &command)
 }
 
 // "A1,W,v0,...,v4", "XP,W,060", "OI,W,1,0": the value part becomes the reply data of the read.
+// A state key "ECHO_A1" makes the instrument answer with other data than it was sent.
 Reply storeValue(Instrument &, const std::string &command, const std::string &params)
 {
-    state().values[command.substr(0, 2)] = params;
+    const std::string code = command.substr(0, 2);
+    state().values[code] = params;
+    if (state().has("ECHO_" + code)) {
+        recordWrite(command);
+        return Reply{{code + ",W," + state().get("ECHO_" + code)}, {}};
+    }
     return echo(command);
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The switches of the command line, found anywhere in its text, in any letter case, without
+// separators: "-DEBUG" (debug messages and controls), "-D:" and a folder (the data location; a folder
+// with blanks in double quotes), "-7T" (model extras).
+struct CommandLineSwitches {
+    bool debug = false;
+    QString dataLocation;
+    bool modelSwitch = false;
+};
+
+CommandLineSwitches ParseCommandLine(const QString &line);
+// The argument text after the program's path, as one line: an argument holding a blank is put back
+// in double quotes (after its "-D:" when it begins with one), as a shell took them off.
+QString CommandLineText(const QStringList &arguments);
+// Sets gDebugMode, gShowDebugControls, gDataLocationOverride and gModelSwitch.
+void ApplyCommandLine(const CommandLineSwitches &switches);

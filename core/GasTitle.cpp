@@ -1,0 +1,38 @@
+#include "core/GasTitle.h"
+
+#include "core/GasFormat.h"
+#include "core/LocaleNumbers.h"
+#include "core/ValueCodes.h"
+#include "core/VbText.h"
+#include "instrument/clsInstrument.h"
+#include "logs/LogRecord.h"
+
+namespace {
+const QString kNoTitle = QStringLiteral("----(---)");
+
+QString title(const QString &name, float fullScale, int decimals, const QString &unit)
+{
+    if (TrimBlanks(name).isEmpty())
+        return kNoTitle;
+    const QString number = DecimalsFormat(decimals).isEmpty() ? SingleToText(fullScale) : FormatFixed(fullScale, decimals);
+    return name + QLatin1Char('(') + number + unit + QLatin1Char(')');
+}
+}  // namespace
+
+QString GasTitleOf(const clsInstrument &instrument, int channel)
+{
+    return title(instrument.gasName(channel), instrument.GasFullScale(channel), instrument.GasPoint(channel),
+                 instrument.GasUnit(channel));
+}
+
+QString GasTitleOf(const LogRecord &record, int channel, bool trendRecord)
+{
+    const QString name = record.GasListInfo(channel, ListInfo::Name).toString();
+    if (TrimBlanks(name).isEmpty())
+        return kNoTitle;
+    if (trendRecord && channel == 5)
+        return QStringLiteral("Temperature");
+    return title(name, static_cast<float>(record.GasListInfo(channel, ListInfo::Full).toDouble()),
+                 static_cast<int>(record.GasListInfo(channel, ListInfo::Point).toDouble()),
+                 record.GasListInfo(channel, ListInfo::Unit).toString());
+}

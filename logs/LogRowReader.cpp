@@ -1,0 +1,132 @@
+#include "logs/LogRowReader.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "core/Database.h"
+#include "core/Rounding.h"
+
+LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error)
+    : m_q(query), m_record(query.record()), m_table(table), m_error(error)
+{
+}
+
+bool LogRowReader::fail(const QString &column, const QString &why)
+{
+    if (m_error)
+        *m_error = QStringLiteral("%1 column %2: %3").arg(m_table, column, why);
+    return false;
+}
+
+bool LogRowReader::value(const QString &column, QVariant &out)
+{
+    const int i = m_record.indexOf(column);
+    if (i < 0)
+        return fail(column, QStringLiteral("missing"));
+    out = m_q.value(i);
+    return true;
+}
+
+bool LogRowReader::notNull(const QString &column, QVariant &out)
+{
+    if (!value(column, out))
+        return false;
+    return out.isNull() ? fail(column, QStringLiteral("Null")) : true;
+}
+
+bool LogRowReader::text(const QString &column, const QString &nullValue, QString &out)
+{
+    QVariant v;
+    if (!value(column, v))
+        return false;
+    out = v.isNull() ? nullValue : v.toString();
+    return true;
+}
+
+bool LogRowReader::date(const QString &column, const VbDate &nullValue, VbDate &out)
+{
+    QVariant v;
+    if (!value(column, v))
+        return false;
+    out = v.isNull() ? nullValue : DbToDate(v);
+    return true;
+}
+
+bool LogRowReader::number(const QString &column, double nullValue, double lo, double hi, bool whole, double &out)
+{
+    QVariant v;
+    if (!value(column, v))
+        return false;
+    if (v.isNull()) {
+        out = nullValue;
+        return true;
+    }
+    bool ok = false;
+    double d = v.toDouble(&ok);
+    if (whole)
+        d = RoundHalfEven(d);
+    if (!ok || !std::isfinite(d) || d < lo || d > hi)
+        return fail(column, QStringLiteral("value out of range"));
+    out = d;
+    return true;
+}
+
+bool LogRowReader::int32(const QString &column, double nullValue, qint32 &out)
+{
+    double d = 0;
+    if (!number(column, nullValue, INT32_MIN, INT32_MAX, true, d))
+        return false;
+    out = qint32(d);
+    return true;
+}
+
+bool LogRowReader::int16(const QString &column, double nullValue, qint16 &out)
+{
+    double d = 0;
+    if (!number(column, nullValue, INT16_MIN, INT16_MAX, true, d))
+        return false;
+    out = qint16(d);
+    return true;
+}
+
+bool LogRowReader::single(const QString &column, double nullValue, float &out)
+{
+    double d = 0;
+    if (!number(column, nullValue, -FLT_MAX, FLT_MAX, false, d))
+        return false;
+    out = float(d);
+    return true;
+}
+
+bool LogRowReader::boolean(const QString &column, bool &out)
+{
+    QVariant v;
+    if (!value(column, v))
+        return false;
+    out = v.isNull() || DbToBool(v);
+    return true;
+}
+
+bool LogRowReader::required(const QString &column, qint32 &out)
+{
+    QVariant v;
+    return notNull(column, v) && int32(column, 0, out);
+}
+
+bool LogRowReader::requiredText(const QString &column, QString &out)
+{
+    QVariant v;
+    if (!notNull(column, v))
+        return false;
+    out = v.toString();
+    return true;
+}
+
+bool LogRowReader::requiredDate(const QString &column, VbDate &out)
+{
+    QVariant v;
+    if (!notNull(column, v))
+        return false;
+    out = DbToDate(v);
+    return true;
+}

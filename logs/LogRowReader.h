@@ -1,0 +1,39 @@
+#pragma once
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include "core/VbDate.h"
+
+// Reads the columns of the current row of a query by name, as the stored logs are read back: a Null
+// field gives the column's Null value; a missing column, or a value that does not fit its target,
+// ends the read with false and says which column in error.
+class LogRowReader {
+public:
+    LogRowReader(const QSqlQuery &query, const QString &table, QString *error);
+
+    bool value(const QString &column, QVariant &out);
+    bool text(const QString &column, const QString &nullValue, QString &out);
+    bool date(const QString &column, const VbDate &nullValue, VbDate &out);
+    bool int32(const QString &column, double nullValue, qint32 &out);
+    bool int16(const QString &column, double nullValue, qint16 &out);
+    bool single(const QString &column, float &out) { return single(column, -101, out); }
+    bool single(const QString &column, double nullValue, float &out);
+    bool boolean(const QString &column, bool &out);  // Null reads as true
+    // Columns the stores always fill: Null is a failure.
+    bool required(const QString &column, qint32 &out);
+    bool requiredText(const QString &column, QString &out);
+    bool requiredDate(const QString &column, VbDate &out);
+
+private:
+    bool number(const QString &column, double nullValue, double lo, double hi, bool whole, double &out);
+    bool notNull(const QString &column, QVariant &out);
+    bool fail(const QString &column, const QString &why);
+
+    const QSqlQuery &m_q;
+    QSqlRecord m_record;
+    QString m_table;
+    QString *m_error;
+};

@@ -1,0 +1,410 @@
+#include "logs/history/clsHistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlQuery>
+
+#include <cmath>
+
+#include "core/Database.h"
+#include "core/GasFormat.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "core/LocaleNumbers.h"
+#include "core/Rounding.h"
+#include "instrument/clsInstrument.h"
+#include "link/modBinaryDump.h"
+#include "logs/LogHeadRow.h"
+#include "logs/LogHeader.h"
+#include "logs/LogRowReader.h"
+#include "logs/history/HistoryWalkState.h"
+
+namespace {
+LogRecordTraits historyTraits()
+{
+    LogRecordTraits t;
+    t.channels = 5;
+    t.hasLast = false;
+    t.hasThird = false;
+    t.hasUpperLimit = false;
+    return t;
+}
+
+QString gasColumn(int n, const char *field)
+{
+    return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field));
+}
+
+// A blank ID is written as n blanks, as the entry rows always held them.
+QString blankAs(const QString &text, int n)
+{
+    return text.trimmed().isEmpty() ? QString(n, QLatin1Char(' ')) : text;
+}
+
+qint16 wholeInt16(float value)
+{
+    const double r = RoundHalfEven(value);
+    if (!std::isfinite(r) || r < INT16_MIN || r > INT16_MAX)
+        throw std::overflow_error("value does not fit a 16-bit integer");
+    return qint16(r);
+}
+
+// "CH4(100%LEL)" from the row's own columns; "---(---)" for a channel without a name.
+QString channelTitle(const QVariant &name, const QVariant &full, const QVariant &point, const QVariant &unit)
+{
+    if (name.isNull() || name.toString().isEmpty())
+        return QStringLiteral("---(---)");
+    QString number;
+    if (!full.isNull()) {
+        const int decimals = point.isNull() ? -1 : point.toInt();
+        number = decimals >= 0 && decimals <= 9 ? QLocale().toString(full.toDouble(), 'f', decimals)
+                                                : QLocale().toString(full.toDouble(), 'g', 7);
+        number.remove(QLocale().groupSeparator());
+    }
+    return name.toString() + QLatin1Char('(') + number + (unit.isNull() ? QString() : unit.toString())
+           + QLatin1Char(')');
+}
+}  // namespace
+
+clsHistory::clsHistory() : LogRecord(historyTraits())
+{
+    clsHistory::ClearDatas();
+}
+
+void clsHistory::ClearDatas()
+{
+    LogRecord::ClearDatas();
+    setInstrument(nullptr);
+    m_dockSerialNo = BlankIdText(QStringLiteral(" "), 2);
+    m_entries.clear();
+    m_dcount = 0;
+}
+
+LogValue clsHistory::GasBaseInfo(int Types) const
+{
+    if (Types == 9)
+        return BlankIdText(m_dockSerialNo, 2);
+    return LogRecord::GasBaseInfo(Types);
+}
+
+bool clsHistory::setGasBaseInfo(int Types, const LogValue &value)
+{
+    if (Types == 9) {
+        m_dockSerialNo = BlankIdText(value.toString(), 2);
+        return true;
+    }
+    return LogRecord::setGasBaseInfo(Types, value);
+}
+
+void clsHistory::setJudge(int GasNo, int Index, float value)
+{
+    m_entries.ref(GasNo, Index).Judge = wholeInt16(value);
+}
+
+void clsHistory::setLoFlag(int GasNo, int Index, float value)
+{
+    m_entries.ref(GasNo, Index).LoFlag = wholeInt16(value);
+}
+
+void clsHistory::AddHistory(int GasNo, const VbDate &date, float Before, float After, const QString &no)
+{
+    if (m_dcount >= HistoryEntries::DateSlots - 1)
+        return;
+    int target = -1;
+    for (int i = 0; i < m_dcount; ++i)
+        if (m_entries.date(i) == date)
+            target = i;
+    if (target < 0) {
+        target = m_dcount;
+        m_entries.setDate(target, date);
+        ++m_dcount;
+    }
+    HistoryEntry &e = m_entries.ref(GasNo, target);
+    e.Before = Before;
+    e.After = After;
+    e.gasName = no;
+}
+
+bool clsHistory::SetHeader(const QByteArray &vData, int &st)
+{
+    LogHeaderOptions options;
+    options.namePrefix = QStringLiteral("al");
+    options.readUpperLimits = false;
+    int pos = st;
+    if (!ParseLogHeader(*this, vData, pos, options))
+        return false;
+    try {
+        m_dockSerialNo = BlankIdText(DumpText(vData, pos, 20), 2);
+    } catch (const DumpRangeError &) {
+        return false;
+    }
+    st = pos + 20;
+    return true;
+}
+
+bool clsHistory::SetData(const QByteArray &vData, int &st, HistoryWalkState &walk)
+{
+    const quint8 code = DumpByte(vData, st);
+    const qint16 kind = code >= 0x70 ? 1 : 0;
+    const int gasNo = code - (kind ? 0x70 : 0x60);
+    LogHeaderValues &h = header();
+    h.Sampling = kind;
+    walk.lastKind = kind;
+    walk.lastDate = h.Dates;
+    if (gasNo < 0 || gasNo > 5 || channel(gasNo).Point == -101) {
+        st += 7;
+        return true;
+    }
+    const LogChannel &c = channel(gasNo);
+    const quint8 b1 = DumpByte(vData, st + 1), b2 = DumpByte(vData, st + 2);
+    const quint8 b3 = DumpByte(vData, st + 3), b4 = DumpByte(vData, st + 4);
+    const quint8 judge = DumpByte(vData, st + 5), sign = DumpByte(vData, st + 6);
+
+    if (m_dcount > 0 && m_entries.date(m_dcount - 1) == h.Dates)
+        --m_dcount;
+    m_entries.setDate(m_dcount, h.Dates);
+    HistoryEntry &e = m_entries.ref(gasNo, m_dcount);
+
+    if (const qint32 special = SpecialCode(b1, b2)) {
+        e.Before = float(special);
+    } else {
+        double v = DecodeRawCount(b1 * 256 + b2);
+        if (c.Full == 100000.0f && v == 34564.0)
+            v = double(c.Desit) + double(c.Full);
+        e.Before = float(RoundHalfEven(v) / std::pow(10.0, c.Point));
+        if (sign != 0 && (kind == 1 || judge == 0))
+            e.Before = -e.Before;
+    }
+    if (const qint32 special = SpecialCode(b3, b4)) {
+        e.After = float(special);
+    } else {
+        // A low-range flag without low-range decimals keeps the channel's own decimals.
+        const int decimals = (e.LoFlag & 2) && c.Point_l != -101 ? c.Point_l : c.Point;
+        e.After = float(RoundHalfEven(DecodeRawCount(b3 * 256 + b4)) / std::pow(10.0, decimals));
+    }
+    e.gasName = c.Name;
+    e.Judge = qint16(judge + 1);
+    ++m_dcount;
+    st += 7;
+    return true;
+}
+
+bool clsHistory::SetSerialLog(const QString &SetValue) const
+{
+    QFile file(QDir(gStartFolder).filePath(QStringLiteral("SerialLog.log")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    return file.write(SetValue.toLocal8Bit() + "\r\n") >= 0;
+}
+
+bool clsHistory::findHead(QSqlDatabase db, qint32 &seqNo, bool &found, QString *error) const
+{
+    const LogHeaderValues &h = header();
+    QSqlQuery q(db);
+    const bool ok = DbSelect(q,
+                             QStringLiteral("Select SeqNo From Log_Head Where UserID = ? COLLATE NOCASE"
+                                            " And StationID = ? COLLATE NOCASE And SerialNo = ? COLLATE NOCASE"
+                                            " And Model = ? COLLATE NOCASE And Types = ? Order By SeqNo"),
+                             {blankAs(h.UserID, 0), blankAs(h.StationID, 1), BlankIdText(h.SerialNo, 2), ModelName(),
+                              LogTypes()},
+                             error);
+    if (!ok)
+        return false;
+    found = q.next();
+    if (found)
+        seqNo = q.value(0).toInt();
+    return true;
+}
+
+bool clsHistory::HistoryUpdate(QString *error)
+{
+    if (!QFileInfo(DatabasePath()).isFile()) {
+        if (error)
+            *error = QStringLiteral("database file not found: %1").arg(DatabasePath());
+        return false;
+    }
+    if (!Instrument()) {
+        if (error)
+            *error = QStringLiteral("no instrument given to the history");
+        return false;
+    }
+    QSqlDatabase db = Database::connection(DatabasePath(), error);
+    if (!db.isOpen())
+        return false;
+    DbTransaction tx(db);
+    if (!tx.ok()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    qint32 headSeqNo = 0;
+    bool found = false;
+    if (!findHead(db, headSeqNo, found, error)) {
+        setError(true);
+        return false;
+    }
+    if (found) {
+        if (!DbExec(db, QStringLiteral("Delete From Log_Head Where SeqNo = ? And Model = ?"),
+                    {headSeqNo, ModelName()}, error))
+            return false;
+    } else if (!NextSeqNo(db, QStringLiteral("Log_Head"), headSeqNo, error)) {
+        return false;
+    }
+
+    LogHeaderValues row = header();
+    row.Names = LogTypes() == CalibrationTypes ? QStringLiteral("Calibration Histories") : QStringLiteral("Bump Test");
+    row.Dates = VbDate::now();
+    row.FolderID = QStringLiteral("-----");
+    LogHeadInsert insert;
+    insert.seqNo = headSeqNo;
+    insert.types = LogTypes();
+    insert.romNum = Instrument()->RomNumber();
+    insert.channels = 5;
+    insert.lowRange = false;
+    insert.upperLimit = false;
+    insert.header = &row;
+    if (!InsertLogHead(db, *this, insert, error))
+        return false;
+    if (m_dcount >= 1 && !storeEntries(db, headSeqNo, error))
+        return false;
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error) const
+{
+    const bool bump = LogTypes() == BumpTypes;
+    const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+    qint32 next = 0;
+    if (!NextSeqNo(db, table, next, error))
+        return false;
+    const LogHeaderValues &h = header();
+    const QString exists = QStringLiteral("Select Count(*) From %1 Where RelNo = ? And Dates = ?").arg(table);
+
+    QStringList names{QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("UserID"),
+                      QStringLiteral("StationID"), QStringLiteral("SerialNo"), QStringLiteral("WriteDates"),
+                      QStringLiteral("Dates"), QStringLiteral("LunchBreak"), QStringLiteral("DockSerialNo")};
+    for (int n = 0; n < 5; ++n) {
+        for (const char *f : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "Before", "After"})
+            names << gasColumn(n, f);
+        if (bump)
+            names << gasColumn(n, "Judge");
+        for (const char *f : {"Full_l", "Desit_l", "Point_l", "Unit_l", "Change", "Factor", "LoFlag"})
+            names << gasColumn(n, f);
+    }
+    const QString insert = QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                               .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+
+    const int count = m_dcount;
+    for (int i = 0; i < count; ++i) {
+        const VbDate date = m_entries.date(i);
+        QSqlQuery q(db);
+        if (!DbSelect(q, exists, {headSeqNo, DbDate(date)}, error) || !q.next())
+            return false;
+        if (q.value(0).toInt() != 0)
+            continue;
+        QVariantList values{next, headSeqNo, blankAs(h.UserID, 16), blankAs(h.StationID, 16),
+                            BlankIdText(h.SerialNo, 20), DbDate(VbDate::now()), DbDate(date), h.LunchBreak,
+                            m_dockSerialNo};
+        for (int n = 0; n < 5; ++n) {
+            const LogChannel &c = channel(n);
+            const HistoryEntry &e = m_entries.at(n, i);
+            values << c.Name << SingleToDb(c.Full) << SingleToDb(c.Desit) << c.Point << c.Unit << DbBool(c.Enable)
+                   << SingleToDb(e.Before) << SingleToDb(e.After);
+            if (bump)
+                values << e.Judge;
+            values << SingleToDb(c.Full_l) << SingleToDb(c.Desit_l) << c.Point_l << c.Unit_l << SingleToDb(c.Change)
+                   << SingleToDb(c.Factor) << e.LoFlag;
+        }
+        if (!DbExec(db, insert, values, error))
+            return false;
+        ++next;
+    }
+    return true;
+}
+
+bool clsHistory::ReLoad(QString *error)
+{
+    if (!QFileInfo(DatabasePath()).isFile())
+        return true;
+    QSqlDatabase db = Database::connection(DatabasePath(), error);
+    if (!db.isOpen())
+        return false;
+    LogHeadLoad load;
+    load.headerColumns = {BaseInfo::UserID, BaseInfo::StationID, BaseInfo::SerialNo, BaseInfo::FolderID,
+                          BaseInfo::Dates, BaseInfo::AH1};
+    load.modelAlways = true;
+    load.channelMask = 0;
+    bool found = false;
+    if (!LoadLogHead(db, *this, load, found, error))
+        return false;
+    qint32 types = 0;
+    if (found) {
+        QSqlQuery q(db);
+        if (!DbSelect(q, QStringLiteral("Select Types From Log_Head Where SeqNo = ? And Model = ?"),
+                      {SeqNo(), ModelName()}, error))
+            return false;
+        if (q.next())
+            types = q.value(0).toInt();
+    }
+    return loadEntries(db, types != CalibrationTypes, error);
+}
+
+bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
+{
+    // Newest first; a history longer than the record keeps its newest entries.
+    QSqlQuery q(db);
+    if (!DbSelect(q,
+                  QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC Limit %2")
+                      .arg(bump ? QStringLiteral("Bump") : QStringLiteral("cHistory"))
+                      .arg(HistoryEntries::DateSlots),
+                  {SeqNo()}, error))
+        return false;
+    m_dataCount = 0;
+    LogRowReader r(q, QStringLiteral("history entry"), error);
+    for (int i = 0; q.next(); ++i) {
+        VbDate date;
+        qint32 seqNo = 0;
+        if (!r.date(QStringLiteral("Dates"), VbDate::now(), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
+            return false;
+        m_entries.setDate(i, date);
+        for (int g = 0; g < 5; ++g)
+            m_entries.ref(g, i).RealSeqNo = seqNo;
+        qint16 lunchBreak = 0;
+        if (!r.int16(QStringLiteral("LunchBreak"), 0, lunchBreak))
+            return false;
+        for (int g = 0; g < 6; ++g) {
+            HistoryEntry &e = m_entries.ref(g, i);
+            e.LunchBreak = lunchBreak;
+            const auto col = [g](const char *f) { return gasColumn(g, f); };
+            if (!r.single(col("Full"), -101, e.FullScale) || !r.single(col("Desit"), -101, e.Digit)
+                || !r.int16(col("Point"), -101, e.Points) || !r.text(col("Unit"), QStringLiteral("True"), e.unit)
+                || !r.single(col("Ratio"), -1, e.Ratio) || !r.single(col("Change"), -101, e.Change_l)
+                || !r.single(col("Factor"), -101, e.Factor_l) || !r.single(col("Full_l"), -101, e.FullScale_l)
+                || !r.single(col("Desit_l"), -101, e.Degit_l) || !r.int16(col("Point_l"), -101, e.Point_l)
+                || !r.text(col("Unit_l"), QStringLiteral("-101"), e.unit_l))
+                return false;
+            e.Factor_l = RescaleValue(e.Factor_l, e.Points, e.Point_l);
+        }
+        for (int g = 0; g < 6; ++g) {
+            HistoryEntry &e = m_entries.ref(g, i);
+            const auto col = [g](const char *f) { return gasColumn(g, f); };
+            if (!r.single(col("Before"), -101, e.Before) || !r.single(col("After"), -101, e.After)
+                || (bump && !r.int16(col("Judge"), -101, e.Judge)) || !r.int16(col("LoFlag"), -101, e.LoFlag))
+                return false;
+            QVariant name, full, point, unit;
+            if (!r.value(col("Name"), name) || !r.value(col("Full"), full) || !r.value(col("Point"), point)
+                || !r.value(col("Unit"), unit))
+                return false;
+            e.gasName = channelTitle(name, full, point, unit);
+        }
+        m_dataCount = i + 1;
+    }
+    return true;
+}

@@ -1,0 +1,86 @@
+#include "logs/snapshot/SnapShotLog.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "core/Database.h"
+#include "core/PowerWindow.h"
+#include "logs/LogHeadRow.h"
+#include "logs/LogRowReader.h"
+
+namespace {
+LogRecordTraits snapshotTraits()
+{
+    LogRecordTraits t;
+    t.channels = 5;
+    t.hasLast = true;
+    t.hasThird = false;
+    t.hasUpperLimit = false;
+    return t;
+}
+}  // namespace
+
+SnapShotLog::SnapShotLog() : LogRecord(snapshotTraits()) {}
+
+void SnapShotLog::ClearDatas()
+{
+    LogRecord::ClearDatas();
+    setKey(QString());
+    m_rows.clear(m_rowCount);
+    m_rowCount = 0;
+}
+
+LogValue SnapShotLog::GasBaseInfo(int Types) const
+{
+    switch (Types) {
+    case 4: return m_powerOn;
+    case 5: return m_powerOff;
+    case BaseInfo::Dcount: return LogValue::null();
+    default: return LogRecord::GasBaseInfo(Types);
+    }
+}
+
+bool SnapShotLog::setGasBaseInfo(int Types, const LogValue &value)
+{
+    switch (Types) {
+    case 4: return value.toDateValue(m_powerOn);
+    case 5: return value.toDateValue(m_powerOff);
+    case BaseInfo::Dcount: return false;
+    default: return LogRecord::setGasBaseInfo(Types, value);
+    }
+}
+
+bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query, QString *error)
+{
+    if (!QFileInfo(DatabasePath()).isFile())
+        return true;
+    QSqlDatabase db = Database::connection(DatabasePath(), error);
+    if (!db.isOpen())
+        return false;
+    bool found = false;
+    if (!LoadLogHead(db, *this, load, found, error))
+        return false;
+    const LogHeaderValues &h = header();
+    if (!GetPowerWindow(ModelName(), h.SerialNo, h.Dates, m_powerOn, m_powerOff, error))
+        return false;
+
+    // The newest rows of the period when it holds more than the record, then in time order.
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral(
+                            "Select * From (Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ? COLLATE NOCASE"
+                            " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo And h.Model = ? COLLATE NOCASE"
+                            " And h.Types = ? Order By s.Dates DESC, s.SeqNo DESC Limit %3) Order By Dates, SeqNo")
+                            .arg(query.extraColumns, query.table)
+                            .arg(SnapRows::Capacity);
+    if (!DbSelect(q, sql, {h.SerialNo, DbDate(m_powerOn), DbDate(m_powerOff), ModelName(), periodTypes()}, error))
+        return false;
+    LogRowReader r(q, query.table, error);
+    qint32 count = 0;
+    for (; q.next(); ++count) {
+        m_rowCount = count;
+        if (!readRow(r, m_rows.ref(count)))
+            return false;
+    }
+    m_rowCount = count;
+    return true;
+}

@@ -1,0 +1,260 @@
+#include "logs/snapshot/clsSnapShot.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <cmath>
+
+#include "core/Cp1252.h"
+#include "core/Database.h"
+#include "core/IdText.h"
+#include "instrument/clsInstrument.h"
+#include "link/modBinaryDump.h"
+#include "logs/LogHeadRow.h"
+#include "logs/LogHeader.h"
+#include "logs/LogRowReader.h"
+
+namespace {
+QString gasColumn(int n, const char *field)
+{
+    return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field));
+}
+
+QString blankWhenEmpty(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+// The fixed temperature channel of a snapshot page; its other fields keep what they held.
+void setTemperatureChannel(LogChannel &c)
+{
+    c.Name = QStringLiteral("TEMP");
+    c.Point = 1;
+    c.Unit = DecodeCp1252(QByteArray("\xB0" "C"));
+    c.Full = 60.0f;
+    c.Desit = 0.1f;
+    c.Warning = c.Alarm = c.Stel = c.Twa = -121;
+    c.Enable = true;
+}
+}  // namespace
+
+clsSnapShot::clsSnapShot()
+{
+    clsSnapShot::ClearDatas();
+}
+
+void clsSnapShot::ClearDatas()
+{
+    SnapShotLog::ClearDatas();
+    m_headerAccepted = false;
+}
+
+qint32 clsSnapShot::TypesOfMode(int mode)
+{
+    switch (mode) {
+    case 0: case 1: return NormalTypes;
+    case 2: case 3: return LeakTypes;
+    case 4: case 5: return BenzeneTypes;
+    default: return 0;
+    }
+}
+
+float clsSnapShot::GasValue(int GasNo, int row) const
+{
+    SnapRows::checkChannel(GasNo);
+    return rows().at(row).Channels[size_t(GasNo)].Value;
+}
+
+float clsSnapShot::GasEvent(int GasNo, int row) const
+{
+    SnapRows::checkChannel(GasNo);
+    return rows().at(row).Channels[size_t(GasNo)].Status;
+}
+
+void clsSnapShot::setGasEvent(int GasNo, int row, float value)
+{
+    SnapRows::checkChannel(GasNo);
+    rows().ref(row).Channels[size_t(GasNo)].Status = value;
+}
+
+bool clsSnapShot::SetHeader(const QByteArray &vData, int &st)
+{
+    LogHeaderOptions options;
+    options.namePrefix = QStringLiteral("iv");
+    options.checkInterval = true;
+    options.readUpperLimits = false;
+    options.failureSkip = 96;
+    m_headerAccepted = ParseLogHeader(*this, vData, st, options);
+    if (m_headerAccepted)
+        setTemperatureChannel(channel(5));
+    return m_headerAccepted;
+}
+
+void clsSnapShot::readTriplet(const QByteArray &vData, int pos, int gasNo)
+{
+    const quint8 high = DumpByte(vData, pos), low = DumpByte(vData, pos + 1);
+    const quint8 status = DumpByte(vData, pos + 2);
+    const LogChannel &c = channel(gasNo);
+    SnapRowChannel &target = rows().ref(0).Channels[size_t(gasNo)];
+    if (const qint32 special = SpecialCode(high, low)) {
+        target.Value = float(special);
+    } else {
+        // A low-range reading without low-range decimals keeps the channel's own decimals; a channel
+        // whose decimals no header gave has no value.
+        const int decimals = (status & 0x40) && c.Point_l != -101 ? c.Point_l : c.Point;
+        target.Value = decimals == -101 ? -101.0f : float(double(high * 256 + low) / std::pow(10.0, decimals));
+    }
+    target.Status = status;
+}
+
+bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
+{
+    switch (header().LunchBreak) {
+    case 0: case 1:
+        for (int k = 0; k < 6; ++k)
+            readTriplet(vData, st + 3 * k, k);
+        break;
+    case 2: case 3:
+        readTriplet(vData, st, 0);
+        readTriplet(vData, st + 9, 3);
+        break;
+    case 4: case 5: {
+        int named = 0;
+        while (named < 6 && channel(named).Name.isEmpty())
+            ++named;
+        if (named == 6)
+            throw std::out_of_range("benzene-select page without a named channel");
+        readTriplet(vData, st, named);
+        break;
+    }
+    default:
+        return true;
+    }
+    st += 18;
+    return true;
+}
+
+bool clsSnapShot::Update(QString *error)
+{
+    const qint32 types = TypesOfMode(header().LunchBreak);
+    if (types == 0 || !m_headerAccepted || Error())
+        return true;
+    return save(types, error);
+}
+
+bool clsSnapShot::save(qint32 types, QString *error)
+{
+    if (!QFileInfo(DatabasePath()).isFile()) {
+        if (error)
+            *error = QStringLiteral("database file not found: %1").arg(DatabasePath());
+        return false;
+    }
+    if (!Instrument()) {
+        if (error)
+            *error = QStringLiteral("no instrument given to the snapshot");
+        return false;
+    }
+    QSqlDatabase db = Database::connection(DatabasePath(), error);
+    if (!db.isOpen())
+        return false;
+    DbTransaction tx(db);
+    if (!tx.ok()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    bool found = false;
+    if (!FindStoredLog(db, *this, types, found, error)) {
+        setError(true);
+        return false;
+    }
+    if (found)
+        return true;
+    qint32 headSeqNo = 0;
+    if (!NextSeqNo(db, QStringLiteral("Log_Head"), headSeqNo, error))
+        return false;
+    LogHeaderValues row = header();
+    row.Dcount = 1;
+    LogHeadInsert insert;
+    insert.seqNo = headSeqNo;
+    insert.types = types;
+    insert.romNum = Instrument()->RomNumber();
+    insert.withLast = true;
+    insert.upperLimit = false;
+    insert.header = &row;
+    if (!InsertLogHead(db, *this, insert, error) || !insertRow(db, types, headSeqNo, error))
+        return false;
+    if (!tx.commit()) {
+        if (error)
+            *error = tx.error();
+        return false;
+    }
+    return true;
+}
+
+bool clsSnapShot::insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QString *error) const
+{
+    const bool leak = types == LeakTypes;
+    const QString table = leak ? QStringLiteral("Leak") : QStringLiteral("SnapShot");
+    qint32 seqNo = 0;
+    if (!NextSeqNo(db, table, seqNo, error))
+        return false;
+    const LogHeaderValues &h = header();
+    QStringList names{QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("UserID"),
+                      QStringLiteral("StationID"), QStringLiteral("SerialNo")};
+    QVariantList values{seqNo, headSeqNo, h.UserID, h.StationID, BlankIdText(h.SerialNo, 2)};
+    if (leak) {
+        names << QStringLiteral("FolderID");
+        values << blankWhenEmpty(h.FolderID);
+    }
+    names << QStringLiteral("WriteDates") << QStringLiteral("Dates");
+    values << DbDate(VbDate::now()) << DbDate(h.Dates);
+    if (leak) {
+        names << QStringLiteral("Mode");
+        values << (h.LunchBreak == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
+    }
+    const SnapRow &reading = rows().at(0);
+    for (int n = 0; n < 6; ++n) {
+        for (const char *f : {"Name", "Full", "Desit", "Point", "Unit", "Enable", "val", "sts"})
+            names << gasColumn(n, f);
+        const LogChannel &c = channel(n);
+        const SnapRowChannel &r = reading.Channels[size_t(n)];
+        values << blankWhenEmpty(c.Name) << SingleToDb(c.Full) << SingleToDb(c.Desit) << c.Point
+               << blankWhenEmpty(c.Unit) << DbBool(c.Enable) << SingleToDb(r.Value) << SingleToDb(r.Status);
+    }
+    return DbExec(db,
+                  QStringLiteral("Insert Into %1 (%2) Values (%3)")
+                      .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
+                  values, error);
+}
+
+bool clsSnapShot::ReLoad(QString *error)
+{
+    LogHeadLoad load;
+    load.headerColumns = {BaseInfo::Names, BaseInfo::Dates, BaseInfo::Last, BaseInfo::UserID, BaseInfo::StationID,
+                          BaseInfo::SerialNo, BaseInfo::Interval, BaseInfo::Sampling, BaseInfo::FolderID,
+                          BaseInfo::LunchBreak, BaseInfo::LEL_lo, BaseInfo::LEL_hi, BaseInfo::ppm_lo,
+                          BaseInfo::ppm_hi, BaseInfo::vol_lo, BaseInfo::vol_hi};
+    load.modelAlways = true;
+    load.upperLimit = false;
+    PeriodQuery query;
+    query.table = QStringLiteral("SnapShot");
+    query.extraColumns = QStringLiteral(", h.LunchBreak As HeadLunchBreak");
+    return reloadPeriod(load, query, error);
+}
+
+bool clsSnapShot::readRow(LogRowReader &r, SnapRow &row)
+{
+    if (!r.requiredDate(QStringLiteral("Dates"), row.Date) || !r.requiredText(QStringLiteral("UserID"), row.UserID)
+        || !r.requiredText(QStringLiteral("StationID"), row.StationID)
+        || !r.required(QStringLiteral("SeqNo"), row.SeqNo)
+        || !r.required(QStringLiteral("HeadLunchBreak"), row.LunchBreak))
+        return false;
+    for (int n = 0; n < 6; ++n)
+        if (!r.single(gasColumn(n, "val"), -101, row.Channels[size_t(n)].Value))
+            return false;
+    for (int n = 0; n < 6; ++n)
+        if (!r.single(gasColumn(n, "sts"), -101, row.Channels[size_t(n)].Status))
+            return false;
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+#include "logs/snapshot/SnapShotLog.h"
+
+class QSqlDatabase;
+
+// One snapshot log: a page of spot readings the instrument took in normal operation (mode byte 0, 1:
+// Log_head Types 11), as a leak check (2, 3: Types 13) or as a benzene-select reading (4, 5: Types 16).
+// Parsed from one page of the memory image into row 0, or reloaded with every snapshot of its kind
+// taken in the same power-on period.
+class clsSnapShot : public SnapShotLog {
+public:
+    static constexpr qint32 NormalTypes = 11;
+    static constexpr qint32 LeakTypes = 13;
+    static constexpr qint32 BenzeneTypes = 16;
+
+    clsSnapShot();
+
+    void ClearDatas() override;
+    qint32 DataCount() const override { return SnapCount(); }
+    qint32 SnapCount() const { return RowCount(); }
+    void setSnapCount(qint32 count) { setRowCount(qint16(count)); }
+
+    // Row accessors: row 0 to 256, channel 0 to 5 (5 is the temperature channel); outside these
+    // they throw std::out_of_range.
+    float GasValue(int GasNo, int row) const;
+    float GasEvent(int GasNo, int row) const;
+    void setGasEvent(int GasNo, int row, float value);
+    VbDate GasDate(int row) const { return rows().at(row).Date; }
+    QString StationID(int row) const { return rows().at(row).StationID; }
+    QString UserID(int row) const { return rows().at(row).UserID; }
+    qint16 LunchBreak(int row) const { return qint16(rows().at(row).LunchBreak); }
+
+    // The page header at st; st ends after the mode bytes, or 96 bytes on from where a refused or
+    // unreadable header stopped. A refused header is never stored.
+    bool SetHeader(const QByteArray &vData, int &st) override;
+    // The reading block at st into row 0 by the mode byte; st moves on by 18 (modes 0 to 5). Throws
+    // DumpRangeError when the block runs past the page, std::out_of_range for a benzene-select page
+    // without a named channel.
+    bool SetData(const QByteArray &vData, int &st, int Tfno = 0);
+    bool HeaderAccepted() const { return m_headerAccepted; }
+
+    // Stores the page by its mode byte (nothing for other modes or a refused header), unless that
+    // snapshot is stored already; head row and row in one transaction. A failed lookup sets Error.
+    bool Update(QString *error = nullptr) override;
+    // Loads the stored log SeqNo of ModelName and the snapshots of its kind in its power-on period.
+    bool ReLoad(QString *error = nullptr) override;
+
+    // The kind of a mode byte: 11, 13 or 16, 0 for a mode that is not stored.
+    static qint32 TypesOfMode(int mode);
+
+protected:
+    bool readRow(LogRowReader &r, SnapRow &row) override;
+    qint32 periodTypes() const override { return TypesOfMode(header().LunchBreak); }
+
+private:
+    void readTriplet(const QByteArray &vData, int pos, int gasNo);
+    bool save(qint32 types, QString *error);
+    bool insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QString *error) const;
+
+    bool m_headerAccepted = false;
+};

@@ -1,0 +1,328 @@
+#include "mainwindow/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "core/Defaults.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "core/SettingsFile.h"
+#include "instrument/clsInstrument.h"
+#include "platform/AppFont.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "platform/TerminationSignals.h"
+#include "platform/Twips.h"
+
+namespace {
+QString joinPath(const QString &folder, const QString &name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The serial log of the last run must be gone before this run writes its first line; a file that
+// another program keeps is waited for a few seconds at most.
+void DeleteSerialLog(const QString &path)
+{
+    QDeadlineTimer deadline(5000);
+    while (QFile::exists(path) && !QFile::remove(path) && !deadline.hasExpired())
+        QThread::msleep(50);
+}
+}  // namespace
+
+frmMain::frmMain(QWidget *parent) : QWidget(parent)
+{
+    // Creation: the serial settings start at their default.
+    gCommSettings = QStringLiteral("921600,n,8,1");
+    CreateControls();
+    for (int i = 0; i < int(cmdInst.size()); ++i)
+        connect(cmdInst[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdInst_Click(i); });
+    connect(TerminationSignals::instance(), &TerminationSignals::requested, this, [this] { closeWithoutQuestion(); });
+    AttachSubsystems(this);
+}
+
+frmMain::~frmMain() = default;
+
+clsInstrument &frmMain::CurrentInstrument()
+{
+    if (!m_currentInstrument)
+        m_currentInstrument = std::make_unique<clsInstrument>();
+    return *m_currentInstrument;
+}
+
+void frmMain::SetBackColor(QWidget *control, const QColor &color)
+{
+    control->setProperty("BackColor", color);
+    control->setStyleSheet(QStringLiteral("background-color: %1;").arg(color.name()));
+}
+
+QColor frmMain::BackColor(const QWidget *control)
+{
+    return control->property("BackColor").value<QColor>();
+}
+
+bool frmMain::Form_Load()
+{
+    gStartFolder = QDir::currentPath();
+    FirstActivation = true;
+    SetGasCatalogDefaults();
+    SetDefaults();
+    gTrendSearchBefore = -30;
+    gTrendSearchAfter = 45;
+    gCommRetry = 3;
+    gCommTimeout = 3;
+    ReadSettingsFile();
+    ApplyWindowSettings();
+    if (!PrepareDatabase())
+        return false;
+
+    AutoBoxesReady = false;
+    chkAutoLoad[0]->setChecked(gAutoLoad);
+    chkAutoLoad[1]->setChecked(gAutoRemoveData);
+    chkAutoLoad[2]->setChecked(gAutoTerminate);
+    chkAutoLoad[1]->setEnabled(gAutoLoad);
+    chkAutoLoad[2]->setEnabled(gAutoLoad);
+    AutoBoxesReady = true;
+
+    ShowFontButtonCaption();
+    ShowColourButtons();
+    ApplyFonts();
+    LoadCaptions();
+
+    if (OpenInstrumentPort)
+        OpenInstrumentPort();
+    if (ApplyLinkParameters)
+        ApplyLinkParameters();
+
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    if (gExecuteCount == 1) {
+        const double sw = Twips::fromPixelsX(screen.width());
+        const double sh = Twips::fromPixelsY(screen.height());
+        const double w = 0.8 * sw > 11640 ? 0.8 * sw : 11640;
+        const double h = 0.6 * sh > 8250 ? 0.6 * sh : 8250;
+        const QSize frame = frameGeometry().size() - geometry().size();
+        resize(Twips::toPixelsX(w) - frame.width(), Twips::toPixelsY(h) - frame.height());
+    }
+    move(screen.x() + (screen.width() - frameGeometry().width()) / 2,
+         screen.y() + (screen.height() - frameGeometry().height()) / 2);
+
+    lblOption[5]->setProperty("Tag", FormatGeneralDate(QDateTime::currentDateTime()));
+    fraOption[1]->setVisible(true);
+    fraOption[2]->setVisible(false);
+    OptionGridBusy = false;
+    HistoryGridBusy = false;
+
+    if (gKeepSerialLogs && RotateSerialLogs)
+        RotateSerialLogs();
+    DeleteSerialLog(joinPath(gStartFolder, QStringLiteral("SerialLog.log")));
+    txtSuffix->setText(gFactoryRecordSuffix);
+    DumpFilePath = joinPath(gStartFolder, QStringLiteral("QM7T.DAT"));
+    return true;
+}
+
+// The settings file's size and state of the window, and the grouping boxes of the log browser.
+void frmMain::ApplyWindowSettings()
+{
+    const MainWindowSettings &s = gMainWindowSettings;
+    for (size_t i = 0; i < chkLog.size(); ++i)
+        chkLog[i]->setChecked(s.DataSelect[i]);
+    if (s.Width > 0 && s.Height > 0) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        resize(Twips::toPixelsX(s.Width) - frame.width(), Twips::toPixelsY(s.Height) - frame.height());
+    }
+    if (s.WindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void frmMain::ShowFontButtonCaption()
+{
+    const QFont f = ToQFont(gAppFont);
+    cmdOptionDisp[0]->setFont(f);
+    cmdOptionDisp[0]->setText(QStringLiteral("%1(%2)").arg(f.family(), QLocale().toString(f.pointSizeF(), 'g', 7)));
+}
+
+void frmMain::ShowColourButtons()
+{
+    for (int i = 0; i < 6; ++i)
+        SetBackColor(cmdOptionDisp[size_t(i + 1)], QmGrid::vbColor(gGraphColors[size_t(i)]));
+}
+
+void frmMain::ApplyFonts()
+{
+    setFont(ToQFont(gAppFont));
+    // Only the page frames' captions are bold, not their contents.
+    for (QGroupBox *page : fraMenu)
+        page->setStyleSheet(QStringLiteral("#%1 { font-weight: bold; }").arg(page->objectName()));
+}
+
+void frmMain::Form_Activate()
+{
+    if (FirstActivation) {
+        for (QGroupBox *page : fraMenu) {
+            Twips::move(page, 0, Twips::top(page));
+            page->hide();
+        }
+        fraMenu[0]->show();
+        if (AddSerialLog)
+            AddSerialLog(GetResText(5541, {FormatGeneralDate(QDateTime::currentDateTime())}));
+        FirstActivation = false;
+    }
+    Form_Resize();
+}
+
+void frmMain::cmdInst_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        if (ShowInstrumentIdentity)
+            ShowInstrumentIdentity();
+        if (EnableLink)
+            EnableLink();
+        break;
+    case 1:
+        if (ShowInstrumentInfo)
+            ShowInstrumentInfo(CurrentInstrument());
+        break;
+    case 2:
+        cmdInst[2]->setEnabled(false);
+        if (BuildLogTree)
+            BuildLogTree();
+        if (RefreshBrowsePage)
+            RefreshBrowsePage();
+        cmdInst[2]->setEnabled(true);
+        break;
+    case 3:
+        if (ShowLatestCalibrationList)
+            ShowLatestCalibrationList();
+        if (ShowLatestBumpList)
+            ShowLatestBumpList();
+        break;
+    case 4:
+        if (ShowInstrumentSettings)
+            ShowInstrumentSettings();
+        if (EnableLink)
+            EnableLink();
+        break;
+    case 5:
+        close();
+        return;
+    case 6:
+        if (FillSerialList)
+            FillSerialList();
+        break;
+    default:
+        return;
+    }
+    for (QGroupBox *page : fraMenu)
+        page->hide();
+    const int page[] = {0, 1, 2, 4, 5, -1, 6};
+    QGroupBox *shown = fraMenu[size_t(page[Index])];
+    shown->show();
+    shown->repaint();
+    if (Index == 2)
+        lvwLog->setFocus();
+    Form_Resize();
+}
+
+void frmMain::closeWithoutQuestion()
+{
+    m_closeWithoutQuestion = true;
+    // An instrument operation runs: close as soon as it has ended, so that nothing is lost.
+    if (!cmdInst[5]->isEnabled()) {
+        QTimer::singleShot(500, this, [this] { closeWithoutQuestion(); });
+        return;
+    }
+    close();
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!cmdInst[5]->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    if (!m_closeWithoutQuestion
+        && Dialogs::message(GetResText(5373), int(Dialogs::YesNo) + int(Dialogs::Question), QStringLiteral("QM-7T"), this)
+               != Dialogs::Yes) {
+        event->ignore();
+        return;
+    }
+    tmrInter->stop();
+    Closing();
+    m_closed = true;
+    event->accept();
+}
+
+void frmMain::Closing()
+{
+    if (StopLinkTimers)
+        StopLinkTimers();
+    SaveSettings();
+    // Released whatever became of the settings file, so that the next start finds the database free.
+    m_lock.release();
+    gLockFileNumber = 0;
+}
+
+void frmMain::SaveSettings()
+{
+    gAppFont = FromQFont(cmdOptionDisp[0]->font(), gAppFont);
+    for (int i = 0; i < 6; ++i) {
+        const QColor c = BackColor(cmdOptionDisp[size_t(i + 1)]);
+        gGraphColors[size_t(i)] = c.red() + 256 * c.green() + 65536 * c.blue();
+    }
+    MainWindowSettings &s = gMainWindowSettings;
+    for (size_t i = 0; i < chkLog.size(); ++i)
+        s.DataSelect[i] = chkLog[i]->isChecked();
+    s.WindowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    s.Width = float(Twips::fromPixelsX(normal.width() + frame.width()));
+    s.Height = float(Twips::fromPixelsY(normal.height() + frame.height()));
+    WriteSettingsFile();
+}
+
+void frmMain::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+bool frmMain::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QWidget::event(event);
+}
+
+void frmMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Some platforms (offscreen) never activate a window; the first showing counts as activation.
+    if (FirstActivation)
+        Form_Activate();
+}

@@ -1,0 +1,375 @@
+// The layout routine: minimum size, page frames, the rules of the page that shows, the menu column.
+// Everything in twips; a rule that uses another control's place reads what that control reports
+// now, so it sees the placements made before it in the same run.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include "core/ResourceStrings.h"
+#include "core/Rounding.h"
+#include "mainwindow/frmMain.h"
+#include "platform/QmGrid.h"
+#include "platform/QmShape.h"
+#include "platform/Twips.h"
+
+namespace {
+double Lf(const QWidget *w) { return Twips::left(w); }
+double Tp(const QWidget *w) { return Twips::top(w); }
+double Wd(const QWidget *w) { return Twips::width(w); }
+double Ht(const QWidget *w) { return Twips::height(w); }
+
+void place(QWidget *w, double l, double t, double wd, double h) { Twips::setGeometry(w, l, t, wd, h); }
+void place(QWidget *w, double l, double t) { Twips::move(w, l, t); }
+
+void centre(QWidget *inner, double raise = 0)
+{
+    const QWidget *outer = inner->parentWidget();
+    place(inner, Wd(outer) / 2 - Wd(inner) / 2, Ht(outer) / 2 - Ht(inner) / 2 - raise);
+}
+
+// Column widths are whole twips, halves to even.
+void colWidth(QmGrid *g, int col, double w) { g->setColWidth(col, RoundHalfEven(w)); }
+
+void colWidths(QmGrid *g, int from, int to, double w)
+{
+    for (int c = from; c <= to; ++c)
+        colWidth(g, c, w);
+}
+
+// c0 takes share0 of W, every further column an equal part of the rest.
+void firstAndEqual(QmGrid *g, double share0, double restShare)
+{
+    const int n = g->cols();
+    const double W = Wd(g);
+    colWidth(g, 0, share0 * W);
+    for (int i = 1; i <= n - 1; ++i)
+        colWidth(g, i, restShare * W / (n - 1));
+}
+
+QString language() { return GetResText(101); }
+}  // namespace
+
+void frmMain::Form_Resize()
+{
+    if (isMinimized() || m_inResize)
+        return;
+    // Minimum outer size; the resize that follows runs the layout again at the corrected size.
+    const double outerW = Twips::fromPixelsX(frameGeometry().width());
+    const double outerH = Twips::fromPixelsY(frameGeometry().height());
+    const int frameW = frameGeometry().width() - geometry().width();
+    const int frameH = frameGeometry().height() - geometry().height();
+    if (outerW < 11640 || outerH < 9840) {
+        m_inResize = true;
+        resize(outerW < 11640 ? Twips::toPixelsX(11640) - frameW : QWidget::width(),
+               outerH < 9840 ? Twips::toPixelsY(9840) - frameH : QWidget::height());
+        m_inResize = false;
+    }
+    const double CW = Twips::width(this);
+    const double CH = Twips::height(this);
+    const double MW = 0.12 * CW;
+    for (QGroupBox *page : fraMenu)
+        place(page, 0, 120, CW - MW - 240, CH - 180);
+    const double PW = Wd(fraMenu[0]);
+    const double PH = Ht(fraMenu[0]);
+    switch (shownPage()) {
+    case 0: LayoutDownloadPage(PW, PH); break;
+    case 1: LayoutInstrumentPage(PW, PH); break;
+    case 2: LayoutLogPage(PW, PH); break;
+    case 3: LayoutViewerPage(PW, PH); break;
+    case 4: LayoutHistoryPage(PW, PH); break;
+    case 5: LayoutOptionPage(PW, PH); break;
+    case 6: LayoutTimeSummaryPage(PW, PH); break;
+    default: break;
+    }
+    const double n = double(cmdInst.size());
+    place(cmdInst[0], CW - MW - 120, 180, MW, (CH - 840) / n);
+    for (size_t i = 1; i < cmdInst.size(); ++i)
+        place(cmdInst[i], Lf(cmdInst[0]), Tp(cmdInst[i - 1]) + Ht(cmdInst[i - 1]) + 120, Wd(cmdInst[0]),
+              Ht(cmdInst[0]));
+}
+
+int frmMain::shownPage() const
+{
+    for (size_t i = 0; i < fraMenu.size(); ++i)
+        if (!fraMenu[i]->isHidden())
+            return int(i);
+    return -1;
+}
+
+void frmMain::LayoutDownloadPage(double PW, double PH)
+{
+    place(fraDown[0], 120, 240, 0.6 * PW, Ht(fraDown[0]));
+    const double fw = Wd(fraDown[0]);
+    const double lampLeft[4] = {120, fw / 4, fw / 2, 3 * fw / 4};
+    const int lampLabel[4] = {0, 1, 8, 9};
+    for (int i = 0; i < 4; ++i)
+        place(shpStatus[size_t(i)], lampLeft[i], 240);
+    for (int i = 0; i < 4; ++i)
+        place(lblStatus[size_t(lampLabel[i])], Lf(shpStatus[size_t(i)]) + Wd(shpStatus[size_t(i)]) + 60, 240);
+    place(lblTitle[0], 120, Tp(fraDown[0]) + Ht(fraDown[0]) + 60);
+    place(rtbLog, 120, Tp(lblTitle[0]) + Ht(lblTitle[0]) + 120, 0.6 * PW, 0.55 * PH);
+    place(fraDown[3], 120, Tp(rtbLog) + Ht(rtbLog) + 120, 0.6 * PW, PH - Tp(rtbLog) - Ht(rtbLog) - 240);
+    place(fraDown[1], Lf(rtbLog) + Wd(rtbLog) + 60, 240, PW - Wd(rtbLog) - 240, Ht(fraDown[1]));
+    place(chkAutoLoad[0], 120, 240, Wd(fraDown[1]) - 240, Ht(fraDown[1]) / 5);
+    place(chkAutoLoad[1], 120, Tp(chkAutoLoad[0]) + Ht(chkAutoLoad[0]) + 60, Wd(fraDown[1]) - 240,
+          Ht(fraDown[1]) / 5);
+    place(fraDown[2], Lf(rtbLog) + Wd(rtbLog) + 60, Tp(fraDown[1]) + Ht(fraDown[1]),
+          PW - Wd(rtbLog) - 240, PH - Tp(fraDown[1]) - Ht(fraDown[1]) - 120);
+    place(cmdDown[0], 120, 240, Wd(fraDown[2]) - 240, (Ht(fraDown[2]) - 900) / 9);
+    for (size_t i = 1; i < cmdDown.size(); ++i)
+        place(cmdDown[i], 120, Tp(cmdDown[i - 1]) + Ht(cmdDown[i - 1]) + 120, Wd(cmdDown[0]),
+              Ht(cmdDown[0]));
+    centre(fraDown3Ceneter, 240);
+    picOptionToTalmo->setVisible(false);
+    place(cmdInportDat, 120, Tp(cmdDown[4]) + 2 * (Ht(cmdDown[4]) + 120), Wd(cmdDown[0]), Ht(cmdDown[0]));
+}
+
+void frmMain::LayoutInstrumentPage(double PW, double PH)
+{
+    place(fraInst, 120, 240, 0.25 * PW, 0.55 * PH);
+    centre(fraInstCeneter);
+    const double gl = Lf(fraInst) + Wd(fraInst) + 120;
+    const double gw = PW - Lf(fraInst) - Wd(fraInst) - 240;
+    place(vfgInst, gl, 360, gw, Ht(fraInst) / 2 - 120);
+    place(vfgBump, gl, 360 + Ht(vfgInst) + 120, gw, Ht(fraInst) / 2 - 120);
+    vfgBump->setVisible(true);
+    const QString lang = language();
+    if (lang == QLatin1String("EN") || lang == QLatin1String("JP")) {
+        const double Wi = Wd(vfgInst), Wb = Wd(vfgBump);
+        if (vfgInst->cols() == 5) {
+            colWidth(vfgInst, 0, 0.19 * Wi);
+            colWidth(vfgInst, 1, 0.25 * Wi);
+            colWidths(vfgInst, 2, 3, 0.12 * Wi);
+            colWidth(vfgBump, 0, 0.19 * Wb);
+            colWidth(vfgBump, 1, 0.25 * Wb);
+            colWidth(vfgBump, 2, 0.12 * Wb);
+        } else if (vfgInst->cols() == 6) {
+            colWidth(vfgInst, 0, 0.19 * Wi);
+            colWidth(vfgInst, 1, 0.25 * Wi);
+            colWidths(vfgInst, 2, 4, 0.12 * Wi);
+            colWidth(vfgBump, 0, 0.19 * Wb);
+            colWidth(vfgBump, 1, 0.25 * Wb);
+            colWidths(vfgBump, 2, 3, 0.18 * Wb);
+        }
+    }
+    place(vfgInstSensor, 120, Tp(fraInst) + Ht(fraInst) + 120, PW - 240, PH - Tp(fraInst) - Ht(fraInst) - 360);
+    firstAndEqual(vfgInstSensor, 0.25, 0.75);
+    colWidth(vfgInstSensor, vfgInstSensor->cols() - 1, 100);
+}
+
+void frmMain::LayoutLogPage(double PW, double PH)
+{
+    place(tvwLog, 120, 240, 0.35 * PW, 0.75 * PH);
+    place(fraLog, 120, Tp(tvwLog) + Ht(tvwLog), Wd(tvwLog), PH - Tp(tvwLog) - Ht(tvwLog) - 120);
+    centre(fraLogCenter);
+    const double right = Lf(tvwLog) + Wd(tvwLog);
+    place(lvwLog, right + 120, 240, PW - Lf(tvwLog) - Wd(tvwLog) - 240, 0.42 * PH);
+    place(vfgLog, right + 120, Tp(lvwLog) + Ht(lvwLog) + 120, Wd(lvwLog), 0.42 * PH);
+    place(cmdDetail, right + 180 + 0.48 * Wd(vfgLog) / 2, Tp(vfgLog) + Ht(vfgLog) + 240, 0.48 * Wd(vfgLog),
+          PH - Tp(vfgLog) - Ht(vfgLog) - 480);
+    place(chkRawData, Lf(cmdDetail) + Wd(cmdDetail) + 100, Tp(cmdDetail));
+    const double W = Wd(vfgLog);
+    const bool english = language() == QLatin1String("EN");
+    switch (vfgLog->cols()) {
+    case 2: colWidth(vfgLog, 0, 0.3 * W); break;
+    case 3:
+        colWidth(vfgLog, 0, 0.3 * W);
+        colWidth(vfgLog, 1, 0.7 * W / 2);
+        break;
+    case 4:
+        colWidth(vfgLog, 0, 0.3 * W);
+        colWidths(vfgLog, 1, 2, 0.7 * W / 3);
+        break;
+    case 5:
+        colWidth(vfgLog, 0, (english ? 0.25 : 0.2) * W);
+        colWidths(vfgLog, 1, 3, (english ? 0.7 : 0.8) * W / 4);
+        break;
+    case 6:
+    case 7:
+        colWidth(vfgLog, 0, 0.2 * W);
+        colWidths(vfgLog, 1, 5, 0.8 * W / 4);
+        break;
+    default: break;
+    }
+}
+
+void frmMain::LayoutViewerPage(double PW, double PH)
+{
+    const bool table = optBrowse[0]->isChecked();
+    const bool graph = optBrowse[1]->isChecked();
+    vfgBrowse->setVisible(table);
+    tsmGraph->setVisible(graph);
+    if (!graph) {
+        fraIr->setVisible(false);
+    } else {
+        const QString tag = fraIr->property("Tag").toString().toUpper();
+        if (tag == QLatin1String("TRUE") || tag == QLatin1String("FALSE"))
+            fraIr->setVisible(tag == QLatin1String("TRUE"));
+    }
+    if (!graph)
+        for (QCheckBox *c : chkBrowse)
+            c->setVisible(false);
+    lblTitle[1]->setVisible(graph);
+    cmbBrowse->setVisible(graph);
+    chkEvent->setVisible(table);
+    chkOutline->setVisible(table);
+
+    place(optBrowse[0], 120, 240);
+    place(optBrowse[1], Lf(optBrowse[0]) + Wd(optBrowse[0]) + 120, 240);
+    place(chkEvent, Lf(optBrowse[1]) + Wd(optBrowse[1]) + 120, 240);
+    place(chkOutline, Lf(chkEvent) + Wd(chkEvent) + 120, 240);
+
+    const double B = Tp(optBrowse[0]) + Ht(optBrowse[0]);
+    if (!vfgSummary->isHidden()) {
+        const double h = (table || graph) ? 0.3 * PH : 0.8 * PH;
+        place(vfgSummary, 120, B + 120, PW - 240, h);
+        const double below = Tp(vfgSummary) + Ht(vfgSummary);
+        place(vfgBrowse, 120, below + 120, PW - 240, PH - below - 240);
+        if (!tsmGraph->isHidden())
+            place(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), PH - below - 1200);
+    } else {
+        place(vfgBrowse, 120, B + 120, PW - 240, PH - B - 240);
+        place(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), PH - B - 1200);
+    }
+
+    const double G = Tp(tsmGraph) + Ht(tsmGraph) + 120;
+    for (int k = 1; k <= 6; ++k)
+        place(chkBrowse[size_t(k - 1)], k * PW / 7, G);
+    const double R = Tp(chkBrowse[0]) + Ht(chkBrowse[0]);
+    place(lblTitle[1], 120, R);
+    place(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, R);
+    place(fraIr, 5 * PW / 7, Tp(cmbBrowse));
+    place(chkBrowse[6], 3 * PW / 7, R);
+    place(chkBrowse[7], 4 * PW / 7, R);
+
+    const double bw = 0.12 * Wd(vfgBrowse);
+    place(cmdBrowse[4], Lf(vfgBrowse) + Wd(vfgBrowse) - bw, 240, bw, Ht(chkEvent));
+    place(cmdBrowse[3], Lf(cmdBrowse[4]) - Wd(cmdBrowse[4]) - 240, 240, Wd(cmdBrowse[4]), Ht(cmdBrowse[4]));
+    place(cmdBrowse[2], Lf(cmdBrowse[3]) - Wd(cmdBrowse[3]), 240, Wd(cmdBrowse[3]), Ht(cmdBrowse[3]));
+    place(cmdBrowse[0], Lf(cmdBrowse[2]) - Wd(cmdBrowse[2]), 240, Wd(cmdBrowse[2]), Ht(cmdBrowse[2]));
+
+    const double W = Wd(vfgBrowse);
+    switch (vfgBrowse->cols()) {
+    case 2: colWidth(vfgBrowse, 0, 0.29 * W); break;
+    case 3:
+        colWidth(vfgBrowse, 0, 0.29 * W);
+        colWidth(vfgBrowse, 1, 0.71 * W / 2);
+        break;
+    case 4:
+        colWidth(vfgBrowse, 0, 0.07 * W);
+        colWidth(vfgBrowse, 1, 0.22 * W);
+        colWidth(vfgBrowse, 2, 0.71 * W / 2);
+        break;
+    case 5:
+        colWidth(vfgBrowse, 0, 0.1 * W);
+        colWidth(vfgBrowse, 1, 0.3 * W);
+        colWidths(vfgBrowse, 2, 3, 0.2 * W);
+        break;
+    case 6:
+        colWidth(vfgBrowse, 0, 0.07 * W);
+        colWidth(vfgBrowse, 1, 0.19 * W);
+        colWidths(vfgBrowse, 2, 4, 0.74 * W / 4);
+        break;
+    case 7:
+        colWidth(vfgBrowse, 0, 0.07 * W);
+        colWidth(vfgBrowse, 1, 0.22 * W);
+        colWidths(vfgBrowse, 2, 5, 0.14 * W);
+        break;
+    case 8:
+        colWidth(vfgBrowse, 0, 0.07 * W);
+        colWidth(vfgBrowse, 1, 0.19 * W);
+        colWidths(vfgBrowse, 2, 7, 0.74 * W / 6);
+        break;
+    case 9:
+        colWidth(vfgBrowse, 0, 0.05 * W);
+        colWidth(vfgBrowse, 1, 0.16 * W);
+        colWidth(vfgBrowse, 2, 0.1 * W);
+        colWidths(vfgBrowse, 3, 7, 0.12 * W);
+        break;
+    case 10:
+        colWidth(vfgBrowse, 0, 0.05 * W);
+        colWidths(vfgBrowse, 1, 3, 0.16 * W);
+        colWidths(vfgBrowse, 4, 8, 0.47 * W / 4);
+        break;
+    default: break;
+    }
+    if (!vfgSummary->isHidden())
+        firstAndEqual(vfgSummary, 0.26, 0.74);
+}
+
+void frmMain::LayoutHistoryPage(double PW, double PH)
+{
+    const double X = Lf(fraMenu[4]);
+    const double Y = Tp(fraMenu[4]);
+    auto fill = [&](QGroupBox *frame, const std::array<QRadioButton *, 3> &opts, QmGrid *grid, QPushButton *print) {
+        place(opts[0], 60, 240, PW / double(opts.size() + 1), Ht(opts[0]));
+        for (size_t i = 1; i < opts.size(); ++i)
+            place(opts[i], Lf(opts[i - 1]) + Wd(opts[i - 1]) + 120, 240, PW / double(opts.size() + 1),
+                  Ht(opts[i]));
+        place(grid, 60, Tp(opts[0]) + Ht(opts[0]) + 60, PW - 120,
+              Ht(frame) - Tp(opts[0]) - Ht(opts[0]) - 120);
+        firstAndEqual(grid, 0.06, 0.94);
+        place(print, Lf(grid) + Wd(grid) - 0.142 * Wd(grid), 240, 0.142 * Wd(grid), Ht(opts[0]));
+    };
+    place(fraMenu41, X, Y, PW, BumpListEmpty ? PH - 120 : PH / 2);
+    fill(fraMenu41, optHistory, vfgHistory, cmdLastCal);
+    if (BumpListEmpty) {
+        fraMenu42->setVisible(false);
+        return;
+    }
+    place(fraMenu42, X, Ht(fraMenu41) + Y, PW, PH / 2);
+    fill(fraMenu42, optBumpHistory, vfgBumpHistory, cmdLastBump);
+    fraMenu42->setVisible(true);
+}
+
+void frmMain::LayoutOptionPage(double PW, double PH)
+{
+    place(fraOption[0], 120, 240, 0.3 * PW, 0.7 * PH);
+    centre(fraOptionCenter0);
+    const double right = Lf(fraOption[0]) + Wd(fraOption[0]);
+    if (!fraOption[1]->isHidden()) {
+        place(fraOption[1], right + 120, 240, PW - Lf(fraOption[0]) - Wd(fraOption[0]) - 360,
+              Ht(fraOption[0]) - Ht(cmdOption[0]) - 120);
+        place(cmdOption[0], Lf(fraOption[1]), Tp(fraOption[1]) + Ht(fraOption[1]) + 120,
+              Wd(fraOption[1]) / 4.2, Ht(cmdOption[0]));
+        for (size_t i = 1; i < cmdOption.size(); ++i)
+            place(cmdOption[i], Lf(cmdOption[i - 1]) + Wd(cmdOption[i - 1]) + 120, Tp(cmdOption[0]),
+                  Wd(fraOption[1]) / 4.2, Ht(cmdOption[i]));
+        centre(fraOptionCenter1);
+    } else {
+        place(fraOption[2], right + 120, 240, PW - Lf(fraOption[0]) - Wd(fraOption[0]) - 360, Ht(fraOption[0]));
+        place(vfgCal, 120, 240, Wd(fraOption[2]) - 240, 0.7 * Ht(fraOption[2]));
+        const double ct = Tp(vfgCal) + Ht(vfgCal) + 120;
+        const double cw = 0.31 * Wd(vfgCal);
+        const double ch = Ht(fraOption[2]) - Tp(vfgCal) - Ht(vfgCal) - 240;
+        place(cmdCal[0], 120, ct, cw, ch);
+        place(cmdCal[1], Wd(vfgCal) - 0.666 * Wd(vfgCal), ct, cw, ch);
+        place(cmdCal[2], Wd(vfgCal) - 0.333 * Wd(vfgCal) - 120, ct, cw, ch);
+    }
+    place(vfgOption, 120, Tp(fraOption[0]) + Ht(fraOption[0]) + 120, PW - 240,
+          PH - Tp(fraOption[0]) - Ht(fraOption[0]) - 360);
+    const QString lang = language();
+    if (lang == QLatin1String("EN") || lang == QLatin1String("JP")) {
+        if (lang == QLatin1String("EN"))
+            firstAndEqual(vfgOption, 0.15, 0.85);
+        else
+            firstAndEqual(vfgOption, 0.13, 0.87);
+        colWidth(vfgOption, vfgOption->cols() - 1, 100);
+    }
+    const double W = Wd(vfgCal);
+    colWidth(vfgCal, 0, 0.3 * W);
+    colWidth(vfgCal, 1, 0.1 * W);
+    colWidth(vfgCal, 2, 0.3 * W);
+    vfgOption->viewport()->repaint();
+}
+
+void frmMain::LayoutTimeSummaryPage(double PW, double PH)
+{
+    place(cmbSerial, Lf(fraMenu[6]) + 120, 360);
+    place(vfgTimeSummary, Lf(fraMenu[6]) + 120, 1200, PW - 240, PH - 1200 - 120);
+}

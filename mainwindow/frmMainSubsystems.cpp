@@ -1,0 +1,6 @@
+// Each subsystem that works on the main window's pages sets its hooks here, one call per subsystem.
+#include "mainwindow/frmMain.h"
+
+void AttachSubsystems(frmMain *)
+{
+}

@@ -1,0 +1,189 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/frmOpen.h"
+#include "core/CommandLine.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "platform/Dialogs.h"
+#include "support/TestSupport.h"
+
+// Every file of a folder with its size and modification time, to see that nothing was touched.
+static QStringList snapshot(const QString &folder)
+{
+    QStringList out;
+    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        out << fi.fileName() + QLatin1Char(' ') + QString::number(fi.size()) + QLatin1Char(' ')
+                   + QString::number(fi.lastModified().toMSecsSinceEpoch());
+    return out;
+}
+
+static QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QM7T_SCRIPTED_DIALOGS"), QStringLiteral("1"));
+    return env;
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Dialogs::setScripted(true); }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("model");
+        QTest::newRow("nothing") << "" << false << "" << false;
+        QTest::newRow("debug mixed case") << "-Debug" << true << "" << false;
+        QTest::newRow("folder") << "-D:C:\\Logs" << false << "C:\\Logs" << false;
+        QTest::newRow("unquoted ends at blank") << "-D:C:\\My Data" << false << "C:\\My" << false;
+        QTest::newRow("quoted with debug") << "-D:\"C:\\My Data\" -DEBUG" << true << "C:\\My Data" << false;
+        QTest::newRow("blanks before quote") << "-d:   \"/my data\"" << false << "/my data" << false;
+        QTest::newRow("unclosed quote") << "-D:\"C:\\My Data" << false << "" << false;
+        QTest::newRow("-D: at the end") << "-7T -D:" << false << "" << true;
+        QTest::newRow("no separators") << "-7t-debug" << true << "" << true;
+        QTest::newRow("folder with -7T") << "-D:C:\\Apps-7T\\Db" << false << "C:\\Apps-7T\\Db" << true;
+        QTest::newRow("folder with -DEBUG") << "-D:/x-debug/y" << true << "/x-debug/y" << false;
+        QTest::newRow("folder keeps case") << "-D:/Data/MiXed" << false << "/Data/MiXed" << false;
+    }
+    void commandLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, debug);
+        QFETCH(QString, folder);
+        QFETCH(bool, model);
+        const CommandLineSwitches s = ParseCommandLine(line);
+        QCOMPARE(s.debug, debug);
+        QCOMPARE(s.dataLocation, folder);
+        QCOMPARE(s.modelSwitch, model);
+        ApplyCommandLine(s);
+        QCOMPARE(gDebugMode, debug);
+        QCOMPARE(gShowDebugControls, debug);
+        QCOMPARE(gDataLocationOverride, folder);
+        QCOMPARE(gModelSwitch, model);
+    }
+
+    void argumentsBackToOneLine()
+    {
+        QCOMPARE(CommandLineText({"-DEBUG", "-D:/my data"}), QStringLiteral("-DEBUG -D:\"/my data\""));
+        QCOMPARE(ParseCommandLine(CommandLineText({"-D:", "/my data", "-7T"})).dataLocation, QStringLiteral("/my data"));
+        QCOMPARE(ParseCommandLine(CommandLineText({"-d:/my data"})).dataLocation, QStringLiteral("/my data"));
+    }
+
+    void windowAndHandOver()
+    {
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE(frmOpen::PartNumberText(), QStringLiteral("P.No.20518"));
+        bool handedOver = false;
+        bool shownAtHandOver = false;
+        QPointer<frmOpen> w = new frmOpen;
+        frmOpen::setHandOver([&] {
+            handedOver = true;
+            shownAtHandOver = w && w->isVisible();
+        });
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("P.No.20518"));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblTitle"))->text(), QStringLiteral("QM-7T Data Logger"));
+        QElapsedTimer t;
+        t.start();
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 5000);
+        QVERIFY(t.elapsed() >= 2400);
+        QVERIFY(shownAtHandOver);
+        QTRY_VERIFY(w.isNull());  // closed and deleted
+        frmOpen::setHandOver({});
+
+        SetResLanguage(ResLanguage::Japanese);
+        QCOMPARE(frmOpen::PartNumberText(), QStringLiteral("P.No.20517"));
+        SetResLanguage(ResLanguage::English);
+    }
+
+    void pauseHoldsTheWindow()
+    {
+        bool handedOver = false;
+        frmOpen::setHandOver([&] { handedOver = true; });
+        QPointer<frmOpen> w = new frmOpen;
+        w->show();
+        // The pause box stays open until the ticks have passed; the hand-over waits for it.
+        Dialogs::clearShown();
+        w->TickCount = 5;
+        QWidget *frame = w->findChild<QWidget *>(QStringLiteral("fraOpen"));
+        QTest::mouseDClick(frame, Qt::LeftButton);
+        QVERIFY(handedOver);  // once the box closed, at once
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().text, QStringLiteral("Pause!!"));
+        QCOMPARE(Dialogs::shown().first().title, QStringLiteral("Pause"));
+        QCOMPARE(Dialogs::shown().first().style, 64);
+        QTRY_VERIFY(w.isNull());
+        frmOpen::setHandOver({});
+    }
+
+    void programStartsAndRefusesASecondCopy()
+    {
+        QTemporaryDir dir;
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.setWorkingDirectory(dir.path());
+        first.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-DEBUG")});
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        const QStringList before = snapshot(dir.path());
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.setWorkingDirectory(dir.path());
+        second.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        const QString said = QString::fromUtf8(second.readAllStandardError());
+        QVERIFY2(said.contains(QLatin1String("[QM-7T - Data Logger Management Program] It has already started.")),
+                 qPrintable(said));
+        QCOMPARE(snapshot(dir.path()), before);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // A copy in another folder runs beside it.
+        QTemporaryDir other;
+        QProcess third;
+        third.setProcessEnvironment(programEnvironment());
+        third.setWorkingDirectory(other.path());
+        third.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        QVERIFY(third.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        for (QProcess *p : {&first, &third}) {
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+    void programRunsUnderXvfb()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfb.isEmpty())
+            QSKIP("xvfb-run not installed");
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = programEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.start(xvfb, {QStringLiteral("-a"), TestSupport::toolPath(QStringLiteral("qm7t")), QStringLiteral("-7T")});
+        QVERIFY(p.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 10000);
+        p.terminate();
+        if (!p.waitForFinished(5000))
+            p.kill();
+        p.waitForFinished(5000);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,133 @@
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Database.h"
+#include "core/DatabaseSchema.h"
+#include "core/GasInfoRecord.h"
+#include "core/GasTitle.h"
+#include "core/Globals.h"
+#include "core/LocaleInfo.h"
+#include "core/PowerWindow.h"
+#include "instrument/clsInstrument.h"
+#include "logs/LogRecord.h"
+
+// The family's shared members are all a title needs.
+class PlainRecord : public LogRecord {
+public:
+    PlainRecord() : LogRecord(LogRecordTraits()) {}
+    qint32 DataCount() const override { return 0; }
+    bool SetHeader(const QByteArray &, int &) override { return false; }
+    bool Update(QString *) override { return false; }
+    bool ReLoad(QString *) override { return false; }
+};
+
+class TestGasRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void gasInfoRecord()
+    {
+        clsInstrument inst;
+        auto record = [](const char *name, const char *full, const char *resolution, const char *unit) {
+            return QStringLiteral("001") + QString::fromLatin1(name).leftJustified(10) + QString::fromLatin1(full).leftJustified(8)
+                   + QString::fromLatin1(resolution).leftJustified(8) + QString::fromLatin1(unit).leftJustified(4);
+        };
+        QVERIFY(ParseGasInfoRecord(record("CH4", "100.0", "0.05", "%LEL"), inst, 0));
+        QCOMPARE(inst.gasName(0), QStringLiteral("CH4"));
+        QVERIFY(inst.GasEnabled(0));
+        QCOMPARE(inst.GasFullScale(0), 100.0f);
+        QCOMPARE(inst.GasDesit(0), 0.05f);
+        QCOMPARE(inst.GasPoint(0), 6);  // every character after the "." counts, blanks too
+        QCOMPARE(inst.GasUnit(0), QStringLiteral("%LEL"));
+        QVERIFY(ParseGasInfoRecord(record("O2", "40.0", "00000.10", "%"), inst, 1));
+        QCOMPARE(inst.GasPoint(1), 2);
+        QCOMPARE(inst.GasUnit(1), QStringLiteral("%"));
+
+        inst.setWarning(2, 5);
+        QVERIFY(ParseGasInfoRecord(QString(33, QLatin1Char('*')), inst, 2));
+        QCOMPARE(inst.gasName(2), QString());
+        QVERIFY(!inst.GasEnabled(2));
+        QCOMPARE(inst.GasFullScale(2), -101.0f);
+        QCOMPARE(inst.GasPoint(2), -101);
+        QCOMPARE(inst.Warning(2), -101.0f);
+        QCOMPARE(inst.AutoCalib(2), -101.0f);
+
+        QVERIFY(!ParseGasInfoRecord(record("H2S", "ABCDEFGH", "0.5", "ppm"), inst, 3));
+        QCOMPARE(inst.gasName(3), QString());  // left as it was
+    }
+
+    void titles()
+    {
+        clsInstrument inst;
+        inst.setgasName(0, QStringLiteral("CH4"));
+        inst.setGasFullScale(0, 100);
+        inst.setGasPoint(0, 0);
+        inst.setGasUnit(0, QStringLiteral("%LEL"));
+        QCOMPARE(GasTitleOf(inst, 0), QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(GasTitleOf(inst, 1), QStringLiteral("----(---)"));
+        QCOMPARE(GasTitleOf(inst, 9), QStringLiteral("----(---)"));
+
+        PlainRecord r;
+        r.channel(2).Name = QStringLiteral("O2");
+        r.channel(2).Full = 40;
+        r.channel(2).Point = 1;
+        r.channel(2).Unit = QStringLiteral("%");
+        r.channel(5).Name = QStringLiteral("TEMP");
+        QCOMPARE(GasTitleOf(r, 2), QStringLiteral("O2(40.0%)"));
+        QCOMPARE(GasTitleOf(r, 5, true), QStringLiteral("Temperature"));
+        QCOMPARE(GasTitleOf(r, 3, true), QStringLiteral("----(---)"));
+        QCOMPARE(GasTitleOf(r, 8), QStringLiteral("----(---)"));
+    }
+
+    void powerWindow()
+    {
+        checkPowerWindow();
+        Database::closeAll();
+        gDatabasePath.clear();
+    }
+
+private:
+    void checkPowerWindow()
+    {
+        QTemporaryDir dir;
+        gDatabasePath = dir.filePath(QStringLiteral("QM7T.mdb"));
+        QVERIFY(CreateDatabaseFile(gDatabasePath));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        auto at = [](int h) { return VbDate::fromParts(2024, 5, 1, h, 0, 0); };
+        // Two instruments; the serial number holds an apostrophe, which binding keeps harmless.
+        QVERIFY(DbExec(db, "insert into Log_head (SeqNo, SerialNo, Types, Model) values (1, ?, 7, 'QM-7T')", {"SN'1"}));
+        QVERIFY(DbExec(db, "insert into Log_head (SeqNo, SerialNo, Types, Model) values (2, 'SN2', 7, 'QM-7T')"));
+        const QList<QVariantList> events = {{1, 1, DbDate(at(8)), 1}, {2, 1, DbDate(at(10)), 1},
+            {3, 1, DbDate(at(12)), 0}, {4, 1, DbDate(at(14)), 0}, {5, 2, DbDate(at(11)), 1}};
+        for (const QVariantList &e : events)
+            QVERIFY(DbExec(db, "insert into Power_Event (SeqNo, RelNo, Dates, Power_Type) values (?, ?, ?, ?)", e));
+
+        VbDate on, off;
+        QVERIFY(GetPowerWindow("QM-7T", "SN'1", at(11), on, off));
+        QCOMPARE(on, at(10));
+        QCOMPARE(off, at(12));
+        QVERIFY(GetPowerWindow("QM-7T", "SN'1", at(15), on, off));
+        QCOMPARE(on, at(10));
+        QCOMPARE(off, at(15));  // no power-off after the date
+        QVERIFY(GetPowerWindow("QM-7T", "SN3", at(11), on, off));
+        QCOMPARE(on, at(11));
+        QCOMPARE(off, at(11));
+        QVERIFY(GetPowerWindow("QM-7TPro", "SN2", at(12), on, off));
+        QCOMPARE(on, at(12));
+    }
+
+private slots:
+    void localeItems()
+    {
+        bool ok = false;
+        QCOMPARE(GetUserLocaleInfo(LocaleCalendarType, &ok), QStringLiteral("1"));
+        QVERIFY(ok);
+        QVERIFY(GetUserLocaleInfo(LocaleLongDate, &ok).contains(QLatin1String("yyyy")));
+        GetUserLocaleInfo(12345, &ok);
+        QVERIFY(!ok);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGasRecords)
+#include "tst_gasrecords.moc"

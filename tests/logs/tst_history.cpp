@@ -1,0 +1,453 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Database.h"
+#include "core/DatabaseSchema.h"
+#include "core/Globals.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
+#include "logs/history/clsHistorys.h"
+
+namespace {
+const VbDate kMay3 = VbDate::fromParts(2024, 5, 3, 10, 0, 0);
+
+HistoryBlockSpec calibrationBlock(const VbDate &date, QList<HistoryEntrySpec> entries)
+{
+    HistoryBlockSpec b;
+    b.header = FourGasHeader(date);
+    b.entries = std::move(entries);
+    return b;
+}
+
+QVariant scalar(const QString &path, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(Database::connection(path));
+    if (!DbSelect(q, sql, binds) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+}  // namespace
+
+class TestHistory : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_db;
+    QString m_image;
+    clsInstrument m_instrument;
+
+    // Walks a synthetic image and stores every record that took entries, as the download does.
+    bool importImage(const MemoryImage &image, const QString &model = QStringLiteral("QM-7T"))
+    {
+        if (!image.save(m_image))
+            return false;
+        clsHistorys histories;
+        histories.setModelName(model);
+        const bool walked = histories.ReadBinaryLog(m_image);
+        for (clsHistory *h : histories) {
+            h->setInstrument(&m_instrument);
+            if (h->Dcount() > 0) {
+                QString error;
+                if (!h->HistoryUpdate(&error))
+                    qWarning() << error;
+            }
+        }
+        return walked;
+    }
+
+    qint32 count(const QString &sql, const QVariantList &binds = {}) { return scalar(m_db, sql, binds).toInt(); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString base = m_dir.path() + QStringLiteral("/") + QString::number(QRandomGenerator::global()->generate());
+        QVERIFY(QDir().mkpath(base));
+        gStartFolder = base;
+        gDataFolder = base + QStringLiteral("/Data");
+        gDatabasePath = base + QStringLiteral("/QM7T.mdb");
+        m_db = gDatabasePath;
+        m_image = base + QStringLiteral("/QM7T.DAT");
+        QString error;
+        QVERIFY2(CreateDatabaseFile(m_db, &error), qPrintable(error));
+        m_instrument.setRomNumber(4321);
+    }
+    void cleanup() { Database::closeAll(); }
+
+    void clearedRecordAndAccessors()
+    {
+        clsHistory h;
+        QCOMPARE(h.GasListInfo(0, 23).toString(), QStringLiteral("-101"));
+        QVERIFY(h.GasListInfo(0, 3).is<qint16>());
+        QCOMPARE(h.GasListInfo(0, 3).toDouble(), -101.0);
+        QCOMPARE(h.GasBaseInfo(8).toString(), QString(20, u'-'));
+        QVERIFY(h.GasBaseInfo(3).isNull());
+        QVERIFY(h.GasBaseInfo(22).isNull());
+        QVERIFY(h.GasBaseInfo(-1).isNull());
+        QVERIFY(h.GasListInfo(5, 0).isEmpty());
+        QVERIFY(h.GasListInfo(0, 16).isNull());
+
+        QVERIFY(h.setGasBaseInfo(9, QStringLiteral("  DOCK7 ")));
+        QCOMPARE(h.GasBaseInfo(9).toString(), QStringLiteral("DOCK7"));
+        h.setGasBaseInfo(9, QStringLiteral("   "));
+        QCOMPARE(h.GasBaseInfo(9).toString(), QString(20, u'-'));
+        QCOMPARE(h.GasBaseInfo(8).toString(), QString(20, u'-'));
+
+        QVERIFY(!h.setGasBaseInfo(1, qint32(32768)));
+        QVERIFY(h.setGasBaseInfo(1, qint32(32767)));
+        QCOMPARE(h.GasBaseInfo(1).toDouble(), 32767.0);
+
+        h.setJudge(0, 0, 1.5f);
+        QCOMPARE(h.entry(0, 0).Judge, qint16(2));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.entry(6, 0));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.entry(0, 513));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.Dates(301));
+        QCOMPARE(h.entry(0, 10).Before, -101.0f);
+        QCOMPARE(h.entry(0, 512).Before, 0.0f);
+        QCOMPARE(h.DataCount(), 0);
+    }
+
+    void addHistoryMergesDatesUpTo300()
+    {
+        clsHistory h;
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.AddHistory(6, kMay3, 0, 0, QString()));
+        h.AddHistory(0, kMay3, 1, 2, QStringLiteral("CH4"));
+        h.AddHistory(1, kMay3, 3, 4, QStringLiteral("O2"));
+        QCOMPARE(h.Dcount(), qint16(1));
+        QCOMPARE(h.entry(1, 0).After, 4.0f);
+        for (int i = 1; i < 300; ++i)
+            h.AddHistory(0, kMay3.addDays(i), 0, 0, QString());
+        QCOMPARE(h.Dcount(), qint16(300));
+        h.AddHistory(0, kMay3.addDays(400), 9, 9, QString());
+        QCOMPARE(h.Dcount(), qint16(300));
+    }
+
+    void walksCalibrationAndBumpAreas()
+    {
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x60, 0x0032, 0x0064, 1, 0},
+                                                                         {0x61, 0x00FA, 0x00F0, 1, 0}})));
+        image.write(0x90000, EncodeHistoryBlock(calibrationBlock(kMay3.addDays(1), {{0x70, 50, 48, 1, 0},
+                                                                                    {0x71, 250, 200, 0, 0}})));
+        image.write(0x90100, EncodeHistoryBlock(calibrationBlock(kMay3.addDays(2), {{0x62, 10, 11, 1, 0}})));
+        QVERIFY(image.save(m_image));
+        clsHistorys histories;
+        QVERIFY(histories.ReadBinaryLog(m_image));
+        QCOMPARE(histories.Count(), 3);
+
+        clsHistory *cal = histories.Item(QStringLiteral("458752 L"));
+        QVERIFY(cal);
+        QCOMPARE(cal->GasBaseInfo(12).toDouble(), 0.0);
+        QCOMPARE(cal->Dcount(), qint16(1));
+        QCOMPARE(cal->Dates(0), kMay3);
+        QCOMPARE(cal->entry(0, 0).Before, 50.0f);
+        QCOMPARE(cal->entry(0, 0).After, 100.0f);
+        QCOMPARE(cal->entry(1, 0).Before, 25.0f);
+        QCOMPARE(cal->entry(1, 0).After, 24.0f);
+        QCOMPARE(cal->entry(1, 0).gasName, QStringLiteral("O2"));
+        QCOMPARE(cal->entry(1, 0).Judge, qint16(2));
+        QCOMPARE(cal->GasBaseInfo(9).toString(), QStringLiteral("DOCK01"));
+        QCOMPARE(cal->GasBaseInfo(0).toString(), QStringLiteral("al03100000_SN0001"));
+        QVERIFY(QDir(gDataFolder + QStringLiteral("/24/05")).exists());
+
+        clsHistory *bump = histories.Item(QString::number(0x90000) + QStringLiteral(" L"));
+        QCOMPARE(bump->GasBaseInfo(12).toDouble(), 1.0);
+        QCOMPARE(bump->entry(1, 0).Judge, qint16(1));
+        QCOMPARE(histories.Item(3)->GasBaseInfo(12).toDouble(), 0.0);  // a calibration in the bump area
+    }
+
+    void entryReadings_data()
+    {
+        QTest::addColumn<quint8>("code");
+        QTest::addColumn<quint16>("before");
+        QTest::addColumn<quint8>("judge");
+        QTest::addColumn<quint8>("sign");
+        QTest::addColumn<float>("expected");
+        // O2 is channel 1 with one decimal.
+        QTest::newRow("no value") << quint8(0x71) << quint16(0xFFFF) << quint8(1) << quint8(1) << -101.0f;
+        QTest::newRow("out of range") << quint8(0x71) << quint16(0xFEFE) << quint8(1) << quint8(1) << -118.0f;
+        QTest::newRow("no data") << quint8(0x61) << quint16(0xDDDD) << quint8(0) << quint8(1) << -121.0f;
+        QTest::newRow("bump, signed") << quint8(0x71) << quint16(0x0064) << quint8(1) << quint8(1) << -10.0f;
+        QTest::newRow("calibration failed, signed") << quint8(0x61) << quint16(0x0064) << quint8(0) << quint8(1) << -10.0f;
+        QTest::newRow("calibration passed, sign ignored") << quint8(0x61) << quint16(0x0064) << quint8(1) << quint8(1)
+                                                          << 10.0f;
+        QTest::newRow("extended count") << quint8(0x63) << quint16(0xD001) << quint8(1) << quint8(0) << 50100.0f;
+    }
+    void entryReadings()
+    {
+        QFETCH(quint8, code);
+        QFETCH(quint16, before);
+        QFETCH(quint8, judge);
+        QFETCH(quint8, sign);
+        QFETCH(float, expected);
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(kMay3, {{code, before, 0, judge, sign}})));
+        clsHistorys histories;
+        QVERIFY(histories.ReadImage(image.bytes()));
+        QCOMPARE(histories.Item(1)->entry(code & 0x0F, 0).Before, expected);
+    }
+
+    void overRangeOfAFullScaleOf100000()
+    {
+        HistoryBlockSpec block = calibrationBlock(kMay3, {{0x60, 0x8704, 0x8704, 1, 0}});
+        block.header.channels[0].full = 0xD1F4;  // decodes to 100000
+        block.header.channels[0].desit = 5;
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(block));
+        clsHistorys histories;
+        QVERIFY(histories.ReadImage(image.bytes()));
+        QCOMPARE(histories.Item(1)->entry(0, 0).Before, 100005.0f);
+        QCOMPARE(histories.Item(1)->entry(0, 0).After, 34564.0f);
+    }
+
+    void continuationAndRejectedBlocks()
+    {
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x60, 1, 2, 1, 0}})));
+        image.write(0x70100, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x61, 3, 4, 1, 0}})));
+        image.write(0x70200, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x70, 5, 6, 1, 0}})));
+        HistoryBlockSpec bad = calibrationBlock(kMay3.addDays(1), {{0x60, 7, 8, 1, 0}});
+        bad.header.serial = ".BAD";
+        image.write(0x70300, EncodeHistoryBlock(bad));
+        clsHistorys histories;
+        QVERIFY(histories.ReadImage(image.bytes()));
+        QCOMPARE(histories.Count(), 4);
+        clsHistory *first = histories.Item(1);
+        QCOMPARE(first->Dcount(), qint16(1));
+        QCOMPARE(first->entry(1, 0).After, 0.4f);
+        QCOMPARE(histories.Item(2)->Dcount(), qint16(0));
+        QCOMPARE(histories.Item(3)->Dcount(), qint16(1));  // the other kind starts a record of its own
+        QCOMPARE(histories.Item(4)->Dcount(), qint16(0));
+        QCOMPARE(histories.Item(4)->GasBaseInfo(8).toString(), QStringLiteral(".BAD"));
+    }
+
+    void anEntryPastTheBlockEndsOnlyItsBlock()
+    {
+        // Entries of a channel without a block, then one of a defined channel that starts after byte 249.
+        HistoryBlockSpec block = calibrationBlock(kMay3, {});
+        LogHeaderSpec header = block.header;
+        header.upperLimits = false;
+        const int firstEntry = int(EncodeLogHeader(header).size()) + 22;
+        const int skipped = (250 - firstEntry + 6) / 7;
+        QVERIFY(firstEntry + 7 * skipped >= 250);
+        for (int i = 0; i < skipped; ++i)
+            block.entries << HistoryEntrySpec{0x65, 0, 0, 0, 0};
+        block.entries << HistoryEntrySpec{0x60, 1, 1, 1, 0};
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(block));
+        image.write(0x70100, EncodeHistoryBlock(calibrationBlock(kMay3.addDays(1), {{0x60, 1, 2, 1, 0}})));
+        clsHistorys histories;
+        QVERIFY(!histories.ReadImage(image.bytes()));
+        QVERIFY(histories.FailLine().contains(QStringLiteral("458752")));
+        QCOMPARE(histories.Item(2)->Dcount(), qint16(1));
+    }
+
+    void missingOrBlankImage()
+    {
+        clsHistorys histories;
+        QVERIFY(!histories.ReadBinaryLog(m_image));
+        QVERIFY(!QFile::exists(m_image));
+        QVERIFY(MemoryImage().save(m_image));
+        QVERIFY(histories.ReadBinaryLog(m_image));
+        QCOMPARE(histories.Count(), 0);
+    }
+
+    void storesOneHeadPerInstrumentAndOnlyNewEntries()
+    {
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x60, 50, 100, 1, 0}})));
+        QVERIFY(importImage(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 1);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Names From Log_head Where Types = 3")).toString(),
+                 QStringLiteral("Calibration Histories"));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select FolderID From Log_head")).toString(), QStringLiteral("-----"));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select RomNum From Log_head")).toInt(), 4321);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas5Name From Log_head")).toString(), QStringLiteral(" "));
+        QVERIFY(scalar(m_db, QStringLiteral("Select Gas6Name From Log_head")).isNull());
+        QVERIFY(scalar(m_db, QStringLiteral("Select Gas1Factor From Log_head")).isNull());
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory Where RelNo = 1 And SeqNo = 1")), 1);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas1After From cHistory")).toDouble(), 100.0);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas5Name From cHistory")).toString(), QString());
+        QCOMPARE(scalar(m_db, QStringLiteral("Select DockSerialNo From cHistory")).toString(), QStringLiteral("DOCK01"));
+
+        const QString firstSave = scalar(m_db, QStringLiteral("Select Dates From Log_head")).toString();
+        QTest::qWait(1100);
+        QVERIFY(importImage(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 1);
+        QVERIFY(scalar(m_db, QStringLiteral("Select Dates From Log_head Where SeqNo = 1")).toString() > firstSave);
+
+        image.write(0x70100, EncodeHistoryBlock(calibrationBlock(kMay3.addDays(7), {{0x60, 51, 100, 1, 0}})));
+        QVERIFY(importImage(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 2);
+        QCOMPARE(count(QStringLiteral("Select Max(SeqNo) From cHistory")), 2);
+
+        QVERIFY(importImage(image, QStringLiteral("QM-7TPro")));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 2);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory Where RelNo = 2")), 2);
+    }
+
+    void theHistoriesScenarioStoresWhatItPromises()
+    {
+        const ImageScenario *scenario = FindImageScenario(QStringLiteral("histories"));
+        QVERIFY(scenario);
+        MemoryImage image;
+        const QJsonArray expected = scenario->build(image).value(QStringLiteral("history")).toArray();
+        QVERIFY(importImage(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), expected.size());
+        for (const QJsonValue &v : expected) {
+            const QJsonObject e = v.toObject();
+            const qint32 types = e.value(QStringLiteral("Types")).toInt();
+            QCOMPARE(scalar(m_db, QStringLiteral("Select Names From Log_head Where Types = ?"), {types}).toString(),
+                     e.value(QStringLiteral("Names")).toString());
+            const QString table = types == 3 ? QStringLiteral("cHistory") : QStringLiteral("Bump");
+            QCOMPARE(count(QStringLiteral("Select Count(*) From %1 Where Dates = ?").arg(table),
+                           {e.value(QStringLiteral("Dates")).toString()}),
+                     e.value(QStringLiteral("entries")).toInt());
+        }
+    }
+
+    void bumpHistoryGoesToBumpWithJudgements()
+    {
+        MemoryImage image;
+        image.write(0x90000, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x70, 50, 48, 1, 0}, {0x73, 250, 0, 0, 0}})));
+        QVERIFY(importImage(image));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Names From Log_head Where Types = 10")).toString(),
+                 QStringLiteral("Bump Test"));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Bump")), 1);
+        QCOMPARE(count(QStringLiteral("Select Gas1Judge From Bump")), 2);
+        QCOMPARE(count(QStringLiteral("Select Gas4Judge From Bump")), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 0);
+    }
+
+    void idsWithApostrophesAreStoredAndFound()
+    {
+        HistoryBlockSpec block = calibrationBlock(kMay3, {{0x60, 50, 100, 1, 0}});
+        block.header.userId = QStringLiteral("O'Hara");
+        block.header.stationId = QStringLiteral("Pit \"7\"");
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(block));
+        QVERIFY(importImage(image));
+        QVERIFY(importImage(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head Where UserID = ?"), {QStringLiteral("O'Hara")}), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 1);
+    }
+
+    void aStoreIsAllOrNothing()
+    {
+        clsHistory h;
+        h.AddHistory(0, kMay3, 1, 2, QStringLiteral("CH4"));
+        h.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY(!h.HistoryUpdate(&error));  // no instrument
+        h.setInstrument(&m_instrument);
+        QVERIFY(DbExec(Database::connection(m_db), QStringLiteral("Drop Table cHistory")));
+        QVERIFY(!h.HistoryUpdate(&error));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 0);
+        QVERIFY(!h.Error());
+
+        h.setDatabasePath(m_db + QStringLiteral(".missing"));
+        QVERIFY(!h.HistoryUpdate(&error));
+        QVERIFY(!QFile::exists(m_db + QStringLiteral(".missing")));
+    }
+
+    void reloadsNewestFirst()
+    {
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(VbDate::fromParts(2024, 5, 1), {{0x60, 1, 10, 1, 0}})));
+        image.write(0x70100, EncodeHistoryBlock(calibrationBlock(VbDate::fromParts(2024, 5, 3), {{0x60, 3, 30, 1, 0}})));
+        image.write(0x70200, EncodeHistoryBlock(calibrationBlock(VbDate::fromParts(2024, 5, 2), {{0x61, 2, 20, 1, 0}})));
+        QVERIFY(importImage(image));
+        const qint32 seqNo = count(QStringLiteral("Select SeqNo From Log_head"));
+        QVERIFY(DbExec(Database::connection(m_db), QStringLiteral("Update cHistory Set Gas1Factor = 50, Gas1Point = 1, "
+                                                                  "Gas1Point_l = 2 Where Dates Like '2024-05-03%'")));
+
+        clsHistory h;
+        h.setSeqNo(seqNo);
+        h.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY2(h.ReLoad(&error), qPrintable(error));
+        QCOMPARE(h.DataCount(), 3);
+        QCOMPARE(h.Dates(0), VbDate::fromParts(2024, 5, 3));
+        QCOMPARE(h.Dates(1), VbDate::fromParts(2024, 5, 2));
+        QCOMPARE(h.Dates(2), VbDate::fromParts(2024, 5, 1));
+        QCOMPARE(h.entry(0, 0).After, 30.0f);
+        QCOMPARE(h.entry(1, 1).After, 2.0f);
+        QCOMPARE(h.entry(0, 0).Factor_l, 5.0f);
+        QCOMPARE(h.entry(0, 1).Factor_l, -101.0f);
+        QCOMPARE(h.entry(0, 0).gasName, QStringLiteral("CH4(100.0%LEL)"));
+        QCOMPARE(h.entry(0, 2).gasName, QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(h.entry(1, 0).gasName, QStringLiteral("O2(25.0vol%)"));
+        QCOMPARE(h.entry(5, 0).gasName, QStringLiteral("---(---)"));
+        QCOMPARE(h.entry(5, 0).unit, QStringLiteral("True"));
+        QCOMPARE(h.entry(0, 0).Ratio, -1.0f);
+        QCOMPARE(h.entry(0, 2).RealSeqNo, 1);
+        QCOMPARE(h.GasBaseInfo(10).toString(), QStringLiteral("-----"));
+        QCOMPARE(h.GasBaseInfo(6).toString(), QStringLiteral("USER1"));
+
+        // A load without entries says so; a missing database changes nothing.
+        h.ClearDatas();
+        h.setSeqNo(99);
+        h.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(h.ReLoad(&error));
+        QCOMPARE(h.DataCount(), 0);
+        h.setSeqNo(seqNo);
+        h.setDatabasePath(m_db + QStringLiteral(".missing"));
+        QVERIFY(h.ReLoad(&error));
+        QCOMPARE(h.DataCount(), 0);
+    }
+
+    void reloadOfABumpHistoryKeepsItsNewest301()
+    {
+        QSqlDatabase db = Database::connection(m_db);
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head (SeqNo, Types, Model, UserID) Values (5, 10, 'QM-7T', '')")));
+        for (int i = 0; i < 320; ++i)
+            QVERIFY(DbExec(db, QStringLiteral("Insert Into Bump (SeqNo, RelNo, Dates, Gas1Name, Gas1Judge) Values (?, 5, ?, ?, ?)"),
+                           {i + 1, DbDate(kMay3.addDays(i)), i == 319 ? QVariant() : QVariant(QStringLiteral("CO")),
+                            i % 2 ? 2 : 1}));
+        clsHistory h;
+        h.setSeqNo(5);
+        h.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY2(h.ReLoad(&error), qPrintable(error));
+        QCOMPARE(h.DataCount(), 301);
+        QCOMPARE(h.Dates(0), kMay3.addDays(319));
+        QCOMPARE(h.Dates(300), kMay3.addDays(19));
+        QCOMPARE(h.entry(0, 0).gasName, QStringLiteral("---(---)"));
+        QCOMPARE(h.entry(0, 1).Judge, qint16(1));
+        QCOMPARE(h.entry(1, 1).Judge, qint16(-101));
+        QCOMPARE(h.GasBaseInfo(6).toString(), QString(16, u'-'));
+        QCOMPARE(h.GasBaseInfo(10).toString(), QStringLiteral("00/00"));
+    }
+
+    void legacyTextLines()
+    {
+        clsHistorys histories;
+        QVERIFY(!histories.SetDatas(2, QStringLiteral("12345678901234567890"), false));
+        QVERIFY(histories.SetDatas(2, QStringLiteral("xx240305140709 12.5 10.0CO"), false));
+        clsHistory *h = histories.Item(QStringLiteral("01 L"));
+        QVERIFY(h);
+        QCOMPARE(h->Dcount(), qint16(1));
+        QCOMPARE(h->Dates(0), VbDate::fromParts(2024, 3, 5, 14, 7, 9));
+        QCOMPARE(h->entry(2, 0).Before, 12.5f);
+        QCOMPARE(h->entry(2, 0).After, 10.0f);
+        QCOMPARE(h->entry(2, 0).gasName, QStringLiteral("CO"));
+        QVERIFY(!h->Error());
+
+        QVERIFY(histories.SetDatas(2, QStringLiteral("xx240306250709 12.5 10.0CO"), false));
+        QCOMPARE(h->Dates(1), VbDate::fromParts(2024, 3, 6));
+        QVERIFY(h->Error());
+        QFile log(gStartFolder + QStringLiteral("/SerialLog.log"));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().startsWith("<<< improper date in clsHistory.SetDatas() >>> xx240306250709"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"

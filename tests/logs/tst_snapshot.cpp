@@ -1,0 +1,386 @@
+#include <QFile>
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Database.h"
+#include "core/DatabaseSchema.h"
+#include "core/Globals.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShots.h"
+
+namespace {
+const VbDate kNoon = VbDate::fromParts(2024, 6, 10, 12, 0, 0);
+
+SnapShotPageSpec snapPage(const VbDate &date, quint8 mode, const QByteArray &serial = "SN0001")
+{
+    SnapShotPageSpec p;
+    p.header = FourGasHeader(date, serial);
+    p.header.lunchBreak = mode;
+    for (int k = 0; k < 6; ++k)
+        p.readings[size_t(k)] = SnapReadingSpec{quint16(10 * (k + 1)), quint8(k)};
+    return p;
+}
+
+QVariant scalar(const QString &path, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(Database::connection(path));
+    if (!DbSelect(q, sql, binds) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+}  // namespace
+
+class TestSnapShot : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_db;
+    QString m_image;
+    clsInstrument m_instrument;
+
+    qint32 count(const QString &sql, const QVariantList &binds = {}) { return scalar(m_db, sql, binds).toInt(); }
+
+    bool import(const MemoryImage &image, const QString &model = QStringLiteral("QM-7T"))
+    {
+        QString error;
+        const bool ok = image.save(m_image) && ImportSnapShots(m_image, model, &m_instrument, &error);
+        if (!ok)
+            qWarning() << error;
+        return ok;
+    }
+
+    // A stored power-on and power-off of the instrument (a power-event log of Types 7).
+    void storePowerEvents(const QList<QPair<VbDate, bool>> &events, const QString &serial = QStringLiteral("SN0001"),
+                          const QString &model = QStringLiteral("QM-7T"))
+    {
+        QSqlDatabase db = Database::connection(m_db);
+        const qint32 head = count(QStringLiteral("Select Coalesce(Max(SeqNo), 0) + 1 From Log_head"));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head (SeqNo, Types, SerialNo, Model) Values (?, 7, ?, ?)"),
+                       {head, serial, model}));
+        for (const auto &e : events)
+            QVERIFY(DbExec(db,
+                           QStringLiteral("Insert Into Power_Event (SeqNo, RelNo, Dates, Power_Type) "
+                                          "Values ((Select Coalesce(Max(SeqNo), 0) + 1 From Power_Event), ?, ?, ?)"),
+                           {head, DbDate(e.first), DbBool(e.second)}));
+    }
+
+    qint32 headOf(qint32 types, const VbDate &date)
+    {
+        return count(QStringLiteral("Select SeqNo From Log_head Where Types = ? And Dates = ?"), {types, DbDate(date)});
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString base = m_dir.path() + QStringLiteral("/") + QString::number(QRandomGenerator::global()->generate());
+        QVERIFY(QDir().mkpath(base));
+        gStartFolder = base;
+        gDataFolder = base + QStringLiteral("/Data");
+        gDatabasePath = base + QStringLiteral("/QM7T.mdb");
+        gDebugMode = false;
+        m_db = gDatabasePath;
+        m_image = base + QStringLiteral("/QM7T.DAT");
+        QString error;
+        QVERIFY2(CreateDatabaseFile(m_db, &error), qPrintable(error));
+        m_instrument.setRomNumber(77);
+    }
+    void cleanup() { Database::closeAll(); }
+
+    void newRecordAndAccessors()
+    {
+        clsSnapShot s;
+        QCOMPARE(s.GasBaseInfo(1).toDouble(), 0.0);
+        QCOMPARE(s.GasBaseInfo(2).toDate(), VbDate::emptyDate());
+        QCOMPARE(s.GasBaseInfo(8).toString(), QString(20, u'-'));
+        QVERIFY(s.GasBaseInfo(13).isNull());
+        QVERIFY(s.GasBaseInfo(9).isNull());
+        QCOMPARE(s.SnapCount(), 0);
+        QCOMPARE(s.GasValue(0, 0), -101.0f);
+        QCOMPARE(s.GasValue(5, 0), 0.0f);
+        QVERIFY(s.GasListInfo(0, 16).isNull());
+        QVERIFY(s.GasListInfo(0, 24).isNull());
+        QVERIFY(s.GasListInfo(-1, 0).isEmpty());
+        QVERIFY(s.GasListInfo(5, 0).isEmpty());
+        QVERIFY(!s.setGasBaseInfo(3, kNoon));
+        QCOMPARE(s.GasBaseInfo(3).toDate(), VbDate::emptyDate());
+        QVERIFY(s.setGasBaseInfo(4, kNoon));
+        QCOMPARE(s.GasBaseInfo(4).toDate(), kNoon);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasValue(0, 257));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasDate(257));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasValue(6, 0));
+
+        clsLeak leak;
+        QVERIFY(leak.GasListInfo(5, 0).isEmpty());
+        QVERIFY(leak.GasBaseInfo(13).isNull());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, leak.GasValue(0, 6));
+        QCOMPARE(leak.LeakCount(), 0);
+    }
+
+    void identityLinesAndAnnouncements()
+    {
+        const QString line = clsSnapShots::IdentityLine(QStringLiteral("AB"), QStringLiteral("S"), QStringLiteral("U"));
+        QCOMPARE(line, QStringLiteral("AB") + QString(10, u' ') + QStringLiteral("S") + QString(9, u' ')
+                           + QStringLiteral("U") + QString(9, u' '));
+        QCOMPARE(clsSnapShots::IdentityLine(QString(20, u'7'), QString(), QString()).left(13), QString(12, u'7') + u' ');
+        clsSnapShots s;
+        for (int i = 0; i < 100; ++i)
+            s.AddAnnouncedLine(QString::number(i));
+        s.AddAnnouncedLine(QStringLiteral("extra"));
+        QVERIFY(s.IsAnnouncedLine(QStringLiteral(" 99 ")));
+        QVERIFY(!s.IsAnnouncedLine(QStringLiteral("extra")));
+        s.Clear();
+        QVERIFY(!s.IsAnnouncedLine(QStringLiteral("1")));
+    }
+
+    void walksThePagesOfTheSnapshotArea()
+    {
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 1)));
+        SnapShotPageSpec leak = snapPage(kNoon.addSeconds(60), 3);
+        image.write(0x30100, EncodeSnapShotPage(leak));
+        SnapShotPageSpec benzene = snapPage(kNoon.addSeconds(120), 4);
+        benzene.header.channels[0].name.clear();
+        image.write(0x30200, EncodeSnapShotPage(benzene));
+        image.write(0x30300, EncodeSnapShotPage(snapPage(kNoon.addSeconds(180), 7)));
+        image.write(0x3E000, EncodeSnapShotPage(snapPage(kNoon.addSeconds(240), 1)));  // interval ring
+        gDebugMode = true;
+        clsSnapShots snaps;
+        QVERIFY(snaps.ReadImage(image.bytes()));
+        QCOMPARE(snaps.Count(), 4);
+        QCOMPARE(snaps.MessageString(), QStringLiteral("New Data! Name - SnapShot"));
+
+        clsSnapShot *normal = snaps.Item(QStringLiteral("196608 L"));
+        QVERIFY(normal && normal->HeaderAccepted());
+        QCOMPARE(normal->GasValue(0, 0), 10.0f);
+        QCOMPARE(normal->GasValue(1, 0), 2.0f);   // O2, one decimal
+        QCOMPARE(normal->GasValue(5, 0), 6.0f);   // temperature, one decimal
+        QCOMPARE(normal->GasEvent(5, 0), 5.0f);
+        QVERIFY(normal->GasListInfo(5, 0).isEmpty());
+        QCOMPARE(normal->channel(5).Name, QStringLiteral("TEMP"));
+        QCOMPARE(normal->GasBaseInfo(0).toString(), QStringLiteral("iv10120000_SN0001"));
+
+        clsSnapShot *leakRecord = snaps.Item(2);
+        QCOMPARE(leakRecord->GasValue(0, 0), 10.0f);
+        QCOMPARE(leakRecord->GasValue(3, 0), 40.0f);  // the fourth triplet, CO without decimals
+        QCOMPARE(leakRecord->GasValue(1, 0), -101.0f);
+
+        clsSnapShot *benzeneRecord = snaps.Item(3);
+        QCOMPARE(benzeneRecord->GasValue(1, 0), 1.0f);
+        QCOMPARE(benzeneRecord->GasValue(0, 0), -101.0f);
+
+        clsSnapShot *other = snaps.Item(4);
+        QCOMPARE(other->GasValue(0, 0), -101.0f);
+    }
+
+    void headerLayoutAndScaling()
+    {
+        SnapShotPageSpec p = snapPage(kNoon, 1);
+        p.header.channels = p.header.channels.mid(0, 2);
+        QByteArray page = EncodeSnapShotPage(p);
+        QCOMPARE(quint8(page[123]), quint8(1));  // mode byte after two blocks and end code 0x09
+        p.header.endCode = 0x08;
+        page = EncodeSnapShotPage(p);
+        QCOMPARE(quint8(page[136]), quint8(1));
+        p.readings[1] = SnapReadingSpec{0x0123, 0x00};
+        p.readings[0] = SnapReadingSpec{0xFFFF, 0x42};
+        p.readings[2] = SnapReadingSpec{0x0123, 0x40};  // low range, but the page gives no low-range decimals
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(p));
+        clsSnapShots snaps;
+        QVERIFY(snaps.ReadImage(image.bytes()));
+        clsSnapShot *s = snaps.Item(1);
+        QCOMPARE(s->GasValue(1, 0), 29.1f);
+        QCOMPARE(s->GasValue(0, 0), -101.0f);
+        QCOMPARE(s->GasEvent(0, 0), 66.0f);
+        QCOMPARE(s->GasValue(2, 0), -101.0f);  // no block for H2S here: no decimals, no value
+    }
+
+    void refusedHeadersAreKeptButNeverStored()
+    {
+        MemoryImage image;
+        SnapShotPageSpec fifteen = snapPage(kNoon, 1);
+        fifteen.header.interval = 15;
+        image.write(0x30000, EncodeSnapShotPage(fifteen));
+        SnapShotPageSpec wide = snapPage(kNoon, 1, QByteArray("SN{1"));
+        image.write(0x30100, EncodeSnapShotPage(wide));
+        clsSnapShots snaps;
+        QVERIFY(snaps.ReadImage(image.bytes()));
+        QCOMPARE(snaps.Count(), 2);
+        QVERIFY(!snaps.Item(1)->HeaderAccepted());
+        QCOMPARE(snaps.Item(1)->GasBaseInfo(11).toDouble(), 15.0);
+        QVERIFY(import(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 0);
+    }
+
+    void storesEachKindOnce()
+    {
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 0)));
+        image.write(0x30100, EncodeSnapShotPage(snapPage(kNoon, 5)));
+        image.write(0x30200, EncodeSnapShotPage(snapPage(kNoon, 2)));
+        image.write(0x30300, EncodeSnapShotPage(snapPage(kNoon.addSeconds(1), 3)));
+        image.write(0x30400, EncodeSnapShotPage(snapPage(kNoon.addSeconds(2), 6)));
+        QVERIFY(import(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 4);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head Where Types = 11 And Dcount = 1 And LunchBreak = 0")), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head Where Types = 16 And LunchBreak = 5")), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head Where Types = 13")), 2);
+        QCOMPARE(count(QStringLiteral("Select RomNum From Log_head Where SeqNo = 1")), 77);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas6Name From Log_head Where SeqNo = 1")).toString(), QStringLiteral("TEMP"));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas5Name From Log_head Where SeqNo = 1")).toString(), QStringLiteral(" "));
+        QVERIFY(scalar(m_db, QStringLiteral("Select Gas1UpperLimit From Log_head Where SeqNo = 1")).isNull());
+        QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot")), 2);
+        QCOMPARE(count(QStringLiteral("Select RelNo From SnapShot Where SeqNo = 1")), 1);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas6val From SnapShot Where SeqNo = 1")).toDouble(), 6.0);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Mode From Leak Where SeqNo = 1")).toString(), QStringLiteral("PEAK"));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Mode From Leak Where SeqNo = 2")).toString(), QStringLiteral("BASE"));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select FolderID From Leak Where SeqNo = 1")).toString(), QStringLiteral("06/24"));
+
+        QVERIFY(import(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 4);
+        QVERIFY(import(image, QStringLiteral("QM-7TPro")));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 8);
+    }
+
+    void theSnapshotsScenarioStoresWhatItPromises()
+    {
+        const ImageScenario *scenario = FindImageScenario(QStringLiteral("snapshots"));
+        QVERIFY(scenario);
+        MemoryImage image;
+        const QJsonArray expected = scenario->build(image).value(QStringLiteral("snapshot")).toArray();
+        QVERIFY(import(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), expected.size());
+        for (const QJsonValue &v : expected) {
+            const QJsonObject e = v.toObject();
+            const int mode = e.value(QStringLiteral("LunchBreak")).toInt();
+            QCOMPARE(count(QStringLiteral("Select Types From Log_head Where LunchBreak = ?"), {mode}),
+                     e.value(QStringLiteral("Types")).toInt());
+            if (e.contains(QStringLiteral("Mode")))
+                QCOMPARE(scalar(m_db, QStringLiteral("Select l.Mode From Leak l, Log_head h Where l.RelNo = h.SeqNo "
+                                                     "And h.LunchBreak = ?"), {mode}).toString(),
+                         e.value(QStringLiteral("Mode")).toString());
+        }
+        QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot")), 2);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Leak")), 2);
+    }
+
+    void aStoreIsAllOrNothing()
+    {
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 0)));
+        QVERIFY(DbExec(Database::connection(m_db), QStringLiteral("Drop Table SnapShot")));
+        QVERIFY(image.save(m_image));
+        QString error;
+        QVERIFY(!ImportSnapShots(m_image, QStringLiteral("QM-7T"), &m_instrument, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 0);
+        QVERIFY(!ImportSnapShots(m_image + QStringLiteral(".missing"), QStringLiteral("QM-7T"), &m_instrument, &error));
+        QVERIFY(!QFile::exists(m_image + QStringLiteral(".missing")));
+    }
+
+    void reloadsTheSnapshotsOfOnePowerOnPeriod()
+    {
+        storePowerEvents({{kNoon.addSeconds(-3600), true}, {kNoon.addSeconds(3600), false}});
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon.addSeconds(-3600), 0)));  // at power-on
+        image.write(0x30100, EncodeSnapShotPage(snapPage(kNoon, 1)));
+        image.write(0x30200, EncodeSnapShotPage(snapPage(kNoon.addSeconds(3600), 0)));   // at power-off
+        image.write(0x30300, EncodeSnapShotPage(snapPage(kNoon.addSeconds(3601), 0)));   // after it
+        image.write(0x30400, EncodeSnapShotPage(snapPage(kNoon.addSeconds(60), 4)));     // benzene select
+        image.write(0x30500, EncodeSnapShotPage(snapPage(kNoon.addSeconds(120), 2)));    // leak check
+        QVERIFY(import(image));
+        QVERIFY(import(image, QStringLiteral("QM-7TPro")));
+
+        clsSnapShot s;
+        s.setSeqNo(headOf(11, kNoon));
+        s.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY2(s.ReLoad(&error), qPrintable(error));
+        QCOMPARE(s.GasBaseInfo(4).toDate(), kNoon.addSeconds(-3600));
+        QCOMPARE(s.GasBaseInfo(5).toDate(), kNoon.addSeconds(3600));
+        QCOMPARE(s.SnapCount(), 3);
+        QCOMPARE(s.GasDate(0), kNoon.addSeconds(-3600));
+        QCOMPARE(s.GasDate(2), kNoon.addSeconds(3600));
+        QCOMPARE(s.LunchBreak(1), qint16(1));
+        QCOMPARE(s.GasValue(5, 1), 6.0f);
+        QCOMPARE(s.UserID(1), QStringLiteral("USER1"));
+        QCOMPARE(s.GasListInfo(1, 0).toString(), QStringLiteral("O2"));
+        QCOMPARE(s.GasBaseInfo(10).toString(), QStringLiteral("06/24"));
+
+        clsSnapShot benzene;
+        benzene.setSeqNo(headOf(16, kNoon.addSeconds(60)));
+        benzene.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(benzene.ReLoad(&error));
+        QCOMPARE(benzene.SnapCount(), 1);
+        QCOMPARE(benzene.LunchBreak(0), qint16(4));
+
+        clsLeak leak;
+        leak.setSeqNo(headOf(13, kNoon.addSeconds(120)));
+        leak.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY2(leak.ReLoad(&error), qPrintable(error));
+        QCOMPARE(leak.LeakCount(), 1);
+        QCOMPARE(leak.GasMode(0), QStringLiteral("PEAK"));
+        QCOMPARE(leak.GasValue(0, 3), 40.0f);
+        QCOMPARE(leak.GasUnit(0, 3), QStringLiteral("ppm"));
+        QCOMPARE(leak.GasFullScale(0, 0), 100.0f);
+        QCOMPARE(leak.GasDesit(0, 0), qint16(1));
+        QVERIFY(leak.GasListInfo(3, 10).toBool());
+        QVERIFY(!leak.GasListInfo(1, 10).toBool());
+        QCOMPARE(leak.GasBaseInfo(14).toDouble(), 2.0);
+    }
+
+    void withoutPowerEventsThePeriodIsTheLogsOwnTime()
+    {
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 0)));
+        image.write(0x30100, EncodeSnapShotPage(snapPage(kNoon.addSeconds(1), 0)));
+        QVERIFY(import(image));
+        clsSnapShot s;
+        s.setSeqNo(headOf(11, kNoon));
+        s.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(s.ReLoad());
+        QCOMPARE(s.SnapCount(), 1);
+        QCOMPARE(s.GasBaseInfo(4).toDate(), kNoon);
+        QCOMPARE(s.GasBaseInfo(5).toDate(), kNoon);
+
+        s.setDatabasePath(m_db + QStringLiteral(".missing"));
+        s.setSeqNo(0);
+        QVERIFY(s.ReLoad());
+        QCOMPARE(s.SnapCount(), 1);
+    }
+
+    void aLongPeriodKeepsItsNewestRows()
+    {
+        storePowerEvents({{kNoon.addDays(-1), true}});
+        MemoryImage image;
+        QVERIFY(image.save(m_image));
+        for (int batch = 0; batch < 2; ++batch) {
+            MemoryImage pages;
+            for (int i = 0; i < 150; ++i)
+                pages.write(0x30000 + 256 * i, EncodeSnapShotPage(snapPage(kNoon.addSeconds(150 * batch + i), 0)));
+            QVERIFY(import(pages));
+        }
+        QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot")), 300);
+        clsSnapShot s;
+        s.setSeqNo(headOf(11, kNoon.addSeconds(299)));
+        s.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(s.ReLoad());
+        QCOMPARE(s.SnapCount(), 257);
+        QCOMPARE(s.GasDate(0), kNoon.addSeconds(43));
+        QCOMPARE(s.GasDate(256), kNoon.addSeconds(299));
+        s.ClearDatas();
+        QCOMPARE(s.SnapCount(), 0);
+        QCOMPARE(s.GasValue(0, 256), -101.0f);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSnapShot)
+#include "tst_snapshot.moc"

@@ -1,0 +1,246 @@
+// The main window's start and end on a real data folder: database creation and upgrade, identity,
+// the lock file between two programs, closing with "End ?" and on SIGTERM.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+
+namespace {
+QStringList columns(const QString &dbPath, const QString &table)
+{
+    QSqlQuery q(Database::connection(dbPath));
+    QStringList out;
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return out;
+    while (q.next())
+        out << q.value(1).toString();
+    return out;
+}
+
+QVariantList column(const QString &dbPath, const QString &sql)
+{
+    QSqlQuery q(Database::connection(dbPath));
+    QVariantList out;
+    if (q.exec(sql))
+        while (q.next())
+            out << q.value(0);
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program start in the test's folder, as the start-up window hands over.
+struct Start {
+    explicit Start(const QString &folder, const QString &dataOverride = {})
+    {
+        ResetGlobals();
+        QDir::setCurrent(folder);
+        gDataLocationOverride = dataOverride;
+        window = std::make_unique<frmMain>();
+        loaded = window->Form_Load();
+    }
+    ~Start() { Database::closeAll(); }
+    std::unique_ptr<frmMain> window;
+    bool loaded = false;
+};
+}  // namespace
+
+class TestMainDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+        qputenv("COMPUTERNAME", "HOSTX");
+        qputenv("USERNAME", "USERY");
+    }
+
+    void init()
+    {
+        Dialogs::clearAnswers();
+        Dialogs::clearShown();
+    }
+
+    void dataFolderIsCreatedAndIdentityStays()
+    {
+        QTemporaryDir program;
+        const QString base = program.filePath(QStringLiteral("store"));
+        QString guid;
+        {
+            Start s(program.path(), base + QLatin1Char('/'));  // a trailing "/" gives the same paths
+            QVERIFY(s.loaded);
+            QCOMPARE(gDatabasePath, base + QStringLiteral("/QM7T.mdb"));
+            QCOMPARE(gDataFolder, base + QStringLiteral("/Data"));
+            QVERIFY(QFileInfo(gDataFolder).isDir());
+            QVERIFY(QFile::exists(gDatabasePath));
+            QVERIFY(QFile::exists(base + QStringLiteral("/QM7T.LCK")));
+            QCOMPARE(readAll(base + QStringLiteral("/QM7T.LCK")), QByteArray("HOSTX\r\nUSERY\r\n"));
+            QVERIFY(columns(gDatabasePath, QStringLiteral("Log_head")).contains(QStringLiteral("Gas6UpperLimit")));
+            guid = gDatabaseGuid;
+            QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"))
+                        .match(guid)
+                        .hasMatch());
+            QCOMPARE(column(gDatabasePath, QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT]='CERTIFICATE_COUNT'")),
+                     QVariantList{QStringLiteral("0")});
+            QCOMPARE(s.window->DumpFilePath, QDir(program.path()).filePath(QStringLiteral("QM7T.DAT")));
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QVERIFY(s.window->close());
+            QVERIFY(!QFile::exists(base + QStringLiteral("/QM7T.LCK")));
+        }
+        Start again(program.path(), base);
+        QVERIFY(again.loaded);
+        // the second start (count 1 in the settings file) sizes the window to the screen, at least 11640 wide
+        QCOMPARE(gExecuteCount, 1);
+        QVERIFY(qAbs(Twips::fromPixelsX(again.window->frameGeometry().width()) - 11640) <= 5 * Twips::perPixelX());
+        QCOMPARE(gDatabaseGuid, guid);
+        QCOMPARE(column(gDatabasePath, QStringLiteral("SELECT count(*) FROM M_RIGHTUSE")), QVariantList{2});
+
+        // a folder below a missing parent is not made: the program goes on without a database
+        again.window->close();
+        Start missing(program.path(), program.filePath(QStringLiteral("no/such")));
+        QVERIFY(missing.loaded);
+        QVERIFY(gDatabasePath.isEmpty());
+        QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("no"))));
+    }
+
+    void olderDatabaseIsUpgradedWithoutLoss()
+    {
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        {
+            const QSqlDatabase db = Database::connection(path);
+            for (const char *sql : {"CREATE TABLE Log_head (SeqNo Long, Types Integer, ModelName VarChar(20), "
+                                    "Gas1LoFlag Integer, Gas2LoFlag Integer, Gas3LoFlag Integer, Gas4LoFlag Integer, "
+                                    "Gas5LoFlag Integer, Gas6LoFlag Integer)",
+                                    "INSERT INTO Log_head VALUES (1, 1, 'QM-7T', 1, 1, 1, 1, 1, 1)",
+                                    "INSERT INTO Log_head (SeqNo, Types, ModelName) VALUES (2, 5, 'QM-7T')",
+                                    "CREATE TABLE cLatestHist (SerialNo VarChar(20), Gas1Point_l Integer)",
+                                    "INSERT INTO cLatestHist VALUES ('SN1', 2)",
+                                    "CREATE TABLE cLatestBumpHist (SerialNo VarChar(20))",
+                                    "INSERT INTO cLatestBumpHist VALUES ('SN1')"})
+                QVERIFY2(DbExec(db, QString::fromLatin1(sql)), sql);
+        }
+        Database::closeAll();
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        QCOMPARE(gDatabasePath, path);
+        QCOMPARE(column(path, QStringLiteral("SELECT SeqNo FROM Log_head ORDER BY SeqNo")), (QVariantList{1, 2}));
+        // a stored flag stays, a missing one becomes 0
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas6LoFlag FROM Log_head ORDER BY SeqNo")), (QVariantList{1, 0}));
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas3LoFlag FROM Log_head ORDER BY SeqNo")), (QVariantList{1, 0}));
+        const QStringList head = columns(path, QStringLiteral("Log_head"));
+        for (int n = 1; n <= 6; ++n)
+            QVERIFY(head.contains(QStringLiteral("Gas%1UpperLimit").arg(n)));
+        QVERIFY(column(path, QStringLiteral("SELECT Gas1UpperLimit FROM Log_head")).first().isNull());
+        QVERIFY(columns(path, QStringLiteral("cLatestHist")).contains(QStringLiteral("Gas6Unit_l")));
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas5BeforeLoFlag FROM cLatestHist")), QVariantList{0});
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas1Point_l FROM cLatestHist")), QVariantList{2});
+        QVERIFY(columns(path, QStringLiteral("cLatestBumpHist")).contains(QStringLiteral("Gas6ResultLoFlag")));
+        QVERIFY(columns(path, QStringLiteral("T_CERTIFICATE")).contains(QStringLiteral("EXECUTOR")));
+        QVERIFY(!gDatabaseGuid.isEmpty());
+        s.window->closeWithoutQuestion();
+    }
+
+    void secondProgramIsTurnedAway()
+    {
+        QTemporaryDir program;
+        Start holder(program.path());
+        QVERIFY(holder.loaded);
+        const QString lock = program.filePath(QStringLiteral("QM7T.LCK"));
+        const QByteArray held = readAll(lock);
+        QCOMPARE(held, QByteArray("HOSTX\r\nUSERY\r\n"));
+
+        qputenv("COMPUTERNAME", "OTHERPC");
+        qputenv("USERNAME", "OTHERUSER");
+        Dialogs::clearShown();
+        {
+            ResetGlobals();
+            QDir::setCurrent(program.path());
+            frmMain second;
+            QVERIFY(!second.Form_Load());
+        }
+        qputenv("COMPUTERNAME", "HOSTX");
+        qputenv("USERNAME", "USERY");
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("A data base is being used for USERY on HOSTX."));
+        QCOMPARE(shown.first().style, int(Dialogs::OkOnly));
+        QCOMPARE(readAll(lock), held);
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));
+        holder.window->closeWithoutQuestion();
+    }
+
+    void closingAsksEnd()
+    {
+        QTemporaryDir program;
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        frmMain &w = *s.window;
+        w.show();
+        const QString lock = program.filePath(QStringLiteral("QM7T.LCK"));
+        const QString ini = program.filePath(QStringLiteral("QM7T.ini"));
+
+        // No changes nothing, the timer goes on
+        Dialogs::queueAnswer(Dialogs::No);
+        QVERIFY(!w.close());
+        QCOMPARE(Dialogs::shown().last().text, QStringLiteral("End ?"));
+        QCOMPARE(Dialogs::shown().last().style, int(Dialogs::YesNo) + int(Dialogs::Question));
+        QVERIFY(w.isVisible() && w.tmrInter->isActive());
+        QVERIFY(QFile::exists(lock));
+        QVERIFY(!QFile::exists(ini));
+
+        // while an instrument operation runs the exit button is locked: no question, no close
+        w.cmdInst[5]->setEnabled(false);
+        Dialogs::clearShown();
+        QVERIFY(!w.close());
+        QVERIFY(Dialogs::shown().isEmpty());
+        w.cmdInst[5]->setEnabled(true);
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        w.cmdInst[5]->click();
+        QVERIFY(!w.isVisible());
+        QVERIFY(!w.tmrInter->isActive());
+        QVERIFY(!QFile::exists(lock));
+        QVERIFY(QFile::exists(ini));
+        QVERIFY(readAll(ini).contains("Execute Count"));
+    }
+
+    void terminationClosesWithoutQuestion()
+    {
+        QTemporaryDir program;
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        frmMain &w = *s.window;
+        w.show();
+        w.cmdInst[5]->setEnabled(false);  // a download runs: the close waits for its end
+        Dialogs::clearShown();
+        ::raise(SIGTERM);
+        QTest::qWait(700);
+        QVERIFY(w.isVisible());
+        w.cmdInst[5]->setEnabled(true);
+        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(Dialogs::shown().isEmpty());
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));
+    }
+};
+
+QTEST_MAIN(TestMainDatabase)
+#include "tst_maindatabase.moc"

@@ -1,0 +1,353 @@
+// The main window's pages, page switching and layout, with screenshots of every page written to
+// the build folder (screens/).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/QmGrid.h"
+#include "platform/QmShape.h"
+#include "platform/Twips.h"
+#include "support/TestSupport.h"
+
+namespace {
+// One pixel of rounding either way, in twips.
+const double px = Twips::perPixelX();
+
+bool near(double actual, double expected, double tolerance = px)
+{
+    if (qAbs(actual - expected) <= tolerance)
+        return true;
+    qWarning("actual %f expected %f", actual, expected);
+    return false;
+}
+
+// Screenshots per platform plugin: screens/offscreen, screens/xcb.
+QString screens()
+{
+    return TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+}
+
+void showOnly(frmMain &w, int page)
+{
+    for (QGroupBox *p : w.fraMenu)
+        p->hide();
+    w.fraMenu[size_t(page)]->show();
+}
+
+void setClient(frmMain &w, double cw, double ch)
+{
+    w.resize(Twips::toPixelsX(cw), Twips::toPixelsY(ch));
+    w.Form_Resize();
+}
+}  // namespace
+
+class TestMainLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        QDir().mkpath(screens());
+    }
+
+    void everyControlIsNamed()
+    {
+        frmMain w;
+        const QStringList names = {"fraMenu_0", "fraMenu_6", "cmdInst_0", "cmdInst_6", "shpStatus_3", "lblStatus_11",
+                                   "rtbLog", "fraDown3Ceneter", "picOptionToTalmo", "txtSuffix", "chkAutoLoad_2",
+                                   "cmdDown_4", "cmdInportDat", "fraInstCeneter", "lblInst_9", "vfgInst", "vfgBump",
+                                   "vfgInstSensor", "tvwLog", "fraLogCenter", "chkLog_2", "lvwLog", "vfgLog",
+                                   "cmdDetail", "chkRawData", "cmdLogInst", "optBrowse_1", "chkEvent", "chkOutline",
+                                   "vfgSummary", "vfgBrowse", "tsmGraph", "chkBrowse_7", "lblTitle_1", "cmbBrowse",
+                                   "fraIr", "optIr_1", "lblIrCh_5", "cmdBrowse_4", "fraMenu41", "fraMenu42",
+                                   "optHistory_2", "optBumpHistory_2", "vfgHistory", "vfgBumpHistory", "cmdLastCal",
+                                   "cmdLastBump", "fraOption_2", "fraOptionCenter0", "fraOptionCenter1",
+                                   "cmdOptionDisp_8", "lblOption_14", "txtOption_2", "cmbStation", "cmbUser",
+                                   "cmbInterval", "cmbIntermittence", "chkOverWrite", "cmbDateFormat", "lblO4",
+                                   "chkO4", "Check1_1", "lblXA", "chkXA", "cmdOption_3", "vfgCal", "cmdCal_2",
+                                   "vfgOption", "cmbSerial", "vfgTimeSummary", "Frame1", "chkItem_0", "cmdSave",
+                                   "tmrInter"};
+        for (const QString &n : names)
+            QVERIFY2(w.findChild<QObject *>(n), qPrintable(n));
+        QVERIFY(w.lblStatus[10] == nullptr);
+        QCOMPARE(w.chkItem[0]->parentWidget(), w.Frame1);
+        QCOMPARE(w.lblStatus[5]->parentWidget(), w.fraDown3Ceneter);
+    }
+
+    void frameAndMenuColumn()
+    {
+        frmMain w;
+        showOnly(w, 0);
+        setClient(w, 12000, 9900);
+        const double CW = Twips::width(&w), CH = Twips::height(&w);
+        const double MW = 0.12 * CW;
+        for (QGroupBox *page : w.fraMenu) {
+            QVERIFY(near(Twips::left(page), 0));
+            QVERIFY(near(Twips::top(page), 120));
+            QVERIFY(near(Twips::width(page), CW - MW - 240));
+            QVERIFY(near(Twips::height(page), CH - 180));
+        }
+        QVERIFY(near(Twips::left(w.cmdInst[0]), CW - MW - 120));
+        QVERIFY(near(Twips::top(w.cmdInst[0]), 180));
+        QVERIFY(near(Twips::width(w.cmdInst[0]), MW));
+        QVERIFY(near(Twips::height(w.cmdInst[0]), (CH - 840) / 7));
+        // the seventh button ends 60 above the client area's bottom edge (within the pixel rounding)
+        QVERIFY(near(Twips::top(w.cmdInst[6]) + Twips::height(w.cmdInst[6]), CH - 60, 7 * px));
+    }
+
+    void minimumSize()
+    {
+        frmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto outerW = [&] { return Twips::fromPixelsX(w.frameGeometry().width()); };
+        const auto outerH = [&] { return Twips::fromPixelsY(w.frameGeometry().height()); };
+        w.resize(300, 200);
+        QTRY_VERIFY(near(outerW(), 11640) && near(outerH(), 9840));
+        // too narrow only: the height stays
+        w.resize(100, Twips::toPixelsY(11000));
+        QTRY_VERIFY(near(outerW(), 11640));
+        QVERIFY(near(Twips::height(&w), 11000));
+        // minimised: nothing is tested or moved
+        w.fraMenu[0]->move(5, 5);
+        w.showMinimized();
+        w.Form_Resize();
+        QCOMPARE(w.fraMenu[0]->pos(), QPoint(5, 5));
+    }
+
+    void downloadPage()
+    {
+        frmMain w;
+        showOnly(w, 0);
+        setClient(w, 12000, 9900);
+        const double PW = Twips::width(w.fraMenu[0]), PH = Twips::height(w.fraMenu[0]);
+        QVERIFY(near(PW, 10320));
+        QVERIFY(near(Twips::width(w.fraDown[0]), 6192));
+        const double lamps[] = {120, 1548, 3096, 4644};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(near(Twips::left(w.shpStatus[size_t(i)]), lamps[i]));
+        QVERIFY(near(Twips::width(w.rtbLog), 6192));
+        QVERIFY(near(Twips::height(w.rtbLog), 0.55 * PH));
+        const double bh = (Twips::height(w.fraDown[2]) - 900) / 9;
+        QVERIFY(near(Twips::height(w.cmdDown[0]), bh));
+        QVERIFY(near(Twips::top(w.cmdDown[4]), 240 + 4 * (bh + 120), 5 * px));
+        QVERIFY(near(Twips::top(w.cmdInportDat), Twips::top(w.cmdDown[4]) + 2 * (Twips::height(w.cmdDown[4]) + 120), 2 * px));
+        QVERIFY(w.picOptionToTalmo->isHidden());
+        QVERIFY(near(Twips::top(w.chkAutoLoad[2]), 720));  // not placed
+        QVERIFY(near(Twips::top(w.fraDown[2]), 240 + 1095));
+    }
+
+    void instrumentAndLogPages()
+    {
+        frmMain w;
+        showOnly(w, 1);
+        w.vfgInstSensor->setCols(4);
+        setClient(w, 12000, 9900);
+        const double sw = Twips::width(w.vfgInstSensor);
+        QCOMPARE(w.vfgInstSensor->cols(), 4);
+        QVERIFY(near(w.vfgInstSensor->colWidth(0), 0.25 * sw));
+        QVERIFY(near(w.vfgInstSensor->colWidth(1), 0.25 * sw));
+        QVERIFY(near(w.vfgInstSensor->colWidth(3), 100));
+        w.vfgInst->setCols(6);
+        w.vfgBump->setCols(3);  // given columns up to c3 by vfgInst's count: the missing one is ignored
+        w.Form_Resize();
+        QVERIFY(near(w.vfgBump->colWidth(2), 0.18 * Twips::width(w.vfgBump)));
+        QVERIFY(w.vfgBump->isVisibleTo(w.fraMenu[1]));
+
+        showOnly(w, 2);
+        w.vfgLog->setCols(5);
+        w.Form_Resize();
+        const double lw = Twips::width(w.vfgLog);
+        QVERIFY(near(w.vfgLog->colWidth(0), 0.25 * lw));
+        QVERIFY(near(w.vfgLog->colWidth(1), 0.7 * lw / 4));
+        SetResLanguage(ResLanguage::Japanese);
+        w.Form_Resize();
+        SetResLanguage(ResLanguage::English);
+        QVERIFY(near(w.vfgLog->colWidth(0), 0.2 * lw));
+        const double before = w.vfgLog->colWidth(0);
+        w.vfgLog->setCols(8);  // no widths for 8 columns
+        w.vfgLog->setColWidth(0, 777);
+        w.Form_Resize();
+        QVERIFY(near(w.vfgLog->colWidth(0), 777));
+        Q_UNUSED(before);
+        QVERIFY(near(Twips::left(w.cmdLogInst), 5160));  // not placed
+    }
+
+    void viewerModes()
+    {
+        frmMain w;
+        showOnly(w, 3);
+        setClient(w, 12000, 9900);
+        const double PW = Twips::width(w.fraMenu[3]), PH = Twips::height(w.fraMenu[3]);
+        // table mode
+        QVERIFY(!w.vfgBrowse->isHidden());
+        QVERIFY(w.tsmGraph->isHidden() && w.fraIr->isHidden() && w.lblTitle[1]->isHidden() && w.cmbBrowse->isHidden());
+        QVERIFY(!w.chkEvent->isHidden() && !w.chkOutline->isHidden());
+        for (QCheckBox *c : w.chkBrowse)
+            QVERIFY(c->isHidden());
+        const double B = Twips::top(w.optBrowse[0]) + Twips::height(w.optBrowse[0]);
+        QVERIFY(near(Twips::height(w.vfgBrowse), PH - B - 240, 2 * px));
+        QVERIFY(near(Twips::height(w.tsmGraph), PH - B - 1200, 2 * px));
+        // graph mode, IR frame by its tag
+        w.optBrowse[1]->setChecked(true);
+        w.fraIr->setProperty("Tag", QStringLiteral("true"));
+        w.Form_Resize();
+        QVERIFY(w.vfgBrowse->isHidden() && !w.tsmGraph->isHidden() && !w.fraIr->isHidden());
+        QVERIFY(w.chkEvent->isHidden() && !w.cmbBrowse->isHidden());
+        const double starts[] = {1474.3, 2948.6, 4422.9, 5897.1, 7371.4, 8845.7};
+        QVERIFY(near(PW, 10320));
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(near(Twips::left(w.chkBrowse[size_t(i)]), starts[i]));
+        QVERIFY(near(Twips::left(w.fraIr), 7371.4));
+        QVERIFY(near(Twips::left(w.chkBrowse[6]), 4422.9));
+        w.fraIr->setProperty("Tag", QStringLiteral("other"));  // leaves the visibility alone
+        w.Form_Resize();
+        QVERIFY(!w.fraIr->isHidden());
+        // summary grid: 0.3 PH in either mode
+        w.vfgSummary->show();
+        w.vfgSummary->setCols(3);
+        w.Form_Resize();
+        QVERIFY(near(Twips::height(w.vfgSummary), 0.3 * PH));
+        QVERIFY(near(w.vfgSummary->colWidth(0), 0.26 * Twips::width(w.vfgSummary)));
+        QVERIFY(near(w.vfgSummary->colWidth(2), 0.37 * Twips::width(w.vfgSummary)));
+        // data table column widths: 10 columns get nine widths adding up to 1.1175 W
+        w.optBrowse[0]->setChecked(true);
+        w.vfgSummary->hide();
+        w.vfgBrowse->setCols(10);
+        w.Form_Resize();
+        double sum = 0;
+        for (int c = 0; c < 9; ++c)
+            sum += w.vfgBrowse->colWidth(c);
+        QVERIFY(near(sum, 1.1175 * Twips::width(w.vfgBrowse), 9 * px));
+        // return button at the right, the three others touching
+        QVERIFY(near(Twips::left(w.cmdBrowse[4]) + Twips::width(w.cmdBrowse[4]),
+                     Twips::left(w.vfgBrowse) + Twips::width(w.vfgBrowse), 2 * px));
+        QVERIFY(near(Twips::left(w.cmdBrowse[2]) + Twips::width(w.cmdBrowse[2]), Twips::left(w.cmdBrowse[3]), 2 * px));
+        QVERIFY(near(Twips::left(w.cmdBrowse[1]), 3720));
+    }
+
+    void historyAndOptionPages()
+    {
+        frmMain w;
+        showOnly(w, 4);
+        setClient(w, 12000, 9900);
+        const double PH = Twips::height(w.fraMenu[4]);
+        QVERIFY(near(Twips::height(w.fraMenu41), PH / 2));
+        QVERIFY(!w.fraMenu42->isHidden());
+        QVERIFY(near(Twips::top(w.fraMenu42), PH / 2 + 120, 2 * px));
+        w.BumpListEmpty = true;
+        w.Form_Resize();
+        QVERIFY(near(Twips::height(w.fraMenu41), PH - 120));
+        QVERIFY(w.fraMenu42->isHidden());
+
+        showOnly(w, 5);
+        w.vfgOption->setCols(4);
+        w.Form_Resize();
+        const double ow = Twips::width(w.vfgOption);
+        QVERIFY(near(w.vfgOption->colWidth(0), 0.15 * ow));
+        QVERIFY(near(w.vfgOption->colWidth(1), 0.85 * ow / 3));
+        QVERIFY(near(w.vfgOption->colWidth(3), 100));
+        // the settings buttons' bottom is level with the font frame's bottom
+        QVERIFY(near(Twips::top(w.cmdOption[3]) + Twips::height(w.cmdOption[3]),
+                     Twips::top(w.fraOption[0]) + Twips::height(w.fraOption[0]), 2 * px));
+        // calibration mode
+        w.fraOption[1]->hide();
+        w.fraOption[2]->show();
+        w.Form_Resize();
+        QVERIFY(near(Twips::height(w.fraOption[2]), Twips::height(w.fraOption[0])));
+        QVERIFY(near(Twips::top(w.vfgOption), Twips::top(w.fraOption[0]) + Twips::height(w.fraOption[0]) + 120));
+
+        showOnly(w, 6);
+        w.Form_Resize();
+        QVERIFY(near(Twips::left(w.vfgTimeSummary), 120));
+        QVERIFY(near(Twips::top(w.vfgTimeSummary), 1200));
+        QVERIFY(near(Twips::left(w.Frame1), 4560));
+    }
+
+    void menuSwitchesPagesWithScreenshots()
+    {
+        frmMain w;
+        w.FirstActivation = true;
+        w.LoadCaptions();
+        w.SetDefaults();
+        w.resize(Twips::toPixelsX(12000), Twips::toPixelsY(9900));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.shownPage(), 0);  // the first activation shows the download page
+        QStringList hooks;
+        w.ShowLatestCalibrationList = [&] { hooks << "cal"; };
+        w.ShowLatestBumpList = [&] { hooks << "bump"; };
+        w.BuildLogTree = [&] { hooks << (w.cmdInst[2]->isEnabled() ? "tree" : "tree, button locked"); };
+        const int pageOf[] = {0, 1, 2, 4, 5, -1, 6};
+        const char *file[] = {"download", "instruments", "log_browse", "history", "option", "", "time_summary"};
+        for (int i : {0, 1, 2, 3, 4, 6}) {
+            w.cmdInst[size_t(i)]->click();
+            QCOMPARE(w.shownPage(), pageOf[i]);
+            QVERIFY(w.grab().save(screens() + QStringLiteral("/page_%1_%2.png").arg(pageOf[i]).arg(file[i])));
+        }
+        QCOMPARE(hooks, (QStringList{"tree, button locked", "cal", "bump"}));
+        QVERIFY(w.cmdInst[2]->isEnabled());
+        // the data viewer page is opened by the browser, not by a menu button
+        for (QGroupBox *p : w.fraMenu)
+            p->hide();
+        showOnly(w, 3);
+        w.Form_Resize();
+        QVERIFY(w.grab().save(screens() + QStringLiteral("/page_3_data_viewer.png")));
+        w.optBrowse[1]->setChecked(true);
+        w.Form_Resize();
+        QVERIFY(w.grab().save(screens() + QStringLiteral("/page_3_data_viewer_graph.png")));
+        // an unknown index changes nothing
+        w.cmdInst_Click(9);
+        QCOMPARE(w.shownPage(), 3);
+    }
+
+    void captionsAndDefaults()
+    {
+        frmMain w;
+        w.LoadCaptions();
+        QCOMPARE(w.windowTitle(), QStringLiteral("QM-7T - Data Logger Management Program [P.No.20518]"));
+        QCOMPARE(w.cmdInst[3]->text(), QStringLiteral("Last Calibration"));
+        QCOMPARE(w.fraMenu[0]->title(), QStringLiteral("Download"));
+        QCOMPARE(w.chkLog[1]->text(), QStringLiteral("Station ID"));
+        QCOMPARE(w.cmdBrowse[4]->text(), QStringLiteral("Return"));
+        QCOMPARE(w.vfgCal->cols(), 3);
+        QCOMPARE(w.vfgCal->textMatrix(0, 2), QStringLiteral("Current Reading"));
+        QCOMPARE(w.cmdCal[2]->text(), QStringLiteral("Exit Calibration"));
+        SetResLanguage(ResLanguage::Japanese);
+        w.LoadCaptions();
+        SetResLanguage(ResLanguage::English);
+        QVERIFY(w.windowTitle().endsWith(QStringLiteral("[P.No.20517]")));
+
+        gShowDebugControls = false;
+        gModelSwitch = true;
+        w.SetDefaults();
+        QVERIFY(w.cmdInst[6]->isHidden() && w.cmdInportDat->isHidden() && w.chkRawData->isHidden());
+        QVERIFY(!w.chkAutoLoad[2]->isHidden());
+        QVERIFY(w.tmrInter->isActive());
+        QCOMPARE(w.tmrInter->interval(), 100);
+        QCOMPARE(w.shpStatus[0]->fillColor(), QColor(0, 255, 0));
+        QCOMPARE(w.shpStatus[1]->borderColor(), QColor(128, 128, 128));
+        QVERIFY(w.shpStatus[2]->isHidden() && w.lblStatus[9]->isHidden());
+        QVERIFY(!w.cmdOption[0]->isEnabled());
+        QVERIFY(w.optHistory[0]->isChecked() && w.optBumpHistory[0]->isChecked());
+        gShowDebugControls = true;
+        gModelSwitch = false;
+        w.SetDefaults();
+        QVERIFY(!w.cmdInst[6]->isHidden() && !w.cmdInportDat->isHidden());
+        QVERIFY(w.chkAutoLoad[2]->isHidden());
+        gShowDebugControls = false;
+    }
+};
+
+QTEST_MAIN(TestMainLayout)
+#include "tst_mainlayout.moc"
