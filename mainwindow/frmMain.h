@@ -65,6 +65,11 @@ public:
     // A close request from the session (SIGTERM, SIGINT): closes without the "End ?" question, once
     // no instrument operation runs.
     void closeWithoutQuestion();
+    // Load steps 9 to 11, which the soft reset after a power-off runs again: the font button's
+    // caption, the colour buttons, the application font on every control.
+    void ShowFontButtonCaption();
+    void ShowColourButtons();
+    void ApplyFonts();
 
     clsInstrument &CurrentInstrument();
     static void SetBackColor(QWidget *control, const QColor &color);
@@ -211,9 +216,6 @@ private:
     void CreateHistoryPage();
     void CreateOptionPage();
     void CreateTimeSummaryPage();
-    void ApplyFonts();
-    void ShowFontButtonCaption();
-    void ShowColourButtons();
     void ApplyWindowSettings();
     QString DefaultGasName(int channel) const;
 

@@ -278,6 +278,7 @@ QTableView *QmGrid::makeFrozenView()
     v->setEditTriggers(NoEditTriggers);
     v->setWordWrap(false);
     v->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    v->viewport()->installEventFilter(this);
     v->hide();
     return v;
 }
@@ -861,6 +862,9 @@ void QmGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 
 void QmGrid::mousePressEvent(QMouseEvent *event)
 {
+    const QModelIndex i = indexAt(event->position().toPoint());
+    m_mouseRow = i.isValid() ? i.row() : -1;
+    m_mouseCol = i.isValid() ? i.column() : -1;
     QTableView::mousePressEvent(event);
     emit gridClicked();
 }
@@ -869,4 +873,30 @@ void QmGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QTableView::mouseDoubleClickEvent(event);
     emit gridDoubleClicked();
+}
+
+// Clicks on the fixed rows and columns, which lie over the scrolling cells.
+bool QmGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+        return QTableView::eventFilter(watched, event);
+    for (QTableView *v : {m_frozenRows, m_frozenCols, m_frozenCorner}) {
+        if (watched != v->viewport())
+            continue;
+        const QModelIndex i = v->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_mouseRow = i.isValid() ? i.row() : -1;
+        m_mouseCol = i.isValid() ? i.column() : -1;
+        if (event->type() == QEvent::MouseButtonPress)
+            emit gridClicked();
+        else
+            emit gridDoubleClicked();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void QmGrid::showCell(int r, int c)
+{
+    if (validCell(r, c))
+        scrollTo(m_model->index(r, c));
 }

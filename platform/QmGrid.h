@@ -96,6 +96,12 @@ public:
     void setRow(int row);
     void setCol(int col);
 
+    // The cell under the mouse at the last press (-1 outside the cells).
+    int mouseRow() const { return m_mouseRow; }
+    int mouseCol() const { return m_mouseCol; }
+    // Scrolls so that the cell is in view.
+    void showCell(int row, int col);
+
     int editable() const { return m_editable; }
     void setEditable(int mode);
     // "a|b|c": the cells of that column are edited with a list; empty: a text box.
@@ -132,6 +138,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend class QmGridDelegate;
@@ -156,6 +163,8 @@ private:
     QVector<QRect> m_spans;
     bool m_mergePending = false;
     bool m_redraw = true;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
     QString m_comboList;
     QString m_editText;
 };

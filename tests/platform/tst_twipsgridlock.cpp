@@ -147,6 +147,17 @@ private slots:
         QCOMPARE(g.textMatrix(2, 1), QString());
         QCOMPARE(events, QStringList{"before 2,1"});
 
+        // a click on a fixed (heading) cell tells its row and column
+        int clicks = 0;
+        connect(&g, &QmGrid::gridClicked, this, [&] { ++clicks; });
+        const QPoint inGrid = g.viewport()->mapTo(&g, g.visualRect(g.model()->index(0, 2)).center());
+        QWidget *target = g.childAt(inGrid);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&g, inGrid));
+        QCOMPARE(clicks, 1);
+        QCOMPARE(g.mouseRow(), 0);
+        QCOMPARE(g.mouseCol(), 2);
+
         g.setRow(1);
         g.setCol(2);
         g.editCell();

@@ -1,0 +1,218 @@
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "link/LinkFrames.h"
+
+class clsInstrument;
+class IrPortCtl;
+class QEventLoop;
+class QFile;
+class QTimer;
+class SerialPortCtl;
+
+// The link to one instrument: the serial or IrDA port, framed commands and their transactions,
+// connection supervision, the serial log, the memory-image download and the EF dump list.
+// Operations are synchronous for their caller: they set Status, send, and run a local event loop
+// until the receive side or the 100 ms timer moves Status on (a time-out ends every wait).
+class uclQmif : public QObject {
+    Q_OBJECT
+public:
+    // Transaction states (Status).
+    enum StatusValue : qint32 {
+        StIdle = 0,
+        StIdleAfterFailure = 2,
+        StWaitRead = 4,
+        StWaitWrite = 5,
+        StDone = 6,
+        StFailed = 7,
+        StCancelled = 8,
+        StBlock = 9,
+    };
+    enum LinkModeValue : qint32 { ModeNotConnected = 0, ModeConnecting = 2, ModeConnected = 3 };
+
+    static constexpr qint64 ImageSize = 0x100000;
+    static constexpr int BlockSize = 256;
+
+    // irPort: the IrDA port to use (a never-ready one when null).
+    explicit uclQmif(QObject *parent = nullptr, IrPortCtl *irPort = nullptr);
+    ~uclQmif() override;
+
+    // --- control members ---
+    QVariant ModelName() const { return m_modelName; }
+    void AddLog(const QString &vData);
+    int Timeout() const;  // seconds
+    bool setTimeout(int seconds);  // false (nothing stored) when seconds x 10 leaves 16 bits
+    qint16 TimeoutTicks() const { return m_timeoutTicks; }
+    void setTimeoutTicks(qint16 ticks) { m_timeoutTicks = ticks; }
+    qint16 Retry() const { return m_retry; }
+    void setRetry(qint16 retry) { m_retry = retry; }
+    bool Cancel() const { return m_cancel; }
+    void setCancel(bool cancel);
+    bool BinaryRetry() const { return m_binaryRetry; }
+    void setBinaryRetry(bool on) { m_binaryRetry = on; }
+    bool Enabled() const { return m_enabled; }
+    void setEnabled(bool on) { m_enabled = on; }
+    bool SerialComm() const { return m_serialComm; }
+    void setSerialComm(bool on) { m_serialComm = on; }
+    // Port properties of the active port (CommPort's let always goes to the serial port).
+    int CommPort() const;
+    void setCommPort(int port);
+    bool PortOpen() const;
+    void setPortOpen(bool open);
+    bool DTREnable() const;
+    void setDTREnable(bool on);
+    bool RTSEnable() const;
+    void setRTSEnable(bool on);
+    int Handshaking() const;
+    void setHandshaking(int mode);
+    QString Settings() const;
+    void setSettings(const QString &settings);
+    qint32 FactCal(int index) const;  // index 0..4; 0 outside
+    bool setFactCal(int index, qint32 value);  // false outside 0..4
+    clsInstrument *Instrument() const { return m_instrument; }
+    void setInstrument(clsInstrument *instrument) { m_instrument = instrument; }
+    QString BinDumpPath() const { return m_binDumpPath; }
+    void setBinDumpPath(const QString &path) { m_binDumpPath = path; }
+    bool DisConnect();
+    bool Connected() const { return m_linkMode == ModeConnected; }
+    bool TimerEnabled() const;
+    void setTimerEnabled(bool on);
+    qint32 Status() const { return m_status; }
+    void setStatus(qint32 status);
+    qint32 LinkMode() const { return m_linkMode; }
+
+    // --- frames and transactions ---
+    void DataSend(const QByteArray &Datas, bool InitFlag);
+    QByteArray LastFrame() const { return m_lastFrame; }
+    QByteArray LastReceivedFrame() const { return m_lastReceived; }
+    QString ReplyDataText() const { return m_replyData; }
+    qint16 Attempts() const { return m_attempts; }
+    // Sends a command framed with EOT in the given waiting state and waits for its end; true when
+    // the transaction ended done (6). Fails at once when no instrument is connected.
+    bool Transact(const QByteArray &command, qint32 waitState);
+    // Runs the message pump while Status holds state; ends also on Cancel, on a lost link and at a
+    // deadline that covers every resend and time-out.
+    void WaitWhileStatus(qint32 state);
+
+    // Reply decoding: the frame checks, then the decoder registered for the reply's code.
+    using ReplyDecoder = std::function<bool(uclQmif &link, const ReplyFrame &reply)>;
+    void setReplyDecoder(const QByteArray &code, ReplyDecoder decoder);
+    bool DecodeReply(QByteArray &frame);
+
+    // --- memory image ---
+    bool GetBinDump(const QString &FilePath, int sb, int eb);
+    bool GetFastBinDump(const QString &FilePath);
+    bool GetBinDump2(int sb, int eb, int recsize);
+    // 2 x (a record holds data) + (a record is empty); -1 when the image cannot be read.
+    int inRecord(qint64 address, int recsize, bool breakOnEmpty);
+    // True when FilePath holds an image that the last walk read completely.
+    bool ImageComplete(const QString &FilePath) const;
+    // Hands the image to a log collection (anything with ReadBinaryLog(path)); false, and nothing
+    // parsed, unless the image came from a complete read.
+    template <class Collection>
+    bool ReadBinDump(const QString &FilePath, Collection *obj)
+    {
+        if (!beginReadBinDump(FilePath))
+            return false;
+        const bool ok = obj ? obj->ReadBinaryLog(FilePath) : true;
+        endReadBinDump();
+        return ok;
+    }
+
+    // --- EF dump list ---
+    bool GetRomDump2(const QString &FileNames);
+
+signals:
+    void OnConnect();
+    void Densty(float Value1, float Value2, float Value3, float Value4, float Value5);
+    void ConnectRetry(int RetryCount);
+    void InstMessage(const QString &MessageString);
+    void InterMessage(const QString &MessageString);
+    void AlarmMessage(const QString &MessageString);
+    void DumpMessage(const QString &MessageString);
+    void LinkLost();
+    void IrDAError(int ErrorNumber);
+    void StsTransmit();
+    void StsIdle();
+    // "SerialLog.log" could not be written (raised once until a line is written again).
+    void SerialLogFailed(const QString &path);
+
+private:
+    bool irdaActive() const;
+    void WriteSerialLogLine(const QString &text);
+    void onSerialComm(int code);
+    void onIrComm(int code);
+    void onSerialLineChange();
+    void serialReceive();
+    void irReceive();
+    void captureBlockBytes(const QByteArray &bytes);
+    void FrameScan();
+    void tick();
+    void connectPoll();
+    void timeoutRule();
+    void checkWait();
+    void requestBlock(int block);
+    bool openImage(const QString &path, bool blank);
+    void closeImage();
+    bool readTwoHalves(int f0, int f1, int s0, int s1);
+    bool walkFailed(bool ok);
+    bool beginReadBinDump(const QString &FilePath);
+    void endReadBinDump();
+    bool DecodeConnectReply();
+    bool DecodeMemoryList(const ReplyFrame &reply);
+    void PrintDumpGroup();
+    QString generalNow() const;
+
+    SerialPortCtl *m_serial;
+    IrPortCtl *m_ir;
+    std::unique_ptr<IrPortCtl> m_ownedIr;
+    QTimer *m_timer;
+    QEventLoop *m_waitLoop = nullptr;
+    qint32 m_waitState = -1;
+
+    QString m_modelName = QStringLiteral("QM-7T");
+    bool m_serialComm = false;
+    bool m_enabled = true;
+    qint16 m_retry = 0;
+    qint16 m_timeoutTicks = 0;
+    qint16 m_attempts = 0;
+    qint16 m_irPollCountdown = 5;
+    qint16 m_timeoutCountdown = 0;
+    clsInstrument *m_instrument = nullptr;
+    std::array<qint32, 5> m_factCal{};
+    qint32 m_connectPollCounter = 0;
+    QByteArray m_lastFrame;
+    QByteArray m_lastReceived;
+    QString m_replyData;
+    bool m_cancel = false;
+    QByteArray m_buffer;
+    qint32 m_status = StIdle;
+    bool m_binaryRetry = false;
+    QString m_binDumpPath;
+    qint32 m_linkMode = ModeNotConnected;
+    QHash<QByteArray, ReplyDecoder> m_decoders;
+    bool m_logFailed = false;
+
+    // Block capture.
+    std::unique_ptr<QFile> m_image;
+    qint64 m_blockOffset = 0;
+    qint32 m_blockExpected = BlockSize;
+    qint32 m_blockReceived = 0;
+    qint64 m_blockStart = 0;
+    bool m_bytesThisTick = false;
+    QString m_completeImage;      // the image the last walk read completely
+
+    // EF dump list.
+    std::unique_ptr<QFile> m_dumpList;
+    std::array<QByteArray, 16> m_dumpLines;
+    std::array<qint32, 16> m_dumpAddress{};
+    qint16 m_dumpLineCount = 0;
+};

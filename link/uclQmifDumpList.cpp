@@ -1,0 +1,136 @@
+// The EF memory dump list "DumpEF.dat": "EF,R," blocks of 128 bytes, listed 16 bytes a line in
+// groups of 16 lines.
+#include "link/uclQmif.h"
+
+#include "core/Cp1252.h"
+#include "core/ResourceStrings.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace {
+QString hex6(qint32 address)
+{
+    return QString::number(quint32(address), 16).toUpper().rightJustified(6, QLatin1Char('0'));
+}
+
+QString elapsedText(qint64 ms)
+{
+    const qint64 s = ms / 1000;
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg((s / 60) % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+void writeLine(QFile &file, const QString &text)
+{
+    file.write(EncodeCp1252(text) + "\r\n");
+}
+
+// One line of 16 bytes given as 32 hex digits: address, the bytes in hex, then as characters.
+QString dumpLine(qint32 address, const QByteArray &digits)
+{
+    QString hex, ascii;
+    for (int i = 0; i < 16; ++i) {
+        const QByteArray pair = digits.mid(2 * i, 2).toUpper();
+        bool ok = false;
+        const int value = pair.toInt(&ok, 16);
+        hex += QString::fromLatin1(pair) + QLatin1Char(' ');
+        if (i == 7)
+            hex += QLatin1Char(' ');
+        ascii += ok && value >= 32 && value <= 126 ? QChar(value) : QLatin1Char('.');
+    }
+    return hex6(address) + QLatin1Char(' ') + hex + QStringLiteral("  ") + ascii;
+}
+}  // namespace
+
+bool uclQmif::GetRomDump2(const QString &FileNames)
+{
+    WriteSerialLogLine(GetResText(5569, {generalNow()}));
+    QElapsedTimer started;
+    started.start();
+    m_dumpList = std::make_unique<QFile>(FileNames);
+    if (!m_dumpList->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        WriteSerialLogLine(QStringLiteral("%1: %2").arg(FileNames, m_dumpList->errorString()));
+        m_dumpList.reset();
+        setStatus(StIdleAfterFailure);
+        return false;
+    }
+    writeLine(*m_dumpList, QStringLiteral(";\tQM-7T Data Logger Program"));
+    writeLine(*m_dumpList, QStringLiteral(";\tFlush ROM Dump (EF) List ") + generalNow());
+    writeLine(*m_dumpList, QStringLiteral(";\tEF memory, 16 bytes a line: address, bytes in hex, bytes as characters"));
+    writeLine(*m_dumpList, QString());
+    m_dumpLineCount = 0;
+    m_dumpLines.fill(QByteArray());
+    m_dumpAddress.fill(0);
+    m_cancel = false;
+
+    bool complete = true;
+    for (int b = 0; b <= 255; ++b) {
+        if (!Transact("EF,R," + QByteArray::number(b, 16).toUpper().rightJustified(4, '0'), StWaitRead) || m_cancel) {
+            complete = false;
+            break;
+        }
+    }
+    if (m_dumpLineCount != 0) {
+        for (int i = m_dumpLineCount; i < 16; ++i) {
+            m_dumpLines[size_t(i)] = QByteArray(32, 'F');
+            m_dumpAddress[size_t(i)] = m_dumpAddress[size_t(i - 1)] + 16;
+        }
+        PrintDumpGroup();
+        m_dumpLineCount = 0;
+    }
+    writeLine(*m_dumpList, QString());
+    writeLine(*m_dumpList, QStringLiteral(";\tTotal Download Time = ") + elapsedText(started.elapsed()));
+    const bool written = m_dumpList->flush() && m_dumpList->error() == QFile::NoError;
+    m_dumpList.reset();
+    if (complete && written && m_status == StDone)
+        return true;
+    setStatus(StIdleAfterFailure);
+    return false;
+}
+
+void uclQmif::PrintDumpGroup()
+{
+    if (m_dumpList) {
+        writeLine(*m_dumpList, QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   "));
+        writeLine(*m_dumpList, QString(74, QLatin1Char('-')));
+        for (size_t i = 0; i < 16; ++i)
+            writeLine(*m_dumpList, dumpLine(m_dumpAddress[i], m_dumpLines[i]));
+        writeLine(*m_dumpList, QString());
+    }
+    emit DumpMessage(QStringLiteral("Get Dump ") + hex6(m_dumpAddress[0]) + QLatin1Char('-') + hex6(m_dumpAddress[15] + 15));
+}
+
+// "EF,R": field 0 the block number in hex (128 bytes a block), field 1 the bytes as hex digits,
+// cut into lines of 32 digits (the last one filled up with "F").
+bool uclQmif::DecodeMemoryList(const ReplyFrame &reply)
+{
+    QList<QByteArray> fields;
+    for (const QByteArray &f : reply.data.split(',')) {
+        if (!f.isEmpty())
+            fields.append(f);
+    }
+    QByteArray data = fields.value(1);
+    const QByteArray blockText = fields.value(0);
+    bool blockOk = !blockText.isEmpty() && blockText.size() <= 8;
+    const qint32 block = blockOk ? qint32(blockText.toUInt(&blockOk, 16)) : 0;
+    for (qint32 k = 0; !data.isEmpty(); ++k) {
+        QByteArray piece = data.left(32);
+        data.remove(0, 32);
+        if (piece.size() < 32) {
+            piece.append(QByteArray(32 - piece.size(), 'F'));
+            data.clear();
+        }
+        m_dumpLines[size_t(m_dumpLineCount)] = piece;
+        if (!blockOk)
+            return true;  // the address cannot be formed: the piece stays, the reply is taken
+        m_dumpAddress[size_t(m_dumpLineCount)] = qint32(qint64(block) * 128 + 16 * k);
+        if (++m_dumpLineCount > 15) {
+            PrintDumpGroup();
+            m_dumpLineCount = 0;
+        }
+    }
+    return true;
+}

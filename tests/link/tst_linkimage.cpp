@@ -1,0 +1,127 @@
+// The memory image download against the simulator: complete and area-by-area reads, a silent
+// instrument, the blocks an empty memory costs.
+#include "link/uclQmif.h"
+#include "support/SimulatedLink.h"
+#include "LinkImageFixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+
+class tst_linkimage : public QObject {
+    Q_OBJECT
+private slots:
+    void readGivesTheInstrumentsImage_data();
+    void readGivesTheInstrumentsImage();
+    void silentInstrumentFailsAndNothingIsParsed();
+    void emptyMemoryAreaReadOrder();
+    void inRecordClassifiesBlocks_data();
+    void inRecordClassifiesBlocks();
+};
+
+using namespace LinkImageFixture;
+
+void tst_linkimage::readGivesTheInstrumentsImage_data()
+{
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("complete") << false << QStringList();
+    QTest::newRow("by area") << true << QStringList();
+}
+
+// "QM7T.DAT" ends byte-identical to the instrument's memory; a complete read starts from a blank
+// image, so nothing of the file that was there before stays.
+void tst_linkimage::readGivesTheInstrumentsImage()
+{
+    QFETCH(bool, fast);
+    QFETCH(QStringList, faults);
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(writeFile(dat, QByteArray(int(uclQmif::ImageSize), char(0x11))));
+    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + faults, true, 5, 0));
+    const bool ok = fast ? s.link().GetFastBinDump(dat) : s.link().GetBinDump(dat, 0, 2559);
+    QVERIFY(ok);
+    QCOMPARE(s.link().Status(), qint32(uclQmif::StDone));
+    QVERIFY(readFile(dat) == image);
+    QCOMPARE(s.link().BinaryRetry(), faults.value(0) == QLatin1String("--corrupt-rate"));
+    CollectionSpy spy;
+    QVERIFY(s.link().ReadBinDump(dat, &spy));
+    QCOMPARE(spy.calls, 1);
+}
+
+void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
+{
+    SimulatedLink s;
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), instrumentImage()));
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--silent-after"),
+                     QStringLiteral("300")},
+                    true, 3, 3));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!s.link().GetBinDump(dat, 0, 2559));
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(s.link().Status(), qint32(uclQmif::StIdleAfterFailure));
+    QVERIFY(!s.link().GetFastBinDump(dat));
+    CollectionSpy spy;
+    QVERIFY(!s.link().ReadBinDump(dat, &spy));
+    QCOMPARE(spy.calls, 0);
+    QVERIFY(s.serialLog().contains(QStringLiteral("= timeout =")));
+}
+
+// An empty instrument costs the first block of each area and the blocks that show it empty.
+void tst_linkimage::emptyMemoryAreaReadOrder()
+{
+    SimulatedLink s;
+    QVERIFY(s.start({QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))}));
+    QVERIFY(s.link().GetFastBinDump(s.file(QStringLiteral("QM7T.DAT"))));
+    QList<int> blocks;
+    static const QRegularExpression ep(QStringLiteral("EP,R,([0-9A-F]{4})"));
+    for (const QString &frame : s.received()) {
+        const auto m = ep.match(frame);
+        if (m.hasMatch())
+            blocks.append(m.captured(1).toInt(nullptr, 16));
+    }
+    const QList<int> expected{0,    128,  129,  130,  256,  304,  352,  400,  448,  496,  544,  592,  640,
+                              688,  1279, 992,  993,  994,  1280, 1408, 1409, 1410, 1536, 1664, 1665, 1666,
+                              1792, 2304, 2305, 2306, 2048, 2176, 2177, 2178};
+    QCOMPARE(blocks, expected);
+    QCOMPARE(s.serialLog().count(QRegularExpression(QStringLiteral("\\d ---\\r\\n"))), 7);
+    QVERIFY(readFile(s.file(QStringLiteral("QM7T.DAT"))) == QByteArray(int(uclQmif::ImageSize), char(0xFF)));
+}
+
+void tst_linkimage::inRecordClassifiesBlocks_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<int>("recsize");
+    QTest::addColumn<bool>("breakOnEmpty");
+    QTest::addColumn<int>("result");
+    QByteArray firstEmpty(256, char(0x12));
+    firstEmpty.replace(0, 16, QByteArray(16, char(0xFF)));
+    QTest::newRow("16, empty first, no break") << firstEmpty << 16 << false << 3;
+    QTest::newRow("16, empty first, break") << firstEmpty << 16 << true << 1;
+    QTest::newRow("256, data") << QByteArray(256, char(0)) << 256 << false << 2;
+    QTest::newRow("256, empty") << QByteArray(256, char(0xFF)) << 256 << false << 1;
+    QTest::newRow("100 reaches past the block") << firstEmpty << 100 << false << 2;
+}
+
+void tst_linkimage::inRecordClassifiesBlocks()
+{
+    QFETCH(QByteArray, block);
+    QFETCH(int, recsize);
+    QFETCH(bool, breakOnEmpty);
+    QFETCH(int, result);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("QM7T.DAT"));
+    QVERIFY(writeFile(path, QByteArray(512, char(0xFF)) + block));
+    uclQmif link;
+    link.setBinDumpPath(path);
+    QCOMPARE(link.inRecord(512, recsize, breakOnEmpty), result);
+}
+
+QTEST_GUILESS_MAIN(tst_linkimage)
+#include "tst_linkimage.moc"

@@ -1,0 +1,52 @@
+#include "support/SimulatedLink.h"
+
+#include "core/Globals.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+SimulatedLink::SimulatedLink()
+{
+    gStartFolder = m_dir.path();
+}
+
+SimulatedLink::~SimulatedLink()
+{
+    m_link.reset();
+    m_sim.stop();
+}
+
+bool SimulatedLink::start(const QStringList &args, bool waitConnect, qint16 retry, qint16 timeoutTicks)
+{
+    if (!m_dir.isValid() || !m_sim.start(args))
+        return false;
+    m_link = std::make_unique<uclQmif>();
+    uclQmif &l = *m_link;
+    l.setSerialComm(true);
+    l.setCommPort(m_sim.portNumber());
+    l.setRTSEnable(true);
+    l.setDTREnable(true);
+    l.setHandshaking(2);
+    l.setSettings(QStringLiteral("921600,n,8,1"));
+    l.setRetry(retry);
+    l.setTimeoutTicks(timeoutTicks);
+    QSignalSpy connected(&l, &uclQmif::OnConnect);
+    l.setPortOpen(true);
+    if (!l.PortOpen())
+        return false;
+    return !waitConnect || connected.wait(5000);
+}
+
+QStringList SimulatedLink::received() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("received.txt")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString SimulatedLink::serialLog() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("SerialLog.log")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SimCommands.h"
+
+// The instrument's end of the line: reads host frames from the pseudo-terminal, records them,
+// answers through the command table, drives multi-block replies by the host's ACK/NAK, paces its
+// bytes at the baud rate and injects the faults it is told to.
+namespace sim {
+
+struct Faults {
+    double corruptRate = 0;     // share of replies spoilt: a framed reply gets a wrong checksum,
+                                // a memory block loses its tail
+    long silentAfter = -1;      // stop answering after this many received frames (-1: never)
+    int splitBytes = 0;         // send replies in pieces of this many bytes ...
+    int splitGapUs = 1000;      // ... this far apart
+    int lateMs = 0;             // wait this long before every reply
+    unsigned seed = 1;
+};
+
+class Link {
+public:
+    Link(int masterFd, Instrument &instrument, const Faults &faults, long baud, std::FILE *record);
+    void run();                 // until the host side is gone for good or SIGTERM
+    static void setSilent(bool silent);
+
+private:
+    void onBytes(const char *data, size_t count, int64_t nowNs);
+    void onFrame(const std::string &frame, int64_t firstByteNs);
+    void answer(const Reply &reply, int64_t earliestNs);
+    void sendBlock(size_t index, int64_t earliestNs);
+    void sendBytes(std::string bytes, int64_t earliestNs);
+    bool spoil();
+
+    int m_fd;
+    Instrument &m_instrument;
+    Faults m_faults;
+    long m_baud;
+    std::FILE *m_record;
+    std::mt19937 m_random;
+    std::string m_pending;          // bytes of a frame still arriving
+    int64_t m_pendingStartNs = 0;
+    long m_frames = 0;
+    int64_t m_lineFreeNs = 0;       // when the instrument's transmitter is free again
+    std::vector<std::string> m_blocks;  // the multi-block reply in progress
+    size_t m_blockIndex = 0;
+};
+
+int64_t monotonicNs();
+
+}  // namespace sim

@@ -1,0 +1,94 @@
+// qm7t_sim: a QM-7T on a pseudo-terminal. Prints the terminal's path as its first line of output,
+// then answers until it is terminated.
+//
+//   --image FILE        flash image served by "EP,R," (missing bytes read 0xFF)
+//   --ef FILE           EF memory served by "EF,R," (default: a fixed pattern)
+//   --ef-frames N       send each "EF,R," reply as N frames (ETB between, acknowledged by the host)
+//   --model TEXT        model in the connect reply (default QM-7T)
+//   --record FILE       append every received frame, one line each, control characters as [STX]...
+//   --baud N            pace the line: 10 bits a byte both ways (0: as fast as the terminal goes)
+//   --corrupt-rate R    spoil this share of replies (seeded by --seed N)
+//   --silent-after N    answer nothing after N received frames; SIGUSR1 silences, SIGUSR2 revives
+//   --split N           send replies in pieces of N bytes, --split-gap-us apart (default 1000)
+//   --late-ms N         wait N ms before every reply
+#include "SimLink.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pty.h>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+void onSignal(int sig)
+{
+    sim::Link::setSilent(sig == SIGUSR1);
+}
+
+[[noreturn]] void usage(const char *what)
+{
+    std::fprintf(stderr, "qm7t_sim: bad option %s\n", what);
+    std::exit(2);
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    sim::Instrument instrument;
+    sim::Faults faults;
+    std::string imagePath, efPath, recordPath;
+    long baud = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc)
+            usage(argv[i]);
+        const std::string value = argv[++i];
+        if (opt == "--image") imagePath = value;
+        else if (opt == "--ef") efPath = value;
+        else if (opt == "--ef-frames") instrument.efFrames = std::atoi(value.c_str());
+        else if (opt == "--model") instrument.model = value;
+        else if (opt == "--record") recordPath = value;
+        else if (opt == "--baud") baud = std::atol(value.c_str());
+        else if (opt == "--corrupt-rate") faults.corruptRate = std::atof(value.c_str());
+        else if (opt == "--seed") faults.seed = unsigned(std::atol(value.c_str()));
+        else if (opt == "--silent-after") faults.silentAfter = std::atol(value.c_str());
+        else if (opt == "--split") faults.splitBytes = std::atoi(value.c_str());
+        else if (opt == "--split-gap-us") faults.splitGapUs = std::atoi(value.c_str());
+        else if (opt == "--late-ms") faults.lateMs = std::atoi(value.c_str());
+        else usage(argv[i - 1]);
+    }
+    if (!instrument.loadImage(imagePath) || !instrument.loadEf(efPath)) {
+        std::fprintf(stderr, "qm7t_sim: cannot read %s\n", imagePath.c_str());
+        return 1;
+    }
+    std::FILE *record = nullptr;
+    if (!recordPath.empty() && !(record = std::fopen(recordPath.c_str(), "a"))) {
+        std::fprintf(stderr, "qm7t_sim: cannot write %s\n", recordPath.c_str());
+        return 1;
+    }
+
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::perror("qm7t_sim: openpty");
+        return 1;
+    }
+    termios tio{};
+    tcgetattr(slave, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(slave, TCSANOW, &tio);
+    // The slave stays open here too, so that the host may close and reopen it without a hang-up.
+
+    struct sigaction sa{};
+    sa.sa_handler = onSignal;
+    sigaction(SIGUSR1, &sa, nullptr);
+    sigaction(SIGUSR2, &sa, nullptr);
+
+    std::printf("%s\n", name);
+    std::fflush(stdout);
+    sim::Link(master, instrument, faults, baud, record).run();
+    return 0;
+}
