@@ -139,6 +139,8 @@ QString ResArgumentText(const QVariant &value)
     case QMetaType::QTime:
         return FormatLongTime(value.toTime(), locale);
     default:
+        if (value.metaType() == QMetaType::fromType<VbDate>())
+            return FormatGeneralDate(value.value<VbDate>(), locale);
         return value.toString();
     }
 }

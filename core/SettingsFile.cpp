@@ -410,7 +410,7 @@ QString SettingsFilePath()
     return QDir(gStartFolder).filePath(QStringLiteral("QM7T.ini"));
 }
 
-bool ReadSettingsFile(QString *error)
+void ReadSettingsBytes(const QByteArray &bytes)
 {
     clsToken token;
     token.ClearComments();
@@ -420,12 +420,6 @@ bool ReadSettingsFile(QString *error)
     token.AddDelimiters(QStringLiteral("\t"));
     token.AddStrings(QStringLiteral("'"));
 
-    QFile file(SettingsFilePath());
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
-    const QByteArray bytes = file.readAll();
     const QString text = bytes.startsWith(kUtf8Bom) ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
                                                      : DecodeCp1252(bytes);
     for (QString line : text.split(QLatin1Char('\n'))) {
@@ -436,6 +430,16 @@ bool ReadSettingsFile(QString *error)
         Values values(token);
         applyLine(token.Tokens(0).toUpper(), values);
     }
+}
+
+bool ReadSettingsFile(QString *error)
+{
+    QFile file(SettingsFilePath());
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(error, file.errorString());
+    ReadSettingsBytes(file.readAll());
     return true;
 }
 

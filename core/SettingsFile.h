@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The settings file "QM7T.ini" in the program folder: TAB-separated key lines, ";" comments, "'"
@@ -11,6 +12,8 @@ QString SettingsFilePath();
 // for its target, a channel or entry out of range, too many tokens, a broken password) is skipped on
 // its own and the lines after it are still read. False only when the file exists but cannot be read.
 bool ReadSettingsFile(QString *error = nullptr);
+// The same over the file's bytes.
+void ReadSettingsBytes(const QByteArray &bytes);
 // Replaces the file through a save file, so a failure keeps the old one; false and the reason then.
 bool WriteSettingsFile(QString *error = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,3 +41,5 @@ public:
 private:
     qint64 m_secs = 0;
 };
+
+Q_DECLARE_METATYPE(VbDate)

@@ -5,8 +5,6 @@
 
 #include "core/VbDate.h"
 
-Q_DECLARE_METATYPE(VbDate)
-
 // A value of the record accessors (GasBaseInfo, GasListInfo and the indexed members): Empty (an index
 // the record does not reach), Null (an index it does not know), or a typed value: qint16, qint32,
 // float, VbDate, QString or bool, so callers can tell the widths apart as the originals did.

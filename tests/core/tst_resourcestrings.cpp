@@ -2,6 +2,7 @@
 
 #include "core/ResourceStrings.h"
 #include "core/ResourceTables.h"
+#include "core/VbDate.h"
 
 // Every id of one table, to compare the tables with each other.
 static QList<int> ids(const ResourceEntry *table, int size)
@@ -105,6 +106,8 @@ private slots:
         QTest::newRow("tabs") << 6020 << QVariantList{1, 2} << "1\t2\t\t ... FAIL.";
         QTest::newRow("number argument") << 5638 << QVariantList{2.5} << "Remaining 2.5 Day";
         QTest::newRow("bool argument") << 5549 << QVariantList{true} << "R : True";
+        QTest::newRow("date argument") << 5549 << QVariantList{QVariant::fromValue(VbDate::fromParts(2024, 3, 5))}
+                                       << "R : 3/5/2024";
     }
     void escapes()
     {
