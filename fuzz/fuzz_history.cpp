@@ -11,22 +11,27 @@
 #include "logs/snapshot/clsSnapShots.h"
 
 namespace {
-// The input fills the first history blocks, the first bump blocks and the first snapshot pages.
-QByteArray imageOf(const uint8_t *data, size_t size)
+constexpr qsizetype kAreaBytes = 0x4000;
+
+// The input fills the first history blocks, the first bump blocks and the first snapshot pages of
+// an image kept between runs; only those parts are reset.
+const QByteArray &imageOf(const uint8_t *data, size_t size)
 {
-    QByteArray image(DumpLayout::ImageSize, char(0xFF));
-    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    static QByteArray image(DumpLayout::ImageSize, char(0xFF));
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype third = input.size() / 3;
-    image.replace(0x70000, third, input.left(third));
-    image.replace(0x90000, third, input.mid(third, third));
-    image.replace(0x30000, input.size() - 2 * third, input.mid(2 * third));
+    const qsizetype parts[3][3] = {{0x70000, 0, third}, {0x90000, third, third}, {0x30000, 2 * third, input.size() - 2 * third}};
+    for (const auto &p : parts) {
+        image.replace(p[0], kAreaBytes, QByteArray(kAreaBytes, char(0xFF)));
+        image.replace(p[0], p[2], input.mid(p[1], p[2]));
+    }
     return image;
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (size > 3 * 0x4000)
+    if (size > size_t(3 * kAreaBytes))
         return 0;
     static const bool ready = [] {
         gDataFolder = QStringLiteral("/tmp/qm7t_fuzz_history/Data");
@@ -34,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return true;
     }();
     (void)ready;
-    const QByteArray image = imageOf(data, size);
+    const QByteArray &image = imageOf(data, size);
     clsHistorys histories;
     histories.ReadImage(image);
     for (clsHistory *h : histories)

@@ -22,6 +22,7 @@
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
 #include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -49,6 +50,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     // Creation: the serial settings start at their default.
     gCommSettings = QStringLiteral("921600,n,8,1");
     CreateControls();
+    uclQM5530 = new uclQmif(this);
+    uclQM5530->setObjectName(QStringLiteral("uclQM5530"));
     for (int i = 0; i < int(cmdInst.size()); ++i)
         connect(cmdInst[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdInst_Click(i); });
     connect(TerminationSignals::instance(), &TerminationSignals::requested, this, [this] { closeWithoutQuestion(); });
@@ -103,10 +106,11 @@ bool frmMain::Form_Load()
     ApplyFonts();
     LoadCaptions();
 
+    uclQM5530->setSerialComm(false);
     if (OpenInstrumentPort)
         OpenInstrumentPort();
-    if (ApplyLinkParameters)
-        ApplyLinkParameters();
+    uclQM5530->setRetry(gCommRetry);
+    uclQM5530->setTimeout(gCommTimeout);
 
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
     if (gExecuteCount == 1) {
@@ -177,8 +181,7 @@ void frmMain::Form_Activate()
             page->hide();
         }
         fraMenu[0]->show();
-        if (AddSerialLog)
-            AddSerialLog(GetResText(5541, {FormatGeneralDate(QDateTime::currentDateTime())}));
+        uclQM5530->AddLog(GetResText(5541, {FormatGeneralDate(QDateTime::currentDateTime())}));
         FirstActivation = false;
     }
     Form_Resize();
@@ -190,8 +193,7 @@ void frmMain::cmdInst_Click(int Index)
     case 0:
         if (ShowInstrumentIdentity)
             ShowInstrumentIdentity();
-        if (EnableLink)
-            EnableLink();
+        uclQM5530->setEnabled(true);
         break;
     case 1:
         if (ShowInstrumentInfo)
@@ -214,8 +216,7 @@ void frmMain::cmdInst_Click(int Index)
     case 4:
         if (ShowInstrumentSettings)
             ShowInstrumentSettings();
-        if (EnableLink)
-            EnableLink();
+        uclQM5530->setEnabled(true);
         break;
     case 5:
         close();
@@ -273,8 +274,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::Closing()
 {
-    if (StopLinkTimers)
-        StopLinkTimers();
+    uclQM5530->setTimerEnabled(false);
     SaveSettings();
     // Released whatever became of the settings file, so that the next start finds the database free.
     m_lock.release();

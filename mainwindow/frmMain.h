@@ -42,6 +42,7 @@ class QTreeWidget;
 class QmGrid;
 class QmShape;
 class clsInstrument;
+class uclQmif;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -93,6 +94,7 @@ public:
     std::array<QColor, 2> StatusOffColor;
     std::array<QColor, 2> StatusErrorColor;
     QTimer *tmrInter = nullptr;
+    uclQmif *uclQM5530 = nullptr;  // the link to the instrument
 
     // Hooks of the other subsystems; an unset hook does nothing.
     std::function<void()> ShowInstrumentIdentity;              // download page
@@ -105,10 +107,6 @@ public:
     std::function<void()> FillSerialList;                      // time summary page
     std::function<bool()> OpenInstrumentPort;                  // the link, at load
     std::function<void()> RotateSerialLogs;
-    std::function<void()> EnableLink;                          // uclQM5530.Enabled = True
-    std::function<void()> StopLinkTimers;                      // uclQM5530.TimerEnabled = False
-    std::function<void(const QString &)> AddSerialLog;         // uclQM5530.AddLog
-    std::function<void()> ApplyLinkParameters;                 // Retry, Timeout from the globals
 
     // Page frames and menu.
     std::array<QGroupBox *, 7> fraMenu{};

@@ -16,9 +16,13 @@
 static QStringList snapshot(const QString &folder)
 {
     QStringList out;
-    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        // the running first copy keeps appending to its serial log
+        if (fi.fileName() == QLatin1String("SerialLog.log"))
+            continue;
         out << fi.fileName() + QLatin1Char(' ') + QString::number(fi.size()) + QLatin1Char(' ')
                    + QString::number(fi.lastModified().toMSecsSinceEpoch());
+    }
     return out;
 }
 
@@ -134,6 +138,8 @@ private slots:
         first.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-DEBUG")});
         QVERIFY(first.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        // the first copy has handed over to its main window and holds the database
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))), 15000);
         const QStringList before = snapshot(dir.path());
 
         QProcess second;

@@ -222,6 +222,19 @@ private slots:
         QVERIFY(readAll(ini).contains("Execute Count"));
     }
 
+    void lockIsReleasedWhenSettingsCannotBeWritten()
+    {
+        QTemporaryDir program;
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        // a folder where the settings file should be: writing it fails
+        QVERIFY(QDir(program.path()).mkdir(QStringLiteral("QM7T.ini")));
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QVERIFY(s.window->close());
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(QFileInfo(program.filePath(QStringLiteral("QM7T.ini"))).isDir());
+    }
+
     void terminationClosesWithoutQuestion()
     {
         QTemporaryDir program;

@@ -58,6 +58,9 @@ private slots:
     {
         SetResLanguage(ResLanguage::English);
         QDir().mkpath(screens());
+        // the first activation writes the serial log into the program folder
+        QVERIFY(m_folder.isValid());
+        QDir::setCurrent(m_folder.path());
     }
 
     void everyControlIsNamed()
@@ -284,6 +287,9 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.shownPage(), 0);  // the first activation shows the download page
+        QFile log(m_folder.filePath(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("Serial Port Standby. Date = "));
         QStringList hooks;
         w.ShowLatestCalibrationList = [&] { hooks << "cal"; };
         w.ShowLatestBumpList = [&] { hooks << "bump"; };
@@ -347,6 +353,9 @@ private slots:
         QVERIFY(w.chkAutoLoad[2]->isHidden());
         gShowDebugControls = false;
     }
+
+private:
+    QTemporaryDir m_folder;
 };
 
 QTEST_MAIN(TestMainLayout)
