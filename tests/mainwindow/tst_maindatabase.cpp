@@ -1,7 +1,11 @@
 // The main window's start and end on a real data folder: database creation and upgrade, identity,
 // the lock file between two programs, closing with "End ?" and on SIGTERM.
 #include <QDir>
+#include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -47,11 +51,13 @@ QByteArray readAll(const QString &path)
 
 // A program start in the test's folder, as the start-up window hands over.
 struct Start {
-    explicit Start(const QString &folder, const QString &dataOverride = {})
+    explicit Start(const QString &folder, const QString &dataOverride = {}, const std::function<void()> &before = {})
     {
         ResetGlobals();
         QDir::setCurrent(folder);
         gDataLocationOverride = dataOverride;
+        if (before)
+            before();
         window = std::make_unique<frmMain>();
         loaded = window->Form_Load();
     }
@@ -220,6 +226,37 @@ private slots:
         QVERIFY(!QFile::exists(lock));
         QVERIFY(QFile::exists(ini));
         QVERIFY(readAll(ini).contains("Execute Count"));
+    }
+
+    void settingsReachTheControls()
+    {
+        QTemporaryDir program;
+        Start s(program.path(), {}, [] {
+            gAutoLoad = false;
+            gAutoRemoveData = true;
+            gMainWindowSettings.DataSelect = {false, true, false};
+            gMainWindowSettings.Width = 12000;
+            gMainWindowSettings.Height = 10500;
+            gFactoryRecordSuffix = QStringLiteral("_A");
+        });
+        QVERIFY(s.loaded);
+        frmMain &w = *s.window;
+        // with automatic download off the dependent boxes are disabled but keep their state
+        QVERIFY(!w.chkAutoLoad[0]->isChecked());
+        QVERIFY(w.chkAutoLoad[1]->isChecked() && !w.chkAutoLoad[1]->isEnabled());
+        QVERIFY(!w.chkAutoLoad[2]->isEnabled());
+        QVERIFY(w.AutoBoxesReady);
+        QVERIFY(w.chkLog[1]->isChecked() && !w.chkLog[0]->isChecked());
+        QVERIFY(qAbs(Twips::fromPixelsY(w.frameGeometry().height()) - 10500) <= 5 * Twips::perPixelY());
+        QCOMPARE(w.txtSuffix->text(), QStringLiteral("_A"));
+        QVERIFY(w.fraOption[2]->isHidden() && !w.fraOption[1]->isHidden());
+        QVERIFY(!w.lblOption[5]->property("Tag").toString().isEmpty());
+        QCOMPARE(gTrendSearchBefore, qint16(-30));
+        QCOMPARE(gCommRetry, qint16(3));
+        w.closeWithoutQuestion();
+        // the window's size and the grouping go back into the settings
+        QVERIFY(gMainWindowSettings.DataSelect[1]);
+        QVERIFY(qAbs(gMainWindowSettings.Height - 10500) <= 5 * Twips::perPixelY());
     }
 
     void lockIsReleasedWhenSettingsCannotBeWritten()
