@@ -155,12 +155,14 @@ QStringList DatabaseSchemaStatements()
     s << table("Alarm_Event", eventColumns());
     s << table("Trouble_Event", eventColumns());
     s << table("Power_Event", {kSeqNoKey, "RelNo Integer", "LogCnt Long", "Dates Date", "Power_Type YesNo"});
+    // Long texts are LongText: SQLite takes a type without "TEXT" in its name as numeric and would
+    // turn a text of digits (a setting image, a laboratory name) into a number.
     s << table("Setting_Event",
-               {kSeqNoKey, "RelNo Integer", "ChangeDate Date", "Pno VarChar(5)", "Dates Date", "SettingData memo"});
+               {kSeqNoKey, "RelNo Integer", "ChangeDate Date", "Pno VarChar(5)", "Dates Date", "SettingData LongText"});
     s << table("T_CERTIFICATE", {"C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY", "CERTIFICATE VarChar(50)",
-                                 "SeqNo Integer", "RelNo Integer", "LABO_NAME memo", "LABO_ADDRESS memo",
-                                 "STANDARD memo", "TRACEABILITY memo", "ENVIRONMENTAL memo", "OBSERVATIONS memo",
-                                 "EXECUTOR VarChar(40)"});
+                                 "SeqNo Integer", "RelNo Integer", "LABO_NAME LongText", "LABO_ADDRESS LongText",
+                                 "STANDARD LongText", "TRACEABILITY LongText", "ENVIRONMENTAL LongText",
+                                 "OBSERVATIONS LongText", "EXECUTOR VarChar(40)"});
     s << table("M_RIGHTUSE", {"[OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY", "ADMIN VarChar(12)"});
     s << table("SensorHistory", {"RelNo Integer", "Dates Date", "SensorNo Integer", "gasName Varchar(20)",
                                  "FullScale Float", "SerialNo Varchar(20)", "UserID Varchar(20)",

@@ -141,8 +141,9 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
       << qMakePair(QStringLiteral("Dates"), DbDate(h.Dates));
     if (insert.withLast)
         c << qMakePair(QStringLiteral("Last"), DbDate(h.Last));
-    c << qMakePair(QStringLiteral("LogNo"), QVariant(h.LogNo))
-      << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
+    if (insert.withLogNo)
+        c << qMakePair(QStringLiteral("LogNo"), QVariant(h.LogNo));
+    c << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
       << qMakePair(QStringLiteral("StationID"), QVariant(h.StationID))
       << qMakePair(QStringLiteral("SerialNo"), QVariant(BlankIdText(h.SerialNo, 2)))
       << qMakePair(QStringLiteral("Types"), QVariant(insert.types))
@@ -154,8 +155,9 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
       << qMakePair(QStringLiteral("LunchBreak"), QVariant(h.LunchBreak))
       << qMakePair(QStringLiteral("LEL_lo"), QVariant(h.LEL_lo)) << qMakePair(QStringLiteral("LEL_hi"), QVariant(h.LEL_hi))
       << qMakePair(QStringLiteral("ppm_lo"), QVariant(h.ppm_lo)) << qMakePair(QStringLiteral("ppm_hi"), QVariant(h.ppm_hi))
-      << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi))
-      << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
+      << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi));
+    if (insert.withAH1)
+        c << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
     for (int n = 0; n < insert.channels; ++n) {
         const LogChannel &ch = record.channel(n);
         const auto col = [n](const char *field) { return channelColumn(n, field); };
@@ -172,7 +174,9 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
               << qMakePair(col("Point_l"), QVariant(ch.Point_l))
               << qMakePair(col("Unit_l"), QVariant(blankWhenEmpty(ch.Unit_l)))
               << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor));
-        c << qMakePair(col("LoFlag"), QVariant(ch.LoFlag)) << qMakePair(col("Third"), SingleToDb(ch.Third));
+        c << qMakePair(col("LoFlag"), QVariant(ch.LoFlag));
+        if (insert.withThird)
+            c << qMakePair(col("Third"), SingleToDb(ch.Third));
         if (insert.upperLimit)
             c << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
     }

@@ -22,6 +22,9 @@ struct LogHeadInsert {
     bool lowRange = true;   // the channels' Full_l, Desit_l, Point_l, Unit_l, Change and Factor
     bool upperLimit = true; // the channels' UpperLimit
     const LogHeaderValues *header = nullptr;  // written in place of the record's header when given
+    bool withLogNo = true;  // the event kinds other than alarms leave LogNo, AH1 or Third Null
+    bool withAH1 = true;
+    bool withThird = true;
 };
 // Inserts the record's header and channels under insert.seqNo; every value bound. Columns left out
 // stay Null.

@@ -134,7 +134,7 @@ LogValue LogRecord::GasBaseInfo(int Types) const
     case BaseInfo::Sampling: return h.Sampling;
     case BaseInfo::Dcount: return h.Dcount;
     case BaseInfo::LunchBreak: return h.LunchBreak;
-    case BaseInfo::AH1: return h.AH1;
+    case BaseInfo::AH1: return m_traits.hasAH1 ? LogValue(h.AH1) : LogValue::null();
     case BaseInfo::LEL_lo: return h.LEL_lo;
     case BaseInfo::LEL_hi: return h.LEL_hi;
     case BaseInfo::ppm_lo: return h.ppm_lo;
@@ -167,7 +167,7 @@ bool LogRecord::setGasBaseInfo(int Types, const LogValue &value)
     case BaseInfo::Sampling:
     case BaseInfo::LunchBreak:
     case BaseInfo::AH1: {
-        if (!isNumeric(value) || !toInt32(value, i32) || i32 < INT16_MIN || i32 > INT16_MAX)
+        if ((Types == BaseInfo::AH1 && !m_traits.hasAH1) || !isNumeric(value) || !toInt32(value, i32) || i32 < INT16_MIN || i32 > INT16_MAX)
             return false;
         qint16 &target = Types == BaseInfo::Sampling ? h.Sampling : Types == BaseInfo::LunchBreak ? h.LunchBreak : h.AH1;
         target = qint16(i32);
@@ -187,6 +187,8 @@ LogValue LogRecord::GasListInfo(int GasNo, int Types) const
 {
     if (GasNo < 0 || GasNo >= m_traits.channels)
         return LogValue();
+    if (Types > m_traits.lastListIndex)
+        return LogValue::null();
     const LogChannel &c = m_channels[size_t(GasNo)];
     switch (Types) {
     case ListInfo::Name: return c.Name;
@@ -220,7 +222,8 @@ LogValue LogRecord::GasListInfo(int GasNo, int Types) const
 
 bool LogRecord::setGasListInfo(int GasNo, int Types, const LogValue &value)
 {
-    if (GasNo < 0 || GasNo >= m_traits.channels)
+    if (GasNo < 0 || GasNo >= m_traits.channels || Types > m_traits.lastSettableListIndex
+        || Types > m_traits.lastListIndex)
         return false;
     LogChannel &c = m_channels[size_t(GasNo)];
     qint32 i32 = 0;

@@ -78,6 +78,9 @@ struct LogRecordTraits {
     bool clearsAH1 = false;        // ClearDatas resets AH1
     bool clearsThirdLoFlag = false;  // ClearDatas resets Third and LoFlag
     bool clearsErrorAndDuplicate = true;  // ClearDatas resets Error and Duplicate
+    bool hasAH1 = true;            // GasBaseInfo(15)
+    int lastListIndex = 24;        // GasListInfo gives Null beyond this index
+    int lastSettableListIndex = 23;  // the GasListInfo set ignores indexes beyond this one
 };
 
 // Header value indexes of GasBaseInfo.

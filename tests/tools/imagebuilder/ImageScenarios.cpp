@@ -6,6 +6,7 @@ QList<ImageScenario> AllImageScenarios()
     all << ImageScenario{QStringLiteral("blank"), QStringLiteral("an image that was never written"),
                          [](MemoryImage &) { return QJsonObject(); }};
     all << TrendImageScenarios();
+    all << EventImageScenarios();
     all << HistoryImageScenarios();
     return all;
 }

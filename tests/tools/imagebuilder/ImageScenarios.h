@@ -20,4 +20,5 @@ QList<ImageScenario> AllImageScenarios();
 const ImageScenario *FindImageScenario(const QString &name);
 
 QList<ImageScenario> TrendImageScenarios();
+QList<ImageScenario> EventImageScenarios();
 QList<ImageScenario> HistoryImageScenarios();

@@ -1,0 +1,198 @@
+#include "logs/events/GasEventRecord.h"
+
+#include "core/Database.h"
+#include "link/modBinaryDump.h"
+#include "logs/LogHeadRow.h"
+#include "logs/LogHeader.h"
+#include "core/GasFormat.h"
+#include "core/IdText.h"
+#include "core/ValueCodes.h"
+
+GasEventRecord::GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, const QString &table,
+                               const QString &textNamePrefix)
+    : EventRecord(traits, EventLogKind{types, names,
+                                       EventTable{table,
+                                                  {QStringLiteral("GasNo"), QStringLiteral("GasName"),
+                                                   QStringLiteral("Alarm_Type"), QStringLiteral("Dates")},
+                                                  {0, 2, 3}}}),
+      m_textNamePrefix(textNamePrefix)
+{
+}
+
+void GasEventRecord::ClearDatas()
+{
+    LogRecord::ClearDatas();
+    m_count = 0;
+    m_filled = 0;
+    clearItems();
+}
+
+bool GasEventRecord::SetHeader(const QByteArray &vData, int &st)
+{
+    LogHeaderOptions options;
+    options.namePrefix = QStringLiteral("al");
+    options.readUpperLimits = false;
+    return ParseLogHeader(*this, vData, st, options);
+}
+
+bool GasEventRecord::SetData(const QByteArray &vData, int &st)
+{
+    if (m_count < 0 || m_count >= kSlots || st < 0 || st + 1 >= vData.size())
+        return false;
+    Item &item = m_items[size_t(m_count)];
+    item.GasNo = qint16(DumpByte(vData, st) - 0x70);
+    item.Events = StatusIndexToCode(QString::number(DumpByte(vData, st + 1)));
+    item.Dates = header().Dates;
+    m_filled = ++m_count;
+    st += 2;
+    return true;
+}
+
+bool GasEventRecord::eventRows(QList<QVariantList> &rows, QString *error) const
+{
+    rows.clear();
+    for (qint32 i = 0; i < qMin(m_count, m_filled); ++i) {
+        const Item &item = m_items[size_t(i)];
+        QString name;
+        if (item.GasNo == 15) {
+            name = QStringLiteral("Body");
+        } else if (item.GasNo >= 0 && item.GasNo <= 5) {
+            const LogChannel &c = channel(item.GasNo);
+            name = GasTitleText(c.Name, c.Unit, c.Full, c.Point);
+        } else {
+            if (error)
+                *error = QStringLiteral("%1: event %2 names no channel (%3)").arg(kind().names).arg(i + 1).arg(item.GasNo);
+            return false;
+        }
+        rows << QVariantList{item.GasNo, name, item.Events, DbDate(item.Dates)};
+    }
+    return true;
+}
+
+bool GasEventRecord::ReLoad(QString *error)
+{
+    LogHeadLoad load;
+    load.headerColumns = {BaseInfo::Names,  BaseInfo::Dates,    BaseInfo::UserID,   BaseInfo::StationID,
+                          BaseInfo::SerialNo, BaseInfo::Interval, BaseInfo::FolderID, BaseInfo::AH1};
+    load.modelAlways = true;
+    load.thirdAndUpperLimit = false;
+    bool found = false;
+    return reloadHeader(load, found, error);
+}
+
+
+namespace {
+// Characters from..from+count-1 of a text line, counted from 1.
+QString chars(const QString &line, int from, int count)
+{
+    return line.mid(from - 1, count);
+}
+
+bool isNumber(const QString &text, double *value = nullptr)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (value)
+        *value = v;
+    return ok;
+}
+
+bool twoDigits(const QString &line, int from, int &value)
+{
+    const QString part = chars(line, from, 2);
+    const bool ok = part.size() == 2 && part.at(0).isDigit() && part.at(1).isDigit();
+    value = ok ? part.toInt() : 0;
+    return ok;
+}
+
+// "***" (or "****") or blanks: no channel fitted.
+bool notFitted(const QString &field)
+{
+    return field.trimmed().isEmpty() || field == QString(field.size(), QLatin1Char('*'));
+}
+}  // namespace
+
+bool GasEventRecord::SetDataDate(const QString &vData, bool TestFlag)
+{
+    int yy = 0, mm = 0, dd = 0, hh = 0, nn = 0, ss = 0;
+    bool dateOk = twoDigits(vData, 5, yy) && twoDigits(vData, 7, mm) && twoDigits(vData, 9, dd);
+    VbDate date;
+    if (dateOk)
+        date = VbDate::fromParts(2000 + yy, mm, dd, 0, 0, 0, &dateOk);
+    bool timeOk = twoDigits(vData, 11, hh) && twoDigits(vData, 13, nn) && twoDigits(vData, 15, ss) && hh < 24
+                  && nn < 60 && ss < 60;
+    if (!dateOk || !timeOk)
+        setError(true);
+    if (TestFlag)
+        return true;
+    LogHeaderValues &h = header();
+    if (dateOk)
+        h.Dates = date;
+    if (timeOk)
+        h.Dates = h.Dates.addSeconds(hh * 3600 + nn * 60 + ss);
+    h.Names = m_textNamePrefix + h.Dates.toDateTime().toString(QStringLiteral("ddHHmmss"));
+    h.FolderID = h.Dates.toDateTime().toString(QStringLiteral("MM/yy"));
+    // The line form gives events no date of their own: they happened at the record's date.
+    for (qint32 i = 0; i < m_filled; ++i)
+        m_items[size_t(i)].Dates = h.Dates;
+    return true;
+}
+
+bool GasEventRecord::SetDataEvent(const QString &vData, bool TestFlag)
+{
+    const QString digit = chars(vData, 4, 1);
+    if (digit.isEmpty() || !digit.at(0).isDigit() || digit.at(0) == QLatin1Char('0'))
+        return false;
+    if (!TestFlag) {
+        Item &item = m_items[0];
+        item.GasNo = qint16(digit.toInt() - 1);
+        item.Events = StatusIndexToCode(chars(vData, 5, 2));
+        item.Dates = header().Dates;
+        m_count = m_filled = 1;
+    }
+    return true;
+}
+
+bool GasEventRecord::SetDataSerial(const QString &vData, bool TestFlag)
+{
+    if (!TestFlag)
+        header().SerialNo = BlankIdText(chars(vData, 5, 12), 2);
+    double n = 0;
+    if (!isNumber(chars(vData, 18, 4), &n))
+        return false;
+    if (!TestFlag)
+        m_count = qBound<qint32>(0, qint32(n), kSlots);
+    return true;
+}
+
+bool GasEventRecord::SetDataChannels(const QString &vData, bool TestFlag)
+{
+    if (vData.size() < 69)
+        return false;
+    bool result = true;
+    const auto channelFrom = [&](int n, const QString &marker, const QString &name, int fullAt, int desitAt) {
+        LogChannel &c = channel(n);
+        if (notFitted(marker)) {
+            if (!TestFlag)
+                c.Enable = false;
+            return;
+        }
+        const QString full = chars(vData, fullAt, 5);
+        const QString desit = chars(vData, desitAt, 5);
+        if (!isNumber(full) || !isNumber(desit)) {
+            result = false;
+            return;
+        }
+        if (TestFlag)
+            return;
+        c.Enable = true;
+        c.Name = name;
+        c.Full = ParseInstrumentValue(full);
+        c.Desit = ParseInstrumentValue(desit);
+        c.Point = CountDecimals(desit);
+    };
+    channelFrom(3, chars(vData, 5, 3),
+                (chars(vData, 5, 3) + chars(vData, 18, 3) + chars(vData, 31, 3) + chars(vData, 44, 3)).trimmed(), 47, 52);
+    channelFrom(4, chars(vData, 57, 4), chars(vData, 57, 4), 61, 66);
+    return result;
+}

@@ -1,0 +1,119 @@
+#include "imagebuilder/EventImages.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "imagebuilder/ImageScenarios.h"
+
+QByteArray GasEventBlock(const LogHeaderSpec &header, const QList<GasEventBytes> &events, bool endMarker)
+{
+    LogHeaderSpec h = header;
+    h.upperLimits = false;
+    QByteArray b = EncodeLogHeader(h);
+    b += QByteArray(2, '\0');
+    for (const auto &[channel, status] : events) {
+        b += char(channel);
+        b += char(status);
+    }
+    if (endMarker)
+        b += char(0xFF);
+    b = b.left(EventArea::BlockSize);
+    b.append(EventArea::BlockSize - b.size(), '\0');
+    return b;
+}
+
+QByteArray PowerEventBlock(quint16 counter, const VbDate &date, bool on)
+{
+    QByteArray b = WordBytes(counter) + DateBytes(date);
+    b += char(on ? 1 : 0);
+    b.append(EventArea::BlockSize - b.size(), '\0');
+    return b;
+}
+
+QByteArray SettingEventBlock(const VbDate &date, quint16 pno, const QByteArray &settingImage)
+{
+    QByteArray b = DateBytes(date) + WordBytes(pno) + settingImage.left(248);
+    b.append(EventArea::BlockSize - b.size(), '\xFF');
+    return b;
+}
+
+void WriteEventBlock(MemoryImage &image, qint32 area, int index, const QByteArray &block)
+{
+    image.write(area + index * EventArea::BlockSize, block);
+}
+
+namespace {
+ChannelBlockSpec gasChannel(int channel, const char *name, quint8 format, quint16 full)
+{
+    ChannelBlockSpec c;
+    c.code = quint8(0x02 + channel);
+    c.name = QString::fromLatin1(name);
+    c.format = format;
+    c.full = full;
+    return c;
+}
+
+LogHeaderSpec instrumentHeader(const QString &station, const VbDate &date)
+{
+    LogHeaderSpec h;
+    h.userId = QStringLiteral("USER1");
+    h.stationId = station;
+    h.serial = "SN0042";
+    h.channels = {gasChannel(0, "CH4", 0x11, 1000), gasChannel(1, "O2", 0x41, 250), gasChannel(2, "CO", 0x20, 500)};
+    h.date = date;
+    return h;
+}
+
+QJsonObject gasEvent(int gasNo, const QString &gasName, int code, const VbDate &date)
+{
+    return QJsonObject{{QStringLiteral("GasNo"), gasNo}, {QStringLiteral("GasName"), gasName},
+                       {QStringLiteral("Alarm_Type"), code}, {QStringLiteral("Dates"), date.toIso()}};
+}
+
+// Every event kind, from two instruments that differ only by station, with the rows a correct
+// program stores from it.
+QJsonObject buildEvents(MemoryImage &image)
+{
+    const VbDate t1 = VbDate::fromParts(2024, 5, 31, 14, 23, 59);
+    const VbDate t2 = VbDate::fromParts(2024, 6, 1, 8, 0, 5);
+    // Alarm events: CH4 WARNING and ALARM, the body, then a second instrument.
+    WriteEventBlock(image, EventArea::AlarmEvents, 0,
+                    GasEventBlock(instrumentHeader(QStringLiteral("ST-A"), t1), {{0x70, 1}, {0x70, 2}, {0x7F, 64}}));
+    WriteEventBlock(image, EventArea::AlarmEvents, 1,
+                    GasEventBlock(instrumentHeader(QStringLiteral("ST-B"), t2), {{0x72, 0}}));
+    // Trouble events: one per block; the second block's further bytes are no events.
+    WriteEventBlock(image, EventArea::TroubleEvents, 0,
+                    GasEventBlock(instrumentHeader(QStringLiteral("ST-A"), t1), {{0x7F, 16}}));
+    WriteEventBlock(image, EventArea::TroubleEvents, 3,
+                    GasEventBlock(instrumentHeader(QStringLiteral("ST-A"), t2), {{0x71, 32}, {0x70, 17}}));
+    // Power: on, off, and an erased block between them.
+    WriteEventBlock(image, EventArea::Power, 0, PowerEventBlock(0, t1, true));
+    WriteEventBlock(image, EventArea::Power, 2, PowerEventBlock(1, t2, false));
+    // Setting changes: one change of the first channel's COMB.
+    QByteArray settings(248, '\0');
+    settings[0] = 2;
+    WriteEventBlock(image, EventArea::SettingEvents, 0, SettingEventBlock(t1, 300, settings));
+
+    const QString ch4 = QStringLiteral("CH4(100.0%LEL)");
+    return QJsonObject{
+        {QStringLiteral("alarmEvents"),
+         QJsonArray{gasEvent(0, ch4, -103, t1), gasEvent(0, ch4, -104, t1), gasEvent(15, QStringLiteral("Body"), -108, t1),
+                    gasEvent(2, QStringLiteral("CO(500ppm)"), -102, t2)}},
+        {QStringLiteral("troubleEvents"),
+         QJsonArray{gasEvent(15, QStringLiteral("Body"), -130, t1), gasEvent(1, QStringLiteral("O2(25.0%)"), -150, t2)}},
+        {QStringLiteral("powerEvents"),
+         QJsonArray{QJsonObject{{QStringLiteral("LogCnt"), 0}, {QStringLiteral("Dates"), t1.toIso()},
+                                {QStringLiteral("Power_Type"), true}},
+                    QJsonObject{{QStringLiteral("LogCnt"), 1}, {QStringLiteral("Dates"), t2.toIso()},
+                                {QStringLiteral("Power_Type"), false}}}},
+        {QStringLiteral("settingEvents"),
+         QJsonArray{QJsonObject{{QStringLiteral("ChangeDate"), t1.toIso()}, {QStringLiteral("Pno"), QStringLiteral("300")},
+                                {QStringLiteral("SettingData"), QString::fromLatin1(settings.toHex().toUpper())}}}}};
+}
+}  // namespace
+
+QList<ImageScenario> EventImageScenarios()
+{
+    return {ImageScenario{QStringLiteral("events"),
+                          QStringLiteral("alarm, trouble, power and setting events of two instruments"), buildEvents}};
+}
