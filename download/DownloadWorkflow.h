@@ -37,6 +37,8 @@ public:
     bool DownloadLogData();
     // False when the list was not read completely (cancelled or failed).
     bool DownloadDumpList();
+    bool ImportIntervalTrends();
+    bool ImportAlarmTrends();
     bool ImportAlarmEvents();
     bool ImportTroubleEvents();
     bool ImportHistories();

@@ -15,6 +15,8 @@
 #include "logs/events/clsSettingEvents.h"
 #include "logs/events/clsTroubleEvents.h"
 #include "logs/history/clsHistorys.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
 #include "mainwindow/frmMain.h"
 
 using StepClock::ElapsedText;
@@ -31,19 +33,22 @@ struct ImportTexts {
 
 namespace {
 
+const ImportTexts kIntervalTexts{5418, 5419, 5420, 5421, 5443, 5523, 5525, 5526, 5527, true, true, false};
+const ImportTexts kAlarmTexts{5423, 5424, 5425, 5426, 5444, 5530, 5531, 5532, 5533, true, true, false};
 const ImportTexts kAlarmEventTexts{5447, 5448, 5449, 5450, 5451, 5571, 5573, 5574, 5575, false, true, false};
 const ImportTexts kTroubleEventTexts{5452, 5453, 5454, 5455, 5456, 5577, 5579, 5580, 5581, false, true, false};
 const ImportTexts kPowerEventTexts{5457, 5458, 5459, 5460, 5461, 5583, 5585, 5586, 5587, false, false, true};
 const ImportTexts kSettingEventTexts{5487, 5488, 5489, 5490, 5491, 5593, 5595, 5596, 5597, false, false, true};
 
 // What the link hands the image to: the collection's own verdict on its parse is kept apart from
-// the hand-over, so that a parse that stopped early still stores what it found and is reported.
+// the hand-over, so that a parse that stopped early still stores what it found and is reported. A
+// collection that found nothing to read says false without naming a failure: that is no failure.
 struct ParseCapture {
     LogCollectionBase &collection;
     bool parsed = false;
     bool ReadBinaryLog(const QString &path)
     {
-        parsed = collection.ReadBinaryLog(path);
+        parsed = collection.ReadBinaryLog(path) || collection.FailLine().isEmpty();
         return true;
     }
 };
@@ -110,6 +115,16 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
     return result;
 }
 
+bool DownloadWorkflow::ImportIntervalTrends()
+{
+    return importKind<clsIntervals>(kIntervalTexts);
+}
+
+bool DownloadWorkflow::ImportAlarmTrends()
+{
+    return importKind<clsAlarms>(kAlarmTexts);
+}
+
 bool DownloadWorkflow::ImportAlarmEvents()
 {
     return importKind<clsAlarmEvents>(kAlarmEventTexts);
@@ -162,7 +177,9 @@ bool DownloadWorkflow::ImportHistories()
 // The kinds in their fixed order, each whatever became of the one before.
 bool DownloadWorkflow::runImports()
 {
-    bool all = ImportAlarmEvents();
+    bool all = ImportIntervalTrends();
+    all = ImportAlarmTrends() && all;
+    all = ImportAlarmEvents() && all;
     all = ImportTroubleEvents() && all;
     all = ImportHistories() && all;
     all = ImportPowerEvents() && all;

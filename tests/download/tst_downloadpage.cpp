@@ -106,7 +106,8 @@ Line red(int id)
 QJsonObject nothingStored(const QJsonObject &expected)
 {
     QJsonObject empty;
-    for (auto it = expected.begin(); it != expected.end(); ++it)
+    const QJsonObject storable = TestSupport::storableLogs(expected);
+    for (auto it = storable.begin(); it != storable.end(); ++it)
         empty.insert(it.key(), QJsonArray());
     return empty;
 }
@@ -135,10 +136,11 @@ private slots:
 
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
 
-        QCOMPARE(p.stored(), p.expected);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         const QList<Line> expectedLines{
-            {GetResText(5432), LogColors::Connected}, green(5414), green(5415), green(5465), green(5447), green(5448),
+            {GetResText(5432), LogColors::Connected}, green(5414), green(5415), green(5465), green(5418), green(5419),
+            green(5420), green(5423), green(5424), green(5425), green(5447), green(5448),
             green(5449), green(5452), green(5453), green(5454)};
         QList<Line> seen = p.pane();
         seen.removeAll(Line{QString(), LogColors::Step});

@@ -76,10 +76,12 @@ private slots:
         QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.program.exitCode(), 0);
 
-        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected), run.expected);
+        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
+                 TestSupport::storableLogs(run.expected));
         const QString log = run.serialLog();
         for (const char *line : {"---Start Automatic Download---. Date = ", "---Instrument Download Finished---. Date = ",
-                                 "---Interval Trend Download Start Sequence---. Date = ",
+                                 "---Interval Trend Download Finished---. Date = ",
+                                 "---Alarm Trend Download Finished---. Date = ",
                                  "---Alarm Events Download Finished---. Date = ",
                                  "---Trouble Events Download Finished---. Date = ",
                                  "---Power Events Download Finished---. Date = ",
@@ -103,17 +105,20 @@ private slots:
         QVERIFY(run.prepare(false));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Alarm Events Download Start Sequence---")), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Alarm Trend Download Started---")), 60000);
         ::kill(pid_t(run.program.processId()), SIGKILL);
         QVERIFY(run.program.waitForFinished(5000));
 
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
-        // whatever was stored is whole: each kind holds all of its events or none
+        // whatever was stored is whole: of each kind the logs stored first, each complete
+        const QJsonObject storable = TestSupport::storableLogs(run.expected);
         const QJsonObject stored = TestSupport::storedLogs(db, run.expected);
-        for (auto it = run.expected.begin(); it != run.expected.end(); ++it) {
+        for (auto it = storable.begin(); it != storable.end(); ++it) {
             const QJsonArray got = stored.value(it.key()).toArray();
-            QVERIFY2(got.isEmpty() || got == it.value().toArray(), qPrintable(it.key()));
+            QVERIFY2(got.size() <= it.value().toArray().size(), qPrintable(it.key()));
+            for (qsizetype i = 0; i < got.size(); ++i)
+                QVERIFY2(got.at(i) == it.value().toArray().at(i), qPrintable(it.key()));
         }
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
 
@@ -125,7 +130,7 @@ private slots:
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
-        QCOMPARE(TestSupport::storedLogs(db, run.expected), run.expected);
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
         run.program.terminate();
         QVERIFY(run.program.waitForFinished(10000));

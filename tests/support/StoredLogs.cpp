@@ -1,5 +1,7 @@
 #include "support/StoredLogs.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -9,6 +11,7 @@
 #include <functional>
 
 #include "core/Database.h"
+#include "logs/trend/modTrendFile.h"
 
 namespace {
 // A connection of its own, so that the program's connection (in the same process or not) is untouched.
@@ -67,14 +70,63 @@ QJsonArray histories(const QSqlDatabase &db)
     }
     return out;
 }
+// Trend logs of the given kinds (1 and 9 interval, 2 alarm) with their trend file's record count.
+QJsonArray trends(const QSqlDatabase &db, const QString &dataFolder, const QString &types)
+{
+    return rows(db,
+                QStringLiteral("Select Types, Names, Dates, FolderID, UserID, StationID, SerialNo, Dcount, "
+                               "(Select Count(*) From Interval_Event e Where e.RelNo = h.SeqNo) "
+                               "From Log_head h Where Types In (%1) Order By SeqNo").arg(types),
+                [&dataFolder](const QSqlQuery &q) {
+                    const QString folder = q.value(3).toString();
+                    const QString names = q.value(1).toString();
+                    const QFileInfo file(dataFolder + QLatin1Char('/') + folder.right(2) + QLatin1Char('/') + folder.left(2)
+                                         + QLatin1Char('/') + names + QStringLiteral(".Dat"));
+                    return QJsonObject{{QStringLiteral("Types"), q.value(0).toInt()},
+                                       {QStringLiteral("Names"), names},
+                                       {QStringLiteral("Dates"), q.value(2).toString()},
+                                       {QStringLiteral("FolderID"), folder},
+                                       {QStringLiteral("UserID"), q.value(4).toString()},
+                                       {QStringLiteral("StationID"), q.value(5).toString()},
+                                       {QStringLiteral("SerialNo"), q.value(6).toString()},
+                                       {QStringLiteral("Dcount"), q.value(7).toInt()},
+                                       {QStringLiteral("events"), q.value(8).toInt()},
+                                       {QStringLiteral("trendRecords"), int(TrendRecordCount(file.size()))}};
+                });
+}
+
+const QStringList kKinds{QStringLiteral("interval"), QStringLiteral("alarm"), QStringLiteral("alarmEvents"),
+                         QStringLiteral("troubleEvents"), QStringLiteral("powerEvents"), QStringLiteral("settingEvents"),
+                         QStringLiteral("history")};
 }  // namespace
 
 namespace TestSupport {
+
+QJsonObject storableLogs(const QJsonObject &expected)
+{
+    QJsonObject out;
+    for (const QString &kind : kKinds) {
+        if (!expected.contains(kind))
+            continue;
+        QJsonArray logs;
+        for (const QJsonValue &v : expected.value(kind).toArray()) {
+            QJsonObject log = v.toObject();
+            if (!log.value(QStringLiteral("stored")).toBool(true))
+                continue;
+            log.remove(QStringLiteral("key"));
+            log.remove(QStringLiteral("stored"));
+            logs << log;
+        }
+        out.insert(kind, logs);
+    }
+    return out;
+}
 
 QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
 {
     OwnConnection c(databasePath);
     const QSqlDatabase db = c.db();
+    const QString dataFolder = QFileInfo(databasePath).absolutePath() + QStringLiteral("/Data");
     const QString gasSql = QStringLiteral("Select GasNo, GasName, Alarm_Type, Dates From %1 Order By SeqNo");
     const std::map<QString, std::function<QJsonArray()>> kinds{
         {QStringLiteral("alarmEvents"), [&] { return rows(db, gasSql.arg(QStringLiteral("Alarm_Event")), gasEvent); }},
@@ -98,12 +150,13 @@ QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
                          });
          }},
         {QStringLiteral("history"), [&] { return histories(db); }},
+        {QStringLiteral("interval"), [&] { return trends(db, dataFolder, QStringLiteral("1, 9")); }},
+        {QStringLiteral("alarm"), [&] { return trends(db, dataFolder, QStringLiteral("2")); }},
     };
     QJsonObject stored;
-    for (auto it = expected.begin(); it != expected.end(); ++it) {
-        const auto kind = kinds.find(it.key());
-        stored.insert(it.key(), kind == kinds.end() ? QJsonValue(QStringLiteral("no reader for this kind")) : kind->second());
-    }
+    for (const QString &kind : kKinds)
+        if (expected.contains(kind))
+            stored.insert(kind, kinds.at(kind)());
     return stored;
 }
 

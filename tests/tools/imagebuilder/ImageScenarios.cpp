@@ -10,7 +10,13 @@ QList<ImageScenario> AllImageScenarios()
     all << HistoryImageScenarios();
     all << ImageScenario{QStringLiteral("download"), QStringLiteral("every kind a download imports, in one image"),
                          [](MemoryImage &image) {
-                             return CombinedScenario(image, {QStringLiteral("events"), QStringLiteral("histories")});
+                             return CombinedScenario(image, {QStringLiteral("interval-linear"), QStringLiteral("alarm-linear"),
+                                                             QStringLiteral("events"), QStringLiteral("histories")});
+                         }};
+    all << ImageScenario{QStringLiteral("download-full"),
+                         QStringLiteral("every kind a download imports, the trend areas full"), [](MemoryImage &image) {
+                             return CombinedScenario(image, {QStringLiteral("interval-full"), QStringLiteral("alarm-full"),
+                                                             QStringLiteral("events"), QStringLiteral("histories")});
                          }};
     return all;
 }
