@@ -137,8 +137,14 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
 bool clsSnapShot::Update(QString *error)
 {
     const qint32 types = TypesOfMode(header().LunchBreak);
-    if (types == 0 || !m_headerAccepted || Error())
+    if (types == 0 || !m_headerAccepted)
         return true;
+    // A record whose duplicate lookup failed is never stored: it might be stored already.
+    if (Error()) {
+        if (error)
+            *error = QStringLiteral("snapshot %1 not stored: its earlier lookup failed").arg(header().Names);
+        return false;
+    }
     return save(types, error);
 }
 
