@@ -188,7 +188,7 @@ private slots:
         storeWithoutHeaderTable<clsTroubleEvents>(m_image, m_instrument);
         storeWithoutHeaderTable<clsPowerEvents>(m_image, m_instrument);
         storeWithoutHeaderTable<clsSettingEvents>(m_image, m_instrument);
-        for (const QString &t : {"Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event"})
+        for (const QString &t : QStringList{"Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event"})
             QCOMPARE(count(t), 0);
     }
 
