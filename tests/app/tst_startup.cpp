@@ -98,6 +98,9 @@ private slots:
         QElapsedTimer t;
         t.start();
         w->show();
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/start_up_window.png")));
         QTRY_VERIFY_WITH_TIMEOUT(handedOver, 5000);
         QVERIFY(t.elapsed() >= 2400);
         QVERIFY(shownAtHandOver);

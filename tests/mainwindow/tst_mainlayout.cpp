@@ -281,8 +281,9 @@ private slots:
     {
         frmMain w;
         w.FirstActivation = true;
-        w.LoadCaptions();
         w.SetDefaults();
+        w.ApplyFonts();
+        w.LoadCaptions();
         w.resize(Twips::toPixelsX(12000), Twips::toPixelsY(9900));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
