@@ -160,6 +160,55 @@ private slots:
         QCOMPARE(a.DateTimes(700), kTen);
     }
 
+
+    // The fixed-column text lines of an alarm trend.
+    void alarmTextLines()
+    {
+        clsAlarm a;
+        a.setGasBaseInfo(BaseInfo::Dates, LogValue(kTen));
+        a.setGasBaseInfo(BaseInfo::Interval, LogValue(qint32(2)));
+        QVERIFY(a.SetDataXX(QStringLiteral("0000000000 181"), false));
+        QCOMPARE(a.DateTimes(180), kTen);
+        QCOMPARE(a.Value(0, 180), -101.0f);
+        QVERIFY(a.SetDataXX(QStringLiteral("0000000000   1"), false));
+        QCOMPARE(a.DateTimes(0), kTen.addSeconds(-360));
+        QVERIFY(!a.SetDataXX(QStringLiteral("0000000000 721"), false));
+        QVERIFY(!a.SetDataXX(QStringLiteral("0000000000   0"), false));
+        QVERIFY(!a.SetDataXX(QStringLiteral("000000000012"), false));
+        QVERIFY(a.SetDataXX(QStringLiteral("0000000000 100"), true));
+        QCOMPARE(a.DateTimes(99), VbDate());
+
+        // Channel 2 fitted (digit in 11), channel 3 named without its digit: false, channel 2 stored.
+        QVERIFY(!a.SetData96(QStringLiteral("AB96CO 05000.1H2S30.00.1"), false));
+        QCOMPARE(a.GasListInfo(2, ListInfo::Name).toString(), QStringLiteral("CO "));
+        QCOMPARE(a.GasListInfo(2, ListInfo::Full).toDouble(), 500.0);
+        QCOMPARE(a.GasListInfo(2, ListInfo::Desit).toDouble(), double(0.1f));
+        QVERIFY(a.SetData96(QStringLiteral("AB96       0.1   30.00.1"), false));  // blank channel 2 is cleared
+        QCOMPARE(a.GasListInfo(2, ListInfo::Name).toString(), QString());
+        QCOMPARE(a.GasListInfo(2, ListInfo::Full).toDouble(), -101.0);
+
+        QVERIFY(!a.SetDataBB(QStringLiteral("AB01            x12a4x1"), false));
+        QCOMPARE(a.GasBaseInfo(BaseInfo::SerialNo).toString(), QString(20, QLatin1Char('-')));
+        QCOMPARE(a.GasBaseInfo(BaseInfo::Sampling).toDouble(), 1.0);
+        QVERIFY(a.SetDataBB(QStringLiteral("AB01SN12345     x0720x0"), true));
+        QCOMPARE(a.GasBaseInfo(BaseInfo::Sampling).toDouble(), 1.0);
+
+        QString line(70, QLatin1Char(' '));
+        line.replace(4, 3, QStringLiteral("H2_"));
+        line.replace(46, 5, QStringLiteral("100.0"));
+        line.replace(51, 5, QStringLiteral("  0.5"));
+        line.replace(56, 4, QStringLiteral("HCN "));
+        line.replace(60, 5, QStringLiteral("  30 "));
+        line.replace(65, 5, QStringLiteral(" 0.10"));
+        QVERIFY(a.SetDataBC(line, false));
+        QCOMPARE(a.GasListInfo(3, ListInfo::Name).toString(), QStringLiteral("H2_"));
+        QCOMPARE(a.GasListInfo(3, ListInfo::Full).toDouble(), 100.0);
+        QCOMPARE(a.GasListInfo(4, ListInfo::Desit).toDouble(), double(0.1f));
+        QCOMPARE(a.GasListInfo(4, ListInfo::Point).toDouble(), 2.0);
+        QVERIFY(a.GasListInfo(4, ListInfo::Enable).toBool());
+        QVERIFY(!a.SetDataBC(line.left(60), false));
+    }
+
     // The 32-byte records: little-endian date and six singles; 0 kept as -100 so that bytes never
     // written read as no value; writes past the end fill with zeros.
     void trendFileFormat()
