@@ -1,10 +1,10 @@
-// Whole-instrument read against the simulator paced at the line's 921600 baud: prints the time of
-// the 436 transactions and the time their bytes alone take on the line.
+// Whole-instrument read (the 436 transactions of the read-command table) against the simulator
+// paced at 921600 baud: the measured time against the time its bytes need on the line.
+//   build/bin/bench_instrumentread
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <cstdio>
 
+#include "WireTime.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
@@ -12,34 +12,20 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    constexpr long kBaud = 921600;
     SimulatedLink s;
-    if (!s.start({"--baud", "921600", "--record", s.file("received.txt")})) {
+    if (!s.start({"--baud", QString::number(kBaud)})) {
         std::fprintf(stderr, "simulator did not connect\n");
-        return 1;
+        return 2;
     }
+    const QString log = s.file("SerialLog.log");
+    const WireTime::Frames connect = WireTime::framesOf(log);
     clsInstrument r;
     QElapsedTimer t;
     t.start();
     const bool ok = s.link().GetInstrument(&r);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    // Bytes on the wire: the log holds each frame sent (" > ") and received (" < ") with its
-    // control characters written out; count them back as single bytes.
-    QFile log(s.file("SerialLog.log"));
-    qint64 bytes = 0;
-    if (log.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : log.readAll().split('\n'))
-            if (line.contains(" > ") || line.contains(" < ")) {
-                QByteArray frame = line.mid(line.indexOf(line.contains(" > ") ? " > " : " < ") + 3).trimmed();
-                qint64 n = frame.size();
-                for (qsizetype at = frame.indexOf('['); at >= 0; at = frame.indexOf('[', at + 1)) {
-                    const qsizetype end = frame.indexOf(']', at);
-                    if (end > at)
-                        n -= end - at;  // "[STX]" is one byte
-                }
-                bytes += n;
-            }
-    const double lineMs = double(bytes) * 10.0 / 921600.0 * 1000.0;
-    std::printf("whole read: %s, %.0f ms for 436 transactions (%.2f ms each); %lld bytes need %.0f ms on the line\n",
-                ok ? "ok" : "FAILED", ms, ms / 436.0, (long long)bytes, lineMs);
-    return ok ? 0 : 1;
+    const WireTime::Frames f = WireTime::framesOf(log);
+    const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes;
+    return WireTime::report("whole-instrument read, 436 transactions", ok, ms, bytes, kBaud);
 }

@@ -32,14 +32,8 @@ bool fail(QString *error, const QString &text)
 }
 
 // One table: the instrument's old row goes, a new one numbered after the highest comes in.
-bool storeLatest(const clsInstrument &r, const LatestTable &t, int limit, QString *error)
+bool storeLatest(QSqlDatabase db, const clsInstrument &r, const LatestTable &t, int limit, QString *error)
 {
-    QSqlDatabase db = Database::connection(gDatabasePath, error);
-    if (!db.isOpen())
-        return false;
-    DbTransaction tx(db);
-    if (!tx.ok())
-        return fail(error, tx.error());
     const QString table = QString::fromLatin1(t.table);
     const QVariantList identity{r.StationID(), r.UserID(), r.SerialNo()};
     QSqlQuery q(db);
@@ -80,20 +74,27 @@ bool storeLatest(const clsInstrument &r, const LatestTable &t, int limit, QStrin
             values << singleValue(r.BumpConcentration(ch)) << DbDate(r.BumpDates(ch)) << singleValue(r.BumpResult(ch));
     }
     const QString marks = QStringLiteral("?,").repeated(columns.size()).chopped(1);
-    if (!DbExec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks), values,
-                error))
-        return false;
-    return tx.commit() || fail(error, tx.error());
+    return DbExec(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks), values,
+                  error);
 }
 }  // namespace
 
+// Both tables in one transaction: a failure keeps the previous rows of both.
 bool clsInstrument::HistoryUpdate(QString *error)
 {
     if (!QFile::exists(gDatabasePath))
         return true;
-    if (!storeLatest(*this, kCalibration, CalLimit(), error))
+    QSqlDatabase db = Database::connection(gDatabasePath, error);
+    if (!db.isOpen())
         return false;
-    return BumpFunction() != 1 || storeLatest(*this, kBump, BumpLimit(), error);
+    DbTransaction tx(db);
+    if (!tx.ok())
+        return fail(error, tx.error());
+    if (!storeLatest(db, *this, kCalibration, CalLimit(), error))
+        return false;
+    if (BumpFunction() == 1 && !storeLatest(db, *this, kBump, BumpLimit(), error))
+        return false;
+    return tx.commit() || fail(error, tx.error());
 }
 
 bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString *error)

@@ -49,7 +49,7 @@ void addRangeReply(InstrumentReplies &r, const RangeReply &row)
     for (const char *code : row.codes)
         r.add(code, [row](ReplyCall &c) {
             c.Accepted = true;
-            const bool high = ReplyFields::toLocaleNumber(c.Fields[0]) != 0;
+            const bool high = ReplyFields::toNumber(c.Fields[0]) != 0;
             for (int k = 0; k < kChannels; ++k) {
                 (c.inst().*(high ? row.high : row.low))(k, ReplyFields::toValue(c.Fields[k + 1]));
                 (c.inst().*(high ? row.clearHigh : row.clearLow))(k, false);

@@ -52,8 +52,8 @@ bool libraryEntry(ReplyCall &c)
     clsInstrument &r = c.inst();
     r.setLI_Name3(g, e, f[2]);
     r.setLI_Name(g, e, TrimBlanks(f[3]));
-    r.setLI_FullScale(g, e, ReplyFields::toLocaleNumber(f[4]));
-    r.setLI_Digit(g, e, ReplyFields::toLocaleNumber(f[5]));
+    r.setLI_FullScale(g, e, ReplyFields::toNumber(f[4]));
+    r.setLI_Digit(g, e, ReplyFields::toNumber(f[5]));
     r.setLI_Point(g, e, CountDecimals(f[5]));
     r.setLI_Unit(g, e, TrimBlanks(f[6]));
     return true;

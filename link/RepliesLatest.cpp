@@ -36,15 +36,17 @@ void addLatest(InstrumentReplies &r, const char *code, void (I::*setDate)(int, c
         for (int k = 0; k < clsInstrument::Channels; ++k) {
             const QString stamp = c.Fields[3 * k];
             int d[3], t[3];
-            // A date part that is no number leaves the date as it was, without adding a time to it.
+            // A date part that is no number leaves the date unset (-101): neither an earlier date nor
+            // one with only this reply's time added to it stays in the record.
+            VbDate v = VbDate::fromDays(clsInstrument::NoValue);
             if (parts(stamp, 0, d)) {
                 // Parts out of range roll over into the next month or year, as the instrument counts.
                 const QDate date = QDate(2000 + d[0], 1, 1).addMonths(d[1] - 1).addDays(d[2] - 1);
-                VbDate v = VbDate::fromDateTime(QDateTime(date, QTime(0, 0), Qt::UTC));
+                v = VbDate::fromDateTime(QDateTime(date, QTime(0, 0), Qt::UTC));
                 if (parts(stamp, 6, t))
                     v = v.addSeconds(qint64(t[0]) * 3600 + t[1] * 60 + t[2]);
-                (inst.*setDate)(k, v);
             }
+            (inst.*setDate)(k, v);
             (inst.*setFirst)(k, reading(c.Fields[3 * k + 1]));
             (inst.*setSecond)(k, reading(c.Fields[3 * k + 2]));
         }

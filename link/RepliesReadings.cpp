@@ -32,9 +32,9 @@ bool statusReadings(ReplyCall &c)
     clsInstrument &r = c.inst();
     r.setStatus(c.Fields[0]);
     r.setAlarmNo(c.Fields[1]);
-    r.setVolt(ReplyFields::toLocaleNumber(c.Fields[2]));
+    r.setVolt(ReplyFields::toNumber(c.Fields[2]));
     for (int k = 0; k < clsInstrument::Channels; ++k)
-        r.setLimitValue(k, ReplyFields::toLocaleNumber(normalised(c.Fields[3 + k])));
+        r.setLimitValue(k, ReplyFields::toNumber(normalised(c.Fields[3 + k])));
     return true;
 }
 

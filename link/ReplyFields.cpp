@@ -5,17 +5,24 @@
 #include <cmath>
 
 #include "core/GasFormat.h"
-#include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/VbText.h"
 
 ReplyFields::ReplyFields(const QString &data) : m_fields(data.split(QLatin1Char(','), Qt::SkipEmptyParts)) {}
 
+namespace {
+// The instrument writes its numbers with "." whatever the PC's locale.
+double instrumentNumber(const QString &f, bool *ok)
+{
+    return QLocale::c().toDouble(TrimBlanks(f), ok);
+}
+}  // namespace
+
 bool ReplyFields::isNumber(const QString &f)
 {
     bool ok = false;
-    UserLocale().toDouble(TrimBlanks(f), &ok);
+    instrumentNumber(f, &ok);
     return ok;
 }
 
@@ -33,7 +40,7 @@ namespace {
 qint64 wholeOf(const QString &f)
 {
     bool ok = false;
-    const double v = UserLocale().toDouble(TrimBlanks(f), &ok);
+    const double v = instrumentNumber(f, &ok);
     // Beyond 32 bits nothing fits (and the conversion itself would overflow).
     if (!ok || !(std::fabs(v) < 4.0e9))
         throw ReplyConversionError();
@@ -80,13 +87,13 @@ qint32 ReplyFields::toHex32(const QString &f)
     return static_cast<qint32>(hexDigits(f, 8));
 }
 
-float ReplyFields::toLocaleNumber(const QString &f)
+float ReplyFields::toNumber(const QString &f)
 {
     bool ok = false;
-    const float v = UserLocale().toFloat(TrimBlanks(f), &ok);
+    const double v = instrumentNumber(f, &ok);
     if (!ok)
         throw ReplyConversionError();
-    return v;
+    return float(v);
 }
 
 bool ReplyFields::isValueToken(const QString &f)

@@ -18,7 +18,7 @@ public:
     int count() const { return static_cast<int>(m_fields.size()); }
     QString operator[](int i) const { return i >= 0 && i < count() ? m_fields.at(i) : QString(); }
 
-    // The platform's numeric test: an optional sign, digits and the locale's decimal mark, blanks around.
+    // A number written with "." as decimal mark (whatever the PC's locale), blanks around.
     static bool isNumber(const QString &f);
     // "&H" followed by the field is a number: one to eight hexadecimal digits.
     static bool isHex(const QString &f);
@@ -30,8 +30,8 @@ public:
     static qint32 toHex32(const QString &f);
     // 1 when the field begins with "1", else 0.
     static int toFlag(const QString &f) { return f.startsWith(QLatin1Char('1')) ? 1 : 0; }
-    // The platform's conversion under the user's locale; throws when not a number.
-    static float toLocaleNumber(const QString &f);
+    // A number written with "." as decimal mark; throws when not a number.
+    static float toNumber(const QString &f);
     // "********" or a number written with "." as decimal mark.
     static bool isValueToken(const QString &f);
     // A value field: the number, the code of its word, -101 for a failed sensor or no reading.

@@ -42,6 +42,11 @@ uclQmif::~uclQmif()
     m_ir->disconnect(this);
 }
 
+bool uclQmif::IrDAReady() const
+{
+    return m_ir->Ready();
+}
+
 bool uclQmif::irdaActive() const
 {
     return !m_serialComm && m_ir->Ready();

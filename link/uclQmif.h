@@ -63,6 +63,8 @@ public:
     bool Enabled() const { return m_enabled; }
     void setEnabled(bool on) { m_enabled = on; }
     bool SerialComm() const { return m_serialComm; }
+    // The IrDA port reports itself usable (never on Linux, where it is the null port).
+    bool IrDAReady() const;
     void setSerialComm(bool on) { m_serialComm = on; }
     // Port properties of the active port (CommPort's let always goes to the serial port).
     int CommPort() const;

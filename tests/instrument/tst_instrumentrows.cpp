@@ -131,20 +131,32 @@ private slots:
         QCOMPARE(rows("SELECT SeqNo FROM cLatestHist ORDER BY SeqNo").size(), 2);
     }
 
-    void failedInsertKeepsThePreviousRow()
+    // A failed insert into either table keeps the previous rows of both.
+    void failedInsertKeepsThePreviousRows_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("calibration") << "cLatestHist";
+        QTest::newRow("bump test") << "cLatestBumpHist";
+    }
+    void failedInsertKeepsThePreviousRows()
+    {
+        QFETCH(QString, table);
         clsInstrument a = instrument("U1");
+        a.setBumpFunction(1);
         QVERIFY(a.HistoryUpdate());
-        // Any insert into the table now fails: the old row must survive the failed replacement.
         QVERIFY(DbExec(Database::connection(gDatabasePath),
-                       "CREATE TRIGGER nope BEFORE INSERT ON cLatestHist BEGIN SELECT RAISE(ABORT, 'full'); END"));
+                       "CREATE TRIGGER nope BEFORE INSERT ON " + table + " BEGIN SELECT RAISE(ABORT, 'full'); END"));
         a.setCalLimit(5);
+        a.setBumpLimit(7);
         QString error;
         QVERIFY(!a.HistoryUpdate(&error));
         QVERIFY(error.contains("full"));
         const auto cal = rows("SELECT CalLimit FROM cLatestHist");
         QCOMPARE(cal.size(), 1);
         QCOMPARE(cal[0][0].toInt(), 90);
+        const auto bump = rows("SELECT BumpLimit FROM cLatestBumpHist");
+        QCOMPARE(bump.size(), 1);
+        QCOMPARE(bump[0][0].toInt(), 30);
     }
 
     void missingFileDoesNothing()

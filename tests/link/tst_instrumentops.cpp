@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(r.CalibDate(0).toIso(), QStringLiteral("2024-03-15 09:30:00"));
         QCOMPARE(r.CalibAfter(1), 12.0f);
         QCOMPARE(r.BumpResult(0), 48.0f);
-        QCOMPARE(r.BumpDates(4), VbDate());  // "-" fields: no date
+        QCOMPARE(r.BumpDates(4), VbDate::fromDays(-101));  // "-" fields: no date
         QCOMPARE(r.BumpResult(4), -101.0f);
     }
 

@@ -132,6 +132,24 @@ private slots:
         QVERIFY(d("LI,R", "0G,01,X,Y,1,1,u"));
     }
 
+    // The instrument writes "." as decimal mark; a German PC (grouping ".") reads the same numbers.
+    void numbersReadWithDotUnderAnyLocale()
+    {
+        const QLocale saved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        Decoder d;
+        const bool library = d("LI,R", "00,02,N3 ,CH4,100.0,0.5,%LEL");
+        const bool readings = d("DH,R", "OK,0,3.7,1.5,2,3,4,5");
+        const bool range = d("B9,R", "1.0,5,6,7,8,9");
+        QLocale::setDefault(saved);
+        QVERIFY(library && readings && range);
+        QCOMPARE(d.r.LI_FullScale(0, 2), 100.0f);
+        QCOMPARE(d.r.LI_Digit(0, 2), 0.5f);
+        QCOMPARE(d.r.Volt(), 3.7f);
+        QCOMPARE(d.r.LimitValue(0), 1.5f);
+        QCOMPARE(d.r.AlarmHiLimit(0), 5.0f);
+    }
+
     void channelGroups()
     {
         Decoder d;
@@ -318,14 +336,19 @@ private slots:
         QCOMPARE(d.r.CalibDate(2).toIso(), QStringLiteral("2025-01-01 09:30:15"));  // month 13 rolls over
         QCOMPARE(d.r.CalibBefore(2), -101.0f);  // a "-" anywhere is no value
         QCOMPARE(d.r.CalibAfter(2), 12.5f);
-        // A date part that is no number: the date stays as it was and gets no time added to it.
+        // A date part that is no number leaves the date unset and gets no time added to it.
         QCOMPARE(d.r.CalibDate(3), VbDate::fromDays(-101));
         QCOMPARE(d.r.CalibDate(4), VbDate::fromDays(-101));
+        QVERIFY(d("SO,R", "-,1,2"));  // an earlier instrument's date does not stay either
+        QCOMPARE(d.r.CalibDate(0), VbDate::fromDays(-101));
         QVERIFY(d("BO,R", "240101080000,48,50"));
         QCOMPARE(d.r.BumpDates(0).toIso(), QStringLiteral("2024-01-01 08:00:00"));
         QCOMPARE(d.r.BumpResult(0), 48.0f);
         QCOMPARE(d.r.BumpConcentration(0), 50.0f);
         QCOMPARE(d.r.BumpResult(1), -101.0f);
+        QCOMPARE(d.r.BumpDates(1), VbDate::fromDays(-101));
+        QVERIFY(d("BO,R", "XX0101080000,48,50"));
+        QCOMPARE(d.r.BumpDates(0), VbDate::fromDays(-101));
         QVERIFY(!d("MX,R", "0"));
     }
 

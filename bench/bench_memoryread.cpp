@@ -1,0 +1,31 @@
+// Complete memory read (blocks 0 to 2559) against the simulator paced at 921600 baud: the measured
+// time against the time the bytes of both directions need on the line. Target: at most 1.15 times.
+//   build/bin/bench_memoryread
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "WireTime.h"
+#include "link/uclQmif.h"
+#include "support/SimulatedLink.h"
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    constexpr long kBaud = 921600;
+    constexpr int kLastBlock = 2559;
+    SimulatedLink s;
+    if (!s.start({"--baud", QString::number(kBaud)})) {
+        std::fprintf(stderr, "simulator did not connect\n");
+        return 2;
+    }
+    const QString log = s.file("SerialLog.log");
+    const WireTime::Frames connect = WireTime::framesOf(log);
+    QElapsedTimer t;
+    t.start();
+    const bool ok = s.link().GetBinDump(s.file("QM7T.DAT"), 0, kLastBlock);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    // Every "EP,R," frame sent (resends included) and the 256 raw bytes of each block received.
+    const WireTime::Frames f = WireTime::framesOf(log);
+    const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes + qint64(kLastBlock + 1) * uclQmif::BlockSize;
+    return WireTime::report("complete memory read, blocks 0-2559", ok, ms, bytes, kBaud, 1.15);
+}

@@ -1,0 +1,101 @@
+#include "logs/trend/TrendLogRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "instrument/clsInstrument.h"
+#include "logs/LogHeadRow.h"
+#include "logs/trend/modTrendFile.h"
+
+namespace {
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+}  // namespace
+
+TrendLogRecord::TrendLogRecord(const LogRecordTraits &traits) : LogRecord(traits) {}
+
+void TrendLogRecord::ClearDatas()
+{
+    LogRecord::ClearDatas();
+    for (int n = 0; n < 6; ++n)
+        m_sampleCounts[size_t(n)] = 0;
+    m_headerAccepted = false;
+}
+
+QString TrendLogRecord::TrendFilePath() const
+{
+    return ::TrendFilePath(header().FolderID, header().Names);
+}
+
+bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details,
+                                  QString *error)
+{
+    if (!m_headerAccepted) {
+        setError(true);
+        return fail(error, QStringLiteral("the log's header could not be read; nothing stored"));
+    }
+    if (!Instrument())
+        return fail(error, QStringLiteral("no instrument given to the log"));
+    if (!QFileInfo(DatabasePath()).isFile())
+        return fail(error, QStringLiteral("database file not found: %1").arg(QDir::toNativeSeparators(DatabasePath())));
+    QSqlDatabase db = Database::connection(DatabasePath(), error);
+    if (!db.isOpen())
+        return false;
+    DbTransaction tx(db);
+    if (!tx.ok())
+        return fail(error, tx.error());
+
+    bool stored = false;
+    if (!FindStoredLog(db, *this, types, stored, error)) {
+        setError(true);
+        return false;
+    }
+    QFile trend(TrendFilePath());
+    if (!trend.open(QIODevice::ReadOnly)) {
+        setError(true);
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(trend.fileName()), trend.errorString()));
+    }
+    if (stored)
+        return true;
+    header().Dcount = qint32(TrendRecordCount(trend.size())) + extraCount;
+    trend.close();
+
+    LogHeadInsert insert;
+    insert.types = types;
+    insert.romNum = Instrument()->RomNumber();
+    insert.withLast = withLast;
+    if (!NextSeqNo(db, QStringLiteral("Log_Head"), insert.seqNo, error) || !InsertLogHead(db, *this, insert, error))
+        return false;
+    if (details && !details(db, insert.seqNo, error))
+        return false;
+    return tx.commit() || fail(error, tx.error());
+}
+
+bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const
+{
+    QSaveFile f(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")));
+    if (!f.open(QIODevice::WriteOnly))
+        return fail(error, f.errorString());
+    for (const QString &line : lines)
+        f.write(line.toLocal8Bit() + "\r\n");
+    return f.commit() || fail(error, f.errorString());
+}
+
+QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)
+{
+    QLocale locale = UserLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString line = FormatGeneralDate(time, locale);
+    for (int c = 0; c < 6; ++c)
+        line += QLatin1Char(',') + locale.toString(double(values[c]), 'g', 7);
+    return line;
+}

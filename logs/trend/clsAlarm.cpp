@@ -1,0 +1,164 @@
+#include "logs/trend/clsAlarm.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "core/Database.h"
+#include "core/GasFormat.h"
+#include "core/Globals.h"
+#include "core/Rounding.h"
+#include "link/modBinaryDump.h"
+#include "logs/LogHeadRow.h"
+#include "logs/LogHeader.h"
+#include "logs/trend/modTrendFile.h"
+
+namespace {
+LogRecordTraits alarmTraits()
+{
+    LogRecordTraits t;
+    t.channels = 6;
+    return t;
+}
+}  // namespace
+
+clsAlarm::clsAlarm() : TrendLogRecord(alarmTraits())
+{
+    clsAlarm::ClearDatas();
+}
+
+void clsAlarm::ClearDatas()
+{
+    TrendLogRecord::ClearDatas();
+    for (int i = 0; i < Samples; ++i) {
+        Sample &s = m_samples[size_t(i)];
+        s.number = 0;
+        for (int c = 0; c < 4; ++c)
+            s.gas[size_t(c)] = 0;
+        s.flag = 0;
+    }
+    m_dataCount = 0;
+}
+
+void clsAlarm::setDateTimes(int i, const VbDate &date)
+{
+    if (reachable(i))
+        m_samples[size_t(i)].time = date;
+}
+
+float clsAlarm::Value(int GasNo, int i) const
+{
+    return reachable(i) && GasNo >= 0 && GasNo <= 5 ? m_samples[size_t(i)].gas[size_t(GasNo)] : 0.0f;
+}
+
+bool clsAlarm::setValue(int GasNo, int i, const LogValue &value)
+{
+    if (!reachable(i) || GasNo < 0 || GasNo > 5)
+        return false;
+    double d = 0;
+    if (!value.toNumber(d) || !std::isfinite(d))
+        return false;
+    m_samples[size_t(i)].gas[size_t(GasNo)] = float(d);
+    return true;
+}
+
+bool clsAlarm::SetHeader(const QByteArray &vData, int &st)
+{
+    LogHeaderOptions options;
+    options.namePrefix = QStringLiteral("al");
+    options.forceTemperature = true;
+    const bool accepted = ParseLogHeader(*this, vData, st, options);
+    setHeaderAccepted(accepted);
+    return accepted;
+}
+
+bool clsAlarm::SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Apnt)
+{
+    // Bit n of (presence byte + 32): channels 0 to 4 by their own bit, the temperature by bit 5 clear.
+    const int presence = DumpByte(vData, st + 1) + 32;
+    st += 2;
+    const quint8 signs = DumpByte(vData, st + 12);
+    const LogHeaderValues &h = header();
+    const VbDate time = h.Dates.addSeconds(qint64(Apnt) * h.Interval);
+    for (int ch = 0; ch < 6; ++ch) {
+        const qint32 n = ++sampleCount(ch);
+        const quint8 high = DumpByte(vData, st), low = DumpByte(vData, st + 1);
+        const LogChannel &c = channel(ch);
+        float value = -101;
+        if ((presence & (1 << ch)) && c.Enable) {
+            if (const qint32 special = SpecialCode(high, low)) {
+                value = float(special);
+            } else {
+                double v = DecodeRawCount(high * 256 + low);
+                if (c.Full == 100000.0f && v == 34564.0)
+                    v = double(c.Full) + double(c.Desit);
+                v = RoundHalfEven(v) / std::pow(10.0, c.Point);
+                value = float((signs & (1 << ch)) ? -v : v);
+            }
+        }
+        Tfno.PutTrendValue(n, ch + 1, value, time);
+        st += 2;
+    }
+    st += 2;
+    return true;
+}
+
+bool clsAlarm::Update(QString *error)
+{
+    return saveTrendLog(AlarmTypes, false, 0, nullptr, error);
+}
+
+bool clsAlarm::ReLoad(QString *error)
+{
+    if (!QFileInfo(DatabasePath()).isFile())
+        return true;
+    QSqlDatabase db = Database::connection(DatabasePath(), error);
+    if (!db.isOpen())
+        return false;
+    LogHeadLoad load;
+    load.headerColumns = {BaseInfo::Names,    BaseInfo::Dates,    BaseInfo::UserID,
+                          BaseInfo::StationID, BaseInfo::SerialNo, BaseInfo::Interval,
+                          BaseInfo::Sampling, BaseInfo::FolderID, BaseInfo::AH1};
+    load.trendRules = true;
+    bool found = false;
+    if (!LoadLogHead(db, *this, load, found, error))
+        return false;
+    m_samplesRead = 0;
+    if (header().Names.isEmpty())
+        m_dataCount = 0;
+    else if (!loadSamples(error))
+        return false;
+    if (!gExportRawData)
+        return true;
+    QStringList lines;
+    for (int i = 0; i < m_samplesRead; ++i)
+        lines << rawValueLine(m_samples[size_t(i)].time, m_samples[size_t(i)].gas.data());
+    return writeRawData(lines, error);
+}
+
+bool clsAlarm::loadSamples(QString *error)
+{
+    std::vector<TrendRecord> records;
+    if (!ReadTrendFile(TrendFilePath(), records, error))
+        return false;
+    m_dataCount = qint32(records.size());
+    const int fill = int(qMin<size_t>(records.size(), SampleSlots));
+    for (int i = 0; i < fill; ++i) {
+        Sample &s = m_samples[size_t(i)];
+        s.number = i;
+        s.time = records[size_t(i)].time;
+        for (int c = 0; c < 6; ++c)
+            s.gas[size_t(c)] = records[size_t(i)].values[size_t(c)];
+        s.flag = 0;
+    }
+    m_samplesRead = fill;
+    if (records.size() > size_t(SampleSlots)) {
+        if (error)
+            *error = QStringLiteral("%1: %2 records, more than an alarm trend holds")
+                         .arg(QDir::toNativeSeparators(TrendFilePath()))
+                         .arg(records.size());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+#include "logs/trend/TrendLogRecord.h"
+
+class TrendFile;
+
+// One alarm trend log (Log_head Types 2): 720 samples of the six channels around one alarm, sample
+// 360 at the alarm moment (Dates). The parse writes the samples straight into the log's trend value
+// file; a reload holds them.
+class clsAlarm : public TrendLogRecord {
+public:
+    static constexpr qint32 AlarmTypes = 2;
+    static constexpr int Samples = 720;     // the samples the members reach
+    static constexpr int SampleSlots = 721; // the samples a reload can hold
+
+    clsAlarm();
+
+    void ClearDatas() override;
+
+    qint32 DataCount() const override { return m_dataCount; }
+    // Stores n, at most 720.
+    void setDataCount(qint32 n) { m_dataCount = qBound(0, n, Samples); }
+    // Sample i (0 to 719) and channel GasNo (0 to 5); outside, the gets give 0 (the date 0) and the
+    // sets do nothing.
+    VbDate DateTimes(int i) const { return reachable(i) ? m_samples[size_t(i)].time : VbDate(); }
+    void setDateTimes(int i, const VbDate &date);
+    float Value(int GasNo, int i) const;
+    bool setValue(int GasNo, int i, const LogValue &value);
+    qint16 LoFlag(int i) const { return reachable(i) ? m_samples[size_t(i)].flag : qint16(0); }
+
+    bool SetHeader(const QByteArray &vData, int &st) override;
+    // One 16-byte sample at st into the trend file, Apnt sampling intervals from the alarm; st moves on
+    // by 16. Throws DumpRangeError when the sample lies outside vData.
+    bool SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Apnt);
+
+    // Stores the log once (its Log_head row, Types 2) in one transaction.
+    bool Update(QString *error = nullptr) override;
+    bool ReLoad(QString *error = nullptr) override;
+
+private:
+    struct Sample {
+        qint32 number = 0;
+        VbDate time;
+        std::array<float, kChannelRecords> gas{};
+        qint16 flag = 0;
+    };
+    static bool reachable(int i) { return i >= 0 && i < Samples; }
+    bool loadSamples(QString *error);
+
+    std::vector<Sample> m_samples = std::vector<Sample>(SampleSlots);
+    qint32 m_dataCount = 0;
+    qint32 m_samplesRead = 0;  // records of the last reload's trend file
+};

@@ -1,0 +1,101 @@
+#include "logs/trend/clsAlarms.h"
+
+#include "link/modBinaryDump.h"
+#include "logs/trend/modTrendFile.h"
+
+using namespace DumpLayout;
+
+namespace {
+constexpr int kSamplesAt = 384;
+constexpr int kSampleSize = 16;
+constexpr int kBeforeAlarm = 360;
+constexpr qint16 kNotSet = -2;
+
+}  // namespace
+
+void clsAlarms::reportFailure(const QString &line)
+{
+    setFailLine(FailLine().isEmpty() ? line : FailLine() + QStringLiteral("\r\n") + line);
+}
+
+bool clsAlarms::ReadBinaryLog(const QString &fpath)
+{
+    QByteArray image;
+    QString error;
+    if (!LoadDumpImage(fpath, image, &error)) {
+        setFailLine(error);
+        return false;
+    }
+    return ReadImage(image);
+}
+
+bool clsAlarms::ReadImage(const QByteArray &image)
+{
+    qint32 first = -1, last = 0;
+    qint16 state = kNotSet;
+    FindAlarmArea(image, first, last, state);
+    if (first < 0 && state == kNotSet) {
+        // No block erased: all ten hold trends, read in block order.
+        first = AlarmAreaStart;
+        last = AlarmLastBlock;
+        state = 1;
+    }
+    if (first < 0 || state == 0)
+        return false;
+    // A trend header found inside a block: the walk goes by whole blocks from that block's start.
+    qint32 block = first - (first - AlarmAreaStart) % AlarmBlockSize;
+    for (;;) {
+        if (!readBlock(image, block))
+            return false;
+        if (state == 3) {
+            if (block < AlarmLastBlock) {
+                block += AlarmBlockSize;
+            } else {
+                block = AlarmAreaStart;
+                state = -1;
+            }
+        } else if (block >= last || block >= AlarmLastBlock) {
+            return true;
+        } else {
+            block += AlarmBlockSize;
+        }
+    }
+}
+
+bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
+{
+    const QByteArray buffer = ReadDumpBytes(image, block, AlarmBlockSize);
+    if (quint8(buffer[0]) != 0xEE || quint8(buffer[1]) != 0xEE)
+        return true;
+    const QString key = QString::number(block) + QStringLiteral(" L");
+    clsAlarm *record = Item(key);
+    if (!record)
+        record = Add(key, 0);
+    record->setInstrument(Instruments());
+    record->ClearDatas();
+    int st = 0;
+    if (!record->SetHeader(buffer, st))
+        return true;
+    // The samples are those of this block; a record number that names another block is reported.
+    const qint32 index = (block - AlarmAreaStart) / AlarmBlockSize;
+    const quint16 logNo = DumpWord(buffer, 2);
+    if (logNo != index)
+        reportFailure(QStringLiteral("alarm trend at %1: record number %2 does not name its block %3")
+                          .arg(block)
+                          .arg(logNo)
+                          .arg(index));
+    TrendFile file;
+    QString error;
+    if (!file.open(record->TrendFilePath(), &error)) {
+        reportFailure(error);
+        return false;
+    }
+    st = kSamplesAt;
+    for (int apnt = -kBeforeAlarm; apnt < clsAlarm::Samples - kBeforeAlarm; ++apnt)
+        record->SetData(buffer, st, file, apnt);
+    if (!file.close(&error)) {
+        reportFailure(error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include "logs/LogCollection.h"
+#include "logs/trend/clsInterval.h"
+
+// The interval trend logs of one memory image: one record per log header found in the interval ring
+// (0x3E000 to 0x4FFFF), oldest first, keyed by the header's image offset and " L". The walk writes
+// every reading into the log's trend value file.
+class clsIntervals : public LogCollection<clsInterval> {
+public:
+    // Walks the ring of the image at fpath; false when the ring holds nothing to read, the image
+    // cannot be read, or a trend file cannot be written (the logs found before stay).
+    bool ReadBinaryLog(const QString &fpath) override;
+    // The same walk over an image already in memory.
+    bool ReadImage(const QByteArray &image);
+};

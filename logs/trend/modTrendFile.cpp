@@ -1,0 +1,179 @@
+#include "logs/trend/modTrendFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/Globals.h"
+
+using namespace TrendFileLayout;
+
+namespace {
+bool fail(QString *error, const QString &path, const QString &why)
+{
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
+}
+
+float singleAt(const QByteArray &bytes, qint64 offset)
+{
+    if (offset < 0 || offset + 4 > bytes.size())
+        return 0;  // never written
+    quint32 raw = qFromLittleEndian<quint32>(bytes.constData() + offset);
+    float v = 0;
+    std::memcpy(&v, &raw, 4);
+    return v;
+}
+
+VbDate dateAt(const QByteArray &bytes, qint64 offset)
+{
+    if (offset < 0 || offset + 8 > bytes.size())
+        return VbDate();
+    const quint64 raw = qFromLittleEndian<quint64>(bytes.constData() + offset);
+    double days = 0;
+    std::memcpy(&days, &raw, 8);
+    // A damaged file may hold anything here; keep to the dates a day number can name.
+    if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
+        return VbDate();
+    return VbDate::fromDays(days);
+}
+
+bool readAll(const QString &path, QByteArray &bytes, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(error, path, f.errorString());
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return fail(error, path, f.errorString());
+    return true;
+}
+}  // namespace
+
+QString SanitizeFileName(const QString &name)
+{
+    QString text = name;
+    for (QChar &c : text) {
+        const char16_t u = c.unicode();
+        if (u < 20 || u == u'*' || u == u'<' || u == u'>' || u == u':' || u == u'\\' || u == u'/' || u == u'?'
+            || u == u'|' || u == u'"')
+            c = QLatin1Char('_');
+    }
+    return text;
+}
+
+QString TrendFilePath(const QString &folderId, const QString &names)
+{
+    return gDataFolder + QLatin1Char('/') + folderId.right(2) + QLatin1Char('/') + folderId.left(2) + QLatin1Char('/')
+           + SanitizeFileName(names) + QStringLiteral(".Dat");
+}
+
+qint64 TrendRecordCount(qint64 fileBytes)
+{
+    return fileBytes <= 0 ? 0 : (fileBytes + RecordSize - 1) / RecordSize;
+}
+
+float MapTrendValue(float stored)
+{
+    if (stored == 0.0f)
+        return -101.0f;
+    if (stored == -100.0f)
+        return 0.0f;
+    return stored;
+}
+
+void DeleteFolder(const QString &path)
+{
+    QDir dir(path);
+    if (dir.exists())
+        dir.removeRecursively();
+}
+
+bool TrendFile::open(const QString &path, QString *error)
+{
+    m_path = path;
+    m_bytes.clear();
+    m_dirty = false;
+    m_open = false;
+    if (QFile::exists(path) && !readAll(path, m_bytes, error))
+        return false;
+    if (!QFile::exists(path)) {
+        // The file exists from its first opening on, as a file opened for writing would.
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return fail(error, path, f.errorString());
+    }
+    m_open = true;
+    return true;
+}
+
+void TrendFile::PutTrendValue(qint32 record, int channel, float value, const VbDate &time)
+{
+    if (!m_open || record < 1 || channel < 1 || channel > Channels)
+        return;
+    const qint64 at = qint64(record - 1) * RecordSize;
+    const qint64 end = at + 8 + qint64(channel) * 4;
+    if (m_bytes.size() < end)
+        m_bytes.append(end - m_bytes.size(), '\0');
+    const double days = time.toDays();
+    quint64 rawDays = 0;
+    std::memcpy(&rawDays, &days, 8);
+    qToLittleEndian<quint64>(rawDays, m_bytes.data() + at);
+    const float stored = value == 0.0f ? -100.0f : value;
+    quint32 rawValue = 0;
+    std::memcpy(&rawValue, &stored, 4);
+    qToLittleEndian<quint32>(rawValue, m_bytes.data() + at + 8 + qint64(channel - 1) * 4);
+    m_dirty = true;
+}
+
+bool TrendFile::close(QString *error)
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    if (!m_dirty)
+        return true;
+    m_dirty = false;
+    QSaveFile f(m_path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.commit())
+        return fail(error, m_path, f.errorString());
+    return true;
+}
+
+bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(error, path, f.errorString());
+    value = -101;
+    if (record < 1 || channel < 1 || channel > Channels)
+        return true;
+    const qint64 at = qint64(record - 1) * RecordSize + 8 + qint64(channel - 1) * 4;
+    QByteArray slot;
+    if (at < f.size() && f.seek(at))
+        slot = f.read(4);
+    value = MapTrendValue(singleAt(slot, 0));
+    return true;
+}
+
+bool ReadTrendFile(const QString &path, std::vector<TrendRecord> &records, QString *error)
+{
+    QByteArray bytes;
+    if (!readAll(path, bytes, error))
+        return false;
+    const qint64 count = TrendRecordCount(bytes.size());
+    records.resize(size_t(count));
+    for (qint64 n = 0; n < count; ++n) {
+        TrendRecord &r = records[size_t(n)];
+        const qint64 at = n * RecordSize;
+        r.time = dateAt(bytes, at);
+        for (int c = 0; c < Channels; ++c)
+            r.values[size_t(c)] = MapTrendValue(singleAt(bytes, at + 8 + c * 4));
+    }
+    return true;
+}

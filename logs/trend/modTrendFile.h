@@ -1,0 +1,62 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <vector>
+
+#include "core/VbDate.h"
+
+// The trend value file of a trend log: 32-byte records (an OLE date, then the six channels as
+// singles, all little-endian), record n at (n - 1) x 32. A reading of 0 is kept as -100 so that the
+// zero bytes of a slot never written read as no value (-101).
+
+namespace TrendFileLayout {
+constexpr int RecordSize = 32;
+constexpr int Channels = 6;
+}  // namespace TrendFileLayout
+
+// One record as the readers see it: the time and the six channel values after the value mapping.
+struct TrendRecord {
+    VbDate time;
+    std::array<float, TrendFileLayout::Channels> values{};
+};
+
+// The name with every character a file name may not hold replaced by "_".
+QString SanitizeFileName(const QString &name);
+// <data folder>/<yy>/<mm>/<sanitised name>.Dat, yy and mm from FolderID "mm/yy".
+QString TrendFilePath(const QString &folderId, const QString &names);
+// Records of a file of that many bytes: every record begun counts, so a last record whose higher
+// channels were never written keeps its readings (its missing slots read as never written).
+qint64 TrendRecordCount(qint64 fileBytes);
+// A stored channel value as read: 0 gives -101 (never written), -100 gives a reading of 0.
+float MapTrendValue(float stored);
+// Deletes the folder and everything in it; failures are ignored.
+void DeleteFolder(const QString &path);
+
+// Write access to one trend value file. The file is read once when opened and written back whole
+// when closed, so a parse of thousands of readings costs two file operations; a write past the end
+// fills the gap with zero bytes, and nothing ever shortens the file.
+class TrendFile {
+public:
+    bool open(const QString &path, QString *error = nullptr);
+    bool isOpen() const { return m_open; }
+    // Writes the record's time and the channel's value (1 to 6); 0 is kept as -100.
+    void PutTrendValue(qint32 record, int channel, float value, const VbDate &time);
+    // Writes the file back when anything changed; false (and the file as it was) on failure.
+    bool close(QString *error = nullptr);
+    qint64 size() const { return m_bytes.size(); }
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    bool m_open = false;
+    bool m_dirty = false;
+};
+
+// Reads channel (1 to 6) of record n of the file; false when the file cannot be read. A slot beyond
+// the file's end reads as never written.
+bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error = nullptr);
+// Reads every record of the file in order (the count rule above; missing slots read as never written).
+bool ReadTrendFile(const QString &path, std::vector<TrendRecord> &records, QString *error = nullptr);
