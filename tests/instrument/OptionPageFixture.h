@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/Globals.h"
+#include "download/DownloadWorkflow.h"
 #include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
@@ -45,14 +47,14 @@ public:
         return true;
     }
 
-    // The information read, then the option page opened from the menu.
+    // The download page's information read, then the option page opened from the menu; the log
+    // pane is emptied so that a test sees only its own lines.
     bool read()
     {
-        clsInstrument &r = w.CurrentInstrument();
-        if (!link().GetInstrument(&r))
+        auto *workflow = w.findChild<DownloadWorkflow *>();
+        if (!workflow || !workflow->ReadInstrumentInfo())
             return false;
-        r.setCommFlags(true);
-        w.ShowInstrumentSettings();
+        w.rtbLog->clear();
         w.cmdInst_Click(4);
         return w.fraMenu[5]->isVisible();
     }
