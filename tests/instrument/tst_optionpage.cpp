@@ -141,6 +141,8 @@ private slots:
         QVERIFY(f.r().Change_Interval());
         QCOMPARE(f.r().StationID(), QStringLiteral("STATION-B"));
         QVERIFY(f.r().Change_StationID());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"XS,W,**,STATION-B       ", "XP,W,010", "DW,W,"}));
     }
 
     void editedAlarmPointIsExactlyWhatIsSent()
