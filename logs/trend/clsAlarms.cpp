@@ -7,7 +7,6 @@ using namespace DumpLayout;
 
 namespace {
 constexpr int kSamplesAt = 384;
-constexpr int kSampleSize = 16;
 constexpr int kBeforeAlarm = 360;
 constexpr qint16 kNotSet = -2;
 
