@@ -372,6 +372,11 @@ private slots:
         QCOMPARE(frmMain::BackColor(w.cmdOptionDisp[3]), QColor(1, 2, 3));
         QCOMPARE(gGraphColors[2], 1 + 256 * 2 + 65536 * 3);
 
+        // the download page's record suffix is taken when its box is left
+        w.txtSuffix->setText(QStringLiteral("-F"));
+        emit w.txtSuffix->editingFinished();
+        QCOMPARE(gFactoryRecordSuffix, QStringLiteral("-F"));
+
         // the clocks run only on the shown page; without an instrument there is no instrument clock
         auto *page = w.findChild<OptionPage *>();
         w.show();
