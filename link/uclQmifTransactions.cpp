@@ -64,8 +64,15 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 
 void uclQmif::WaitWhileStatus(qint32 state)
 {
-    if (m_status != state || m_cancel)
+    // A cancelled wait leaves the transaction cancelled, so that nothing resends it afterwards.
+    const auto endCancelled = [this, state] {
+        if (m_cancel && m_status == state)
+            setStatus(StCancelled);
+    };
+    if (m_status != state || m_cancel) {
+        endCancelled();
         return;
+    }
     if (m_linkMode != ModeConnected) {
         setStatus(StFailed);
         return;
@@ -92,6 +99,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
         loop.exec();
     m_waitLoop = outerLoop;
     m_waitState = outerState;
+    endCancelled();
 }
 
 void uclQmif::setReplyDecoder(const QByteArray &code, ReplyDecoder decoder)
