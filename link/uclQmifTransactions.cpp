@@ -155,6 +155,10 @@ void uclQmif::serialReceive()
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;
+    if (m_settling) {  // the late answer to a block asked for twice
+        m_settleBytes = true;
+        return;
+    }
     m_timeoutCountdown = m_timeoutTicks;  // the line is alive: a reply still arriving is waited for
     if (m_status != StBlock)
         m_buffer += bytes;
@@ -265,6 +269,7 @@ void uclQmif::timeoutRule()
             // The line has been quiet for a whole tick: ask for the block again, from its start.
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
+            m_blockResent = true;
             m_blockOffset = m_blockStart;
             m_blockReceived = 0;
             DataSend(m_lastFrame, false);

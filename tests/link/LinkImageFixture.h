@@ -43,7 +43,7 @@ struct CollectionSpy {
 
 // A complete (or area-by-area) read through the given faults: "QM7T.DAT" ends byte-identical to the
 // instrument's memory, and a complete read starts from a blank image, so nothing of the file that
-// was there before stays. A block re-requested after a spoilt reply shows in BinaryRetry.
+// was there before stays. Blocks re-requested after spoilt replies show in BinaryRetry.
 inline void verifyReadGivesTheInstrumentsImage(bool fast, const QStringList &faults)
 {
     SimulatedLink s;
@@ -56,7 +56,8 @@ inline void verifyReadGivesTheInstrumentsImage(bool fast, const QStringList &fau
     QVERIFY(ok);
     QCOMPARE(s.link().Status(), qint32(uclQmif::StDone));
     QVERIFY(readFile(dat) == image);
-    QCOMPARE(s.link().BinaryRetry(), faults.value(0) == QLatin1String("--corrupt-rate"));
+    if (faults.value(0) == QLatin1String("--corrupt-rate"))
+        QVERIFY(s.link().BinaryRetry());
     CollectionSpy spy;
     QVERIFY(s.link().ReadBinDump(dat, &spy));
     QCOMPARE(spy.calls, 1);

@@ -15,6 +15,7 @@ class tst_linkimage : public QObject {
 private slots:
     void readGivesTheInstrumentsImage_data();
     void readGivesTheInstrumentsImage();
+    void lateBlockIsAskedAgainWithoutShiftingTheImage();
     void silentInstrumentFailsAndNothingIsParsed();
     void emptyMemoryAreaReadOrder();
     void inRecordClassifiesBlocks_data();
@@ -36,6 +37,23 @@ void tst_linkimage::readGivesTheInstrumentsImage()
     QFETCH(bool, fast);
     QFETCH(QStringList, faults);
     verifyReadGivesTheInstrumentsImage(fast, faults);
+}
+
+// Block 2 comes after its time-out: it is asked for again, and the instrument's second answer
+// must not land in block 3's place.
+void tst_linkimage::lateBlockIsAskedAgainWithoutShiftingTheImage()
+{
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    // frame 1 is the connect poll, frame 4 the request of block 2
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--late-ms"),
+                     QStringLiteral("500"), QStringLiteral("--late-frame"), QStringLiteral("4")},
+                    true, 3, 1));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(s.link().GetBinDump(dat, 0, 7));
+    QVERIFY(s.link().BinaryRetry());
+    QVERIFY(readFile(dat).left(8 * 256) == image.left(8 * 256));
 }
 
 void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
