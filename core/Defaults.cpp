@@ -62,6 +62,9 @@ void SetProgramDefaults()
     gGraphColors = {65280, 16711680, 33023, 255, 16711935, 57568};
     if (!gAppFontCreated) {
         gAppFont = AppFontDesc();
+        // The window's design sizes were drawn for Arial; where it is missing the platform maps the
+        // name to a font of the same metrics.
+        gAppFont.name = QStringLiteral("Arial");
         gAppFontCreated = true;
     }
     gAppFont.size = 9;

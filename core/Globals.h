@@ -124,9 +124,11 @@ extern qint16 gCalSpanOffWait;
 // Values the settings file carries for the main window (which owns the controls): it copies them in
 // before the file is written and applies them after it is read.
 struct MainWindowSettings {
+    // The main window graph's own colours until the file names others: black scales, a light grey
+    // background, a blue cursor.
     qint32 GraphScaleColor = 0;
-    qint32 GraphBackColor = 0;
-    qint32 GraphCursorColor = 0;
+    qint32 GraphBackColor = 15790320;
+    qint32 GraphCursorColor = 16728128;
     std::array<bool, 3> DataSelect{};  // chkLog 0..2: group by serial number, station ID, user ID
     qint16 WindowState = 0;
     float Width = 0;   // twips

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the event parsers: as every event area of a memory image (alarm, trouble,
-// power and setting-change blocks), and as setting images to the setting-change decoder.
+// power and setting-change blocks), as lines of the events' text form, and as setting images to the
+// setting-change decoder.
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -29,6 +31,17 @@ QString hexOf(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes.toHex());
 }
+
+// Every line of the input, stored and only checked, through each collection's line reader.
+template <class Collection>
+void readLines(const QByteArray &input)
+{
+    Collection c;
+    for (const QByteArray &line : input.split('\n')) {
+        c.SetDatas(QString::fromLatin1(line), true);
+        c.SetDatas(QString::fromLatin1(line), false);
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -50,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     power.ReadBinaryImage(image);
     clsSettingEvents settings;
     settings.ReadBinaryImage(image);
+
+    readLines<clsAlarmEvents>(input);
+    readLines<clsTroubleEvents>(input);
+    readLines<clsPowerEvents>(input);
+    // A power line with a bad date adds a line to the serial log; keep the file from growing.
+    QFile::remove(QDir(gStartFolder).filePath(QStringLiteral("SerialLog.log")));
 
     QStringList lines;
     qint16 cnt = 0;

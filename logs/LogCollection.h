@@ -1,10 +1,13 @@
 #pragma once
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
 #include <vector>
+
+#include "link/modBinaryDump.h"
 
 class clsInstrument;
 
@@ -26,6 +29,18 @@ public:
     // Parses the memory image at fpath into new records; false when nothing could be read or the walk
     // stopped on a failure (the records found before stay).
     virtual bool ReadBinaryLog(const QString &fpath) = 0;
+
+protected:
+    // The whole memory image at fpath for a walk; a missing or unreadable image is a failure, named
+    // in FailLine.
+    bool LoadImage(const QString &fpath, QByteArray &image)
+    {
+        QString error;
+        if (LoadDumpImage(fpath, image, &error))
+            return true;
+        setFailLine(QStringLiteral("%1: %2").arg(fpath, error));
+        return false;
+    }
 
 private:
     QString m_modelName;

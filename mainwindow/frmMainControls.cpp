@@ -186,6 +186,9 @@ void frmMain::CreateHistoryPage()
     QGroupBox *page = fraMenu[4];
     fraMenu41 = make<QGroupBox>(page, "fraMenu41", 0, 120, 10000, 4500);
     fraMenu42 = make<QGroupBox>(page, "fraMenu42", 0, 4620, 10000, 4500);
+    // The two lists cover the page frame's caption, as they lie over it.
+    fraMenu41->setAutoFillBackground(true);
+    fraMenu42->setAutoFillBackground(true);
     for (int i = 0; i < 3; ++i) {
         optHistory[size_t(i)] = make<QRadioButton>(fraMenu41, "optHistory", i, 60 + 2600 * i, 240, 2500, 252);
         optBumpHistory[size_t(i)] = make<QRadioButton>(fraMenu42, "optBumpHistory", i, 60 + 2600 * i, 240, 2500, 252);

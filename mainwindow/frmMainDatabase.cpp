@@ -53,14 +53,15 @@ QStringList perGas(const QStringList &patterns, int first, int last)
     return out;
 }
 
+// Long texts as in a new database (LongText keeps a text of digits a text).
 void upgradeCertificates(QSqlDatabase db)
 {
     if (probe(db, QStringLiteral("Select count(*) From T_CERTIFICATE")))
         return;
     runAll(db, {QStringLiteral("Create Table T_CERTIFICATE (C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY,"
-                               "CERTIFICATE VarChar(50),SeqNo Integer ,RelNo Integer,LABO_NAME memo,"
-                               "LABO_ADDRESS memo,STANDARD memo, TRACEABILITY memo,ENVIRONMENTAL memo, "
-                               "OBSERVATIONS memo, EXECUTOR VarChar(40));"),
+                               "CERTIFICATE VarChar(50),SeqNo Integer ,RelNo Integer,LABO_NAME LongText,"
+                               "LABO_ADDRESS LongText,STANDARD LongText, TRACEABILITY LongText,"
+                               "ENVIRONMENTAL LongText, OBSERVATIONS LongText, EXECUTOR VarChar(40));"),
                 QStringLiteral("Create Table M_RIGHTUSE ([OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY,"
                                "ADMIN VarChar(12));")});
 }
@@ -131,7 +132,9 @@ bool frmMain::PrepareDatabase()
     if (!QFileInfo(gDataFolder).isDir() && !QDir().mkdir(gDataFolder))
         return true;
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
-    if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath)) {
+    QString error;
+    if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
+        Dialogs::message(error, Dialogs::OkOnly, QString(), this);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;

@@ -1,6 +1,8 @@
 // Each subsystem that works on the main window's pages sets its hooks here, one call per subsystem.
+#include "download/DownloadWorkflow.h"
 #include "mainwindow/frmMain.h"
 
-void AttachSubsystems(frmMain *)
+void AttachSubsystems(frmMain *window)
 {
+    AttachDownloadWorkflow(window);
 }

@@ -26,11 +26,8 @@ public:
     bool ReadBinaryLog(const QString &fpath) override
     {
         QByteArray image;
-        QString error;
-        if (!LoadDumpImage(fpath, image, &error)) {
-            this->setFailLine(error);
+        if (!this->LoadImage(fpath, image))
             return false;
-        }
         ReadBinaryImage(image);
         return true;
     }

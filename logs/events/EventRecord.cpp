@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
+#include "logs/LogStore.h"
 #include "core/IdText.h"
 
 namespace {
@@ -18,15 +19,6 @@ bool fail(QString *error, const QString &why)
     if (error)
         *error = why;
     return false;
-}
-
-bool openDatabase(const QString &path, QSqlDatabase &db, QString *error)
-{
-    // A missing file is a failure: opening would make an empty database without tables.
-    if (!QFileInfo(path).isFile())
-        return fail(error, QStringLiteral("Database not found: %1").arg(path));
-    db = Database::connection(path, error);
-    return db.isOpen();
 }
 }  // namespace
 
@@ -63,7 +55,7 @@ bool EventRecord::FindLogHead(qint32 &seqNo, QString *error) const
 {
     Identity id;
     QSqlDatabase db;
-    return identity(id, error) && openDatabase(DatabasePath(), db, error) && findRow(db, id, seqNo, error);
+    return identity(id, error) && OpenLogDatabase(DatabasePath(), db, error) && findRow(db, id, seqNo, error);
 }
 
 bool EventRecord::Update(QString *error)
@@ -72,12 +64,13 @@ bool EventRecord::Update(QString *error)
         return true;
     Identity id;
     QList<QVariantList> rows;
-    QSqlDatabase db;
-    if (!identity(id, error) || !eventRows(rows, error) || !openDatabase(DatabasePath(), db, error))
+    if (!identity(id, error) || !eventRows(rows, error))
         return false;
-    DbTransaction tx(db);
-    if (!tx.ok())
-        return fail(error, tx.error());
+    // The instrument is needed only for a new header row.
+    LogStore store(*this, false);
+    if (!store.ok())
+        return fail(error, store.error());
+    QSqlDatabase db = store.db();
 
     qint32 rel = -1;
     if (!findRow(db, id, rel, error)) {
@@ -134,7 +127,7 @@ bool EventRecord::Update(QString *error)
             return false;
         ++next;
     }
-    return tx.commit() || fail(error, tx.error());
+    return store.commit(error);
 }
 
 bool EventRecord::reloadHeader(const LogHeadLoad &load, bool &found, QString *error)
@@ -144,5 +137,5 @@ bool EventRecord::reloadHeader(const LogHeadLoad &load, bool &found, QString *er
     if (!QFileInfo(DatabasePath()).isFile())
         return true;
     QSqlDatabase db;
-    return openDatabase(DatabasePath(), db, error) && LoadLogHead(db, *this, load, found, error);
+    return OpenLogDatabase(DatabasePath(), db, error) && LoadLogHead(db, *this, load, found, error);
 }

@@ -19,6 +19,7 @@
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
 #include "logs/LogRowReader.h"
+#include "logs/LogStore.h"
 #include "logs/history/HistoryWalkState.h"
 
 namespace {
@@ -220,25 +221,13 @@ bool clsHistory::findHead(QSqlDatabase db, qint32 &seqNo, bool &found, QString *
 
 bool clsHistory::HistoryUpdate(QString *error)
 {
-    if (!QFileInfo(DatabasePath()).isFile()) {
+    LogStore store(*this, true);
+    if (!store.ok()) {
         if (error)
-            *error = QStringLiteral("database file not found: %1").arg(DatabasePath());
+            *error = store.error();
         return false;
     }
-    if (!Instrument()) {
-        if (error)
-            *error = QStringLiteral("no instrument given to the history");
-        return false;
-    }
-    QSqlDatabase db = Database::connection(DatabasePath(), error);
-    if (!db.isOpen())
-        return false;
-    DbTransaction tx(db);
-    if (!tx.ok()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
+    QSqlDatabase db = store.db();
     qint32 headSeqNo = 0;
     bool found = false;
     if (!findHead(db, headSeqNo, found, error)) {
@@ -269,12 +258,7 @@ bool clsHistory::HistoryUpdate(QString *error)
         return false;
     if (m_dcount >= 1 && !storeEntries(db, headSeqNo, error))
         return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+    return store.commit(error);
 }
 
 bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error) const

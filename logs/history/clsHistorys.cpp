@@ -20,12 +20,7 @@ clsHistory *recordFor(LogCollection<clsHistory> &records, const QString &key)
 bool clsHistorys::ReadBinaryLog(const QString &fpath)
 {
     QByteArray image;
-    QString error;
-    if (!LoadDumpImage(fpath, image, &error)) {
-        setFailLine(error);
-        return false;
-    }
-    return ReadImage(image);
+    return LoadImage(fpath, image) && ReadImage(image);
 }
 
 bool clsHistorys::ReadImage(const QByteArray &image)

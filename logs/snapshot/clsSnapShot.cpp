@@ -1,6 +1,5 @@
 #include "logs/snapshot/clsSnapShot.h"
 
-#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
 #include "logs/LogRowReader.h"
+#include "logs/LogStore.h"
 
 namespace {
 QString gasColumn(int n, const char *field)
@@ -137,32 +137,26 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
 bool clsSnapShot::Update(QString *error)
 {
     const qint32 types = TypesOfMode(header().LunchBreak);
-    if (types == 0 || !m_headerAccepted || Error())
+    if (types == 0 || !m_headerAccepted)
         return true;
+    // A record whose duplicate lookup failed is never stored: it might be stored already.
+    if (Error()) {
+        if (error)
+            *error = QStringLiteral("snapshot %1 not stored: its earlier lookup failed").arg(header().Names);
+        return false;
+    }
     return save(types, error);
 }
 
 bool clsSnapShot::save(qint32 types, QString *error)
 {
-    if (!QFileInfo(DatabasePath()).isFile()) {
+    LogStore store(*this, true);
+    if (!store.ok()) {
         if (error)
-            *error = QStringLiteral("database file not found: %1").arg(DatabasePath());
+            *error = store.error();
         return false;
     }
-    if (!Instrument()) {
-        if (error)
-            *error = QStringLiteral("no instrument given to the snapshot");
-        return false;
-    }
-    QSqlDatabase db = Database::connection(DatabasePath(), error);
-    if (!db.isOpen())
-        return false;
-    DbTransaction tx(db);
-    if (!tx.ok()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
+    QSqlDatabase db = store.db();
     bool found = false;
     if (!FindStoredLog(db, *this, types, found, error)) {
         setError(true);
@@ -184,12 +178,7 @@ bool clsSnapShot::save(qint32 types, QString *error)
     insert.header = &row;
     if (!InsertLogHead(db, *this, insert, error) || !insertRow(db, types, headSeqNo, error))
         return false;
-    if (!tx.commit()) {
-        if (error)
-            *error = tx.error();
-        return false;
-    }
-    return true;
+    return store.commit(error);
 }
 
 bool clsSnapShot::insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QString *error) const

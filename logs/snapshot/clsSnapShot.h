@@ -43,7 +43,8 @@ public:
     bool HeaderAccepted() const { return m_headerAccepted; }
 
     // Stores the page by its mode byte (nothing for other modes or a refused header), unless that
-    // snapshot is stored already; head row and row in one transaction. A failed lookup sets Error.
+    // snapshot is stored already; head row and row in one transaction. A failed lookup sets Error, and
+    // a record with Error set is not stored (false).
     bool Update(QString *error = nullptr) override;
     // Loads the stored log SeqNo of ModelName and the snapshots of its kind in its power-on period.
     bool ReLoad(QString *error = nullptr) override;

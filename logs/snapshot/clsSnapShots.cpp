@@ -16,12 +16,7 @@ QString column(const QString &text, int width)
 bool clsSnapShots::ReadBinaryLog(const QString &fpath)
 {
     QByteArray image;
-    QString error;
-    if (!LoadDumpImage(fpath, image, &error)) {
-        setFailLine(error);
-        return false;
-    }
-    return ReadImage(image);
+    return LoadImage(fpath, image) && ReadImage(image);
 }
 
 bool clsSnapShots::ReadImage(const QByteArray &image)

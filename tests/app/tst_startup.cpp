@@ -98,6 +98,9 @@ private slots:
         QElapsedTimer t;
         t.start();
         w->show();
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/start_up_window.png")));
         QTRY_VERIFY_WITH_TIMEOUT(handedOver, 5000);
         QVERIFY(t.elapsed() >= 2400);
         QVERIFY(shownAtHandOver);
@@ -181,13 +184,19 @@ private slots:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(dir.path());
-        p.start(xvfb, {QStringLiteral("-a"), TestSupport::toolPath(QStringLiteral("qm7t")), QStringLiteral("-7T")});
-        QVERIFY(p.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 10000);
-        p.terminate();
-        if (!p.waitForFinished(5000))
-            p.kill();
-        p.waitForFinished(5000);
+        // Ended as a log-off ends it once its main window holds the database, so that xvfb-run
+        // closes its server itself.
+        const QString script = QStringLiteral(
+            "\"$0\" -7T & p=$!; n=0; while [ ! -e QM7T.LCK ] && [ $n -lt 300 ]; do sleep 0.1; n=$((n+1)); done; "
+            "sleep 0.5; kill -TERM $p; wait $p");
+        p.start(xvfb, TestSupport::xvfbRunOptions()
+                          + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                        TestSupport::toolPath(QStringLiteral("qm7t"))});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QM7T.mdb"))));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QM7T.ini"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))));
     }
 };
 

@@ -101,6 +101,8 @@ private slots:
         QVERIFY(bytes.contains("\r\nChgGas\t1\t2\t'HC '\tTRUE\tFalse\t0\t'%LEL'\t10\t50\t-1\t-1\t1\t100\t50\r\n"));
         QVERIFY(bytes.contains("\r\n; GasNo 5\r\nChgGas\t5\t1\t''\tFALSE\tFalse\t0\t''"));
         QVERIFY(bytes.contains("\r\nTrend Search\t-30\t45\r\n"));
+        // a new graph is not black on black
+        QVERIFY(bytes.contains("\r\nGraph Color\t0\t15790320\t16728128\t65280\t16711680\t33023\t255\t16711935\t57568\r\n"));
         QVERIFY(bytes.contains("\r\nQM-7T\t" + ScrambleText(ScrambleText(QStringLiteral("qmt"))).toLatin1() + "\r\n"));
         QVERIFY(bytes.startsWith(";\r\n;            QM-7T Data logger program\r\n;      Last update = "));
     }

@@ -58,6 +58,23 @@ void download(const QString &imagePath, clsInstrument &instrument, int expectedR
     }
 }
 
+// The first record of one kind, stored while the header table is out of reach: the lookup of the
+// identity's row fails, the save says so and flags the record.
+template <class Collection>
+void storeWithoutHeaderTable(const QString &imagePath, clsInstrument &instrument)
+{
+    Collection c;
+    c.setModelName(kModel);
+    QVERIFY(c.ReadBinaryLog(imagePath));
+    auto *record = c.Item(1);
+    QVERIFY(record);
+    record->setInstrument(&instrument);
+    QString error;
+    QVERIFY(!record->Update(&error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(record->Error());
+}
+
 QJsonArray storedGasEvents(const QString &table)
 {
     QJsonArray out;
@@ -162,6 +179,17 @@ private slots:
             QCOMPARE(count(tables[i]), before[i]);
         // Every save refreshes its row's date.
         QCOMPARE(rows(QStringLiteral("Select Count(*) From Log_head Where Dates = '2000-01-01 00:00:00'")).value(0).value(0).toInt(), 0);
+    }
+
+    void aFailedLookupStoresNoEvent()
+    {
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Alter Table Log_head Rename To Log_head_away")));
+        storeWithoutHeaderTable<clsAlarmEvents>(m_image, m_instrument);
+        storeWithoutHeaderTable<clsTroubleEvents>(m_image, m_instrument);
+        storeWithoutHeaderTable<clsPowerEvents>(m_image, m_instrument);
+        storeWithoutHeaderTable<clsSettingEvents>(m_image, m_instrument);
+        for (const QString &t : QStringList{"Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event"})
+            QCOMPARE(count(t), 0);
     }
 
     void reloadReturnsTheStoredLogs()

@@ -357,6 +357,25 @@ private slots:
         QVERIFY(!QFile::exists(m_db + QStringLiteral(".missing")));
     }
 
+    void aFailedHeadLookupStoresNothing()
+    {
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(kMay3, {{0x60, 50, 100, 1, 0}})));
+        QVERIFY(image.save(m_image));
+        clsHistorys histories;
+        histories.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(histories.ReadBinaryLog(m_image));
+        clsHistory *h = histories.Item(1);
+        QVERIFY(h && h->Dcount() == 1);
+        h->setInstrument(&m_instrument);
+        QVERIFY(DbExec(Database::connection(m_db), QStringLiteral("Alter Table Log_head Rename To Log_head_away")));
+        QString error;
+        QVERIFY(!h->HistoryUpdate(&error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(h->Error());
+        QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 0);
+    }
+
     void reloadsNewestFirst()
     {
         MemoryImage image;

@@ -286,6 +286,30 @@ private slots:
         QVERIFY(!QFile::exists(m_image + QStringLiteral(".missing")));
     }
 
+    void aFailedLookupFlagsTheRecordAndStoresNothing()
+    {
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 0)));
+        QVERIFY(image.save(m_image));
+        clsSnapShots snaps;
+        snaps.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(snaps.ReadBinaryLog(m_image));
+        clsSnapShot *s = snaps.Item(1);
+        QVERIFY(s);
+        s->setInstrument(&m_instrument);
+        QSqlDatabase db = Database::connection(m_db);
+        QVERIFY(DbExec(db, QStringLiteral("Alter Table Log_head Rename To Log_head_away")));
+        QString error;
+        QVERIFY(!s->Update(&error));
+        QVERIFY(s->Error());
+        // The flagged record stays unsaved, and says so, once the table is back.
+        QVERIFY(DbExec(db, QStringLiteral("Alter Table Log_head_away Rename To Log_head")));
+        error.clear();
+        QVERIFY(!s->Update(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(count(QStringLiteral("Select (Select Count(*) From Log_head) + (Select Count(*) From SnapShot)")), 0);
+    }
+
     void reloadsTheSnapshotsOfOnePowerOnPeriod()
     {
         storePowerEvents({{kNoon.addSeconds(-3600), true}, {kNoon.addSeconds(3600), false}});

@@ -126,6 +126,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("no"))));
     }
 
+    void databaseThatCannotBeMadeIsReported()
+    {
+        QTemporaryDir program;
+        // a link into a missing folder stands where the database would be made
+        QVERIFY(QFile::link(program.filePath(QStringLiteral("gone/QM7T.mdb")), program.filePath(QStringLiteral("QM7T.mdb"))));
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        QVERIFY(gDatabasePath.isEmpty());
+        QVERIFY(gDatabaseGuid.isEmpty());
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(!shown.first().text.isEmpty());
+        QCOMPARE(shown.first().style, int(Dialogs::OkOnly));
+        // nothing half-made is left beside it
+        QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*QM7T.mdb*")}, QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("QM7T.mdb")});
+        s.window->closeWithoutQuestion();
+    }
+
     void olderDatabaseIsUpgradedWithoutLoss()
     {
         QTemporaryDir program;

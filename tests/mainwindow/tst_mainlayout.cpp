@@ -104,8 +104,9 @@ private slots:
         QVERIFY(near(Twips::top(w.cmdInst[0]), 180));
         QVERIFY(near(Twips::width(w.cmdInst[0]), MW));
         QVERIFY(near(Twips::height(w.cmdInst[0]), (CH - 840) / 7));
-        // the seventh button ends 60 above the client area's bottom edge (within the pixel rounding)
-        QVERIFY(near(Twips::top(w.cmdInst[6]) + Twips::height(w.cmdInst[6]), CH - 60, 7 * px));
+        // the seventh button ends 60 below the client area's bottom edge (within the pixel rounding
+        // of seven buttons)
+        QVERIFY(near(Twips::top(w.cmdInst[6]) + Twips::height(w.cmdInst[6]), CH + 60, 4 * px));
     }
 
     void minimumSize()
@@ -281,8 +282,9 @@ private slots:
     {
         frmMain w;
         w.FirstActivation = true;
-        w.LoadCaptions();
         w.SetDefaults();
+        w.ApplyFonts();
+        w.LoadCaptions();
         w.resize(Twips::toPixelsX(12000), Twips::toPixelsY(9900));
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

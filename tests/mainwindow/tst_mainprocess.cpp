@@ -85,9 +85,11 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         p.setProcessEnvironment(env);
-        p.start(xvfb, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                       TestSupport::toolPath(QStringLiteral("tst_mainlayout")),
-                       QStringLiteral("menuSwitchesPagesWithScreenshots"), QStringLiteral("minimumSize")});
+        p.start(xvfb, TestSupport::xvfbRunOptions()
+                          + QStringList{QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                                        TestSupport::toolPath(QStringLiteral("tst_mainlayout")),
+                                        QStringLiteral("menuSwitchesPagesWithScreenshots"),
+                                        QStringLiteral("minimumSize")});
         QVERIFY(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         QVERIFY2(p.exitCode() == 0, qPrintable(out));

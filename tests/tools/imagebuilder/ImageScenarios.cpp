@@ -8,7 +8,28 @@ QList<ImageScenario> AllImageScenarios()
     all << TrendImageScenarios();
     all << EventImageScenarios();
     all << HistoryImageScenarios();
+    all << ImageScenario{QStringLiteral("download"), QStringLiteral("every kind a download imports, in one image"),
+                         [](MemoryImage &image) {
+                             return CombinedScenario(image, {QStringLiteral("interval-linear"), QStringLiteral("alarm-linear"),
+                                                             QStringLiteral("events"), QStringLiteral("histories")});
+                         }};
+    all << ImageScenario{QStringLiteral("download-full"),
+                         QStringLiteral("every kind a download imports, the trend areas full"), [](MemoryImage &image) {
+                             return CombinedScenario(image, {QStringLiteral("interval-full"), QStringLiteral("alarm-full"),
+                                                             QStringLiteral("events"), QStringLiteral("histories")});
+                         }};
     return all;
+}
+
+QJsonObject CombinedScenario(MemoryImage &image, const QStringList &names)
+{
+    QJsonObject expected;
+    for (const QString &name : names) {
+        const QJsonObject part = FindImageScenario(name)->build(image);
+        for (auto it = part.begin(); it != part.end(); ++it)
+            expected.insert(it.key(), it.value());
+    }
+    return expected;
 }
 
 const ImageScenario *FindImageScenario(const QString &name)

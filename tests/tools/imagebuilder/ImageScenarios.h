@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,8 @@ struct ImageScenario {
 // Every kind's scenarios; a kind adds its list (declared below) to ImageScenarios.cpp.
 QList<ImageScenario> AllImageScenarios();
 const ImageScenario *FindImageScenario(const QString &name);
+// The named scenarios written into one image (their areas lie apart); their expectations merged.
+QJsonObject CombinedScenario(MemoryImage &image, const QStringList &names);
 
 QList<ImageScenario> TrendImageScenarios();
 QList<ImageScenario> EventImageScenarios();

@@ -1,0 +1,139 @@
+// The automatic mode: when an instrument connects, information, log data, (with the model switch)
+// the dump list and time-stamped dump files, the optional data removal and always the power off,
+// with no click; and the three boxes that switch the mode.
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
+#include <QTimer>
+
+#include <exception>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/SerialLogFiles.h"
+#include "download/StepClock.h"
+#include "download/frmUpload.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+using StepClock::NowText;
+
+bool DownloadWorkflow::renameWithStamp(const QString &path, const QString &stamp)
+{
+    QFile file(path);
+    if (file.rename(path + stamp))
+        return true;
+    const QString text = QStringLiteral("%1 -> %2: %3").arg(path, path + stamp, file.errorString());
+    AppendLogLine(text, LogColors::Failure);
+    link().AddLog(text);
+    return false;
+}
+
+void DownloadWorkflow::RunAutoDownload()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
+    bool ok = true;
+
+    for (QCheckBox *box : m_w.chkAutoLoad)
+        box->setEnabled(false);
+    gBusyState = BusyAutomaticDownload;
+    m_upload->showModeless();
+    AppendLogLine(GetResTextForModel(5401, link().ModelName().toString()), LogColors::AutoStart);
+    link().AddLog(GetResText(5501, {NowText()}));
+
+    try {
+        ok = ReadInstrumentInfo() && !m_upload->Canceled();
+        if (ok)
+            ok = DownloadLogData() && !m_upload->Canceled();
+        const bool stored = ok && m_allKindsImported;
+        if (ok && gModelSwitch) {
+            ok = DownloadDumpList();
+            ok = renameWithStamp(m_w.DumpFilePath, stamp) && ok;
+            ok = renameWithStamp(dumpList, stamp) && ok;
+        }
+        // The instrument's memory is cleared only when every log in it is safely stored.
+        if (!stored || m_upload->Canceled())
+            ok = false;
+        if (ok && gAutoRemoveData) {
+            pauseTicks(20);
+            if (link().BodyDataClear()) {
+                AppendLogLine(GetResText(5434), LogColors::Step);
+                link().AddLog(GetResText(5557));
+            } else {
+                AppendLogLine(GetResText(5435), LogColors::Failure);
+                link().AddLog(GetResText(5558));
+                ok = false;
+            }
+        }
+    } catch (const std::exception &e) {
+        const QString text = QString::fromLocal8Bit(e.what());
+        AppendLogLine(text, LogColors::Failure);
+        link().AddLog(text);
+        ok = false;
+    }
+    if (m_upload->Canceled() || link().Status() == uclQmif::StFailed)
+        ok = false;
+
+    pauseTicks(20);
+    if (link().BodyPowerOff()) {
+        RestartAfterPowerOff();
+    } else {
+        AppendLogLine(GetResText(5408), LogColors::Failure);
+        ok = false;
+    }
+
+    if (ok) {
+        AppendLogLine(GetResText(5410), LogColors::AutoEnd);
+        link().AddLog(GetResText(5510, {NowText()}));
+    } else {
+        AppendLogLine(GetResText(5411), LogColors::Failure);
+        link().AddLog(GetResText(5511, {NowText()}));
+    }
+    m_w.NewDataFlag = true;
+    restoreAutoBoxes();
+    m_upload->Unload();
+    gBusyState = BusyIdle;
+    // Ends through the window's closing path, without its question: settings written, lock file freed.
+    if (ok && gAutoTerminate)
+        QTimer::singleShot(0, &m_w, [w = &m_w] { w->closeWithoutQuestion(); });
+}
+
+void DownloadWorkflow::chkAutoLoad_Click(int Index)
+{
+    if (!m_w.AutoBoxesReady)
+        return;
+    m_w.AutoBoxesReady = false;
+    QCheckBox *box = m_w.chkAutoLoad[size_t(Index)];
+    const auto ask = [this](int text, int title) {
+        return Dialogs::message(GetResText(text), int(Dialogs::YesNo) + int(Dialogs::Question), GetResText(title), &m_w)
+               == Dialogs::Yes;
+    };
+    const auto setDependents = [this](bool enabled) {
+        m_w.chkAutoLoad[1]->setEnabled(enabled);
+        m_w.chkAutoLoad[2]->setEnabled(enabled);
+    };
+    if (Index == 0 && box->isChecked()) {
+        gAutoLoad = ask(5303, 5304);
+        setDependents(gAutoLoad);
+        box->setChecked(gAutoLoad);
+    } else if (Index == 0) {
+        const bool off = ask(5305, 5306);
+        gAutoLoad = !off;
+        if (off) {
+            gAutoRemoveData = gAutoTerminate = false;
+            m_w.chkAutoLoad[1]->setChecked(false);
+            m_w.chkAutoLoad[2]->setChecked(false);
+        }
+        setDependents(gAutoLoad);
+        box->setChecked(gAutoLoad);
+    } else {
+        bool &setting = Index == 1 ? gAutoRemoveData : gAutoTerminate;
+        setting = box->isChecked() && (Index == 1 ? ask(5333, 5334) : ask(5062, 5063));
+        box->setChecked(setting);
+    }
+    m_w.AutoBoxesReady = true;
+}

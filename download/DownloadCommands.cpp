@@ -1,0 +1,225 @@
+// The download page's commands: complete download, information, log data, data clear, power off;
+// the locking of the buttons around them, the clock check and the restart after a power off.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "core/SettingsFile.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/StepClock.h"
+#include "download/frmUpload.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+namespace {
+using StepClock::NowText;
+
+void lockButton(QPushButton *button)
+{
+    button->setProperty("Tag", button->isEnabled() ? QStringLiteral("True") : QStringLiteral("False"));
+    button->setEnabled(false);
+}
+
+void unlockButton(QPushButton *button)
+{
+    button->setEnabled(button->property("Tag").toString() == QLatin1String("True"));
+}
+}  // namespace
+
+void DownloadWorkflow::LockDownloadButtons()
+{
+    lockButton(m_w.cmdInst[4]);
+    for (QPushButton *b : m_w.cmdDown)
+        lockButton(b);
+    for (QCheckBox *c : m_w.chkAutoLoad)
+        c->setEnabled(false);
+}
+
+void DownloadWorkflow::UnlockDownloadButtons()
+{
+    unlockButton(m_w.cmdInst[4]);
+    for (QPushButton *b : m_w.cmdDown)
+        unlockButton(b);
+    restoreAutoBoxes();
+}
+
+void DownloadWorkflow::ReleaseDownloadButtons()
+{
+    m_w.cmdInst[4]->setEnabled(true);
+    for (QPushButton *b : m_w.cmdDown)
+        b->setEnabled(true);
+    restoreAutoBoxes();
+}
+
+// Box 0 usable again, box 1 only while box 0 is ticked; box 2 stays as locking left it. After the
+// link was lost the boxes act no more, so they stay disabled.
+void DownloadWorkflow::restoreAutoBoxes()
+{
+    const bool armed = m_w.AutoBoxesReady;
+    m_w.chkAutoLoad[0]->setEnabled(armed);
+    m_w.chkAutoLoad[1]->setEnabled(armed && m_w.chkAutoLoad[0]->isChecked());
+}
+
+void DownloadWorkflow::cmdDown_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        completeDownload();
+        break;
+    case 1:
+        LockDownloadButtons();
+        m_upload->setCaption(GetResText(6056));  // "Download"
+        m_upload->showModeless();
+        if (ReadInstrumentInfo())
+            ReleaseDownloadButtons();
+        else
+            UnlockDownloadButtons();
+        m_upload->Unload();
+        clockCheck();
+        break;
+    case 2:
+        LockDownloadButtons();
+        gBusyState = BusyLogDownload;
+        m_upload->setCaption(GetResText(6056));
+        m_upload->showModeless();
+        DownloadLogData();
+        UnlockDownloadButtons();
+        m_upload->Unload();
+        gBusyState = BusyIdle;
+        clockCheck();
+        break;
+    case 3:
+        clearLoggerData();
+        break;
+    case 4:
+        powerOff();
+        break;
+    default:
+        break;
+    }
+}
+
+void DownloadWorkflow::completeDownload()
+{
+    LockDownloadButtons();
+    gBusyState = BusyCompleteDownload;
+    m_upload->setCaption(GetResText(6056));
+    m_upload->showModeless();
+    link().AddLog(GetResText(5554, {NowText()}));
+    bool ok = ReadInstrumentInfo();
+    bool cancelled = false;
+    if (m_upload->Canceled()) {
+        EndCancelledDownload();
+        ok = false;
+        cancelled = true;
+    }
+    if (ok) {
+        ok = DownloadLogData();
+        if (m_upload->Canceled()) {
+            EndCancelledDownload();
+            ok = false;
+            cancelled = true;
+        }
+    }
+    if (ok) {
+        ReleaseDownloadButtons();
+        link().AddLog(GetResText(5555, {NowText()}));
+        m_w.NewDataFlag = true;
+    } else if (!cancelled) {
+        UnlockDownloadButtons();
+    }
+    m_upload->Unload();
+    gBusyState = BusyIdle;
+    clockCheck();
+}
+
+void DownloadWorkflow::EndCancelledDownload()
+{
+    link().AddLog(GetResText(5555, {NowText()}));
+    m_w.NewDataFlag = true;
+    m_upload->Unload();
+    gBusyState = BusyIdle;
+    UnlockDownloadButtons();
+}
+
+void DownloadWorkflow::clearLoggerData()
+{
+    LockDownloadButtons();
+    if (Dialogs::message(GetResText(5343), int(Dialogs::YesNo) + int(Dialogs::Question), GetResText(5344), &m_w)
+        != Dialogs::Yes) {
+        UnlockDownloadButtons();
+        return;
+    }
+    if (!link().Connected()) {
+        AppendLogLine(GetResText(5436), LogColors::Failure);
+        link().AddLog(GetResText(5559));
+    } else {
+        AppendLogLine(GetResText(5433), LogColors::Step);
+        setWaitCursor(true);
+        if (link().BodyDataClear()) {
+            AppendLogLine(GetResText(5434), LogColors::Step);
+        } else {
+            AppendLogLine(GetResText(5435), LogColors::Failure);
+            link().AddLog(GetResText(5559));
+        }
+    }
+    setWaitCursor(false);
+    UnlockDownloadButtons();
+    clockCheck();
+}
+
+void DownloadWorkflow::powerOff()
+{
+    LockDownloadButtons();
+    if (Dialogs::message(GetResText(5347), int(Dialogs::YesNo) + int(Dialogs::Question), GetResText(5348), &m_w)
+        != Dialogs::Yes) {
+        UnlockDownloadButtons();
+        return;
+    }
+    if (!link().Connected()) {
+        AppendLogLine(GetResText(5409), LogColors::Failure);
+        UnlockDownloadButtons();
+    } else {
+        m_w.cmdInst[5]->setEnabled(false);
+        AppendLogLine(GetResText(5406), LogColors::Step);
+        if (link().BodyPowerOff()) {
+            RestartAfterPowerOff();
+        } else {
+            AppendLogLine(GetResText(5408), LogColors::Failure);
+            UnlockDownloadButtons();
+        }
+        unlockButton(m_w.cmdInst[4]);
+        m_w.cmdInst[5]->setEnabled(true);
+    }
+    clockCheck();
+}
+
+// The instrument's clock, as the last information read found it, more than a day off the PC's.
+void DownloadWorkflow::clockCheck()
+{
+    if (std::fabs(current().SysDateOffset().toDays()) > 1.0)
+        AppendLogLine(GetResText(5591), LogColors::Failure);
+}
+
+void DownloadWorkflow::RestartAfterPowerOff()
+{
+    AppendLogLine(GetResText(5407), LogColors::Step);
+    current().setCommFlags(false);
+    m_w.SaveSettings();
+    m_w.SetDefaults();
+    ReadSettingsFile();
+    m_w.ShowFontButtonCaption();
+    m_w.ShowColourButtons();
+    m_w.ApplyFonts();
+    ShowInstrumentIdentity();
+    m_w.FirstActivation = true;
+    restoreAutoBoxes();
+    m_w.Form_Activate();
+    OpenInstrumentPort();
+}

@@ -1,0 +1,149 @@
+// The workflow's construction, its connections to the main window and the link, and the small
+// services the steps share: the log pane, the serial-log archive, the pages kept in step.
+#include "download/DownloadWorkflow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/IdentityLabels.h"
+#include "download/InstrumentsPage.h"
+#include "download/LogPane.h"
+#include "download/SerialLogFiles.h"
+#include "download/frmUpload.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+
+DownloadWorkflow::DownloadWorkflow(frmMain &window)
+    : QObject(&window), m_w(window), m_upload(new frmUpload(&window))
+{
+    setObjectName(QStringLiteral("DownloadWorkflow"));
+    InstrumentsPage::Controls c;
+    c.fraMenu1 = m_w.fraMenu[1];
+    for (QLabel *l : m_w.lblInst)
+        c.lblInst.append(l);
+    c.vfgInst = m_w.vfgInst;
+    c.vfgBump = m_w.vfgBump;
+    c.vfgInstSensor = m_w.vfgInstSensor;
+    m_instrumentsPage = std::make_unique<InstrumentsPage>(c);
+
+    for (int i = 0; i < int(m_w.cmdDown.size()); ++i) {
+        connect(m_w.cmdDown[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdDown_Click(i); });
+        // nothing to command until an instrument reports itself
+        m_w.cmdDown[size_t(i)]->setEnabled(false);
+    }
+    for (int i = 0; i < int(m_w.chkAutoLoad.size()); ++i)
+        connect(m_w.chkAutoLoad[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkAutoLoad_Click(i); });
+    connect(m_w.cmdInportDat, &QPushButton::clicked, this, &DownloadWorkflow::cmdInportDat_Click);
+
+    connect(m_upload, &frmUpload::cancelRequested, this, [this] {
+        link().setCancel(true);
+        link().AddLog(QStringLiteral("= User Cancel ="));
+    });
+
+    uclQmif *l = m_w.uclQM5530;
+    // Queued: the automatic download waits for replies, which the link's receive handler that
+    // reports the connection could not deliver while the sequence ran inside it.
+    connect(l, &uclQmif::OnConnect, this, &DownloadWorkflow::OnConnect, Qt::QueuedConnection);
+    connect(l, &uclQmif::ConnectRetry, this, &DownloadWorkflow::OnConnectRetry);
+    connect(l, &uclQmif::InstMessage, this, &DownloadWorkflow::OnRelayedMessage);
+    connect(l, &uclQmif::InterMessage, this, &DownloadWorkflow::OnRelayedMessage);
+    connect(l, &uclQmif::AlarmMessage, this, &DownloadWorkflow::OnRelayedMessage);
+    connect(l, &uclQmif::DumpMessage, this, &DownloadWorkflow::OnDumpMessage);
+    connect(l, &uclQmif::LinkLost, this, &DownloadWorkflow::OnLinkLost);
+    connect(l, &uclQmif::IrDAError, this, &DownloadWorkflow::OnIrDAError);
+}
+
+DownloadWorkflow::~DownloadWorkflow() = default;
+
+uclQmif &DownloadWorkflow::link()
+{
+    return *m_w.uclQM5530;
+}
+
+clsInstrument &DownloadWorkflow::current()
+{
+    return m_w.CurrentInstrument();
+}
+
+void DownloadWorkflow::AppendLogLine(const QString &text, QRgb color)
+{
+    LogPane::AppendLogLine(m_w.rtbLog, text, color);
+}
+
+void DownloadWorkflow::ArchiveSerialLog()
+{
+    SerialLogFiles::ArchiveSerialLog(gStartFolder);
+}
+
+void DownloadWorkflow::setWaitCursor(bool wait)
+{
+    if (wait == m_waitCursor)
+        return;
+    m_waitCursor = wait;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// Ticks of the main window's 100 ms timer with the message pump running. The ticks are counted
+// here: the window's own tick handler (which counts TickCount) may or may not be attached.
+void DownloadWorkflow::pauseTicks(int ticks)
+{
+    m_w.TickCount = 0;
+    QEventLoop loop;
+    int seen = 0;
+    const QMetaObject::Connection tick = connect(m_w.tmrInter, &QTimer::timeout, &loop, [ticks, &seen, &loop] {
+        if (++seen >= ticks)
+            loop.quit();
+    });
+    QTimer guard;  // should the window's timer be stopped
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(ticks * 100 + 1000);
+    loop.exec();
+    disconnect(tick);
+}
+
+void DownloadWorkflow::ShowInstrumentIdentity()
+{
+    const clsInstrument &inst = current();
+    const qint32 status = link().Status();
+    const bool blank = !m_w.ShowingStoredInstrument && (status == 0 || status == 1 || !inst.CommFlags());
+    IdentityLabels::ShowInstrumentIdentity(m_w.fraMenu[0], m_w.lblStatus[5], m_w.lblStatus[6], m_w.lblStatus[7],
+                                           m_w.txtSuffix, inst, blank);
+}
+
+void DownloadWorkflow::ShowInstrumentInfo(clsInstrument &instrument)
+{
+    InstrumentsPage::Context context;
+    context.showingLogInstrument = m_w.ShowingStoredInstrument;
+    context.linkStatus = link().Status();
+    context.modelName = link().ModelName().toString();
+    context.defaultInstrument = &gDefaultInstrument;
+    m_instrumentsPage->ShowInstrumentInfo(instrument, context);
+}
+
+void DownloadWorkflow::FillSerialList()
+{
+    IdentityLabels::FillSerialList(m_w.fraMenu[6], m_w.cmbSerial, gDatabasePath);
+}
+
+void AttachDownloadWorkflow(frmMain *window)
+{
+    auto *workflow = new DownloadWorkflow(*window);
+    window->ShowInstrumentIdentity = [workflow] { workflow->ShowInstrumentIdentity(); };
+    window->ShowInstrumentInfo = [workflow](clsInstrument &inst) { workflow->ShowInstrumentInfo(inst); };
+    window->FillSerialList = [workflow] { workflow->FillSerialList(); };
+    window->OpenInstrumentPort = [workflow] { return workflow->OpenInstrumentPort(); };
+    window->RotateSerialLogs = [] { SerialLogFiles::RotateSerialLogs(gStartFolder); };
+}

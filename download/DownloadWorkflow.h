@@ -1,0 +1,99 @@
+#pragma once
+#include <QDateTime>
+#include <QObject>
+#include <QRgb>
+#include <QString>
+
+#include <memory>
+
+class InstrumentsPage;
+class clsInstrument;
+class frmMain;
+class frmUpload;
+class uclQmif;
+struct ImportTexts;
+
+// The download workflow of the main window: the download page's commands, the instrument
+// information read, the memory-image download, the import of the seven log kinds, the automatic
+// mode, the memory dump list, the handling of the link's events and the opening of the link.
+// Every step writes its coloured line to the log pane and its line to the serial log.
+class DownloadWorkflow : public QObject {
+    Q_OBJECT
+public:
+    explicit DownloadWorkflow(frmMain &window);
+    ~DownloadWorkflow() override;
+
+    // Download page.
+    void cmdDown_Click(int Index);
+    void LockDownloadButtons();
+    void UnlockDownloadButtons();
+    void ReleaseDownloadButtons();
+    void EndCancelledDownload();
+    void RestartAfterPowerOff();
+
+    // Steps shared by the commands and the automatic mode.
+    bool ReadInstrumentInfo();
+    void RefreshInstrumentPanels();
+    bool DownloadLogData();
+    // False when the list was not read completely (cancelled or failed).
+    bool DownloadDumpList();
+    bool ImportIntervalTrends();
+    bool ImportAlarmTrends();
+    bool ImportAlarmEvents();
+    bool ImportTroubleEvents();
+    bool ImportHistories();
+    bool ImportPowerEvents();
+    bool ImportSettingEvents();
+    void cmdInportDat_Click();
+
+    // Automatic mode.
+    void RunAutoDownload();
+    void chkAutoLoad_Click(int Index);
+
+    // Communication logs.
+    void AppendLogLine(const QString &text, QRgb color);
+    void ArchiveSerialLog();
+
+    // The link.
+    bool OpenInstrumentPort();
+    void OnConnect();
+    void OnConnectRetry(int count);
+    void OnRelayedMessage(const QString &text);
+    void OnDumpMessage(const QString &text);
+    void OnLinkLost();
+    void OnIrDAError(int code);
+
+    // Pages kept in step with the instrument.
+    void ShowInstrumentIdentity();
+    void ShowInstrumentInfo(clsInstrument &instrument);
+    void FillSerialList();
+
+    frmUpload &progress() { return *m_upload; }
+    // Whether every kind of the last log-data download was parsed and stored without an error.
+    bool AllKindsImported() const { return m_allKindsImported; }
+
+private:
+    template <class Collection>
+    bool importKind(const ImportTexts &texts);
+    bool runImports();
+    void completeDownload();
+    void clearLoggerData();
+    void powerOff();
+    void clockCheck();
+    void logCancelled();
+    void restoreAutoBoxes();
+    void pauseTicks(int ticks);
+    void setWaitCursor(bool wait);
+    bool renameWithStamp(const QString &path, const QString &stamp);
+    uclQmif &link();
+    clsInstrument &current();
+
+    frmMain &m_w;
+    frmUpload *m_upload;
+    std::unique_ptr<InstrumentsPage> m_instrumentsPage;
+    bool m_allKindsImported = false;
+    bool m_waitCursor = false;
+};
+
+// Creates the workflow on the main window and connects its controls, the link and the hooks.
+void AttachDownloadWorkflow(frmMain *window);

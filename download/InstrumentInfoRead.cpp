@@ -1,0 +1,82 @@
+// The first step of every download: the connected instrument's information into CurrentInstrument,
+// the pages that show it, and its latest calibration and bump-test results into the database.
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/StepClock.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+
+using StepClock::ElapsedText;
+using StepClock::NowText;
+
+bool DownloadWorkflow::ReadInstrumentInfo()
+{
+    setWaitCursor(true);
+    bool result = false;
+    clsInstrument &inst = current();
+    if (!link().Connected()) {
+        AppendLogLine(GetResText(5417), LogColors::Failure);
+        link().AddLog(GetResText(5522, {NowText()}));
+    } else {
+        AppendLogLine(GetResText(5414), LogColors::Step);
+        link().AddLog(GetResText(5517, {NowText()}));
+        const QDateTime start = QDateTime::currentDateTime();
+        if (link().GetInstrument(&inst)) {
+            inst.setCommFlags(true);
+            RefreshInstrumentPanels();
+            // What the read filled in is the instrument's, not the user's: nothing is to be written back.
+            inst.ClearChangeFlags();
+            if (link().GetLatestBumpHistory(&inst) && link().GetLatestHistory(&inst)) {
+                link().ClearFlag(&inst);
+                QString error;
+                if (!inst.HistoryUpdate(&error))
+                    link().AddLog(error);
+            }
+            // the settings of this instrument may now be written back
+            m_w.cmdOption[0]->setEnabled(true);
+            AppendLogLine(GetResText(5415), LogColors::Step);
+            link().AddLog(GetResText(5519, {NowText(), ElapsedText(start)}));
+            result = true;
+        } else if (link().Cancel()) {
+            link().GetInstPart("IN,R,", &inst);
+            logCancelled();
+        } else {
+            AppendLogLine(GetResText(5416), LogColors::Failure);
+            link().AddLog(GetResText(5520));
+            if (inst.FailLine() == QLatin1String("HC,R"))
+                AppendLogLine(GetResText(5590), LogColors::Failure);
+            link().AddLog(GetResText(5521, {NowText(), ElapsedText(start)}));
+        }
+    }
+    setWaitCursor(false);
+    return result;
+}
+
+void DownloadWorkflow::RefreshInstrumentPanels()
+{
+    int shown = 0;
+    for (int i = 0; i < int(m_w.fraMenu.size()); ++i)
+        if (m_w.fraMenu[size_t(i)]->isVisible())
+            shown = i;
+    clsInstrument &inst = current();
+    for (int c = 0; c < clsInstrument::Channels; ++c)
+        if (gGasLocked[size_t(c)] && !inst.GasEnabled(c))
+            inst.setGasEnabled(c, true);
+    ShowInstrumentIdentity();
+    ShowInstrumentInfo(inst);
+    if (m_w.ShowInstrumentSettings)
+        m_w.ShowInstrumentSettings();
+    m_w.fraMenu[size_t(shown)]->repaint();
+}
+
+void DownloadWorkflow::logCancelled()
+{
+    AppendLogLine(GetResText(5462), LogColors::Failure);  // "Communication Canceled."
+    link().AddLog(GetResText(5589, {NowText()}));
+}

@@ -1,0 +1,84 @@
+// What the link reports, turned into log lines, status lamps, enabled buttons, the progress text of
+// the transfer window and the start of the automatic download.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/frmUpload.h"
+#include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmShape.h"
+
+namespace {
+void paintLamp(QmShape *lamp, const std::array<QColor, 2> &colors)
+{
+    lamp->setFillColor(colors[0]);
+    lamp->setBorderColor(colors[1]);
+}
+}  // namespace
+
+void DownloadWorkflow::OnConnect()
+{
+    if (!link().Connected())
+        return;
+    AppendLogLine(GetResText(5432), LogColors::Connected);
+    paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
+    paintLamp(m_w.shpStatus[1], m_w.StatusOnColor);
+    if (gAutoLoad) {
+        RunAutoDownload();
+    } else {
+        for (int i : {0, 1, 4})
+            m_w.cmdDown[size_t(i)]->setEnabled(true);
+    }
+    // Settings are written back only to an instrument whose information was read since it connected.
+    m_w.cmdOption[0]->setEnabled(current().CommFlags() && link().Connected());
+    m_w.cmdOption[1]->setEnabled(true);
+}
+
+void DownloadWorkflow::OnConnectRetry(int count)
+{
+    AppendLogLine(GetResText(5412, {QString::number(count)}), LogColors::Step);
+}
+
+void DownloadWorkflow::OnRelayedMessage(const QString &text)
+{
+    AppendLogLine(text, LogColors::Relayed);
+}
+
+void DownloadWorkflow::OnDumpMessage(const QString &text)
+{
+    m_upload->setMessage(text);
+    m_upload->refresh();
+}
+
+void DownloadWorkflow::OnLinkLost()
+{
+    paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
+    paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
+    for (QPushButton *b : m_w.cmdDown)
+        b->setEnabled(false);
+    m_w.cmdOption[0]->setEnabled(false);
+    m_w.AutoBoxesReady = false;
+    for (QCheckBox *box : m_w.chkAutoLoad)
+        box->setEnabled(false);
+    // Whatever the record holds belongs to an instrument that is gone: nothing of it is written to
+    // the next one.
+    current().setCommFlags(false);
+    current().ClearChangeFlags();
+    link().setStatus(uclQmif::StFailed);
+}
+
+void DownloadWorkflow::OnIrDAError(int code)
+{
+    if (code != 10060 && code != 10048)
+        return;
+    AppendLogLine(GetResText(5371), LogColors::Failure);
+    paintLamp(m_w.shpStatus[0], m_w.StatusErrorColor);
+    paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
+    Dialogs::message(GetResText(5371), int(Dialogs::OkOnly), GetResText(5372), &m_w);
+}

@@ -1,0 +1,76 @@
+// The log-data step: the instrument's memory image into the dump file (once more after a block
+// time-out), then the import of every kind; and the EF memory dump list.
+#include <QDateTime>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/SerialLogFiles.h"
+#include "download/StepClock.h"
+#include "download/frmUpload.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+
+using StepClock::ElapsedText;
+using StepClock::NowText;
+
+bool DownloadWorkflow::DownloadLogData()
+{
+    setWaitCursor(true);
+    m_allKindsImported = false;
+    if (!link().Connected()) {
+        AppendLogLine(GetResText(5422), LogColors::Failure);
+        link().AddLog(GetResText(5528, {NowText()}));
+        setWaitCursor(false);
+        return false;
+    }
+    AppendLogLine(GetResText(5465), LogColors::Step);
+    link().AddLog(GetResText(5523, {NowText()}));
+    gBusyState = BusyLogDownload;
+    m_upload->setCaption(GetResText(6056));
+    m_upload->showModeless();
+    bool ok = false;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ok = gCompletelyRead ? link().GetBinDump(m_w.DumpFilePath, 0, 2559) : link().GetFastBinDump(m_w.DumpFilePath);
+        if (ok || (link().Cancel() && !link().BinaryRetry())) {
+            link().GetInstPart("IN,R,", &current());
+            break;
+        }
+        if (attempt == 2 || !link().BinaryRetry()) {
+            AppendLogLine(GetResText(5466), LogColors::Failure);
+            break;
+        }
+        m_upload->setMessage(QStringLiteral("One more time !"));
+        m_upload->refresh();
+    }
+    m_upload->Unload();
+    gBusyState = BusyIdle;
+    if (ok)
+        m_allKindsImported = runImports();
+    setWaitCursor(false);
+    return ok;
+}
+
+bool DownloadWorkflow::DownloadDumpList()
+{
+    setWaitCursor(true);
+    gBusyState = BusyLogDownload;
+    m_upload->showModeless();
+    m_upload->setCaption(GetResText(6019));  // "FRAM Dump List"
+    m_upload->setMessage(GetResText(5445));  // "Data download now"
+    AppendLogLine(GetResText(5463), LogColors::AutoStart);
+    const QDateTime start = QDateTime::currentDateTime();
+    link().AddLog(GetResText(5569, {NowText()}));
+    const bool ok = link().GetRomDump2(SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat")));
+    // a list that was not read completely is never reported as finished
+    if (ok)
+        link().AddLog(GetResText(5570, {NowText(), ElapsedText(start)}));
+    else
+        link().AddLog(QStringLiteral("--- Dump List Download Failed. ---(%1[Time = %2])").arg(NowText(), ElapsedText(start)));
+    m_upload->Unload();
+    gBusyState = BusyIdle;
+    AppendLogLine(GetResText(ok ? 5464 : 5466), ok ? LogColors::AutoStart : LogColors::Failure);
+    setWaitCursor(false);
+    return ok;
+}

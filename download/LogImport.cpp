@@ -1,0 +1,195 @@
+// The import of the log kinds from the memory image in the dump file: each kind's collection parses
+// its area, every record stores itself under the connected instrument, and the step reports itself.
+#include <QDateTime>
+#include <QStringList>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/StepClock.h"
+#include "link/uclQmif.h"
+#include "logs/LogCollection.h"
+#include "logs/events/clsAlarmEvents.h"
+#include "logs/events/clsPowerEvents.h"
+#include "logs/events/clsSettingEvents.h"
+#include "logs/events/clsTroubleEvents.h"
+#include "logs/history/clsHistorys.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+#include "mainwindow/frmMain.h"
+
+using StepClock::ElapsedText;
+using StepClock::NowText;
+
+// Texts and rules of one kind's import step.
+struct ImportTexts {
+    int start, update, complete, failed, noData;      // log pane
+    int slStart, slFinished, slFailHeader, slFailed;  // serial log
+    bool archivesOnError;       // a record whose save failed moves the serial log to "ErrorLogs"
+    bool setsNewData;
+    bool paneNeedsModelSwitch;  // log-pane lines only with the "-7T" switch
+};
+
+namespace {
+
+const ImportTexts kIntervalTexts{5418, 5419, 5420, 5421, 5443, 5523, 5525, 5526, 5527, true, true, false};
+const ImportTexts kAlarmTexts{5423, 5424, 5425, 5426, 5444, 5530, 5531, 5532, 5533, true, true, false};
+const ImportTexts kAlarmEventTexts{5447, 5448, 5449, 5450, 5451, 5571, 5573, 5574, 5575, false, true, false};
+const ImportTexts kTroubleEventTexts{5452, 5453, 5454, 5455, 5456, 5577, 5579, 5580, 5581, false, true, false};
+const ImportTexts kPowerEventTexts{5457, 5458, 5459, 5460, 5461, 5583, 5585, 5586, 5587, false, false, true};
+const ImportTexts kSettingEventTexts{5487, 5488, 5489, 5490, 5491, 5593, 5595, 5596, 5597, false, false, true};
+
+// What the link hands the image to: the collection's own verdict on its parse is kept apart from
+// the hand-over, so that a parse that stopped early still stores what it found and is reported. A
+// collection that found nothing to read says false without naming a failure: that is no failure.
+struct ParseCapture {
+    LogCollectionBase &collection;
+    bool parsed = false;
+    bool ReadBinaryLog(const QString &path)
+    {
+        parsed = collection.ReadBinaryLog(path) || collection.FailLine().isEmpty();
+        return true;
+    }
+};
+
+}  // namespace
+
+template <class Collection>
+bool DownloadWorkflow::importKind(const ImportTexts &texts)
+{
+    const bool pane = !texts.paneNeedsModelSwitch || gModelSwitch;
+    Collection collection;
+    collection.setModelName(link().ModelName().toString());
+    if (pane)
+        AppendLogLine(GetResText(texts.start), LogColors::Step);
+    link().AddLog(GetResText(texts.slStart, {NowText()}));
+    const QDateTime start = QDateTime::currentDateTime();
+
+    ParseCapture capture{collection};
+    bool result = link().ReadBinDump(m_w.DumpFilePath, &capture);
+    bool recordError = false;
+    if (result) {
+        // whatever the parse found is stored, also when it stopped early
+        QStringList failures;
+        if (!capture.parsed)
+            failures << collection.FailLine();
+        const int n = collection.Count();
+        if (n >= 1 && pane)
+            AppendLogLine(GetResText(texts.update), LogColors::Step);
+        for (int i = 1; i <= n; ++i) {
+            auto *record = collection.Item(i);
+            record->setInstrument(&current());
+            QString error;
+            if (!record->Update(&error))
+                failures << error;
+            recordError = recordError || record->Error();
+        }
+        if (failures.isEmpty()) {
+            if (pane)
+                AppendLogLine(GetResText(n < 1 ? texts.noData : texts.complete),
+                              n < 1 ? LogColors::NoData : LogColors::Step);
+            link().AddLog(GetResText(texts.slFinished, {NowText(), ElapsedText(start)}));
+        } else {
+            // some logs of this kind are not stored: never shown as complete
+            if (pane)
+                AppendLogLine(GetResText(texts.failed), LogColors::Failure);
+            link().AddLog(GetResText(texts.slFailHeader));
+            link().AddLog(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+            link().AddLog(GetResText(texts.slFailed, {NowText(), ElapsedText(start)}));
+            result = false;
+        }
+    } else if (link().Cancel()) {
+        logCancelled();
+    } else {
+        if (pane)
+            AppendLogLine(GetResText(texts.failed), LogColors::Failure);
+        link().AddLog(GetResText(texts.slFailHeader));
+        link().AddLog(collection.FailLine() + QStringLiteral("\r\n"));
+        link().AddLog(GetResText(texts.slFailed, {NowText(), ElapsedText(start)}));
+    }
+    if (texts.setsNewData)
+        m_w.NewDataFlag = true;
+    if (recordError && texts.archivesOnError)
+        ArchiveSerialLog();
+    return result;
+}
+
+bool DownloadWorkflow::ImportIntervalTrends()
+{
+    return importKind<clsIntervals>(kIntervalTexts);
+}
+
+bool DownloadWorkflow::ImportAlarmTrends()
+{
+    return importKind<clsAlarms>(kAlarmTexts);
+}
+
+bool DownloadWorkflow::ImportAlarmEvents()
+{
+    return importKind<clsAlarmEvents>(kAlarmEventTexts);
+}
+
+bool DownloadWorkflow::ImportTroubleEvents()
+{
+    return importKind<clsTroubleEvents>(kTroubleEventTexts);
+}
+
+bool DownloadWorkflow::ImportPowerEvents()
+{
+    return importKind<clsPowerEvents>(kPowerEventTexts);
+}
+
+bool DownloadWorkflow::ImportSettingEvents()
+{
+    return importKind<clsSettingEvents>(kSettingEventTexts);
+}
+
+// No lines of its own: a failed store leaves its reason in the serial log, which is then archived.
+bool DownloadWorkflow::ImportHistories()
+{
+    clsHistorys collection;
+    collection.setModelName(link().ModelName().toString());
+    ParseCapture capture{collection};
+    if (!link().ReadBinDump(m_w.DumpFilePath, &capture))
+        return false;
+    bool stored = capture.parsed;
+    if (!capture.parsed)
+        link().AddLog(collection.FailLine());
+    bool folderError = false;
+    for (int i = 1; i <= collection.Count(); ++i) {
+        auto *folder = collection.Item(i);
+        folder->setInstrument(&current());
+        if (folder->Dcount() > 0) {
+            QString error;
+            if (!folder->HistoryUpdate(&error)) {
+                stored = false;
+                link().AddLog(error);
+            }
+            folderError = folderError || folder->Error();
+        }
+    }
+    if (folderError)
+        ArchiveSerialLog();
+    return stored && !folderError;
+}
+
+// The kinds in their fixed order, each whatever became of the one before.
+bool DownloadWorkflow::runImports()
+{
+    bool all = ImportIntervalTrends();
+    all = ImportAlarmTrends() && all;
+    all = ImportAlarmEvents() && all;
+    all = ImportTroubleEvents() && all;
+    all = ImportHistories() && all;
+    all = ImportPowerEvents() && all;
+    all = ImportSettingEvents() && all;
+    return all;
+}
+
+void DownloadWorkflow::cmdInportDat_Click()
+{
+    setWaitCursor(true);
+    runImports();
+    setWaitCursor(false);
+}

@@ -1,0 +1,211 @@
+// The main window against the simulator: "Complete Download" clicked, Cancel pressed in the
+// transfer window during an automatic download, and an instrument that falls silent.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
+#include "download/LogPane.h"
+#include "download/frmUpload.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "support/SimulatorProcess.h"
+#include "support/StoredLogs.h"
+
+namespace {
+using Line = QPair<QString, QRgb>;
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+// The main window started in a program folder of its own, its link on the simulator. The log pane
+// is recorded as it grows, also across the emptying after a power off.
+class Program {
+public:
+    ~Program()
+    {
+        w.reset();
+        Database::closeAll();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    bool start(const QString &settings, const QStringList &simArgs = {})
+    {
+        MemoryImage image;
+        expected = FindImageScenario(QStringLiteral("download"))->build(image);
+        QFile ini(file(QStringLiteral("QM7T.ini")));
+        if (!dir.isValid() || !image.save(file(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
+            || ini.write(settings.toLatin1()) < 0)
+            return false;
+        ini.close();
+        if (!sim.start(QStringList{QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
+                                   file(QStringLiteral("received.txt"))}
+                       + simArgs))
+            return false;
+        qputenv("QM7T_PORT", sim.ptyPath().toLocal8Bit());
+        QDir::setCurrent(dir.path());
+        w = std::make_unique<frmMain>();
+        QObject::connect(w->rtbLog, &QTextEdit::textChanged, w.get(), [this] {
+            const QList<Line> now = LogPane::Lines(w->rtbLog);
+            if (now.size() < m_last.size())
+                m_before += m_last;
+            m_last = now;
+        });
+        if (!w->Form_Load())
+            return false;
+        w->show();
+        return true;
+    }
+
+    QString file(const QString &name) const { return dir.filePath(name); }
+    frmUpload &upload() { return *w->findChild<frmUpload *>(); }
+    uclQmif &link() { return *w->uclQM5530; }
+    QList<Line> pane() const { return m_before + m_last; }
+    bool paneHas(const Line &line) const { return pane().contains(line); }
+    QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
+    QString received() const { return readText(file(QStringLiteral("received.txt"))); }
+    QJsonObject stored() const { return TestSupport::storedLogs(file(QStringLiteral("QM7T.mdb")), expected); }
+
+    QTemporaryDir dir;
+    SimulatorProcess sim;
+    std::unique_ptr<frmMain> w;
+    QJsonObject expected;
+
+private:
+    QList<Line> m_before, m_last;
+};
+
+Line green(int id)
+{
+    return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Step};
+}
+
+Line red(int id)
+{
+    return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Failure};
+}
+
+QJsonObject nothingStored(const QJsonObject &expected)
+{
+    QJsonObject empty;
+    const QJsonObject storable = TestSupport::storableLogs(expected);
+    for (auto it = storable.begin(); it != storable.end(); ++it)
+        empty.insert(it.key(), QJsonArray());
+    return empty;
+}
+
+const QString kManual = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n");
+const QString kAutomatic = QStringLiteral("Auto Load Mode\tTrue\tTrue\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n");
+}  // namespace
+
+class TestDownloadPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void completeDownloadClicked()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.w->cmdDown[1]->isEnabled() && p.w->cmdDown[4]->isEnabled());
+        QVERIFY(!p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        QVERIFY(!p.w->cmdOption[0]->isEnabled());  // nothing read from this instrument yet
+
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        const QList<Line> expectedLines{
+            {GetResText(5432), LogColors::Connected}, green(5414), green(5415), green(5465), green(5418), green(5419),
+            green(5420), green(5423), green(5424), green(5425), green(5447), green(5448),
+            green(5449), green(5452), green(5453), green(5454)};
+        QList<Line> seen = p.pane();
+        seen.removeAll(Line{QString(), LogColors::Step});
+        QCOMPARE(seen, expectedLines);
+        const QString log = p.serialLog();
+        QVERIFY(log.contains(QLatin1String("--- All download sequence start. Date =")));
+        QVERIFY(log.contains(QLatin1String("--- All download sequence Finished. Date =")));
+        QVERIFY(log.contains(QLatin1String("---Power Events Download Finished---. Date = ")));
+        // released: every command usable, the settings of this instrument may be written back
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(b->isEnabled());
+        QVERIFY(p.w->cmdOption[0]->isEnabled());
+        QVERIFY(!p.upload().isVisible());
+        QCOMPARE(gBusyState, qint32(BusyIdle));
+        QVERIFY(p.w->NewDataFlag);
+    }
+
+    void cancelInTheTransferWindowImportsNothingAndStillPowersOff()
+    {
+        Program p;
+        QVERIFY(p.start(kAutomatic));
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p](const QString &text) {
+            if (text.startsWith(QLatin1String("Get FLASH Image ")) && p.upload().cmdUpload->isEnabled())
+                QTest::mouseClick(p.upload().cmdUpload, Qt::LeftButton);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(p.paneHas(red(5411)), 60000);
+
+        QCOMPARE(p.stored(), nothingStored(p.expected));
+        const QString sent = p.received();
+        QVERIFY(sent.contains(QLatin1String("RO,W,")));
+        QVERIFY(!sent.contains(QLatin1String("XC,W,")));
+        const QString log = p.serialLog();
+        QVERIFY(log.contains(QLatin1String("= User Cancel =")));
+        QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        QVERIFY(!p.paneHas({GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
+        QVERIFY(p.upload().Canceled());
+        QVERIFY(!p.upload().isVisible());
+        QVERIFY(p.w->chkAutoLoad[0]->isEnabled() && p.w->chkAutoLoad[1]->isEnabled());
+        QVERIFY(!p.w->chkAutoLoad[2]->isEnabled());
+        QCOMPARE(gBusyState, qint32(BusyIdle));
+    }
+
+    void silentInstrumentFailsWithoutClearingIt()
+    {
+        Program p;
+        QVERIFY(p.start(kAutomatic));
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p](const QString &text) {
+            if (text.startsWith(QLatin1String("Get FLASH Image ")))
+                p.sim.silence();
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(p.paneHas(red(5411)), 90000);
+
+        QVERIFY(p.paneHas(red(5466)));  // "Data Download Failed."
+        QVERIFY(!p.paneHas(green(5434)));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        // the window is usable again, and the program does not end
+        QVERIFY(p.w->isVisible());
+        QVERIFY(p.w->cmdInst[5]->isEnabled());
+        QVERIFY(p.w->chkAutoLoad[0]->isEnabled());
+        QVERIFY(!p.upload().isVisible());
+        QCOMPARE(gBusyState, qint32(BusyIdle));
+    }
+};
+
+QTEST_MAIN(TestDownloadPage)
+#include "tst_downloadpage.moc"

@@ -1,0 +1,141 @@
+// The program as a user runs it, against the simulator: in automatic mode it connects, reads the
+// instrument, downloads its memory, stores every kind, clears and powers the instrument off and
+// ends by itself; killed while storing, it leaves a sound database that the next download completes.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <signal.h>
+
+#include "imagebuilder/ImageScenarios.h"
+#include "support/SimulatorProcess.h"
+#include "support/StoredLogs.h"
+#include "support/TestSupport.h"
+
+namespace {
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text.toLatin1()) == text.size();
+}
+
+// A program folder with an automatic-mode settings file, an image of every kind served by the simulator.
+class AutoRun {
+public:
+    bool prepare(bool terminate)
+    {
+        MemoryImage image;
+        expected = FindImageScenario(QStringLiteral("download"))->build(image);
+        const QString mode = terminate ? QStringLiteral("True\tTrue\tTrue") : QStringLiteral("True\tTrue\tFalse");
+        return dir.isValid() && image.save(dir.filePath(QStringLiteral("image.dat")))
+               && writeText(file(QStringLiteral("QM7T.ini")), QStringLiteral("Auto Load Mode\t%1\r\n").arg(mode))
+               && sim.start({QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
+                             file(QStringLiteral("received.txt"))});
+    }
+    void startProgram()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QM7T_SCRIPTED_DIALOGS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QM7T_PORT"), sim.ptyPath());
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(dir.path());
+        program.start(TestSupport::toolPath(QStringLiteral("qm7t")), {});
+    }
+    QString file(const QString &name) const { return dir.filePath(name); }
+    QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
+    QString received() const { return readText(file(QStringLiteral("received.txt"))); }
+
+    QTemporaryDir dir;
+    SimulatorProcess sim;
+    QProcess program;
+    QJsonObject expected;
+};
+}  // namespace
+
+class TestDownloadRoad : public QObject {
+    Q_OBJECT
+private slots:
+    void automaticDownloadStoresEveryKindAndEndsByItself()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(true));
+        run.startProgram();
+        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY2(run.program.waitForFinished(120000), qPrintable(run.serialLog()));
+        QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.program.exitCode(), 0);
+
+        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
+                 TestSupport::storableLogs(run.expected));
+        const QString log = run.serialLog();
+        for (const char *line : {"---Start Automatic Download---. Date = ", "---Instrument Download Finished---. Date = ",
+                                 "---Interval Trend Download Finished---. Date = ",
+                                 "---Alarm Trend Download Finished---. Date = ",
+                                 "---Alarm Events Download Finished---. Date = ",
+                                 "---Trouble Events Download Finished---. Date = ",
+                                 "---Power Events Download Finished---. Date = ",
+                                 "---Setting Events Download Finished---. Date = ", "--- Data Remove Finished---.",
+                                 "---Auto Power OFF Finished---.", "---Automatic Mode Camplate Finished---. Date = "})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+        QVERIFY(!log.contains(QLatin1String("Failed")));
+        // cleared after everything was stored, then switched off
+        const QString sent = run.received();
+        QVERIFY(sent.indexOf(QLatin1String("XC,W,")) > sent.indexOf(QLatin1String("EP,R,")));
+        QVERIFY(sent.indexOf(QLatin1String("RO,W,")) > sent.indexOf(QLatin1String("XC,W,")));
+        // ended through the closing path: settings written, lock file gone, no question asked
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(readText(run.file(QStringLiteral("QM7T.ini"))).contains(QLatin1String("Auto Load Mode\tTrue\tTrue\tTrue")));
+        QVERIFY(!QString::fromUtf8(run.program.readAllStandardError()).contains(QLatin1String("End ?")));
+    }
+
+    void killedWhileStoringLeavesASoundDatabaseThatTheNextDownloadCompletes()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(false));
+        run.startProgram();
+        QVERIFY(run.program.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Alarm Trend Download Started---")), 60000);
+        ::kill(pid_t(run.program.processId()), SIGKILL);
+        QVERIFY(run.program.waitForFinished(5000));
+
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
+        // whatever was stored is whole: of each kind the logs stored first, each complete
+        const QJsonObject storable = TestSupport::storableLogs(run.expected);
+        const QJsonObject stored = TestSupport::storedLogs(db, run.expected);
+        for (auto it = storable.begin(); it != storable.end(); ++it) {
+            const QJsonArray got = stored.value(it.key()).toArray();
+            QVERIFY2(got.size() <= it.value().toArray().size(), qPrintable(it.key()));
+            for (qsizetype i = 0; i < got.size(); ++i)
+                QVERIFY2(got.at(i) == it.value().toArray().at(i), qPrintable(it.key()));
+        }
+        QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
+
+        // the instrument is plugged in again: the next download stores the rest, nothing twice
+        run.sim.stop();
+        QVERIFY(run.sim.start({QStringLiteral("--image"), run.file(QStringLiteral("image.dat")), QStringLiteral("--record"),
+                               run.file(QStringLiteral("received.txt"))}));
+        QFile::remove(run.file(QStringLiteral("QM7T.LCK")));
+        run.startProgram();
+        QVERIFY(run.program.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
+        QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
+        run.program.terminate();
+        QVERIFY(run.program.waitForFinished(10000));
+    }
+};
+
+QTEST_MAIN(TestDownloadRoad)
+#include "tst_downloadroad.moc"

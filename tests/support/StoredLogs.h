@@ -1,0 +1,15 @@
+#pragma once
+#include <QJsonObject>
+#include <QString>
+
+// What a database file holds of the log kinds an image-builder expectation names, in the form of
+// storableLogs(expectation), so that a test compares the two whole. Each kind's array is in the
+// order of storing, so a store that stopped early holds a leading part of each array.
+namespace TestSupport {
+QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected);
+// The expectation's kinds and the logs of each that a correct program stores, without the
+// builder's notes (keys in the image, logs it must skip).
+QJsonObject storableLogs(const QJsonObject &expected);
+// "ok" when the file passes PRAGMA integrity_check, else what the check found.
+QString integrityCheck(const QString &databasePath);
+}  // namespace TestSupport
