@@ -1,5 +1,6 @@
 // Bad bytes in the history areas and the snapshot pages never crash, hang or read out of bounds.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <cstddef>
@@ -46,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)h->Dcount();
     clsSnapShots snapshots;
     snapshots.ReadImage(image);
-    histories.SetDatas(int(size % 6), QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(qMin<size_t>(size, 40))),
-                       true);
+    const QString line = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(qMin<size_t>(size, 40)));
+    histories.SetDatas(int(size % 6), line, true);
+    histories.SetDatas(int(size % 6), line, false);
+    // A line with an improper date adds a line to the serial log; keep the file from growing.
+    QFile::remove(gStartFolder + QStringLiteral("/SerialLog.log"));
     return 0;
 }

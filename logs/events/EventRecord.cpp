@@ -66,6 +66,9 @@ bool EventRecord::Update(QString *error)
     QList<QVariantList> rows;
     if (!identity(id, error) || !eventRows(rows, error))
         return false;
+    // A count read from a text line may promise events no line filled: nothing to store, no row.
+    if (rows.isEmpty())
+        return true;
     // The instrument is needed only for a new header row.
     LogStore store(*this, false);
     if (!store.ok())

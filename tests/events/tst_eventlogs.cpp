@@ -164,6 +164,27 @@ private slots:
         // Events hang under their own identity's row.
         QCOMPARE(rows(QStringLiteral("Select RelNo From Alarm_Event Where GasNo = 2")).value(0).value(0).toInt(),
                  rows(QStringLiteral("Select SeqNo From Log_head Where StationID = 'ST-B'")).value(0).value(0).toInt());
+
+        // The columns each kind writes: the alarm row has LogNo and no Third, the trouble row Third and
+        // no LogNo, the power and setting rows neither nor AH1, and their channels as cleared; no kind
+        // writes the sixth channel or the low-range columns.
+        const QStringList columns{"LogNo", "AH1", "Gas1Third", "Gas1Factor", "Gas6Name", "Gas1Name", "Gas1Full", "Gas1Enable"};
+        const QList<QPair<int, QVariantList>> written{
+            {5, {1, 0, QVariant(), QVariant(), QVariant(), "CH4", 100.0, 1}},
+            {6, {QVariant(), 0, -121.0, QVariant(), QVariant(), "CH4", 100.0, 1}},
+            {7, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), " ", -101.0, 0}},
+            {14, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), " ", -101.0, 0}}};
+        for (const auto &[types, expected] : written) {
+            const QVariantList got =
+                rows(QStringLiteral("Select %1 From Log_head Where Types = ? Order By SeqNo").arg(columns.join(u',')), {types})
+                    .value(0);
+            for (int i = 0; i < columns.size(); ++i) {
+                const QString what = QStringLiteral("Types %1, %2").arg(types).arg(columns[i]);
+                QVERIFY2(got.value(i).isNull() == expected[i].isNull(), qPrintable(what));
+                if (!expected[i].isNull())
+                    QVERIFY2(got.value(i).toString() == expected[i].toString(), qPrintable(what + ": " + got.value(i).toString()));
+            }
+        }
     }
 
     void importingAgainAddsNoEvent()

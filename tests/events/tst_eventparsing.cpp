@@ -237,9 +237,14 @@ private slots:
         alarms.setModelName(QStringLiteral("QM-7T"));
         alarms.ReadBinaryImage(imageWith(EventArea::AlarmEvents,
                                          {GasEventBlock(header(), {}), GasEventBlock(header(), {{0x70, 1}, {0x7A, 1}})}));
-        // No events: nothing stored, not even the header row.
+        // No events: nothing stored, not even the header row; nor when only a count line promised some.
         alarms.Item(1)->setInstrument(&instrument);
         QVERIFY(alarms.Item(1)->Update(&error));
+        QVERIFY(alarms.SetDatas(QStringLiteral("05CB SN12345678  0003    "), false));
+        clsAlarmEvent *promised = alarms.Item(QStringLiteral("05 L"));
+        QCOMPARE(promised->DataCount(), 3);
+        promised->setInstrument(&instrument);
+        QVERIFY(promised->Update(&error));
         // An event of no channel: the save fails and stores nothing.
         clsAlarmEvent *bad = alarms.Item(2);
         bad->setInstrument(&instrument);
