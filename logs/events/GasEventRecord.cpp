@@ -4,6 +4,7 @@
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
+#include "logs/TextLineFields.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
 #include "core/ValueCodes.h"
@@ -80,35 +81,13 @@ bool GasEventRecord::ReLoad(QString *error)
     return reloadHeader(load, found, error);
 }
 
-
 namespace {
-// Characters from..from+count-1 of a text line, counted from 1.
-QString chars(const QString &line, int from, int count)
-{
-    return line.mid(from - 1, count);
-}
-
-bool isNumber(const QString &text, double *value = nullptr)
-{
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (value)
-        *value = v;
-    return ok;
-}
-
 bool twoDigits(const QString &line, int from, int &value)
 {
-    const QString part = chars(line, from, 2);
+    const QString part = LineChars(line, from, 2);
     const bool ok = part.size() == 2 && part.at(0).isDigit() && part.at(1).isDigit();
     value = ok ? part.toInt() : 0;
     return ok;
-}
-
-// "***" (or "****") or blanks: no channel fitted.
-bool notFitted(const QString &field)
-{
-    return field.trimmed().isEmpty() || field == QString(field.size(), QLatin1Char('*'));
 }
 }  // namespace
 
@@ -140,13 +119,13 @@ bool GasEventRecord::SetDataDate(const QString &vData, bool TestFlag)
 
 bool GasEventRecord::SetDataEvent(const QString &vData, bool TestFlag)
 {
-    const QString digit = chars(vData, 4, 1);
+    const QString digit = LineChars(vData, 4, 1);
     if (digit.isEmpty() || !digit.at(0).isDigit() || digit.at(0) == QLatin1Char('0'))
         return false;
     if (!TestFlag) {
         Item &item = m_items[0];
         item.GasNo = qint16(digit.toInt() - 1);
-        item.Events = StatusIndexToCode(chars(vData, 5, 2));
+        item.Events = StatusIndexToCode(LineChars(vData, 5, 2));
         item.Dates = header().Dates;
         m_count = m_filled = 1;
     }
@@ -156,9 +135,9 @@ bool GasEventRecord::SetDataEvent(const QString &vData, bool TestFlag)
 bool GasEventRecord::SetDataSerial(const QString &vData, bool TestFlag)
 {
     if (!TestFlag)
-        header().SerialNo = BlankIdText(chars(vData, 5, 12), 2);
+        header().SerialNo = BlankIdText(LineChars(vData, 5, 12), 2);
     double n = 0;
-    if (!isNumber(chars(vData, 18, 4), &n))
+    if (!LineNumber(LineChars(vData, 18, 4), &n))
         return false;
     if (!TestFlag)
         m_count = qBound<qint32>(0, qint32(n), kSlots);
@@ -167,32 +146,5 @@ bool GasEventRecord::SetDataSerial(const QString &vData, bool TestFlag)
 
 bool GasEventRecord::SetDataChannels(const QString &vData, bool TestFlag)
 {
-    if (vData.size() < 69)
-        return false;
-    bool result = true;
-    const auto channelFrom = [&](int n, const QString &marker, const QString &name, int fullAt, int desitAt) {
-        LogChannel &c = channel(n);
-        if (notFitted(marker)) {
-            if (!TestFlag)
-                c.Enable = false;
-            return;
-        }
-        const QString full = chars(vData, fullAt, 5);
-        const QString desit = chars(vData, desitAt, 5);
-        if (!isNumber(full) || !isNumber(desit)) {
-            result = false;
-            return;
-        }
-        if (TestFlag)
-            return;
-        c.Enable = true;
-        c.Name = name;
-        c.Full = ParseInstrumentValue(full);
-        c.Desit = ParseInstrumentValue(desit);
-        c.Point = CountDecimals(desit);
-    };
-    channelFrom(3, chars(vData, 5, 3),
-                (chars(vData, 5, 3) + chars(vData, 18, 3) + chars(vData, 31, 3) + chars(vData, 44, 3)).trimmed(), 47, 52);
-    channelFrom(4, chars(vData, 57, 4), chars(vData, 57, 4), 61, 66);
-    return result;
+    return ReadChannelSettingsLine(*this, vData, TestFlag);
 }

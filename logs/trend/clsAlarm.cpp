@@ -7,11 +7,13 @@
 
 #include "core/Database.h"
 #include "core/GasFormat.h"
+#include "core/IdText.h"
 #include "core/Globals.h"
 #include "core/Rounding.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
+#include "logs/TextLineFields.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -20,6 +22,11 @@ LogRecordTraits alarmTraits()
     LogRecordTraits t;
     t.channels = 6;
     return t;
+}
+
+bool isDigit(const QString &c)
+{
+    return c.size() == 1 && c.at(0) >= QLatin1Char('0') && c.at(0) <= QLatin1Char('9');
 }
 }  // namespace
 
@@ -101,6 +108,64 @@ bool clsAlarm::SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Ap
         st += 2;
     }
     st += 2;
+    return true;
+}
+
+bool clsAlarm::SetData96(const QString &vData, bool TestFlag)
+{
+    bool result = true;
+    // name at, full scale at, resolution at, resolution digit at
+    const auto channelFrom = [&](int n, int nameAt, int fullAt, int desitAt, int digitAt) {
+        LogChannel &c = channel(n);
+        const QString digit = LineChars(vData, digitAt, 1);
+        if (isDigit(digit)) {
+            if (!TestFlag) {
+                c.Name = LineChars(vData, nameAt, 3);
+                c.Full = ParseInstrumentValue(LineChars(vData, fullAt, 4));
+                c.Desit = ParseInstrumentValue(LineChars(vData, desitAt, 3) + digit);
+            }
+        } else if (LineChars(vData, nameAt, 3) == QLatin1String("   ")) {
+            if (!TestFlag) {
+                c.Name.clear();
+                c.Full = c.Desit = -101;
+            }
+        } else {
+            result = false;
+        }
+    };
+    channelFrom(2, 5, 8, 12, 11);
+    channelFrom(3, 15, 18, 22, 20);
+    return result;
+}
+
+bool clsAlarm::SetDataBC(const QString &vData, bool TestFlag)
+{
+    return ReadChannelSettingsLine(*this, vData, TestFlag);
+}
+
+bool clsAlarm::SetDataBB(const QString &vData, bool TestFlag)
+{
+    if (!TestFlag) {
+        header().SerialNo = BlankIdText(LineChars(vData, 5, 12), 2);
+        const QString flag = LineChars(vData, 23, 1);
+        if (!isDigit(flag))
+            return false;
+        header().Sampling = qint16(flag.toInt());
+    }
+    return LineNumber(LineChars(vData, 18, 4));
+}
+
+bool clsAlarm::SetDataXX(const QString &vData, bool TestFlag)
+{
+    double n = 0;
+    if (vData.size() < 14 || !LineNumber(LineChars(vData, 11, 4), &n) || n != std::floor(n) || n < 1 || n > Samples)
+        return false;
+    if (!TestFlag) {
+        Sample &s = m_samples[size_t(n - 1)];
+        s.time = header().Dates.addSeconds((qint64(n) - 181) * header().Interval);
+        for (int c = 0; c < 5; ++c)
+            s.gas[size_t(c)] = -101;
+    }
     return true;
 }
 

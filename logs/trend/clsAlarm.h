@@ -40,6 +40,17 @@ public:
     // by 16. Throws DumpRangeError when the sample lies outside vData.
     bool SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Apnt);
 
+    // The fixed-column text lines of an alarm trend (characters counted from 1); with TestFlag a line
+    // is only checked. Names, full scales and resolutions of channels 2 and 3 (5-24): false when a
+    // channel has a name but no resolution digit.
+    bool SetData96(const QString &vData, bool TestFlag);
+    // The channel-settings line of channels 3 and 4.
+    bool SetDataBC(const QString &vData, bool TestFlag);
+    // Serial number (5-16) and sampling flag (23); false when characters 18-21 are no number.
+    bool SetDataBB(const QString &vData, bool TestFlag);
+    // Sample number (11-14, 1 to 720) of a sample without readings, at Dates + (n - 181) intervals.
+    bool SetDataXX(const QString &vData, bool TestFlag);
+
     // Stores the log once (its Log_head row, Types 2) in one transaction.
     bool Update(QString *error = nullptr) override;
     bool ReLoad(QString *error = nullptr) override;

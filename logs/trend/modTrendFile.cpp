@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "core/Globals.h"
 
@@ -98,16 +98,13 @@ bool TrendFile::open(const QString &path, QString *error)
 {
     m_path = path;
     m_bytes.clear();
+    m_original.clear();
     m_dirty = false;
     m_open = false;
-    if (QFile::exists(path) && !readAll(path, m_bytes, error))
+    m_existed = QFile::exists(path);
+    if (m_existed && !readAll(path, m_bytes, error))
         return false;
-    if (!QFile::exists(path)) {
-        // The file exists from its first opening on, as a file opened for writing would.
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            return fail(error, path, f.errorString());
-    }
+    m_original = m_bytes;
     m_open = true;
     return true;
 }
@@ -136,12 +133,37 @@ bool TrendFile::close(QString *error)
     if (!m_open)
         return true;
     m_open = false;
-    if (!m_dirty)
+    // A log parsed again writes the same records: the file is left as it is.
+    if (m_existed && (!m_dirty || m_bytes == m_original))
         return true;
     m_dirty = false;
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.commit())
-        return fail(error, m_path, f.errorString());
+    if (!m_existed) {
+        QFile f(m_path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.flush()) {
+            const QString why = f.errorString();
+            f.close();
+            QFile::remove(m_path);
+            return fail(error, m_path, why);
+        }
+        return true;
+    }
+    // Written beside the file and put in its place at once, so that a failed write leaves the old
+    // file whole. Not synced to the disk: a parse can always be run again from the image.
+    const QString temporary = m_path + QStringLiteral(".new");
+    QFile f(temporary);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_bytes) != m_bytes.size() || !f.flush()) {
+        const QString why = f.errorString();
+        f.close();
+        QFile::remove(temporary);
+        return fail(error, m_path, why);
+    }
+    f.close();
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(m_path).toStdString(), ec);
+    if (ec) {
+        QFile::remove(temporary);
+        return fail(error, m_path, QString::fromStdString(ec.message()));
+    }
     return true;
 }
 

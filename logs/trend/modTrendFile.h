@@ -35,9 +35,10 @@ float MapTrendValue(float stored);
 // Deletes the folder and everything in it; failures are ignored.
 void DeleteFolder(const QString &path);
 
-// Write access to one trend value file. The file is read once when opened and written back whole
-// when closed, so a parse of thousands of readings costs two file operations; a write past the end
-// fills the gap with zero bytes, and nothing ever shortens the file.
+// Write access to one trend value file. The file is read once when opened and written when closed
+// (made when it was missing, even with nothing written), so a parse of thousands of readings costs
+// two file operations; a write past the end fills the gap with zero bytes, and nothing ever shortens
+// the file.
 class TrendFile {
 public:
     bool open(const QString &path, QString *error = nullptr);
@@ -51,6 +52,8 @@ public:
 private:
     QString m_path;
     QByteArray m_bytes;
+    QByteArray m_original;
+    bool m_existed = false;
     bool m_open = false;
     bool m_dirty = false;
 };

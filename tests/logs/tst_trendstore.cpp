@@ -12,6 +12,7 @@
 #include "core/Globals.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/TrendImageBytes.h"
+#include "link/modBinaryDump.h"
 #include "instrument/clsInstrument.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
@@ -33,6 +34,58 @@ int rows(const QString &table)
     return scalar(QStringLiteral("Select Count(*) From %1").arg(table)).toInt();
 }
 
+
+// Stores every log of an image as the download does; the errors of the saves.
+QStringList storeAll(const QList<TrendLogRecord *> &records, clsInstrument &instrument)
+{
+    QStringList errors;
+    for (TrendLogRecord *r : records) {
+        r->setInstrument(&instrument);
+        QString error;
+        if (!r->Update(&error))
+            errors << error;
+    }
+    return errors;
+}
+
+template <class Collection>
+QList<TrendLogRecord *> itemsOf(Collection &logs)
+{
+    QList<TrendLogRecord *> items;
+    for (qint32 i = 1; i <= logs.Count(); ++i)
+        items << logs.Item(i);
+    return items;
+}
+
+ChannelBlockSpec ch4()
+{
+    ChannelBlockSpec c;
+    c.code = 0x02;
+    c.name = QStringLiteral("CH4");
+    c.format = 0x10;
+    c.full = 100;
+    return c;
+}
+
+// One CH4 log of the given runs (reading, points) with one alarm after the first run.
+MemoryImage runsImage(const QList<std::pair<quint16, quint8>> &runs, const VbDate &date)
+{
+    MemoryImage image;
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    LogHeaderSpec h;
+    h.userId = QStringLiteral("it's");
+    h.serial = "SN7";
+    h.date = date;
+    h.channels = {ch4()};
+    ring.header(h);
+    for (int k = 0; k < runs.size(); ++k) {
+        ring.records({IntervalValue(0, runs[k].first, runs[k].second)});
+        if (k == 0)
+            ring.records({IntervalEvent(0, 0, 2)});
+    }
+    ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 1, 2, 0, date, date, 0}}, date.addSeconds(3600)});
+    return image;
+}
 }  // namespace
 
 class TestTrendStore : public QObject {
@@ -151,6 +204,185 @@ private slots:
         QVERIFY2(againErrors.isEmpty(), qPrintable(againErrors.join(u'\n')));
         QCOMPARE(rows(QStringLiteral("Log_head")), storedLogs);
         QCOMPARE(rows(QStringLiteral("Interval_Event")), events);
+    }
+
+    // The reload gives back what was stored: header, readings (condensed as asked), events, and the
+    // raw-data file when that option is on.
+    void intervalReload()
+    {
+        const VbDate start = VbDate::fromParts(2024, 7, 1, 8, 0, 0);
+        const MemoryImage image = runsImage({{10, 5}, {20, 5}}, start);
+        clsIntervals logs;
+        logs.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(logs.ReadImage(image.bytes()));
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+
+        clsInterval r;
+        r.setSeqNo(1);
+        r.setModelName(QStringLiteral("QM-7T"));
+        gExportRawData = true;
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.GasBaseInfo(BaseInfo::UserID).toString(), QStringLiteral("it's"));
+        QCOMPARE(r.GasBaseInfo(BaseInfo::Dcount).toDouble(), 11.0);
+        QCOMPARE(r.GasBaseInfo(BaseInfo::Last).toDate(), start.addSeconds(3600));
+        QCOMPARE(r.GasListInfo(0, ListInfo::Max).toDouble(), 2.0);
+        QCOMPARE(r.DataCount(), 10);
+        QCOMPARE(r.ValueCount(), 10);
+        QCOMPARE(r.GasValue(0, 4).toDouble(), 10.0);
+        QCOMPARE(r.GasValue(0, 5).toDouble(), 20.0);
+        QCOMPARE(r.DateTimes(0), start.addSeconds(10));
+        QCOMPARE(r.GasValue(1, 0).toDouble(), -101.0);
+        QCOMPARE(r.EventCount(), 1);
+        QCOMPARE(r.EventDateTimes(0), start.addSeconds(50));
+        QCOMPARE(r.GasEvent(0, 0).toDouble(), -104.0);
+        QCOMPARE(r.GasEvent(1, 0).toDouble(), -101.0);
+        QFile raw(QDir(gStartFolder).filePath(r.GasBaseInfo(BaseInfo::Names).toString() + QStringLiteral(".csv")));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = raw.readAll().split('\n');
+        QCOMPARE(lines.size(), 10 + 1 + 1);  // value lines, the event line, the end
+        QVERIFY(lines[0].endsWith(",10,-101,-101,-101,-101,-101\r"));
+        QVERIFY(lines[10].contains(",ALARM,-----,"));
+
+        // Condensed: the first and last points of a run of equal readings, and the last file record.
+        gCondensedView = true;
+        clsInterval c;
+        c.setSeqNo(1);
+        QVERIFY(c.ReLoad(&error));
+        QCOMPARE(c.DataCount(), 4);
+        QCOMPARE(c.DateTimes(1), start.addSeconds(50));
+        QCOMPARE(c.DateTimes(2), start.addSeconds(60));
+        QCOMPARE(c.DateTimes(3), start.addSeconds(100));
+
+        // A long log turns the condensed view on.
+        gCondensedView = false;
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Log_head Set Dcount = 54001")));
+        clsInterval l;
+        l.setSeqNo(1);
+        QVERIFY(l.ReLoad(&error));
+        QVERIFY(gCondensedView);
+    }
+
+    void condensing_data()
+    {
+        QTest::addColumn<QList<int>>("readings");
+        QTest::addColumn<QList<int>>("kept");  // record numbers from 1
+        QTest::newRow("all equal") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1} << QList<int>{1, 10};
+        QTest::newRow("two runs") << QList<int>{1, 1, 1, 1, 1, 2, 2, 2, 2, 2} << QList<int>{1, 5, 6, 10};
+        QTest::newRow("last differs") << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 2} << QList<int>{1, 10};
+        QTest::newRow("one spike") << QList<int>{1, 1, 1, 1, 1, 2, 1, 1, 1, 1} << QList<int>{1, 5, 6, 7, 10};
+        QTest::newRow("first differs") << QList<int>{1, 2, 2, 2, 2, 2, 2, 2, 2, 2} << QList<int>{1, 2, 10};
+        QTest::newRow("no value then zero") << QList<int>{0xFFFF, 0, 0} << QList<int>{1, 2, 3};
+    }
+    void condensing()
+    {
+        QFETCH(QList<int>, readings);
+        QFETCH(QList<int>, kept);
+        QList<std::pair<quint16, quint8>> runs;
+        for (int v : readings)
+            runs << std::pair{quint16(v), quint8(1)};
+        const VbDate start = VbDate::fromParts(2024, 7, 2, 8, 0, 0);
+        clsIntervals logs;
+        QVERIFY(logs.ReadImage(runsImage(runs, start).bytes()));
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+        gCondensedView = true;
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QList<int> got;
+        for (qint32 i = 0; i < r.DataCount(); ++i)
+            got << int(start.secondsTo(r.DateTimes(i)) / 10);
+        QCOMPARE(got, kept);
+    }
+
+    void alarmReload()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("alarm-linear"))->build(image);
+        clsAlarms logs;
+        logs.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(logs.ReadImage(image.bytes()));
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+        gExportRawData = true;
+        clsAlarm a;
+        a.setSeqNo(2);
+        a.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY2(a.ReLoad(&error), qPrintable(error));
+        const VbDate alarm = VbDate::fromParts(2024, 4, 2, 12, 0, 0);
+        QCOMPARE(a.GasBaseInfo(BaseInfo::Dates).toDate(), alarm);
+        QCOMPARE(a.GasBaseInfo(BaseInfo::StationID).toString(), QStringLiteral("Tank 'B'"));
+        QCOMPARE(a.DataCount(), 720);
+        QCOMPARE(a.DateTimes(360), alarm);
+        QCOMPARE(a.DateTimes(0), alarm.addSeconds(-360));
+        QCOMPARE(a.Value(0, 365), 65.0f);
+        QCOMPARE(a.Value(1, 0), 20.9f);
+        QCOMPARE(a.Value(3, 0), -101.0f);
+        QCOMPARE(a.Value(5, 0), 25.0f);
+        QFile raw(QDir(gStartFolder).filePath(a.GasBaseInfo(BaseInfo::Names).toString() + QStringLiteral(".csv")));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.readAll().count('\n'), 720);
+
+        // A record asked for a log that is not there stays empty.
+        clsAlarm none;
+        none.setSeqNo(99);
+        QVERIFY(none.ReLoad(&error));
+        QCOMPARE(none.DataCount(), 0);
+    }
+
+    void reloadFailures()
+    {
+        const MemoryImage image = runsImage({{10, 3}}, VbDate::fromParts(2024, 7, 3, 8, 0, 0));
+        clsIntervals logs;
+        QVERIFY(logs.ReadImage(image.bytes()));
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+        QVERIFY(QFile::remove(logs.Item(1)->TrendFilePath()));
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY(!r.ReLoad(&error));
+        QVERIFY(!error.isEmpty());
+        // No database file: nothing loaded, no failure.
+        Database::closeAll();
+        QVERIFY(QFile::remove(gDatabasePath));
+        clsInterval n;
+        n.setSeqNo(1);
+        QVERIFY(n.ReLoad(&error));
+        QCOMPARE(n.GasBaseInfo(BaseInfo::Names).toString(), QString());
+    }
+
+    // A save that cannot finish stores nothing: a failed lookup or a missing trend file sets Error; a
+    // failure after the header row takes the row back.
+    void storeFailures_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("lookup fails") << QStringLiteral("lookup") << true;
+        QTest::newRow("trend file gone") << QStringLiteral("file") << true;
+        QTest::newRow("event rows refused") << QStringLiteral("events") << false;
+    }
+    void storeFailures()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, error);
+        const MemoryImage image = runsImage({{10, 3}}, VbDate::fromParts(2024, 7, 4, 8, 0, 0));
+        clsIntervals logs;
+        QVERIFY(logs.ReadImage(image.bytes()));
+        clsInterval *r = logs.Item(1);
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        if (damage == QLatin1String("lookup"))
+            QVERIFY(DbExec(db, QStringLiteral("Alter Table Log_head Rename Column UserID To Other")));
+        else if (damage == QLatin1String("file"))
+            QVERIFY(QFile::remove(r->TrendFilePath()));
+        else
+            QVERIFY(DbExec(db, QStringLiteral("Drop Table Interval_Event")));
+        r->setInstrument(&m_instrument);
+        QString why;
+        QVERIFY(!r->Update(&why));
+        QVERIFY(!why.isEmpty());
+        QCOMPARE(r->Error(), error);
+        QCOMPARE(rows(QStringLiteral("Log_head")), 0);
     }
 };
 

@@ -1,0 +1,192 @@
+// Parse and store a full interval ring (288 pages, one log) and a full alarm-trend area (ten trends),
+// as a download does, against the floor: the same rows inserted with one prepared statement per table
+// in one transaction. Prints the medians of several runs, rows and bytes written, and the ratio.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "instrument/clsInstrument.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+#include "support/DataFolders.h"
+#include "support/LogTables.h"
+
+namespace {
+constexpr int kRuns = 7;
+
+QByteArray fullImage()
+{
+    MemoryImage image;
+    FindImageScenario(QStringLiteral("interval-full"))->build(image);
+    FindImageScenario(QStringLiteral("alarm-full"))->build(image);
+    return image.bytes();
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 n = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        n += QFileInfo(it.next()).size();
+    return n;
+}
+
+template <class Collection>
+bool storeAll(Collection &logs, clsInstrument &instrument)
+{
+    for (qint32 i = 1; i <= logs.Count(); ++i) {
+        auto *r = logs.Item(i);
+        r->setInstrument(&instrument);
+        QString error;
+        if (!r->Update(&error)) {
+            std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
+            return false;
+        }
+    }
+    return true;
+}
+
+// One download's worth: both walks, then every Update. Returns the elapsed ms.
+double importOnce(const QByteArray &image, clsInstrument &instrument)
+{
+    QElapsedTimer t;
+    t.start();
+    clsIntervals intervals;
+    intervals.setModelName(QStringLiteral("QM-7T"));
+    clsAlarms alarms;
+    alarms.setModelName(QStringLiteral("QM-7T"));
+    if (!intervals.ReadImage(image) || !alarms.ReadImage(image) || !storeAll(intervals, instrument)
+        || !storeAll(alarms, instrument))
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The rows of a table, all columns, in SeqNo order.
+QList<QVariantList> rowsOf(const QString &db, const QString &table, QStringList &columns)
+{
+    QSqlQuery q(Database::connection(db));
+    QList<QVariantList> rows;
+    if (!DbSelect(q, QStringLiteral("Select * From %1 Order By SeqNo").arg(table)))
+        return rows;
+    const QSqlRecord rec = q.record();
+    columns.clear();
+    for (int i = 0; i < rec.count(); ++i)
+        columns << rec.fieldName(i);
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
+// The floor: the same rows into a fresh database, one prepared statement per table, one transaction.
+double floorOnce(const QString &db, const QMap<QString, QPair<QStringList, QList<QVariantList>>> &tables)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlDatabase c = Database::connection(db);
+    DbTransaction tx(c);
+    for (auto it = tables.begin(); it != tables.end(); ++it) {
+        QSqlQuery q(c);
+        const QStringList &columns = it.value().first;
+        q.prepare(QStringLiteral("Insert Into %1(%2) Values (%3)")
+                      .arg(it.key(), columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')));
+        for (const QVariantList &row : it.value().second) {
+            for (int i = 0; i < row.size(); ++i)
+                q.bindValue(i, row.at(i));
+            if (!q.exec())
+                return -1;
+        }
+    }
+    if (!tx.commit())
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// Runs the import and its floor kRuns times with the database's synchronous setting as given ("" keeps
+// the program's own); prints the medians.
+bool measure(const QByteArray &image, const char *synchronous)
+{
+    QTemporaryDir dir;
+    clsInstrument instrument;
+    instrument.setRomNumber(1);
+    QList<double> runs, floors;
+    qint64 trendBytes = 0, dbBytes = 0;
+    int headRows = 0, eventRows = 0;
+    const auto prepare = [&](const QString &db) {
+        if (!TestSupport::createLogTables(db))
+            return false;
+        if (*synchronous)
+            QSqlQuery(Database::connection(db)).exec(QStringLiteral("PRAGMA synchronous=%1").arg(QLatin1String(synchronous)));
+        return true;
+    };
+    for (int run = 0; run < kRuns; ++run) {
+        const QString base = dir.filePath(QString::number(run));
+        QDir().mkpath(base);
+        TestSupport::useDataFolders(base);
+        if (!prepare(gDatabasePath))
+            return false;
+        const double ms = importOnce(image, instrument);
+        if (ms < 0)
+            return false;
+        runs << ms;
+
+        QMap<QString, QPair<QStringList, QList<QVariantList>>> tables;
+        for (const QString &table : {QStringLiteral("Log_head"), QStringLiteral("Interval_Event")}) {
+            QStringList columns;
+            const QList<QVariantList> rows = rowsOf(gDatabasePath, table, columns);
+            tables.insert(table, qMakePair(columns, rows));
+        }
+        headRows = int(tables.value(QStringLiteral("Log_head")).second.size());
+        eventRows = int(tables.value(QStringLiteral("Interval_Event")).second.size());
+        trendBytes = folderBytes(gDataFolder);
+        Database::closeAll();
+        dbBytes = folderBytes(base) - trendBytes;
+
+        const QString floorDb = base + QStringLiteral("/floor.mdb");
+        if (!prepare(floorDb))
+            return false;
+        const double floorMs = floorOnce(floorDb, tables);
+        if (floorMs < 0)
+            return false;
+        floors << floorMs;
+        Database::closeAll();
+    }
+    const double ms = median(runs), floorMs = median(floors);
+    std::printf("database synchronous=%s\n", *synchronous ? synchronous : "as the program sets it (FULL)");
+    std::printf("  full interval ring + full alarm area: %.2f ms (median of %d)\n", ms, kRuns);
+    std::printf("  rows: %d Log_head + %d Interval_Event; bytes written: %lld trend files + %lld database\n",
+                headRows, eventRows, (long long)trendBytes, (long long)dbBytes);
+    std::printf("  floor (same rows, one prepared statement per table, one transaction): %.2f ms\n", floorMs);
+    std::printf("  ratio: %.2f (target <= 2)\n", ms / floorMs);
+    return true;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QByteArray image = fullImage();
+    // Each Update is its own transaction, so the eleven logs commit eleven times where the floor
+    // commits once; the second run shows the share of those commits' syncs.
+    return measure(image, "") && measure(image, "NORMAL") ? 0 : 1;
+}
