@@ -147,6 +147,9 @@ public:
     // Writes only the settings whose change flag is set; true when at least one write went through,
     // none failed and every alarm point was confirmed. Each confirmed write lowers its flag.
     bool SetInstrument(clsInstrument *iObj, bool AsfactorySave);
+    // The last SetInstrument sent a command: false when nothing was flagged, so a false result
+    // then means nothing to do, not a failure.
+    bool UploadAttempted() const { return m_uploadAttempted; }
     bool SetDateTime(const QDateTime &vData);
     bool RestoreFactorySet();
     bool UpdateCalibrationFactor(const QString &Datas, QString &failes);
@@ -247,6 +250,7 @@ private:
     qint32 m_linkMode = ModeNotConnected;
     QHash<QByteArray, ReplyDecoder> m_decoders;
     bool m_logFailed = false;
+    bool m_uploadAttempted = false;
 
     // Block capture.
     std::unique_ptr<QFile> m_image;

@@ -77,6 +77,7 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
     }
     clsInstrument &r = *iObj;
     m_cancel = false;
+    m_uploadAttempted = false;
     m_instrument = iObj;
     bool go = true;          // no write has failed
     bool written = false;    // some write succeeded
@@ -87,6 +88,7 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
     auto write = [&](const QByteArray &command) {
         if (!go)
             return false;
+        m_uploadAttempted = true;
         if (Transact(command, StWaitWrite))
             written = true;
         else
@@ -108,6 +110,7 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
             const std::optional<QByteArray> command = channelValues(r, w);
             if (!command) {
                 go = false;  // a value too wide for its field is never sent cut
+                m_uploadAttempted = true;
                 continue;
             }
             if (!write(*command))

@@ -58,7 +58,11 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     AttachSubsystems(this);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // Hidden while the members still live: a box that loses its focus now may still store its edit.
+    hide();
+}
 
 clsInstrument &frmMain::CurrentInstrument()
 {

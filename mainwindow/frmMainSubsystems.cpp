@@ -1,8 +1,10 @@
 // Each subsystem that works on the main window's pages sets its hooks here, one call per subsystem.
 #include "download/DownloadWorkflow.h"
+#include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 
 void AttachSubsystems(frmMain *window)
 {
     AttachDownloadWorkflow(window);
+    AttachOptionPage(window);
 }

@@ -195,7 +195,10 @@ public:
             box->addItems(list.split(QLatin1Char('|')));
             return box;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            emit m_grid->editorStarted(index.row(), index.column(), line);
+        return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override

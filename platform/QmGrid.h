@@ -4,6 +4,7 @@
 #include <QTableView>
 #include <QVariant>
 
+class QLineEdit;
 class QmGridModel;
 class QmGridDelegate;
 
@@ -127,6 +128,8 @@ signals:
     void beforeEdit(int row, int col, bool &cancel);
     void validateEdit(int row, int col, bool &cancel);
     void afterEdit(int row, int col);
+    // A text editor was opened on the cell (for key filters and text-change handlers).
+    void editorStarted(int row, int col, QLineEdit *editor);
     void cellChanged(int row, int col);
     void rowColChange();
     void gridClicked();

@@ -21,9 +21,13 @@ bool SimulatedLink::start(const QStringList &args, bool waitConnect, qint16 retr
     if (!m_dir.isValid() || !m_sim.start(args))
         return false;
     m_link = std::make_unique<uclQmif>();
-    uclQmif &l = *m_link;
+    return openOn(*m_link, m_sim.portNumber(), waitConnect, retry, timeoutTicks);
+}
+
+bool SimulatedLink::openOn(uclQmif &l, int port, bool waitConnect, qint16 retry, qint16 timeoutTicks)
+{
     l.setSerialComm(true);
-    l.setCommPort(m_sim.portNumber());
+    l.setCommPort(port);
     l.setRTSEnable(true);
     l.setDTREnable(true);
     l.setHandshaking(2);

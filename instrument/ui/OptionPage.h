@@ -1,0 +1,69 @@
+#pragma once
+#include <QColor>
+#include <QObject>
+
+#include <functional>
+
+class clsInstrument;
+class frmFsDialog;
+class frmMain;
+class frmUpload;
+class QmGrid;
+
+// The option page of the main window: shows the connected instrument's settings, takes the user's
+// edits into frmMain::CurrentInstrument (raising change flags), checks them against the
+// instrument's limits, uploads the flagged ones, sets the instrument's clock, and serves the
+// display-option buttons and the clocks. Filling the page never changes the record.
+class OptionPage : public QObject {
+    Q_OBJECT
+public:
+    explicit OptionPage(frmMain *window);
+    ~OptionPage() override;
+
+    // Fills the whole page from the record; the page is usable afterwards whatever the record holds.
+    void ShowInstrumentSettings();
+
+    // Settings grid events.
+    void vfgOption_BeforeEdit(int Row, int Col, bool &Cancel);
+    void vfgOption_ValidateEdit(int Row, int Col, bool &Cancel);
+    void vfgOption_AfterEdit(int Row, int Col);
+    // Command buttons: 0 "Update", 1 "Date/Time Set"; the others do nothing.
+    void cmdOption_Click(int Index);
+    // Display buttons: 0 font, 1..6 graph colours, 7 detail settings.
+    void cmdOptionDisp_Click(int Index);
+    void tmrInter_Timer();
+
+    // Background of the grid cells the user may not edit.
+    QColor LockedColor() const;
+    static QColor InvalidColor() { return QColor(255, 0, 0); }
+    // Characters the identity box holds: 0 serial number, 1 station ID, 2 user ID.
+    static int IdBoxLength(int Index);
+
+    // The detail-settings dialog, created on first use and kept.
+    frmFsDialog *DetailDialog();
+
+private:
+    clsInstrument &record();
+    bool instrumentDataPresent();
+    void fillSelections();
+    void fillSwitches();
+    void fillInstrumentGrid();
+    void fillBlankGrid();
+    void prepareGrid(bool withData);
+    void lockCells(int row, int col1, int col2);
+    void ValidateOptionGrid();
+    void ValidateAlarmCells();
+    void txtOption_Validate(int Index);
+    void storeGridValue(int channel, int column, float value);
+    float gridValue(int channel, int column);
+    frmUpload &transferWindow();
+    // Runs one write to the instrument with the transfer window shown and the commands locked.
+    bool runUpload(const std::function<bool()> &operation, bool &attempted);
+    void connectControls();
+
+    frmMain *w;
+    frmFsDialog *m_detail = nullptr;  // a child of the window
+};
+
+// Creates the option page of the window and sets its hook.
+void AttachOptionPage(frmMain *window);

@@ -1,0 +1,108 @@
+// The option page's commands that write to the instrument: the upload of the changed settings and
+// the clock.
+#include <QDateTime>
+#include <QPushButton>
+
+#include <vector>
+
+#include "core/GeneralDate.h"
+#include "core/ResourceStrings.h"
+#include "download/LogColors.h"
+#include "download/LogPane.h"
+#include "download/frmUpload.h"
+#include "instrument/SettingsChecks.h"
+#include "instrument/clsInstrument.h"
+#include "instrument/ui/OptionPage.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+
+namespace {
+bool refuse(QWidget *parent, int text, int title)
+{
+    Dialogs::message(GetResText(text), int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(title), parent);
+    return false;
+}
+
+// The checks before an upload: alarm order and calibration concentrations of every channel, and at
+// least one channel in use. The message names the first problem.
+bool uploadAllowed(QWidget *parent, const clsInstrument &r)
+{
+    for (int ch = 0; ch < clsInstrument::Channels; ++ch)
+        if (!SettingsChecks::CheckAlarmOrder(r, ch))
+            return refuse(parent, 5361, 5362);
+    for (int ch = 0; ch < clsInstrument::Channels; ++ch)
+        if (!SettingsChecks::CheckAutoCalRange(r, ch, r.AutoCalib(ch)))
+            return refuse(parent, 5380, 5381);
+    for (int ch = 0; ch < clsInstrument::Channels; ++ch)
+        if (r.GasEnabled(ch))
+            return true;
+    return refuse(parent, 5365, 5366);
+}
+}  // namespace
+
+frmUpload &OptionPage::transferWindow()
+{
+    // The main window's one transfer window, shared with the download page.
+    frmUpload *window = w->findChild<frmUpload *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!window)
+        window = new frmUpload(w);
+    return *window;
+}
+
+bool OptionPage::runUpload(const std::function<bool()> &operation, bool &attempted)
+{
+    frmUpload &transfer = transferWindow();
+    transfer.showModeless();
+    transfer.setMessage(GetResText(6001));
+    transfer.setCaption(GetResText(6057));
+    w->uclQM5530->AddLog(GetResText(5535, {FormatGeneralDate(QDateTime::currentDateTime())}));
+    LogPane::AppendLogLine(w->rtbLog, GetResText(5428), LogColors::Step);
+
+    // No second command may start while this one waits on the instrument.
+    std::vector<std::pair<QPushButton *, bool>> locked;
+    for (QPushButton *b : w->cmdInst)
+        locked.emplace_back(b, b->isEnabled());
+    for (QPushButton *b : w->cmdOption)
+        locked.emplace_back(b, b->isEnabled());
+    for (auto &[button, enabled] : locked)
+        button->setEnabled(false);
+    attempted = true;
+    const bool ok = operation();
+    for (auto &[button, enabled] : locked)
+        button->setEnabled(enabled);
+
+    const bool failed = !ok && attempted;
+    if (failed)
+        LogPane::AppendLogLine(w->rtbLog, GetResText(5430), LogColors::Failure);
+    else
+        LogPane::AppendLogLine(w->rtbLog, GetResText(5429), LogColors::Step);
+    transfer.Unload();
+    if (ok)
+        Dialogs::message(GetResText(5311), int(Dialogs::OkOnly) + Dialogs::Information, GetResText(5312), w);
+    else if (failed)
+        Dialogs::message(GetResText(5313), int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5314), w);
+    return ok;
+}
+
+void OptionPage::cmdOption_Click(int Index)
+{
+    if (Index != 0 && Index != 1)
+        return;
+    clsInstrument &r = record();
+    if (Index == 0 && !uploadAllowed(w, r))
+        return;
+    if (Dialogs::message(GetResText(5309), int(Dialogs::YesNo) + Dialogs::Question, GetResText(5310), w) != Dialogs::Yes)
+        return;
+    bool attempted = false;
+    if (Index == 0) {
+        runUpload([&] {
+            const bool ok = w->uclQM5530->SetInstrument(&r, false);
+            attempted = w->uclQM5530->UploadAttempted();
+            return ok;
+        }, attempted);
+        return;
+    }
+    if (runUpload([&] { return w->uclQM5530->SetDateTime(QDateTime::currentDateTime()); }, attempted))
+        r.setSysDateOffset(VbDate());  // the instrument now keeps the PC's time
+}

@@ -1,0 +1,356 @@
+// The option page against the simulator: what an information read shows, what an edit changes in
+// the record, what "Update" and "Date/Time Set" write to the instrument, and what the user sees.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include "OptionPageFixture.h"
+#include "download/LogPane.h"
+#include "instrument/ui/OptionPage.h"
+#include "platform/Dialogs.h"
+
+namespace {
+QStringList shownTexts()
+{
+    QStringList out;
+    for (const Dialogs::Shown &s : Dialogs::shown())
+        out << s.text;
+    return out;
+}
+
+QStringList paneLines(const frmMain &w)
+{
+    QStringList out;
+    for (const auto &[text, color] : LogPane::Lines(w.rtbLog))
+        if (!text.isEmpty())
+            out << QStringLiteral("%1 %2").arg(text).arg(QColor(color).name());
+    return out;
+}
+
+bool noFlagRaised(const clsInstrument &r)
+{
+    for (int ch = 0; ch < clsInstrument::Channels; ++ch)
+        if (r.Change_Warn(ch) || r.Change_Alarm(ch) || r.Change_AlarmH(ch) || r.Change_Stel(ch) || r.Change_Twa(ch)
+            || r.Change_AutoCal(ch))
+            return false;
+    for (int e = 0; e < clsInstrument::ListEntries; ++e)
+        if (r.Change_StationList(e) || r.Change_UserList(e))
+            return false;
+    return !r.Change_StationID() && !r.Change_UserID() && !r.Change_SerialNo() && !r.Change_DateDispType()
+           && !r.Change_Interval() && !r.Change_LogOverWrite() && !r.Change_BLEsuspendON() && !r.Change_BuzzerSilence()
+           && !r.Change_BumpInitialGo() && !r.Change_CalInitialGo();
+}
+}  // namespace
+
+class TestOptionPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        Dialogs::clearAnswers();
+        Dialogs::clearShown();
+    }
+
+    void blankPageBeforeAnyRead()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        f.w.cmdInst_Click(4);
+        QmGrid *g = f.w.vfgOption;
+        QCOMPARE(g->textMatrix(0, 1), QStringLiteral("Warning and Alarm point"));
+        QCOMPARE(g->textMatrix(1, 5), QStringLiteral("TWA"));
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("-----"));
+        QCOMPARE(g->textMatrix(6, 6), QStringLiteral("-----"));
+        QCOMPARE(f.w.cmbInterval->currentText(), QStringLiteral("300"));
+        QCOMPARE(f.w.cmbIntermittence->currentText(), QStringLiteral("300"));
+        QVERIFY(f.w.txtOption[0]->text().isEmpty());
+        QVERIFY(f.w.cmdOption[0]->isEnabled());  // the link is connected
+        QVERIFY(f.w.cmdOption[2]->isHidden());   // no calibration from the PC
+        QVERIFY(noFlagRaised(f.r()));
+    }
+
+    void readShowsTheInstrumentAndRaisesNoFlag()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        frmMain &w = f.w;
+        QmGrid *g = w.vfgOption;
+        QCOMPARE(w.txtOption[0]->text(), QStringLiteral("QM7T-SIM-0001"));
+        QCOMPARE(w.cmbStation->currentText().trimmed(), QStringLiteral("STATION-A"));
+        QCOMPARE(w.cmbStation->currentIndex(), 0);
+        QCOMPARE(w.cmbUser->currentText().trimmed(), QStringLiteral("USER-A"));
+        QCOMPARE(w.cmbInterval->currentText(), QStringLiteral("60"));
+        QCOMPARE(w.cmbDateFormat->currentText(), QStringLiteral("DD/MM/YYYY"));
+        QCOMPARE(g->textMatrix(0, 3), QStringLiteral("Sensor"));
+        QCOMPARE(g->textMatrix(1, 5), QStringLiteral("TWA "));
+        QCOMPARE(g->textMatrix(2, 0), QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("10"));
+        QCOMPARE(g->textMatrix(3, 1), QStringLiteral("18.0"));
+        QCOMPARE(g->textMatrix(3, 3), QStringLiteral("25.0"));
+        QCOMPARE(g->textMatrix(4, 5), QStringLiteral("1.0"));
+        QCOMPARE(g->textMatrix(2, 4), QStringLiteral("-----"));
+        QCOMPARE(g->textMatrix(5, 6), QStringLiteral("50"));
+        QVERIFY(g->rowHidden(6));  // the QM-7T has four channels
+        QVERIFY(w.chkO4->isVisibleTo(&w) && w.chkO4->isChecked());
+        QVERIFY(w.chkXA->isVisibleTo(&w) && !w.chkXA->isChecked());
+        QVERIFY(w.Check1[1]->isVisibleTo(&w));
+        QCOMPARE(w.lblOption[11]->text(), QStringLiteral("V1.00"));
+        auto *page = w.findChild<OptionPage *>();
+        QVERIFY(page);
+        QCOMPARE(g->cellBackColor(2, 4), page->LockedColor());
+        QCOMPARE(g->cellBackColor(3, 6), page->LockedColor());
+        QVERIFY(!g->cellBackColor(4, 4).isValid());
+        QVERIFY(noFlagRaised(f.r()));
+
+        // "Update" without an edit writes nothing and claims nothing
+        QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+        QVERIFY(f.writes().isEmpty());
+        QVERIFY(!shownTexts().contains(QStringLiteral("Upload Complete.")));
+    }
+
+    // Values the page's lists do not hold are shown as they are and stay in the record.
+    void valuesOutsideTheListsAreKept()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start({"XP\t45", "XS,**\t**,NOWHERE         ", "UW\t7"}));
+        QVERIFY(f.read());
+        QCOMPARE(f.w.cmbInterval->currentText(), QStringLiteral("45"));
+        QCOMPARE(f.w.cmbStation->currentText(), QStringLiteral("NOWHERE"));
+        QCOMPARE(f.w.cmbDateFormat->currentIndex(), -1);
+        QCOMPARE(f.r().Intervals(), 45);
+        QCOMPARE(f.r().StationID(), QStringLiteral("NOWHERE"));
+        QCOMPARE(f.r().DateDispType(), 7);
+        QVERIFY(noFlagRaised(f.r()));
+        QVERIFY(!f.w.OptionGridBusy);
+        QVERIFY(f.w.fraMenu[5]->isVisible());
+
+        // a choice of the user is taken
+        f.w.cmbInterval->setCurrentIndex(0);
+        f.w.cmbStation->setCurrentIndex(1);
+        QCOMPARE(f.r().Intervals(), 10);
+        QVERIFY(f.r().Change_Interval());
+        QCOMPARE(f.r().StationID(), QStringLiteral("STATION-B"));
+        QVERIFY(f.r().Change_StationID());
+    }
+
+    void editedAlarmPointIsExactlyWhatIsSent()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QmGrid *g = f.w.vfgOption;
+        QVERIFY(typeIntoCell(g, 2, 1, QStringLiteral("15.4")));  // CH4 steps by 1
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("15"));
+        QCOMPARE(f.r().Warning(0), 15.0f);
+        QVERIFY(f.r().Change_Warn(0));
+
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"A1,W,      15,    18.0,     5.0,      25,********", "DW,W,"}));
+        QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Complete."}));
+        QCOMPARE(paneLines(f.w), (QStringList{"QM-7T Instrument Information Upload. #00c000",
+                                              "QM-7T Upload Complete. #00c000"}));
+        QVERIFY(f.serialLog().contains("---Instrument Upload Start Sequence---. Date = "));
+        QVERIFY(!f.r().Change_Warn(0));
+        QVERIFY(f.w.cmdInst[5]->isEnabled() && f.w.cmdOption[0]->isEnabled());
+
+        // read back from the instrument
+        QVERIFY(f.read());
+        QCOMPARE(f.r().Warning(0), 15.0f);
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("15"));
+    }
+
+    void answeringNoSendsNothing()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QVERIFY(typeIntoCell(f.w.vfgOption, 3, 1, QStringLiteral("19.04")));
+        QCOMPARE(f.r().Warning(1), 19.0f);
+        Dialogs::queueAnswer(int(Dialogs::No));
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QVERIFY(f.writes().isEmpty());
+        QVERIFY(f.r().Change_Warn(1));
+    }
+
+    void refusedEdits_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("above the upper limit") << 2 << 1 << "61";
+        QTest::newRow("below the lower limit") << 2 << 2 << "4";
+        QTest::newRow("not a number") << 2 << 1 << "abc";
+        QTest::newRow("dashes") << 2 << 1 << "---";
+        QTest::newRow("emptied") << 2 << 1 << "";
+        QTest::newRow("on the step grid beyond the limit") << 3 << 2 << "19.46";  // O2 steps by 0.1: 19.5
+        QTest::newRow("locked STEL of channel 0") << 2 << 4 << "5";
+        QTest::newRow("locked calibration gas") << 2 << 6 << "60";
+    }
+
+    void refusedEdits()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(QString, typed);
+        OptionPageFixture f;
+        // an O2 alarm limit between two steps of the channel
+        QVERIFY(f.start({"B9,1\t1,60,19.47,30.0,500,********"}));
+        QVERIFY(f.read());
+        QmGrid *g = f.w.vfgOption;
+        const QString before = g->textMatrix(row, col);
+        typeIntoCell(g, row, col, typed);
+        QCOMPARE(g->textMatrix(row, col), before);
+        QVERIFY(noFlagRaised(f.r()));
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QVERIFY(f.writes().isEmpty());
+    }
+
+    void alarmOrderBlocksTheUpload()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QmGrid *g = f.w.vfgOption;
+        auto *page = f.w.findChild<OptionPage *>();
+        QVERIFY(typeIntoCell(g, 2, 2, QStringLiteral("8")));  // CH4 alarm below its warning 10
+        for (int col = 1; col <= 3; ++col)
+            QCOMPARE(g->cellBackColor(2, col), OptionPage::InvalidColor());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{"Check warning and alarm value. (red color cells)"});
+        QVERIFY(f.writes().isEmpty());
+        QVERIFY(f.r().Change_Alarm(0));
+
+        // corrected: the colours go back and the upload goes through
+        QVERIFY(typeIntoCell(g, 2, 2, QStringLiteral("50")));
+        QVERIFY(!g->cellBackColor(2, 1).isValid() && !g->cellBackColor(2, 2).isValid());
+        QCOMPARE(g->cellBackColor(2, 3), OptionPage::InvalidColor());  // AlarmH 100 beyond the limit 60
+        QCOMPARE(g->cellBackColor(2, 4), page->LockedColor());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"A2,W,      50,    18.0,    30.0,      50,********", "DW,W,"}));
+    }
+
+    void improperCalibrationGasBlocksTheUpload()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start({"SA\t5,12.0,25.0,50,********"}));  // CH4 gas below the warning level 10
+        QVERIFY(f.read());
+        QVERIFY(typeIntoCell(f.w.vfgOption, 2, 1, QStringLiteral("12")));
+        QCOMPARE(f.w.vfgOption->cellBackColor(2, 6), OptionPage::InvalidColor());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{"Improper Auto Cal."});
+        QVERIFY(f.writes().isEmpty());
+        // the red cell takes a proper concentration
+        QVERIFY(typeIntoCell(f.w.vfgOption, 2, 6, QStringLiteral("50")));
+        QCOMPARE(f.r().AutoCalib(0), 50.0f);
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"A1,W,      12,    18.0,     5.0,      25,********",
+                                          "SA,W,      50,    12.0,    25.0,      50,********", "DW,W,"}));
+    }
+
+    void failedUploadIsReportedRed()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start({"ECHO_A1\t1,2,3,4,5"}));  // the instrument does not confirm the value
+        QVERIFY(f.read());
+        QVERIFY(typeIntoCell(f.w.vfgOption, 2, 1, QStringLiteral("20")));
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Fail."}));
+        QCOMPARE(paneLines(f.w), (QStringList{"QM-7T Instrument Information Upload. #00c000",
+                                              "QM-7T Upload Fail. #ff0000"}));
+        QVERIFY(f.r().Change_Warn(0));
+    }
+
+    void identityBoxes()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QLineEdit *box = f.w.txtOption[0];
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("ab#c-12345678901234567"));
+        QCOMPARE(box->text(), QStringLiteral("ABC-1234567890123456"));  // 20 at most, "#" refused
+        QVERIFY(!f.r().Change_SerialNo());
+        emit box->editingFinished();
+        QCOMPARE(f.r().SerialNo(), QStringLiteral("ABC-1234567890123456"));
+        QVERIFY(f.r().Change_SerialNo());
+
+        // pasted text is checked the same way when the box is left
+        f.r().setChange_SerialNo(false);
+        box->setText(QStringLiteral("xy#z_0123456789012345678"));
+        emit box->editingFinished();
+        QCOMPARE(f.r().SerialNo(), QStringLiteral("XYZ01234567890123456"));
+        QCOMPARE(box->text(), f.r().SerialNo());
+
+        // leaving a box without a change writes nothing
+        f.r().setChange_SerialNo(false);
+        emit box->editingFinished();
+        QVERIFY(!f.r().Change_SerialNo());
+    }
+
+    void dateTimeSetSetsTheInstrumentClock()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        f.r().setSysDateOffset(VbDate().addSeconds(3600));  // the instrument was an hour behind
+        QTest::mouseClick(f.w.cmdOption[1], Qt::LeftButton);
+        QCOMPARE(f.writes().size(), 1);
+        const QString sent = f.writes().first();
+        QVERIFY(sent.startsWith("HC,W,"));
+        const QDateTime set = QDateTime::fromString("20" + sent.mid(5), "yyyyMMddHHmmss");
+        QVERIFY(qAbs(set.secsTo(QDateTime::currentDateTime())) <= 2);
+        QCOMPARE(f.r().SysDateOffset().toSeconds(), 0);
+        QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Complete."}));
+
+        clsInstrument check;
+        QVERIFY(f.link().GetInstPart("HC,R,", &check));
+        QVERIFY(qAbs(check.SysDate().secondsTo(VbDate::now())) <= 2);
+
+        // the page's instrument clock follows
+        f.w.tmrInter->stop();
+        f.w.lblOption[5]->setProperty("Tag", QString());
+        f.w.findChild<OptionPage *>()->tmrInter_Timer();
+        QCOMPARE(f.w.lblOption[6]->text(), f.w.lblOption[5]->text());
+    }
+
+    void clockNotSetKeepsTheOffset()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        f.r().setSysDateOffset(VbDate().addSeconds(30));
+        f.link().setRetry(0);
+        f.link().setTimeoutTicks(5);
+        f.sim.silence();
+        QTest::mouseClick(f.w.cmdOption[1], Qt::LeftButton);
+        QVERIFY(f.writes().isEmpty());
+        QCOMPARE(f.r().SysDateOffset().toSeconds(), 30);
+        QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Fail."}));
+        QCOMPARE(paneLines(f.w).value(1), QStringLiteral("QM-7T Upload Fail. #ff0000"));
+    }
+
+    void screenshot()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QVERIFY(typeIntoCell(f.w.vfgOption, 2, 2, QStringLiteral("8")));  // one channel out of order
+        f.r().setSysDateOffset(VbDate().addSeconds(30));  // the instrument runs 30 s behind
+        f.w.lblOption[5]->setProperty("Tag", QString());
+        f.w.findChild<OptionPage *>()->tmrInter_Timer();
+        QVERIFY(f.w.grab().save(screensFolder() + QStringLiteral("/option_page.png")));
+    }
+};
+
+QTEST_MAIN(TestOptionPage)
+#include "tst_optionpage.moc"
