@@ -1,6 +1,7 @@
 // The option page's commands that write to the instrument: the upload of the changed settings and
 // the clock.
 #include <QDateTime>
+#include <QGroupBox>
 #include <QPushButton>
 
 #include <vector>
@@ -59,18 +60,17 @@ bool OptionPage::runUpload(const std::function<bool()> &operation, bool &attempt
     w->uclQM5530->AddLog(GetResText(5535, {FormatGeneralDate(QDateTime::currentDateTime())}));
     LogPane::AppendLogLine(w->rtbLog, GetResText(5428), LogColors::Step);
 
-    // No second command may start while this one waits on the instrument.
-    std::vector<std::pair<QPushButton *, bool>> locked;
+    // Nothing on the page or the menu may change the record or start a command while the
+    // instrument is being written.
+    std::vector<std::pair<QWidget *, bool>> locked{{w->fraMenu[5], w->fraMenu[5]->isEnabled()}};
     for (QPushButton *b : w->cmdInst)
         locked.emplace_back(b, b->isEnabled());
-    for (QPushButton *b : w->cmdOption)
-        locked.emplace_back(b, b->isEnabled());
-    for (auto &[button, enabled] : locked)
-        button->setEnabled(false);
+    for (auto &[control, enabled] : locked)
+        control->setEnabled(false);
     attempted = true;
     const bool ok = operation();
-    for (auto &[button, enabled] : locked)
-        button->setEnabled(enabled);
+    for (auto &[control, enabled] : locked)
+        control->setEnabled(enabled);
 
     const bool failed = !ok && attempted;
     if (failed)

@@ -9,6 +9,7 @@
 #include "OptionPageFixture.h"
 #include "download/LogPane.h"
 #include "instrument/ui/OptionPage.h"
+#include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 
 namespace {
@@ -153,14 +154,20 @@ private slots:
         QCOMPARE(f.r().Warning(0), 15.0f);
         QVERIFY(f.r().Change_Warn(0));
 
+        int lockedSends = 0, openSends = 0;
+        connect(&f.link(), &uclQmif::StsTransmit, this, [&] {
+            ++(f.w.fraMenu[5]->isEnabled() || f.w.cmdInst[5]->isEnabled() ? openSends : lockedSends);
+        });
         QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
         QCOMPARE(f.writes(), (QStringList{"A1,W,      15,    18.0,     5.0,      25,********", "DW,W,"}));
+        QVERIFY(lockedSends > 0);
+        QCOMPARE(openSends, 0);  // page and menu locked while the instrument is written
         QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Complete."}));
         QCOMPARE(paneLines(f.w), (QStringList{"QM-7T Instrument Information Upload. #00c000",
                                               "QM-7T Upload Complete. #00c000"}));
         QVERIFY(f.serialLog().contains("---Instrument Upload Start Sequence---. Date = "));
         QVERIFY(!f.r().Change_Warn(0));
-        QVERIFY(f.w.cmdInst[5]->isEnabled() && f.w.cmdOption[0]->isEnabled());
+        QVERIFY(f.w.fraMenu[5]->isEnabled() && f.w.cmdInst[5]->isEnabled() && f.w.cmdOption[0]->isEnabled());
 
         // read back from the instrument
         QVERIFY(f.read());
@@ -337,6 +344,44 @@ private slots:
         QCOMPARE(f.r().SysDateOffset().toSeconds(), 30);
         QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Fail."}));
         QCOMPARE(paneLines(f.w).value(1), QStringLiteral("QM-7T Upload Fail. #ff0000"));
+    }
+
+    void displayButtonsAndClocks()
+    {
+        QTemporaryDir dir;
+        gStartFolder = dir.path();
+        frmMain w;
+        w.LoadCaptions();
+        w.SetDefaults();
+        w.tmrInter->stop();
+        const AppFontDesc before = gAppFont;
+        QTest::mouseClick(w.cmdOptionDisp[0], Qt::LeftButton);  // font dialog cancelled
+        QCOMPARE(gAppFont.size, before.size);
+        QFont chosen = w.cmdOptionDisp[0]->font();
+        chosen.setPointSize(14);
+        Dialogs::queueAnswer(chosen);
+        QTest::mouseClick(w.cmdOptionDisp[0], Qt::LeftButton);
+        QCOMPARE(int(gAppFont.size), 14);
+        QVERIFY(w.cmdOptionDisp[0]->text().endsWith(QStringLiteral("(14)")));
+        gAppFont = before;
+
+        Dialogs::queueAnswer(QColor(1, 2, 3));
+        QTest::mouseClick(w.cmdOptionDisp[3], Qt::LeftButton);
+        QCOMPARE(frmMain::BackColor(w.cmdOptionDisp[3]), QColor(1, 2, 3));
+        QCOMPARE(gGraphColors[2], 1 + 256 * 2 + 65536 * 3);
+
+        // the clocks run only on the shown page; without an instrument there is no instrument clock
+        auto *page = w.findChild<OptionPage *>();
+        w.show();
+        w.cmdInst_Click(0);
+        const qint32 ticks = w.TickCount;
+        page->tmrInter_Timer();
+        QCOMPARE(w.TickCount, ticks + 1);
+        QVERIFY(w.lblOption[5]->text().isEmpty());
+        w.cmdInst_Click(4);
+        page->tmrInter_Timer();
+        QVERIFY(!w.lblOption[5]->text().isEmpty());
+        QVERIFY(w.lblOption[6]->text().isEmpty());
     }
 
     void screenshot()
