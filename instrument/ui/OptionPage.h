@@ -8,7 +8,6 @@ class clsInstrument;
 class frmFsDialog;
 class frmMain;
 class frmUpload;
-class QmGrid;
 
 // The option page of the main window: shows the connected instrument's settings, takes the user's
 // edits into frmMain::CurrentInstrument (raising change flags), checks them against the
@@ -57,8 +56,9 @@ private:
     void storeGridValue(int channel, int column, float value);
     float gridValue(int channel, int column);
     frmUpload &transferWindow();
-    // Runs one write to the instrument with the transfer window shown and the commands locked.
-    bool runUpload(const std::function<bool()> &operation, bool &attempted);
+    // Runs one write to the instrument with the transfer window shown and the page locked, and
+    // reports its result. The operation tells through its argument when it had nothing to send.
+    bool runUpload(const std::function<bool(bool &attempted)> &operation);
     void connectControls();
 
     frmMain *w;

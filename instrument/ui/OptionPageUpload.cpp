@@ -51,7 +51,7 @@ frmUpload &OptionPage::transferWindow()
     return *window;
 }
 
-bool OptionPage::runUpload(const std::function<bool()> &operation, bool &attempted)
+bool OptionPage::runUpload(const std::function<bool(bool &attempted)> &operation)
 {
     frmUpload &transfer = transferWindow();
     transfer.showModeless();
@@ -67,8 +67,8 @@ bool OptionPage::runUpload(const std::function<bool()> &operation, bool &attempt
         locked.emplace_back(b, b->isEnabled());
     for (auto &[control, enabled] : locked)
         control->setEnabled(false);
-    attempted = true;
-    const bool ok = operation();
+    bool attempted = true;
+    const bool ok = operation(attempted);
     for (auto &[control, enabled] : locked)
         control->setEnabled(enabled);
 
@@ -94,15 +94,15 @@ void OptionPage::cmdOption_Click(int Index)
         return;
     if (Dialogs::message(GetResText(5309), int(Dialogs::YesNo) + Dialogs::Question, GetResText(5310), w) != Dialogs::Yes)
         return;
-    bool attempted = false;
+    uclQmif &link = *w->uclQM5530;
     if (Index == 0) {
-        runUpload([&] {
-            const bool ok = w->uclQM5530->SetInstrument(&r, false);
-            attempted = w->uclQM5530->UploadAttempted();
+        runUpload([&](bool &attempted) {
+            const bool ok = link.SetInstrument(&r, false);
+            attempted = link.UploadAttempted();
             return ok;
-        }, attempted);
+        });
         return;
     }
-    if (runUpload([&] { return w->uclQM5530->SetDateTime(QDateTime::currentDateTime()); }, attempted))
+    if (runUpload([&](bool &) { return link.SetDateTime(QDateTime::currentDateTime()); }))
         r.setSysDateOffset(VbDate());  // the instrument now keeps the PC's time
 }

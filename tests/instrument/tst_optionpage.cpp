@@ -141,6 +141,8 @@ private slots:
         QVERIFY(f.r().Change_Interval());
         QCOMPARE(f.r().StationID(), QStringLiteral("STATION-B"));
         QVERIFY(f.r().Change_StationID());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"XS,W,**,STATION-B       ", "XP,W,010", "DW,W,"}));
     }
 
     void editedAlarmPointIsExactlyWhatIsSent()
@@ -369,6 +371,11 @@ private slots:
         QTest::mouseClick(w.cmdOptionDisp[3], Qt::LeftButton);
         QCOMPARE(frmMain::BackColor(w.cmdOptionDisp[3]), QColor(1, 2, 3));
         QCOMPARE(gGraphColors[2], 1 + 256 * 2 + 65536 * 3);
+
+        // the download page's record suffix is taken when its box is left
+        w.txtSuffix->setText(QStringLiteral("-F"));
+        emit w.txtSuffix->editingFinished();
+        QCOMPARE(gFactoryRecordSuffix, QStringLiteral("-F"));
 
         // the clocks run only on the shown page; without an instrument there is no instrument clock
         auto *page = w.findChild<OptionPage *>();
