@@ -7,7 +7,6 @@ using namespace DumpLayout;
 
 namespace {
 constexpr int kSamplesAt = 384;
-constexpr int kSampleSize = 16;
 constexpr int kBeforeAlarm = 360;
 constexpr qint16 kNotSet = -2;
 
@@ -31,6 +30,12 @@ bool clsAlarms::ReadBinaryLog(const QString &fpath)
 
 bool clsAlarms::ReadImage(const QByteArray &image)
 {
+    if (image.size() < ImageSize) {
+        // A short image reads as if its missing bytes were never written.
+        QByteArray whole = image;
+        whole.append(ImageSize - whole.size(), char(0xFF));
+        return ReadImage(whole);
+    }
     qint32 first = -1, last = 0;
     qint16 state = kNotSet;
     FindAlarmArea(image, first, last, state);

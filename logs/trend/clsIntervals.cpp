@@ -172,6 +172,12 @@ bool clsIntervals::ReadBinaryLog(const QString &fpath)
 
 bool clsIntervals::ReadImage(const QByteArray &image)
 {
+    if (image.size() < ImageSize) {
+        // A short image reads as if its missing bytes were never written.
+        QByteArray whole = image;
+        whole.append(ImageSize - whole.size(), char(0xFF));
+        return ReadImage(whole);
+    }
     qint32 start = -1, last = 0;
     qint16 state = 0;
     FindIntervalArea(image, start, last, state);

@@ -229,6 +229,9 @@ private slots:
         clsAlarms alarms;
         QVERIFY(!alarms.ReadImage(image.bytes()));
         QCOMPARE(alarms.Count(), 0);
+        // A short image: what it lacks was never written.
+        QVERIFY(!intervals.ReadImage(image.bytes().left(0x3E010)));
+        QVERIFY(!alarms.ReadImage(QByteArray()));
     }
 
     void alarmSamples()

@@ -227,6 +227,10 @@ private slots:
         QCOMPARE(r.GasBaseInfo(BaseInfo::Dcount).toDouble(), 11.0);
         QCOMPARE(r.GasBaseInfo(BaseInfo::Last).toDate(), start.addSeconds(3600));
         QCOMPARE(r.GasListInfo(0, ListInfo::Max).toDouble(), 2.0);
+        // The temperature channel: as the header forced it, its statistics not kept.
+        QCOMPARE(r.GasListInfo(5, ListInfo::Name).toString(), QStringLiteral("Temperature"));
+        QCOMPARE(r.GasListInfo(5, ListInfo::Full).toDouble(), 70.0);
+        QCOMPARE(r.GasListInfo(5, ListInfo::Max).toDouble(), -121.0);
         QCOMPARE(r.DataCount(), 10);
         QCOMPARE(r.ValueCount(), 10);
         QCOMPARE(r.GasValue(0, 4).toDouble(), 10.0);
