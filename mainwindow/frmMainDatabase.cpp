@@ -1,6 +1,7 @@
 // Opening the database: data folder, creation, upgrade of older files, identity, lock file.
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 
 #include "core/Database.h"
@@ -36,11 +37,19 @@ bool runAll(QSqlDatabase db, const QStringList &statements)
     return tx.commit();
 }
 
-QStringList addColumns(const QString &table, const QStringList &columns)
+// Only the columns the table lacks, so that a file that an earlier version upgraded in part is
+// completed rather than refused.
+QStringList addColumns(QSqlDatabase db, const QString &table, const QStringList &columns)
 {
+    QSet<QString> present;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        while (q.next())
+            present.insert(q.value(1).toString().toLower());
     QStringList out;
     for (const QString &c : columns)
-        out << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, c);
+        if (!present.contains(c.section(QLatin1Char(' '), 0, 0).toLower()))
+            out << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(table, c);
     return out;
 }
 
@@ -56,13 +65,14 @@ QStringList perGas(const QStringList &patterns, int first, int last)
 // Long texts as in a new database (LongText keeps a text of digits a text).
 void upgradeCertificates(QSqlDatabase db)
 {
-    if (probe(db, QStringLiteral("Select count(*) From T_CERTIFICATE")))
-        return;
-    runAll(db, {QStringLiteral("Create Table T_CERTIFICATE (C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY,"
+    // Each table on its own: a file that has one of the two still gets the other.
+    if (!probe(db, QStringLiteral("Select count(*) From T_CERTIFICATE")))
+        runAll(db, {QStringLiteral("Create Table T_CERTIFICATE (C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY,"
                                "CERTIFICATE VarChar(50),SeqNo Integer ,RelNo Integer,LABO_NAME LongText,"
                                "LABO_ADDRESS LongText,STANDARD LongText, TRACEABILITY LongText,"
-                               "ENVIRONMENTAL LongText, OBSERVATIONS LongText, EXECUTOR VarChar(40));"),
-                QStringLiteral("Create Table M_RIGHTUSE ([OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY,"
+                               "ENVIRONMENTAL LongText, OBSERVATIONS LongText, EXECUTOR VarChar(40));")});
+    if (!probe(db, QStringLiteral("Select count(*) From M_RIGHTUSE")))
+        runAll(db, {QStringLiteral("Create Table M_RIGHTUSE ([OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY,"
                                "ADMIN VarChar(12));")});
 }
 
@@ -81,44 +91,53 @@ QString readOrCreateIdentity(QSqlDatabase db)
     return stored ? guid : QString();
 }
 
+// Only values that were never set take their starting value; a stored one stays.
+QStringList fillNulls(const QString &table, const QStringList &columns, const QString &value)
+{
+    QStringList out;
+    for (const QString &c : columns)
+        out << QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %2 IS NULL").arg(table, c, value);
+    return out;
+}
+
 void upgradeLoFlags(QSqlDatabase db)
 {
-    const QStringList flags = perGas({QStringLiteral("Gas{n}LoFlag")}, 1, 6);
+    const QString table = QStringLiteral("Log_head");
     QStringList statements;
     if (!probe(db, QStringLiteral("Select Gas6LoFlag From Log_head ")))
-        statements << addColumns(QStringLiteral("Log_head"), perGas({QStringLiteral("Gas{n}LoFlag Integer")}, 1, 6));
-    // Only flags that were never set become 0; a stored flag is the instrument's and stays.
+        statements << addColumns(db, table, perGas({QStringLiteral("Gas{n}LoFlag Integer")}, 1, 6));
+    runAll(db, statements << fillNulls(table, perGas({QStringLiteral("Gas{n}LoFlag")}, 1, 6), QStringLiteral("0")));
+}
+
+// The flags of channels 5 and 6 in their column order, then the low-range decimals and unit.
+void upgradeLatestList(QSqlDatabase db, const QString &table, const QString &probeColumn, const QStringList &flags)
+{
+    if (probe(db, QStringLiteral("Select %1 From %2 ").arg(probeColumn, table)))
+        return;
+    QStringList columns;
     for (const QString &f : flags)
-        statements << QStringLiteral("UPDATE Log_head SET %1 = 0 WHERE %1 IS NULL").arg(f);
-    runAll(db, statements);
+        columns << QStringLiteral("Gas{n}") + f + QStringLiteral(" YesNo");
+    columns << QStringLiteral("Gas{n}Point_l Integer") << QStringLiteral("Gas{n}Unit_l Varchar(5)");
+    QStringList names;
+    for (const QString &f : flags)
+        names << QStringLiteral("Gas{n}") + f;
+    runAll(db, addColumns(db, table, perGas(columns, 5, 6)) << fillNulls(table, perGas(names, 5, 6), QStringLiteral("0"))
+                   << fillNulls(table, perGas({QStringLiteral("Gas{n}Point_l")}, 5, 6), QStringLiteral("0"))
+                   << fillNulls(table, perGas({QStringLiteral("Gas{n}Unit_l")}, 5, 6), QStringLiteral("''")));
 }
 
 void upgradeLatestLists(QSqlDatabase db)
 {
-    if (!probe(db, QStringLiteral("Select Gas5BeforeLoFlag From cLatestHist ")))
-        runAll(db, addColumns(QStringLiteral("cLatestHist"),
-                              perGas({QStringLiteral("Gas{n}AutoCalisLo YesNo"), QStringLiteral("Gas{n}BeforeLoFlag YesNo"),
-                                      QStringLiteral("Gas{n}AfterLoFlag YesNo"), QStringLiteral("Gas{n}Point_l Integer"),
-                                      QStringLiteral("Gas{n}Unit_l Varchar(5)")},
-                                     5, 6))
-                       << QStringLiteral("update cLatestHist set  Gas5AutoCalisLo=0, Gas5BeforeLoFlag=0, "
-                                         "Gas5AfterLoFlag=0, Gas5Point_l=0, Gas5Unit_l='', Gas6AutoCalisLo=0, "
-                                         "Gas6BeforeLoFlag=0, Gas6AfterLoFlag=0, Gas6Point_l=0, Gas6Unit_l='';"));
-    if (!probe(db, QStringLiteral("Select Gas5ConcentrationLoFlag From cLatestBumpHist ")))
-        runAll(db, addColumns(QStringLiteral("cLatestBumpHist"),
-                              perGas({QStringLiteral("Gas{n}ConcentrationLoFlag YesNo"),
-                                      QStringLiteral("Gas{n}ResultLoFlag YesNo"), QStringLiteral("Gas{n}Point_l Integer"),
-                                      QStringLiteral("Gas{n}Unit_l Varchar(5)")},
-                                     5, 6))
-                       << QStringLiteral("update cLatestBumpHist set  Gas5ConcentrationLoFlag=0, Gas5ResultLoFlag=0, "
-                                         "Gas5Point_l=0, Gas5Unit_l='', Gas6ConcentrationLoFlag=0, "
-                                         "Gas6ResultLoFlag=0, Gas6Point_l=0, Gas6Unit_l='';"));
+    upgradeLatestList(db, QStringLiteral("cLatestHist"), QStringLiteral("Gas5BeforeLoFlag"),
+                      {QStringLiteral("AutoCalisLo"), QStringLiteral("BeforeLoFlag"), QStringLiteral("AfterLoFlag")});
+    upgradeLatestList(db, QStringLiteral("cLatestBumpHist"), QStringLiteral("Gas5ConcentrationLoFlag"),
+                      {QStringLiteral("ConcentrationLoFlag"), QStringLiteral("ResultLoFlag")});
 }
 
 void upgradeUpperLimits(QSqlDatabase db)
 {
     if (!probe(db, QStringLiteral("Select Gas1UpperLimit From Log_head ")))
-        runAll(db, addColumns(QStringLiteral("Log_head"), perGas({QStringLiteral("Gas{n}UpperLimit Float")}, 1, 6)));
+        runAll(db, addColumns(db, QStringLiteral("Log_head"), perGas({QStringLiteral("Gas{n}UpperLimit Float")}, 1, 6)));
 }
 }  // namespace
 
@@ -134,7 +153,7 @@ bool frmMain::PrepareDatabase()
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        Dialogs::message(error, Dialogs::OkOnly, QString(), this);
+        Dialogs::message(error, Dialogs::OkOnly, QStringLiteral("QM-7T"), this);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;

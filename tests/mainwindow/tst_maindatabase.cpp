@@ -158,8 +158,12 @@ private slots:
                                     "INSERT INTO Log_head (SeqNo, Types, ModelName) VALUES (2, 5, 'QM-7T')",
                                     "CREATE TABLE cLatestHist (SerialNo VarChar(20), Gas1Point_l Integer)",
                                     "INSERT INTO cLatestHist VALUES ('SN1', 2)",
-                                    "CREATE TABLE cLatestBumpHist (SerialNo VarChar(20))",
-                                    "INSERT INTO cLatestBumpHist VALUES ('SN1')"})
+                                    // a list that an earlier version upgraded in part
+                                    "CREATE TABLE cLatestBumpHist (SerialNo VarChar(20), Gas6ResultLoFlag YesNo)",
+                                    "INSERT INTO cLatestBumpHist VALUES ('SN1', 1)",
+                                    // the identity table without the certificate table
+                                    "CREATE TABLE M_RIGHTUSE ([OBJECT] VarChar(50) PRIMARY KEY, ADMIN VarChar(12))",
+                                    "INSERT INTO M_RIGHTUSE VALUES ('0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0', 'CERTIFICATE')"})
                 QVERIFY2(DbExec(db, QString::fromLatin1(sql)), sql);
         }
         Database::closeAll();
@@ -174,12 +178,19 @@ private slots:
         for (int n = 1; n <= 6; ++n)
             QVERIFY(head.contains(QStringLiteral("Gas%1UpperLimit").arg(n)));
         QVERIFY(column(path, QStringLiteral("SELECT Gas1UpperLimit FROM Log_head")).first().isNull());
-        QVERIFY(columns(path, QStringLiteral("cLatestHist")).contains(QStringLiteral("Gas6Unit_l")));
+        QCOMPARE(columns(path, QStringLiteral("cLatestHist")).mid(2),
+                 (QStringList{"Gas5AutoCalisLo", "Gas5BeforeLoFlag", "Gas5AfterLoFlag", "Gas5Point_l", "Gas5Unit_l",
+                              "Gas6AutoCalisLo", "Gas6BeforeLoFlag", "Gas6AfterLoFlag", "Gas6Point_l", "Gas6Unit_l"}));
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas6Unit_l FROM cLatestHist")), QVariantList{QString()});
         QCOMPARE(column(path, QStringLiteral("SELECT Gas5BeforeLoFlag FROM cLatestHist")), QVariantList{0});
         QCOMPARE(column(path, QStringLiteral("SELECT Gas1Point_l FROM cLatestHist")), QVariantList{2});
-        QVERIFY(columns(path, QStringLiteral("cLatestBumpHist")).contains(QStringLiteral("Gas6ResultLoFlag")));
+        QVERIFY(columns(path, QStringLiteral("cLatestBumpHist")).contains(QStringLiteral("Gas5ConcentrationLoFlag")));
+        QCOMPARE(column(path, QStringLiteral("SELECT SerialNo FROM cLatestBumpHist")), QVariantList{QStringLiteral("SN1")});
+        // a stored flag stays, a new one starts at 0
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas6ResultLoFlag FROM cLatestBumpHist")), QVariantList{1});
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas5ResultLoFlag FROM cLatestBumpHist")), QVariantList{0});
         QVERIFY(columns(path, QStringLiteral("T_CERTIFICATE")).contains(QStringLiteral("EXECUTOR")));
-        QVERIFY(!gDatabaseGuid.isEmpty());
+        QCOMPARE(gDatabaseGuid, QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
         s.window->closeWithoutQuestion();
     }
 

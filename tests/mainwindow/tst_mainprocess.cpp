@@ -43,7 +43,7 @@ private slots:
     void secondProgramOnTheSameDataFolder()
     {
         QTemporaryDir first, second, shared;
-        const QString data = shared.filePath(QStringLiteral("base"));
+        const QString data = shared.filePath(QStringLiteral("data base"));  // a folder with a blank
         const QString lock = data + QStringLiteral("/QM7T.LCK");
         QProcess holder;
         holder.setProcessEnvironment(environment("HOSTX", "USERY"));
