@@ -17,6 +17,7 @@
 #include "core/Globals.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "instrument/clsInstrument.h"
+#include "logs/LogBatchStore.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "support/DataFolders.h"
@@ -45,16 +46,10 @@ qint64 folderBytes(const QString &folder)
 template <class Collection>
 bool storeAll(Collection &logs, clsInstrument &instrument)
 {
-    for (qint32 i = 1; i <= logs.Count(); ++i) {
-        auto *r = logs.Item(i);
-        r->setInstrument(&instrument);
-        QString error;
-        if (!r->Update(&error)) {
-            std::fprintf(stderr, "store failed: %s\n", qPrintable(error));
-            return false;
-        }
-    }
-    return true;
+    const QStringList failures = StoreLogs(logs, &instrument);
+    for (const QString &failure : failures)
+        std::fprintf(stderr, "store failed: %s\n", qPrintable(failure));
+    return failures.isEmpty();
 }
 
 // One download's worth: both walks, then every Update. Returns the elapsed ms.
@@ -186,7 +181,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QByteArray image = fullImage();
-    // Each Update is its own transaction, so the eleven logs commit eleven times where the floor
-    // commits once; the second run shows the share of those commits' syncs.
+    // Each kind's logs are stored in one transaction, so the eleven logs commit twice where the
+    // floor commits once; the second run shows the share of those commits' syncs.
     return measure(image, "") && measure(image, "NORMAL") ? 0 : 1;
 }

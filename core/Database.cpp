@@ -1,12 +1,37 @@
 #include "core/Database.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
+
+#include <memory>
 
 namespace {
 QString connectionName(const QString &path)
 {
     return QStringLiteral("qm7t:") + QFileInfo(path).absoluteFilePath();
+}
+
+// What the program keeps beside each open connection.
+struct ConnectionState {
+    int depth = 0;  // DbTransactions open on it
+    QHash<QString, std::shared_ptr<QSqlQuery>> statements;
+};
+
+QHash<QString, ConnectionState> &states()
+{
+    static QHash<QString, ConnectionState> s;
+    return s;
+}
+
+bool execText(QSqlDatabase db, const QString &sql, QString *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error && error->isEmpty())
+        *error = q.lastError().text();
+    return false;
 }
 }  // namespace
 
@@ -20,6 +45,8 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
     }
     QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                    : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    // statements prepared before a close are gone with it
+    states().remove(name);
     db.setDatabaseName(QFileInfo(path).absoluteFilePath());
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
@@ -39,6 +66,7 @@ void Database::close(const QString &path)
     const QString name = connectionName(path);
     if (!QSqlDatabase::contains(name))
         return;
+    states().remove(name);
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -51,6 +79,7 @@ void Database::closeAll()
     for (const QString &name : QSqlDatabase::connectionNames()) {
         if (!name.startsWith(QStringLiteral("qm7t:")))
             continue;
+        states().remove(name);
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             db.close();
@@ -59,28 +88,67 @@ void Database::closeAll()
     }
 }
 
+QSqlQuery *Database::prepared(QSqlDatabase db, const QString &sql, QString *error)
+{
+    auto &statements = states()[db.connectionName()].statements;
+    if (const auto it = statements.constFind(sql); it != statements.constEnd())
+        return it.value().get();
+    auto q = std::make_shared<QSqlQuery>(db);
+    q->setForwardOnly(true);
+    if (!q->prepare(sql)) {
+        if (error)
+            *error = q->lastError().text();
+        return nullptr;
+    }
+    statements.insert(sql, q);
+    return q.get();
+}
+
 DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
 {
-    m_open = m_db.transaction();
-    if (!m_open)
-        m_error = m_db.lastError().text();
+    int &depth = states()[m_db.connectionName()].depth;
+    if (depth == 0) {
+        m_open = m_db.transaction();
+        if (!m_open)
+            m_error = m_db.lastError().text();
+    } else {
+        m_savepoint = QStringLiteral("nested%1").arg(depth);
+        m_open = execText(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);
+    }
+    if (m_open)
+        ++depth;
 }
 
 DbTransaction::~DbTransaction()
 {
     if (m_open)
-        m_db.rollback();
+        end(false);
 }
 
 bool DbTransaction::commit()
 {
-    if (!m_open)
-        return false;
+    return m_open && end(true);
+}
+
+bool DbTransaction::end(bool keep)
+{
     m_open = false;
-    if (m_db.commit())
+    const auto state = states().find(m_db.connectionName());
+    if (state != states().end() && state->depth > 0)
+        --state->depth;
+    if (m_savepoint.isEmpty()) {
+        if (keep && m_db.commit())
+            return true;
+        if (keep)
+            m_error = m_db.lastError().text();
+        m_db.rollback();
+        return false;
+    }
+    if (keep && execText(m_db, QStringLiteral("Release ") + m_savepoint, &m_error))
         return true;
-    m_error = m_db.lastError().text();
-    m_db.rollback();
+    // undone, then taken off the stack, so that the outer transaction goes on without it
+    execText(m_db, QStringLiteral("Rollback To ") + m_savepoint, &m_error);
+    execText(m_db, QStringLiteral("Release ") + m_savepoint, &m_error);
     return false;
 }
 

@@ -15,9 +15,15 @@ public:
     static QSqlDatabase connection(const QString &path, QString *error = nullptr);
     static void close(const QString &path);
     static void closeAll();
+    // A statement of db prepared once and kept for the connection's life: a statement run for every
+    // stored log is not parsed again each time. Owned by the connection, valid until it is closed;
+    // nullptr (and the reason) when the statement cannot be prepared.
+    static QSqlQuery *prepared(QSqlDatabase db, const QString &sql, QString *error = nullptr);
 };
 
-// All of a store lands, or none: rolls back unless commit() succeeded.
+// All of a store lands, or none: rolls back unless commit() succeeded. Begun while another
+// DbTransaction is open on the same connection, it is a savepoint within that one: its commit is
+// kept or dropped with the outer transaction, and its rollback undoes only its own writes.
 class DbTransaction {
 public:
     explicit DbTransaction(QSqlDatabase db);
@@ -29,7 +35,10 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool end(bool keep);
+
     QSqlDatabase m_db;
+    QString m_savepoint;  // empty for the outermost transaction
     bool m_open = false;
     QString m_error;
 };

@@ -9,6 +9,7 @@
 #include "download/LogColors.h"
 #include "download/StepClock.h"
 #include "link/uclQmif.h"
+#include "logs/LogBatchStore.h"
 #include "logs/LogCollection.h"
 #include "logs/events/clsAlarmEvents.h"
 #include "logs/events/clsPowerEvents.h"
@@ -77,14 +78,7 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
         const int n = collection.Count();
         if (n >= 1 && pane)
             AppendLogLine(GetResText(texts.update), LogColors::Step);
-        for (int i = 1; i <= n; ++i) {
-            auto *record = collection.Item(i);
-            record->setInstrument(&current());
-            QString error;
-            if (!record->Update(&error))
-                failures << error;
-            recordError = recordError || record->Error();
-        }
+        failures << StoreLogs(collection, &current(), &recordError);
         if (failures.isEmpty()) {
             if (pane)
                 AppendLogLine(GetResText(n < 1 ? texts.noData : texts.complete),

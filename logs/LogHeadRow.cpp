@@ -1,5 +1,7 @@
 #include "logs/LogHeadRow.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -23,18 +25,29 @@ QString channelColumn(int n, const char *field)
     return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field));
 }
 
-bool insertRow(QSqlDatabase db, const QString &table, const Columns &columns, QString *error)
+// The insert of a Log_head row of the columns' shape: its text built once per shape, its statement
+// prepared once per connection.
+bool insertLogHeadRow(QSqlDatabase db, quint32 shape, const Columns &columns, QString *error)
 {
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (const auto &c : columns) {
-        names << c.first;
-        marks << QStringLiteral("?");
-        values << c.second;
+    static QHash<quint32, QString> texts;
+    auto text = texts.constFind(shape);
+    if (text == texts.constEnd()) {
+        QStringList names;
+        for (const auto &c : columns)
+            names << c.first;
+        text = texts.insert(shape, QStringLiteral("Insert Into Log_Head(%1) Values (%2)")
+                                       .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')));
     }
-    return DbExec(db, QStringLiteral("Insert Into %1(%2) Values (%3)").arg(table, names.join(u','), marks.join(u',')),
-                  values, error);
+    QSqlQuery *q = Database::prepared(db, text.value(), error);
+    if (!q)
+        return false;
+    for (int i = 0; i < columns.size(); ++i)
+        q->bindValue(i, columns.at(i).second);
+    const bool ok = q->exec();
+    if (!ok && error)
+        *error = q->lastError().text();
+    q->finish();
+    return ok;
 }
 
 // The text of a single-precision value with seven significant digits, as the original wrote it.
@@ -181,7 +194,10 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
             c << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
     }
     c << qMakePair(QStringLiteral("Model"), QVariant(record.ModelName()));
-    return insertRow(db, QStringLiteral("Log_Head"), c, error);
+    const quint32 shape = quint32(insert.channels) | quint32(insert.withLast) << 8 | quint32(insert.withLogNo) << 9
+                          | quint32(insert.withAH1) << 10 | quint32(insert.lowRange) << 11
+                          | quint32(insert.withThird) << 12 | quint32(insert.upperLimit) << 13;
+    return insertLogHeadRow(db, shape, c, error);
 }
 
 bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error)

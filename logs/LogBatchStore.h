@@ -1,0 +1,53 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "logs/LogRecord.h"
+
+class DbTransaction;
+
+// The stores of many records into one database under one transaction: each record's own store is
+// then a savepoint within it, so a record that fails is undone alone while the others stay, and the
+// whole batch is synced to disk once instead of once per record. Nothing is durable before finish().
+class LogBatch {
+public:
+    // A database that cannot be opened gives no batch: each record then meets and reports that itself.
+    explicit LogBatch(const QString &databasePath);
+    ~LogBatch();
+    LogBatch(const LogBatch &) = delete;
+    LogBatch &operator=(const LogBatch &) = delete;
+
+    // Commits what the records stored; false with the reason when that fails (then none of it is kept).
+    bool finish(QString *error);
+
+private:
+    std::unique_ptr<DbTransaction> m_tx;
+};
+
+// Stores every record of the collection for the instrument in one batch. Returns the failures in
+// order (each record's reason, then the batch's own when its commit fails); recordError is set when
+// a record flags an error.
+template <class Collection>
+QStringList StoreLogs(Collection &logs, clsInstrument *instrument, bool *recordError = nullptr)
+{
+    QStringList failures;
+    if (logs.Count() < 1)
+        return failures;
+    LogBatch batch(logs.Item(1)->DatabasePath());
+    for (qint32 i = 1; i <= logs.Count(); ++i) {
+        LogRecord *record = logs.Item(i);
+        record->setInstrument(instrument);
+        QString error;
+        if (!record->Update(&error))
+            failures << error;
+        if (recordError && record->Error())
+            *recordError = true;
+    }
+    QString error;
+    if (!batch.finish(&error))
+        failures << error;
+    return failures;
+}
