@@ -24,13 +24,17 @@ QHash<QString, ConnectionState> &states()
     return s;
 }
 
-bool execText(QSqlDatabase db, const QString &sql, QString *error)
+// A transaction control statement, prepared once per connection.
+bool execControl(QSqlDatabase db, const QString &sql, QString *error)
 {
-    QSqlQuery q(db);
-    if (q.exec(sql))
+    QString why;
+    QSqlQuery *q = Database::prepared(db, sql, &why);
+    if (q && q->exec())
         return true;
+    if (q)
+        why = q->lastError().text();
     if (error && error->isEmpty())
-        *error = q.lastError().text();
+        *error = why;
     return false;
 }
 }  // namespace
@@ -113,7 +117,7 @@ DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
             m_error = m_db.lastError().text();
     } else {
         m_savepoint = QStringLiteral("nested%1").arg(depth);
-        m_open = execText(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);
+        m_open = execControl(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);
     }
     if (m_open)
         ++depth;
@@ -144,11 +148,11 @@ bool DbTransaction::end(bool keep)
         m_db.rollback();
         return false;
     }
-    if (keep && execText(m_db, QStringLiteral("Release ") + m_savepoint, &m_error))
+    if (keep && execControl(m_db, QStringLiteral("Release ") + m_savepoint, &m_error))
         return true;
     // undone, then taken off the stack, so that the outer transaction goes on without it
-    execText(m_db, QStringLiteral("Rollback To ") + m_savepoint, &m_error);
-    execText(m_db, QStringLiteral("Release ") + m_savepoint, &m_error);
+    execControl(m_db, QStringLiteral("Rollback To ") + m_savepoint, &m_error);
+    execControl(m_db, QStringLiteral("Release ") + m_savepoint, &m_error);
     return false;
 }
 

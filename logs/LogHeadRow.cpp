@@ -1,5 +1,8 @@
 #include "logs/LogHeadRow.h"
 
+#include <charconv>
+#include <cmath>
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,7 +25,7 @@ QString blankWhenEmpty(const QString &text)
 
 QString channelColumn(int n, const char *field)
 {
-    return QStringLiteral("Gas%1%2").arg(n + 1).arg(QLatin1String(field));
+    return QLatin1String("Gas") + QChar(u'1' + n) + QLatin1String(field);
 }
 
 // The insert of a Log_head row of the columns' shape: its text built once per shape, its statement
@@ -50,10 +53,16 @@ bool insertLogHeadRow(QSqlDatabase db, quint32 shape, const Columns &columns, QS
     return ok;
 }
 
-// The text of a single-precision value with seven significant digits, as the original wrote it.
+// The value of a single-precision number's text with seven significant digits, as the original wrote it.
 double sevenDigits(float v)
 {
-    return QString::number(double(v), 'g', 7).toDouble();
+    if (!std::isfinite(v))
+        return double(v);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, double(v), std::chars_format::general, 7);
+    double d = 0;
+    std::from_chars(text, written.ptr, d);
+    return d;
 }
 
 bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
@@ -137,11 +146,16 @@ QVariant SingleToDb(float value)
 
 bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error)
 {
-    QSqlQuery q(db);
-    if (!DbSelect(q, QStringLiteral("Select Max(SeqNo) As MaxSeq From %1").arg(table), {}, error) || !q.next())
+    QSqlQuery *q = Database::prepared(db, QStringLiteral("Select Max(SeqNo) As MaxSeq From %1").arg(table), error);
+    if (!q)
         return false;
-    next = q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
-    return true;
+    const bool ok = q->exec() && q->next();
+    if (ok)
+        next = q->value(0).isNull() ? 1 : q->value(0).toInt() + 1;
+    else if (error)
+        *error = q->lastError().text();
+    q->finish();
+    return ok;
 }
 
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error)
@@ -211,11 +225,18 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
         sql += QStringLiteral(" And Model = ? COLLATE NOCASE");
         binds << record.ModelName();
     }
-    QSqlQuery q(db);
-    if (!DbSelect(q, sql, binds, error) || !q.next())
+    QSqlQuery *q = Database::prepared(db, sql, error);
+    if (!q)
         return false;
-    found = q.value(0).toInt() > 0;
-    return true;
+    for (int i = 0; i < binds.size(); ++i)
+        q->bindValue(i, binds.at(i));
+    const bool ok = q->exec() && q->next();
+    if (ok)
+        found = q->value(0).toInt() > 0;
+    else if (error)
+        *error = q->lastError().text();
+    q->finish();
+    return ok;
 }
 
 bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bool &found, QString *error)

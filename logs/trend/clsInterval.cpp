@@ -486,24 +486,24 @@ bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) con
     qint32 next = 0;
     if (!NextSeqNo(db, QStringLiteral("Interval_Event"), next, error))
         return false;
-    QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("Insert Into Interval_Event(SeqNo,RelNo,Datetimes,BaseDate,Gas1Event,Gas2Event,"
-                                  "Gas3Event,Gas4Event,Gas5Event,Gas6Event,CommonData) Values (?,?,?,?,?,?,?,?,?,?,?)"))) {
-        if (error)
-            *error = q.lastError().text();
+    QSqlQuery *q = Database::prepared(db, QStringLiteral("Insert Into Interval_Event(SeqNo,RelNo,Datetimes,BaseDate,"
+                                                         "Gas1Event,Gas2Event,Gas3Event,Gas4Event,Gas5Event,Gas6Event,"
+                                                         "CommonData) Values (?,?,?,?,?,?,?,?,?,?,?)"),
+                                      error);
+    if (!q)
         return false;
-    }
     for (qint32 k = 0; k < m_eventCount; ++k) {
         const Event e = size_t(k) < m_events.size() ? m_events[size_t(k)] : Event();
-        QVariantList values{next++, relNo, DbDate(e.time), DbDate(e.baseDate)};
+        q->bindValue(0, next++);
+        q->bindValue(1, relNo);
+        q->bindValue(2, DbDate(e.time));
+        q->bindValue(3, DbDate(e.baseDate));
         for (int c = 0; c < 6; ++c)
-            values << SingleToDb(e.gas[size_t(c)]);
-        values << e.text;
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values.at(i));
-        if (!q.exec()) {
+            q->bindValue(4 + c, SingleToDb(e.gas[size_t(c)]));
+        q->bindValue(10, e.text);
+        if (!q->exec()) {
             if (error)
-                *error = q.lastError().text();
+                *error = q->lastError().text();
             return false;
         }
     }

@@ -85,6 +85,59 @@ private slots:
         db = QSqlDatabase();
         Database::close(path);
     }
+    // A transaction begun inside another is a savepoint: an inner rollback drops only its own rows,
+    // an outer rollback drops everything, an outer commit lands every committed inner one.
+    void nestedTransactions_data()
+    {
+        QTest::addColumn<bool>("outerCommits");
+        QTest::addColumn<QList<int>>("kept");
+        QTest::newRow("outer commit") << true << QList<int>{1, 2, 4};
+        QTest::newRow("outer rollback") << false << QList<int>{};
+    }
+    void nestedTransactions()
+    {
+        QFETCH(bool, outerCommits);
+        QFETCH(QList<int>, kept);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.db"));
+        QSqlDatabase db = Database::connection(path);
+        QVERIFY(DbExec(db, QStringLiteral("Create Table T (SeqNo Integer PRIMARY KEY)")));
+        const auto insert = [&](int n) { return DbExec(db, QStringLiteral("Insert Into T Values (?)"), {n}); };
+        {
+            DbTransaction outer(db);
+            QVERIFY(outer.ok() && insert(1));
+            for (int n = 2; n <= 4; ++n) {
+                DbTransaction inner(db);
+                QVERIFY(inner.ok() && insert(n));
+                if (n == 3) {
+                    // a record that fails half-way: its rows go, the outer transaction goes on
+                    DbTransaction innermost(db);
+                    QVERIFY(innermost.ok() && insert(30));
+                    QVERIFY(innermost.commit());
+                    continue;
+                }
+                QVERIFY(inner.commit());
+            }
+            if (outerCommits)
+                QVERIFY(outer.commit());
+        }
+        QList<int> stored;
+        QSqlQuery q(db);
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo From T Order By SeqNo")));
+        while (q.next())
+            stored << q.value(0).toInt();
+        QCOMPARE(stored, kept);
+        // nothing is left open: a new transaction is an outer one again and its rollback drops its rows
+        {
+            DbTransaction again(db);
+            QVERIFY(again.ok() && insert(9));
+        }
+        QVERIFY(DbSelect(q, QStringLiteral("Select Count(*) From T Where SeqNo = 9")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        q = QSqlQuery();
+        db = QSqlDatabase();
+        Database::close(path);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFoundation)

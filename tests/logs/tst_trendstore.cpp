@@ -14,6 +14,7 @@
 #include "imagebuilder/TrendImageBytes.h"
 #include "link/modBinaryDump.h"
 #include "instrument/clsInstrument.h"
+#include "logs/LogBatchStore.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "logs/trend/modTrendFile.h"
@@ -358,6 +359,33 @@ private slots:
 
     // A save that cannot finish stores nothing: a failed lookup or a missing trend file sets Error; a
     // failure after the header row takes the row back.
+    // A kind's logs are stored as one batch: a log whose store fails is undone alone and reported,
+    // the others land.
+    void batchKeepsTheOthers()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("alarm-full"))->build(image);
+        clsAlarms alarms;
+        alarms.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(alarms.ReadImage(image.bytes()));
+        QCOMPARE(alarms.Count(), 10);
+        const QString refused = alarms.Item(4)->header().Names;
+        const QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Create Table Refused (Names Text)")));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Refused Values (?)"), {refused}));
+        QVERIFY(DbExec(db, QStringLiteral("Create Trigger refuse Before Insert On Log_Head When New.Names In"
+                                          " (Select Names From Refused) Begin Select Raise(Abort, 'refused'); End")));
+        bool recordError = false;
+        const QStringList failures = StoreLogs(alarms, &m_instrument, &recordError);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().contains(QLatin1String("refused")), qPrintable(failures.first()));
+        QCOMPARE(rows(QStringLiteral("Log_Head")), 9);
+        QCOMPARE(scalar(QStringLiteral("Select Count(*) From Log_Head Where Names = ?"), {refused}).toInt(), 0);
+        // the refused log comes in with the next import, the others are not stored twice
+        QVERIFY(DbExec(db, QStringLiteral("Drop Trigger refuse")));
+        QVERIFY(StoreLogs(alarms, &m_instrument).isEmpty());
+        QCOMPARE(rows(QStringLiteral("Log_Head")), 10);
+    }
     void storeFailures_data()
     {
         QTest::addColumn<QString>("damage");
