@@ -209,6 +209,7 @@ private:
     void timeoutRule();
     void checkWait();
     void requestBlock(int block);
+    void settleLine(int blockMs);
     bool openImage(const QString &path, bool blank);
     void closeImage();
     bool readTwoHalves(int f0, int f1, int s0, int s1);
@@ -258,6 +259,9 @@ private:
     qint32 m_blockReceived = 0;
     qint64 m_blockStart = 0;
     bool m_bytesThisTick = false;
+    bool m_blockResent = false;   // the block in transfer was asked for again
+    bool m_settling = false;      // dropping a late second answer to a block
+    bool m_settleBytes = false;
     QString m_completeImage;      // the image the last walk read completely
 
     // EF dump list.

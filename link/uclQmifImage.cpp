@@ -7,8 +7,10 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 QByteArray hex4(int n)
@@ -73,11 +75,33 @@ void uclQmif::requestBlock(int block)
     if (m_linkMode != ModeConnected) {
         setStatus(StFailed);
     } else {
+        m_blockResent = false;
+        QElapsedTimer took;
+        took.start();
         DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
         setStatus(StBlock);
         WaitWhileStatus(StBlock);
+        if (m_blockResent && m_status == StDone)
+            settleLine(int(took.elapsed()));
     }
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(digits));
+}
+
+// A block asked for twice may be answered twice: the second answer must not land in the next
+// block's place. Bytes are dropped until the line has stayed quiet for as long as the block took
+// (at least 150 ms, at most 2 s in all).
+void uclQmif::settleLine(int blockMs)
+{
+    QElapsedTimer settling;
+    settling.start();
+    m_settling = true;
+    do {
+        m_settleBytes = false;
+        QEventLoop quiet;
+        QTimer::singleShot(qBound(150, blockMs, 2000), &quiet, &QEventLoop::quit);
+        quiet.exec();
+    } while (m_settleBytes && !m_cancel && settling.elapsed() < 2000);
+    m_settling = false;
 }
 
 bool uclQmif::walkFailed(bool ok)

@@ -54,10 +54,13 @@ void uclQmif::onSerialLineChange()
         return;
     }
     m_linkMode = ModeNotConnected;
+    const bool waiting = m_waitLoop != nullptr;
     setStatus(StDone);
     m_attempts = 0;
     emit LinkLost();
-    checkWait();
+    // A transaction cut off by the loss has failed, whether or not a handler of LinkLost says so.
+    if (waiting && m_status == StDone)
+        setStatus(StFailed);
 }
 
 void uclQmif::onIrComm(int code)

@@ -64,8 +64,15 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 
 void uclQmif::WaitWhileStatus(qint32 state)
 {
-    if (m_status != state || m_cancel)
+    // A cancelled wait leaves the transaction cancelled, so that nothing resends it afterwards.
+    const auto endCancelled = [this, state] {
+        if (m_cancel && m_status == state)
+            setStatus(StCancelled);
+    };
+    if (m_status != state || m_cancel) {
+        endCancelled();
         return;
+    }
     if (m_linkMode != ModeConnected) {
         setStatus(StFailed);
         return;
@@ -92,6 +99,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
         loop.exec();
     m_waitLoop = outerLoop;
     m_waitState = outerState;
+    endCancelled();
 }
 
 void uclQmif::setReplyDecoder(const QByteArray &code, ReplyDecoder decoder)
@@ -147,6 +155,10 @@ void uclQmif::serialReceive()
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;
+    if (m_settling) {  // the late answer to a block asked for twice
+        m_settleBytes = true;
+        return;
+    }
     m_timeoutCountdown = m_timeoutTicks;  // the line is alive: a reply still arriving is waited for
     if (m_status != StBlock)
         m_buffer += bytes;
@@ -257,6 +269,7 @@ void uclQmif::timeoutRule()
             // The line has been quiet for a whole tick: ask for the block again, from its start.
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
+            m_blockResent = true;
             m_blockOffset = m_blockStart;
             m_blockReceived = 0;
             DataSend(m_lastFrame, false);

@@ -2,11 +2,13 @@
 // transfer window during an automatic download, and an instrument that falls silent.
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -20,10 +22,12 @@
 #include "download/LogColors.h"
 #include "download/LogPane.h"
 #include "download/frmUpload.h"
+#include "instrument/clsInstrument.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/QmShape.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
 
@@ -181,6 +185,153 @@ private slots:
         QVERIFY(p.w->chkAutoLoad[0]->isEnabled() && p.w->chkAutoLoad[1]->isEnabled());
         QVERIFY(!p.w->chkAutoLoad[2]->isEnabled());
         QCOMPARE(gBusyState, qint32(BusyIdle));
+    }
+
+    // A close asked for while the logs are downloaded and stored waits for the download's end.
+    void closeDuringADownloadWaitsForItsEnd()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        bool asked = false;
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p, &asked](const QString &text) {
+            if (!asked && text.startsWith(QLatin1String("Get FLASH Image "))) {
+                asked = true;
+                p.w->close();
+            }
+        });
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(asked);
+        QVERIFY(p.w->isVisible());  // open, its database held, all through the download
+        QVERIFY(QFile::exists(p.file(QStringLiteral("QM7T.LCK"))));
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QTRY_VERIFY(!p.w->isVisible());
+        QVERIFY(!QFile::exists(p.file(QStringLiteral("QM7T.LCK"))));
+    }
+
+    // Power Off by hand: the instrument is switched off and the window starts afresh.
+    void powerOffRestartsTheWindow()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(!p.w->lblStatus[5]->text().isEmpty());
+        QFile::remove(p.file(QStringLiteral("QM7T.ini")));
+
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(Dialogs::No);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);  // declined: nothing happens
+        QCOMPARE(Dialogs::shown().value(0).text, GetResText(5343));
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[4], Qt::LeftButton);
+        QVERIFY(p.received().contains(QLatin1String("RO,W,")));
+        QVERIFY(p.w->rtbLog->toPlainText().isEmpty());
+        QVERIFY(QFile::exists(p.file(QStringLiteral("QM7T.ini"))));
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(!b->isEnabled());
+        QVERIFY(p.w->lblStatus[5]->text().isEmpty());
+        QVERIFY(p.w->fraMenu[0]->isVisible());
+        QVERIFY(p.w->cmdInst[5]->isEnabled());
+        QVERIFY(p.serialLog().contains(QLatin1String("---Auto Power OFF Finished---")));
+    }
+
+    void irdaErrorsThatMatterAreShown()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        Dialogs::clearShown();
+        emit p.link().IrDAError(10035);
+        QVERIFY(Dialogs::shown().isEmpty());
+        emit p.link().IrDAError(10060);
+        QVERIFY(p.paneHas(red(5371)));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().title, GetResText(5372));
+        QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
+    }
+
+    // With the model switch the dump list is read too, and both dump files carry the run's time stamp.
+    void modelSwitchKeepsStampedDumpFiles()
+    {
+        gModelSwitch = true;
+        Program p;
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tTrue\tFalse\tFalse\r\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
+        gModelSwitch = false;
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        const QDir folder(p.dir.path());
+        QVERIFY(!folder.exists(QStringLiteral("QM7T.DAT")) && !folder.exists(QStringLiteral("DumpEF.dat")));
+        const QStringList images = folder.entryList({QStringLiteral("QM7T.DAT*")});
+        const QStringList lists = folder.entryList({QStringLiteral("DumpEF.dat*")});
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(lists.size(), 1);
+        const QString stamp = images.first().mid(8);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(stamp).hasMatch());
+        QCOMPARE(lists.first(), QStringLiteral("DumpEF.dat") + stamp);
+        for (const Line &line : {Line{GetResText(5401).remove(QStringLiteral("\r\n")), LogColors::AutoStart},
+                                 Line{GetResText(5463), LogColors::AutoStart}, Line{GetResText(5464), LogColors::AutoStart},
+                                 green(5457), green(5459), green(5487), green(5489),
+                                 Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}})
+            QVERIFY2(p.paneHas(line), qPrintable(line.first));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));  // removal not chosen
+    }
+
+    // The automatic-mode boxes change their settings only when the user confirms.
+    void automaticModeBoxesAskFirst()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        std::array<QCheckBox *, 3> &box = p.w->chkAutoLoad;
+        QVERIFY(!box[1]->isEnabled() && !box[2]->isEnabled());
+        Dialogs::queueAnswer(Dialogs::No);
+        box[0]->click();
+        QVERIFY(!gAutoLoad && !box[0]->isChecked() && !box[1]->isEnabled());
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        box[0]->click();
+        QVERIFY(gAutoLoad && box[0]->isChecked() && box[1]->isEnabled() && box[2]->isEnabled());
+        Dialogs::queueAnswer(Dialogs::No);
+        box[1]->click();
+        QVERIFY(!gAutoRemoveData && !box[1]->isChecked());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        box[2]->click();
+        QVERIFY(gAutoTerminate && box[2]->isChecked());
+
+        Dialogs::queueAnswer(Dialogs::No);  // stays on
+        box[0]->click();
+        QVERIFY(gAutoLoad && box[0]->isChecked() && gAutoTerminate);
+        Dialogs::queueAnswer(Dialogs::Yes);
+        box[0]->click();
+        QVERIFY(!gAutoLoad && !gAutoRemoveData && !gAutoTerminate);
+        QVERIFY(!box[0]->isChecked() && !box[2]->isChecked() && !box[1]->isEnabled() && !box[2]->isEnabled());
+    }
+
+    // A lost link: nothing can be commanded or written back until an instrument is read again, and
+    // the automatic-mode boxes act no more.
+    void lostLinkDisarmsCommandsAndSettings()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdOption[0]->isEnabled());
+        p.w->CurrentInstrument().setIntervals(600);  // an edit not yet written
+        QVERIFY(p.w->CurrentInstrument().Change_Interval());
+
+        emit p.link().LinkLost();
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(!b->isEnabled());
+        QVERIFY(!p.w->cmdOption[0]->isEnabled());
+        QVERIFY(!p.w->CurrentInstrument().CommFlags());
+        QVERIFY(!p.w->CurrentInstrument().Change_Interval());
+        QCOMPARE(p.link().Status(), qint32(uclQmif::StFailed));
+        for (QCheckBox *box : p.w->chkAutoLoad)
+            QVERIFY(!box->isEnabled());
+        p.w->chkAutoLoad[0]->setChecked(true);
+        QVERIFY(!gAutoLoad);
     }
 
     void silentInstrumentFailsWithoutClearingIt()

@@ -1,11 +1,13 @@
 #pragma once
 // Shared by the memory-image tests: the instrument's image and small file helpers.
 #include "link/uclQmif.h"
+#include "support/SimulatedLink.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QString>
+#include <QtTest>
 
 namespace LinkImageFixture {
 // Random data in every block a read covers; 0xFF where no walk reads (the unread snapshot blocks
@@ -38,4 +40,26 @@ struct CollectionSpy {
     int calls = 0;
     bool ReadBinaryLog(const QString &) { ++calls; return true; }
 };
+
+// A complete (or area-by-area) read through the given faults: "QM7T.DAT" ends byte-identical to the
+// instrument's memory, and a complete read starts from a blank image, so nothing of the file that
+// was there before stays. Blocks re-requested after spoilt replies show in BinaryRetry.
+inline void verifyReadGivesTheInstrumentsImage(bool fast, const QStringList &faults)
+{
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(writeFile(dat, QByteArray(int(uclQmif::ImageSize), char(0x11))));
+    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + faults, true, 5, 0));
+    const bool ok = fast ? s.link().GetFastBinDump(dat) : s.link().GetBinDump(dat, 0, 2559);
+    QVERIFY(ok);
+    QCOMPARE(s.link().Status(), qint32(uclQmif::StDone));
+    QVERIFY(readFile(dat) == image);
+    if (faults.value(0) == QLatin1String("--corrupt-rate"))
+        QVERIFY(s.link().BinaryRetry());
+    CollectionSpy spy;
+    QVERIFY(s.link().ReadBinDump(dat, &spy));
+    QCOMPARE(spy.calls, 1);
+}
 }  // namespace LinkImageFixture

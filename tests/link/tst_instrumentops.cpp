@@ -255,7 +255,14 @@ private slots:
         QVERIFY(!s.l().GetLatestHistory(&r));
         QCOMPARE(s.l().Status(), qint32(uclQmif::StIdleAfterFailure));
         QVERIFY(!s.l().BodyDataClear());
+        QVERIFY(s.link.serialLog().contains("--- Data Remove Failed---."));
+        QVERIFY(!s.l().ZeroCal("1111"));
+        QVERIFY(!s.l().SpanCal("11110"));
+        QCOMPARE(s.link.serialLog().count("---Calibration Upload Failed---. Date = "), 2);
+        QVERIFY(!s.l().SetDateTime(QDateTime::currentDateTime()));
         QVERIFY(t.elapsed() < 60000);  // a guard against a hang, not a speed target
+        // The zero calibration write goes out once only, never resent.
+        QCOMPARE(s.commands().count("SZ,W,1111"), 1);
     }
 };
 

@@ -104,16 +104,20 @@ void tst_linkconnect::faultyRepliesAreRetried()
         QVERIFY(s.serialLog().contains(QStringLiteral("<<< Check SUM error >>>")));
 }
 
+// Cancel ends the wait before any reply or time-out, and the cancelled command is not resent later.
 void tst_linkconnect::cancelEndsTheWaitAtOnce()
 {
     SimulatedLink s;
-    QVERIFY(s.start({}, true, 3, 30));
+    QVERIFY(s.start({QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))}, true, 3, 5));
     s.simulator().silence();
     QTimer::singleShot(200, &s.link(), [&] { s.link().setCancel(true); });
     QElapsedTimer t;
     t.start();
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(t.elapsed() < 450, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(s.link().Status(), qint32(uclQmif::StCancelled));
+    QTest::qWait(1500);
+    QCOMPARE(s.received().size(), 2);  // the connect poll and the command, once
 }
 
 void tst_linkconnect::noInstrumentFailsAtOnce()
@@ -140,13 +144,20 @@ void tst_linkconnect::multiBlockReplyIsAcknowledged()
     QCOMPARE(s.received().mid(1), QStringList({QStringLiteral("[STX]0001EF,R,0001[ETX]44[EOT]"), ack, ack, ack}));
 }
 
+// The instrument goes away while a command waits: the wait ends at once, as a failure.
 void tst_linkconnect::lostInstrumentRaisesLinkLost()
 {
     SimulatedLink s;
-    QVERIFY(s.start());
+    QVERIFY(s.start({}, true, 3, 100));
+    s.simulator().silence();
     QSignalSpy lost(&s.link(), &uclQmif::LinkLost);
-    s.simulator().stop();
-    QVERIFY(lost.wait(3000));
+    QTimer::singleShot(300, &s.link(), [&] { s.simulator().stop(); });
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
+    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(s.link().Status(), qint32(uclQmif::StFailed));
     QVERIFY(!s.link().Connected());
     QVERIFY(!s.link().PortOpen());
 }

@@ -15,6 +15,7 @@ class tst_linkimage : public QObject {
 private slots:
     void readGivesTheInstrumentsImage_data();
     void readGivesTheInstrumentsImage();
+    void lateBlockIsAskedAgainWithoutShiftingTheImage();
     void silentInstrumentFailsAndNothingIsParsed();
     void emptyMemoryAreaReadOrder();
     void inRecordClassifiesBlocks_data();
@@ -31,26 +32,28 @@ void tst_linkimage::readGivesTheInstrumentsImage_data()
     QTest::newRow("by area") << true << QStringList();
 }
 
-// "QM7T.DAT" ends byte-identical to the instrument's memory; a complete read starts from a blank
-// image, so nothing of the file that was there before stays.
 void tst_linkimage::readGivesTheInstrumentsImage()
 {
     QFETCH(bool, fast);
     QFETCH(QStringList, faults);
+    verifyReadGivesTheInstrumentsImage(fast, faults);
+}
+
+// Block 2 comes after its time-out: it is asked for again, and the instrument's second answer
+// must not land in block 3's place.
+void tst_linkimage::lateBlockIsAskedAgainWithoutShiftingTheImage()
+{
     SimulatedLink s;
     const QByteArray image = instrumentImage();
     QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    // frame 1 is the connect poll, frame 4 the request of block 2
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--late-ms"),
+                     QStringLiteral("500"), QStringLiteral("--late-frame"), QStringLiteral("4")},
+                    true, 3, 1));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
-    QVERIFY(writeFile(dat, QByteArray(int(uclQmif::ImageSize), char(0x11))));
-    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + faults, true, 5, 0));
-    const bool ok = fast ? s.link().GetFastBinDump(dat) : s.link().GetBinDump(dat, 0, 2559);
-    QVERIFY(ok);
-    QCOMPARE(s.link().Status(), qint32(uclQmif::StDone));
-    QVERIFY(readFile(dat) == image);
-    QCOMPARE(s.link().BinaryRetry(), faults.value(0) == QLatin1String("--corrupt-rate"));
-    CollectionSpy spy;
-    QVERIFY(s.link().ReadBinDump(dat, &spy));
-    QCOMPARE(spy.calls, 1);
+    QVERIFY(s.link().GetBinDump(dat, 0, 7));
+    QVERIFY(s.link().BinaryRetry());
+    QVERIFY(readFile(dat).left(8 * 256) == image.left(8 * 256));
 }
 
 void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()

@@ -157,7 +157,7 @@ void Link::sendBlock(size_t index, int64_t earliestNs)
 void Link::sendBytes(std::string bytes, int64_t earliestNs)
 {
     int64_t t = std::max(earliestNs, m_lineFreeNs);
-    if (m_faults.lateMs > 0)
+    if (m_faults.lateMs > 0 && (m_faults.lateFrame < 0 || m_frames == m_faults.lateFrame))
         t = std::max(t, monotonicNs() + int64_t(m_faults.lateMs) * 1000000);
     const size_t piece = m_faults.splitBytes > 0 ? size_t(m_faults.splitBytes) : (m_baud > 0 ? 32 : bytes.size());
     for (size_t at = 0; at < bytes.size(); at += piece) {

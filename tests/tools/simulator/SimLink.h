@@ -18,7 +18,8 @@ struct Faults {
     long silentAfter = -1;      // stop answering after this many received frames (-1: never)
     int splitBytes = 0;         // send replies in pieces of this many bytes ...
     int splitGapUs = 1000;      // ... this far apart
-    int lateMs = 0;             // wait this long before every reply
+    int lateMs = 0;             // wait this long before every reply ...
+    long lateFrame = -1;        // ... or only before the reply to this received frame (from 1)
     unsigned seed = 1;
 };
 

@@ -10,7 +10,8 @@
 //   --corrupt-rate R    spoil this share of replies (seeded by --seed N)
 //   --silent-after N    answer nothing after N received frames; SIGUSR1 silences, SIGUSR2 revives
 //   --split N           send replies in pieces of N bytes, --split-gap-us apart (default 1000)
-//   --late-ms N         wait N ms before every reply
+//   --late-ms N         wait N ms before every reply (with --late-frame M: only before the reply
+//                       to the M-th received frame, counted from 1)
 #include "SimLink.h"
 
 #include <csignal>
@@ -58,6 +59,7 @@ int main(int argc, char **argv)
         else if (opt == "--split") faults.splitBytes = std::atoi(value.c_str());
         else if (opt == "--split-gap-us") faults.splitGapUs = std::atoi(value.c_str());
         else if (opt == "--late-ms") faults.lateMs = std::atoi(value.c_str());
+        else if (opt == "--late-frame") faults.lateFrame = std::atol(value.c_str());
         else usage(argv[i - 1]);
     }
     if (!instrument.loadImage(imagePath) || !instrument.loadEf(efPath)) {
