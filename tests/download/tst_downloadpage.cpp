@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -20,6 +21,7 @@
 #include "download/LogColors.h"
 #include "download/LogPane.h"
 #include "download/frmUpload.h"
+#include "instrument/clsInstrument.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
@@ -181,6 +183,53 @@ private slots:
         QVERIFY(p.w->chkAutoLoad[0]->isEnabled() && p.w->chkAutoLoad[1]->isEnabled());
         QVERIFY(!p.w->chkAutoLoad[2]->isEnabled());
         QCOMPARE(gBusyState, qint32(BusyIdle));
+    }
+
+    // With the model switch the dump list is read too, and both dump files carry the run's time stamp.
+    void modelSwitchKeepsStampedDumpFiles()
+    {
+        gModelSwitch = true;
+        Program p;
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tTrue\tFalse\tFalse\r\n")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
+        gModelSwitch = false;
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        const QDir folder(p.dir.path());
+        QVERIFY(!folder.exists(QStringLiteral("QM7T.DAT")) && !folder.exists(QStringLiteral("DumpEF.dat")));
+        const QStringList images = folder.entryList({QStringLiteral("QM7T.DAT*")});
+        const QStringList lists = folder.entryList({QStringLiteral("DumpEF.dat*")});
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(lists.size(), 1);
+        const QString stamp = images.first().mid(8);
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(stamp).hasMatch());
+        QCOMPARE(lists.first(), QStringLiteral("DumpEF.dat") + stamp);
+        QVERIFY(p.paneHas({GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));  // removal not chosen
+    }
+
+    // A lost link: nothing can be commanded or written back until an instrument is read again, and
+    // the automatic-mode boxes act no more.
+    void lostLinkDisarmsCommandsAndSettings()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdOption[0]->isEnabled());
+        p.w->CurrentInstrument().setIntervals(600);  // an edit not yet written
+        QVERIFY(p.w->CurrentInstrument().Change_Interval());
+
+        emit p.link().LinkLost();
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(!b->isEnabled());
+        QVERIFY(!p.w->cmdOption[0]->isEnabled());
+        QVERIFY(!p.w->CurrentInstrument().CommFlags());
+        QVERIFY(!p.w->CurrentInstrument().Change_Interval());
+        QCOMPARE(p.link().Status(), qint32(uclQmif::StFailed));
+        for (QCheckBox *box : p.w->chkAutoLoad)
+            QVERIFY(!box->isEnabled());
+        p.w->chkAutoLoad[0]->setChecked(true);
+        QVERIFY(!gAutoLoad);
     }
 
     void silentInstrumentFailsWithoutClearingIt()

@@ -1,0 +1,107 @@
+// The automatic download's data path on the main window against the simulator paced at 921600 baud,
+// with a memory image whose trend areas are full and every other kind present: instrument
+// information, memory image, import and storage of every kind. The measured time against the time
+// the bytes of both directions need on the line. Target: at most 1.25 times.
+//   build/bin/bench_autodownload
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "WireTime.h"
+#include "core/Globals.h"
+#include "download/DownloadWorkflow.h"
+#include "download/frmUpload.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "support/SimulatorProcess.h"
+
+namespace {
+// The moment the transfer window closes: the memory image is read, the import begins.
+class HideClock : public QObject {
+public:
+    QElapsedTimer *clock = nullptr;
+    double hiddenAtMs = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Hide)
+            hiddenAtMs = double(clock->nsecsElapsed()) / 1e6;
+        return false;
+    }
+};
+
+// Memory blocks asked for in the serial log: each brings 256 raw bytes that the log does not show.
+qint64 blockRequests(const QString &serialLog)
+{
+    QFile log(serialLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    qint64 n = 0;
+    for (const QByteArray &line : log.readAll().split('\n'))
+        n += line.contains(" > ") && line.contains("EP,R,");
+    return n;
+}
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr long kBaud = 921600;
+    Dialogs::setScripted(true);
+    QTemporaryDir dir;
+    MemoryImage image;
+    FindImageScenario(QStringLiteral("download-full"))->build(image);
+    const QString imagePath = dir.filePath(QStringLiteral("image.dat"));
+    SimulatorProcess sim;
+    if (!image.save(imagePath) || !sim.start({"--image", imagePath, "--baud", QString::number(kBaud)})) {
+        std::fprintf(stderr, "simulator did not start\n");
+        return 2;
+    }
+    qputenv("QM7T_PORT", sim.ptyPath().toLocal8Bit());
+    QDir::setCurrent(dir.path());
+    frmMain w;
+    if (!w.Form_Load())
+        return 2;
+    w.show();
+    QElapsedTimer wait;
+    wait.start();
+    while (!w.cmdDown[0]->isEnabled() && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!w.uclQM5530->Connected()) {
+        std::fprintf(stderr, "simulator did not connect\n");
+        return 2;
+    }
+
+    DownloadWorkflow &flow = *w.findChild<DownloadWorkflow *>();
+    const QString log = dir.filePath(QStringLiteral("SerialLog.log"));
+    const WireTime::Frames connect = WireTime::framesOf(log);
+    const qint64 connectBlocks = blockRequests(log);
+    QElapsedTimer t;
+    t.start();
+    // what the automatic mode runs before it clears and switches the instrument off
+    gBusyState = BusyAutomaticDownload;
+    flow.progress().showModeless();
+    HideClock imageRead;
+    imageRead.clock = &t;
+    flow.progress().installEventFilter(&imageRead);
+    bool ok = flow.ReadInstrumentInfo();
+    const double infoMs = double(t.nsecsElapsed()) / 1e6;
+    ok = ok && flow.DownloadLogData() && flow.AllKindsImported();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    flow.progress().Unload();
+    gBusyState = BusyIdle;
+
+    const WireTime::Frames f = WireTime::framesOf(log);
+    const qint64 blocks = blockRequests(log) - connectBlocks;
+    const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes
+                         + blocks * uclQmif::BlockSize;
+    std::printf("%lld memory blocks read\n  information %7.0f ms\n  image       %7.0f ms\n  import      %7.0f ms\n",
+                (long long)blocks, infoMs, imageRead.hiddenAtMs - infoMs, ms - imageRead.hiddenAtMs);
+    return WireTime::report("automatic download, full image, every kind stored", ok, ms, bytes, kBaud, 1.25);
+}
