@@ -68,6 +68,7 @@ void DownloadWorkflow::restoreAutoBoxes()
 
 void DownloadWorkflow::cmdDown_Click(int Index)
 {
+    const Running running(*this);
     switch (Index) {
     case 0:
         completeDownload();

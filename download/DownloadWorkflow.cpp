@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -60,9 +61,35 @@ DownloadWorkflow::DownloadWorkflow(frmMain &window)
     connect(l, &uclQmif::DumpMessage, this, &DownloadWorkflow::OnDumpMessage);
     connect(l, &uclQmif::LinkLost, this, &DownloadWorkflow::OnLinkLost);
     connect(l, &uclQmif::IrDAError, this, &DownloadWorkflow::OnIrDAError);
+    m_w.installEventFilter(this);
 }
 
 DownloadWorkflow::~DownloadWorkflow() = default;
+
+DownloadWorkflow::Running::Running(DownloadWorkflow &w) : m_w(w)
+{
+    ++m_w.m_running;
+}
+
+DownloadWorkflow::Running::~Running()
+{
+    if (--m_w.m_running == 0 && m_w.m_closePending) {
+        m_w.m_closePending = false;
+        QTimer::singleShot(0, &m_w.m_w, &QWidget::close);
+    }
+}
+
+// Closing while the instrument is read or its logs are stored would free the database and the
+// window under the running step: the close waits for the step's end.
+bool DownloadWorkflow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_w && event->type() == QEvent::Close && m_running > 0) {
+        event->ignore();
+        m_closePending = true;
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 uclQmif &DownloadWorkflow::link()
 {

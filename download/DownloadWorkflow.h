@@ -72,7 +72,24 @@ public:
     // Whether every kind of the last log-data download was parsed and stored without an error.
     bool AllKindsImported() const { return m_allKindsImported; }
 
+protected:
+    // Holds back a close of the main window while a command or the automatic mode runs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // Marks a command or automatic run in progress; the last one to end carries out a close that
+    // was asked for meanwhile.
+    class Running {
+    public:
+        explicit Running(DownloadWorkflow &w);
+        ~Running();
+        Running(const Running &) = delete;
+        Running &operator=(const Running &) = delete;
+
+    private:
+        DownloadWorkflow &m_w;
+    };
+
     template <class Collection>
     bool importKind(const ImportTexts &texts);
     bool runImports();
@@ -93,6 +110,8 @@ private:
     std::unique_ptr<InstrumentsPage> m_instrumentsPage;
     bool m_allKindsImported = false;
     bool m_waitCursor = false;
+    int m_running = 0;
+    bool m_closePending = false;
 };
 
 // Creates the workflow on the main window and connects its controls, the link and the hooks.

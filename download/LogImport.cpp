@@ -189,6 +189,7 @@ bool DownloadWorkflow::runImports()
 
 void DownloadWorkflow::cmdInportDat_Click()
 {
+    const Running running(*this);
     setWaitCursor(true);
     runImports();
     setWaitCursor(false);

@@ -2,6 +2,7 @@
 // transfer window during an automatic download, and an instrument that falls silent.
 #include <QCheckBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +27,7 @@
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/QmShape.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
 
@@ -183,6 +185,72 @@ private slots:
         QVERIFY(p.w->chkAutoLoad[0]->isEnabled() && p.w->chkAutoLoad[1]->isEnabled());
         QVERIFY(!p.w->chkAutoLoad[2]->isEnabled());
         QCOMPARE(gBusyState, qint32(BusyIdle));
+    }
+
+    // A close asked for while the logs are downloaded and stored waits for the download's end.
+    void closeDuringADownloadWaitsForItsEnd()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        bool asked = false;
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p, &asked](const QString &text) {
+            if (!asked && text.startsWith(QLatin1String("Get FLASH Image "))) {
+                asked = true;
+                p.w->close();
+            }
+        });
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(asked);
+        QVERIFY(p.w->isVisible());  // open, its database held, all through the download
+        QVERIFY(QFile::exists(p.file(QStringLiteral("QM7T.LCK"))));
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QTRY_VERIFY(!p.w->isVisible());
+        QVERIFY(!QFile::exists(p.file(QStringLiteral("QM7T.LCK"))));
+    }
+
+    // Power Off by hand: the instrument is switched off and the window starts afresh.
+    void powerOffRestartsTheWindow()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(!p.w->lblStatus[5]->text().isEmpty());
+        QFile::remove(p.file(QStringLiteral("QM7T.ini")));
+
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(Dialogs::No);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);  // declined: nothing happens
+        QCOMPARE(Dialogs::shown().value(0).text, GetResText(5343));
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[4], Qt::LeftButton);
+        QVERIFY(p.received().contains(QLatin1String("RO,W,")));
+        QVERIFY(p.w->rtbLog->toPlainText().isEmpty());
+        QVERIFY(QFile::exists(p.file(QStringLiteral("QM7T.ini"))));
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(!b->isEnabled());
+        QVERIFY(p.w->lblStatus[5]->text().isEmpty());
+        QVERIFY(p.w->fraMenu[0]->isVisible());
+        QVERIFY(p.w->cmdInst[5]->isEnabled());
+        QVERIFY(p.serialLog().contains(QLatin1String("---Auto Power OFF Finished---")));
+    }
+
+    void irdaErrorsThatMatterAreShown()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        Dialogs::clearShown();
+        emit p.link().IrDAError(10035);
+        QVERIFY(Dialogs::shown().isEmpty());
+        emit p.link().IrDAError(10060);
+        QVERIFY(p.paneHas(red(5371)));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().title, GetResText(5372));
+        QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
     }
 
     // With the model switch the dump list is read too, and both dump files carry the run's time stamp.
