@@ -271,7 +271,11 @@ private slots:
         const QString stamp = images.first().mid(8);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(stamp).hasMatch());
         QCOMPARE(lists.first(), QStringLiteral("DumpEF.dat") + stamp);
-        QVERIFY(p.paneHas({GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
+        for (const Line &line : {Line{GetResText(5401).remove(QStringLiteral("\r\n")), LogColors::AutoStart},
+                                 Line{GetResText(5463), LogColors::AutoStart}, Line{GetResText(5464), LogColors::AutoStart},
+                                 green(5457), green(5459), green(5487), green(5489),
+                                 Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}})
+            QVERIFY2(p.paneHas(line), qPrintable(line.first));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));  // removal not chosen
     }
 
