@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/SerialLogFiles.h"
+#include "platform/AppFont.h"
 #include "platform/Twips.h"
 
 frmUpload::frmUpload(QWidget *parent)
@@ -32,6 +33,7 @@ frmUpload::frmUpload(QWidget *parent)
 void frmUpload::Form_Load()
 {
     m_loaded = true;
+    setFont(ToQFont(gAppFont));
     int title = 6004;  // "Now Downloading"
     bool cancellable = false;
     switch (gBusyState) {

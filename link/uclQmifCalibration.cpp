@@ -14,8 +14,11 @@ bool channelPassed(const QString &result, int index)
 }
 }  // namespace
 
+// The calibrations and live readings start afresh: a cancel left from an earlier download
+// (the transfer window's) must not fail them.
 bool uclQmif::ZeroCal(const QString &mask)
 {
+    m_cancel = false;
     if (!Transact("SZ,W," + mask.toLatin1(), StWaitWrite)) {
         AddLog(GetResText(5516, {generalNow()}));
         return false;
@@ -31,6 +34,7 @@ bool uclQmif::ZeroCal(const QString &mask)
 
 bool uclQmif::SpanCal(const QString &GasFlag)
 {
+    m_cancel = false;
     if (Transact("S2,W," + GasFlag.toLatin1(), StWaitWrite))
         return true;
     AddLog(GetResText(5516, {generalNow()}));
@@ -66,6 +70,7 @@ void uclQmif::setRunDensty(bool New_RunDensty)
         m_densty->setInterval(1000);
         connect(m_densty, &QTimer::timeout, this, &uclQmif::denstyTick);
     }
+    m_cancel = false;
     m_densty->start();
     m_connectPollCounter = 0;
 }

@@ -161,6 +161,7 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
 
 bool uclQmif::SetDateTime(const QDateTime &vData)
 {
+    m_cancel = false;  // a cancel left from an earlier download is not meant for the clock
     return Transact("HC,W," + vData.toString(QStringLiteral("yyMMddHHmmss")).toLatin1(), StWaitWrite);
 }
 

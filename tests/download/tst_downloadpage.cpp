@@ -271,8 +271,42 @@ private slots:
         const QString stamp = images.first().mid(8);
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}$")).match(stamp).hasMatch());
         QCOMPARE(lists.first(), QStringLiteral("DumpEF.dat") + stamp);
-        QVERIFY(p.paneHas({GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
+        for (const Line &line : {Line{GetResText(5401).remove(QStringLiteral("\r\n")), LogColors::AutoStart},
+                                 Line{GetResText(5463), LogColors::AutoStart}, Line{GetResText(5464), LogColors::AutoStart},
+                                 green(5457), green(5459), green(5487), green(5489),
+                                 Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}})
+            QVERIFY2(p.paneHas(line), qPrintable(line.first));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));  // removal not chosen
+    }
+
+    // The automatic-mode boxes change their settings only when the user confirms.
+    void automaticModeBoxesAskFirst()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        std::array<QCheckBox *, 3> &box = p.w->chkAutoLoad;
+        QVERIFY(!box[1]->isEnabled() && !box[2]->isEnabled());
+        Dialogs::queueAnswer(Dialogs::No);
+        box[0]->click();
+        QVERIFY(!gAutoLoad && !box[0]->isChecked() && !box[1]->isEnabled());
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        box[0]->click();
+        QVERIFY(gAutoLoad && box[0]->isChecked() && box[1]->isEnabled() && box[2]->isEnabled());
+        Dialogs::queueAnswer(Dialogs::No);
+        box[1]->click();
+        QVERIFY(!gAutoRemoveData && !box[1]->isChecked());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        box[2]->click();
+        QVERIFY(gAutoTerminate && box[2]->isChecked());
+
+        Dialogs::queueAnswer(Dialogs::No);  // stays on
+        box[0]->click();
+        QVERIFY(gAutoLoad && box[0]->isChecked() && gAutoTerminate);
+        Dialogs::queueAnswer(Dialogs::Yes);
+        box[0]->click();
+        QVERIFY(!gAutoLoad && !gAutoRemoveData && !gAutoTerminate);
+        QVERIFY(!box[0]->isChecked() && !box[2]->isChecked() && !box[1]->isEnabled() && !box[2]->isEnabled());
     }
 
     // A lost link: nothing can be commanded or written back until an instrument is read again, and

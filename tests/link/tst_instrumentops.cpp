@@ -162,6 +162,7 @@ private slots:
     {
         Sim s;
         QVERIFY(s.started);
+        s.l().setCancel(true);  // as a cancelled download leaves the link: not meant for the clock
         clsInstrument r;
         QVERIFY(s.l().SetDateTime(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
         QCOMPARE(s.writes(), QStringList{"HC,W,240506070809"});
@@ -184,6 +185,7 @@ private slots:
     {
         Sim s({"ZERO_RESULT\t00100", "SPAN_RESULT\t01000"});
         QVERIFY(s.started);
+        s.l().setCancel(true);  // left from a cancelled download
         QVERIFY(s.l().ZeroCal("1111"));
         QCOMPARE(s.commands(), (QStringList{"SZ,W,1111", "SZ,C,", "SZ,C,", "SZ,C,"}));
         for (int ch : {0, 1, 3, 4})
@@ -202,6 +204,7 @@ private slots:
         clsInstrument r;
         s.l().setInstrument(&r);
         QSignalSpy densty(&s.l(), &uclQmif::Densty);
+        s.l().setCancel(true);  // left from a cancelled download
         s.l().setRunDensty(true);
         QVERIFY(densty.wait(3000));
         // A reading left unanswered is logged at the next tick; the one after reads again.
