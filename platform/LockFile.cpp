@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/Cp1252.h"
@@ -78,6 +79,9 @@ LockFile::Result LockFile::acquire(const QString &path)
     if (fd >= 0 && lockWhole(fd)) {
         const QByteArray lines = EncodeCp1252(computerName()) + "\r\n" + EncodeCp1252(userName()) + "\r\n";
         if (::ftruncate(fd, 0) == 0 && writeAll(fd, lines)) {
+            // Writable for every user, so that a file left behind by one user's program that ended
+            // abruptly does not shut the others out of a shared folder.
+            ::fchmod(fd, 0666);
             m_fd = fd;
             return Acquired;
         }

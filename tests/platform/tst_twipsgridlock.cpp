@@ -197,6 +197,8 @@ private slots:
         const QByteArray content = f.readAll();
         f.close();
         QCOMPARE(content, QByteArray("HOSTX\r\nUSERY\r\n"));
+        // any user may take over a file left behind
+        QVERIFY(f.permissions().testFlag(QFileDevice::WriteOther));
 
         // another program reads the holder's names and changes nothing
         qputenv("COMPUTERNAME", "OTHER");
