@@ -118,6 +118,8 @@ void uclQmif::setPortOpen(bool open)
 {
     if (irdaActive())
         m_ir->setPortOpen(open);
+    else if (open && !m_serialComm)
+        return;  // IrDA was chosen but is not there: no serial port is opened in its place
     else
         m_serial->setPortOpen(open);
 }

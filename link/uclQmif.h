@@ -70,6 +70,7 @@ public:
     int CommPort() const;
     void setCommPort(int port);
     bool PortOpen() const;
+    // Opens or closes the active port; with SerialComm off and no IrDA port, opening opens nothing.
     void setPortOpen(bool open);
     bool DTREnable() const;
     void setDTREnable(bool on);

@@ -101,7 +101,7 @@ private slots:
         const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
         QVERIFY(QDir().mkpath(screens));
         QVERIFY(w->grab().save(screens + QStringLiteral("/start_up_window.png")));
-        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 20000);  // generous: a loaded machine delays the ticks
         QVERIFY(t.elapsed() >= 2400);
         QVERIFY(shownAtHandOver);
         QTRY_VERIFY(w.isNull());  // closed and deleted

@@ -8,7 +8,12 @@
 #include "link/LinkFrames.h"
 #include "link/modAddLib.h"
 #include "link/uclQmif.h"
+#include "platform/ports/UsbPortFinder.h"
 #include "support/FakeIrPort.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace {
 // A link on a fake IrDA port whose instrument answers the connect poll and memory blocks.
@@ -66,6 +71,19 @@ void tst_linkports::defaultsAndActivePort()
     QVERIFY(!link.DTREnable() && !link.RTSEnable());
     QVERIFY(!link.Connected());
     QCOMPARE(link.ModelName().toString(), QStringLiteral("QM-7T"));
+    // No adapter and no IrDA port: no serial port is opened in their place, even one that would open.
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0);
+    link.setCommPort(UsbPortFinder::registerDevice(QString::fromLocal8Bit(ptsname(master))));
+    link.setSerialComm(false);
+    link.setPortOpen(true);
+    QVERIFY(!link.PortOpen());
+    link.setSerialComm(true);
+    link.setPortOpen(true);
+    QVERIFY(link.PortOpen());  // the same port opens when it is the one chosen
+    link.setPortOpen(false);
+    link.setSerialComm(false);
+    ::close(master);
     ir.ready = true;
     QCOMPARE(link.Settings(), QStringLiteral("IrDA"));
     link.setCommPort(7);
