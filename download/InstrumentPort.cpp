@@ -3,27 +3,16 @@
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
+#include "link/modAddLib.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
-#include "platform/ports/UsbPortFinder.h"
-
-namespace {
-// gCommPortNumber := the converter's port number, 0 when there is none or more than one.
-void FindUsbSerialPort(const QString &deviceId, QWidget *parent)
-{
-    const QList<UsbPortFinder::PortRecord> ports = UsbPortFinder::find(deviceId);
-    gCommPortNumber = 0;
-    if (ports.size() == 1)
-        gCommPortNumber = qint16(ports.first().portName.mid(3).toInt());
-    else if (ports.size() > 1)
-        Dialogs::message(GetResText(20014), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(20015), parent);
-}
-}  // namespace
 
 bool DownloadWorkflow::OpenInstrumentPort()
 {
-    FindUsbSerialPort(QStringLiteral("VID_10C4&PID_EA60"), &m_w);
+    FindUsbSerialPort(QStringLiteral("VID_10C4&PID_EA60"), [this](const QString &text, const QString &title) {
+        Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Critical), title, &m_w);
+    });
     uclQmif &l = link();
     if (gCommPortNumber != 0) {
         l.setSerialComm(true);
@@ -38,6 +27,12 @@ bool DownloadWorkflow::OpenInstrumentPort()
         return true;
     }
     l.setSerialComm(false);
+    if (!l.IrDAReady()) {
+        // Neither the adapter nor an infrared port: nothing is opened, and the user must know why.
+        AppendLogLine(GetResText(5371), LogColors::Failure);
+        l.AddLog(GetResText(5371));
+        return false;
+    }
     l.setPortOpen(true);
     return false;
 }

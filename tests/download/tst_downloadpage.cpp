@@ -253,6 +253,22 @@ private slots:
         QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
     }
 
+    // Neither the USB adapter nor an infrared port: no port is opened and the log says so.
+    void noAdapterAndNoInfraredOpensNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        qunsetenv("QM7T_PORT");
+        QDir::setCurrent(dir.path());
+        auto w = std::make_unique<frmMain>();
+        QVERIFY(w->Form_Load());
+        QVERIFY(LogPane::Lines(w->rtbLog).contains(red(5371)));
+        QVERIFY(!w->uclQM5530->PortOpen());
+        w.reset();
+        Database::closeAll();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
     // With the model switch the dump list is read too, and both dump files carry the run's time stamp.
     void modelSwitchKeepsStampedDumpFiles()
     {
