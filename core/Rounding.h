@@ -1,6 +1,16 @@
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <iterator>
+
+// 10 to the power n, as std::pow gives it; the scales of decoded readings come from a table, as
+// they are asked for once per reading.
+inline double PowerOfTen(int n)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n < int(std::size(kPowers)) ? kPowers[n] : std::pow(10.0, n);
+}
 
 // The original rounds halves to the even neighbour; qRound would not.
 inline double RoundHalfEven(double v)

@@ -100,7 +100,7 @@ bool clsAlarm::SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Ap
                 double v = DecodeRawCount(high * 256 + low);
                 if (c.Full == 100000.0f && v == 34564.0)
                     v = double(c.Full) + double(c.Desit);
-                v = RoundHalfEven(v) / std::pow(10.0, c.Point);
+                v = RoundHalfEven(v) / PowerOfTen(c.Point);
                 value = float((signs & (1 << ch)) ? -v : v);
             }
         }

@@ -343,7 +343,7 @@ float clsInterval::reading(quint8 high, quint8 low, int ch, bool overRange) cons
     double v = DecodeRawCount(high * 256 + low);
     if (overRange && c.Full == 100000.0f && v == 34564.0)
         v = double(c.Full) + double(c.Desit);
-    return checkedSingle(v / std::pow(10.0, c.Point));
+    return checkedSingle(v / PowerOfTen(c.Point));
 }
 
 bool clsInterval::SetData(const QByteArray &vData, int &st, TrendFile &Tfno)
@@ -392,7 +392,7 @@ void clsInterval::readTrailerBlock(const QByteArray &vData, int st, int ch)
     LogChannel &c = channel(ch);
     const LogHeaderValues &h = header();
     const quint8 signs = DumpByte(vData, st + 19);
-    const double scale = std::pow(10.0, c.Point);
+    const double scale = PowerOfTen(c.Point);
     const auto countOf = [&](int at) { return DumpByte(vData, at) * 256 + DumpByte(vData, at + 1); };
     const auto dateAt = [&](int at) {
         return DumpWord(vData, at) == 0xDDDD ? VbDate::emptyDate() : DumpDate(vData, at);
