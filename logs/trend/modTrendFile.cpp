@@ -115,8 +115,13 @@ void TrendFile::PutTrendValue(qint32 record, int channel, float value, const VbD
         return;
     const qint64 at = qint64(record - 1) * RecordSize;
     const qint64 end = at + 8 + qint64(channel) * 4;
-    if (m_bytes.size() < end)
-        m_bytes.append(end - m_bytes.size(), '\0');
+    if (const qint64 size = m_bytes.size(); size < end) {
+        // Each channel written lengthens the file a little: grow the room by whole steps, not by each value.
+        if (m_bytes.capacity() < end)
+            m_bytes.reserve(qMax(end, 2 * m_bytes.capacity()));
+        m_bytes.resize(end);
+        std::memset(m_bytes.data() + size, 0, size_t(end - size));
+    }
     const double days = time.toDays();
     quint64 rawDays = 0;
     std::memcpy(&rawDays, &days, 8);
