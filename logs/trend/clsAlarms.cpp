@@ -20,12 +20,7 @@ void clsAlarms::reportFailure(const QString &line)
 bool clsAlarms::ReadBinaryLog(const QString &fpath)
 {
     QByteArray image;
-    QString error;
-    if (!LoadDumpImage(fpath, image, &error)) {
-        setFailLine(error);
-        return false;
-    }
-    return ReadImage(image);
+    return LoadImage(fpath, image) && ReadImage(image);
 }
 
 bool clsAlarms::ReadImage(const QByteArray &image)

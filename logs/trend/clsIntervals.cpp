@@ -162,12 +162,7 @@ private:
 bool clsIntervals::ReadBinaryLog(const QString &fpath)
 {
     QByteArray image;
-    QString error;
-    if (!LoadDumpImage(fpath, image, &error)) {
-        setFailLine(error);
-        return false;
-    }
-    return ReadImage(image);
+    return LoadImage(fpath, image) && ReadImage(image);
 }
 
 bool clsIntervals::ReadImage(const QByteArray &image)
