@@ -1,5 +1,6 @@
 #include "logs/LogHeadRow.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 
@@ -23,9 +24,15 @@ QString blankWhenEmpty(const QString &text)
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
+// Every row names the same columns: each name is built once, keyed on the literal that gives its field.
 QString channelColumn(int n, const char *field)
 {
-    return QLatin1String("Gas") + QChar(u'1' + n) + QLatin1String(field);
+    static std::array<QHash<const char *, QString>, 6> names;
+    QHash<const char *, QString> &ofChannel = names.at(size_t(n));
+    auto it = ofChannel.constFind(field);
+    if (it == ofChannel.constEnd())
+        it = ofChannel.insert(field, QLatin1String("Gas") + QChar(u'1' + n) + QLatin1String(field));
+    return it.value();
 }
 
 // The insert of a Log_head row of the columns' shape: its text built once per shape, its statement
