@@ -1,6 +1,7 @@
 #include "core/VbDate.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 const QDateTime &origin()
@@ -78,5 +79,14 @@ QDateTime VbDate::toDateTime() const
 
 QString VbDate::toIso() const
 {
-    return toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Written by hand for the years of four digits: every stored date goes through here.
+    const QDateTime t = toDateTime();
+    const QDate d = t.date();
+    const QTime c = t.time();
+    if (d.year() < 1 || d.year() > 9999 || !c.isValid())
+        return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char text[64];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), c.hour(),
+                  c.minute(), c.second());
+    return QString::fromLatin1(text, n);
 }
