@@ -24,7 +24,7 @@
 #include "support/LogTables.h"
 
 namespace {
-constexpr int kRuns = 7;
+constexpr int kRuns = 31;
 
 QByteArray fullImage()
 {
@@ -181,6 +181,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QByteArray image = fullImage();
+    if (qEnvironmentVariableIsSet("WALKONLY")) {
+        QTemporaryDir d;
+        QElapsedTimer t; t.start();
+        for (int i = 0; i < 500; ++i) {
+            TestSupport::useDataFolders(d.filePath(QString::number(i)));
+            clsIntervals intervals; intervals.setModelName(QStringLiteral("QM-7T"));
+            clsAlarms alarms; alarms.setModelName(QStringLiteral("QM-7T"));
+            if (qgetenv("WALKONLY") == "1") intervals.ReadImage(image); else alarms.ReadImage(image);
+        }
+        std::printf("walk %.3f ms\n", t.nsecsElapsed() / 1e6 / 500);
+        return 0;
+    }
     // Each kind's logs are stored in one transaction, so the eleven logs commit twice where the
     // floor commits once; the second run shows the share of those commits' syncs.
     return measure(image, "") && measure(image, "NORMAL") ? 0 : 1;

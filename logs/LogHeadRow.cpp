@@ -19,6 +19,13 @@
 namespace {
 using Columns = QList<QPair<QString, QVariant>>;
 
+constexpr int kLogHeadChannels = 6;
+// A channel's columns in the order every row names them.
+constexpr const char *kChannelFields[] = {"Name", "Full",   "Desit",   "Enable",  "Point",  "Unit",   "Max",
+                                          "Avr",  "Min",    "MaxDate", "MinDate", "Warning", "Alarm", "STEL",
+                                          "TWA",  "Ratio",  "Full_l",  "Desit_l", "Point_l", "Unit_l", "Change",
+                                          "Factor", "LoFlag", "Third", "UpperLimit"};
+
 QString blankWhenEmpty(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral(" ") : text;
@@ -35,24 +42,42 @@ QString channelColumn(int n, const char *field)
     return it.value();
 }
 
-// The insert of a Log_head row of the columns' shape: its text built once per shape, its statement
-// prepared once per connection.
-bool insertLogHeadRow(QSqlDatabase db, quint32 shape, const Columns &columns, QString *error)
+QString insertText(const QStringList &names)
 {
-    static QHash<quint32, QString> texts;
-    auto text = texts.constFind(shape);
-    if (text == texts.constEnd()) {
+    return QStringLiteral("Insert Into Log_Head(%1) Values (%2)")
+        .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+}
+
+// The insert of a Log_head row: every kind names all the columns (those it leaves out bound Null), so
+// that one statement, its text built once and prepared once per connection, serves them all. A table
+// not yet given some of the columns gets the row's non-Null values only.
+bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
+{
+    static const QString allColumns = [&columns] {
         QStringList names;
         for (const auto &c : columns)
             names << c.first;
-        text = texts.insert(shape, QStringLiteral("Insert Into Log_Head(%1) Values (%2)")
-                                       .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')));
+        return insertText(names);
+    }();
+    QVariantList values;
+    values.reserve(columns.size());
+    QSqlQuery *q = Database::prepared(db, allColumns);
+    if (q) {
+        for (const auto &c : columns)
+            values << c.second;
+    } else {
+        QStringList names;
+        for (const auto &c : columns) {
+            if (!c.second.isNull()) {
+                names << c.first;
+                values << c.second;
+            }
+        }
+        if (!(q = Database::prepared(db, insertText(names), error)))
+            return false;
     }
-    QSqlQuery *q = Database::prepared(db, text.value(), error);
-    if (!q)
-        return false;
-    for (int i = 0; i < columns.size(); ++i)
-        q->bindValue(i, columns.at(i).second);
+    for (int i = 0; i < values.size(); ++i)
+        q->bindValue(i, values.at(i));
     const bool ok = q->exec();
     if (!ok && error)
         *error = q->lastError().text();
@@ -172,12 +197,10 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
     c.reserve(180);
     c << qMakePair(QStringLiteral("SeqNo"), QVariant(insert.seqNo))
       << qMakePair(QStringLiteral("Names"), QVariant(blankWhenEmpty(h.Names)))
-      << qMakePair(QStringLiteral("Dates"), DbDate(h.Dates));
-    if (insert.withLast)
-        c << qMakePair(QStringLiteral("Last"), DbDate(h.Last));
-    if (insert.withLogNo)
-        c << qMakePair(QStringLiteral("LogNo"), QVariant(h.LogNo));
-    c << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
+      << qMakePair(QStringLiteral("Dates"), DbDate(h.Dates))
+      << qMakePair(QStringLiteral("Last"), insert.withLast ? DbDate(h.Last) : QVariant())
+      << qMakePair(QStringLiteral("LogNo"), insert.withLogNo ? QVariant(h.LogNo) : QVariant())
+      << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
       << qMakePair(QStringLiteral("StationID"), QVariant(h.StationID))
       << qMakePair(QStringLiteral("SerialNo"), QVariant(BlankIdText(h.SerialNo, 2)))
       << qMakePair(QStringLiteral("Types"), QVariant(insert.types))
@@ -190,11 +213,15 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
       << qMakePair(QStringLiteral("LEL_lo"), QVariant(h.LEL_lo)) << qMakePair(QStringLiteral("LEL_hi"), QVariant(h.LEL_hi))
       << qMakePair(QStringLiteral("ppm_lo"), QVariant(h.ppm_lo)) << qMakePair(QStringLiteral("ppm_hi"), QVariant(h.ppm_hi))
       << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi));
-    if (insert.withAH1)
-        c << qMakePair(QStringLiteral("AH1"), QVariant(h.AH1));
-    for (int n = 0; n < insert.channels; ++n) {
-        const LogChannel &ch = record.channel(n);
+    c << qMakePair(QStringLiteral("AH1"), insert.withAH1 ? QVariant(h.AH1) : QVariant());
+    for (int n = 0; n < kLogHeadChannels; ++n) {
         const auto col = [n](const char *field) { return channelColumn(n, field); };
+        if (n >= insert.channels) {
+            for (const char *field : kChannelFields)
+                c << qMakePair(col(field), QVariant());
+            continue;
+        }
+        const LogChannel &ch = record.channel(n);
         c << qMakePair(col("Name"), QVariant(blankWhenEmpty(ch.Name))) << qMakePair(col("Full"), SingleToDb(ch.Full))
           << qMakePair(col("Desit"), SingleToDb(ch.Desit)) << qMakePair(col("Enable"), DbBool(ch.Enable))
           << qMakePair(col("Point"), QVariant(ch.Point)) << qMakePair(col("Unit"), QVariant(blankWhenEmpty(ch.Unit)))
@@ -203,22 +230,19 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
           << qMakePair(col("MinDate"), DbDate(ch.MinDate)) << qMakePair(col("Warning"), SingleToDb(ch.Warning))
           << qMakePair(col("Alarm"), SingleToDb(ch.Alarm)) << qMakePair(col("STEL"), SingleToDb(ch.Stel))
           << qMakePair(col("TWA"), SingleToDb(ch.Twa)) << qMakePair(col("Ratio"), SingleToDb(ch.Ratio));
-        if (insert.lowRange)
-            c << qMakePair(col("Full_l"), SingleToDb(ch.Full_l)) << qMakePair(col("Desit_l"), SingleToDb(ch.Desit_l))
-              << qMakePair(col("Point_l"), QVariant(ch.Point_l))
-              << qMakePair(col("Unit_l"), QVariant(blankWhenEmpty(ch.Unit_l)))
-              << qMakePair(col("Change"), SingleToDb(ch.Change)) << qMakePair(col("Factor"), SingleToDb(ch.Factor));
-        c << qMakePair(col("LoFlag"), QVariant(ch.LoFlag));
-        if (insert.withThird)
-            c << qMakePair(col("Third"), SingleToDb(ch.Third));
-        if (insert.upperLimit)
-            c << qMakePair(col("UpperLimit"), SingleToDb(ch.UpperLimit));
+        const bool low = insert.lowRange;
+        c << qMakePair(col("Full_l"), low ? SingleToDb(ch.Full_l) : QVariant())
+          << qMakePair(col("Desit_l"), low ? SingleToDb(ch.Desit_l) : QVariant())
+          << qMakePair(col("Point_l"), low ? QVariant(ch.Point_l) : QVariant())
+          << qMakePair(col("Unit_l"), low ? QVariant(blankWhenEmpty(ch.Unit_l)) : QVariant())
+          << qMakePair(col("Change"), low ? SingleToDb(ch.Change) : QVariant())
+          << qMakePair(col("Factor"), low ? SingleToDb(ch.Factor) : QVariant())
+          << qMakePair(col("LoFlag"), QVariant(ch.LoFlag))
+          << qMakePair(col("Third"), insert.withThird ? SingleToDb(ch.Third) : QVariant())
+          << qMakePair(col("UpperLimit"), insert.upperLimit ? SingleToDb(ch.UpperLimit) : QVariant());
     }
     c << qMakePair(QStringLiteral("Model"), QVariant(record.ModelName()));
-    const quint32 shape = quint32(insert.channels) | quint32(insert.withLast) << 8 | quint32(insert.withLogNo) << 9
-                          | quint32(insert.withAH1) << 10 | quint32(insert.lowRange) << 11
-                          | quint32(insert.withThird) << 12 | quint32(insert.upperLimit) << 13;
-    return insertLogHeadRow(db, shape, c, error);
+    return insertLogHeadRow(db, c, error);
 }
 
 bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error)

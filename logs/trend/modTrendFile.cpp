@@ -98,13 +98,17 @@ bool TrendFile::open(const QString &path, QString *error)
 {
     m_path = path;
     m_bytes.clear();
+    m_size = 0;
     m_original.clear();
     m_dirty = false;
     m_open = false;
     m_existed = QFile::exists(path);
-    if (m_existed && !readAll(path, m_bytes, error))
+    if (m_existed && !readAll(path, m_original, error))
         return false;
-    m_original = m_bytes;
+    m_bytes = m_original;
+    m_size = m_bytes.size();
+    m_lastTime = VbDate();
+    m_lastRawDays = 0;
     m_open = true;
     return true;
 }
@@ -115,21 +119,24 @@ void TrendFile::PutTrendValue(qint32 record, int channel, float value, const VbD
         return;
     const qint64 at = qint64(record - 1) * RecordSize;
     const qint64 end = at + 8 + qint64(channel) * 4;
-    if (const qint64 size = m_bytes.size(); size < end) {
-        // Each channel written lengthens the file a little: grow the room by whole steps, not by each value.
-        if (m_bytes.capacity() < end)
-            m_bytes.reserve(qMax(end, 2 * m_bytes.capacity()));
-        m_bytes.resize(end);
-        std::memset(m_bytes.data() + size, 0, size_t(end - size));
+    if (end > m_bytes.size()) {
+        // Each channel written lengthens the file a little: the room grows by whole steps, zeroed once.
+        const qint64 room = m_bytes.size();
+        m_bytes.resize(qMax(end, qMax<qint64>(2 * room, 64 * RecordSize)));
+        std::memset(m_bytes.data() + room, 0, size_t(m_bytes.size() - room));
     }
-    const double days = time.toDays();
-    quint64 rawDays = 0;
-    std::memcpy(&rawDays, &days, 8);
-    qToLittleEndian<quint64>(rawDays, m_bytes.data() + at);
+    m_size = qMax(m_size, end);
+    if (time != m_lastTime) {
+        const double days = time.toDays();
+        std::memcpy(&m_lastRawDays, &days, 8);
+        m_lastTime = time;
+    }
+    char *slot = m_bytes.data() + at;
+    qToLittleEndian<quint64>(m_lastRawDays, slot);
     const float stored = value == 0.0f ? -100.0f : value;
     quint32 rawValue = 0;
     std::memcpy(&rawValue, &stored, 4);
-    qToLittleEndian<quint32>(rawValue, m_bytes.data() + at + 8 + qint64(channel - 1) * 4);
+    qToLittleEndian<quint32>(rawValue, slot + 8 + qint64(channel - 1) * 4);
     m_dirty = true;
 }
 
@@ -138,13 +145,14 @@ bool TrendFile::close(QString *error)
     if (!m_open)
         return true;
     m_open = false;
+    const QByteArray bytes = contents();
     // A log parsed again writes the same records: the file is left as it is.
-    if (m_existed && (!m_dirty || m_bytes == m_original))
+    if (m_existed && (!m_dirty || bytes == m_original))
         return true;
     m_dirty = false;
     if (!m_existed) {
         QFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(m_bytes) != m_bytes.size() || !f.flush()) {
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
             const QString why = f.errorString();
             f.close();
             QFile::remove(m_path);
@@ -156,7 +164,7 @@ bool TrendFile::close(QString *error)
     // file whole. Not synced to the disk: a parse can always be run again from the image.
     const QString temporary = m_path + QStringLiteral(".new");
     QFile f(temporary);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_bytes) != m_bytes.size() || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
         const QString why = f.errorString();
         f.close();
         QFile::remove(temporary);

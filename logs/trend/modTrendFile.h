@@ -47,12 +47,19 @@ public:
     void PutTrendValue(qint32 record, int channel, float value, const VbDate &time);
     // Writes the file back when anything changed; false (and the file as it was) on failure.
     bool close(QString *error = nullptr);
-    qint64 size() const { return m_bytes.size(); }
+    qint64 size() const { return m_size; }
 
 private:
+    // The file's bytes are the first m_size of m_bytes; the rest of m_bytes is zeroed room to grow into.
+    QByteArray contents() const { return QByteArray::fromRawData(m_bytes.constData(), m_size); }
+
     QString m_path;
     QByteArray m_bytes;
+    qint64 m_size = 0;
     QByteArray m_original;
+    // Readings of one record share its time: its date's bytes are worked out once (day 0 is all zero bits).
+    VbDate m_lastTime;
+    quint64 m_lastRawDays = 0;
     bool m_existed = false;
     bool m_open = false;
     bool m_dirty = false;
