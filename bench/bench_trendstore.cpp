@@ -52,19 +52,32 @@ bool storeAll(Collection &logs, clsInstrument &instrument)
     return failures.isEmpty();
 }
 
-// One download's worth: both walks, then every Update. Returns the elapsed ms.
-double importOnce(const QByteArray &image, clsInstrument &instrument)
+struct ImportTimes {
+    double parseMs = -1, storeMs = -1;
+    double total() const { return parseMs + storeMs; }
+};
+
+// One download's worth: both walks, then every Update under one batch, as a download stores all its
+// kinds under one commit.
+ImportTimes importOnce(const QByteArray &image, clsInstrument &instrument)
 {
+    ImportTimes times;
     QElapsedTimer t;
     t.start();
     clsIntervals intervals;
     intervals.setModelName(QStringLiteral("QM-7T"));
     clsAlarms alarms;
     alarms.setModelName(QStringLiteral("QM-7T"));
-    if (!intervals.ReadImage(image) || !alarms.ReadImage(image) || !storeAll(intervals, instrument)
-        || !storeAll(alarms, instrument))
-        return -1;
-    return double(t.nsecsElapsed()) / 1e6;
+    if (!intervals.ReadImage(image) || !alarms.ReadImage(image))
+        return times;
+    const double parsed = double(t.nsecsElapsed()) / 1e6;
+    LogBatch download(gDatabasePath);
+    QString error;
+    if (!storeAll(intervals, instrument) || !storeAll(alarms, instrument) || !download.finish(&error))
+        return times;
+    times.parseMs = parsed;
+    times.storeMs = double(t.nsecsElapsed()) / 1e6 - parsed;
+    return times;
 }
 
 // The rows of a table, all columns, in SeqNo order.
@@ -124,7 +137,7 @@ bool measure(const QByteArray &image, const char *synchronous)
     QTemporaryDir dir;
     clsInstrument instrument;
     instrument.setRomNumber(1);
-    QList<double> runs, floors;
+    QList<double> runs, parses, stores, floors;
     qint64 trendBytes = 0, dbBytes = 0;
     int headRows = 0, eventRows = 0;
     const auto prepare = [&](const QString &db) {
@@ -140,10 +153,12 @@ bool measure(const QByteArray &image, const char *synchronous)
         TestSupport::useDataFolders(base);
         if (!prepare(gDatabasePath))
             return false;
-        const double ms = importOnce(image, instrument);
-        if (ms < 0)
+        const ImportTimes times = importOnce(image, instrument);
+        if (times.storeMs < 0)
             return false;
-        runs << ms;
+        runs << times.total();
+        parses << times.parseMs;
+        stores << times.storeMs;
 
         QMap<QString, QPair<QStringList, QList<QVariantList>>> tables;
         for (const QString &table : {QStringLiteral("Log_head"), QStringLiteral("Interval_Event")}) {
@@ -168,7 +183,8 @@ bool measure(const QByteArray &image, const char *synchronous)
     }
     const double ms = median(runs), floorMs = median(floors);
     std::printf("database synchronous=%s\n", *synchronous ? synchronous : "as the program sets it (FULL)");
-    std::printf("  full interval ring + full alarm area: %.2f ms (median of %d)\n", ms, kRuns);
+    std::printf("  full interval ring + full alarm area: %.2f ms (median of %d): parse %.2f ms, store %.2f ms\n", ms,
+                kRuns, median(parses), median(stores));
     std::printf("  rows: %d Log_head + %d Interval_Event; bytes written: %lld trend files + %lld database\n",
                 headRows, eventRows, (long long)trendBytes, (long long)dbBytes);
     std::printf("  floor (same rows, one prepared statement per table, one transaction): %.2f ms\n", floorMs);
@@ -181,19 +197,6 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QByteArray image = fullImage();
-    if (qEnvironmentVariableIsSet("WALKONLY")) {
-        QTemporaryDir d;
-        QElapsedTimer t; t.start();
-        for (int i = 0; i < 500; ++i) {
-            TestSupport::useDataFolders(d.filePath(QString::number(i)));
-            clsIntervals intervals; intervals.setModelName(QStringLiteral("QM-7T"));
-            clsAlarms alarms; alarms.setModelName(QStringLiteral("QM-7T"));
-            if (qgetenv("WALKONLY") == "1") intervals.ReadImage(image); else alarms.ReadImage(image);
-        }
-        std::printf("walk %.3f ms\n", t.nsecsElapsed() / 1e6 / 500);
-        return 0;
-    }
-    // Each kind's logs are stored in one transaction, so the eleven logs commit twice where the
-    // floor commits once; the second run shows the share of those commits' syncs.
+    // The second run shows how much of both sides is the commit's syncs to the disk.
     return measure(image, "") && measure(image, "NORMAL") ? 0 : 1;
 }

@@ -168,9 +168,13 @@ bool DownloadWorkflow::ImportHistories()
     return stored && !folderError;
 }
 
-// The kinds in their fixed order, each whatever became of the one before.
+// The kinds in their fixed order, each whatever became of the one before. All of them are stored
+// under one commit, so that a download's logs reach the disk together and are synced once; a kind
+// that fails is undone alone. Only a failed commit loses them all: that is reported as the failure
+// of the download, and the instrument's memory is then not cleared.
 bool DownloadWorkflow::runImports()
 {
+    LogBatch download(gDatabasePath);
     bool all = ImportIntervalTrends();
     all = ImportAlarmTrends() && all;
     all = ImportAlarmEvents() && all;
@@ -178,6 +182,12 @@ bool DownloadWorkflow::runImports()
     all = ImportHistories() && all;
     all = ImportPowerEvents() && all;
     all = ImportSettingEvents() && all;
+    QString error;
+    if (!download.finish(&error)) {
+        AppendLogLine(GetResText(5466), LogColors::Failure);
+        link().AddLog(error + QStringLiteral("\r\n"));
+        return false;
+    }
     return all;
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -348,6 +349,29 @@ private slots:
             QVERIFY(!box->isEnabled());
         p.w->chkAutoLoad[0]->setChecked(true);
         QVERIFY(!gAutoLoad);
+    }
+
+    // Every kind is stored under one commit: when that commit fails, nothing is kept, the download is
+    // reported failed and the instrument keeps its memory.
+    void aFailedCommitLosesNothingOnTheInstrument()
+    {
+        Program p;
+        QVERIFY(p.start(kAutomatic));
+        // a row that breaks a deferred rule with each stored log: only the final commit can see it
+        QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA foreign_keys = ON")));
+        QVERIFY(q.exec(QStringLiteral("Create Temp Table Orphans (Id Integer Primary Key,"
+                                      " Parent Integer References Orphans(Id) Deferrable Initially Deferred)")));
+        QVERIFY(q.exec(QStringLiteral("Create Temp Trigger Orphaned After Insert On main.Log_head"
+                                      " Begin Insert Into Orphans(Parent) Values (-1); End")));
+        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")), 90000);
+
+        QVERIFY(p.paneHas(green(5420)));  // each kind stored in its turn ...
+        QVERIFY(p.paneHas(red(5466)));    // ... but the download as a whole is not
+        QVERIFY(p.serialLog().contains(QLatin1String("FOREIGN KEY constraint failed")));
+        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QCOMPARE(gBusyState, qint32(BusyIdle));
     }
 
     void silentInstrumentFailsWithoutClearingIt()
