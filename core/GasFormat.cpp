@@ -160,9 +160,3 @@ float QuantizeToStep(float value, float step)
     return static_cast<float>(std::nearbyint(static_cast<double>(value) / step) * step);
 }
 
-float DecodeRawCount(qint32 raw)
-{
-    if (raw <= 53248)
-        return static_cast<float>(raw);
-    return static_cast<float>((raw - 53248) * 100.0 + 50000.0);
-}

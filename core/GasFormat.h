@@ -33,4 +33,9 @@ int IntervalCode(int seconds);
 // The value on the step grid (halves to even); 0 for a negative value or a zero step.
 float QuantizeToStep(float value, float step);
 // Value of a logger count of the memory image.
-float DecodeRawCount(qint32 raw);
+inline float DecodeRawCount(qint32 raw)
+{
+    if (raw <= 53248)
+        return static_cast<float>(raw);
+    return static_cast<float>((raw - 53248) * 100.0 + 50000.0);
+}

@@ -15,7 +15,13 @@ inline double PowerOfTen(int n)
 // The original rounds halves to the even neighbour; qRound would not.
 inline double RoundHalfEven(double v)
 {
-    return std::nearbyint(v);
+    // Adding and taking away 1.5 x 2^52 rounds to whole, halves to even, as nearbyint does in the
+    // default rounding mode, without a call into the maths library for each reading.
+    constexpr double kShift = 6755399441055744.0;
+    if (!(std::fabs(v) < 4503599627370496.0))  // from 2^52 every double is whole (or not a number)
+        return v;
+    const double whole = v >= 0 ? (v + kShift) - kShift : (v - kShift) + kShift;
+    return std::copysign(whole, v);
 }
 
 inline double RoundHalfEven(double v, int decimals)

@@ -15,16 +15,10 @@ bool fourBytesErased(QByteArrayView image, qint32 offset)
     return p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF && p[3] == 0xFF;
 }
 
-[[noreturn]] void outOfRange(qint64 position, qint64 count, qint64 size)
-{
-    throw DumpRangeError("read of " + std::to_string(count) + " bytes at " + std::to_string(position)
-                         + " outside " + std::to_string(size) + " bytes");
-}
-
 void checkRange(QByteArrayView bytes, qint64 position, qint64 count)
 {
     if (position < 0 || count < 0 || position > bytes.size() - count)
-        outOfRange(position, count, bytes.size());
+        DumpOutOfRange(position, count, bytes.size());
 }
 
 // The shared scheme of both area finders over blocks (or pages) of one size.
@@ -214,16 +208,10 @@ bool NextIntervalPage(qint16 &state, QByteArrayView image, qint32 last, qint32 &
     return more;
 }
 
-quint8 DumpByte(QByteArrayView bytes, qint64 position)
+void DumpOutOfRange(qint64 position, qint64 count, qint64 size)
 {
-    checkRange(bytes, position, 1);
-    return quint8(bytes[position]);
-}
-
-quint16 DumpWord(QByteArrayView bytes, qint64 position)
-{
-    checkRange(bytes, position, 2);
-    return quint16(quint8(bytes[position]) << 8 | quint8(bytes[position + 1]));
+    throw DumpRangeError("read of " + std::to_string(count) + " bytes at " + std::to_string(position)
+                         + " outside " + std::to_string(size) + " bytes");
 }
 
 VbDate DumpDate(QByteArrayView bytes, qint64 position)
@@ -243,14 +231,3 @@ QString DumpText(QByteArrayView bytes, qint64 position, qint64 count)
     return DecodeCp1252(raw);
 }
 
-qint32 SpecialCode(quint8 high, quint8 low)
-{
-    if (high != low)
-        return 0;
-    switch (high) {
-    case 0xDD: return -121;
-    case 0xFE: return -118;
-    case 0xFF: return -101;
-    default: return 0;
-    }
-}

@@ -47,11 +47,36 @@ QByteArray ReadDumpBytes(QByteArrayView image, qint64 offset, qint64 count);
 bool NextIntervalPage(qint16 &state, QByteArrayView image, qint32 last, qint32 &page, int &position,
                       int pageSize, QByteArray &buffer, int &erasedCount);
 
-quint8 DumpByte(QByteArrayView bytes, qint64 position);
-quint16 DumpWord(QByteArrayView bytes, qint64 position);  // big-endian
+// Throws DumpRangeError for a read of count bytes at position outside size bytes.
+[[noreturn]] void DumpOutOfRange(qint64 position, qint64 count, qint64 size);
+
+// Inline: the parsers read every reading's bytes through these.
+inline quint8 DumpByte(QByteArrayView bytes, qint64 position)
+{
+    if (position < 0 || position >= bytes.size())
+        DumpOutOfRange(position, 1, bytes.size());
+    return quint8(bytes[position]);
+}
+
+inline quint16 DumpWord(QByteArrayView bytes, qint64 position)  // big-endian
+{
+    if (position < 0 || position > bytes.size() - 2)
+        DumpOutOfRange(position, 2, bytes.size());
+    return quint16(quint8(bytes[position]) << 8 | quint8(bytes[position + 1]));
+}
 // Six bytes year - 2000, month, day, hour, minute, second; an impossible date gives the empty date.
 VbDate DumpDate(QByteArrayView bytes, qint64 position);
 // Zero bytes read as blanks; single-byte text, not trimmed.
 QString DumpText(QByteArrayView bytes, qint64 position, qint64 count);
 // DD DD -121, FE FE -118, FF FF -101, any other pair 0.
-qint32 SpecialCode(quint8 high, quint8 low);
+inline qint32 SpecialCode(quint8 high, quint8 low)
+{
+    if (high != low)
+        return 0;
+    switch (high) {
+    case 0xDD: return -121;
+    case 0xFE: return -118;
+    case 0xFF: return -101;
+    default: return 0;
+    }
+}

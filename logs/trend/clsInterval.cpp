@@ -358,10 +358,13 @@ bool clsInterval::SetData(const QByteArray &vData, int &st, TrendFile &Tfno)
             if (ch > 5)
                 throw std::out_of_range("value record of a channel without a slot");
             const bool negative = b2 == 0x95 && !isSpecial(b0, b1);
+            // A record stands for b3 equal readings: worked out once, after the first is counted.
+            float v = 0;
             for (int k = 0; k < b3; ++k) {
                 const qint32 n = ++sampleCount(ch);
-                const float v = reading(b0, b1, ch, true);
-                Tfno.PutTrendValue(n, ch + 1, negative ? -v : v, h.Dates.addSeconds(qint64(n) * h.Interval));
+                if (k == 0)
+                    v = negative ? -reading(b0, b1, ch, true) : reading(b0, b1, ch, true);
+                Tfno.PutTrendValue(n, ch + 1, v, h.Dates.addSeconds(qint64(n) * h.Interval));
             }
         } else if (b2 >= 0x70) {
             if (ch >= 7 && ch <= 14)

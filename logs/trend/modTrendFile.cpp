@@ -99,6 +99,8 @@ bool TrendFile::open(const QString &path, QString *error)
     m_path = path;
     m_bytes.clear();
     m_size = 0;
+    m_data = nullptr;
+    m_room = 0;
     m_original.clear();
     m_dirty = false;
     m_open = false;
@@ -107,37 +109,25 @@ bool TrendFile::open(const QString &path, QString *error)
         return false;
     m_bytes = m_original;
     m_size = m_bytes.size();
+    // written in place from the first reading on: a copy of its own, apart from the original
+    m_bytes.detach();
+    m_data = m_bytes.data();
+    m_room = m_bytes.size();
     m_lastTime = VbDate();
     m_lastRawDays = 0;
     m_open = true;
     return true;
 }
 
-void TrendFile::PutTrendValue(qint32 record, int channel, float value, const VbDate &time)
+void TrendFile::grow(qint64 end)
 {
-    if (!m_open || record < 1 || channel < 1 || channel > Channels)
-        return;
-    const qint64 at = qint64(record - 1) * RecordSize;
-    const qint64 end = at + 8 + qint64(channel) * 4;
-    if (end > m_bytes.size()) {
-        // Each channel written lengthens the file a little: the room grows by whole steps, zeroed once.
-        const qint64 room = m_bytes.size();
-        m_bytes.resize(qMax(end, qMax<qint64>(2 * room, 64 * RecordSize)));
-        std::memset(m_bytes.data() + room, 0, size_t(m_bytes.size() - room));
-    }
-    m_size = qMax(m_size, end);
-    if (time != m_lastTime) {
-        const double days = time.toDays();
-        std::memcpy(&m_lastRawDays, &days, 8);
-        m_lastTime = time;
-    }
-    char *slot = m_bytes.data() + at;
-    qToLittleEndian<quint64>(m_lastRawDays, slot);
-    const float stored = value == 0.0f ? -100.0f : value;
-    quint32 rawValue = 0;
-    std::memcpy(&rawValue, &stored, 4);
-    qToLittleEndian<quint32>(rawValue, slot + 8 + qint64(channel - 1) * 4);
-    m_dirty = true;
+    // Each channel written lengthens the file a little: the room grows by whole steps, zeroed once.
+    const qint64 had = m_bytes.size();
+    const qint64 room = qMax(end, qMax<qint64>(2 * had, 64 * RecordSize));
+    m_bytes.resize(room);
+    std::memset(m_bytes.data() + had, 0, size_t(room - had));
+    m_data = m_bytes.data();
+    m_room = room;
 }
 
 bool TrendFile::close(QString *error)

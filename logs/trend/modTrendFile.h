@@ -1,9 +1,11 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "core/VbDate.h"
@@ -41,10 +43,37 @@ void DeleteFolder(const QString &path);
 // the file.
 class TrendFile {
 public:
+    TrendFile() = default;
+    TrendFile(const TrendFile &) = delete;  // writes through a pointer into its own bytes
+    TrendFile &operator=(const TrendFile &) = delete;
     bool open(const QString &path, QString *error = nullptr);
     bool isOpen() const { return m_open; }
-    // Writes the record's time and the channel's value (1 to 6); 0 is kept as -100.
-    void PutTrendValue(qint32 record, int channel, float value, const VbDate &time);
+    // Writes the record's time and the channel's value (1 to 6); 0 is kept as -100. Inline: a parse
+    // writes every reading through it.
+    void PutTrendValue(qint32 record, int channel, float value, const VbDate &time)
+    {
+        using namespace TrendFileLayout;
+        if (!m_open || record < 1 || channel < 1 || channel > Channels)
+            return;
+        const qint64 at = qint64(record - 1) * RecordSize;
+        const qint64 end = at + 8 + qint64(channel) * 4;
+        if (end > m_room)
+            grow(end);
+        if (end > m_size)
+            m_size = end;
+        if (time != m_lastTime) {
+            const double days = time.toDays();
+            std::memcpy(&m_lastRawDays, &days, 8);
+            m_lastTime = time;
+        }
+        char *slot = m_data + at;
+        qToLittleEndian<quint64>(m_lastRawDays, slot);
+        const float stored = value == 0.0f ? -100.0f : value;
+        quint32 rawValue = 0;
+        std::memcpy(&rawValue, &stored, 4);
+        qToLittleEndian<quint32>(rawValue, slot + 8 + qint64(channel - 1) * 4);
+        m_dirty = true;
+    }
     // Writes the file back when anything changed; false (and the file as it was) on failure.
     bool close(QString *error = nullptr);
     qint64 size() const { return m_size; }
@@ -52,10 +81,14 @@ public:
 private:
     // The file's bytes are the first m_size of m_bytes; the rest of m_bytes is zeroed room to grow into.
     QByteArray contents() const { return QByteArray::fromRawData(m_bytes.constData(), m_size); }
+    // Makes room for end bytes, by whole steps, zeroed; m_data then points at the bytes, unshared.
+    void grow(qint64 end);
 
     QString m_path;
     QByteArray m_bytes;
     qint64 m_size = 0;
+    char *m_data = nullptr;
+    qint64 m_room = 0;  // bytes at m_data that may be written
     QByteArray m_original;
     // Readings of one record share its time: its date's bytes are worked out once (day 0 is all zero bits).
     VbDate m_lastTime;
