@@ -1,7 +1,6 @@
 #include "core/VbDate.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 const QDateTime &origin()
@@ -79,14 +78,34 @@ QDateTime VbDate::toDateTime() const
 
 QString VbDate::toIso() const
 {
-    // Written by hand for the years of four digits: every stored date goes through here.
-    const QDateTime t = toDateTime();
-    const QDate d = t.date();
-    const QTime c = t.time();
-    if (d.year() < 1 || d.year() > 9999 || !c.isValid())
-        return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    char text[64];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), c.hour(),
-                  c.minute(), c.second());
-    return QString::fromLatin1(text, n);
+    // Worked out by hand (the civil calendar from a day count) for the years of four digits: every
+    // stored date goes through here.
+    const qint64 days = m_secs >= 0 ? m_secs / 86400 : -((-m_secs + 86399) / 86400);
+    const qint64 secs = m_secs - days * 86400;
+    const qint64 z = days - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    if (year < 1 || year > 9999)
+        return toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    char16_t text[19];
+    const auto put = [&text](int at, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            text[at + i] = char16_t(u'0' + value % 10);
+    };
+    put(0, int(year), 4);
+    put(5, month, 2);
+    put(8, day, 2);
+    put(11, int(secs / 3600), 2);
+    put(14, int(secs / 60 % 60), 2);
+    put(17, int(secs % 60), 2);
+    text[4] = text[7] = u'-';
+    text[10] = u' ';
+    text[13] = text[16] = u':';
+    return QString(reinterpret_cast<const QChar *>(text), 19);
 }

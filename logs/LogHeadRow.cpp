@@ -59,14 +59,13 @@ bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
             names << c.first;
         return insertText(names);
     }();
-    QVariantList values;
-    values.reserve(columns.size());
     QSqlQuery *q = Database::prepared(db, allColumns);
     if (q) {
-        for (const auto &c : columns)
-            values << c.second;
+        for (int i = 0; i < columns.size(); ++i)
+            q->bindValue(i, columns.at(i).second);
     } else {
         QStringList names;
+        QVariantList values;
         for (const auto &c : columns) {
             if (!c.second.isNull()) {
                 names << c.first;
@@ -75,9 +74,9 @@ bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
         }
         if (!(q = Database::prepared(db, insertText(names), error)))
             return false;
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values.at(i));
     }
-    for (int i = 0; i < values.size(); ++i)
-        q->bindValue(i, values.at(i));
     const bool ok = q->exec();
     if (!ok && error)
         *error = q->lastError().text();
@@ -89,6 +88,9 @@ bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
 double sevenDigits(float v)
 {
     if (!std::isfinite(v))
+        return double(v);
+    // a whole number of up to seven digits is its own seven-digit text: most stored values are
+    if (std::fabs(v) < 1e7f && v == std::trunc(v))
         return double(v);
     char text[32];
     const auto written = std::to_chars(text, text + sizeof text, double(v), std::chars_format::general, 7);

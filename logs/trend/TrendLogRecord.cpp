@@ -59,15 +59,16 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         setError(true);
         return false;
     }
-    QFile trend(TrendFilePath());
-    if (!trend.open(QIODevice::ReadOnly)) {
+    const QFileInfo trendFile(TrendFilePath());
+    if (!trendFile.isFile()) {
+        QFile trend(trendFile.filePath());  // only to name why it cannot be read
+        trend.open(QIODevice::ReadOnly);
         setError(true);
         return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(trend.fileName()), trend.errorString()));
     }
     if (stored)
         return true;
-    header().Dcount = qint32(TrendRecordCount(trend.size())) + extraCount;
-    trend.close();
+    header().Dcount = qint32(TrendRecordCount(trendFile.size())) + extraCount;
 
     LogHeadInsert insert;
     insert.types = types;

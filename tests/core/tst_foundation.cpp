@@ -2,6 +2,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <tuple>
+
 #include "core/Cp1252.h"
 #include "core/Database.h"
 #include "core/Rounding.h"
@@ -39,12 +42,28 @@ private slots:
         QCOMPARE(d.addSeconds(1).toIso(), QStringLiteral("2024-03-01 00:00:00"));
         QVERIFY(d < d.addSeconds(1));
     }
+    // The stored text of a date is worked out by hand: it must agree with the calendar everywhere.
+    void isoTextAgreesWithTheCalendar()
+    {
+        const qint64 first = VbDate::fromParts(1, 1, 1).toSeconds(), last = VbDate::fromParts(9999, 12, 31, 23, 59, 59).toSeconds();
+        for (qint64 s = first; s <= last; s += 86400 * 13 + 3607) {
+            const VbDate d = VbDate().addSeconds(s);
+            QCOMPARE(d.toIso(), d.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
+        for (const auto &[y, m, day] : {std::tuple{1900, 2, 28}, {1900, 3, 1}, {2000, 2, 29}, {2100, 3, 1}, {1600, 2, 29}})
+            QCOMPARE(VbDate::fromParts(y, m, day, 23, 59, 59).toIso(),
+                     QStringLiteral("%1-%2-%3 23:59:59").arg(y, 4, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')));
+        QCOMPARE(VbDate::fromParts(9999, 12, 31, 23, 59, 59).addSeconds(1).toIso(),
+                 VbDate::fromParts(9999, 12, 31, 23, 59, 59).addSeconds(1).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    }
     void roundsHalfToEven()
     {
-        QCOMPARE(RoundHalfEven(0.5), 0.0);
-        QCOMPARE(RoundHalfEven(1.5), 2.0);
-        QCOMPARE(RoundHalfEven(2.5), 2.0);
-        QCOMPARE(RoundHalfEven(-2.5), -2.0);
+        // as nearbyint in the default rounding mode, also past the range a shift can round
+        for (const double v : {0.5, 1.5, 2.5, -2.5, -0.3, 0.49999999999999994, 4503599627370495.5, 4503599627370497.0,
+                               -4503599627370497.0, 1e300, 123456.5, -123457.5})
+            QCOMPARE(RoundHalfEven(v), std::nearbyint(v));
+        QVERIFY(std::signbit(RoundHalfEven(-0.3)));
+        QVERIFY(std::isnan(RoundHalfEven(std::nan(""))));
         QCOMPARE(ToWhole(3.5), int64_t(4));
     }
     void singleByteText()
