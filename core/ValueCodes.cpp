@@ -127,6 +127,12 @@ qint16 StatusIndexToCode(const QString &text)
     if (!ok)
         return 0;
     const double n = std::nearbyint(v);
+    // every status number is small: anything else (also not a number) names no status
+    return n >= 0 && n <= 255 ? StatusIndexToCode(static_cast<int>(n)) : ValueCode::NoValue;
+}
+
+qint16 StatusIndexToCode(int n)
+{
     if (n >= 0 && n <= 5)
         return static_cast<qint16>(-102 - n);
     if (n >= 6 && n <= 10)
@@ -137,7 +143,7 @@ qint16 StatusIndexToCode(const QString &text)
         return static_cast<qint16>(-150 - (n - 32));
     if (n >= 48 && n <= 60)
         return static_cast<qint16>(-170 - (n - 48));
-    switch (static_cast<int>(n)) {
+    switch (n) {
     case 11: return -110;
     case 12: return -111;
     case 13: return -200;

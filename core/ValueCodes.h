@@ -25,6 +25,8 @@ QString ReadingToText(float reading, int decimals);
 QString EventCodeText(qint32 code);
 // Code of an instrument status number given as text; 0 when the text is not a number.
 qint16 StatusIndexToCode(const QString &text);
+// ... given as the number itself, as the memory image holds it.
+qint16 StatusIndexToCode(int n);
 // Alarm-state code of an alarm flag byte.
 qint16 StatusFlagsToCode(qint16 flags);
 

@@ -42,7 +42,7 @@ bool GasEventRecord::SetData(const QByteArray &vData, int &st)
         return false;
     Item &item = m_items[size_t(m_count)];
     item.GasNo = qint16(DumpByte(vData, st) - 0x70);
-    item.Events = StatusIndexToCode(QString::number(DumpByte(vData, st + 1)));
+    item.Events = StatusIndexToCode(int(DumpByte(vData, st + 1)));
     item.Dates = header().Dates;
     m_filled = ++m_count;
     st += 2;

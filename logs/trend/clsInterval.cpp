@@ -369,7 +369,7 @@ bool clsInterval::SetData(const QByteArray &vData, int &st, TrendFile &Tfno)
         } else if (b2 >= 0x70) {
             if (ch >= 7 && ch <= 14)
                 throw std::out_of_range("event record of an unknown channel");
-            const qint32 code = StatusIndexToCode(QString::number(b3));
+            const qint32 code = StatusIndexToCode(int(b3));
             const int first = ch == 15 ? 0 : ch;
             const int last = ch == 15 ? 4 : ch;
             for (int g = first; g <= last; ++g) {

@@ -4,9 +4,14 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/Globals.h"
 
@@ -41,6 +46,66 @@ VbDate dateAt(const QByteArray &bytes, qint64 offset)
     if (!std::isfinite(days) || std::fabs(days) > 3.0e6)
         return VbDate();
     return VbDate::fromDays(days);
+}
+
+// A parse writes many trend files: straight system calls, each file opened, written and closed once.
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Reads the whole file; missing is set (and nothing else) when there is no such file.
+bool readExisting(const QString &path, QByteArray &bytes, bool &missing, QString *error)
+{
+    missing = false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        return missing || fail(error, path, systemError(errno));
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    int code = errno;
+    bytes.resize(ok ? qint64(st.st_size) : 0);
+    qint64 done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        code = n < 0 ? errno : code;
+        done += n > 0 ? n : 0;
+    }
+    ::close(fd);
+    bytes.truncate(done);
+    return ok || fail(error, path, systemError(code));
+}
+
+// Writes bytes as the whole file, made when missing; false and the reason when that fails.
+bool writeWhole(const QString &path, const QByteArray &bytes, QString &why)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = systemError(errno);
+        return false;
+    }
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            why = systemError(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0) {
+        why = systemError(errno);
+        return false;
+    }
+    return true;
 }
 
 bool readAll(const QString &path, QByteArray &bytes, QString *error)
@@ -104,9 +169,10 @@ bool TrendFile::open(const QString &path, QString *error)
     m_original.clear();
     m_dirty = false;
     m_open = false;
-    m_existed = QFile::exists(path);
-    if (m_existed && !readAll(path, m_original, error))
+    bool missing = false;
+    if (!readExisting(path, m_original, missing, error))
         return false;
+    m_existed = !missing;
     m_bytes = m_original;
     m_size = m_bytes.size();
     // written in place from the first reading on: a copy of its own, apart from the original
@@ -140,27 +206,20 @@ bool TrendFile::close(QString *error)
     if (m_existed && (!m_dirty || bytes == m_original))
         return true;
     m_dirty = false;
+    QString why;
     if (!m_existed) {
-        QFile f(m_path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-            const QString why = f.errorString();
-            f.close();
-            QFile::remove(m_path);
-            return fail(error, m_path, why);
-        }
-        return true;
+        if (writeWhole(m_path, bytes, why))
+            return true;
+        QFile::remove(m_path);
+        return fail(error, m_path, why);
     }
     // Written beside the file and put in its place at once, so that a failed write leaves the old
     // file whole. Not synced to the disk: a parse can always be run again from the image.
     const QString temporary = m_path + QStringLiteral(".new");
-    QFile f(temporary);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.errorString();
-        f.close();
+    if (!writeWhole(temporary, bytes, why)) {
         QFile::remove(temporary);
         return fail(error, m_path, why);
     }
-    f.close();
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(m_path).toStdString(), ec);
     if (ec) {
