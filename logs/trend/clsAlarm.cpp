@@ -35,10 +35,23 @@ clsAlarm::clsAlarm() : TrendLogRecord(alarmTraits())
     clsAlarm::ClearDatas();
 }
 
+const clsAlarm::Sample &clsAlarm::sample(int i) const
+{
+    static const Sample cleared;
+    return m_samples.empty() ? cleared : m_samples[size_t(i)];
+}
+
+clsAlarm::Sample &clsAlarm::writableSample(int i)
+{
+    if (m_samples.empty())
+        m_samples.resize(SampleSlots);
+    return m_samples[size_t(i)];
+}
+
 void clsAlarm::ClearDatas()
 {
     TrendLogRecord::ClearDatas();
-    for (int i = 0; i < Samples; ++i) {
+    for (int i = 0; i < Samples && !m_samples.empty(); ++i) {
         Sample &s = m_samples[size_t(i)];
         s.number = 0;
         for (int c = 0; c < 4; ++c)
@@ -51,12 +64,12 @@ void clsAlarm::ClearDatas()
 void clsAlarm::setDateTimes(int i, const VbDate &date)
 {
     if (reachable(i))
-        m_samples[size_t(i)].time = date;
+        writableSample(i).time = date;
 }
 
 float clsAlarm::Value(int GasNo, int i) const
 {
-    return reachable(i) && GasNo >= 0 && GasNo <= 5 ? m_samples[size_t(i)].gas[size_t(GasNo)] : 0.0f;
+    return reachable(i) && GasNo >= 0 && GasNo <= 5 ? sample(i).gas[size_t(GasNo)] : 0.0f;
 }
 
 bool clsAlarm::setValue(int GasNo, int i, const LogValue &value)
@@ -66,7 +79,7 @@ bool clsAlarm::setValue(int GasNo, int i, const LogValue &value)
     double d = 0;
     if (!value.toNumber(d) || !std::isfinite(d))
         return false;
-    m_samples[size_t(i)].gas[size_t(GasNo)] = float(d);
+    writableSample(i).gas[size_t(GasNo)] = float(d);
     return true;
 }
 
@@ -161,7 +174,7 @@ bool clsAlarm::SetDataXX(const QString &vData, bool TestFlag)
     if (vData.size() < 14 || !LineNumber(LineChars(vData, 11, 4), &n) || n != std::floor(n) || n < 1 || n > Samples)
         return false;
     if (!TestFlag) {
-        Sample &s = m_samples[size_t(n - 1)];
+        Sample &s = writableSample(int(n) - 1);
         s.time = header().Dates.addSeconds((qint64(n) - 181) * header().Interval);
         for (int c = 0; c < 5; ++c)
             s.gas[size_t(c)] = -101;
@@ -198,7 +211,7 @@ bool clsAlarm::ReLoad(QString *error)
         return true;
     QStringList lines;
     for (int i = 0; i < m_samplesRead; ++i)
-        lines << rawValueLine(m_samples[size_t(i)].time, m_samples[size_t(i)].gas.data());
+        lines << rawValueLine(sample(i).time, sample(i).gas.data());
     return writeRawData(lines, error);
 }
 
@@ -210,7 +223,7 @@ bool clsAlarm::loadSamples(QString *error)
     m_dataCount = qint32(records.size());
     const int fill = int(qMin<size_t>(records.size(), SampleSlots));
     for (int i = 0; i < fill; ++i) {
-        Sample &s = m_samples[size_t(i)];
+        Sample &s = writableSample(i);
         s.number = i;
         s.time = records[size_t(i)].time;
         for (int c = 0; c < 6; ++c)

@@ -29,11 +29,11 @@ public:
     void setDataCount(qint32 n) { m_dataCount = qBound(0, n, Samples); }
     // Sample i (0 to 719) and channel GasNo (0 to 5); outside, the gets give 0 (the date 0) and the
     // sets do nothing.
-    VbDate DateTimes(int i) const { return reachable(i) ? m_samples[size_t(i)].time : VbDate(); }
+    VbDate DateTimes(int i) const { return reachable(i) ? sample(i).time : VbDate(); }
     void setDateTimes(int i, const VbDate &date);
     float Value(int GasNo, int i) const;
     bool setValue(int GasNo, int i, const LogValue &value);
-    qint16 LoFlag(int i) const { return reachable(i) ? m_samples[size_t(i)].flag : qint16(0); }
+    qint16 LoFlag(int i) const { return reachable(i) ? sample(i).flag : qint16(0); }
 
     bool SetHeader(const QByteArray &vData, int &st) override;
     // One 16-byte sample at st into the trend file, Apnt sampling intervals from the alarm; st moves on
@@ -63,9 +63,13 @@ private:
         qint16 flag = 0;
     };
     static bool reachable(int i) { return i >= 0 && i < Samples; }
+    // The samples are made on their first write: a parse writes the trend file, never them, and
+    // until then every sample reads as cleared.
+    const Sample &sample(int i) const;
+    Sample &writableSample(int i);
     bool loadSamples(QString *error);
 
-    std::vector<Sample> m_samples = std::vector<Sample>(SampleSlots);
+    std::vector<Sample> m_samples;
     qint32 m_dataCount = 0;
     qint32 m_samplesRead = 0;  // records of the last reload's trend file
 };

@@ -90,6 +90,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
         reportFailure(error);
         return false;
     }
+    file.reserveRecords(clsAlarm::Samples);
     st = kSamplesAt;
     for (int apnt = -kBeforeAlarm; apnt < clsAlarm::Samples - kBeforeAlarm; ++apnt)
         record->SetData(buffer, st, file, apnt);

@@ -74,6 +74,12 @@ public:
         qToLittleEndian<quint32>(rawValue, slot + 8 + qint64(channel - 1) * 4);
         m_dirty = true;
     }
+    // Room for that many records from the start, when the writer knows how many it will write.
+    void reserveRecords(qint64 records)
+    {
+        if (records * TrendFileLayout::RecordSize > m_room)
+            grow(records * TrendFileLayout::RecordSize);
+    }
     // Writes the file back when anything changed; false (and the file as it was) on failure.
     bool close(QString *error = nullptr);
     qint64 size() const { return m_size; }
