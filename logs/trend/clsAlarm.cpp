@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Database.h"
@@ -101,8 +102,10 @@ bool clsAlarm::SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Ap
     const quint8 signs = DumpByte(vData, st + 12);
     const LogHeaderValues &h = header();
     const VbDate time = h.Dates.addSeconds(qint64(Apnt) * h.Interval);
+    std::array<qint32, 6> counts{};
+    std::array<float, 6> values{};
     for (int ch = 0; ch < 6; ++ch) {
-        const qint32 n = ++sampleCount(ch);
+        counts[size_t(ch)] = ++sampleCount(ch);
         const quint8 high = DumpByte(vData, st), low = DumpByte(vData, st + 1);
         const LogChannel &c = channel(ch);
         float value = -101;
@@ -110,15 +113,22 @@ bool clsAlarm::SetData(const QByteArray &vData, int &st, TrendFile &Tfno, int Ap
             if (const qint32 special = SpecialCode(high, low)) {
                 value = float(special);
             } else {
-                double v = DecodeRawCount(high * 256 + low);
+                double v = DecodeRawCount(high * 256 + low);  // a whole number: only the over-range sum needs rounding
                 if (c.Full == 100000.0f && v == 34564.0)
-                    v = double(c.Full) + double(c.Desit);
-                v = RoundHalfEven(v) / PowerOfTen(c.Point);
+                    v = RoundHalfEven(double(c.Full) + double(c.Desit));
+                v /= PowerOfTen(c.Point);
                 value = float((signs & (1 << ch)) ? -v : v);
             }
         }
-        Tfno.PutTrendValue(n, ch + 1, value, time);
+        values[size_t(ch)] = value;
         st += 2;
+    }
+    // The channels' counts go together from the log's start: the sample is one record of the file.
+    if (std::all_of(counts.begin(), counts.end(), [&counts](qint32 n) { return n == counts[0]; })) {
+        Tfno.PutTrendRecord(counts[0], time, values);
+    } else {
+        for (int ch = 0; ch < 6; ++ch)
+            Tfno.PutTrendValue(counts[size_t(ch)], ch + 1, values[size_t(ch)], time);
     }
     st += 2;
     return true;

@@ -74,6 +74,32 @@ public:
         qToLittleEndian<quint32>(rawValue, slot + 8 + qint64(channel - 1) * 4);
         m_dirty = true;
     }
+    // The same as writing channels 1 to 6 of the record one by one, in one go.
+    void PutTrendRecord(qint32 record, const VbDate &time, const std::array<float, TrendFileLayout::Channels> &values)
+    {
+        using namespace TrendFileLayout;
+        if (!m_open || record < 1)
+            return;
+        const qint64 at = qint64(record - 1) * RecordSize;
+        if (at + RecordSize > m_room)
+            grow(at + RecordSize);
+        if (at + RecordSize > m_size)
+            m_size = at + RecordSize;
+        if (time != m_lastTime) {
+            const double days = time.toDays();
+            std::memcpy(&m_lastRawDays, &days, 8);
+            m_lastTime = time;
+        }
+        char *slot = m_data + at;
+        qToLittleEndian<quint64>(m_lastRawDays, slot);
+        for (int c = 0; c < Channels; ++c) {
+            const float stored = values[size_t(c)] == 0.0f ? -100.0f : values[size_t(c)];
+            quint32 rawValue = 0;
+            std::memcpy(&rawValue, &stored, 4);
+            qToLittleEndian<quint32>(rawValue, slot + 8 + c * 4);
+        }
+        m_dirty = true;
+    }
     // Room for that many records from the start, when the writer knows how many it will write.
     void reserveRecords(qint64 records)
     {
