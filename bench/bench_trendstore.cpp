@@ -111,10 +111,10 @@ double floorOnce(const QString &db, const QMap<QString, QPair<QStringList, QList
         QSqlQuery q(c);
         const QStringList &columns = it.value().first;
         q.prepare(QStringLiteral("Insert Into %1(%2) Values (%3)")
-                      .arg(it.key(), columns.join(u','), QStringList(columns.size(), QStringLiteral("?")).join(u',')));
+                      .arg(it.key(), columns.join(u','), DbParameters(int(columns.size()))));
         for (const QVariantList &row : it.value().second) {
             for (int i = 0; i < row.size(); ++i)
-                q.bindValue(i, row.at(i));
+                q.bindValue(DbParameter(i), row.at(i));
             if (!q.exec())
                 return -1;
         }

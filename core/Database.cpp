@@ -156,6 +156,22 @@ bool DbTransaction::end(bool keep)
     return false;
 }
 
+const QString &DbParameter(int i)
+{
+    static QList<QString> names;
+    while (names.size() <= i)
+        names << QStringLiteral(":p") + QString::number(names.size());
+    return names.at(i);
+}
+
+QString DbParameters(int n)
+{
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << DbParameter(i);
+    return names.join(u',');
+}
+
 bool DbExec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error)
 {
     QSqlQuery q(db);

@@ -43,6 +43,12 @@ private:
     QString m_error;
 };
 
+// Named parameters ":p0", ":p1", ... for the statements run for every stored row: Qt formats a name
+// for each value bound by position, which costs more than inserting the value; binding by a name
+// made once does not. DbParameters(n) is the list of the first n, comma-separated.
+const QString &DbParameter(int i);
+QString DbParameters(int n);
+
 // Runs one statement with positional bindings ("?"); on failure returns false and the driver's text.
 bool DbExec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
 // Prepares and executes; the query is left positioned before the first row.

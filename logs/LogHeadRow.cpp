@@ -44,8 +44,7 @@ QString channelColumn(int n, const char *field)
 
 QString insertText(const QStringList &names)
 {
-    return QStringLiteral("Insert Into Log_Head(%1) Values (%2)")
-        .arg(names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+    return QStringLiteral("Insert Into Log_Head(%1) Values (%2)").arg(names.join(u','), DbParameters(int(names.size())));
 }
 
 // The insert of a Log_head row: every kind names all the columns (those it leaves out bound Null), so
@@ -62,7 +61,7 @@ bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
     QSqlQuery *q = Database::prepared(db, allColumns);
     if (q) {
         for (int i = 0; i < columns.size(); ++i)
-            q->bindValue(i, columns.at(i).second);
+            q->bindValue(DbParameter(i), columns.at(i).second);
     } else {
         QStringList names;
         QVariantList values;
@@ -75,7 +74,7 @@ bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
         if (!(q = Database::prepared(db, insertText(names), error)))
             return false;
         for (int i = 0; i < values.size(); ++i)
-            q->bindValue(i, values.at(i));
+            q->bindValue(DbParameter(i), values.at(i));
     }
     const bool ok = q->exec();
     if (!ok && error)

@@ -489,21 +489,21 @@ bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) con
     qint32 next = 0;
     if (!NextSeqNo(db, QStringLiteral("Interval_Event"), next, error))
         return false;
-    QSqlQuery *q = Database::prepared(db, QStringLiteral("Insert Into Interval_Event(SeqNo,RelNo,Datetimes,BaseDate,"
-                                                         "Gas1Event,Gas2Event,Gas3Event,Gas4Event,Gas5Event,Gas6Event,"
-                                                         "CommonData) Values (?,?,?,?,?,?,?,?,?,?,?)"),
-                                      error);
+    static const QString insert = QStringLiteral("Insert Into Interval_Event(SeqNo,RelNo,Datetimes,BaseDate,Gas1Event,"
+                                                 "Gas2Event,Gas3Event,Gas4Event,Gas5Event,Gas6Event,CommonData) Values (%1)")
+                                      .arg(DbParameters(11));
+    QSqlQuery *q = Database::prepared(db, insert, error);
     if (!q)
         return false;
     for (qint32 k = 0; k < m_eventCount; ++k) {
         const Event e = size_t(k) < m_events.size() ? m_events[size_t(k)] : Event();
-        q->bindValue(0, next++);
-        q->bindValue(1, relNo);
-        q->bindValue(2, DbDate(e.time));
-        q->bindValue(3, DbDate(e.baseDate));
+        q->bindValue(DbParameter(0), next++);
+        q->bindValue(DbParameter(1), relNo);
+        q->bindValue(DbParameter(2), DbDate(e.time));
+        q->bindValue(DbParameter(3), DbDate(e.baseDate));
         for (int c = 0; c < 6; ++c)
-            q->bindValue(4 + c, SingleToDb(e.gas[size_t(c)]));
-        q->bindValue(10, e.text);
+            q->bindValue(DbParameter(4 + c), SingleToDb(e.gas[size_t(c)]));
+        q->bindValue(DbParameter(10), e.text);
         if (!q->exec()) {
             if (error)
                 *error = q->lastError().text();
