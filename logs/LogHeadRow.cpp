@@ -179,7 +179,7 @@ QVariant SingleToDb(float value)
 
 bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error)
 {
-    QSqlQuery *q = Database::prepared(db, QStringLiteral("Select Max(SeqNo) As MaxSeq From %1").arg(table), error);
+    QSqlQuery *q = Database::prepared(db, QStringLiteral("Select Max(SeqNo) As MaxSeq From ") + table, error);
     if (!q)
         return false;
     const bool ok = q->exec() && q->next();
@@ -249,19 +249,21 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
 bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error)
 {
     const LogHeaderValues &h = record.header();
-    QString sql = QStringLiteral(
-        "Select Count(*) From Log_Head Where Dates = ? And UserID = ? COLLATE NOCASE"
-        " And SerialNo = ? COLLATE NOCASE And StationID = ? COLLATE NOCASE And Types = ?");
-    QVariantList binds{DbDate(h.Dates), h.UserID, BlankIdText(h.SerialNo, 2), h.StationID, types};
-    if (!record.ModelName().isEmpty()) {
-        sql += QStringLiteral(" And Model = ? COLLATE NOCASE");
-        binds << record.ModelName();
-    }
-    QSqlQuery *q = Database::prepared(db, sql, error);
+    static const QString byKey = QStringLiteral(
+        "Select Count(*) From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
+        " And SerialNo = :p2 COLLATE NOCASE And StationID = :p3 COLLATE NOCASE And Types = :p4");
+    static const QString byKeyAndModel = byKey + QStringLiteral(" And Model = :p5 COLLATE NOCASE");
+    const bool withModel = !record.ModelName().isEmpty();
+    QSqlQuery *q = Database::prepared(db, withModel ? byKeyAndModel : byKey, error);
     if (!q)
         return false;
-    for (int i = 0; i < binds.size(); ++i)
-        q->bindValue(i, binds.at(i));
+    q->bindValue(DbParameter(0), DbDate(h.Dates));
+    q->bindValue(DbParameter(1), h.UserID);
+    q->bindValue(DbParameter(2), BlankIdText(h.SerialNo, 2));
+    q->bindValue(DbParameter(3), h.StationID);
+    q->bindValue(DbParameter(4), types);
+    if (withModel)
+        q->bindValue(DbParameter(5), record.ModelName());
     const bool ok = q->exec() && q->next();
     if (ok)
         found = q->value(0).toInt() > 0;
