@@ -52,53 +52,19 @@ public:
     // writes every reading through it.
     void PutTrendValue(qint32 record, int channel, float value, const VbDate &time)
     {
-        using namespace TrendFileLayout;
-        if (!m_open || record < 1 || channel < 1 || channel > Channels)
+        if (!m_open || record < 1 || channel < 1 || channel > TrendFileLayout::Channels)
             return;
-        const qint64 at = qint64(record - 1) * RecordSize;
-        const qint64 end = at + 8 + qint64(channel) * 4;
-        if (end > m_room)
-            grow(end);
-        if (end > m_size)
-            m_size = end;
-        if (time != m_lastTime) {
-            const double days = time.toDays();
-            std::memcpy(&m_lastRawDays, &days, 8);
-            m_lastTime = time;
-        }
-        char *slot = m_data + at;
-        qToLittleEndian<quint64>(m_lastRawDays, slot);
-        const float stored = value == 0.0f ? -100.0f : value;
-        quint32 rawValue = 0;
-        std::memcpy(&rawValue, &stored, 4);
-        qToLittleEndian<quint32>(rawValue, slot + 8 + qint64(channel - 1) * 4);
-        m_dirty = true;
+        char *slot = recordWithTime(record, 8 + qint64(channel) * 4, time);
+        putReading(slot + 8 + qint64(channel - 1) * 4, value);
     }
     // The same as writing channels 1 to 6 of the record one by one, in one go.
     void PutTrendRecord(qint32 record, const VbDate &time, const std::array<float, TrendFileLayout::Channels> &values)
     {
-        using namespace TrendFileLayout;
         if (!m_open || record < 1)
             return;
-        const qint64 at = qint64(record - 1) * RecordSize;
-        if (at + RecordSize > m_room)
-            grow(at + RecordSize);
-        if (at + RecordSize > m_size)
-            m_size = at + RecordSize;
-        if (time != m_lastTime) {
-            const double days = time.toDays();
-            std::memcpy(&m_lastRawDays, &days, 8);
-            m_lastTime = time;
-        }
-        char *slot = m_data + at;
-        qToLittleEndian<quint64>(m_lastRawDays, slot);
-        for (int c = 0; c < Channels; ++c) {
-            const float stored = values[size_t(c)] == 0.0f ? -100.0f : values[size_t(c)];
-            quint32 rawValue = 0;
-            std::memcpy(&rawValue, &stored, 4);
-            qToLittleEndian<quint32>(rawValue, slot + 8 + c * 4);
-        }
-        m_dirty = true;
+        char *slot = recordWithTime(record, TrendFileLayout::RecordSize, time);
+        for (int c = 0; c < TrendFileLayout::Channels; ++c)
+            putReading(slot + 8 + c * 4, values[size_t(c)]);
     }
     // Room for that many records from the start, when the writer knows how many it will write.
     void reserveRecords(qint64 records)
@@ -115,6 +81,30 @@ private:
     QByteArray contents() const { return QByteArray::fromRawData(m_bytes.constData(), m_size); }
     // Makes room for end bytes, by whole steps, zeroed; m_data then points at the bytes, unshared.
     void grow(qint64 end);
+    // The record's slot, its first bytes long written, with the record's time in it.
+    char *recordWithTime(qint32 record, qint64 bytes, const VbDate &time)
+    {
+        const qint64 at = qint64(record - 1) * TrendFileLayout::RecordSize;
+        if (at + bytes > m_room)
+            grow(at + bytes);
+        if (at + bytes > m_size)
+            m_size = at + bytes;
+        if (time != m_lastTime) {
+            const double days = time.toDays();
+            std::memcpy(&m_lastRawDays, &days, 8);
+            m_lastTime = time;
+        }
+        qToLittleEndian<quint64>(m_lastRawDays, m_data + at);
+        m_dirty = true;
+        return m_data + at;
+    }
+    static void putReading(char *at, float value)
+    {
+        const float stored = value == 0.0f ? -100.0f : value;
+        quint32 raw = 0;
+        std::memcpy(&raw, &stored, 4);
+        qToLittleEndian<quint32>(raw, at);
+    }
 
     QString m_path;
     QByteArray m_bytes;
