@@ -16,9 +16,9 @@
 #include "logs/LogRecord.h"
 #include "logs/LogRowReader.h"
 
-namespace {
-using Columns = QList<QPair<QString, QVariant>>;
+using namespace Qt::StringLiterals;
 
+namespace {
 constexpr int kLogHeadChannels = 6;
 // A channel's columns in the order every row names them.
 constexpr const char *kChannelFields[] = {"Name", "Full",   "Desit",   "Enable",  "Point",  "Unit",   "Max",
@@ -47,34 +47,64 @@ QString insertText(const QStringList &names)
     return QStringLiteral("Insert Into Log_Head(%1) Values (%2)").arg(names.join(u','), DbParameters(int(names.size())));
 }
 
-// The insert of a Log_head row: every kind names all the columns (those it leaves out bound Null), so
-// that one statement, its text built once and prepared once per connection, serves them all. A table
-// not yet given some of the columns gets the row's non-Null values only.
-bool insertLogHeadRow(QSqlDatabase db, const Columns &columns, QString *error)
+// A Log_head row's values in the order of its columns. Every kind names all the columns (those it
+// leaves out bound Null), so their names are the same for every row: they are taken from the first.
+class LogHeadRow {
+public:
+    LogHeadRow()
+    {
+        m_values.reserve(200);
+        if (names().isEmpty())
+            m_names = &names();
+    }
+    void add(QLatin1StringView column, const QVariant &value)
+    {
+        if (m_names)
+            *m_names << QString(column);
+        m_values << value;
+    }
+    void addChannel(int n, const char *field, const QVariant &value)
+    {
+        if (m_names)
+            *m_names << channelColumn(n, field);
+        m_values << value;
+    }
+    const QVariantList &values() const { return m_values; }
+    static QStringList &names()
+    {
+        static QStringList all;
+        return all;
+    }
+
+private:
+    QStringList *m_names = nullptr;
+    QVariantList m_values;
+};
+
+// The insert of a row: one statement, its text built once and prepared once per connection, serves
+// every kind. A table not yet given some of the columns gets the row's non-Null values only.
+bool insertLogHeadRow(QSqlDatabase db, const LogHeadRow &row, QString *error)
 {
-    static const QString allColumns = [&columns] {
-        QStringList names;
-        for (const auto &c : columns)
-            names << c.first;
-        return insertText(names);
-    }();
+    const QStringList &names = LogHeadRow::names();
+    const QVariantList &values = row.values();
+    static const QString allColumns = insertText(names);
     QSqlQuery *q = Database::prepared(db, allColumns);
     if (q) {
-        for (int i = 0; i < columns.size(); ++i)
-            q->bindValue(DbParameter(i), columns.at(i).second);
-    } else {
-        QStringList names;
-        QVariantList values;
-        for (const auto &c : columns) {
-            if (!c.second.isNull()) {
-                names << c.first;
-                values << c.second;
-            }
-        }
-        if (!(q = Database::prepared(db, insertText(names), error)))
-            return false;
         for (int i = 0; i < values.size(); ++i)
             q->bindValue(DbParameter(i), values.at(i));
+    } else {
+        QStringList given;
+        QVariantList nonNull;
+        for (int i = 0; i < values.size(); ++i) {
+            if (!values.at(i).isNull()) {
+                given << names.at(i);
+                nonNull << values.at(i);
+            }
+        }
+        if (!(q = Database::prepared(db, insertText(given), error)))
+            return false;
+        for (int i = 0; i < nonNull.size(); ++i)
+            q->bindValue(DbParameter(i), nonNull.at(i));
     }
     const bool ok = q->exec();
     if (!ok && error)
@@ -194,56 +224,66 @@ bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *err
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error)
 {
     const LogHeaderValues &h = insert.header ? *insert.header : record.header();
-    Columns c;
-    c.reserve(180);
-    c << qMakePair(QStringLiteral("SeqNo"), QVariant(insert.seqNo))
-      << qMakePair(QStringLiteral("Names"), QVariant(blankWhenEmpty(h.Names)))
-      << qMakePair(QStringLiteral("Dates"), DbDate(h.Dates))
-      << qMakePair(QStringLiteral("Last"), insert.withLast ? DbDate(h.Last) : QVariant())
-      << qMakePair(QStringLiteral("LogNo"), insert.withLogNo ? QVariant(h.LogNo) : QVariant())
-      << qMakePair(QStringLiteral("UserID"), QVariant(h.UserID))
-      << qMakePair(QStringLiteral("StationID"), QVariant(h.StationID))
-      << qMakePair(QStringLiteral("SerialNo"), QVariant(BlankIdText(h.SerialNo, 2)))
-      << qMakePair(QStringLiteral("Types"), QVariant(insert.types))
-      << qMakePair(QStringLiteral("RomNum"), QVariant(insert.romNum))
-      << qMakePair(QStringLiteral("Interval"), QVariant(h.Interval))
-      << qMakePair(QStringLiteral("Sampling"), QVariant(h.Sampling))
-      << qMakePair(QStringLiteral("FolderID"), QVariant(blankWhenEmpty(h.FolderID)))
-      << qMakePair(QStringLiteral("Dcount"), QVariant(h.Dcount))
-      << qMakePair(QStringLiteral("LunchBreak"), QVariant(h.LunchBreak))
-      << qMakePair(QStringLiteral("LEL_lo"), QVariant(h.LEL_lo)) << qMakePair(QStringLiteral("LEL_hi"), QVariant(h.LEL_hi))
-      << qMakePair(QStringLiteral("ppm_lo"), QVariant(h.ppm_lo)) << qMakePair(QStringLiteral("ppm_hi"), QVariant(h.ppm_hi))
-      << qMakePair(QStringLiteral("vol_lo"), QVariant(h.vol_lo)) << qMakePair(QStringLiteral("vol_hi"), QVariant(h.vol_hi));
-    c << qMakePair(QStringLiteral("AH1"), insert.withAH1 ? QVariant(h.AH1) : QVariant());
+    LogHeadRow row;
+    row.add("SeqNo"_L1, insert.seqNo);
+    row.add("Names"_L1, blankWhenEmpty(h.Names));
+    row.add("Dates"_L1, DbDate(h.Dates));
+    row.add("Last"_L1, insert.withLast ? DbDate(h.Last) : QVariant());
+    row.add("LogNo"_L1, insert.withLogNo ? QVariant(h.LogNo) : QVariant());
+    row.add("UserID"_L1, h.UserID);
+    row.add("StationID"_L1, h.StationID);
+    row.add("SerialNo"_L1, BlankIdText(h.SerialNo, 2));
+    row.add("Types"_L1, insert.types);
+    row.add("RomNum"_L1, insert.romNum);
+    row.add("Interval"_L1, h.Interval);
+    row.add("Sampling"_L1, h.Sampling);
+    row.add("FolderID"_L1, blankWhenEmpty(h.FolderID));
+    row.add("Dcount"_L1, h.Dcount);
+    row.add("LunchBreak"_L1, h.LunchBreak);
+    row.add("LEL_lo"_L1, h.LEL_lo);
+    row.add("LEL_hi"_L1, h.LEL_hi);
+    row.add("ppm_lo"_L1, h.ppm_lo);
+    row.add("ppm_hi"_L1, h.ppm_hi);
+    row.add("vol_lo"_L1, h.vol_lo);
+    row.add("vol_hi"_L1, h.vol_hi);
+    row.add("AH1"_L1, insert.withAH1 ? QVariant(h.AH1) : QVariant());
     for (int n = 0; n < kLogHeadChannels; ++n) {
-        const auto col = [n](const char *field) { return channelColumn(n, field); };
+        const auto col = [&row, n](const char *field, const QVariant &value) { row.addChannel(n, field, value); };
         if (n >= insert.channels) {
             for (const char *field : kChannelFields)
-                c << qMakePair(col(field), QVariant());
+                col(field, QVariant());
             continue;
         }
         const LogChannel &ch = record.channel(n);
-        c << qMakePair(col("Name"), QVariant(blankWhenEmpty(ch.Name))) << qMakePair(col("Full"), SingleToDb(ch.Full))
-          << qMakePair(col("Desit"), SingleToDb(ch.Desit)) << qMakePair(col("Enable"), DbBool(ch.Enable))
-          << qMakePair(col("Point"), QVariant(ch.Point)) << qMakePair(col("Unit"), QVariant(blankWhenEmpty(ch.Unit)))
-          << qMakePair(col("Max"), SingleToDb(ch.Max)) << qMakePair(col("Avr"), SingleToDb(ch.Avr))
-          << qMakePair(col("Min"), SingleToDb(ch.Min)) << qMakePair(col("MaxDate"), DbDate(ch.MaxDate))
-          << qMakePair(col("MinDate"), DbDate(ch.MinDate)) << qMakePair(col("Warning"), SingleToDb(ch.Warning))
-          << qMakePair(col("Alarm"), SingleToDb(ch.Alarm)) << qMakePair(col("STEL"), SingleToDb(ch.Stel))
-          << qMakePair(col("TWA"), SingleToDb(ch.Twa)) << qMakePair(col("Ratio"), SingleToDb(ch.Ratio));
+        col("Name", blankWhenEmpty(ch.Name));
+        col("Full", SingleToDb(ch.Full));
+        col("Desit", SingleToDb(ch.Desit));
+        col("Enable", DbBool(ch.Enable));
+        col("Point", ch.Point);
+        col("Unit", blankWhenEmpty(ch.Unit));
+        col("Max", SingleToDb(ch.Max));
+        col("Avr", SingleToDb(ch.Avr));
+        col("Min", SingleToDb(ch.Min));
+        col("MaxDate", DbDate(ch.MaxDate));
+        col("MinDate", DbDate(ch.MinDate));
+        col("Warning", SingleToDb(ch.Warning));
+        col("Alarm", SingleToDb(ch.Alarm));
+        col("STEL", SingleToDb(ch.Stel));
+        col("TWA", SingleToDb(ch.Twa));
+        col("Ratio", SingleToDb(ch.Ratio));
         const bool low = insert.lowRange;
-        c << qMakePair(col("Full_l"), low ? SingleToDb(ch.Full_l) : QVariant())
-          << qMakePair(col("Desit_l"), low ? SingleToDb(ch.Desit_l) : QVariant())
-          << qMakePair(col("Point_l"), low ? QVariant(ch.Point_l) : QVariant())
-          << qMakePair(col("Unit_l"), low ? QVariant(blankWhenEmpty(ch.Unit_l)) : QVariant())
-          << qMakePair(col("Change"), low ? SingleToDb(ch.Change) : QVariant())
-          << qMakePair(col("Factor"), low ? SingleToDb(ch.Factor) : QVariant())
-          << qMakePair(col("LoFlag"), QVariant(ch.LoFlag))
-          << qMakePair(col("Third"), insert.withThird ? SingleToDb(ch.Third) : QVariant())
-          << qMakePair(col("UpperLimit"), insert.upperLimit ? SingleToDb(ch.UpperLimit) : QVariant());
+        col("Full_l", low ? SingleToDb(ch.Full_l) : QVariant());
+        col("Desit_l", low ? SingleToDb(ch.Desit_l) : QVariant());
+        col("Point_l", low ? QVariant(ch.Point_l) : QVariant());
+        col("Unit_l", low ? QVariant(blankWhenEmpty(ch.Unit_l)) : QVariant());
+        col("Change", low ? SingleToDb(ch.Change) : QVariant());
+        col("Factor", low ? SingleToDb(ch.Factor) : QVariant());
+        col("LoFlag", ch.LoFlag);
+        col("Third", insert.withThird ? SingleToDb(ch.Third) : QVariant());
+        col("UpperLimit", insert.upperLimit ? SingleToDb(ch.UpperLimit) : QVariant());
     }
-    c << qMakePair(QStringLiteral("Model"), QVariant(record.ModelName()));
-    return insertLogHeadRow(db, c, error);
+    row.add("Model"_L1, record.ModelName());
+    return insertLogHeadRow(db, row, error);
 }
 
 bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error)
