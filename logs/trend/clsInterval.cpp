@@ -36,10 +36,15 @@ bool isSpecial(quint8 high, quint8 low)
     return SpecialCode(high, low) != 0;
 }
 
-float checkedSingle(double v)
+[[noreturn]] void outOfSingleRange()
 {
-    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX)
-        throw std::overflow_error("reading out of the single-precision range");
+    throw std::overflow_error("reading out of the single-precision range");
+}
+
+inline float checkedSingle(double v)
+{
+    if (!(std::fabs(v) <= FLT_MAX))  // also not a number
+        outOfSingleRange();
     return float(v);
 }
 
@@ -335,7 +340,7 @@ bool clsInterval::SetHeader(const QByteArray &vData, int &st)
     return accepted;
 }
 
-float clsInterval::reading(quint8 high, quint8 low, int ch, bool overRange) const
+inline float clsInterval::reading(quint8 high, quint8 low, int ch, bool overRange) const
 {
     if (const qint32 special = SpecialCode(high, low))
         return float(special);
