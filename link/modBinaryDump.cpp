@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 #include "core/Cp1252.h"
 
 using namespace DumpLayout;
@@ -62,9 +64,15 @@ bool LoadDumpImage(const QString &path, QByteArray &image, QString *error)
             *error = f.errorString();
         return false;
     }
+    image = PaddedDumpImage(std::move(image));
+    return true;
+}
+
+QByteArray PaddedDumpImage(QByteArray image)
+{
     if (image.size() < ImageSize)
         image.append(ImageSize - image.size(), char(0xFF));
-    return true;
+    return image;
 }
 
 bool CreateBlankDump(const QString &path, qint64 count, QString *error)

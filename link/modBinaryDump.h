@@ -28,6 +28,8 @@ public:
     using std::out_of_range::out_of_range;
 };
 
+// The image with the bytes missing at its end read as never written (0xFF).
+QByteArray PaddedDumpImage(QByteArray image);
 // Reads the whole image file; a shorter file reads as if its missing bytes were never read (0xFF).
 bool LoadDumpImage(const QString &path, QByteArray &image, QString *error = nullptr);
 // Writes count bytes of 0xFF from the start of the file; a longer existing file keeps its tail.

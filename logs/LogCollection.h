@@ -28,7 +28,13 @@ public:
     virtual qint32 Count() const = 0;
     // Parses the memory image at fpath into new records; false when nothing could be read or the walk
     // stopped on a failure (the records found before stay).
-    virtual bool ReadBinaryLog(const QString &fpath) = 0;
+    bool ReadBinaryLog(const QString &fpath)
+    {
+        QByteArray image;
+        return LoadImage(fpath, image) && ReadImage(image);
+    }
+    // The same over an image already in memory.
+    virtual bool ReadImage(const QByteArray &image) = 0;
 
 protected:
     // The whole memory image at fpath for a walk; a missing or unreadable image is a failure, named

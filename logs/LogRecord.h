@@ -18,8 +18,8 @@ class QByteArray;
 //   - SetHeader: call ParseLogHeader (logs/LogHeader.h) with the kind's LogHeaderOptions;
 //   - storage: the Log_head row through LogHeadRow (logs/LogHeadRow.h): InsertLogHead, FindStoredLog,
 //     NextSeqNo, LoadLogHead, all with bound values inside one DbTransaction per Update;
-//   - the collection: derive from LogCollection<Record> and implement ReadBinaryLog over the image
-//     loaded once with LoadDumpImage (link/modBinaryDump.h);
+//   - the collection: derive from LogCollection<Record> and implement ReadImage over the image, which
+//     ReadBinaryLog loads once with LoadDumpImage (link/modBinaryDump.h);
 //   - the image builder: add the kind's writer under tests/tools/imagebuilder/.
 
 // One channel record: the per-channel columns of Log_head ("Gas" + channel + 1 + field name).

@@ -23,11 +23,8 @@ public:
         LogCollection<Record>::Clear();
     }
 
-    bool ReadBinaryLog(const QString &fpath) override
+    bool ReadImage(const QByteArray &image) override
     {
-        QByteArray image;
-        if (!this->LoadImage(fpath, image))
-            return false;
         ReadBinaryImage(image);
         return true;
     }

@@ -17,12 +17,6 @@ clsHistory *recordFor(LogCollection<clsHistory> &records, const QString &key)
 }
 }  // namespace
 
-bool clsHistorys::ReadBinaryLog(const QString &fpath)
-{
-    QByteArray image;
-    return LoadImage(fpath, image) && ReadImage(image);
-}
-
 bool clsHistorys::ReadImage(const QByteArray &image)
 {
     m_walk.lastDate = VbDate::emptyDate();

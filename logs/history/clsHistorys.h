@@ -13,12 +13,10 @@ public:
     static constexpr qint32 BumpArea = 0x90000;
     static constexpr qint32 AreaSize = 0x10000;
 
-    // Walks both areas of the image at fpath. A block whose entry runs past its end ends there and
+    // Walks both areas of the image. A block whose entry runs past its end ends there and
     // the walk goes on; the result is then false and FailLine names the block. A missing or
     // unreadable image is a failure (nothing is created).
-    bool ReadBinaryLog(const QString &fpath) override;
-    // The same walk over an image already in memory.
-    bool ReadImage(const QByteArray &image);
+    bool ReadImage(const QByteArray &image) override;
 
     // One line of the older fixed-column text form (date, readings before and after, gas name) into
     // the record keyed "01 L"; false when the line is too short to be read.

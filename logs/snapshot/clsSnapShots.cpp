@@ -13,12 +13,6 @@ QString column(const QString &text, int width)
 }
 }  // namespace
 
-bool clsSnapShots::ReadBinaryLog(const QString &fpath)
-{
-    QByteArray image;
-    return LoadImage(fpath, image) && ReadImage(image);
-}
-
 bool clsSnapShots::ReadImage(const QByteArray &image)
 {
     bool ok = true;

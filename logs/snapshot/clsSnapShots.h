@@ -14,11 +14,10 @@ public:
     // interval walk's and are not read as snapshots.
     static constexpr qint32 AreaEnd = 0x3E000;
 
-    // Walks the snapshot pages of the image at fpath. A page whose reading block runs past its end
+    // Walks the snapshot pages of the image. A page whose reading block runs past its end
     // ends there and the walk goes on; the result is then false and FailLine names the page. A
     // missing or unreadable image is a failure.
-    bool ReadBinaryLog(const QString &fpath) override;
-    bool ReadImage(const QByteArray &image);
+    bool ReadImage(const QByteArray &image) override;
 
     // Also forgets the instruments already announced.
     void Clear();

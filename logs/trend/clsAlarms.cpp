@@ -17,20 +17,10 @@ void clsAlarms::reportFailure(const QString &line)
     setFailLine(FailLine().isEmpty() ? line : FailLine() + QStringLiteral("\r\n") + line);
 }
 
-bool clsAlarms::ReadBinaryLog(const QString &fpath)
-{
-    QByteArray image;
-    return LoadImage(fpath, image) && ReadImage(image);
-}
-
 bool clsAlarms::ReadImage(const QByteArray &image)
 {
-    if (image.size() < ImageSize) {
-        // A short image reads as if its missing bytes were never written.
-        QByteArray whole = image;
-        whole.append(ImageSize - whole.size(), char(0xFF));
-        return ReadImage(whole);
-    }
+    if (image.size() < ImageSize)
+        return ReadImage(PaddedDumpImage(image));
     qint32 first = -1, last = 0;
     qint16 state = kNotSet;
     FindAlarmArea(image, first, last, state);

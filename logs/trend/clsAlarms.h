@@ -10,12 +10,10 @@
 // and " L". The walk writes each trend's 720 samples into its trend value file.
 class clsAlarms : public LogCollection<clsAlarm> {
 public:
-    // Walks the alarm area of the image at fpath; false when it holds nothing to read, the image cannot
+    // Walks the alarm area of the image; false when it holds nothing to read, the image cannot
     // be read or a trend file cannot be written (the trends found before stay). A block whose record
     // number does not name the block itself is read all the same and named in FailLine.
-    bool ReadBinaryLog(const QString &fpath) override;
-    // The same walk over an image already in memory.
-    bool ReadImage(const QByteArray &image);
+    bool ReadImage(const QByteArray &image) override;
 
 private:
     bool readBlock(const QByteArray &image, qint32 block);

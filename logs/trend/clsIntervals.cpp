@@ -159,20 +159,10 @@ private:
 };
 }  // namespace
 
-bool clsIntervals::ReadBinaryLog(const QString &fpath)
-{
-    QByteArray image;
-    return LoadImage(fpath, image) && ReadImage(image);
-}
-
 bool clsIntervals::ReadImage(const QByteArray &image)
 {
-    if (image.size() < ImageSize) {
-        // A short image reads as if its missing bytes were never written.
-        QByteArray whole = image;
-        whole.append(ImageSize - whole.size(), char(0xFF));
-        return ReadImage(whole);
-    }
+    if (image.size() < ImageSize)
+        return ReadImage(PaddedDumpImage(image));
     qint32 start = -1, last = 0;
     qint16 state = 0;
     FindIntervalArea(image, start, last, state);

@@ -10,9 +10,7 @@
 // every reading into the log's trend value file.
 class clsIntervals : public LogCollection<clsInterval> {
 public:
-    // Walks the ring of the image at fpath; false when the ring holds nothing to read, the image
+    // Walks the ring of the image; false when the ring holds nothing to read, the image
     // cannot be read, or a trend file cannot be written (the logs found before stay).
-    bool ReadBinaryLog(const QString &fpath) override;
-    // The same walk over an image already in memory.
-    bool ReadImage(const QByteArray &image);
+    bool ReadImage(const QByteArray &image) override;
 };

@@ -171,7 +171,7 @@ private slots:
     void collection()
     {
         struct Collection : LogCollection<FamilyRecord> {
-            bool ReadBinaryLog(const QString &) override { return false; }
+            bool ReadImage(const QByteArray &) override { return false; }
         } c;
         c.setModelName(QStringLiteral("QM-7T"));
         FamilyRecord *a = c.Add(QStringLiteral("1 L"), 0);
