@@ -108,15 +108,13 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &why)
     return true;
 }
 
+// Reads the whole file, which must be there.
 bool readAll(const QString &path, QByteArray &bytes, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(error, path, f.errorString());
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return fail(error, path, f.errorString());
-    return true;
+    bool missing = false;
+    if (!readExisting(path, bytes, missing, error))
+        return false;
+    return !missing || fail(error, path, systemError(ENOENT));
 }
 }  // namespace
 
