@@ -43,6 +43,7 @@ clsInstrument gDefaultInstrument;
 QString gSqlDateFormat;
 QString gAccessPassword;
 bool gPasswordAccepted = false;
+QStringList gModelNames;
 std::array<float, 2> gPrintLineWidths{};
 bool gCompletelyView = false;
 bool gCompletelyRead = false;
@@ -87,6 +88,7 @@ void ResetGlobals()
     gSqlDateFormat.clear();
     gAccessPassword.clear();
     gPasswordAccepted = false;
+    gModelNames.clear();
     gPrintLineWidths = {};
     gCompletelyView = gCompletelyRead = gCondensedView = gExportRawData = false;
     gTrendSearchBefore = gTrendSearchAfter = 0;

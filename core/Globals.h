@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -108,6 +109,7 @@ extern clsInstrument gDefaultInstrument;
 extern QString gSqlDateFormat;
 extern QString gAccessPassword;
 extern bool gPasswordAccepted;
+extern QStringList gModelNames;  // the stored models in order (the log browser's tree roots)
 extern std::array<float, 2> gPrintLineWidths;  // 0 data lines, 1 scale lines
 extern bool gCompletelyView;
 extern bool gCompletelyRead;

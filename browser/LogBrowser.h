@@ -1,0 +1,102 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/LogHeadQuery.h"
+
+class QAction;
+class QMenu;
+class QTreeWidgetItem;
+class clsInstrument;
+class frmMain;
+
+// The log browse page of the main window: the tree of what Log_head holds (one root per model, the
+// chosen group levels, month folders, kind folders), the list of one node's folders or stored logs,
+// the page's mouse events, grouping boxes and buttons, and the browse selection. Every tree node and
+// list row carries a browse key (text, blank, kind letter; core/BrowseKey.h): its data in column 0
+// under KeyRole; a log row's model name under TagRole.
+class LogBrowser : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int KeyRole = 0x0100;      // Qt::UserRole
+    static constexpr int TagRole = 0x0100 + 1;
+
+    explicit LogBrowser(frmMain *window);
+    ~LogBrowser() override;
+
+    frmMain *window() const { return w; }
+    BrowseDatasType &BrowseSelection() { return m_selection; }
+
+    // --- tree ---
+    // gModelNames anew: the stored models in order, or the link's model when none is stored.
+    void LoadModelNames();
+    // Rebuilds the tree when NewDataFlag is set (and clears it), then repaints it. False with the
+    // reason when the database fails; the nodes made so far stay and the flag stays set.
+    bool BuildLogTree(QString *error = nullptr);
+    void RefreshBrowsePage();
+    // The tree node of a key, nullptr when there is none.
+    QTreeWidgetItem *NodeOfKey(const QString &key) const;
+    // The condition of a tree node and of the nodes above it up to its model root (which adds
+    // nothing). False when the key names no node.
+    bool NodeWhereText(const QString &key, LogCondition &condition) const;
+    // The model of a tree node: its root's text; "" for a root itself.
+    QString NodeModelName(const QTreeWidgetItem *node) const;
+
+    // --- list ---
+    // Fills the list for the tree node of key: its children as folder rows, or a kind folder's
+    // stored logs. False with the reason when the database cannot be opened or the key names no node.
+    bool FillLogList(const QString &key, const QString &model, QString *error = nullptr);
+    // Key and model name (tag) of a list row.
+    static QString RowKey(const QTreeWidgetItem *row);
+    static QString RowTag(const QTreeWidgetItem *row);
+
+    // --- page events ---
+    void tvwLog_MouseDown(Qt::MouseButton button, const QPoint &pos);
+    void tvwLog_NodeClick(QTreeWidgetItem *node);
+    void lvwLog_MouseDown(Qt::MouseButton button, const QPoint &pos);
+    void lvwLog_ItemClick(QTreeWidgetItem *row);
+    void lvwLog_DblClick();
+    void lvwLog_ColumnClick();
+    void chkLog_Click(int Index);
+    void cmdDetail_Click();
+    void cmdLogInst_Click();
+
+    QString LastClickedKey;  // the key last pressed with another button than the right one
+    QMenu *mnuDeletes = nullptr;
+    QAction *mnuDelete = nullptr;  // its "Tag" property holds the right-clicked key
+    bool ShowingLogInstrument = false;
+    clsInstrument &LogInstrument();
+
+    // Set by the detail pane: shows the row or node of key (with its model) and names it in the
+    // selection. Set by the deletion: runs the delete command for the key in mnuDelete's Tag. Set by
+    // the data viewer: opens the selection. An unset hook does nothing.
+    std::function<void(const QString &key, const QString &model)> ShowLogPreview;
+    std::function<void()> mnuDelete_Click;
+    std::function<void()> OpenDataView;
+
+private:
+    void connectControls();
+    void expandLogNode(QTreeWidgetItem *node, const QString &model);
+    void fillFolderRows(QTreeWidgetItem *node);
+    void fillLogRows(const QString &key, const QString &model);
+    void showFolderSheet();
+    void popUpDeleteMenu(const QString &key);
+    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &text, const QString &image);
+    // Reports a failure passed out of a handler; the page goes on.
+    void reportFailure(const QString &error);
+
+    frmMain *w;
+    BrowseDatasType m_selection;
+    QHash<QString, QTreeWidgetItem *> m_nodes;
+    std::unique_ptr<clsInstrument> m_logInstrument;
+};
+
+// Creates the browse page's browser and sets the window's hooks for it; returns it so that the
+// detail pane, the deletion and the data viewer can set theirs.
+LogBrowser *AttachLogBrowser(frmMain *window);

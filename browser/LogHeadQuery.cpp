@@ -1,0 +1,35 @@
+#include "browser/LogHeadQuery.h"
+
+#include "core/Database.h"
+
+void LogCondition::add(const QString &column, const QVariant &value)
+{
+    if (!m_sql.isEmpty())
+        m_sql += QStringLiteral(" And ");
+    m_sql += column + QStringLiteral(" = ?");
+    m_binds << value;
+}
+
+void LogCondition::append(const LogCondition &other)
+{
+    if (other.isEmpty())
+        return;
+    if (!m_sql.isEmpty())
+        m_sql += QStringLiteral(" And ");
+    m_sql += other.m_sql;
+    m_binds << other.m_binds;
+}
+
+bool SelectLogHead(QSqlQuery &query, const QString &column, const QString &model, const LogCondition &condition,
+                   const QString &order, QString *error)
+{
+    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM Log_head WHERE Model = ?").arg(column);
+    QVariantList binds{model};
+    if (!condition.isEmpty()) {
+        sql += QStringLiteral(" AND ( ") + condition.sql() + QStringLiteral(" )");
+        binds << condition.binds();
+    }
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order;
+    return DbSelect(query, sql, binds, error);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// A condition on Log_head columns. Its values are bound, never written into the statement, so that
+// an ID holding an apostrophe selects its logs like any other.
+class LogCondition {
+public:
+    // Adds "column = value", joined to what is there by " And ".
+    void add(const QString &column, const QVariant &value);
+    // Adds the other condition's terms after these.
+    void append(const LogCondition &other);
+    bool isEmpty() const { return m_sql.isEmpty(); }
+    QString sql() const { return m_sql; }
+    QVariantList binds() const { return m_binds; }
+
+private:
+    QString m_sql;
+    QVariantList m_binds;
+};
+
+// Runs "SELECT DISTINCT <column> FROM Log_head WHERE Model = <model>", the condition in parentheses
+// after " AND " when there is one, and "ORDER BY <order>" when an order is given. Column and order
+// are the program's own texts, never data. False with the driver's reason on failure; the query is
+// then left as it failed.
+bool SelectLogHead(QSqlQuery &query, const QString &column, const QString &model, const LogCondition &condition,
+                   const QString &order = QString(), QString *error = nullptr);
