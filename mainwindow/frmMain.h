@@ -57,6 +57,8 @@ public:
     void Form_Activate();
     void Form_Resize();
     void cmdInst_Click(int Index);
+    // Hides every page frame, shows fraMenu[frame] and lays it out.
+    void ShowPage(int frame);
     void SaveSettings();
     void SetDefaults();
     void LoadCaptions();
