@@ -410,6 +410,214 @@ private slots:
         QCOMPARE(row(1), QStringList(5, QString()));
     }
 
+
+    // The sheet of an alarm trend: identity over the six value columns, titles, the readings at the
+    // alarm moment and the alarm points by their ranges.
+    void alarmTrendSheet()
+    {
+        QVERIFY(storeHead(30, 2, kModel, [](clsAlarm &log) {
+            log.header().Names = QStringLiteral("AL:30");
+            log.header().AH1 = 1;
+            auto set = [&](int n, const char *name, const char *unit, float full, qint16 point, bool enable) {
+                LogChannel &c = log.channel(n);
+                c.Name = QString::fromUtf8(name);
+                c.Unit = QString::fromUtf8(unit);
+                c.Full = full;
+                c.Point = point;
+                c.Enable = enable;
+                c.Warning = 10;
+                c.Alarm = 20;
+                c.Third = 30;
+                c.Stel = 40;
+                c.Twa = 50;
+                c.UpperLimit = 0;
+            };
+            set(0, "CO", "ppm", 500, 0, true);
+            set(1, "H2S", "ppm", 100, 1, false);
+            set(2, "H2_CO-H2", "ppm", 2000, 0, true);
+            set(3, "O2", "%vol", 25, 1, true);
+            set(4, "", "%LEL", 100, 0, true);
+            set(5, "", "C", 60, 1, true);
+            // the warning point in the low range
+            log.channel(0).LoFlag = 1;
+            log.channel(0).Point_l = 1;
+            log.channel(0).Full_l = 5;
+            log.channel(0).Unit_l = QStringLiteral("ppmL");
+            // alarm and third alarm points in the low range, above its full scale
+            log.channel(3).LoFlag = 2;
+            log.channel(3).Point_l = 2;
+            log.channel(3).Full_l = 15;
+            log.channel(3).Unit_l = QStringLiteral("%L");
+            log.channel(3).UpperLimit = 25;
+        }));
+        QVERIFY(exec("Update Log_head Set Gas1Third = Null Where SeqNo = 30"));
+        QVERIFY(writeTrendFile("03/24", "AL:30", 720 * 32, {12, 5, 7, -3, -100, 23.4f}));
+
+        QVERIFY(show("30 K"));
+        QCOMPARE(selection->Types, 2);
+        QCOMPARE(selection->SeqNo, 30);
+        QVERIFY(buttonsEnabled());
+        QCOMPARE(grid()->cols(), 7);
+        QCOMPARE(grid()->rows(), 15);
+        QCOMPARE(row(0), QStringList({"Property", "Value", "Value", "Value", "Value", "", ""}));
+        QCOMPARE(row(1), QStringList({"Name"}) + QStringList(6, "AL:30"));
+        QCOMPARE(row(2), QStringList({"Alarm Date/Time"}) + QStringList(6, general(kBase)));
+        QCOMPARE(row(3), QStringList({"Serial No."}) + QStringList(6, "SN4711"));
+        QCOMPARE(row(4), QStringList({"Station ID"}) + QStringList(6, "ST01"));
+        QCOMPARE(row(5), QStringList({"User ID"}) + QStringList(6, "USER01"));
+        QCOMPARE(row(6), QStringList({"Data Count"}) + QStringList(6, "720"));
+        QCOMPARE(row(7), QStringList({"Interval Time (sec)"}) + QStringList(6, "1"));
+        QCOMPARE(row(8), QStringList({"Gas(FullScale)", "CO(500ppm)", "H2S(100.0ppm)", "----(---)", "O2(25.0%vol)",
+                                      "----(---)", "Temperature"}));
+        QCOMPARE(row(9), QStringList({"Value", "12 ppm", "-----", "-----", "-OVER", "0 %LEL", "23.4 C"}));
+        QCOMPARE(row(10), QStringList({"Warning", "over", "-----", "-----", "10.0 %vol", "10 %LEL", "10.0 C"}));
+        QCOMPARE(row(11), QStringList({"Alarm", "20 ppm", "-----", "-----", "over", "20 %LEL", "20.0 C"}));
+        QCOMPARE(row(12), QStringList({"AlarmH", "-----", "-----", "-----", "over", "30 %LEL", "30.0 C"}));
+        QCOMPARE(row(13), QStringList({"STEL", "40 ppm", "-----", "-----", "OVER", "40 %LEL", "40.0 C"}));
+        QCOMPARE(row(14), QStringList({"TWA (A-1H)", "50 ppm", "-----", "-----", "OVER", "50 %LEL", "50.0 C"}));
+        QVERIFY(grid()->mergeRow(0));
+        for (int r = 1; r <= 7; ++r)
+            QVERIFY(grid()->mergeRow(r));
+        for (int r = 8; r <= 14; ++r)
+            QVERIFY(!grid()->mergeRow(r));
+        QCOMPARE(grid()->cellBackColor(8, 1), QColor(224, 224, 224));
+        QCOMPARE(grid()->cellBackColor(8, 6), QColor(224, 224, 224));
+        QCOMPARE(grid()->cellAlignment(9, 3), int(QmGrid::AlignCenterCenter));
+        QCOMPARE(grid()->colAlignment(0), int(QmGrid::AlignLeftCenter));
+        QCOMPARE(grid()->row(), 8);
+        QCOMPARE(grid()->col(), 6);
+
+        // with the "-7T" switch the third channel is shown like any other
+        gModelSwitch = true;
+        QVERIFY(show("30 K"));
+        QCOMPARE(row(8).at(3), QStringLiteral("H2_CO-H2(2000ppm)"));
+        QCOMPARE(row(9).at(3), QStringLiteral("7 ppm"));
+
+        // no A-1H: the label keeps its blank
+        QVERIFY(exec("Update Log_head Set AH1 = Null Where SeqNo = 30"));
+        QVERIFY(show("30 K"));
+        QCOMPARE(row(14).at(0), QStringLiteral("TWA "));
+
+        // another model's number: the headings only, nothing formatted
+        QVERIFY(show("30 K", "QM-7TPro"));
+        QCOMPARE(grid()->rows(), 15);
+        QCOMPARE(row(1), QStringList(7, QString()));
+        QCOMPARE(row(14), QStringList(7, QString()));
+    }
+
+    void alarmMoment_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QList<float>>("values");
+        const QList<float> none(6, -101.0f);
+        QTest::newRow("complete") << qint64(720 * 32) << QList<float>{-101, 0, -118, 4.5f, 5, 36.6f};
+        QTest::newRow("361 records") << qint64(361 * 32) << QList<float>{-101, 0, -118, 4.5f, 5, 36.6f};
+        QTest::newRow("360 and a half") << qint64(360 * 32 + 16) << none;
+        QTest::newRow("360 records") << qint64(360 * 32) << none;
+        QTest::newRow("last record cut") << qint64(360 * 32 + 20) << QList<float>{-101, 0, -118, -101, -101, -101};
+        QTest::newRow("empty file") << qint64(0) << none;
+    }
+    // Record 361 of the file; a file of fewer records gives no data; low ranges are never used.
+    void alarmMoment()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(QList<float>, values);
+        QVERIFY(storeHead(12, 2, kModel, [](clsAlarm &log) {
+            log.header().Names = QStringLiteral("A*B?\"1");
+            log.header().FolderID = QStringLiteral("12/23");
+            log.channel(0).LoFlag = 15;
+        }));
+        // stored -100 is a reading of 0; -118 is kept as it is
+        QVERIFY(writeTrendFile("12/23", "A*B?\"1", bytes, {1, -100, -118, 4.5f, 5, 36.6f}));
+        const QString path = gDataFolder + "/23/12/A_B__1.Dat";
+        QVERIFY(QFile::exists(path));
+        if (bytes > 360 * 32) {  // a channel never written reads as no data
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite) && f.seek(360 * 32 + 8));
+            QCOMPARE(f.write(QByteArray(4, '\0')), qint64(4));
+        }
+        preview->AlarmMomentValues.fill(99);
+        preview->AlarmMomentLowRange.fill(1);
+        QVERIFY(preview->EvaluateAlarmMoment(12, kModel));
+        QCOMPARE(QList<float>(preview->AlarmMomentValues.begin(), preview->AlarmMomentValues.end()), values);
+        QCOMPARE(QList<qint16>(preview->AlarmMomentLowRange.begin(), preview->AlarmMomentLowRange.end()),
+                 QList<qint16>(6, 0));
+    }
+
+    // Without its trend file the sheet is complete, its readings shown as no data.
+    void alarmTrendWithoutTrendFile()
+    {
+        QVERIFY(storeHead(31, 2, kModel, [](clsAlarm &log) {
+            log.channel(0) = LogChannel{};
+            log.channel(0).Name = QStringLiteral("CO");
+            log.channel(0).Unit = QStringLiteral("ppm");
+            log.channel(0).Full = 500;
+            log.channel(0).Point = 0;
+            log.channel(0).Enable = true;
+            log.channel(0).Warning = 25;
+        }));
+        QString error;
+        QVERIFY(!preview->EvaluateAlarmMoment(31, kModel, &error));
+        QVERIFY2(error.contains("AL31.Dat"), qPrintable(error));
+        QVERIFY(!preview->EvaluateAlarmMoment(32, kModel, &error));  // no such log
+        QVERIFY(show("31 K"));
+        QCOMPARE(row(9).mid(0, 2), QStringList({"Value", "-----"}));
+        QCOMPARE(row(10).mid(0, 2), QStringList({"Warning", "25 ppm"}));
+    }
+
+    // Model names and IDs holding apostrophes are values like any other.
+    void apostrophes()
+    {
+        const QString model = QStringLiteral("QM-7T'X");
+        QVERIFY(storeHead(40, 2, model, [](clsAlarm &log) {
+            log.header().SerialNo = QStringLiteral("O'NEIL");
+            log.header().UserID = QStringLiteral("D'ARCY");
+            log.header().Names = QStringLiteral("AL'40");
+        }));
+        QVERIFY(writeTrendFile("03/24", "AL'40", 720 * 32, {1, 2, 3, 4, 5, 6}));
+        QVERIFY(show("40 K", model));
+        QCOMPARE(row(1).at(1), QStringLiteral("AL'40"));
+        QCOMPARE(row(3).at(1), QStringLiteral("O'NEIL"));
+        QCOMPARE(row(5).at(6), QStringLiteral("D'ARCY"));
+        QCOMPARE(preview->AlarmMomentValues[5], 6.0f);
+        QCOMPARE(selection->ModelName(), model);
+
+        QVERIFY(storeHead(41, 7, model));
+        QVERIFY(exec("Insert Into Power_Event (RelNo, Dates, Power_Type) Values (41, ?, 1)", {DbDate(kBase)}));
+        QVERIFY(show("41 P", model));
+        QCOMPARE(row(1), QStringList({general(kBase), "ON"}));
+        QVERIFY(show("41 P", "QM-7T' OR '1'='1"));
+        QCOMPARE(row(1), QStringList({"", ""}));
+    }
+
+    // A failing query or a missing database ends the preview with its reason and leaves the emptied
+    // pane, not a half-filled one; the program goes on.
+    void failures()
+    {
+        QVERIFY(storeHead(8, 8, kModel));
+        QVERIFY(exec("Drop Table SensorHistory"));
+        QVERIFY(!show("8 Q"));
+        QVERIFY2(lastError.contains("SensorHistory"), qPrintable(lastError));
+        verifyEmptiedPane();
+        QVERIFY(buttonsEnabled());
+
+        // the next row shows as ever
+        QVERIFY(storeHead(7, 7, kModel));
+        QVERIFY(show("7 P"));
+        QCOMPARE(row(0), QStringList({"DateTime", "Power"}));
+
+        // a database that is gone is not made anew by a preview
+        Database::closeAll();
+        const QString missing = dir->filePath("gone/QM7T.mdb");
+        gDatabasePath = missing;
+        QVERIFY(!show("7 P"));
+        QVERIFY(!lastError.isEmpty());
+        verifyEmptiedPane();
+        QVERIFY(!QFile::exists(missing));
+        QVERIFY(show("1.03/24 M"));  // a folder needs no database
+        QCOMPARE(row(1), QStringList({"Type", "Folder"}));
+    }
+
     // Another model's log, or a number no log has, shows the headings over one empty row.
     void eventListOfNoLog()
     {
