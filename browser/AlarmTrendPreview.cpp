@@ -27,52 +27,35 @@ const QString kNoValue = QStringLiteral("-----");
 // Instruments without the "-7T" switch carry no such third channel.
 const QString kHiddenThirdChannel = QStringLiteral("H2_CO-H2");
 
-QString column(int channel, const char *field)
-{
-    return QStringLiteral("Gas%1%2").arg(channel).arg(QLatin1String(field));
-}
-
 // What the value cells of one channel are formatted with.
 struct AlarmChannel {
     bool shown = false;
-    qint16 decimals = 0;
-    qint16 lowDecimals = 0;
-    float fullScale = 0;
-    float lowFullScale = 0;
+    GasRange range;
     float upperLimit = 0;
     qint16 loFlag = 0;
     QString unit;
-    QString lowUnit;
 
     QString reading(float value, int lowFlag) const
     {
-        if (!shown)
-            return kNoValue;
-        QString unitOut;
-        return FormatGasReading(value, decimals, upperLimit, fullScale, lowDecimals, lowFullScale, lowFlag, unit,
-                                lowUnit, unitOut);
+        return shown ? range.reading(value, lowFlag, unit, upperLimit) : kNoValue;
     }
 };
 
 AlarmChannel channelOf(const QSqlRecord &head, int n)
 {
     AlarmChannel c;
-    c.shown = DbToBool(head.value(column(n, "Enable")));
-    c.decimals = qint16(FieldNumber(head, column(n, "Point"), ValueCode::NoValue));
-    c.lowDecimals = qint16(FieldNumber(head, column(n, "Point_l"), ValueCode::NoValue));
-    c.fullScale = float(FieldNumber(head, column(n, "Full"), ValueCode::NoValue));
-    c.lowFullScale = float(FieldNumber(head, column(n, "Full_l"), ValueCode::NoValue));
-    c.upperLimit = float(FieldNumber(head, column(n, "UpperLimit"), ValueCode::NoValue));
-    c.loFlag = qint16(FieldNumber(head, column(n, "LoFlag"), 0));
-    c.unit = FieldText(head, column(n, "Unit"));
-    c.lowUnit = FieldText(head, column(n, "Unit_l"));
+    c.shown = DbToBool(head.value(GasColumn(n, "Enable")));
+    c.range = GasRangeOf(head, n);
+    c.upperLimit = float(FieldNumber(head, GasColumn(n, "UpperLimit"), ValueCode::NoValue));
+    c.loFlag = qint16(FieldNumber(head, GasColumn(n, "LoFlag"), 0));
+    c.unit = FieldText(head, GasColumn(n, "Unit"));
     return c;
 }
 
 // An alarm point row: its label, the point's column and the bit of Gas<n>LoFlag saying it is stored
 // in the low range.
 struct AlarmPointRow {
-    int label;
+    QString label;
     const char *field;
     int loBit;
 };
@@ -104,7 +87,9 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     for (int n = 1; n <= kChannels; ++n)
         channels[size_t(n - 1)] = channelOf(head, n);
 
-    auto identity = [&](int row, int label, const QString &text) { FillGridRow(g, row, 0, true, {GetResText(label), text}); };
+    auto identity = [&](int row, int label, const QString &text) {
+        FillGridRow(g, row, 0, true, {GetResText(label), text});
+    };
     identity(1, 5606, FieldText(head, QStringLiteral("Names")));
     identity(2, 5616, FieldDateText(head, QStringLiteral("Dates")));
     identity(3, 5608, BlankIdText(FieldText(head, QStringLiteral("SerialNo")), IdSerial));
@@ -115,13 +100,13 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
 
     QStringList titles{GetResText(5750)};
     for (int n = 1; n < kChannels; ++n) {
-        QString name = FieldText(head, column(n, "Name"));
+        QString name = FieldText(head, GasColumn(n, "Name"));
         if (n == 3 && name == kHiddenThirdChannel && !gModelSwitch) {
             channels[2].shown = false;
             name.clear();
         }
-        titles << GasTitleText(name, FieldText(head, column(n, "Unit")), float(FieldNumber(head, column(n, "Full"), -101)),
-                               int(FieldNumber(head, column(n, "Point"), -101)));
+        const AlarmChannel &c = channels[size_t(n - 1)];
+        titles << GasTitleText(name, c.unit, c.range.fullScale, c.range.decimals);
     }
     titles << QStringLiteral("Temperature");
     FillGridRow(g, kTitleRow, 0, false, titles);
@@ -132,15 +117,18 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     FillGridRow(g, kTitleRow + 1, 0, false, moment);
 
     const bool aH1 = FieldNumber(head, QStringLiteral("AH1"), 0) != 0;
-    const AlarmPointRow points[] = {
-        {5642, "Warning", 1}, {5643, "Alarm", 2}, {5658, "Third", 2}, {5644, "STEL", 4}, {5645, "TWA", 8}};
+    const AlarmPointRow points[] = {{GetResText(5642), "Warning", 1},
+                                    {GetResText(5643), "Alarm", 2},
+                                    {GetResText(5658), "Third", 2},
+                                    {GetResText(5644), "STEL", 4},
+                                    {GetResText(5645, {aH1 ? GetResText(20016) : QString()}), "TWA", 8}};
     int row = kTitleRow + 2;
     for (const AlarmPointRow &point : points) {
-        QStringList cells{point.label == 5645 ? GetResText(5645, {aH1 ? GetResText(20016) : QString()})
-                                              : GetResText(point.label)};
+        QStringList cells{point.label};
         for (int n = 1; n <= kChannels; ++n) {
             const AlarmChannel &c = channels[size_t(n - 1)];
-            cells << c.reading(float(FieldNumber(head, column(n, point.field), ValueCode::NoValue)), c.loFlag & point.loBit);
+            const float pointValue = float(FieldNumber(head, GasColumn(n, point.field), ValueCode::NoValue));
+            cells << c.reading(pointValue, c.loFlag & point.loBit);
         }
         FillGridRow(g, row++, 0, false, cells);
     }

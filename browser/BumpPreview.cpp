@@ -11,6 +11,7 @@
 #include "browser/PreviewSupport.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
+#include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 
@@ -22,32 +23,20 @@ constexpr int kTotalRow = kShownTests * kBlockRows + 1;
 const QString kNoTitle = QStringLiteral("----(---)");
 const QString kNoValue = QStringLiteral("-----");
 
+// A channel as the newest test gives it: its title and ranges.
 struct BumpChannel {
     QString title;
-    qint16 decimals = 0;
-    qint16 lowDecimals = 0;
-    float fullScale = 0;
-    float lowFullScale = 0;
-    QString lowUnit;
+    GasRange range;
 };
-
-QString column(int channel, const char *field)
-{
-    return QStringLiteral("Gas%1%2").arg(channel).arg(QLatin1String(field));
-}
 
 std::array<BumpChannel, kChannels> channelsOf(const QSqlRecord &newest)
 {
     std::array<BumpChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n) {
         BumpChannel &c = channels[size_t(n - 1)];
-        c.decimals = qint16(FieldNumber(newest, column(n, "Point"), -101));
-        c.fullScale = float(FieldNumber(newest, column(n, "Full"), -101));
-        c.title = GasTitleText(FieldText(newest, column(n, "Name")), FieldText(newest, column(n, "Unit")),
-                               c.fullScale, c.decimals);
-        c.lowDecimals = qint16(FieldNumber(newest, column(n, "Point_l"), 0));
-        c.lowFullScale = float(FieldNumber(newest, column(n, "Full_l"), 0));
-        c.lowUnit = FieldText(newest, column(n, "Unit_l"));
+        c.range = GasRangeOf(newest, n);
+        c.title = GasTitleText(FieldText(newest, GasColumn(n, "Name")), FieldText(newest, GasColumn(n, "Unit")),
+                               c.range.fullScale, c.range.decimals);
     }
     return channels;
 }
@@ -65,17 +54,13 @@ QStringList testRow(const QSqlRecord &test, int n, const BumpChannel &c)
     const QString date = FieldDateText(test, QStringLiteral("Dates"));
     if (c.title == kNoTitle)
         return {n == 1 ? date : QString(), kNoTitle, kNoValue, kNoValue};
-    const float before = float(FieldNumber(test, column(n, "Before"), -101));
-    const float after = float(FieldNumber(test, column(n, "After"), -101));
-    const int loFlag = int(FieldNumber(test, column(n, "LoFlag"), 0));
-    const QString unit = FieldText(test, column(n, "Unit"));
-    auto reading = [&](float value, int bit) {
-        QString unitOut;
-        return FormatGasReading(value, c.decimals, 0, c.fullScale, c.lowDecimals, c.lowFullScale, loFlag & bit, unit,
-                                c.lowUnit, unitOut);
-    };
-    return {date, c.title, reading(before, 1), reading(after, 2),
-            judgeText(before, int(FieldNumber(test, column(n, "Judge"), 0)))};
+    const float before = float(FieldNumber(test, GasColumn(n, "Before"), ValueCode::NoValue));
+    const float after = float(FieldNumber(test, GasColumn(n, "After"), ValueCode::NoValue));
+    const int loFlag = int(FieldNumber(test, GasColumn(n, "LoFlag"), 0));
+    const QString unit = FieldText(test, GasColumn(n, "Unit"));
+    // bit 1: Before in the low range; bit 2: After
+    return {date, c.title, c.range.reading(before, loFlag & 1, unit), c.range.reading(after, loFlag & 2, unit),
+            judgeText(before, int(FieldNumber(test, GasColumn(n, "Judge"), 0)))};
 }
 }  // namespace
 
@@ -104,11 +89,11 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
         int test = 0;
         do {
             for (int n = 1; n <= kChannels; ++n)
-                FillGridRow(g, test * kBlockRows + n, 0, false, testRow(query.record(), n, channels[size_t(n - 1)]));
+                FillGridRow(g, test * kBlockRows + n, 0, false,
+                            testRow(query.record(), n, channels[size_t(n - 1)]));
         } while (++test < kShownTests && query.next());
         if (count > kShownTests)
-            FillGridRow(g, kTotalRow, 0, false,
-                        {QStringLiteral("..."), QStringLiteral("Total"), QString::number(count), QStringLiteral("Datas")});
+            FillGridRow(g, kTotalRow, 0, false, {"...", "Total", QString::number(count), "Datas"});
     }
     if (!QueryEndedWell(query, error))
         return false;

@@ -5,8 +5,10 @@
 
 #include "browser/LogHeadQuery.h"
 #include "core/Database.h"
+#include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/ValueCodes.h"
 #include "core/VbText.h"
 #include "platform/QmGrid.h"
 
@@ -86,4 +88,27 @@ QString FieldDateText(const QSqlRecord &record, const QString &name)
     bool isNull = true;
     const VbDate date = DbToDate(record.value(name), &isNull);
     return isNull ? QString() : FormatGeneralDate(date);
+}
+
+QString GasColumn(int channel, const char *field)
+{
+    return QStringLiteral("Gas%1%2").arg(channel).arg(QLatin1String(field));
+}
+
+QString GasRange::reading(float value, int lowFlag, const QString &unit, float upperLimit) const
+{
+    QString unitOut;
+    return FormatGasReading(value, decimals, upperLimit, fullScale, lowDecimals, lowFullScale, lowFlag, unit, lowUnit,
+                            unitOut);
+}
+
+GasRange GasRangeOf(const QSqlRecord &record, int channel)
+{
+    GasRange range;
+    range.decimals = qint16(FieldNumber(record, GasColumn(channel, "Point"), ValueCode::NoValue));
+    range.fullScale = float(FieldNumber(record, GasColumn(channel, "Full"), ValueCode::NoValue));
+    range.lowDecimals = qint16(FieldNumber(record, GasColumn(channel, "Point_l"), 0));
+    range.lowFullScale = float(FieldNumber(record, GasColumn(channel, "Full_l"), 0));
+    range.lowUnit = FieldText(record, GasColumn(channel, "Unit_l"));
+    return range;
 }

@@ -37,3 +37,21 @@ QString FieldText(const QSqlRecord &record, const QString &name, const QString &
 double FieldNumber(const QSqlRecord &record, const QString &name, double fallback);
 // A stored date in the "General Date" form; "" for Null.
 QString FieldDateText(const QSqlRecord &record, const QString &name);
+
+// The column of a channel (1 to 6): "Gas", the channel, the field ("Gas3Full_l").
+QString GasColumn(int channel, const char *field);
+
+// The normal and low range of a channel as a stored row gives them (Gas<n>Point and Full, Point_l,
+// Full_l and Unit_l; an empty low range counts as 0 and no unit), and a reading's text in them.
+struct GasRange {
+    qint16 decimals = 0;
+    float fullScale = 0;
+    qint16 lowDecimals = 0;
+    float lowFullScale = 0;
+    QString lowUnit;
+
+    // The reading in the low range when lowFlag is non-zero, with its unit appended; "-OVER" below a
+    // tenth of a positive upperLimit under zero.
+    QString reading(float value, int lowFlag, const QString &unit, float upperLimit = 0) const;
+};
+GasRange GasRangeOf(const QSqlRecord &record, int channel);

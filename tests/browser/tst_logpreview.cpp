@@ -249,9 +249,8 @@ private slots:
             const QList<std::tuple<int, QString, int, int>> events{
                 {0, "CH4", -104, 0}, {15, "", -135, 60}, {2, "CO", -999, 30}};
             for (const auto &[gasNo, name, code, secs] : events)
-                QVERIFY(exec(QStringLiteral("Insert Into %1 (RelNo, GasNo, GasName, Alarm_Type, Dates) Values (?,?,?,?,?)")
-                                 .arg(table),
-                             {seq, gasNo, name, code, DbDate(kBase.addSeconds(secs))}));
+                QVERIFY(insertRow(table, {{"RelNo", seq}, {"GasNo", gasNo}, {"GasName", name}, {"Alarm_Type", code},
+                                          {"Dates", DbDate(kBase.addSeconds(secs))}}));
         }
         QVERIFY(show("3 V"));
         QCOMPARE(selection->Types, 5);
@@ -289,7 +288,7 @@ private slots:
         QVERIFY(storeHead(8, 8, kModel));
         for (int i = 0; i < records; ++i) {
             const VbDate at = kBase.addSeconds(i * 60);
-            QVERIFY(exec("Insert Into Power_Event (RelNo, Dates, Power_Type) Values (?,?,?)", {7, DbDate(at), DbBool(i % 2)}));
+            QVERIFY(insertRow("Power_Event", {{"RelNo", 7}, {"Dates", DbDate(at)}, {"Power_Type", DbBool(i % 2)}}));
             // stored in reverse order of change: the list follows the time of storing
             QVERIFY(exec("Insert Into Setting_Event (RelNo, ChangeDate, Dates) Values (?,?,?)",
                          {14, DbDate(at.addDays(-1)), DbDate(at)}));
