@@ -20,12 +20,13 @@ class frmMain;
 // chosen group levels, month folders, kind folders), the list of one node's folders or stored logs,
 // the page's mouse events, grouping boxes and buttons, and the browse selection. Every tree node and
 // list row carries a browse key (text, blank, kind letter; core/BrowseKey.h): its data in column 0
-// under KeyRole; a log row's model name under TagRole.
+// under KeyRole; a log row's model name under TagRole; the key of its picture under ImageRole.
 class LogBrowser : public QObject {
     Q_OBJECT
 public:
     static constexpr int KeyRole = 0x0100;      // Qt::UserRole
     static constexpr int TagRole = 0x0100 + 1;
+    static constexpr int ImageRole = 0x0100 + 2;
 
     explicit LogBrowser(frmMain *window);
     ~LogBrowser() override;
@@ -70,8 +71,11 @@ public:
     QString LastClickedKey;  // the key last pressed with another button than the right one
     QMenu *mnuDeletes = nullptr;
     QAction *mnuDelete = nullptr;  // its "Tag" property holds the right-clicked key
-    bool ShowingLogInstrument = false;
+    // The instrument of the chosen log, as the Instrument button shows it; made on first use.
     clsInstrument &LogInstrument();
+    // The list's row shown as a drop target whatever the selection is; nullptr for none.
+    QTreeWidgetItem *DropHighlight() const { return m_dropHighlight; }
+    void setDropHighlight(QTreeWidgetItem *row);
 
     // Set by the detail pane: shows the row or node of key (with its model) and names it in the
     // selection. Set by the deletion: runs the delete command for the key in mnuDelete's Tag. Set by
@@ -82,18 +86,23 @@ public:
 
 private:
     void connectControls();
-    void expandLogNode(QTreeWidgetItem *node, const QString &model);
+    // Adds the subtree below a group node; false with the reason when a query fails.
+    bool expandLogNode(QTreeWidgetItem *node, const QString &model, QString *error);
     void fillFolderRows(QTreeWidgetItem *node);
     void fillLogRows(const QString &key, const QString &model);
-    void showFolderSheet();
+    void showEmptyFolder();
     void popUpDeleteMenu(const QString &key);
-    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &text, const QString &image);
+    void setMenuEnabled(bool on);
+    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, QString base, QChar letter, const QString &text,
+                             const QString &image, const QString &selectedImage);
     // Reports a failure passed out of a handler; the page goes on.
     void reportFailure(const QString &error);
 
     frmMain *w;
     BrowseDatasType m_selection;
     QHash<QString, QTreeWidgetItem *> m_nodes;
+    QTreeWidgetItem *m_dropHighlight = nullptr;
+    bool m_listSorted = false;
     std::unique_ptr<clsInstrument> m_logInstrument;
 };
 

@@ -232,13 +232,18 @@ void frmMain::cmdInst_Click(int Index)
     default:
         return;
     }
+    const int page[] = {0, 1, 2, 4, 5, -1, 6};
+    ShowPage(page[Index]);
+}
+
+void frmMain::ShowPage(int frame)
+{
     for (QGroupBox *page : fraMenu)
         page->hide();
-    const int page[] = {0, 1, 2, 4, 5, -1, 6};
-    QGroupBox *shown = fraMenu[size_t(page[Index])];
+    QGroupBox *shown = fraMenu[size_t(frame)];
     shown->show();
     shown->repaint();
-    if (Index == 2)
+    if (frame == 2)
         lvwLog->setFocus();
     Form_Resize();
 }

@@ -57,6 +57,8 @@ public:
     void Form_Activate();
     void Form_Resize();
     void cmdInst_Click(int Index);
+    // Hides every page frame, shows fraMenu[frame] and lays it out.
+    void ShowPage(int frame);
     void SaveSettings();
     void SetDefaults();
     void LoadCaptions();
@@ -101,6 +103,7 @@ public:
     std::function<void(clsInstrument &)> ShowInstrumentInfo;   // instruments page
     std::function<void()> BuildLogTree;                        // log browse page
     std::function<void()> RefreshBrowsePage;
+    std::function<bool(QString *error)> FillDataTable;         // data viewer page: the selection's table
     std::function<void()> ShowLatestCalibrationList;           // history page
     std::function<void()> ShowLatestBumpList;
     std::function<void()> ShowInstrumentSettings;              // option page

@@ -1,4 +1,5 @@
 // Each subsystem that works on the main window's pages sets its hooks here, one call per subsystem.
+#include "browser/LogBrowser.h"
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
@@ -7,4 +8,5 @@ void AttachSubsystems(frmMain *window)
 {
     AttachDownloadWorkflow(window);
     AttachOptionPage(window);
+    AttachLogBrowser(window);
 }

@@ -903,3 +903,20 @@ void QmGrid::showCell(int r, int c)
     if (validCell(r, c))
         scrollTo(m_model->index(r, c));
 }
+
+int QmGrid::topRow() const
+{
+    return rowAt(0);
+}
+
+int QmGrid::bottomRow() const
+{
+    const int last = rowAt(viewport()->height() - 1);
+    return last < 0 ? rows() - 1 : last;
+}
+
+void QmGrid::setTopRow(int row)
+{
+    if (row >= 0 && row < rows())
+        scrollTo(m_model->index(row, 0), QAbstractItemView::PositionAtTop);
+}

@@ -102,6 +102,11 @@ public:
     int mouseCol() const { return m_mouseCol; }
     // Scrolls so that the cell is in view.
     void showCell(int row, int col);
+    // The first and the last row in view (a row partly in view counts); setTopRow scrolls the
+    // row to the top as far as the grid can scroll.
+    int topRow() const;
+    int bottomRow() const;
+    void setTopRow(int row);
 
     int editable() const { return m_editable; }
     void setEditable(int mode);

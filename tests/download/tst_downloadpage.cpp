@@ -12,10 +12,12 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
 
+#include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -161,6 +163,28 @@ private slots:
         QVERIFY(!p.upload().isVisible());
         QCOMPARE(gBusyState, qint32(BusyIdle));
         QVERIFY(p.w->NewDataFlag);
+
+        // On to the browse page: every stored trend log is a row of its month's kind folder (bar holes
+        // have a folder of their own).
+        QTest::mouseClick(p.w->cmdInst[2], Qt::LeftButton);
+        QVERIFY(p.w->fraMenu[2]->isVisible());
+        QTreeWidgetItem *root = p.w->tvwLog->topLevelItem(0);
+        QVERIFY(root);
+        QCOMPARE(root->text(0), QStringLiteral("QM-7T"));
+        auto *browser = p.w->findChild<LogBrowser *>();
+        const QJsonObject storable = TestSupport::storableLogs(p.expected);
+        for (const auto &[letters, kind] : {std::pair{"IJ", "interval"}, std::pair{"A", "alarm"}}) {
+            qsizetype listed = 0;
+            for (int m = 0; m < root->childCount(); ++m)
+                for (int k = 0; k < root->child(m)->childCount(); ++k) {
+                    QTreeWidgetItem *folder = root->child(m)->child(k);
+                    if (!QLatin1String(letters).contains(folder->data(0, LogBrowser::KeyRole).toString().back()))
+                        continue;
+                    browser->tvwLog_NodeClick(folder);
+                    listed += p.w->lvwLog->topLevelItemCount();
+                }
+            QCOMPARE(listed, storable.value(QLatin1String(kind)).toArray().size());
+        }
     }
 
     void cancelInTheTransferWindowImportsNothingAndStillPowersOff()

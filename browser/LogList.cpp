@@ -1,0 +1,290 @@
+// The browse list: the folder rows of a tree node, or the stored logs of a kind folder, with the
+// list's own click, right-click and header-click handlers.
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTreeWidget>
+
+#include "browser/BrowseIcons.h"
+#include "browser/BrowseKinds.h"
+#include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/PowerWindow.h"
+#include "core/ResourceStrings.h"
+#include "download/FillGridRow.h"
+#include "logs/LogStore.h"
+#include "mainwindow/frmMain.h"
+#include "platform/QmGrid.h"
+
+namespace {
+
+struct ListColumn {
+    const char *header;
+    double width;  // share of the list's width
+};
+
+void setColumns(QTreeWidget *list, const QList<ListColumn> &columns)
+{
+    list->clear();
+    list->setColumnCount(int(columns.size()));
+    QStringList headers;
+    for (const ListColumn &c : columns)
+        headers << QLatin1String(c.header);
+    list->setHeaderLabels(headers);
+    for (int i = 0; i < columns.size(); ++i)
+        list->setColumnWidth(i, int(list->width() * columns.at(i).width));
+}
+
+bool isSnapshotFolder(QChar letter)
+{
+    return letter == u'O' || letter == u'f' || letter == u'Y';
+}
+
+// The picture of a stored log's row; empty when the log gets no row.
+QString rowImage(QChar folder, int sampling)
+{
+    switch (folder.unicode()) {
+    case u'I': return sampling >= 0 && sampling <= 2 ? QStringLiteral("Interval%1").arg(sampling) : QString();
+    case u'A':
+        if (sampling == 2)
+            return gDebugMode ? QStringLiteral("Interval0") : QString();
+        return QStringLiteral("Alarm0");
+    case u'D': return QStringLiteral("History");
+    case u'E': return QStringLiteral("AEvent");
+    case u'B': return QStringLiteral("TEvent");
+    case u'R': return QStringLiteral("PEvent");
+    case u'X': return QStringLiteral("Change");
+    case u'J': return QStringLiteral("Barhole");
+    case u'N': return QStringLiteral("BumpTest");
+    case u'O': return QStringLiteral("SnapShot");
+    case u'Y': return QStringLiteral("Leak");
+    case u'Z': return QStringLiteral("SEvent");
+    case u'f': return QStringLiteral("BenzeneMode");
+    default: return QString();
+    }
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const QString &key, const QString &image, const QString &smallImage)
+{
+    auto *row = new QTreeWidgetItem(list);
+    row->setData(0, LogBrowser::KeyRole, key);
+    row->setData(0, LogBrowser::ImageRole, smallImage);
+    row->setIcon(0, BrowseIcon(smallImage, image));
+    return row;
+}
+
+QString cellText(const QSqlQuery &q, const char *column)
+{
+    const QVariant v = q.value(QLatin1String(column));
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+QString LogBrowser::RowKey(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, KeyRole).toString() : QString();
+}
+
+QString LogBrowser::RowTag(const QTreeWidgetItem *row)
+{
+    return row ? row->data(0, TagRole).toString() : QString();
+}
+
+bool LogBrowser::FillLogList(const QString &key, const QString &model, QString *error)
+{
+    QSqlDatabase db;
+    if (!OpenLogDatabase(gDatabasePath, db, error))
+        return false;
+    const QString letter = KeyKind(key);
+    bool ok = true;
+    if (IsGroupLetter(letter)) {
+        QTreeWidgetItem *node = NodeOfKey(key);
+        if (node)
+            fillFolderRows(node);
+        else if (error)
+            *error = QStringLiteral("no tree node has the key %1").arg(key);
+        ok = node != nullptr;
+    } else if (KindOfFolderLetter(letter)) {
+        fillLogRows(key, model);
+    }
+    w->lvwLog->viewport()->update();
+    return ok;
+}
+
+void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
+{
+    QTreeWidget *list = w->lvwLog;
+    m_dropHighlight = nullptr;  // its row goes with the others
+    setColumns(list, {{"DataName", 0.3}, {"Type", 0.25}, {"Date/Time", 0.44}});
+    if (node->childCount() == 0)
+        return;
+    list->setSortingEnabled(false);
+    m_listSorted = false;
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QTreeWidgetItem *child = node->child(i);
+        const QString childKey = child->data(0, KeyRole).toString();
+        const QString letter = KeyKind(childKey);
+        QTreeWidgetItem *row = addRow(list, childKey, QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
+        QString header;
+        QString text;
+        if (const BrowseKind *kind = KindOfFolderLetter(letter)) {
+            header = GetResText(5667);
+            text = GetResText(kind->caption);
+        } else if (letter == QString(kSerialLetter) || letter == QString(kUserLetter)
+                   || letter == QString(kStationLetter)) {
+            header = GetResText(letter == QString(kSerialLetter) ? 5608 : letter == QString(kUserLetter) ? 5610 : 5609);
+            text = child->text(0);
+        } else if (letter == QString(kMonthLetter)) {
+            header = QStringLiteral("(MM/YY)");
+            text = child->text(0);
+        }
+        if (!header.isEmpty())
+            list->headerItem()->setText(0, header);
+        row->setText(0, text);
+    }
+    list->setCurrentItem(list->topLevelItem(0));
+    setDropHighlight(list->topLevelItem(0));
+    m_selection.Types = 0;
+    m_selection.SeqNo = 0;
+}
+
+void LogBrowser::fillLogRows(const QString &key, const QString &model)
+{
+    QTreeWidget *list = w->lvwLog;
+    const QChar folder = KeyKind(key).at(0);
+    const BrowseKind *kind = KindOfFolderLetter(QString(folder));
+    const bool snapshots = isSnapshotFolder(folder);
+    m_dropHighlight = nullptr;  // its row goes with the others
+    if (snapshots)
+        setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.3}, {"End Date/Time", 0.3}});
+    else
+        setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}});
+
+    // A failing condition or query lists no rows: the folder sheet then shows.
+    LogCondition condition;
+    QSqlQuery q(Database::connection(gDatabasePath));
+    const bool read = NodeWhereText(key, condition)
+                      && SelectLogHead(q, QStringLiteral("*"), model, condition,
+                                       folder == u'Y' ? QStringLiteral("Dates") : QString());
+    if (!read || !q.next()) {
+        showEmptyFolder();
+        return;
+    }
+    list->setSortingEnabled(false);
+    VbDate lastWindow;  // the power-on time of the last snapshot window listed
+    do {
+        const int sampling = q.value(QStringLiteral("Sampling")).toInt();
+        const QString image = rowImage(folder, sampling);
+        if (image.isEmpty())
+            continue;
+        const VbDate dates = DbToDate(q.value(QStringLiteral("Dates")));
+        QStringList cells{cellText(q, "Names").trimmed(), cellText(q, "SerialNo")};
+        if (snapshots) {
+            // Snapshots of one power-on period make one row, named after the first of them.
+            VbDate on = dates, off = dates;
+            GetPowerWindow(model, cellText(q, "SerialNo"), dates, on, off);
+            if (on == lastWindow)
+                continue;
+            lastWindow = on;
+            cells << FormatGeneralDate(on) << FormatGeneralDate(off);
+        } else {
+            cells << cellText(q, "StationID") << cellText(q, "UserID")
+                  << (q.value(QStringLiteral("Dates")).isNull() ? QString() : FormatGeneralDate(dates));
+        }
+        const QString rowKey = QString::number(q.value(QStringLiteral("SeqNo")).toInt()) + QLatin1Char(' ')
+                               + kind->itemLetter;
+        QTreeWidgetItem *row = addRow(list, rowKey, image, image);
+        for (int c = 0; c < cells.size(); ++c)
+            row->setText(c, cells.at(c));
+        row->setData(0, TagRole, model);
+    } while (q.next());
+
+    list->sortItems(0, Qt::AscendingOrder);
+    list->header()->setSortIndicator(0, Qt::AscendingOrder);
+    m_listSorted = true;
+    if (list->topLevelItemCount() > 0) {
+        list->setCurrentItem(list->topLevelItem(0));
+        setDropHighlight(list->topLevelItem(0));
+    } else {
+        showEmptyFolder();
+        setDropHighlight(nullptr);
+    }
+    m_selection.Types = 0;
+    m_selection.SeqNo = 0;
+}
+
+// A folder that lists no log shows the folder sheet, and there is nothing to view or show.
+void LogBrowser::showEmptyFolder()
+{
+    QmGrid *grid = w->vfgLog;
+    grid->clear();
+    grid->setCols(2);
+    grid->setRows(2);
+    FillGridRow(grid, 0, 0, false, {GetResText(5604), GetResText(5605)});
+    FillGridRow(grid, 1, 0, false, {GetResText(5622), GetResText(5623)});
+    w->cmdDetail->setEnabled(false);
+    w->cmdLogInst->setEnabled(false);
+}
+
+void LogBrowser::setDropHighlight(QTreeWidgetItem *row)
+{
+    const auto paint = [this](QTreeWidgetItem *item, bool on) {
+        const QBrush brush = on ? w->lvwLog->palette().brush(QPalette::Inactive, QPalette::Highlight) : QBrush();
+        for (int c = 0; c < w->lvwLog->columnCount(); ++c)
+            item->setBackground(c, brush);
+    };
+    if (m_dropHighlight && m_dropHighlight->treeWidget())
+        paint(m_dropHighlight, false);
+    m_dropHighlight = row;
+    if (row)
+        paint(row, true);
+}
+
+void LogBrowser::lvwLog_ColumnClick()
+{
+    QTreeWidget *list = w->lvwLog;
+    const Qt::SortOrder order = m_listSorted && list->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    list->sortItems(0, order);
+    list->header()->setSortIndicator(0, order);
+    m_listSorted = true;
+    list->viewport()->update();
+}
+
+void LogBrowser::lvwLog_ItemClick(QTreeWidgetItem *row)
+{
+    if (!row)
+        return;
+    const QString key = RowKey(row);
+    if (ShowLogPreview)
+        ShowLogPreview(key, RowTag(row));
+    setDropHighlight(nullptr);
+    m_selection.setModelName(RowTag(row));
+    if (const BrowseKind *kind = KindOfItemLetter(KeyKind(key))) {
+        m_selection.Types = kind->types;
+        m_selection.SeqNo = KeyNumber(key);
+    }
+}
+
+void LogBrowser::lvwLog_MouseDown(Qt::MouseButton button, const QPoint &pos)
+{
+    QTreeWidgetItem *row = w->lvwLog->itemAt(pos);
+    if (!row)
+        return;
+    if (button != Qt::RightButton) {
+        LastClickedKey = RowKey(row);
+        return;
+    }
+    setDropHighlight(nullptr);
+    if (ShowLogPreview)
+        ShowLogPreview(RowKey(row), RowTag(row));
+    w->lvwLog->setCurrentItem(row);
+    popUpDeleteMenu(RowKey(row));
+}

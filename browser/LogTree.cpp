@@ -1,0 +1,217 @@
+// The browse tree: one root per stored model, the chosen group levels, month folders and the kind
+// folders below them, built at once from Log_head whenever stored data changed.
+#include <QCheckBox>
+#include <QSqlQuery>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+#include "browser/BrowseIcons.h"
+#include "browser/BrowseKinds.h"
+#include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "core/ResourceStrings.h"
+#include "link/uclQmif.h"
+#include "logs/LogStore.h"
+#include "mainwindow/frmMain.h"
+#include "platform/QmGrid.h"
+#include "platform/Twips.h"
+
+namespace {
+
+// A group level below a model root: its letter, the Log_head column it groups by and the kind of
+// placeholder a blank value shows as.
+struct GroupLevel {
+    QChar letter;
+    const char *column;
+    int blankKind;
+};
+constexpr GroupLevel kSerialLevel{kSerialLetter, "SerialNo", 2};
+constexpr GroupLevel kStationLevel{kStationLetter, "StationID", 1};
+constexpr GroupLevel kUserLevel{kUserLetter, "UserID", 0};
+constexpr GroupLevel kMonthLevel{kMonthLetter, "FolderID", 4};
+
+// The level below a node of that letter ('#' for a model root), by the ticked grouping boxes;
+// nullptr below a month folder.
+const GroupLevel *levelBelow(QChar letter, const std::array<QCheckBox *, 3> &boxes)
+{
+    const auto ticked = [&boxes](int i) { return boxes[size_t(i)] && boxes[size_t(i)]->isChecked(); };
+    if (letter == kModelRootLetter && ticked(0))
+        return &kSerialLevel;
+    if ((letter == kModelRootLetter || letter == kSerialLetter) && ticked(1))
+        return &kStationLevel;
+    if ((letter == kModelRootLetter || letter == kSerialLetter || letter == kStationLetter) && ticked(2))
+        return &kUserLevel;
+    if (letter == kMonthLetter)
+        return nullptr;
+    return &kMonthLevel;
+}
+
+// Month folders "mm/yy" by year, then month; anything else ("-----") after them.
+bool monthBefore(const QString &a, const QString &b)
+{
+    const auto order = [](const QString &m) {
+        const bool month = m.size() == 5 && m.at(2) == u'/';
+        return std::make_tuple(month ? 0 : 1, month ? m.right(2) : QString(), month ? m.left(2) : m);
+    };
+    return order(a) < order(b);
+}
+
+QString rootImage(const QString &model)
+{
+    return model == QLatin1String("QM-7T") ? QStringLiteral("QM7T") : QStringLiteral("QM7TPro");
+}
+
+}  // namespace
+
+void LogBrowser::LoadModelNames()
+{
+    gModelNames.clear();
+    QSqlDatabase db;
+    if (OpenLogDatabase(gDatabasePath, db)) {
+        QSqlQuery q(db);
+        if (DbSelect(q, QStringLiteral("SELECT Model FROM  Log_head Where Model is not null GROUP BY model ORDER BY Model;")))
+            while (q.next())
+                gModelNames << q.value(0).toString();
+    }
+    if (gModelNames.isEmpty())
+        gModelNames << (w->uclQM5530 ? w->uclQM5530->ModelName().toString() : QStringLiteral("QM-7T"));
+}
+
+bool LogBrowser::BuildLogTree(QString *error)
+{
+    LoadModelNames();
+    QTreeWidget *tree = w->tvwLog;
+    bool ok = true;
+    if (!gModelNames.isEmpty() && w->NewDataFlag) {
+        tree->clear();
+        m_nodes.clear();
+        tree->setIndentation(Twips::toPixelsX(100) + tree->iconSize().width() / 2);
+        tree->setRootIsDecorated(gModelNames.size() > 1);
+        QSqlDatabase db;
+        ok = OpenLogDatabase(gDatabasePath, db, error);
+        for (int p = 1; ok && p <= gModelNames.size(); ++p) {
+            const QString model = gModelNames.at(p - 1);
+            const QString image = rootImage(model);
+            QTreeWidgetItem *root =
+                addNode(nullptr, QString::number(p - 1), kModelRootLetter, model, image, image);
+            ok = expandLogNode(root, model, error);
+            root->setExpanded(true);
+        }
+        if (ok)
+            w->NewDataFlag = false;
+    }
+    tree->viewport()->update();
+    return ok;
+}
+
+bool LogBrowser::expandLogNode(QTreeWidgetItem *node, const QString &model, QString *error)
+{
+    const QString key = node->data(0, KeyRole).toString();
+    const QChar letter = KeyKind(key).at(0);
+    LogCondition condition;
+    if (letter != kModelRootLetter)
+        NodeWhereText(key, condition);
+    QSqlDatabase db = Database::connection(gDatabasePath);
+    QSqlQuery q(db);
+    if (letter == kMonthLetter) {
+        // One kind folder per kind stored below the month, in the folders' fixed order.
+        QList<qint32> stored;
+        if (!SelectLogHead(q, QStringLiteral("Types"), model, condition, QString(), error))
+            return false;
+        while (q.next())
+            stored << q.value(0).toInt();
+        for (const BrowseKind &kind : BrowseKinds()) {
+            const bool shown = gModelSwitch || (kind.types != 7 && kind.types != 14);
+            if (shown && stored.contains(kind.types))
+                addNode(node, KeyBase(key), kind.folderLetter, GetResText(kind.caption), QStringLiteral("CloseFolder"),
+                        QStringLiteral("OpenFolder"));
+        }
+        return true;
+    }
+    if (!IsGroupLetter(QString(letter)))
+        return true;
+    const GroupLevel *level = levelBelow(letter, w->chkLog);
+    QStringList texts;
+    if (!SelectLogHead(q, QLatin1String(level->column), model, condition, QLatin1String(level->column), error))
+        return false;
+    while (q.next()) {
+        const QString text = BlankIdText(q.value(0).toString(), level->blankKind);
+        if (!texts.contains(text))
+            texts << text;
+    }
+    if (level == &kMonthLevel)
+        std::stable_sort(texts.begin(), texts.end(), monthBefore);
+    // A root's groups count its model from 1; deeper groups add their text to the parent's.
+    const QString base = letter == kModelRootLetter
+                             ? QString::number(w->tvwLog->indexOfTopLevelItem(node) + 1) + QLatin1Char('.')
+                             : KeyBase(key);
+    for (const QString &text : texts) {
+        QTreeWidgetItem *child = addNode(node, base + text, level->letter, text, QStringLiteral("CloseFolder"),
+                                         QStringLiteral("OpenFolder"));
+        if (!expandLogNode(child, model, error))
+            return false;
+    }
+    return true;
+}
+
+QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QChar letter, const QString &text,
+                                     const QString &image, const QString &selectedImage)
+{
+    // Level texts are joined without a separator, so two paths can meet in one key ("AB"+"C" and
+    // "A"+"BC"): the later node's base takes a unit separator until its key is its own.
+    while (m_nodes.contains(base + QLatin1Char(' ') + letter))
+        base += QChar(0x1F);
+    const QString key = base + QLatin1Char(' ') + letter;
+    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(w->tvwLog);
+    node->setText(0, text);
+    node->setData(0, KeyRole, key);
+    node->setData(0, ImageRole, image);
+    node->setIcon(0, BrowseIcon(image, selectedImage));
+    m_nodes.insert(key, node);
+    return node;
+}
+
+QTreeWidgetItem *LogBrowser::NodeOfKey(const QString &key) const
+{
+    return m_nodes.value(key, nullptr);
+}
+
+bool LogBrowser::NodeWhereText(const QString &key, LogCondition &condition) const
+{
+    const QTreeWidgetItem *node = NodeOfKey(key);
+    if (!node)
+        return false;
+    for (; node; node = node->parent()) {
+        const QString letter = KeyKind(node->data(0, KeyRole).toString());
+        if (letter == QString(kModelRootLetter))
+            break;
+        if (const BrowseKind *kind = KindOfFolderLetter(letter)) {
+            condition.add(QStringLiteral("Types"), kind->types);
+            continue;
+        }
+        for (const GroupLevel *level : {&kSerialLevel, &kStationLevel, &kUserLevel, &kMonthLevel})
+            if (letter == QString(level->letter))
+                condition.add(QLatin1String(level->column), node->text(0));
+    }
+    return true;
+}
+
+QString LogBrowser::NodeModelName(const QTreeWidgetItem *node) const
+{
+    if (!node || !node->parent())
+        return QString();
+    while (node->parent())
+        node = node->parent();
+    return node->text(0);
+}
+
+void LogBrowser::RefreshBrowsePage()
+{
+    w->tvwLog->viewport()->update();
+    w->lvwLog->viewport()->update();
+    w->vfgLog->viewport()->update();
+}

@@ -1,0 +1,402 @@
+// The browse page on a real database: the tree the stored logs make under the grouping boxes, the
+// conditions of its nodes, the list of a node, and the page's clicks and buttons.
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "core/VbDate.h"
+
+namespace {
+
+struct HeadRow {
+    int seqNo;
+    int types;
+    QString model, serial, user, station, folder, names, dates;
+    int sampling = 0;
+};
+
+// The tree as text: one line per node, indented by depth, "key | text".
+void describe(const QTreeWidgetItem *node, int depth, QStringList &out)
+{
+    out << QString(depth * 2, u' ') + node->data(0, LogBrowser::KeyRole).toString() + " | " + node->text(0);
+    for (int i = 0; i < node->childCount(); ++i)
+        describe(node->child(i), depth + 1, out);
+}
+
+QStringList treeLines(QTreeWidget *tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        describe(tree->topLevelItem(i), 0, out);
+    return out;
+}
+
+QStringList listRows(QTreeWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        QStringList cells{row->data(0, LogBrowser::KeyRole).toString()};
+        for (int c = 0; c < list->columnCount(); ++c)
+            cells << row->text(c);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+QStringList headers(QTreeWidget *list)
+{
+    QStringList out;
+    for (int c = 0; c < list->columnCount(); ++c)
+        out << list->headerItem()->text(c);
+    return out;
+}
+
+}  // namespace
+
+class TestLogBrowser : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    LogBrowser *b = nullptr;
+
+    void insert(const QList<HeadRow> &rows)
+    {
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        for (const HeadRow &r : rows)
+            QVERIFY2(DbExec(db,
+                            "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names,"
+                            " Dates, Sampling) Values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            {r.seqNo, r.types, r.model, r.serial, r.user, r.station, r.folder, r.names, r.dates,
+                             r.sampling}),
+                     qPrintable(QString::number(r.seqNo)));
+    }
+    void powerEvent(int seqNo, int relNo, const QString &dates, bool on)
+    {
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       "Insert Into Power_Event (SeqNo, RelNo, Dates, Power_Type) Values (?, ?, ?, ?)",
+                       {seqNo, relNo, dates, on ? 1 : 0}));
+    }
+    void tick(std::initializer_list<bool> boxes)
+    {
+        const QString path = gDatabasePath;
+        gDatabasePath.clear();  // as at start: setting the boxes rebuilds nothing
+        int i = 0;
+        for (bool on : boxes)
+            w->chkLog[size_t(i++)]->setChecked(on);
+        gDatabasePath = path;
+    }
+    void openPage()
+    {
+        w->NewDataFlag = true;
+        w->cmdInst_Click(2);
+    }
+    QTreeWidgetItem *node(const QString &key) { return b->NodeOfKey(key); }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        ResetGlobals();
+        QVERIFY(m_dir.isValid());
+        const QString folder = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
+        QVERIFY(QDir().mkpath(folder));
+        QDir::setCurrent(folder);
+        w = std::make_unique<frmMain>();
+        QVERIFY(w->Form_Load());
+        w->resize(1100, 820);
+        w->show();
+        b = w->findChild<LogBrowser *>();
+        QVERIFY(b);
+        tick({false, false, false});
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    void anEmptyDatabaseShowsTheLinksModelAlone()
+    {
+        openPage();
+        QCOMPARE(treeLines(w->tvwLog), QStringList{"0 # | QM-7T"});
+        QVERIFY(!w->tvwLog->rootIsDecorated());
+        QVERIFY(w->fraMenu[2]->isVisible());
+    }
+
+    void aFailedRebuildIsReportedAndTriedAgain()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"}});
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, "Alter Table Log_head Rename To Log_head_away"));
+        openPage();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(w->NewDataFlag);
+        QVERIFY(DbExec(db, "Alter Table Log_head_away Rename To Log_head"));
+        w->cmdInst_Click(2);
+        QVERIFY(!w->NewDataFlag);
+        QVERIFY(node("1.05/23 I"));
+    }
+
+    void theTreeGroupsByTheTickedBoxes()
+    {
+        insert({{1, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "iv1", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "06/23", "iv2", "2023-06-02 10:00:00"},
+                {3, 2, "QM-7T", "SN4711Q", "USER01", "ST1", "06/23", "al1", "2023-06-03 10:00:00"},
+                // blank IDs are stored as their placeholders
+                {4, 5, "QM-7TPro", QString(20, u'-'), QString(16, u'-'), QString(16, u'-'), "-----", "ev",
+                 "2023-06-03 10:00:00"},
+                {5, 7, "QM-7TPro", QString(20, u'-'), QString(16, u'-'), QString(16, u'-'), "-----", "pw",
+                 "2023-06-03 10:00:00"}});
+        tick({true, false, true});
+        openPage();
+        const QStringList expected{
+            "0 # | QM-7T",
+            "  1.SN4711Q S | SN4711Q",
+            "    1.SN4711QUSER01 U | USER01",
+            "      1.SN4711QUSER0105/23 M | 05/23",
+            "        1.SN4711QUSER0105/23 I | Interval Trend",
+            "      1.SN4711QUSER0106/23 M | 06/23",
+            "        1.SN4711QUSER0106/23 I | Interval Trend",
+            "        1.SN4711QUSER0106/23 A | Alarm Trend",
+            "1 # | QM-7TPro",
+            "  2.-------------------- S | --------------------",
+            "    2.--------------------**************** U | ----------------",
+            "      2.--------------------****************----- M | -----",
+            "        2.--------------------****************----- E | Alarm Events",
+        };
+        QCOMPARE(treeLines(w->tvwLog), expected.join('\n').replace("*", "-").split('\n'));
+        QVERIFY(w->tvwLog->rootIsDecorated());
+        QCOMPARE(node("0 #")->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("QM7T"));
+        QCOMPARE(node("1 #")->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("QM7TPro"));
+
+        // Power events have their folder only with "-7T"; opening the page again without new data
+        // keeps the tree as it is.
+        gModelSwitch = true;
+        w->cmdInst_Click(2);
+        QVERIFY(!node("2." + QString(41, u'-') + " R"));
+        w->chkLog[1]->setChecked(true);  // a box always rebuilds
+        QVERIFY(node("2." + QString(57, u'-') + " R"));
+    }
+
+    void aNodesConditionBindsItsPathUpToTheRoot()
+    {
+        insert({{1, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "iv1", "2023-05-02 10:00:00"}});
+        tick({true, false, true});
+        openPage();
+        LogCondition c;
+        QVERIFY(b->NodeWhereText("1.SN4711QUSER0105/23 I", c));
+        QCOMPARE(c.sql(), QStringLiteral("Types = ? And FolderID = ? And UserID = ? And SerialNo = ?"));
+        QCOMPARE(c.binds(), (QVariantList{1, "05/23", "USER01", "SN4711Q"}));
+        LogCondition root;
+        QVERIFY(b->NodeWhereText("0 #", root));
+        QVERIFY(root.isEmpty());
+        LogCondition none;
+        QVERIFY(!b->NodeWhereText("9.X M", none));
+        QCOMPARE(b->NodeModelName(node("1.SN4711Q S")), QStringLiteral("QM-7T"));
+        QCOMPARE(b->NodeModelName(node("0 #")), QString());
+    }
+
+    void keysOfPathsThatJoinToOneTextStayApart()
+    {
+        insert({{1, 1, "QM-7T", "AB", "U", "C", "05/23", "x", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", "A", "U", "BC", "05/23", "y", "2023-05-02 10:00:00"}});
+        tick({true, true, false});
+        openPage();
+        const QStringList lines = treeLines(w->tvwLog);
+        QSet<QString> keys;
+        for (const QString &line : lines)
+            keys << line.section(" | ", 0, 0).trimmed();
+        QCOMPARE(keys.size(), lines.size());
+        // Each month folder still lists its own log.
+        for (const char *name : {"x", "y"}) {
+            bool found = false;
+            for (const QString &key : keys)
+                if (key.endsWith(" I")) {
+                    QVERIFY(b->FillLogList(key, "QM-7T"));
+                    found = found || listRows(w->lvwLog).join(',').contains(QString("|%1|").arg(name));
+                }
+            QVERIFY2(found, name);
+        }
+    }
+
+    void aKindFolderListsItsLogsWithTheirPictures()
+    {
+        gDebugMode = false;
+        insert({{7, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", " b-log ", "2023-05-02 10:00:00", 1},
+                {8, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "a-log", "2023-05-03 00:00:00", 2},
+                {9, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "skipped", "2023-05-04 00:00:00", 5},
+                {10, 2, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "al-debug", "2023-05-04 00:00:00", 2},
+                {11, 2, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "al", "2023-05-05 00:00:00", 0}});
+        tick({false, false, true});
+        openPage();
+        // A user ID holding an apostrophe is a group like any other.
+        const QString folder = "1.O'Brien05/23 I";
+        QVERIFY(node(folder));
+        w->tvwLog->setCurrentItem(node(folder));
+        b->tvwLog_NodeClick(node(folder));
+        QCOMPARE(headers(w->lvwLog), (QStringList{"Name", "SerialNo", "StationID", "UserID", "Date/Time"}));
+        const QStringList rows = listRows(w->lvwLog);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.at(0).startsWith("8 G|a-log|SN1|ST1|O'Brien|"), qPrintable(rows.at(0)));
+        QVERIFY2(rows.at(1).startsWith("7 G|b-log|SN1|ST1|O'Brien|"), qPrintable(rows.at(1)));
+        QCOMPARE(w->lvwLog->topLevelItem(0)->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("Interval2"));
+        QCOMPARE(LogBrowser::RowTag(w->lvwLog->topLevelItem(0)), QStringLiteral("QM-7T"));
+        QCOMPARE(b->DropHighlight(), w->lvwLog->topLevelItem(0));
+        // The first row is the selection.
+        QCOMPARE(b->BrowseSelection().Types, 1);
+        QCOMPARE(b->BrowseSelection().SeqNo, 8);
+        QCOMPARE(b->BrowseSelection().ModelName(), QStringLiteral("QM-7T"));
+
+        // Header clicks reverse the order, then restore it.
+        b->lvwLog_ColumnClick();
+        QVERIFY(listRows(w->lvwLog).at(0).startsWith("7 G"));
+        b->lvwLog_ColumnClick();
+        QVERIFY(listRows(w->lvwLog).at(0).startsWith("8 G"));
+
+        // An alarm trend of sampling 2 is listed only in debug mode.
+        QVERIFY(b->FillLogList("1.O'Brien05/23 A", "QM-7T"));
+        QCOMPARE(listRows(w->lvwLog).size(), 1);
+        gDebugMode = true;
+        QVERIFY(b->FillLogList("1.O'Brien05/23 A", "QM-7T"));
+        QCOMPARE(listRows(w->lvwLog).size(), 2);
+        QCOMPARE(w->lvwLog->topLevelItem(1)->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("Interval0"));
+        gDebugMode = false;
+    }
+
+    void aGroupListsItsChildrenAsFolderRows()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"},
+                {2, 5, "QM-7T", "SN1", "U1", "S1", "-----", "e", "2023-05-02 10:00:00"}});
+        openPage();
+        QVERIFY(b->FillLogList("0 #", ""));
+        QCOMPARE(headers(w->lvwLog), (QStringList{"(MM/YY)", "Type", "Date/Time"}));
+        QCOMPARE(listRows(w->lvwLog), (QStringList{"1.05/23 M|05/23||", "1.----- M|-----||"}));
+        QCOMPARE(b->BrowseSelection().Types, 0);
+
+        QVERIFY(b->FillLogList("1.05/23 M", "QM-7T"));
+        QCOMPARE(headers(w->lvwLog).at(0), GetResText(5667));
+        QCOMPARE(listRows(w->lvwLog), (QStringList{"1.05/23 I|Interval Trend||"}));
+
+        // A double click on a folder row opens it in the list.
+        b->LastClickedKey = "1.05/23 I";
+        b->lvwLog_DblClick();
+        QVERIFY(listRows(w->lvwLog).at(0).startsWith("1 G|a|"));
+    }
+
+    void anEmptyKindFolderShowsTheFolderSheet()
+    {
+        insert({{1, 2, "QM-7T", "SN1", "U1", "S1", "05/23", "al", "2023-05-02 10:00:00", 2}});
+        openPage();
+        w->cmdDetail->setEnabled(true);
+        QVERIFY(b->FillLogList("1.05/23 A", "QM-7T"));
+        QCOMPARE(w->lvwLog->topLevelItemCount(), 0);
+        QCOMPARE(w->vfgLog->rows(), 2);
+        QCOMPARE(w->vfgLog->textMatrix(1, 1), GetResText(5623));
+        QVERIFY(!w->cmdDetail->isEnabled());
+        QVERIFY(!w->cmdLogInst->isEnabled());
+    }
+
+    void snapshotsOfOnePowerOnPeriodMakeOneRow()
+    {
+        insert({{1, 11, "QM-7T", "SN1", "U1", "S1", "05/23", "snap1", "2023-05-02 10:00:00"},
+                {2, 11, "QM-7T", "SN1", "U1", "S1", "05/23", "snap2", "2023-05-02 11:00:00"},
+                {3, 11, "QM-7T", "SN1", "U1", "S1", "05/23", "snap3", "2023-05-03 09:00:00"},
+                {4, 7, "QM-7T", "SN1", "U1", "S1", "-----", "pw", "2023-05-01 00:00:00"}});
+        powerEvent(1, 4, "2023-05-02 08:00:00", true);
+        powerEvent(2, 4, "2023-05-02 18:00:00", false);
+        powerEvent(3, 4, "2023-05-03 08:00:00", true);
+        openPage();
+        QVERIFY(b->FillLogList("1.05/23 O", "QM-7T"));
+        QCOMPARE(headers(w->lvwLog), (QStringList{"Name", "SerialNo", "Start Date/Time", "End Date/Time"}));
+        const QStringList rows = listRows(w->lvwLog);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.at(0).startsWith("1 c|snap1|SN1|"), qPrintable(rows.join('\n')));
+        QVERIFY(rows.at(1).startsWith("3 c|snap3|SN1|"));
+        const QTreeWidgetItem *first = w->lvwLog->topLevelItem(0);
+        QCOMPARE(first->text(2), FormatGeneralDate(VbDate::fromIso("2023-05-02 08:00:00")));
+        QCOMPARE(first->text(3), FormatGeneralDate(VbDate::fromIso("2023-05-02 18:00:00")));
+    }
+
+    void theButtonsWorkOnTheSelection()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"}});
+        openPage();
+        // Nothing chosen yet: both buttons say so.
+        b->cmdDetail_Click();
+        b->cmdLogInst_Click();
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(0).text, GetResText(5301));
+        QCOMPARE(shown.at(0).title, GetResText(5302));
+        QCOMPARE(shown.at(1).title, GetResText(5360));
+
+        bool opened = false;
+        b->OpenDataView = [&opened] { opened = true; };
+        b->tvwLog_NodeClick(node("1.05/23 I"));
+        b->LastClickedKey = "1 G";
+        b->lvwLog_DblClick();
+        QVERIFY(opened);
+        QVERIFY(w->fraMenu[3]->isVisible());
+        QVERIFY(w->optBrowse[0]->isChecked());
+
+        // The Instrument button shows the log's instrument, captioned as sample data only meanwhile.
+        bool sample = false;
+        w->ShowInstrumentInfo = [&](clsInstrument &) { sample = w->ShowingStoredInstrument; };
+        w->lvwLog->setCurrentItem(w->lvwLog->topLevelItem(0));
+        b->cmdLogInst_Click();
+        QVERIFY(sample);
+        QVERIFY(!w->ShowingStoredInstrument);
+        QVERIFY(w->fraMenu[1]->isVisible());
+    }
+
+    void aRightClickNamesTheElementForTheDeleteCommand()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"}});
+        openPage();
+        QStringList previews;
+        b->ShowLogPreview = [&](const QString &key, const QString &model) { previews << key + "/" + model; };
+        const QRect month = w->tvwLog->visualItemRect(node("1.05/23 M"));
+        b->tvwLog_MouseDown(Qt::RightButton, month.center());
+        QCOMPARE(b->mnuDelete->property("Tag").toString(), QStringLiteral("1.05/23 M"));
+        QVERIFY(previews.isEmpty());
+        QCOMPARE(listRows(w->lvwLog), (QStringList{"1.05/23 I|Interval Trend||"}));
+        b->mnuDeletes->hide();
+
+        QVERIFY(b->FillLogList("1.05/23 I", "QM-7T"));
+        const QRect row = w->lvwLog->visualItemRect(w->lvwLog->topLevelItem(0));
+        b->lvwLog_MouseDown(Qt::RightButton, row.center());
+        QCOMPARE(b->mnuDelete->property("Tag").toString(), QStringLiteral("1 G"));
+        QCOMPARE(previews, QStringList{"1 G/QM-7T"});
+        b->mnuDeletes->hide();
+        b->lvwLog_MouseDown(Qt::LeftButton, row.center());
+        QCOMPARE(b->LastClickedKey, QStringLiteral("1 G"));
+    }
+};
+
+QTEST_MAIN(TestLogBrowser)
+#include "tst_logbrowser.moc"
