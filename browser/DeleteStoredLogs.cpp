@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "core/Database.h"
@@ -77,14 +78,16 @@ void RemoveTrendFiles(QSqlDatabase db, const QStringList &files, QStringList &le
         // which files other logs use is unknown: keep them all
         for (const QString &path : files)
             if (QFileInfo::exists(path))
-                left << path;
+                left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + q.lastError().text();
         return;
     }
     while (q.next())
         inUse.insert(TrendPath(q));
-    for (const QString &path : files)
-        if (!inUse.contains(path) && QFileInfo::exists(path) && !QFile::remove(path))
-            left << path;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!inUse.contains(path) && file.exists() && !file.remove())
+            left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+    }
 }
 
 bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables, QStringList &filesLeft,
@@ -206,7 +209,7 @@ bool DeleteEveryLog(QSqlDatabase db, QStringList &filesLeft, QString *error)
         return true;
     DeleteFolder(gDataFolder);
     if (QFileInfo::exists(gDataFolder) && !QDir(gDataFolder).isEmpty())
-        filesLeft << gDataFolder;
+        filesLeft << QDir::toNativeSeparators(gDataFolder) + QStringLiteral(": not every file could be removed");
     QDir().mkpath(gDataFolder);
     return true;
 }
