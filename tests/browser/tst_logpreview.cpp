@@ -181,31 +181,24 @@ private slots:
         dir.reset();
     }
 
-    void folderSheet_data()
-    {
-        QTest::addColumn<QString>("key");
-        for (const char *key : {"0 #", "1.SN4711 S", "1.SN4711ST01 T", "1.USER01 U", "1.03/24 M", "1.03/24 I",
-                                "1.03/24 J", "1.03/24 N", "1.03/24 f", "1.----- Z", "1.----- X", "1.----- D"})
-            QTest::newRow(key) << QString::fromLatin1(key);
-    }
     // Every folder shows the same sheet, disables the buttons and names no log.
     void folderSheet()
     {
-        QFETCH(QString, key);
-        selection->Types = 2;
-        selection->SeqNo = 9;
-        QVERIFY(show(key, QStringLiteral("QM-7TPro")));
-        QCOMPARE(grid()->rows(), 2);
-        QCOMPARE(row(0), QStringList({"Property", "Value"}));
-        QCOMPARE(row(1), QStringList({"Type", "Folder"}));
-        QVERIFY(!w->cmdDetail->isEnabled());
-        QVERIFY(!w->cmdLogInst->isEnabled());
-        QCOMPARE(selection->Types, 2);
-        QCOMPARE(selection->SeqNo, 9);
-        QCOMPARE(selection->ModelName(), QStringLiteral("QM-7TPro"));
-        QCOMPARE(selection->Alarm().ModelName(), QStringLiteral("QM-7TPro"));
-        QCOMPARE(grid()->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
-        QCOMPARE(grid()->colAlignment(1), int(QmGrid::AlignLeftCenter));
+        for (const char *key : {"0 #", "1.SN4711 S", "1.SN4711ST01 T", "1.USER01 U", "1.03/24 M", "1.03/24 I",
+                                "1.03/24 J", "1.03/24 N", "1.03/24 f", "1.----- Z", "1.----- X", "1.----- D"}) {
+            QVERIFY(show("9 K"));  // a log before: buttons on, the pane of another shape
+            QVERIFY(show(key, QStringLiteral("QM-7TPro")));
+            QCOMPARE(grid()->rows(), 2);
+            QCOMPARE(row(0), QStringList({"Property", "Value"}));
+            QCOMPARE(row(1), QStringList({"Type", "Folder"}));
+            QVERIFY2(!w->cmdDetail->isEnabled() && !w->cmdLogInst->isEnabled(), key);
+            QCOMPARE(selection->Types, 2);
+            QCOMPARE(selection->SeqNo, 9);
+            QCOMPARE(selection->ModelName(), QStringLiteral("QM-7TPro"));
+            QCOMPARE(selection->Alarm().ModelName(), QStringLiteral("QM-7TPro"));
+            QCOMPARE(grid()->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
+            QCOMPARE(grid()->colAlignment(1), int(QmGrid::AlignLeftCenter));
+        }
     }
 
     // A letter of no row shows the emptied pane with the buttons on; the summaries of the kinds
