@@ -201,8 +201,8 @@ private slots:
         }
     }
 
-    // A letter of no row shows the emptied pane with the buttons on; the summaries of the kinds
-    // another part of the pane shows run on the open database and name their log.
+    // A letter of no row shows the emptied pane with the buttons on; the log summaries run through
+    // their hooks on the open database and name their log.
     void dispatchAndSelection()
     {
         QVERIFY(show("1.03/24 M"));
