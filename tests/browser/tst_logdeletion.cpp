@@ -226,6 +226,7 @@ private slots:
         TestSupport::useDataFolders(base);
         QString error;
         QVERIFY2(CreateDatabaseFile(gDatabasePath, &error), qPrintable(error));
+        exec(QStringLiteral("PRAGMA synchronous=OFF"));  // durability is not what these tests are about
         // as the main window's upgrade of a new file adds them
         for (int n = 1; n <= 6; ++n)
             exec(QStringLiteral("ALTER TABLE Log_head ADD COLUMN Gas%1UpperLimit Float").arg(n));
