@@ -9,7 +9,6 @@
 
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
-#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
@@ -76,14 +75,10 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
     if (!FindLogHead(db, seqNo, model, relNo, error))
         return false;
     QSqlQuery query(db);
-    if (!DbSelect(query,
-                  QStringLiteral("SELECT *, COUNT(*) OVER () AS PreviewTotal FROM Bump WHERE RelNo = ? "
-                                 "ORDER BY Dates DESC LIMIT %1")
-                      .arg(kShownTests),
-                  {relNo}, error))
+    qint64 count = 0;
+    if (!SelectNewestRows(db, query, QStringLiteral("Bump"), relNo, kShownTests, count, error))
         return false;
     if (query.next()) {
-        const qint64 count = query.record().value(QStringLiteral("PreviewTotal")).toLongLong();
         const std::array<BumpChannel, kChannels> channels = channelsOf(query.record());
         g->setRows(count > kShownTests ? kTotalRow + 1 : int(count) * kBlockRows + 1);
         int test = 0;

@@ -101,22 +101,16 @@ bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, qint32 seqNo, c
     qint32 relNo = 0;
     if (!FindLogHead(db, seqNo, model, relNo, error))
         return false;
-    // The total comes with the rows; the setting changes are ordered by the time they were stored.
+    // The setting changes too are ordered by the time they were stored.
     QSqlQuery query(db);
-    const QString sql = QStringLiteral("SELECT *, COUNT(*) OVER () AS PreviewTotal FROM %1 WHERE RelNo = ? "
-                                       "ORDER BY Dates DESC LIMIT %2")
-                            .arg(kind->table)
-                            .arg(kShownAll);
-    if (!DbSelect(query, sql, {relNo}, error))
+    qint64 count = 0;
+    if (!SelectNewestRows(db, query, kind->table, relNo, kShownAll, count, error))
         return false;
-    if (query.next()) {
-        const qint64 count = query.record().value(QStringLiteral("PreviewTotal")).toLongLong();
+    if (count > 0) {
         g->setRows(count > kShownAll ? kShownAll + 1 : int(count) + 1);
         const int shown = count > kShownAll ? kShownNewest : int(count);
-        int row = 0;
-        do
-            FillGridRow(g, ++row, 0, false, kind->cells(query.record()));
-        while (row < shown && query.next());
+        for (int row = 1; row <= shown && query.next(); ++row)
+            FillGridRow(g, row, 0, false, kind->cells(query.record()));
         if (count > kShownAll)
             FillGridRow(g, kShownAll, 0, false, totalRow(*kind, count));
     }

@@ -124,7 +124,7 @@ LogPreview *AttachLogPreview(LogBrowser *browser)
     browser->ShowLogPreview = [preview, window](const QString &key, const QString &model) {
         QString error;
         if (!preview->ShowLogPreview(key, model, &error))
-            Dialogs::message(error, int(Dialogs::OkOnly) | int(Dialogs::Exclamation), QStringLiteral("QM-7T"), window);
+            Dialogs::message(error, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), window);
     };
     return preview;
 }

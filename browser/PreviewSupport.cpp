@@ -60,6 +60,21 @@ bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &re
     return QueryEndedWell(query, error);
 }
 
+bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
+                      qint64 &count, QString *error)
+{
+    count = 0;
+    QSqlQuery total(db);
+    if (!DbSelect(total, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {relNo}, error))
+        return false;
+    if (total.next())
+        count = total.value(0).toLongLong();
+    if (!QueryEndedWell(total, error))
+        return false;
+    const QString newest = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC LIMIT %2");
+    return DbSelect(query, newest.arg(table).arg(limit), {relNo}, error);
+}
+
 bool QueryEndedWell(const QSqlQuery &query, QString *error)
 {
     if (query.lastError().type() == QSqlError::NoError)

@@ -28,6 +28,10 @@ qint32 LogNumberOfKey(const QString &keyBase, bool *ok);
 // The SeqNo of the model's Log_head row numbered seqNo, or 0 when there is none (no detail row
 // carries 0). False with the reason when the query fails.
 bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &relNo, QString *error);
+// The number of detail rows of log relNo in table, and query before the newest limit of them (by
+// Dates, newest first). table is the program's own name, never data. False with the reason on failure.
+bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
+                      qint64 &count, QString *error);
 // False with the driver's reason when stepping through the query's rows failed.
 bool QueryEndedWell(const QSqlQuery &query, QString *error);
 

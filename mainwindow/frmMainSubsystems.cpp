@@ -1,5 +1,6 @@
 // Each subsystem that works on the main window's pages sets its hooks here, one call per subsystem.
 #include "browser/LogBrowser.h"
+#include "browser/LogDeletion.h"
 #include "browser/LogPreview.h"
 #include "browser/LogSummaries.h"
 #include "download/DownloadWorkflow.h"
@@ -12,4 +13,5 @@ void AttachSubsystems(frmMain *window)
     AttachOptionPage(window);
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
+    AttachLogDeletion(browser);
 }

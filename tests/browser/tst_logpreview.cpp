@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
 
 #include "browser/BrowseDatasType.h"
+#include "browser/LogBrowser.h"
 #include "browser/LogPreview.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
@@ -142,8 +144,9 @@ class TestLogPreview : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<frmMain> w;
-    std::unique_ptr<BrowseDatasType> selection;
-    std::unique_ptr<LogPreview> preview;
+    LogBrowser *browser = nullptr;
+    LogPreview *preview = nullptr;
+    BrowseDatasType *selection = nullptr;
     QString lastError;
 
 private slots:
@@ -162,48 +165,44 @@ private slots:
         w = std::make_unique<frmMain>();
         QVERIFY(w->PrepareDatabase());
         QVERIFY(QFile::exists(gDatabasePath));
-        selection = std::make_unique<BrowseDatasType>();
-        preview = std::make_unique<LogPreview>(w.get(), *selection);
+        // the browse page's pane as the window attaches it
+        browser = w->findChild<LogBrowser *>();
+        QVERIFY(browser);
+        preview = browser->findChild<LogPreview *>();
+        QVERIFY(preview);
+        selection = &browser->BrowseSelection();
+        Dialogs::clearShown();
     }
 
     void cleanup()
     {
-        preview.reset();
-        selection.reset();
         w.reset();
         Database::closeAll();
         dir.reset();
     }
 
-    void folderSheet_data()
-    {
-        QTest::addColumn<QString>("key");
-        for (const char *key : {"0 #", "1.SN4711 S", "1.SN4711ST01 T", "1.USER01 U", "1.03/24 M", "1.03/24 I",
-                                "1.03/24 J", "1.03/24 N", "1.03/24 f", "1.----- Z", "1.----- X", "1.----- D"})
-            QTest::newRow(key) << QString::fromLatin1(key);
-    }
     // Every folder shows the same sheet, disables the buttons and names no log.
     void folderSheet()
     {
-        QFETCH(QString, key);
-        selection->Types = 2;
-        selection->SeqNo = 9;
-        QVERIFY(show(key, QStringLiteral("QM-7TPro")));
-        QCOMPARE(grid()->rows(), 2);
-        QCOMPARE(row(0), QStringList({"Property", "Value"}));
-        QCOMPARE(row(1), QStringList({"Type", "Folder"}));
-        QVERIFY(!w->cmdDetail->isEnabled());
-        QVERIFY(!w->cmdLogInst->isEnabled());
-        QCOMPARE(selection->Types, 2);
-        QCOMPARE(selection->SeqNo, 9);
-        QCOMPARE(selection->ModelName(), QStringLiteral("QM-7TPro"));
-        QCOMPARE(selection->Alarm().ModelName(), QStringLiteral("QM-7TPro"));
-        QCOMPARE(grid()->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
-        QCOMPARE(grid()->colAlignment(1), int(QmGrid::AlignLeftCenter));
+        for (const char *key : {"0 #", "1.SN4711 S", "1.SN4711ST01 T", "1.USER01 U", "1.03/24 M", "1.03/24 I",
+                                "1.03/24 J", "1.03/24 N", "1.03/24 f", "1.----- Z", "1.----- X", "1.----- D"}) {
+            QVERIFY(show("9 K"));  // a log before: buttons on, the pane of another shape
+            QVERIFY(show(key, QStringLiteral("QM-7TPro")));
+            QCOMPARE(grid()->rows(), 2);
+            QCOMPARE(row(0), QStringList({"Property", "Value"}));
+            QCOMPARE(row(1), QStringList({"Type", "Folder"}));
+            QVERIFY2(!w->cmdDetail->isEnabled() && !w->cmdLogInst->isEnabled(), key);
+            QCOMPARE(selection->Types, 2);
+            QCOMPARE(selection->SeqNo, 9);
+            QCOMPARE(selection->ModelName(), QStringLiteral("QM-7TPro"));
+            QCOMPARE(selection->Alarm().ModelName(), QStringLiteral("QM-7TPro"));
+            QCOMPARE(grid()->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
+            QCOMPARE(grid()->colAlignment(1), int(QmGrid::AlignLeftCenter));
+        }
     }
 
-    // A letter of no row shows the emptied pane with the buttons on; the summaries of the kinds
-    // another part of the pane shows run on the open database and name their log.
+    // A letter of no row shows the emptied pane with the buttons on; the log summaries run through
+    // their hooks on the open database and name their log.
     void dispatchAndSelection()
     {
         QVERIFY(show("1.03/24 M"));
@@ -615,6 +614,36 @@ private slots:
         QVERIFY(!QFile::exists(missing));
         QVERIFY(show("1.03/24 M"));  // a folder needs no database
         QCOMPARE(row(1), QStringList({"Type", "Folder"}));
+    }
+
+
+    // A click in the browser shows the row in the pane; a preview that fails tells the user why.
+    void throughTheBrowser()
+    {
+        QVERIFY(storeHead(30, 2, kModel));
+        QVERIFY(writeTrendFile("03/24", "AL30", 720 * 32, {1, 2, 3, 4, 5, 6}));
+        QVERIFY(storeHead(3, 5, kModel));
+        w->NewDataFlag = true;
+        w->cmdInst_Click(2);
+        QTreeWidgetItem *alarms = browser->NodeOfKey("1.03/24 A");
+        QVERIFY(alarms);
+        browser->tvwLog_NodeClick(alarms);
+        QCOMPARE(grid()->rows(), 15);
+        QCOMPARE(row(1).at(1), QStringLiteral("AL30"));
+        QCOMPARE(selection->Types, 2);
+        QCOMPARE(selection->SeqNo, 30);
+        QVERIFY(buttonsEnabled());
+
+        browser->tvwLog_NodeClick(browser->NodeOfKey("1.03/24 M"));
+        QCOMPARE(row(1), QStringList({"Type", "Folder"}));
+        QVERIFY(!w->cmdDetail->isEnabled());
+        QVERIFY(Dialogs::shown().isEmpty());
+
+        QVERIFY(exec("Drop Table Alarm_Event"));
+        browser->tvwLog_NodeClick(browser->NodeOfKey("1.03/24 E"));
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY2(Dialogs::shown().at(0).text.contains("Alarm_Event"), qPrintable(Dialogs::shown().at(0).text));
+        verifyEmptiedPane();
     }
 
     // Another model's log, or a number no log has, shows the headings over one empty row.
