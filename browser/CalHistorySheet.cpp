@@ -6,21 +6,18 @@
 
 #include <array>
 
+#include "browser/HistorySheet.h"
 #include "browser/LogSummaries.h"
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
 #include "browser/SummarySheet.h"
-#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 
 namespace {
-constexpr int kChannels = 5;
-constexpr int kShownRecords = 2;
-constexpr int kRowsPerRecord = kChannels + 1;  // the last one stays empty between records
-constexpr int kCountRow = kShownRecords * kRowsPerRecord + 1;
+constexpr int kChannels = kHistoryChannels;
 const QString kTable = QStringLiteral("cHistory");
 const QString kNoValue = QStringLiteral("-----");
 const QString kUnnamed = QStringLiteral("----(---)");
@@ -64,19 +61,11 @@ QStringList channelRow(StoredRow &record, int n, const CalChannel &c, const QStr
 // fails.
 bool readRecords(QSqlDatabase db, qint32 logNo, QList<QStringList> &rows, qint64 &count, QString *error)
 {
-    QSqlQuery counted(db);
-    if (!DbSelect(counted, QStringLiteral("Select Count(*) From cHistory Where RelNo = ?"), {logNo}, error))
-        return false;
-    count = counted.next() ? counted.value(0).toLongLong() : 0;
-    if (!QueryEndedWell(counted, error))
-        return false;
-
     QSqlQuery records(db);
-    if (!DbSelect(records, QStringLiteral("Select * From cHistory Where RelNo = ? Order By Dates DESC Limit ?"),
-                  {logNo, kShownRecords}, error))
+    if (!SelectNewestRows(db, records, kTable, logNo, kHistoryShownRecords, count, error))
         return false;
     std::array<CalChannel, kChannels> channels;
-    for (int k = 0; k < kShownRecords && records.next(); ++k) {
+    for (int k = 0; k < kHistoryShownRecords && records.next(); ++k) {
         StoredRow record(records.record(), kTable);
         if (k == 0)
             for (int n = 1; n <= kChannels; ++n)
@@ -111,21 +100,6 @@ bool PreviewCalHistory(QmGrid *grid, const QString &key, const QString &model, Q
         if (!RowReadWell(headRow, error) || !readRecords(db, logNo, rows, count, error))
             return false;
     }
-
-    if (count > kShownRecords)
-        grid->setRows(kCountRow + 1);
-    else if (count > 0)
-        grid->setRows(int(count) * kRowsPerRecord + 1);
-    for (int i = 0; i < rows.size(); ++i)
-        FillGridRow(grid, (i / kChannels) * kRowsPerRecord + i % kChannels + 1, 0, false, rows.at(i));
-    if (count > kShownRecords)
-        FillGridRow(grid, kCountRow, 0, false,
-                    {QStringLiteral("..."), QStringLiteral("Total"), QString::number(count), QStringLiteral("Datas")});
-
-    AlignAllColumns(grid, QmGrid::AlignCenterCenter);
-    grid->setColAlignment(0, QmGrid::AlignLeftCenter);
-    grid->setColAlignment(1, QmGrid::AlignLeftCenter);
-    AlignCells(grid, 0, 0, 0, grid->cols() - 1, QmGrid::AlignCenterCenter);
-    MarkMergeRows(grid, 0, grid->rows() - 1, false);
+    WriteHistorySheet(grid, rows, count);
     return true;
 }

@@ -8,7 +8,6 @@
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
 #include "browser/SummarySheet.h"
-#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
@@ -113,10 +112,7 @@ bool benzeneRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *erro
 bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key, const QString &model,
                      QSqlDatabase db, QString *error)
 {
-    grid->setCols(kind.columns);
-    grid->setRows(kRows);
-    grid->setMergeCells(QmGrid::MergeRestrictRows);
-    WriteSummaryHeading(grid);
+    StartSummarySheet(grid, kind.columns, kRows);
 
     QSqlQuery headQuery(db);
     bool found = false;
@@ -133,8 +129,8 @@ bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key,
 
         const QString table = QLatin1String(kind.table);
         QSqlQuery detailQuery(db);
-        if (!DbSelect(detailQuery, QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC Limit 1").arg(table),
-                      {logNo}, error))
+        qint64 count = 0;
+        if (!SelectNewestRows(db, detailQuery, table, logNo, 1, count, error))
             return false;
         if (detailQuery.next()) {
             StoredRow detail(detailQuery.record(), table);

@@ -8,6 +8,7 @@
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
 #include "core/BrowseKey.h"
+#include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "download/FillGridRow.h"
@@ -31,8 +32,11 @@ bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &mode
     return found || QueryEndedWell(query, error);
 }
 
-void WriteSummaryHeading(QmGrid *grid)
+void StartSummarySheet(QmGrid *grid, int cols, int rows)
 {
+    grid->setCols(cols);
+    grid->setRows(rows);
+    grid->setMergeCells(QmGrid::MergeRestrictRows);
     const QString value = GetResText(5605);
     FillGridRow(grid, 0, 0, false, {GetResText(5604), value, value, value, value});
     grid->setMergeRow(0, true);
@@ -52,6 +56,11 @@ bool WriteIdentityRows(QmGrid *grid, StoredRow &head, const QString &dateText, Q
     for (const auto &[label, value] : rows)
         FillGridRow(grid, r++, 0, true, {GetResText(label), value});
     return true;
+}
+
+bool HidesThirdChannel(int channel, const QString &name)
+{
+    return channel == 3 && name == QLatin1String("H2_CO-H2") && !gModelSwitch;
 }
 
 void ReadNormalRange(StoredRow &row, int n, GasRange &range)

@@ -13,7 +13,6 @@
 #include "core/BrowseKey.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
-#include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
@@ -27,8 +26,6 @@ constexpr int kMaxDateRow = 11;
 constexpr int kMinDateRow = 13;
 const QString kNoValue = QStringLiteral("-----");
 const QString kNoData = QStringLiteral("*****");
-// Without the "-7T" switch such a third channel is not shown.
-const QString kHiddenThirdChannel = QStringLiteral("H2_CO-H2");
 
 // What the cells of one channel column are formatted with.
 struct TrendChannel {
@@ -116,10 +113,7 @@ QString periodText(StoredRow &head)
 
 bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
 {
-    grid->setCols(kChannels + 1);
-    grid->setRows(kLastRow + 1);
-    grid->setMergeCells(QmGrid::MergeRestrictRows);
-    WriteSummaryHeading(grid);
+    StartSummarySheet(grid, kChannels + 1, kLastRow + 1);
 
     QSqlQuery query(db);
     bool found = false;
@@ -143,7 +137,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSq
     QStringList titles{GetResText(5750)};
     for (int n = 1; n < kChannels; ++n) {
         QString name = head.text(GasColumn(n, "Name"));
-        if (n == 3 && name == kHiddenThirdChannel && !gModelSwitch) {
+        if (HidesThirdChannel(n, name)) {
             channels[2].enabled = false;
             name.clear();
         }

@@ -3,13 +3,11 @@
 // and the three snapshot sheets, with Null columns, low ranges, apostrophes, missing rows and
 // failures that leave no half-built sheet.
 #include <QColor>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
-#include "browser/LogBrowser.h"
 #include "browser/LogPreview.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
@@ -18,6 +16,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
 
 namespace {
 const QString kModel = QStringLiteral("QM-7T");
@@ -206,15 +205,10 @@ private slots:
     // A data folder with the database as the program makes it, and the browse page's pane.
     void init()
     {
-        ResetGlobals();
         dir = std::make_unique<QTemporaryDir>();
-        gDataLocationOverride = dir->path();
-        w = std::make_unique<frmMain>();
-        QVERIFY(w->PrepareDatabase());
-        QVERIFY(QFile::exists(gDatabasePath));
-        auto *browser = w->findChild<LogBrowser *>();
-        QVERIFY(browser);
-        preview = browser->findChild<LogPreview *>();
+        w = TestSupport::mainWindowWithDatabase(dir->path());
+        QVERIFY(w);
+        preview = w->findChild<LogPreview *>();
         QVERIFY(preview);
         Dialogs::clearShown();
     }
