@@ -35,6 +35,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
 #include "viewer/DataViewer.h"
 
 namespace {
@@ -148,15 +149,9 @@ private slots:
 
     void init()
     {
-        ResetGlobals();
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
         gModelSwitch = true;  // the browser lists power and setting events
-        const QString folder = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
-        QVERIFY(QDir().mkpath(folder));
-        QDir::setCurrent(folder);
-        w = std::make_unique<frmMain>();
-        QVERIFY(w->Form_Load());
-        w->resize(1100, 820);
-        w->show();
         b = w->findChild<LogBrowser *>();
         v = w->findChild<DataViewer *>();
         QVERIFY(b && v);
