@@ -421,6 +421,22 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")), 1);
     }
 
+    // Without a data folder set (it would name the current folder) no file is touched.
+    void everythingWithoutDataFolder()
+    {
+        const QSet<QString> files = dataFiles();
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(gDataFolder));
+        gDataFolder.clear();
+        QStringList left;
+        const bool ok = DeleteEveryLog(db(), left);
+        QDir::setCurrent(current);
+        QVERIFY(ok);
+        QVERIFY(headers().isEmpty());
+        TestSupport::useDataFolders(QFileInfo(gDatabasePath).path());
+        QCOMPARE(dataFiles(), files);
+    }
+
     // A statement failing part way (a detail table refusing the delete, a table missing) leaves every
     // row and every file where it was, and says why.
     void failureKeepsEverything_data()
