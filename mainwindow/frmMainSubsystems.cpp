@@ -6,6 +6,7 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "viewer/DataViewer.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -14,4 +15,5 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
+    AttachDataViewer(window, browser);
 }
