@@ -9,7 +9,7 @@
 #include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
-#include "browser/SummarySheet.h"
+#include "browser/PreviewSheet.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"

@@ -9,7 +9,7 @@
 #include "browser/LogSummaries.h"
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
-#include "browser/SummarySheet.h"
+#include "browser/PreviewSheet.h"
 #include "core/BrowseKey.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"

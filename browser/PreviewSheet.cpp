@@ -1,4 +1,4 @@
-#include "browser/SummarySheet.h"
+#include "browser/PreviewSheet.h"
 
 #include <QColor>
 
