@@ -24,11 +24,15 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
+#include "instrument/clsInstrument.h"
 #include "logs/events/clsAlarmEvents.h"
 #include "logs/events/clsPowerEvents.h"
 #include "logs/events/clsSettingEvents.h"
 #include "logs/events/clsTroubleEvents.h"
 #include "logs/history/clsHistorys.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/clsIntervals.h"
@@ -161,8 +165,11 @@ private slots:
         v->Graph.LoadTrendGraph = [this](bool keep, QString *) { m_graphLoads << keep; return true; };
 
         MemoryImage image;
-        FindImageScenario(QStringLiteral("download"))->build(image);
+        CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
         QVERIFY(image.save(w->DumpFilePath));
+        QString error;
+        QVERIFY2(ImportSnapShots(w->DumpFilePath, QStringLiteral("QM-7T"), &w->CurrentInstrument(), &error),
+                 qPrintable(error));
         storeKind<clsIntervals>(w->DumpFilePath);
         storeKind<clsAlarms>(w->DumpFilePath);
         storeKind<clsAlarmEvents>(w->DumpFilePath);
@@ -215,6 +222,8 @@ private slots:
         QCOMPARE(m_graphLoads, graph ? QList<bool>{false} : QList<bool>{});
         // The table is built only in the table view.
         QCOMPARE(m_tableFills, graph ? 0 : 1);
+        for (int c = 0; c < 5 && !graph; ++c)
+            QCOMPARE(w->chkBrowse[size_t(c)]->isChecked(), w->CurrentInstrument().GasEnabled(c));
         QVERIFY(!v->ViewSwitched);
         QVERIFY(messages().isEmpty());
     }
@@ -246,6 +255,40 @@ private slots:
                  (QStringList{"Last Download", FormatGeneralDate(VbDate::fromIso(q.value(3).toString()))}));
         QCOMPARE(s->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
         QCOMPARE(s->cellAlignment(3, 1), int(QmGrid::AlignLeftCenter));
+    }
+
+    void snapshotBlock_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("kindText");
+        QTest::newRow("normal operation") << 11 << "Normal Op Snap Log";
+        QTest::newRow("leak check") << 13 << "Leak Check Snap Log";
+        QTest::newRow("benzene select") << 16 << "Benzene Select";
+    }
+    // Snapshot logs: the power-on period and the serial number, on the table.
+    void snapshotBlock()
+    {
+        QFETCH(int, types);
+        QFETCH(QString, kindText);
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(types), types);
+        QCOMPARE(caption(), "Data View(" + kindText + ")");
+        QVERIFY(w->optBrowse[0]->isChecked() && !w->optBrowse[1]->isEnabled());
+        const QmGrid *s = w->vfgSummary;
+        QCOMPARE(s->rows(), 3);
+        QCOMPARE(rowTexts(s, 0), (QStringList{"Property", "Value"}));
+        QCOMPARE(s->textMatrix(1, 0), QStringLiteral("Sampling Date/Time"));
+        const QStringList period = s->textMatrix(1, 1).split(QStringLiteral(" - "));
+        QCOMPARE(period.size(), 2);
+        BrowseDatasType &sel = b->BrowseSelection();
+        const LogRecord &record = types == 13 ? static_cast<const LogRecord &>(sel.Leak())
+                                              : (types == 16 ? sel.Benzene() : sel.Snap());
+        QCOMPARE(period[0], FormatGeneralDate(record.GasBaseInfo(4).toDate()));
+        QCOMPARE(period[1], FormatGeneralDate(record.GasBaseInfo(5).toDate()));
+        QVERIFY(!record.GasBaseInfo(4).toDate().isEmptyDate());
+        QCOMPARE(rowTexts(s, 2),
+                 (QStringList{"Serial No.", scalar(QStringLiteral("Select SerialNo From Log_head Where SeqNo = ?"),
+                                                   {firstLog(types)}).toString()}));
     }
 
     // The interval trend's sheet: head block, titles, statistics and alarm points.
@@ -371,6 +414,24 @@ private slots:
         QVERIFY(!w->chkBrowse[3]->isVisible());  // channel not in use
         QVERIFY(shown.contains(std::pair{0, true}) && shown.contains(std::pair{3, false}));
         QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
+    }
+
+    // Switching to the graph leaves the table's cells but shows the columns an earlier table hid.
+    void graphViewShowsHiddenColumns()
+    {
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        QmGrid *table = w->vfgBrowse;
+        table->setCols(10);
+        table->setTextMatrix(0, 2, QStringLiteral("kept"));
+        for (int c : {2, 8, 9})
+            table->setColHidden(c, true);
+        v->ShowDetailView();
+        QCOMPARE(m_tableFills, 0);
+        QCOMPARE(table->textMatrix(0, 2), QStringLiteral("kept"));
+        for (int c : {2, 8, 9})
+            QVERIFY(!table->colHidden(c));
+        QVERIFY(table->redraw());
     }
 
     void graphBoxes()
@@ -517,6 +578,27 @@ private slots:
         QVERIFY(eventFile.open(QIODevice::ReadOnly));
         QCOMPARE(eventFile.readAll(), QByteArray("x,y\r\n"));
         QCOMPARE(Dialogs::shown().last().text.count(QStringLiteral(";;")), 2);
+    }
+
+    // The graph view saves the drawn graph as a bitmap under the last export's name.
+    void exportBitmap()
+    {
+        v->Graph.Picture = [] {
+            QImage image(5, 4, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            return image;
+        };
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(2), 2);
+        const QString path = QDir::current().filePath(QStringLiteral("graph.bmp"));
+        Dialogs::queueAnswer(path);
+        w->cmdBrowse[2]->click();
+        QCOMPARE(Dialogs::shown().last().text, QStringLiteral("Bitmap bmp (*.bmp)"));
+        QImage saved(path, "BMP");
+        QCOMPARE(saved.size(), QSize(5, 4));
+        QCOMPARE(QColor(saved.pixel(0, 0)), QColor(Qt::blue));
+        QCOMPARE(w->LastExportFile, path);
+        QVERIFY(messages().isEmpty());
     }
 
     void summaryAndReturn()
