@@ -10,6 +10,7 @@
 #include "browser/LogBrowser.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "instrument/clsInstrument.h"
 #include "logs/events/clsAlarmEvent.h"
 #include "logs/events/clsPowerEvent.h"
@@ -232,14 +233,14 @@ bool DataViewer::loadGraph(bool keep, QString *error)
 {
     if (!keep)
         IrRangeCode = IrLel;
-    return !Graph.LoadTrendGraph || Graph.LoadTrendGraph(keep, error);
+    return !LoadTrendGraph || LoadTrendGraph(keep, error);
 }
 
 void DataViewer::redrawGraph()
 {
     if (!w->tsmGraph->isVisible())
         return;
-    w->tsmGraph->update();
+    w->tsmGraph->Refresh();
     w->tsmGraph->setFocus();
 }
 

@@ -23,6 +23,8 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/GraphPicture.h"
+#include "graph/uclTsmGraph.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "instrument/clsInstrument.h"
 #include "logs/events/clsAlarmEvents.h"
@@ -134,6 +136,23 @@ class TestDataViewer : public QObject {
         }
     }
 
+    // Six series of ten samples, as the trend graph's loading leaves them.
+    void loadGraph()
+    {
+        uclTsmGraph *g = w->tsmGraph;
+        g->Clear();
+        for (int c = 0; c < 6; ++c)
+            g->AddSample(QStringLiteral("G%1").arg(c), Qt::red, QStringLiteral("ppm"), QStringLiteral("#0"), 100,
+                         QString(), 0);
+        const VbDate start = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
+        for (int n = 0; n < 10; ++n) {
+            g->setValueX(n, start.addSeconds(10 * n));
+            for (int c = 0; c < 6; ++c)
+                g->setValueY(c, n, float(n));
+        }
+        g->setSampleCount(10);
+    }
+
     QString caption() const { return w->fraMenu[3]->title(); }
     bool commandsEnabled(std::initializer_list<int> indexes) const
     {
@@ -162,7 +181,11 @@ private slots:
         m_tableFills = 0;
         m_graphLoads.clear();
         w->FillDataTable = [this](QString *) { ++m_tableFills; return true; };
-        v->Graph.LoadTrendGraph = [this](bool keep, QString *) { m_graphLoads << keep; return true; };
+        v->LoadTrendGraph = [this](bool keep, QString *) {
+            m_graphLoads << keep;
+            loadGraph();
+            return true;
+        };
 
         MemoryImage image;
         CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
@@ -393,26 +416,26 @@ private slots:
     // show it; the graph's channels come back on every later switch to it.
     void viewSwitches()
     {
-        QList<std::pair<int, bool>> shown;
-        v->Graph.SampleVisible = [&shown](int series, bool on) { shown << std::pair{series, on}; };
+        uclTsmGraph *g = w->tsmGraph;
         w->optBrowse[0]->setChecked(true);
         viewLog(firstLog(1), 1);
         QCOMPARE(m_tableFills, 1);
         QCOMPARE(m_graphLoads, QList<bool>{false});
         w->optBrowse[1]->click();
-        QVERIFY(w->tsmGraph->isVisible() && !w->vfgBrowse->isVisible());
+        QVERIFY(g->isVisible() && !w->vfgBrowse->isVisible());
         QCOMPARE(m_graphLoads, (QList<bool>{false, false}));
         QVERIFY(v->ViewSwitched);
         w->optBrowse[0]->click();
-        QVERIFY(w->vfgBrowse->isVisible() && !w->tsmGraph->isVisible());
+        QVERIFY(w->vfgBrowse->isVisible() && !g->isVisible());
         QCOMPARE(m_tableFills, 1);
         w->chkBrowse[0]->setChecked(false);
-        shown.clear();
+        g->setSampleVisible(0, false);
+        g->setSampleVisible(3, true);
         w->optBrowse[1]->click();
         QCOMPARE(m_graphLoads.size(), 2);
         QVERIFY(w->chkBrowse[0]->isChecked() && w->chkBrowse[0]->isVisible());
         QVERIFY(!w->chkBrowse[3]->isVisible());  // channel not in use
-        QVERIFY(shown.contains(std::pair{0, true}) && shown.contains(std::pair{3, false}));
+        QVERIFY(g->SampleVisible(0) && !g->SampleVisible(3));
         QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
     }
 
@@ -436,30 +459,29 @@ private slots:
 
     void graphBoxes()
     {
-        QList<std::pair<int, bool>> events;
-        bool cursor = false;
-        int zoom = 0;
-        v->Graph.SampleDataCount = [] { return 6; };
-        v->Graph.EventVisible = [&events](int series, bool on) { events << std::pair{series, on}; };
-        v->Graph.CursorVisible = [&cursor](bool on) { cursor = on; };
-        v->Graph.Zoom = [&zoom](int factor) { zoom = factor; };
+        uclTsmGraph *g = w->tsmGraph;
         w->optBrowse[1]->setChecked(true);
         viewLog(firstLog(1), 1);
         w->chkBrowse[6]->setChecked(false);
-        w->chkBrowse[1]->click();
-        w->chkBrowse[1]->click();
-        QCOMPARE(events, (QList<std::pair<int, bool>>{{1, false}, {1, false}}));
-        events.clear();
+        w->chkBrowse[1]->setChecked(false);
+        w->chkBrowse[1]->click();  // shown, its marks not without the Event box
+        QVERIFY(g->SampleVisible(1) && !g->EventVisible(1));
         w->chkBrowse[6]->click();
-        QCOMPARE(events.size(), 7);
-        QVERIFY(events.contains(std::pair{5, true}) && events.contains(std::pair{DataViewer::CommonEvents, true}));
+        for (int s = 0; s < 6; ++s)
+            QVERIFY(g->EventVisible(s));
+        QVERIFY(g->EventVisible(DataViewer::CommonEvents));
+        w->chkBrowse[1]->click();
+        QVERIFY(!g->SampleVisible(1) && !g->EventVisible(1));
+        w->chkBrowse[1]->click();
+        QVERIFY(g->SampleVisible(1) && g->EventVisible(1));
+        w->chkBrowse[7]->setChecked(false);
         w->chkBrowse[7]->click();
-        QVERIFY(cursor);
+        QVERIFY(g->CursorVisible());
         w->cmbBrowse->clear();
         w->cmbBrowse->addItems({"1", "3"});
         w->cmbBrowse->setCurrentIndex(1);
         v->cmbBrowse_Click();
-        QCOMPARE(zoom, 3);
+        QCOMPARE(g->Zoom(), qint16(3));
         // The IR option reloads the graph keeping the boxes, except while the loading selects it.
         v->optIr_Click(1);
         QCOMPARE(v->IrRangeCode, DataViewer::IrVol);
@@ -469,6 +491,7 @@ private slots:
         v->optIr_Click(0);
         QCOMPARE(m_graphLoads.size(), loads);
         QCOMPARE(v->IrRangeCode, DataViewer::IrVol);
+        QVERIFY(messages().isEmpty());
     }
 
     void eventOnlyAndCondensed()
@@ -502,11 +525,6 @@ private slots:
             *text = QStringLiteral("a\tb");
             return true;
         };
-        v->Graph.Picture = [] {
-            QImage image(4, 3, QImage::Format_RGB32);
-            image.fill(Qt::red);
-            return image;
-        };
         w->optBrowse[0]->setChecked(true);
         viewLog(firstLog(3), 3);
         w->cmdBrowse[1]->click();
@@ -515,8 +533,11 @@ private slots:
         w->optBrowse[1]->setChecked(true);
         viewLog(firstLog(2), 2);
         QVERIFY(!v->TextView());
+        w->tsmGraph->Refresh();
+        const QImage drawn = w->tsmGraph->Picture()->image();
+        QVERIFY(!drawn.isNull());
         w->cmdBrowse[1]->click();
-        QCOMPARE(clipboard->image().size(), QSize(4, 3));
+        QCOMPARE(clipboard->image().size(), drawn.size());
         // A failed text is reported; the clipboard keeps what it had.
         v->ExportLogText = [](const QString &, QString *, QString *error) {
             *error = QStringLiteral("no text");
@@ -526,7 +547,7 @@ private slots:
         w->cmdBrowse[1]->click();
         QCOMPARE(messages().size(), 1);
         QCOMPARE(messages().last().text, QStringLiteral("no text"));
-        QCOMPARE(clipboard->image().size(), QSize(4, 3));
+        QCOMPARE(clipboard->image().size(), drawn.size());
     }
 
     // Export: the chosen file written whole, the list separator or TAB by the filter, an existing
@@ -583,20 +604,18 @@ private slots:
     // The graph view saves the drawn graph as a bitmap under the last export's name.
     void exportBitmap()
     {
-        v->Graph.Picture = [] {
-            QImage image(5, 4, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            return image;
-        };
         w->optBrowse[1]->setChecked(true);
         viewLog(firstLog(2), 2);
+        w->tsmGraph->Refresh();
+        const QImage drawn = w->tsmGraph->Picture()->image();
+        QVERIFY(!drawn.isNull());
         const QString path = QDir::current().filePath(QStringLiteral("graph.bmp"));
         Dialogs::queueAnswer(path);
         w->cmdBrowse[2]->click();
         QCOMPARE(Dialogs::shown().last().text, QStringLiteral("Bitmap bmp (*.bmp)"));
         QImage saved(path, "BMP");
-        QCOMPARE(saved.size(), QSize(5, 4));
-        QCOMPARE(QColor(saved.pixel(0, 0)), QColor(Qt::blue));
+        QCOMPARE(saved.size(), drawn.size());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(w->LastExportFile, path);
         QVERIFY(messages().isEmpty());
     }
