@@ -5,10 +5,13 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "browser/frmPassword.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -31,6 +34,23 @@ struct Latest {
 QString iso(double daysAgo)
 {
     return VbDate::now().addSeconds(-qint64(daysAgo * 86400)).toIso();
+}
+
+// The password window answered with the text typed and "Continue".
+void answerPassword(const QString &typed)
+{
+    Dialogs::onNextModal([typed](QDialog *dialog) {
+        auto *window = qobject_cast<frmPassword *>(dialog);
+        window->txtPass->setText(typed);
+        window->cmdPass[0]->click();
+        return dialog->result();
+    });
+}
+
+int rowsOf(const QString &table)
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    return q.exec("Select Count(*) From " + table) && q.next() ? q.value(0).toInt() : -1;
 }
 
 QStringList rowTexts(QmGrid *grid, int row)
@@ -186,6 +206,35 @@ private slots:
         QCOMPARE(rowTexts(grid, 5), (QStringList{"", "", "", "", "G5", "12.3", "-----", "Remaining 5 Day"}));
         QCOMPARE(grid->cellBackColor(5, 7), QmGrid::vbColor(DueDates::kDueSoonColor));
         QVERIFY(!w->BumpListEmpty);
+    }
+
+    void deletingARowRemovesItsInstrumentAtEveryStation()
+    {
+        gAccessPassword = "secret";
+        insert("cLatestHist", {"SN1", "O'Neil", "S1", 1, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN1", "O'Neil", "S2", 2, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN2", "U2", "S1", 3, {1, 2, 3, 4, 5}});
+        w->optHistory[1]->setChecked(true);
+        QmGrid *grid = w->vfgHistory;
+        grid->setRow(1);
+
+        // A wrong password, or No to the question, deletes nothing.
+        answerPassword("wrong");
+        page->mnuHistDel_Click();
+        QCOMPARE(rowsOf("cLatestHist"), 3);
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::No);
+        page->mnuHistDel_Click();
+        QCOMPARE(rowsOf("cLatestHist"), 3);
+
+        Dialogs::clearShown();
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::Yes);
+        page->mnuHistDel_Click();
+        QCOMPARE(Dialogs::shown().last().text, GetResText(5357, {"SN1"}));
+        QCOMPARE(rowsOf("cLatestHist"), 1);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("SN2"));
     }
 
     void aRightClickOffersTheDeleteInTheOneRowViewsOnly()
