@@ -106,9 +106,16 @@ void HistoryPage::ShowLatestBumpList()
                                                                           : QAbstractItemView::ExtendedSelection);
 }
 
+// While the window loads (no database yet, or not yet shown) the defaults' clicks fill nothing:
+// the lists are filled when the page is opened.
+bool HistoryPage::loading() const
+{
+    return w->FirstActivation || gDatabasePath.isEmpty();
+}
+
 void HistoryPage::optHistory_Click(int Index)
 {
-    if (!w->FirstActivation)
+    if (!loading())
         ShowLatestCalibrationList();
     // The print window reads the ten columns of the one-row views.
     w->cmdLastCal->setEnabled(Index != 2);
@@ -116,7 +123,7 @@ void HistoryPage::optHistory_Click(int Index)
 
 void HistoryPage::optBumpHistory_Click(int Index)
 {
-    if (!w->FirstActivation)
+    if (!loading())
         ShowLatestBumpList();
     w->cmdLastBump->setEnabled(Index != 2);
 }

@@ -38,6 +38,7 @@ public:
 
 private:
     void connectControls();
+    bool loading() const;
     void deleteRow(bool bump);
     void report(const QString &error);
 
