@@ -58,23 +58,18 @@ void LogDeletion::mnuDelete_Click()
         return;
     const QString key = b->mnuDelete->property("Tag").toString();
     const QString letter = KeyKind(key);
+    const bool model = letter == QString(kModelRootLetter);
+    const bool folder = !model && (IsGroupLetter(letter) || KindOfFolderLetter(letter));
+    if (!model && !folder && !KindOfItemLetter(letter))
+        return;
+    m_title = model ? 5318 : folder ? 5340 : 5328;
     QSqlDatabase db;
     QString error;
-    if (letter == QString(kModelRootLetter))
-        m_title = 5318;
-    else if (IsGroupLetter(letter) || KindOfFolderLetter(letter))
-        m_title = 5340;
-    else if (KindOfItemLetter(letter))
-        m_title = 5328;
-    else
-        return;
-    if (!OpenLogDatabase(gDatabasePath, db, &error)) {
+    if (!OpenLogDatabase(gDatabasePath, db, &error))
         showFailure(error);
-        return;
-    }
-    if (m_title == 5318)
+    else if (model)
         deleteModel(db, key);
-    else if (m_title == 5340)
+    else if (folder)
         deleteFolder(db, key);
     else
         deleteLogRow(db, key);

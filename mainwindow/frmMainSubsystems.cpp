@@ -5,6 +5,7 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "viewer/DataViewer.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
@@ -14,5 +15,6 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogPreview(browser);
     AttachLogDeletion(browser);
+    AttachDataViewer(window, browser);
     AttachHistoryPage(window);
 }

@@ -226,6 +226,7 @@ private slots:
         TestSupport::useDataFolders(base);
         QString error;
         QVERIFY2(CreateDatabaseFile(gDatabasePath, &error), qPrintable(error));
+        exec(QStringLiteral("PRAGMA synchronous=OFF"));  // durability is not what these tests are about
         // as the main window's upgrade of a new file adds them
         for (int n = 1; n <= 6; ++n)
             exec(QStringLiteral("ALTER TABLE Log_head ADD COLUMN Gas%1UpperLimit Float").arg(n));
@@ -418,6 +419,22 @@ private slots:
         QVERIFY(dataFiles().isEmpty());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")), 1);
+    }
+
+    // Without a data folder set (it would name the current folder) no file is touched.
+    void everythingWithoutDataFolder()
+    {
+        const QSet<QString> files = dataFiles();
+        const QString current = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(gDataFolder));
+        gDataFolder.clear();
+        QStringList left;
+        const bool ok = DeleteEveryLog(db(), left);
+        QDir::setCurrent(current);
+        QVERIFY(ok);
+        QVERIFY(headers().isEmpty());
+        TestSupport::useDataFolders(QFileInfo(gDatabasePath).path());
+        QCOMPARE(dataFiles(), files);
     }
 
     // A statement failing part way (a detail table refusing the delete, a table missing) leaves every
