@@ -7,6 +7,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 #include "viewer/DataViewer.h"
+#include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -16,4 +17,5 @@ void AttachSubsystems(frmMain *window)
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
     AttachDataViewer(window, browser);
+    AttachHistoryPage(window);
 }
