@@ -6,6 +6,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 #include "viewer/DataViewer.h"
+#include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -15,4 +16,5 @@ void AttachSubsystems(frmMain *window)
     AttachLogPreview(browser);
     AttachLogDeletion(browser);
     AttachDataViewer(window, browser);
+    AttachHistoryPage(window);
 }
