@@ -7,6 +7,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 #include "viewer/DataViewer.h"
+#include "viewer/TrendGraphLoad.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
@@ -16,6 +17,6 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
-    AttachDataViewer(window, browser);
+    AttachTrendGraph(AttachDataViewer(window, browser));
     AttachHistoryPage(window);
 }

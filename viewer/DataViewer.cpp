@@ -244,7 +244,7 @@ void DataViewer::redrawGraph()
     w->tsmGraph->setFocus();
 }
 
-void AttachDataViewer(frmMain *window, LogBrowser *browser)
+DataViewer *AttachDataViewer(frmMain *window, LogBrowser *browser)
 {
     auto *viewer = new DataViewer(window, browser);
     browser->OpenDataView = [viewer] {
@@ -255,4 +255,5 @@ void AttachDataViewer(frmMain *window, LogBrowser *browser)
             viewer->reportFailure(error);
         return false;
     };
+    return viewer;
 }

@@ -24,6 +24,7 @@ public:
     DataViewer(frmMain *window, LogBrowser *browser);
 
     BrowseDatasType &BrowseSelection() const;
+    frmMain *window() const { return w; }
 
     // Sets the page up for the selection's kind, reloads its record and builds the sheet, the table
     // and the graph. False with the reason when a reload or a build failed (the page is then
@@ -85,4 +86,4 @@ private:
 };
 
 // Creates the page's viewer on the window and lets the browser's "View Data" button open it.
-void AttachDataViewer(frmMain *window, LogBrowser *browser);
+DataViewer *AttachDataViewer(frmMain *window, LogBrowser *browser);
