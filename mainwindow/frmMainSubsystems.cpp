@@ -3,10 +3,12 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "viewer/DataTables.h"
 
 void AttachSubsystems(frmMain *window)
 {
     AttachDownloadWorkflow(window);
     AttachOptionPage(window);
-    AttachLogBrowser(window);
+    LogBrowser *browser = AttachLogBrowser(window);
+    AttachDataTables(window, browser);
 }

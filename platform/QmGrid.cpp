@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -375,6 +376,23 @@ void QmGrid::setTextMatrix(int r, int c, const QString &text)
     m_model->changed(r, c, r, c);
     scheduleMerge();
     emit cellChanged(r, c);
+}
+
+void QmGrid::setRowTexts(int firstRow, std::vector<QStringList> texts)
+{
+    firstRow = std::clamp(firstRow, 0, rows());
+    setRows(firstRow + int(texts.size()));
+    const size_t n = size_t(cols());
+    for (size_t k = 0; k < texts.size(); ++k) {
+        GridRow &row = m_model->rows[size_t(firstRow) + k];
+        row.attrs.reset();
+        QStringList &values = texts[k];
+        for (size_t c = 0; c < n; ++c)
+            row.text[c] = c < size_t(values.size()) ? std::move(values[qsizetype(c)]) : QString();
+    }
+    if (!texts.empty())
+        m_model->changed(firstRow, 0, rows() - 1, cols() - 1);
+    scheduleMerge();
 }
 
 void QmGrid::addItem(const QString &tabbedText, int index)
