@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 #include "browser/BrowseDatasType.h"
 #include "core/Database.h"
-#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -24,6 +24,7 @@
 #include "logs/trend/modTrendFile.h"
 #include "platform/QmGrid.h"
 #include "support/DataFolders.h"
+#include "support/LogTables.h"
 #include "viewer/DataTableContext.h"
 #include "viewer/DataTables.h"
 
@@ -41,8 +42,10 @@ bool prepareLog(const QString &folder, qint32 &seqNo)
 {
     TestSupport::useDataFolders(folder);
     QString error;
-    if (!CreateDatabaseFile(gDatabasePath, &error))
+    if (!TestSupport::createLogTables(gDatabasePath, &error)) {
+        std::fprintf(stderr, "database: %s\n", qPrintable(error));
         return false;
+    }
     MemoryImage image;
     FindImageScenario(QStringLiteral("interval-linear"))->build(image);
     const QString imagePath = QDir(folder).filePath(QStringLiteral("QM7T.DAT"));
@@ -51,10 +54,18 @@ bool prepareLog(const QString &folder, qint32 &seqNo)
     clsInstrument instrument;
     clsIntervals logs;
     logs.setModelName(QStringLiteral("QM-7T"));
-    if (!logs.ReadBinaryLog(imagePath) || !StoreLogs(logs, &instrument).isEmpty())
+    logs.ReadBinaryLog(imagePath);
+    const QStringList failures = StoreLogs(logs, &instrument);
+    if (logs.Count() < 1 || !failures.isEmpty()) {
+        std::fprintf(stderr, "store: %s\n", qPrintable(failures.join(u'\n')));
         return false;
+    }
     clsInterval &first = *logs.Item(1);
-    seqNo = first.SeqNo();
+    QSqlQuery q(Database::connection(gDatabasePath));
+    if (!DbSelect(q, QStringLiteral("Select SeqNo From Log_head Where Names = ?"), {first.GasBaseInfo(0).toString()}, &error)
+        || !q.next())
+        return false;
+    seqNo = q.value(0).toInt();
     TrendFile file;
     if (!file.open(first.TrendFilePath(), &error))
         return false;

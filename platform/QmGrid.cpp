@@ -381,18 +381,24 @@ void QmGrid::setTextMatrix(int r, int c, const QString &text)
 void QmGrid::setRowTexts(int firstRow, std::vector<QStringList> texts)
 {
     firstRow = std::clamp(firstRow, 0, rows());
-    setRows(firstRow + int(texts.size()));
+    setRows(firstRow);
+    if (texts.empty())
+        return;
+    const int total = firstRow + int(texts.size());
     const size_t n = size_t(cols());
+    m_model->beginInsertRows({}, firstRow, total - 1);
+    m_model->rows.resize(size_t(total));
     for (size_t k = 0; k < texts.size(); ++k) {
-        GridRow &row = m_model->rows[size_t(firstRow) + k];
-        row.attrs.reset();
+        std::vector<QString> &cells = m_model->rows[size_t(firstRow) + k].text;
         QStringList &values = texts[k];
-        for (size_t c = 0; c < n; ++c)
-            row.text[c] = c < size_t(values.size()) ? std::move(values[qsizetype(c)]) : QString();
+        cells.resize(n);
+        for (size_t c = 0; c < n && c < size_t(values.size()); ++c)
+            cells[c] = std::move(values[qsizetype(c)]);
     }
-    if (!texts.empty())
-        m_model->changed(firstRow, 0, rows() - 1, cols() - 1);
+    m_model->endInsertRows();
+    m_mergeRows.resize(total);
     scheduleMerge();
+    updateFrozen();
 }
 
 void QmGrid::addItem(const QString &tabbedText, int index)

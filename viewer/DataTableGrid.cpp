@@ -1,7 +1,8 @@
 #include "viewer/DataTableGrid.h"
 
+#include <cstring>
+
 #include "core/GasFormat.h"
-#include "core/GeneralDate.h"
 #include "logs/LogRecord.h"
 #include "platform/QmGrid.h"
 
@@ -25,9 +26,15 @@ QString ReadingText(float value, const ChannelRange &range, bool lowRange)
                             range.lowFullScale, lowRange ? 1 : 0, range.unit, range.lowUnit, unitOut);
 }
 
-QString TableDate(const VbDate &date)
+QString ReadingTexts::text(float value, bool lowRange)
 {
-    return FormatGeneralDate(date);
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const quint64 key = (quint64(lowRange) << 32) | bits;
+    auto it = m_texts.constFind(key);
+    if (it == m_texts.constEnd())
+        it = m_texts.insert(key, ReadingText(value, m_range, lowRange));
+    return *it;
 }
 
 namespace DataTable {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -6,7 +7,6 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/VbDate.h"
 
 class LogRecord;
 class QmGrid;
@@ -30,8 +30,17 @@ ChannelRange ChannelRangeOf(const LogRecord &record, int channel, bool withLimit
 // A reading as the tables show it: the number and its unit, "OVER"/"over" above the range's full
 // scale, "-----" or "*****" for the no-value codes.
 QString ReadingText(float value, const ChannelRange &range, bool lowRange);
-// A date in the "General Date" form.
-QString TableDate(const VbDate &date);
+// Reading texts of one channel, each distinct reading worked out once: a long table repeats few.
+class ReadingTexts {
+public:
+    explicit ReadingTexts(const ChannelRange &range = ChannelRange()) : m_range(range) {}
+    const ChannelRange &range() const { return m_range; }
+    QString text(float value, bool lowRange);
+
+private:
+    ChannelRange m_range;
+    QHash<quint64, QString> m_texts;
+};
 
 namespace DataTable {
 // Empties the grid and makes it the header row alone, header.size() columns wide; the columns of

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/events/clsSettingEvent.h"
@@ -43,11 +44,11 @@ bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::f
     return true;
 }
 
-QString dateText(const QVariant &stored)
+QString dateText(const GeneralDateFormat &dates, const QVariant &stored)
 {
     bool isNull = false;
     const VbDate date = DbToDate(stored, &isNull);
-    return isNull ? QString() : TableDate(date);
+    return isNull ? QString() : dates.general(date);
 }
 
 enum class GasEventKind { Alarm, Trouble };
@@ -59,12 +60,13 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
                                                  "Where RelNo = ? Order By Dates DESC, SeqNo DESC")
                                 : QStringLiteral("Select Dates, GasNo, GasName, Alarm_Type From Alarm_Event "
                                                  "Where RelNo = ? Order By Dates DESC, SeqNo DESC");
+    const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     const bool ok = readEventRows(
         ctx, sql,
         [&](const QSqlQuery &q) {
             const int gasNo = q.value(1).toInt();
-            rows.push_back({QString::number(rows.size() + 1), dateText(q.value(0)),
+            rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
                             gasNo == kBodyGasNo ? QStringLiteral("-") : QString::number(gasNo + 1),
                             q.value(2).toString(), EventCodeText(q.value(3).toInt())});
         },
@@ -94,11 +96,12 @@ bool FillTroubleEventTable(const DataTableContext &ctx, QString *error)
 
 bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
 {
+    const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     const bool ok = readEventRows(
         ctx, QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
         [&](const QSqlQuery &q) {
-            rows.push_back({QString::number(rows.size() + 1), dateText(q.value(0)),
+            rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
                             DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")});
         },
         error);
@@ -117,6 +120,7 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
         VbDate date;
         QStringList texts;
     };
+    const GeneralDateFormat dates;
     std::vector<ChangeRow> changes;
     QString previous;
     bool first = true;
@@ -141,7 +145,7 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
             for (int k = 0; k < count; ++k) {
                 const QString &line = lines.at(k);
                 const qsizetype tab = line.indexOf(u'\t');
-                changes.push_back({date, {QString(), TableDate(date), tab < 0 ? line : line.left(tab),
+                changes.push_back({date, {QString(), dates.general(date), tab < 0 ? line : line.left(tab),
                                           tab < 0 ? QString() : line.mid(tab + 1)}});
             }
             previous = image;

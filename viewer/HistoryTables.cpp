@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "browser/BrowseDatasType.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "logs/history/clsHistory.h"
 #include "platform/QmGrid.h"
@@ -39,6 +40,7 @@ bool fillHistory(const DataTableContext &ctx, HistoryKind kind)
 {
     const clsHistory &rec = ctx.selection.History();
     const bool bump = kind == HistoryKind::Bump;
+    const GeneralDateFormat dates;
     QStringList header{GetResText(5620), GetResText(5621), QString()};
     for (int c = 1; c <= kChannels; ++c)
         header << QStringLiteral("Ch") + QString::number(c);
@@ -51,7 +53,7 @@ bool fillHistory(const DataTableContext &ctx, HistoryKind kind)
     std::vector<QStringList> rows;
     rows.reserve(size_t(rec.DataCount()) * size_t(block));
     for (int i = 0; i < rec.DataCount(); ++i) {
-        QStringList names{QString::number(i + 1), TableDate(rec.Dates(i)), labels.at(0)};
+        QStringList names{QString::number(i + 1), dates.general(rec.Dates(i)), labels.at(0)};
         QStringList before{QString(), QString(), labels.at(1)};
         QStringList after{QString(), QString(), labels.at(2)};
         QStringList judges{QString(), QString(), bump ? labels.at(3) : QString()};

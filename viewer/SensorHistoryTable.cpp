@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
@@ -14,7 +15,7 @@
 #include "viewer/SelectedLog.h"
 
 namespace {
-void fillSummary(QmGrid &summary, const SelectedLog &log)
+void fillSummary(QmGrid &summary, const SelectedLog &log, const GeneralDateFormat &dates)
 {
     summary.clear();
     summary.setCols(2);
@@ -23,7 +24,7 @@ void fillSummary(QmGrid &summary, const SelectedLog &log)
     FillGridRow(&summary, 0, 0, true, {GetResText(5604), GetResText(5605)});
     FillGridRow(&summary, 1, 0, true, {GetResText(5608), log.serialNo});
     FillGridRow(&summary, 2, 0, true, {GetResText(5610), log.userId});
-    FillGridRow(&summary, 3, 0, true, {GetResText(5668), log.found ? TableDate(log.dates) : QString()});
+    FillGridRow(&summary, 3, 0, true, {GetResText(5668), log.found ? dates.general(log.dates) : QString()});
     for (int c = 0; c < summary.cols(); ++c) {
         summary.setCellAlignment(0, c, QmGrid::AlignCenterCenter);
         for (int r = 1; r < summary.rows(); ++r)
@@ -40,10 +41,11 @@ QString storedText(const QVariant &value)
 
 bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
 {
+    const GeneralDateFormat dates;
     SelectedLog log;
     if (!OpenSelectedLog(ctx.databasePath, ctx.selection, log, error))
         return false;
-    fillSummary(ctx.summary, log);
+    fillSummary(ctx.summary, log, dates);
 
     std::vector<QStringList> rows;
     if (log.found && log.db.tables().contains(QStringLiteral("SensorHistory"), Qt::CaseInsensitive)) {
@@ -57,7 +59,7 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
         while (q.next()) {
             bool noDate = false;
             const VbDate date = DbToDate(q.value(0), &noDate);
-            rows.push_back({QString::number(rows.size() + 1), noDate ? QString() : TableDate(date),
+            rows.push_back({QString::number(rows.size() + 1), noDate ? QString() : dates.general(date),
                             storedText(q.value(1)), storedText(q.value(2)), storedText(q.value(3))});
         }
         if (q.lastError().isValid()) {

@@ -7,6 +7,7 @@
 #include "core/GasFormat.h"
 #include "core/GasTitle.h"
 #include "core/LocaleNumbers.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/snapshot/clsLeak.h"
@@ -58,6 +59,7 @@ void centreAll(QmGrid &grid)
 bool FillSnapShotTable(const DataTableContext &ctx, QString *)
 {
     const clsSnapShot &rec = ctx.selection.Snap();
+    const GeneralDateFormat dates;
     const auto ranges = snapRanges(rec);
     QStringList header = identityHeader();
     header << GetResText(5621);
@@ -72,7 +74,7 @@ bool FillSnapShotTable(const DataTableContext &ctx, QString *)
     std::vector<QStringList> rows;
     std::vector<StatusCell> colours;
     for (int i = 0; i < rec.SnapCount(); ++i) {
-        QStringList reading{QString::number(i + 1), rec.UserID(i), rec.StationID(i), TableDate(rec.GasDate(i))};
+        QStringList reading{QString::number(i + 1), rec.UserID(i), rec.StationID(i), dates.general(rec.GasDate(i))};
         QStringList status{QString(), QString(), QString(), QString()};
         const int statusRow = 2 * i + 2;
         for (int c = 0; c < kChannels; ++c) {
@@ -101,6 +103,7 @@ bool FillSnapShotTable(const DataTableContext &ctx, QString *)
 bool FillBenzeneTable(const DataTableContext &ctx, QString *)
 {
     const clsSnapShot &rec = ctx.selection.Benzene();
+    const GeneralDateFormat dates;
     int shown = -1;
     for (int c = 0; c < kChannels && shown < 0; ++c)
         if (GasTitleOf(rec, c) != kNoTitle)
@@ -115,7 +118,7 @@ bool FillBenzeneTable(const DataTableContext &ctx, QString *)
         const QString reading =
             shown < 0 ? QString()
                       : withUnit(snapReading(rec.GasValue(shown, i), qint16(rec.GasEvent(shown, i)), range), range.unit);
-        rows.push_back({QString::number(i + 1), rec.UserID(i), rec.StationID(i), TableDate(rec.GasDate(i)),
+        rows.push_back({QString::number(i + 1), rec.UserID(i), rec.StationID(i), dates.general(rec.GasDate(i)),
                         GetResText(rec.LunchBreak(i) == 4 ? 5691 : 5692), reading});
     }
     QmGrid &grid = ctx.table;
@@ -128,6 +131,7 @@ bool FillBenzeneTable(const DataTableContext &ctx, QString *)
 bool FillLeakTable(const DataTableContext &ctx, QString *)
 {
     const clsLeak &rec = ctx.selection.Leak();
+    const GeneralDateFormat dates;
     const bool third = rec.GasListInfo(3, ListInfo::Enable).toBool();
     const auto title = [&](int c) {
         return GasTitleText(rec.GasListInfo(c, ListInfo::Name).toString(), rec.GasListInfo(c, ListInfo::Unit).toString(),
@@ -145,7 +149,7 @@ bool FillLeakTable(const DataTableContext &ctx, QString *)
     std::vector<int> baseRows;
     for (int i = 0; i < rec.LeakCount(); ++i) {
         QStringList row{QString::number(i + 1), rec.UserID(i), rec.StationID(i), rec.GasMode(i),
-                        TableDate(rec.GasDate(i)), snapReading(rec.GasValue(i, 0), rec.GasEvent(i, 0), range0)};
+                        dates.general(rec.GasDate(i)), snapReading(rec.GasValue(i, 0), rec.GasEvent(i, 0), range0)};
         if (third)
             row << snapReading(rec.GasValue(i, 3), rec.GasEvent(i, 3), range3);
         if (rec.GasMode(i) == QLatin1String("BASE"))

@@ -7,6 +7,7 @@
 #include "browser/BrowseDatasType.h"
 #include "core/GasTitle.h"
 #include "core/Globals.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
@@ -25,7 +26,7 @@ constexpr int kLeftAlignRowLimit = 5400;
 
 // How a trend channel's readings are shown.
 struct TrendChannel {
-    ChannelRange range;
+    ReadingTexts texts;
     float factor = -101;
     bool divides = false;  // readings are divided by the factor unless held in the low range
 };
@@ -35,10 +36,11 @@ std::array<TrendChannel, kChannels> trendChannels(const LogRecord &record)
     std::array<TrendChannel, kChannels> channels;
     for (int c = 0; c < kChannels; ++c) {
         TrendChannel &ch = channels[size_t(c)];
-        ch.range = ChannelRangeOf(record, c, c <= kLastGasChannel);
+        ch.texts = ReadingTexts(ChannelRangeOf(record, c, c <= kLastGasChannel));
         ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
         // A factor of 0 would turn every reading into infinity: such a channel is shown unscaled.
-        ch.divides = ch.factor != -101.0f && ch.factor != 0.0f && ch.range.unit != ch.range.lowUnit;
+        const ChannelRange &range = ch.texts.range();
+        ch.divides = ch.factor != -101.0f && ch.factor != 0.0f && range.unit != range.lowUnit;
     }
     return channels;
 }
@@ -48,12 +50,12 @@ bool isMarker(float v)
     return v == float(ValueCode::NoData) || v == float(ValueCode::OutOfRange) || v == float(ValueCode::NoValue);
 }
 
-QString cellText(const TrendChannel &ch, int channel, float value, qint16 loFlag)
+QString cellText(TrendChannel &ch, int channel, float value, qint16 loFlag)
 {
     const bool low = (loFlag & (1 << channel)) != 0;
     if (ch.divides && !low && !isMarker(value))
         value /= ch.factor;
-    return ReadingText(value, ch.range, low);
+    return ch.texts.text(value, low);
 }
 
 QStringList trendHeader(const LogRecord &record)
@@ -79,7 +81,8 @@ VbDate walkEnd()
 bool FillIntervalTable(const DataTableContext &ctx, QString *)
 {
     clsInterval &rec = ctx.selection.Interval();
-    const auto channels = trendChannels(rec);
+    auto channels = trendChannels(rec);
+    const GeneralDateFormat dates;
     const VbDate end = walkEnd();
     const bool hideUnitSwitches = !gShowDebugControls;
 
@@ -103,7 +106,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
                 pastEnd = true;
                 break;
             }
-            QStringList row{QString::number(rows.size() + 1), TableDate(time)};
+            QStringList row{QString::number(rows.size() + 1), dates.general(time)};
             const qint16 lo = rec.LoFlag(i);
             for (int c = 0; c < kChannels; ++c)
                 row << cellText(channels[size_t(c)], c, float(rec.GasValue(c, i).toDouble()), lo);
@@ -133,7 +136,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             continue;
         }
         const int gridRow = int(rows.size()) + 1;
-        QStringList row{QString::number(gridRow), TableDate(time)};
+        QStringList row{QString::number(gridRow), dates.general(time)};
         for (int c = 0; c < kChannels; ++c) {
             const qint32 code = codes[size_t(c)];
             if (hideUnitSwitches && isUnitSwitch(code)) {
@@ -148,7 +151,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             if (code == -182)
                 row << QStringLiteral("S ID Change:") + rec.ComEvent(k).toString().trimmed();
             else
-                row << ReadingToText(float(code), channels[size_t(c)].range.decimals);
+                row << ReadingToText(float(code), channels[size_t(c)].texts.range().decimals);
         }
         rows.push_back(std::move(row));
     }
@@ -156,7 +159,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
     if (pastEnd && !rec.GasBaseInfo(BaseInfo::Last).toDate().isEmptyDate())
         FillGridRow(&ctx.summary, 2, 0, true,
                     {GetResText(5607),
-                     TableDate(rec.GasBaseInfo(BaseInfo::Dates).toDate()) + GetResText(5676) + TableDate(end)});
+                     dates.general(rec.GasBaseInfo(BaseInfo::Dates).toDate()) + GetResText(5676) + dates.general(end)});
     FillGridRow(&ctx.summary, 6, 0, true,
                 {GetResText(5611), QString::number(qint64(rec.DataCount()) + rec.EventCount() - hidden)});
 
@@ -177,11 +180,12 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
 bool FillAlarmTable(const DataTableContext &ctx, QString *)
 {
     const clsAlarm &rec = ctx.selection.Alarm();
-    const auto channels = trendChannels(rec);
+    auto channels = trendChannels(rec);
+    const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     rows.reserve(size_t(rec.DataCount()));
     for (int d = 0; d < rec.DataCount(); ++d) {
-        QStringList row{QString::number(d + 1), TableDate(rec.DateTimes(d))};
+        QStringList row{QString::number(d + 1), dates.general(rec.DateTimes(d))};
         const qint16 lo = rec.LoFlag(d);
         for (int c = 0; c < kChannels; ++c)
             row << cellText(channels[size_t(c)], c, rec.Value(c, d), lo);
