@@ -72,4 +72,13 @@ void SetBackColor(QmGrid &grid, int row, int col1, int col2, qint32 vbColour)
     grid.setCellBackColor(row, col1, row, col2, vbColour == 0 ? QColor() : QmGrid::vbColor(vbColour));
 }
 
+void SetBackColors(QmGrid &grid, const std::vector<ColouredCell> &cells, bool leftAlign)
+{
+    for (const ColouredCell &cell : cells) {
+        SetBackColor(grid, cell.row, cell.col, cell.col, cell.colour);
+        if (leftAlign)
+            grid.setCellAlignment(cell.row, cell.col, QmGrid::AlignLeftCenter);
+    }
+}
+
 }  // namespace DataTable

@@ -52,4 +52,12 @@ void PutRows(QmGrid &grid, std::vector<QStringList> rows);
 void Align(QmGrid &grid, int code, std::initializer_list<std::pair<int, int>> columns = {});
 // The background of the cells (row, col1) to (row, col2); 0 removes the cell's own colour.
 void SetBackColor(QmGrid &grid, int row, int col1, int col2, qint32 vbColour);
+// A cell that gets a colour of its own once its table is on the grid.
+struct ColouredCell {
+    int row;
+    int col;
+    qint32 colour;
+};
+// Colours the cells; with leftAlign they are also left-aligned.
+void SetBackColors(QmGrid &grid, const std::vector<ColouredCell> &cells, bool leftAlign = false);
 }  // namespace DataTable

@@ -66,13 +66,8 @@ bool FillSnapShotTable(const DataTableContext &ctx, QString *)
     for (int c = 0; c < kChannels; ++c)
         header << GasTitleOf(rec, c);
 
-    struct StatusCell {
-        int row;
-        int col;
-        qint32 colour;
-    };
     std::vector<QStringList> rows;
-    std::vector<StatusCell> colours;
+    std::vector<DataTable::ColouredCell> colours;
     for (int i = 0; i < rec.SnapCount(); ++i) {
         QStringList reading{QString::number(i + 1), rec.UserID(i), rec.StationID(i), dates.general(rec.GasDate(i))};
         QStringList status{QString(), QString(), QString(), QString()};
@@ -94,8 +89,7 @@ bool FillSnapShotTable(const DataTableContext &ctx, QString *)
     QmGrid &grid = ctx.table;
     DataTable::Start(grid, header);
     DataTable::PutRows(grid, std::move(rows));
-    for (const StatusCell &cell : colours)
-        DataTable::SetBackColor(grid, cell.row, cell.col, cell.col, cell.colour);
+    DataTable::SetBackColors(grid, colours);
     centreAll(grid);
     return true;
 }

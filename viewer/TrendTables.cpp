@@ -86,13 +86,8 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
     const VbDate end = walkEnd();
     const bool hideUnitSwitches = !gShowDebugControls;
 
-    struct ColouredCell {
-        int row;
-        int col;
-        qint32 colour;
-    };
     std::vector<QStringList> rows;
-    std::vector<ColouredCell> coloured;
+    std::vector<DataTable::ColouredCell> coloured;
     qint32 hidden = 0;
     bool pastEnd = false;
     rec.setGetOrder(0);
@@ -168,12 +163,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
     DataTable::PutRows(grid, std::move(rows));
     DataTable::Align(grid, QmGrid::AlignCenterCenter, {{1, QmGrid::AlignLeftCenter}});
     // Event cells stand out left-aligned, except in long tables that are not condensed.
-    const bool leftAlign = grid.rows() <= kLeftAlignRowLimit || gCondensedView;
-    for (const ColouredCell &cell : coloured) {
-        DataTable::SetBackColor(grid, cell.row, cell.col, cell.col, cell.colour);
-        if (leftAlign)
-            grid.setCellAlignment(cell.row, cell.col, QmGrid::AlignLeftCenter);
-    }
+    DataTable::SetBackColors(grid, coloured, grid.rows() <= kLeftAlignRowLimit || gCondensedView);
     return true;
 }
 

@@ -40,6 +40,7 @@
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/clsIntervals.h"
+#include "logs/trend/modTrendFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -54,17 +55,6 @@ QColor rgb(int r, int g, int b)
     return QColor(r, g, b);
 }
 
-ChannelBlockSpec gasBlock(int channel, const char *name, quint8 format, quint16 full)
-{
-    ChannelBlockSpec c;
-    c.code = quint8(0x02 + channel);
-    c.name = QString::fromLatin1(name);
-    c.format = format;
-    c.full = full;
-    c.upperLimit = full;
-    return c;
-}
-
 // An interval trend of five samples of CH4 (0 decimals, %LEL) and O2 (1 decimal): an alarm on CH4
 // at the second sample, a station change on O2 at the third, an infrared unit switch alone at the
 // fourth.
@@ -77,7 +67,9 @@ void writeIntervalTrend(MemoryImage &image)
     h.serial = "SN0042";
     h.interval = 10;
     h.date = kStart;
-    h.channels = {gasBlock(0, "CH4", 0x10, 100), gasBlock(1, "O2", 0x01, 250)};
+    h.channels = {GasChannelBlock(0, "CH4", 0x10, 100), GasChannelBlock(1, "O2", 0x01, 250)};
+    for (ChannelBlockSpec &c : h.channels)
+        c.upperLimit = c.full;
     ring.header(h);
     for (int k = 0; k < 5; ++k) {
         ring.records({IntervalValue(0, quint16(k), 1), IntervalValue(1, quint16(200 + k), 1)});
@@ -369,6 +361,34 @@ private slots:
         QCOMPARE(table().textMatrix(3, 2), QStringLiteral("LEL"));
         QVERIFY(!table().cellBackColor(3, 2).isValid());
         QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("8"));
+    }
+
+    // Event cells of a table of more than 5400 rows stay centred, unless the view is condensed.
+    void longTablesLeftAlignEventCellsOnlyWhenCondensed()
+    {
+        MemoryImage image;
+        writeIntervalTrend(image);
+        store(image);
+        prepareSummary();
+        const qint32 seqNo = seqNoOf(1);
+        QVERIFY(show(1, seqNo));
+        TrendFile file;
+        QVERIFY(file.open(b->BrowseSelection().Interval().TrendFilePath()));
+        for (int k = 0; k < 6000; ++k)
+            file.PutTrendRecord(k + 1, kStart.addSeconds(10 * (k + 1)), {float(k % 100), float(k % 3), -101, -101, -101, 25});
+        QVERIFY(file.close());
+
+        QVERIFY(show(1, seqNo));
+        QCOMPARE(table().rows(), 6003);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(table().cellBackColor(3, 2), rgb(255, 0, 0));
+        QCOMPARE(table().cellAlignment(3, 2), -1);
+
+        gCondensedView = true;
+        QVERIFY(show(1, seqNo));
+        QVERIFY(table().rows() > 5400);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(table().cellAlignment(3, 2), int(QmGrid::AlignLeftCenter));
     }
 
     void alarmTrendMarksTheAlarmMoment()
