@@ -86,7 +86,8 @@ public:
 
 private:
     void connectControls();
-    void expandLogNode(QTreeWidgetItem *node, const QString &model);
+    // Adds the subtree below a group node; false with the reason when a query fails.
+    bool expandLogNode(QTreeWidgetItem *node, const QString &model, QString *error);
     void fillFolderRows(QTreeWidgetItem *node);
     void fillLogRows(const QString &key, const QString &model);
     void showEmptyFolder();

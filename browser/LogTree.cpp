@@ -98,7 +98,7 @@ bool LogBrowser::BuildLogTree(QString *error)
             const QString image = rootImage(model);
             QTreeWidgetItem *root =
                 addNode(nullptr, QString::number(p - 1), kModelRootLetter, model, image, image);
-            expandLogNode(root, model);
+            ok = expandLogNode(root, model, error);
             root->setExpanded(true);
         }
         if (ok)
@@ -108,7 +108,7 @@ bool LogBrowser::BuildLogTree(QString *error)
     return ok;
 }
 
-void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QString &model)
+bool LogBrowser::expandLogNode(QTreeWidgetItem *node, const QString &model, QString *error)
 {
     const QString key = node->data(0, KeyRole).toString();
     const QChar letter = KeyKind(key).at(0);
@@ -120,27 +120,29 @@ void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QString &model)
     if (letter == kMonthLetter) {
         // One kind folder per kind stored below the month, in the folders' fixed order.
         QList<qint32> stored;
-        if (SelectLogHead(q, QStringLiteral("Types"), model, condition))
-            while (q.next())
-                stored << q.value(0).toInt();
+        if (!SelectLogHead(q, QStringLiteral("Types"), model, condition, QString(), error))
+            return false;
+        while (q.next())
+            stored << q.value(0).toInt();
         for (const BrowseKind &kind : BrowseKinds()) {
             const bool shown = gModelSwitch || (kind.types != 7 && kind.types != 14);
             if (shown && stored.contains(kind.types))
                 addNode(node, KeyBase(key), kind.folderLetter, GetResText(kind.caption), QStringLiteral("CloseFolder"),
                         QStringLiteral("OpenFolder"));
         }
-        return;
+        return true;
     }
     if (!IsGroupLetter(QString(letter)))
-        return;
+        return true;
     const GroupLevel *level = levelBelow(letter, w->chkLog);
     QStringList texts;
-    if (SelectLogHead(q, QLatin1String(level->column), model, condition, QLatin1String(level->column)))
-        while (q.next()) {
-            const QString text = BlankIdText(q.value(0).toString(), level->blankKind);
-            if (!texts.contains(text))
-                texts << text;
-        }
+    if (!SelectLogHead(q, QLatin1String(level->column), model, condition, QLatin1String(level->column), error))
+        return false;
+    while (q.next()) {
+        const QString text = BlankIdText(q.value(0).toString(), level->blankKind);
+        if (!texts.contains(text))
+            texts << text;
+    }
     if (level == &kMonthLevel)
         std::stable_sort(texts.begin(), texts.end(), monthBefore);
     // A root's groups count its model from 1; deeper groups add their text to the parent's.
@@ -150,8 +152,10 @@ void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QString &model)
     for (const QString &text : texts) {
         QTreeWidgetItem *child = addNode(node, base + text, level->letter, text, QStringLiteral("CloseFolder"),
                                          QStringLiteral("OpenFolder"));
-        expandLogNode(child, model);
+        if (!expandLogNode(child, model, error))
+            return false;
     }
+    return true;
 }
 
 QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QChar letter, const QString &text,

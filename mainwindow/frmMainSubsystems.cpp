@@ -1,5 +1,7 @@
 // Each subsystem that works on the main window's pages sets its hooks here, one call per subsystem.
 #include "browser/LogBrowser.h"
+#include "browser/LogDeletion.h"
+#include "browser/LogPreview.h"
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
@@ -10,5 +12,7 @@ void AttachSubsystems(frmMain *window)
     AttachDownloadWorkflow(window);
     AttachOptionPage(window);
     LogBrowser *browser = AttachLogBrowser(window);
+    AttachLogPreview(browser);
+    AttachLogDeletion(browser);
     AttachDataTables(window, browser);
 }

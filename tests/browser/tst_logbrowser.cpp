@@ -148,6 +148,20 @@ private slots:
         QVERIFY(w->fraMenu[2]->isVisible());
     }
 
+    void aFailedRebuildIsReportedAndTriedAgain()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"}});
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, "Alter Table Log_head Rename To Log_head_away"));
+        openPage();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(w->NewDataFlag);
+        QVERIFY(DbExec(db, "Alter Table Log_head_away Rename To Log_head"));
+        w->cmdInst_Click(2);
+        QVERIFY(!w->NewDataFlag);
+        QVERIFY(node("1.05/23 I"));
+    }
+
     void theTreeGroupsByTheTickedBoxes()
     {
         insert({{1, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "iv1", "2023-05-02 10:00:00"},

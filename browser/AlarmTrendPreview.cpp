@@ -1,0 +1,148 @@
+// The alarm-trend sheet: the log's identity, a title per channel, every channel's reading at the
+// alarm moment and its five alarm points, from the log's Log_head row.
+#include <QColor>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <array>
+
+#include "browser/LogHeadQuery.h"
+#include "browser/LogPreview.h"
+#include "browser/PreviewSupport.h"
+#include "core/Database.h"
+#include "core/GasFormat.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "download/FillGridRow.h"
+#include "platform/QmGrid.h"
+
+namespace {
+constexpr int kChannels = 6;  // gas channels 1 to 5 and the temperature channel
+constexpr int kTitleRow = 8;
+constexpr int kLastRow = 14;
+const QString kNoValue = QStringLiteral("-----");
+// Instruments without the "-7T" switch carry no such third channel.
+const QString kHiddenThirdChannel = QStringLiteral("H2_CO-H2");
+
+// What the value cells of one channel are formatted with.
+struct AlarmChannel {
+    bool shown = false;
+    GasRange range;
+    float upperLimit = 0;
+    qint16 loFlag = 0;
+    QString unit;
+
+    QString reading(float value, int lowFlag) const
+    {
+        return shown ? range.reading(value, lowFlag, unit, upperLimit) : kNoValue;
+    }
+};
+
+AlarmChannel channelOf(const QSqlRecord &head, int n)
+{
+    AlarmChannel c;
+    c.shown = DbToBool(head.value(GasColumn(n, "Enable")));
+    c.range = GasRangeOf(head, n);
+    c.upperLimit = float(FieldNumber(head, GasColumn(n, "UpperLimit"), ValueCode::NoValue));
+    c.loFlag = qint16(FieldNumber(head, GasColumn(n, "LoFlag"), 0));
+    c.unit = FieldText(head, GasColumn(n, "Unit"));
+    return c;
+}
+
+// An alarm point row: its label, the point's column and the bit of Gas<n>LoFlag saying it is stored
+// in the low range.
+struct AlarmPointRow {
+    QString label;
+    const char *field;
+    int loBit;
+};
+}  // namespace
+
+bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error)
+{
+    // A log without its trend file still shows its sheet, its readings as no data.
+    EvaluateAlarmMoment(seqNo, model);
+
+    QmGrid *g = grid();
+    g->setCols(kChannels + 1);
+    g->setRows(kLastRow + 1);
+    g->setMergeCells(QmGrid::MergeRestrictRows);
+    const QString value = GetResText(5605);
+    FillGridRow(g, 0, 0, false, {GetResText(5604), value, value, value, value});
+    g->setMergeRow(0, true);
+
+    QSqlQuery query(db);
+    LogCondition condition;
+    condition.add(QStringLiteral("SeqNo"), seqNo);
+    if (!SelectLogHead(query, QStringLiteral("*"), model, condition, QString(), error))
+        return false;
+    if (!query.next())
+        return QueryEndedWell(query, error);
+    const QSqlRecord head = query.record();
+
+    std::array<AlarmChannel, kChannels> channels;
+    for (int n = 1; n <= kChannels; ++n)
+        channels[size_t(n - 1)] = channelOf(head, n);
+
+    auto identity = [&](int row, int label, const QString &text) {
+        FillGridRow(g, row, 0, true, {GetResText(label), text});
+    };
+    identity(1, 5606, FieldText(head, QStringLiteral("Names")));
+    identity(2, 5616, FieldDateText(head, QStringLiteral("Dates")));
+    identity(3, 5608, BlankIdText(FieldText(head, QStringLiteral("SerialNo")), IdSerial));
+    identity(4, 5609, BlankIdText(FieldText(head, QStringLiteral("StationID")), IdStation));
+    identity(5, 5610, BlankIdText(FieldText(head, QStringLiteral("UserID")), IdUser));
+    identity(6, 5611, FieldText(head, QStringLiteral("Dcount")));
+    identity(7, 5612, FieldText(head, QStringLiteral("Interval")));
+
+    QStringList titles{GetResText(5750)};
+    for (int n = 1; n < kChannels; ++n) {
+        QString name = FieldText(head, GasColumn(n, "Name"));
+        if (n == 3 && name == kHiddenThirdChannel && !gModelSwitch) {
+            channels[2].shown = false;
+            name.clear();
+        }
+        const AlarmChannel &c = channels[size_t(n - 1)];
+        titles << GasTitleText(name, c.unit, c.range.fullScale, c.range.decimals);
+    }
+    titles << QStringLiteral("Temperature");
+    FillGridRow(g, kTitleRow, 0, false, titles);
+
+    QStringList moment{value};
+    for (int n = 0; n < kChannels; ++n)
+        moment << channels[size_t(n)].reading(AlarmMomentValues[size_t(n)], AlarmMomentLowRange[size_t(n)]);
+    FillGridRow(g, kTitleRow + 1, 0, false, moment);
+
+    const bool aH1 = FieldNumber(head, QStringLiteral("AH1"), 0) != 0;
+    const AlarmPointRow points[] = {{GetResText(5642), "Warning", 1},
+                                    {GetResText(5643), "Alarm", 2},
+                                    {GetResText(5658), "Third", 2},
+                                    {GetResText(5644), "STEL", 4},
+                                    {GetResText(5645, {aH1 ? GetResText(20016) : QString()}), "TWA", 8}};
+    int row = kTitleRow + 2;
+    for (const AlarmPointRow &point : points) {
+        QStringList cells{point.label};
+        for (int n = 1; n <= kChannels; ++n) {
+            const AlarmChannel &c = channels[size_t(n - 1)];
+            const float pointValue = float(FieldNumber(head, GasColumn(n, point.field), ValueCode::NoValue));
+            cells << c.reading(pointValue, c.loFlag & point.loBit);
+        }
+        FillGridRow(g, row++, 0, false, cells);
+    }
+
+    const QColor titleBack(224, 224, 224);
+    g->setRow(kTitleRow);
+    for (int c = 1; c <= kChannels; ++c) {
+        g->setCol(c);
+        g->setCellBackColor(kTitleRow, c, titleBack);
+    }
+    AlignAllColumns(g, QmGrid::AlignLeftCenter);
+    AlignCells(g, 0, 0, 0, kChannels, QmGrid::AlignCenterCenter);
+    AlignCells(g, kTitleRow, 1, kLastRow, kChannels, QmGrid::AlignCenterCenter);
+    MarkMergeRows(g, 1, kTitleRow - 1, true);
+    MarkMergeRows(g, kTitleRow, kLastRow, false);
+    return true;
+}

@@ -1,0 +1,102 @@
+// The bump-test preview: the two newest tests of a bump-test history, one block of six rows per test
+// (channels 1 to 5 and an empty row), and the total when more are stored. The channel titles and
+// ranges come from the newest test.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <array>
+
+#include "browser/LogPreview.h"
+#include "browser/PreviewSupport.h"
+#include "core/GasFormat.h"
+#include "core/ValueCodes.h"
+#include "download/FillGridRow.h"
+#include "platform/QmGrid.h"
+
+namespace {
+constexpr int kChannels = 5;
+constexpr int kBlockRows = 6;
+constexpr int kShownTests = 2;
+constexpr int kTotalRow = kShownTests * kBlockRows + 1;
+const QString kNoTitle = QStringLiteral("----(---)");
+const QString kNoValue = QStringLiteral("-----");
+
+// A channel as the newest test gives it: its title and ranges.
+struct BumpChannel {
+    QString title;
+    GasRange range;
+};
+
+std::array<BumpChannel, kChannels> channelsOf(const QSqlRecord &newest)
+{
+    std::array<BumpChannel, kChannels> channels;
+    for (int n = 1; n <= kChannels; ++n) {
+        BumpChannel &c = channels[size_t(n - 1)];
+        c.range = GasRangeOf(newest, n);
+        c.title = GasTitleText(FieldText(newest, GasColumn(n, "Name")), FieldText(newest, GasColumn(n, "Unit")),
+                               c.range.fullScale, c.range.decimals);
+    }
+    return channels;
+}
+
+QString judgeText(float before, int judge)
+{
+    if (before == -101.0f)
+        return kNoValue;
+    return judge == 2 ? QStringLiteral("PASS") : judge == 1 ? QStringLiteral("FAIL") : kNoValue;
+}
+
+// The row of channel n (1 to 5) of one test.
+QStringList testRow(const QSqlRecord &test, int n, const BumpChannel &c)
+{
+    const QString date = FieldDateText(test, QStringLiteral("Dates"));
+    if (c.title == kNoTitle)
+        return {n == 1 ? date : QString(), kNoTitle, kNoValue, kNoValue};
+    const float before = float(FieldNumber(test, GasColumn(n, "Before"), ValueCode::NoValue));
+    const float after = float(FieldNumber(test, GasColumn(n, "After"), ValueCode::NoValue));
+    const int loFlag = int(FieldNumber(test, GasColumn(n, "LoFlag"), 0));
+    const QString unit = FieldText(test, GasColumn(n, "Unit"));
+    // bit 1: Before in the low range; bit 2: After
+    return {date, c.title, c.range.reading(before, loFlag & 1, unit), c.range.reading(after, loFlag & 2, unit),
+            judgeText(before, int(FieldNumber(test, GasColumn(n, "Judge"), 0)))};
+}
+}  // namespace
+
+bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error)
+{
+    QmGrid *g = grid();
+    g->setCols(5);
+    g->setRows(2);
+    g->setMergeCells(QmGrid::MergeRestrictRows);
+    FillGridRow(g, 0, 0, false, {"DateTime", "Gas", "Test Result", "Concentration", "Judge"});
+
+    qint32 relNo = 0;
+    if (!FindLogHead(db, seqNo, model, relNo, error))
+        return false;
+    QSqlQuery query(db);
+    qint64 count = 0;
+    if (!SelectNewestRows(db, query, QStringLiteral("Bump"), relNo, kShownTests, count, error))
+        return false;
+    if (query.next()) {
+        const std::array<BumpChannel, kChannels> channels = channelsOf(query.record());
+        g->setRows(count > kShownTests ? kTotalRow + 1 : int(count) * kBlockRows + 1);
+        int test = 0;
+        do {
+            for (int n = 1; n <= kChannels; ++n)
+                FillGridRow(g, test * kBlockRows + n, 0, false,
+                            testRow(query.record(), n, channels[size_t(n - 1)]));
+        } while (++test < kShownTests && query.next());
+        if (count > kShownTests)
+            FillGridRow(g, kTotalRow, 0, false, {"...", "Total", QString::number(count), "Datas"});
+    }
+    if (!QueryEndedWell(query, error))
+        return false;
+
+    AlignAllColumns(g, QmGrid::AlignCenterCenter);
+    g->setColAlignment(0, QmGrid::AlignLeftCenter);
+    g->setColAlignment(1, QmGrid::AlignLeftCenter);
+    AlignCells(g, 0, 0, 0, g->cols() - 1, QmGrid::AlignCenterCenter);
+    MarkMergeRows(g, 0, g->rows() - 1, false);
+    return true;
+}

@@ -1,0 +1,215 @@
+#include "browser/DeleteStoredLogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/PowerWindow.h"
+#include "logs/trend/modTrendFile.h"
+
+namespace {
+// The detail tables that a folder or model deletion clears (SensorHistory is left alone).
+const QStringList &LogDetailTables()
+{
+    static const QStringList tables{
+        QStringLiteral("Interval_Data"), QStringLiteral("Alarm_Data"),    QStringLiteral("cHistory"),
+        QStringLiteral("Interval_Event"), QStringLiteral("Alarm_Event"),  QStringLiteral("Trouble_Event"),
+        QStringLiteral("Power_Event"),   QStringLiteral("Setting_Event"), QStringLiteral("Bump"),
+        QStringLiteral("SnapShot"),      QStringLiteral("Leak")};
+    return tables;
+}
+
+// The detail tables of one stored log of a kind; empty for a code that is no kind.
+QStringList DetailTablesOf(qint32 types)
+{
+    switch (types) {
+    case 1:
+    case 9: return {QStringLiteral("Interval_Data"), QStringLiteral("Interval_Event")};
+    case 2: return {QStringLiteral("Alarm_Data")};
+    case 3: return {QStringLiteral("cHistory")};
+    case 5: return {QStringLiteral("Alarm_Event")};
+    case 6: return {QStringLiteral("Trouble_Event")};
+    case 7: return {QStringLiteral("Power_Event")};
+    case 8: return {QStringLiteral("SensorHistory")};
+    case 10: return {QStringLiteral("Bump")};
+    case 14: return {QStringLiteral("Setting_Event")};
+    case 11:
+    case 16: return {QStringLiteral("SnapShot")};
+    case 13: return {QStringLiteral("Leak")};
+    default: return {};
+    }
+}
+
+const QString kTrendTypes = QStringLiteral("Types IN (1, 2, 9)");
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The Log_head rows a deletion takes, by a condition on Log_head alone: the detail rows go first,
+// selected through it.
+struct Headers {
+    QString where;
+    QVariantList binds;
+};
+
+QString TrendPath(const QSqlQuery &q)
+{
+    const QString names = q.value(1).toString();
+    return names.isEmpty() ? QString() : TrendFilePath(q.value(0).toString(), names);
+}
+
+// Removes the files that no remaining log uses; those that stay are added to left.
+void RemoveTrendFiles(QSqlDatabase db, const QStringList &files, QStringList &left)
+{
+    if (files.isEmpty())
+        return;
+    QSet<QString> inUse;
+    QSqlQuery q(db);
+    if (!DbSelect(q, QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE ") + kTrendTypes)) {
+        // which files other logs use is unknown: keep them all
+        for (const QString &path : files)
+            if (QFileInfo::exists(path))
+                left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + q.lastError().text();
+        return;
+    }
+    while (q.next())
+        inUse.insert(TrendPath(q));
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!inUse.contains(path) && file.exists() && !file.remove())
+            left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+    }
+}
+
+bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables, QStringList &filesLeft,
+                   QString *error)
+{
+    DbTransaction t(db);
+    if (!t.ok())
+        return fail(error, t.error());
+    QStringList files;
+    {
+        QSqlQuery q(db);
+        if (!DbSelect(q, QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE (%1) AND %2").arg(h.where, kTrendTypes),
+                      h.binds, error))
+            return false;
+        while (q.next())
+            if (const QString path = TrendPath(q); !path.isEmpty())
+                files << path;
+    }
+    for (const QString &table : tables)
+        if (!DbExec(db,
+                    QStringLiteral("DELETE FROM %1 WHERE RelNo IN (SELECT SeqNo FROM Log_head WHERE %2)")
+                        .arg(table, h.where),
+                    h.binds, error))
+            return false;
+    if (!DbExec(db, QStringLiteral("DELETE FROM Log_head WHERE ") + h.where, h.binds, error))
+        return false;
+    if (!t.commit())
+        return fail(error, t.error());
+    RemoveTrendFiles(db, files, filesLeft);
+    return true;
+}
+
+// The logs of a snapshot kind and model that own a row of the log's instrument inside the power-on
+// window around the log's date, the log itself always among them; none when the log is gone.
+bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, const QString &table,
+                     QVariantList &seqNos, QString *error)
+{
+    QSqlQuery head(db);
+    if (!DbSelect(head, QStringLiteral("SELECT Dates, SerialNo FROM Log_head WHERE Model = ? AND Types = ? AND SeqNo = ?"),
+                  {model, types, seqNo}, error))
+        return false;
+    if (!head.next())
+        return true;
+    const VbDate dates = DbToDate(head.value(0));
+    const QString serial = head.value(1).toString();
+    VbDate powerOn, powerOff;
+    if (!GetPowerWindow(model, serial, dates, powerOn, powerOff, error))
+        return false;
+    seqNos << seqNo;
+    QSqlQuery q(db);
+    if (!DbSelect(q,
+                  QStringLiteral("SELECT DISTINCT h.SeqNo FROM %1 s, Log_head h WHERE s.RelNo = h.SeqNo AND h.Model = ?"
+                                 " AND h.Types = ? AND s.SerialNo = ? COLLATE NOCASE AND s.Dates >= ? AND s.Dates <= ?")
+                      .arg(table),
+                  {model, types, serial, DbDate(powerOn), DbDate(powerOff)}, error))
+        return false;
+    while (q.next())
+        if (const qint32 n = q.value(0).toInt(); n != seqNo)
+            seqNos << n;
+    return true;
+}
+}  // namespace
+
+bool DeleteStoredLog(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, QStringList &filesLeft,
+                     QString *error)
+{
+    const QStringList tables = DetailTablesOf(types);
+    if (tables.isEmpty())
+        return true;
+    Headers h{QStringLiteral("Model = ? AND Types = ? AND SeqNo = ?"), {model, types, seqNo}};
+    if (types == 11 || types == 13 || types == 16) {
+        QVariantList seqNos;
+        if (!PowerWindowLogs(db, model, types, seqNo, tables.first(), seqNos, error))
+            return false;
+        if (seqNos.isEmpty())
+            return true;
+        h.where = QStringLiteral("Model = ? AND Types = ? AND SeqNo IN (%1)")
+                      .arg(QStringList(seqNos.size(), QStringLiteral("?")).join(u','));
+        h.binds = QVariantList{model, types} + seqNos;
+    }
+    return DeleteHeaders(db, h, tables, filesLeft, error);
+}
+
+bool DeleteLogsWhere(QSqlDatabase db, const QString &model, const LogCondition &condition, QStringList &filesLeft,
+                     QString *error)
+{
+    if (condition.isEmpty())
+        return DeleteModelLogs(db, model, filesLeft, error);
+    const Headers h{QStringLiteral("Model = ? AND ( %1 )").arg(condition.sql()), QVariantList{model} + condition.binds()};
+    return DeleteHeaders(db, h, LogDetailTables(), filesLeft, error);
+}
+
+bool DeleteModelLogs(QSqlDatabase db, const QString &model, QStringList &filesLeft, QString *error)
+{
+    return DeleteHeaders(db, Headers{QStringLiteral("Model = ?"), {model}}, LogDetailTables(), filesLeft, error);
+}
+
+bool OtherModelStored(QSqlDatabase db, const QString &model, bool &stored, QString *error)
+{
+    QSqlQuery q(db);
+    if (!DbSelect(q, QStringLiteral("SELECT 1 FROM Log_head WHERE Model <> ? LIMIT 1"), {model}, error))
+        return false;
+    stored = q.next();
+    return true;
+}
+
+bool DeleteEveryLog(QSqlDatabase db, QStringList &filesLeft, QString *error)
+{
+    DbTransaction t(db);
+    if (!t.ok())
+        return fail(error, t.error());
+    for (const QString &table : QStringList{QStringLiteral("Log_head")} + LogDetailTables())
+        if (!DbExec(db, QStringLiteral("DELETE FROM ") + table, {}, error))
+            return false;
+    if (!t.commit())
+        return fail(error, t.error());
+    // An unset data folder would name the current folder.
+    if (gDataFolder.isEmpty())
+        return true;
+    DeleteFolder(gDataFolder);
+    if (QFileInfo::exists(gDataFolder) && !QDir(gDataFolder).isEmpty())
+        filesLeft << QDir::toNativeSeparators(gDataFolder) + QStringLiteral(": not every file could be removed");
+    QDir().mkpath(gDataFolder);
+    return true;
+}

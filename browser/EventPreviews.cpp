@@ -1,0 +1,126 @@
+// The event-list previews: alarm, trouble and power events, setting changes and the sensor change
+// history, newest first; all of a log's records when they are at most ten, else the eight newest and
+// a row with the total.
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <functional>
+
+#include "browser/LogPreview.h"
+#include "browser/PreviewSupport.h"
+#include "core/Database.h"
+#include "core/ValueCodes.h"
+#include "download/FillGridRow.h"
+#include "platform/QmGrid.h"
+
+namespace {
+constexpr int kShownAll = 10;   // a log of at most this many records shows them all
+constexpr int kShownNewest = 8; // ... else these newest and the total in row 10
+constexpr int kBodyChannel = 15;
+
+struct EventListKind {
+    QChar letter;
+    QStringList headings;
+    QString table;  // the program's own table name, never data
+    std::function<QStringList(const QSqlRecord &)> cells;
+    bool channelColumn;  // alarm and trouble lists: "Ch" hidden, the total split over three cells
+    int centredColumn;   // -1: none
+};
+
+// "-" for the instrument body, else the channel counted from 1.
+QString channelText(const QSqlRecord &r)
+{
+    const QVariant v = r.value(QStringLiteral("GasNo"));
+    if (v.isNull())
+        return QString();
+    return v.toInt() == kBodyChannel ? QStringLiteral("-") : QString::number(v.toInt() + 1);
+}
+
+QStringList gasEventCells(const QSqlRecord &r)
+{
+    const QVariant code = r.value(QStringLiteral("Alarm_Type"));
+    return {FieldDateText(r, QStringLiteral("Dates")), channelText(r), FieldText(r, QStringLiteral("GasName")),
+            code.isNull() ? QString() : EventCodeText(code.toInt())};
+}
+
+QStringList powerCells(const QSqlRecord &r)
+{
+    const QVariant on = r.value(QStringLiteral("Power_Type"));
+    return {FieldDateText(r, QStringLiteral("Dates")),
+            on.isNull() ? QString() : DbToBool(on) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+}
+
+QStringList settingCells(const QSqlRecord &r)
+{
+    return {FieldDateText(r, QStringLiteral("ChangeDate")), QStringLiteral("Change")};
+}
+
+QStringList sensorCells(const QSqlRecord &r)
+{
+    return {FieldDateText(r, QStringLiteral("Dates")), FieldText(r, QStringLiteral("SensorNo")),
+            FieldText(r, QStringLiteral("gasName")), FieldText(r, QStringLiteral("FullScale"))};
+}
+
+const EventListKind *eventListKind(QChar letter)
+{
+    static const EventListKind kinds[] = {
+        {u'V', {"DateTime", "Ch", "Gas", "Event"}, "Alarm_Event", gasEventCells, true, 1},
+        {u'W', {"DateTime", "Ch", "Gas/Body", "Event"}, "Trouble_Event", gasEventCells, true, 1},
+        {u'P', {"DateTime", "Power"}, "Power_Event", powerCells, false, -1},
+        {u'z', {"DateTime", "Setting"}, "Setting_Event", settingCells, false, -1},
+        {u'Q', {"DateTime", "SensorNO", "Gas", "FullScale"}, "SensorHistory", sensorCells, false, 3},
+    };
+    for (const EventListKind &kind : kinds)
+        if (kind.letter == letter)
+            return &kind;
+    return nullptr;
+}
+
+QStringList totalRow(const EventListKind &kind, qint64 count)
+{
+    const QString datas = QString::number(count) + QStringLiteral(" Datas");
+    if (kind.channelColumn)
+        return {QStringLiteral("..."), QStringLiteral("Total"), datas};
+    return {QStringLiteral("..."), QStringLiteral("Total ") + datas};
+}
+}  // namespace
+
+bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, qint32 seqNo, const QString &model, QString *error)
+{
+    const EventListKind *kind = eventListKind(letter);
+    if (!kind)
+        return true;
+    QmGrid *g = grid();
+    g->setCols(int(kind->headings.size()));
+    g->setRows(2);
+    if (kind->channelColumn)
+        g->setColHidden(1, true);
+    FillGridRow(g, 0, 0, false, kind->headings);
+
+    qint32 relNo = 0;
+    if (!FindLogHead(db, seqNo, model, relNo, error))
+        return false;
+    // The setting changes too are ordered by the time they were stored.
+    QSqlQuery query(db);
+    qint64 count = 0;
+    if (!SelectNewestRows(db, query, kind->table, relNo, kShownAll, count, error))
+        return false;
+    if (count > 0) {
+        g->setRows(count > kShownAll ? kShownAll + 1 : int(count) + 1);
+        const int shown = count > kShownAll ? kShownNewest : int(count);
+        for (int row = 1; row <= shown && query.next(); ++row)
+            FillGridRow(g, row, 0, false, kind->cells(query.record()));
+        if (count > kShownAll)
+            FillGridRow(g, kShownAll, 0, false, totalRow(*kind, count));
+    }
+    if (!QueryEndedWell(query, error))
+        return false;
+
+    AlignAllColumns(g, QmGrid::AlignLeftCenter);
+    if (kind->centredColumn >= 0)
+        g->setColAlignment(kind->centredColumn, QmGrid::AlignCenterCenter);
+    AlignCells(g, 0, 0, 0, g->cols() - 1, QmGrid::AlignCenterCenter);
+    MarkMergeRows(g, 0, g->rows() - 1, false);
+    return true;
+}

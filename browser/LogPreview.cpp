@@ -1,0 +1,130 @@
+#include "browser/LogPreview.h"
+
+#include <QPushButton>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/BrowseKinds.h"
+#include "browser/LogBrowser.h"
+#include "browser/PreviewSupport.h"
+#include "core/BrowseKey.h"
+#include "core/ResourceStrings.h"
+#include "download/FillGridRow.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+
+namespace {
+constexpr qint32 kSensorHistoryTypes = 8;  // its rows have no record: the browser names them itself
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+}  // namespace
+
+LogPreview::LogPreview(frmMain *window, BrowseDatasType &selection, QObject *parent)
+    : QObject(parent), w(window), m_selection(selection)
+{
+}
+
+LogPreview::LogPreview(LogBrowser *browser) : LogPreview(browser->window(), browser->BrowseSelection(), browser) {}
+
+QmGrid *LogPreview::grid() const { return w->vfgLog; }
+
+void LogPreview::enableLogButtons(bool enabled)
+{
+    w->cmdDetail->setEnabled(enabled);
+    w->cmdLogInst->setEnabled(enabled);
+}
+
+void LogPreview::resetPane()
+{
+    QmGrid *g = grid();
+    // No size, merge or cell format of the previous preview survives.
+    g->setRows(0);
+    g->setMergeCells(QmGrid::MergeNever);
+    g->setCols(2);
+    g->setRows(2);
+    g->setColHidden(1, false);
+    FillGridRow(g, 0, 0, false, {GetResText(5105), GetResText(5106)});
+}
+
+bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QString *error)
+{
+    enableLogButtons(true);
+    m_selection.setModelName(model);
+    const QString letter = KeyKind(key);
+    const BrowseKind *kind = KindOfItemLetter(letter);
+    bool ok = true;
+    const qint32 seqNo = kind ? LogNumberOfKey(KeyBase(key), &ok) : 0;
+
+    QmGrid *g = grid();
+    g->setRedraw(false);
+    resetPane();
+    QString why;
+    bool shown = ok || fail(&why, QStringLiteral("%1: no stored log").arg(key));
+    if (shown && kind && kind->types != kSensorHistoryTypes) {
+        m_selection.Types = kind->types;
+        m_selection.SeqNo = seqNo;
+    }
+    if (shown)
+        shown = dispatch(letter, key, model, &why);
+    if (!shown)
+        resetPane();
+    g->setRedraw(true);
+    w->Form_Resize();
+    return shown || fail(error, why);
+}
+
+bool LogPreview::dispatch(const QString &letter, const QString &key, const QString &model, QString *error)
+{
+    if (IsGroupLetter(letter) || KindOfFolderLetter(letter)) {
+        showFolderSheet();
+        return true;
+    }
+    const BrowseKind *kind = KindOfItemLetter(letter);
+    if (!kind)
+        return true;
+    QSqlDatabase db;
+    if (!OpenProgramDatabase(db, error))
+        return false;
+    const qint32 seqNo = LogNumberOfKey(KeyBase(key), nullptr);
+    auto summary = [&](const SummaryPreview &preview) { return !preview || preview(key, model, db, error); };
+    switch (kind->types) {
+    case 1:
+    case 9: return summary(PreviewTrendLog);
+    case 3: return summary(PreviewCalHistory);
+    case 11: return summary(PreviewSnapShot);
+    case 13: return summary(PreviewLeakCheck);
+    case 16: return summary(PreviewBenzene);
+    case 2: return previewAlarmTrend(db, seqNo, model, error);
+    case 10: return previewBumpTest(db, seqNo, model, error);
+    default: return previewEventList(db, kind->itemLetter, seqNo, model, error);
+    }
+}
+
+void LogPreview::showFolderSheet()
+{
+    QmGrid *g = grid();
+    g->setCols(2);
+    g->setRows(2);
+    FillGridRow(g, 0, 0, false, {GetResText(5604), GetResText(5605)});
+    FillGridRow(g, 1, 0, false, {GetResText(5622), GetResText(5623)});
+    enableLogButtons(false);
+    AlignAllColumns(g, QmGrid::AlignLeftCenter);
+    AlignCells(g, 0, 0, 0, g->cols() - 1, QmGrid::AlignCenterCenter);
+}
+
+LogPreview *AttachLogPreview(LogBrowser *browser)
+{
+    auto *preview = new LogPreview(browser);
+    frmMain *window = browser->window();
+    browser->ShowLogPreview = [preview, window](const QString &key, const QString &model) {
+        QString error;
+        if (!preview->ShowLogPreview(key, model, &error))
+            Dialogs::message(error, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), window);
+    };
+    return preview;
+}

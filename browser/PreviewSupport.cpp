@@ -1,0 +1,129 @@
+#include "browser/PreviewSupport.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+#include "browser/LogHeadQuery.h"
+#include "core/Database.h"
+#include "core/GasFormat.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ValueCodes.h"
+#include "core/VbText.h"
+#include "platform/QmGrid.h"
+
+bool OpenProgramDatabase(QSqlDatabase &db, QString *error)
+{
+    if (gDatabasePath.isEmpty() || !QFileInfo::exists(gDatabasePath)) {
+        if (error)
+            *error = QStringLiteral("%1: no such database").arg(gDatabasePath);
+        return false;
+    }
+    db = Database::connection(gDatabasePath, error);
+    return db.isOpen();
+}
+
+void AlignAllColumns(QmGrid *grid, int code)
+{
+    for (int c = 0; c < grid->cols(); ++c)
+        grid->setColAlignment(c, code);
+}
+
+void AlignCells(QmGrid *grid, int row1, int col1, int row2, int col2, int code)
+{
+    for (int r = row1; r <= row2; ++r)
+        for (int c = col1; c <= col2; ++c)
+            grid->setCellAlignment(r, c, code);
+}
+
+void MarkMergeRows(QmGrid *grid, int row1, int row2, bool merge)
+{
+    for (int r = row1; r <= row2; ++r)
+        grid->setMergeRow(r, merge);
+}
+
+qint32 LogNumberOfKey(const QString &keyBase, bool *ok)
+{
+    return TrimBlanks(keyBase).toInt(ok);
+}
+
+bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &relNo, QString *error)
+{
+    relNo = 0;
+    QSqlQuery query(db);
+    LogCondition condition;
+    condition.add(QStringLiteral("SeqNo"), seqNo);
+    if (!SelectLogHead(query, QStringLiteral("SeqNo"), model, condition, QString(), error))
+        return false;
+    if (query.next())
+        relNo = query.value(0).toInt();
+    return QueryEndedWell(query, error);
+}
+
+bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
+                      qint64 &count, QString *error)
+{
+    count = 0;
+    QSqlQuery total(db);
+    if (!DbSelect(total, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {relNo}, error))
+        return false;
+    if (total.next())
+        count = total.value(0).toLongLong();
+    if (!QueryEndedWell(total, error))
+        return false;
+    const QString newest = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC LIMIT %2");
+    return DbSelect(query, newest.arg(table).arg(limit), {relNo}, error);
+}
+
+bool QueryEndedWell(const QSqlQuery &query, QString *error)
+{
+    if (query.lastError().type() == QSqlError::NoError)
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+QString FieldText(const QSqlRecord &record, const QString &name, const QString &fallback)
+{
+    const QVariant v = record.value(name);
+    return v.isNull() ? fallback : v.toString();
+}
+
+double FieldNumber(const QSqlRecord &record, const QString &name, double fallback)
+{
+    const QVariant v = record.value(name);
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return v.isNull() || !ok ? fallback : d;
+}
+
+QString FieldDateText(const QSqlRecord &record, const QString &name)
+{
+    bool isNull = true;
+    const VbDate date = DbToDate(record.value(name), &isNull);
+    return isNull ? QString() : FormatGeneralDate(date);
+}
+
+QString GasColumn(int channel, const char *field)
+{
+    return QStringLiteral("Gas%1%2").arg(channel).arg(QLatin1String(field));
+}
+
+QString GasRange::reading(float value, int lowFlag, const QString &unit, float upperLimit) const
+{
+    QString unitOut;
+    return FormatGasReading(value, decimals, upperLimit, fullScale, lowDecimals, lowFullScale, lowFlag, unit, lowUnit,
+                            unitOut);
+}
+
+GasRange GasRangeOf(const QSqlRecord &record, int channel)
+{
+    GasRange range;
+    range.decimals = qint16(FieldNumber(record, GasColumn(channel, "Point"), ValueCode::NoValue));
+    range.fullScale = float(FieldNumber(record, GasColumn(channel, "Full"), ValueCode::NoValue));
+    range.lowDecimals = qint16(FieldNumber(record, GasColumn(channel, "Point_l"), 0));
+    range.lowFullScale = float(FieldNumber(record, GasColumn(channel, "Full_l"), 0));
+    range.lowUnit = FieldText(record, GasColumn(channel, "Unit_l"));
+    return range;
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+class QmGrid;
+
+// What the detail pane's previews share: the program's database, the grid's alignment and merge
+// settings, the lookup of the log a row key names, and the reading of stored values, where an empty
+// (Null) column never ends a preview.
+
+// The connection to the program's database (gDatabasePath). A missing file is a failure here, never
+// made anew as an empty database.
+bool OpenProgramDatabase(QSqlDatabase &db, QString *error);
+
+// Every column of the grid aligned by code.
+void AlignAllColumns(QmGrid *grid, int code);
+// The cells of rows row1..row2 and columns col1..col2 aligned by code.
+void AlignCells(QmGrid *grid, int row1, int col1, int row2, int col2, int code);
+// Marks rows row1..row2 for merging (or not).
+void MarkMergeRows(QmGrid *grid, int row1, int row2, bool merge);
+
+// The log number of a log row's key text (its SeqNo); ok is false when the text is not a number.
+qint32 LogNumberOfKey(const QString &keyBase, bool *ok);
+// The SeqNo of the model's Log_head row numbered seqNo, or 0 when there is none (no detail row
+// carries 0). False with the reason when the query fails.
+bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &relNo, QString *error);
+// The number of detail rows of log relNo in table, and query before the newest limit of them (by
+// Dates, newest first). table is the program's own name, never data. False with the reason on failure.
+bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
+                      qint64 &count, QString *error);
+// False with the driver's reason when stepping through the query's rows failed.
+bool QueryEndedWell(const QSqlQuery &query, QString *error);
+
+// A stored value by column name (names match whatever their case): text, number or date; Null gives
+// the fallback.
+QString FieldText(const QSqlRecord &record, const QString &name, const QString &fallback = QString());
+double FieldNumber(const QSqlRecord &record, const QString &name, double fallback);
+// A stored date in the "General Date" form; "" for Null.
+QString FieldDateText(const QSqlRecord &record, const QString &name);
+
+// The column of a channel (1 to 6): "Gas", the channel, the field ("Gas3Full_l").
+QString GasColumn(int channel, const char *field);
+
+// The normal and low range of a channel as a stored row gives them (Gas<n>Point and Full, Point_l,
+// Full_l and Unit_l; an empty low range counts as 0 and no unit), and a reading's text in them.
+struct GasRange {
+    qint16 decimals = 0;
+    float fullScale = 0;
+    qint16 lowDecimals = 0;
+    float lowFullScale = 0;
+    QString lowUnit;
+
+    // The reading in the low range when lowFlag is non-zero, with its unit appended; "-OVER" below a
+    // tenth of a positive upperLimit under zero.
+    QString reading(float value, int lowFlag, const QString &unit, float upperLimit = 0) const;
+};
+GasRange GasRangeOf(const QSqlRecord &record, int channel);

@@ -1,0 +1,308 @@
+// The browse page's "Delete" command end to end on the main window: a right click on a list row or a
+// tree node, the access password window, the confirmation, the deletion in the real database and
+// data folder, and the tree and list shown afterwards; what a refusal or a failure leaves.
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "browser/LogBrowser.h"
+#include "browser/frmPassword.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "logs/trend/modTrendFile.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "support/MainWindowFolder.h"
+
+namespace {
+const QString kOther = QStringLiteral("QM-7T'X");
+
+QSqlDatabase db()
+{
+    return Database::connection(gDatabasePath);
+}
+
+void exec(const QString &sql, const QVariantList &binds = {})
+{
+    QString error;
+    QVERIFY2(DbExec(db(), sql, binds, &error), qPrintable(error));
+}
+
+int count(const QString &sql)
+{
+    QSqlQuery q(db());
+    return DbSelect(q, sql) && q.next() ? q.value(0).toInt() : -1;
+}
+
+QStringList names()
+{
+    QStringList out;
+    QSqlQuery q(db());
+    if (DbSelect(q, QStringLiteral("SELECT Names FROM Log_head ORDER BY SeqNo")))
+        while (q.next())
+            out << q.value(0).toString();
+    return out;
+}
+
+QStringList keys(QTreeWidget *view)
+{
+    QStringList out;
+    for (QTreeWidgetItemIterator it(view); *it; ++it)
+        out << (*it)->data(0, LogBrowser::KeyRole).toString();
+    return out;
+}
+
+QStringList messages()
+{
+    QStringList out;
+    for (const Dialogs::Shown &s : Dialogs::shown())
+        if (s.kind == QLatin1String("message"))
+            out << s.title + QStringLiteral(": ") + s.text;
+    return out;
+}
+
+// The password window answered with what is typed, then "Continue" (an empty text closes it).
+void answerPassword(const QStringList &typed)
+{
+    Dialogs::onNextModal([typed](QDialog *dialog) {
+        auto *w = qobject_cast<frmPassword *>(dialog);
+        for (const QString &text : typed) {
+            if (!w || !w->isVisible())
+                break;
+            w->txtPass->setText(text);
+            w->cmdPass[0]->click();
+        }
+        return dialog->result();
+    });
+}
+}  // namespace
+
+class TestDeleteCommand : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    LogBrowser *b = nullptr;
+
+    void addLog(int seqNo, int types, const QString &model, const QString &folder, const QString &names,
+                const QString &table)
+    {
+        exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names,"
+                            " Dates, Sampling) VALUES (?, ?, ?, 'SN1', 'U1', 'S1', ?, ?, '2024-05-01 08:00:00', 0)"),
+             {seqNo, types, model, folder, names});
+        exec(QStringLiteral("INSERT INTO %1 (RelNo) VALUES (?)").arg(table), {seqNo});
+        if (types == 1 || types == 2) {
+            const QString path = TrendFilePath(folder, names);
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(32, '\1')) == 32);
+        }
+    }
+
+    bool trendFile(const QString &names) { return QFileInfo::exists(TrendFilePath(QStringLiteral("05/24"), names)); }
+
+    // Right click on the list row or tree node of key (the tree's node first, for a row), then
+    // "Delete" with the password typed and the confirmation answered.
+    void deleteAt(const QString &key, const QStringList &password, int confirmation = Dialogs::Yes)
+    {
+        QTreeWidget *tree = w->tvwLog;
+        QTreeWidget *list = w->lvwLog;
+        QTreeWidgetItem *row = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (LogBrowser::RowKey(list->topLevelItem(i)) == key)
+                row = list->topLevelItem(i);
+        if (row) {
+            b->lvwLog_MouseDown(Qt::RightButton, list->visualItemRect(row).center());
+        } else {
+            QTreeWidgetItem *node = b->NodeOfKey(key);
+            QVERIFY2(node, qPrintable(key));
+            tree->scrollToItem(node);
+            b->tvwLog_MouseDown(Qt::RightButton, tree->visualItemRect(node).center());
+        }
+        b->mnuDeletes->hide();
+        QCOMPARE(b->mnuDelete->property("Tag").toString(), key);
+        Dialogs::clearShown();
+        answerPassword(password);
+        Dialogs::queueAnswer(confirmation);
+        b->mnuDelete->trigger();
+        Dialogs::clearAnswers();
+    }
+
+    void showList(const QString &key)
+    {
+        QTreeWidgetItem *node = b->NodeOfKey(key);
+        QVERIFY(node);
+        b->tvwLog_NodeClick(node);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    // QM-7T: an interval and an alarm trend of May 2024 with their files, alarm events;
+    // QM-7T'X: an interval trend of May 2024 with its file. No grouping box ticked.
+    void init()
+    {
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        b = w->findChild<LogBrowser *>();
+        QVERIFY(b);
+        gAccessPassword = QStringLiteral("qmt");
+        addLog(1, 1, QStringLiteral("QM-7T"), QStringLiteral("05/24"), QStringLiteral("iv1"), QStringLiteral("Interval_Event"));
+        addLog(2, 2, QStringLiteral("QM-7T"), QStringLiteral("05/24"), QStringLiteral("al1"), QStringLiteral("Alarm_Data"));
+        addLog(3, 5, QStringLiteral("QM-7T"), QStringLiteral("-----"), QStringLiteral("ev1"), QStringLiteral("Alarm_Event"));
+        addLog(4, 1, kOther, QStringLiteral("05/24"), QStringLiteral("ivX"), QStringLiteral("Interval_Event"));
+        w->NewDataFlag = true;
+        w->cmdInst_Click(2);
+        QCOMPARE(keys(w->tvwLog), (QStringList{"0 #", "1.05/24 M", "1.05/24 I", "1.05/24 A", "1.----- M",
+                                               "1.----- E", "1 #", "2.05/24 M", "2.05/24 I"}));
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    // A wrong password (then giving up), or No at the confirmation: nothing is deleted, tree and list
+    // stay; only the password's own message, or the confirmation, was shown.
+    void refusedDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("password");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("wrong password, model") << "0 #" << QStringList{"qm", ""}
+                                               << QStringList{"Password: Incorrect Password Entered"};
+        QTest::newRow("no password, folder") << "1.05/24 I" << QStringList{""} << QStringList();
+        QTest::newRow("not confirmed, log") << "1 G" << QStringList{"QMT"}
+                                            << QStringList{"Delete Sample: Delete sample iv1.\r\nReady?"};
+        QTest::newRow("not confirmed, folder") << "1.05/24 M" << QStringList{"qmt"}
+                                               << QStringList{"Delete Data in Folder: Delete Samples in Folder.\r\nReady?"};
+        QTest::newRow("not confirmed, model") << "1 #" << QStringList{"qmt"}
+                                              << QStringList{"Delete Samples: Delete all samples.\r\nReady?"};
+    }
+    void refusedDeletesNothing()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, password);
+        QFETCH(QStringList, shown);
+        showList(QStringLiteral("1.05/24 I"));
+        const QStringList tree = keys(w->tvwLog);
+        deleteAt(key, password, Dialogs::No);
+        QCOMPARE(messages(), shown);
+        QCOMPARE(names(), (QStringList{"iv1", "al1", "ev1", "ivX"}));
+        QVERIFY(trendFile("iv1") && trendFile("al1") && trendFile("ivX"));
+        QCOMPARE(keys(w->tvwLog), tree);
+    }
+
+    // One log row: its rows and file go, its row leaves the list; the tree stays.
+    void deleteLogRow()
+    {
+        showList(QStringLiteral("1.05/24 I"));
+        QCOMPARE(keys(w->lvwLog), QStringList{"1 G"});
+        deleteAt(QStringLiteral("1 G"), {QStringLiteral("qmt")});
+        QCOMPARE(messages(), QStringList{"Delete Sample: Delete sample iv1.\r\nReady?"});
+        QCOMPARE(names(), (QStringList{"al1", "ev1", "ivX"}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Interval_Event")), 1);
+        QVERIFY(!trendFile("iv1") && trendFile("al1") && trendFile("ivX"));
+        QVERIFY(keys(w->lvwLog).isEmpty());
+        QVERIFY(b->NodeOfKey(QStringLiteral("1.05/24 I")));
+    }
+
+    // A folder: its logs go; the tree is built anew and the list shows the node that held the folder,
+    // or the first model's when that position is gone.
+    void deleteFolder_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QStringList>("list");
+        QTest::newRow("kind folder") << "1.05/24 I" << QStringList{"al1", "ev1", "ivX"}
+                                     << QStringList{"0 #", "1.05/24 M", "1.05/24 A", "1.----- M", "1.----- E", "1 #",
+                                                    "2.05/24 M", "2.05/24 I"}
+                                     << QStringList{"1.05/24 A"};
+        QTest::newRow("month of QM-7T'X") << "2.05/24 M" << QStringList{"iv1", "al1", "ev1"}
+                                          << QStringList{"0 #", "1.05/24 M", "1.05/24 I", "1.05/24 A", "1.----- M",
+                                                         "1.----- E"}
+                                          << QStringList{"1.05/24 M", "1.----- M"};
+    }
+    void deleteFolder()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, tree);
+        QFETCH(QStringList, list);
+        deleteAt(key, {QStringLiteral("qmt")});
+        QCOMPARE(names(), left);
+        QCOMPARE(trendFile("iv1"), left.contains("iv1"));
+        QCOMPARE(trendFile("ivX"), left.contains("ivX"));
+        QCOMPARE(keys(w->tvwLog), tree);
+        QCOMPARE(keys(w->lvwLog), list);
+        QCOMPARE(messages().size(), 1);  // the confirmation alone
+    }
+
+    // A model beside another: its logs and files go, the other's stay. The only model: every log
+    // table is emptied and the data folder made anew, empty; the tree keeps one bare root.
+    void deleteModel()
+    {
+        deleteAt(QStringLiteral("1 #"), {QStringLiteral("qmt")});
+        QCOMPARE(names(), (QStringList{"iv1", "al1", "ev1"}));
+        QVERIFY(!trendFile("ivX") && trendFile("iv1"));
+        QCOMPARE(keys(w->tvwLog), (QStringList{"0 #", "1.05/24 M", "1.05/24 I", "1.05/24 A", "1.----- M", "1.----- E"}));
+        QCOMPARE(keys(w->lvwLog), (QStringList{"1.05/24 M", "1.----- M"}));
+
+        deleteAt(QStringLiteral("0 #"), {QStringLiteral("qmt")});
+        QVERIFY(names().isEmpty());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Alarm_Data")), 0);
+        QVERIFY(QFileInfo(gDataFolder).isDir());
+        QVERIFY(QDir(gDataFolder).isEmpty());
+        QCOMPARE(keys(w->tvwLog), QStringList{"0 #"});
+        QVERIFY(keys(w->lvwLog).isEmpty());
+        QCOMPARE(messages().size(), 1);
+    }
+
+    // A statement that fails: reported under the command's title, nothing deleted, the row stays.
+    void failureIsReported()
+    {
+        exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Log_head BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        showList(QStringLiteral("1.05/24 I"));
+        deleteAt(QStringLiteral("1 G"), {QStringLiteral("qmt")});
+        const QStringList shown = messages();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(1).startsWith(QStringLiteral("Delete Sample: ")) && shown.at(1).contains("refused"),
+                 qPrintable(shown.at(1)));
+        QCOMPARE(names(), (QStringList{"iv1", "al1", "ev1", "ivX"}));
+        QVERIFY(trendFile("iv1"));
+        QCOMPARE(keys(w->lvwLog), QStringList{"1 G"});
+    }
+
+    // A trend file that cannot be removed: the log is gone, and the file is named to the user.
+    void fileLeftIsReported()
+    {
+        const QString path = TrendFilePath(QStringLiteral("05/24"), QStringLiteral("iv1"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        showList(QStringLiteral("1.05/24 I"));
+        deleteAt(QStringLiteral("1 G"), {QStringLiteral("qmt")});
+        const QStringList shown = messages();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY2(shown.at(1).contains(QDir::toNativeSeparators(path)), qPrintable(shown.at(1)));
+        QCOMPARE(names(), (QStringList{"al1", "ev1", "ivX"}));
+        QVERIFY(keys(w->lvwLog).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDeleteCommand)
+#include "tst_deletecommand.moc"

@@ -1,0 +1,214 @@
+// The access password window on real widgets, driven through the scripted dialog service: the right
+// password (in any letter case) closes it accepted, a wrong one is reported and keeps it open, an
+// empty "Continue" or the close box closes it not accepted; the change sequence; Enter and Esc.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "browser/frmPassword.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "platform/Dialogs.h"
+
+namespace {
+void type(frmPassword *w, const QString &text)
+{
+    w->txtPass->setText(text);
+}
+
+void press(frmPassword *w, int button)
+{
+    QTest::mouseClick(w->cmdPass[size_t(button)], Qt::LeftButton);
+}
+
+// The messages shown since the last call, as "title: text".
+QStringList messages()
+{
+    QStringList texts;
+    for (const Dialogs::Shown &s : Dialogs::shown())
+        if (s.kind == QLatin1String("message"))
+            texts << s.title + QStringLiteral(": ") + s.text;
+    Dialogs::clearShown();
+    return texts;
+}
+
+// Shows the window through the callers' road; steps drive it while it is open.
+bool ask(const std::function<void(frmPassword *)> &steps)
+{
+    Dialogs::onNextModal([steps](QDialog *dialog) {
+        auto *w = qobject_cast<frmPassword *>(dialog);
+        if (w)
+            steps(w);
+        return dialog->result();
+    });
+    return AskAccessPassword(nullptr);
+}
+}  // namespace
+
+class TestFrmPassword : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+    void init()
+    {
+        gAccessPassword = QStringLiteral("qmt");
+        gPasswordAccepted = true;  // the callers' road clears it
+        Dialogs::clearAnswers();
+        Dialogs::clearShown();
+    }
+
+    void atRest()
+    {
+        frmPassword w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Password"));
+        QCOMPARE(w.lblPass->text(), QStringLiteral("Please input password."));
+        QCOMPARE(w.cmdPass[0]->text(), QStringLiteral("Continue"));
+        QCOMPARE(w.cmdPass[1]->text(), QStringLiteral("Change Password"));
+        QVERIFY(w.txtPass->text().isEmpty());
+        QCOMPARE(w.txtPass->echoMode(), QLineEdit::Password);
+        QVERIFY(w.cmdPass[0]->isDefault());
+        QVERIFY(w.cmdPass[0]->geometry().bottom() < w.height());
+    }
+
+    // What "Continue" does with what is typed, and what the caller then sees.
+    void continueButton_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << "qmt" << true;
+        QTest::newRow("other letter case") << "QmT" << true;
+        QTest::newRow("empty") << "" << false;
+    }
+    void continueButton()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        bool open = true;
+        QCOMPARE(ask([&](frmPassword *w) {
+                     type(w, typed);
+                     press(w, 0);
+                     open = w->isVisible();
+                 }),
+                 accepted);
+        QVERIFY(!open);
+        QVERIFY(messages().isEmpty());
+    }
+
+    // A wrong password is reported, the window stays open with the text, and may be tried again.
+    void wrongPasswordStaysOpen()
+    {
+        QStringList shown;
+        bool openAfterWrong = false;
+        QString kept;
+        QVERIFY(ask([&](frmPassword *w) {
+            type(w, QStringLiteral("qm"));
+            press(w, 0);
+            openAfterWrong = w->isVisible();
+            kept = w->txtPass->text();
+            shown = messages();
+            type(w, QStringLiteral("QMT"));
+            press(w, 0);
+        }));
+        QVERIFY(openAfterWrong);
+        QCOMPARE(kept, QStringLiteral("qm"));
+        QCOMPARE(shown, QStringList{QStringLiteral("Password: Incorrect Password Entered")});
+    }
+
+    void closeBoxIsNotAccepted()
+    {
+        QVERIFY(!ask([](frmPassword *w) {
+            type(w, QStringLiteral("qmt"));
+            w->close();
+        }));
+    }
+
+    // Esc answers nothing; Enter presses "Continue" in every step, so the current password typed in
+    // the change sequence is accepted.
+    void keys()
+    {
+        bool openAfterEsc = false;
+        QVERIFY(ask([&](frmPassword *w) {
+            QTest::keyClick(w->txtPass, Qt::Key_Escape);
+            openAfterEsc = w->isVisible();
+            press(w, 1);
+            type(w, QStringLiteral("qmt"));
+            QTest::keyClick(w->txtPass, Qt::Key_Return);
+        }));
+        QVERIFY(openAfterEsc);
+    }
+
+    // The change sequence: a wrong current password and an empty new one are ignored without a message;
+    // a confirmed new password replaces the old one at once (stored as typed, compared in any case),
+    // and the box keeps it so that "Continue" accepts it.
+    void changePassword()
+    {
+        QStringList steps;
+        QVERIFY(ask([&](frmPassword *w) {
+            const auto step = [&] { steps << w->cmdPass[1]->text() + QStringLiteral(" / ") + w->lblPass->text(); };
+            type(w, QStringLiteral("left over"));
+            press(w, 1);
+            QVERIFY(w->txtPass->text().isEmpty());
+            step();
+            type(w, QStringLiteral("wrong"));
+            press(w, 1);
+            step();
+            type(w, QStringLiteral("QMT"));
+            press(w, 1);
+            QVERIFY(w->txtPass->text().isEmpty());
+            step();
+            press(w, 1);  // empty new password
+            step();
+            type(w, QStringLiteral("New1"));
+            press(w, 1);
+            step();
+            QVERIFY(messages().isEmpty());
+            type(w, QStringLiteral("nEW1"));
+            press(w, 1);
+            step();
+            QCOMPARE(messages(), QStringList{QStringLiteral("Change password: Change new password.")});
+            QCOMPARE(gAccessPassword, QStringLiteral("nEW1"));
+            QCOMPARE(w->txtPass->text(), QStringLiteral("nEW1"));
+            QCOMPARE(w->focusWidget(), w->txtPass);
+            press(w, 0);
+        }));
+        QCOMPARE(steps, (QStringList{QStringLiteral("Current password / Input current password."),
+                                     QStringLiteral("Current password / Input current password."),
+                                     QStringLiteral("New Password / Input new password."),
+                                     QStringLiteral("New Password / Input new password."),
+                                     QStringLiteral("Confirm New Password / Input new password again."),
+                                     QStringLiteral("Change Password / Please input password.")}));
+    }
+
+    // A confirmation that differs keeps the password, empties the box and starts over.
+    void changeNotConfirmed()
+    {
+        QStringList shown;
+        QString box, caption;
+        QVERIFY(!ask([&](frmPassword *w) {
+            press(w, 1);
+            type(w, QStringLiteral("qmt"));
+            press(w, 1);
+            type(w, QStringLiteral("abc"));
+            press(w, 1);
+            type(w, QStringLiteral("abd"));
+            press(w, 1);
+            shown = messages();
+            box = w->txtPass->text();
+            caption = w->cmdPass[1]->text();
+            press(w, 0);
+        }));
+        QCOMPARE(shown, QStringList{QStringLiteral("Change password: Not Changed password.")});
+        QCOMPARE(gAccessPassword, QStringLiteral("qmt"));
+        QVERIFY(box.isEmpty());
+        QCOMPARE(caption, QStringLiteral("Change Password"));
+    }
+};
+
+QTEST_MAIN(TestFrmPassword)
+#include "tst_frmpassword.moc"

@@ -1,0 +1,24 @@
+#include "support/MainWindowFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include "core/Globals.h"
+#include "mainwindow/frmMain.h"
+
+namespace TestSupport {
+std::unique_ptr<frmMain> loadedMainWindow(const QString &parent)
+{
+    ResetGlobals();
+    static int run = 0;
+    const QString folder = QDir(parent).filePath(QStringLiteral("%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++run));
+    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
+        return nullptr;
+    auto w = std::make_unique<frmMain>();
+    if (!w->Form_Load())
+        return nullptr;
+    w->resize(1100, 820);
+    w->show();
+    return w;
+}
+}  // namespace TestSupport
