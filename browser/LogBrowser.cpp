@@ -203,8 +203,8 @@ void LogBrowser::cmdDetail_Click()
     if (!w->optBrowse[0]->isChecked() && !w->optBrowse[1]->isChecked())
         w->optBrowse[0]->setChecked(true);
     gCondensedView = !gCompletelyView;
-    if (OpenDataView)
-        OpenDataView();
+    if (OpenDataView && !OpenDataView())
+        return;
     w->ShowPage(3);
     if (m_selection.Types != clsAlarm::AlarmTypes)
         return;

@@ -79,10 +79,11 @@ public:
 
     // Set by the detail pane: shows the row or node of key (with its model) and names it in the
     // selection. Set by the deletion: runs the delete command for the key in mnuDelete's Tag. Set by
-    // the data viewer: opens the selection. An unset hook does nothing.
+    // the data viewer: opens the selection, false when it could not (the page then stays hidden). An
+    // unset hook does nothing.
     std::function<void(const QString &key, const QString &model)> ShowLogPreview;
     std::function<void()> mnuDelete_Click;
-    std::function<void()> OpenDataView;
+    std::function<bool()> OpenDataView;
 
 private:
     void connectControls();

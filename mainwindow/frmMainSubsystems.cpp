@@ -6,6 +6,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 #include "viewer/DataTables.h"
+#include "viewer/DataViewer.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -14,5 +15,6 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogPreview(browser);
     AttachLogDeletion(browser);
+    AttachDataViewer(window, browser);
     AttachDataTables(window, browser);
 }

@@ -99,13 +99,47 @@ int Dialogs::message(const QString &text, int style, const QString &title, QWidg
 
 QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
+    return saveFileName(parent, title, dir, filter, nullptr);
+}
+
+QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                              int *filterIndex)
+{
     QString answer;
-    if (state().scripted)
-        answer = takeAnswer(QString()).toString();
-    else
-        answer = QFileDialog::getSaveFileName(parent, title, dir, filter);
+    int index = 0;
+    if (state().scripted) {
+        const QVariant scripted = takeAnswer(QString());
+        if (scripted.metaType() == QMetaType::fromType<QVariantList>()) {
+            const QVariantList pair = scripted.toList();
+            answer = pair.value(0).toString();
+            index = pair.value(1).toInt();
+        } else {
+            answer = scripted.toString();
+        }
+    } else {
+        const QStringList filters = filter.split(QStringLiteral(";;"));
+        QString chosen = filters.value(0);
+        answer = QFileDialog::getSaveFileName(parent, title, dir, filter, &chosen);
+        index = qMax(0, int(filters.indexOf(chosen)));
+    }
+    if (filterIndex)
+        *filterIndex = index;
     record({QStringLiteral("save"), title, filter, 0, answer});
     return answer;
+}
+
+QString Dialogs::filterList(const QString &pairs)
+{
+    const QStringList parts = pairs.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts[i].trimmed();
+        if (description.isEmpty())
+            continue;
+        const QString pattern = parts[i + 1].trimmed();
+        filters << (description.contains(pattern) ? description : description + QStringLiteral(" (") + pattern + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 QString Dialogs::openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)

@@ -36,6 +36,13 @@ public:
     static int message(const QString &text, int style = OkOnly, const QString &title = QString(),
                        QWidget *parent = nullptr);
     static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
+    // As above; filterIndex receives the position of the chosen filter in the ";;" list. A scripted
+    // answer is the file name (first filter) or a list of the file name and the filter's position.
+    static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                                int *filterIndex);
+    // A filter list of the original's form, "description|pattern|description|pattern", in the
+    // dialog's ";;" form; a pair without a description is dropped.
+    static QString filterList(const QString &pairs);
     static QString openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
     // Returns false when cancelled.
     static bool font(QWidget *parent, QFont &font);

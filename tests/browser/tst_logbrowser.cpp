@@ -356,7 +356,7 @@ private slots:
         QCOMPARE(shown.at(1).title, GetResText(5360));
 
         bool opened = false;
-        b->OpenDataView = [&opened] { opened = true; };
+        b->OpenDataView = [&opened] { opened = true; return true; };
         b->tvwLog_NodeClick(node("1.05/23 I"));
         b->LastClickedKey = "1 G";
         b->lvwLog_DblClick();

@@ -1,0 +1,577 @@
+// The data viewer page on logs the program stored itself: every kind a download imports is parsed
+// from one image and stored by its records into a real SQLite file and trend files, the log is
+// chosen in the browser and opened with "View Data".
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/BrowseKinds.h"
+#include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "logs/events/clsAlarmEvents.h"
+#include "logs/events/clsPowerEvents.h"
+#include "logs/events/clsSettingEvents.h"
+#include "logs/events/clsTroubleEvents.h"
+#include "logs/history/clsHistorys.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsInterval.h"
+#include "logs/trend/clsIntervals.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
+#include "viewer/DataViewer.h"
+
+namespace {
+QStringList rowTexts(const QmGrid *grid, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < grid->cols(); ++c)
+        cells << grid->textMatrix(row, c);
+    return cells;
+}
+
+QVariant scalar(const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    if (!DbSelect(q, sql, binds) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool exec(const QString &sql, const QVariantList &binds)
+{
+    return DbExec(Database::connection(gDatabasePath), sql, binds);
+}
+
+QList<Dialogs::Shown> messages()
+{
+    QList<Dialogs::Shown> out;
+    for (const Dialogs::Shown &s : Dialogs::shown())
+        if (s.kind == QLatin1String("message"))
+            out << s;
+    return out;
+}
+}  // namespace
+
+class TestDataViewer : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    LogBrowser *b = nullptr;
+    DataViewer *v = nullptr;
+    int m_tableFills = 0;
+    QList<bool> m_graphLoads;
+
+    qint32 firstLog(int types)
+    {
+        return scalar(QStringLiteral("Select Min(SeqNo) From Log_head Where Types = ?"), {types}).toInt();
+    }
+
+    // Chooses the log in the browse list and presses "View Data".
+    void viewLog(qint32 seqNo, int types)
+    {
+        w->NewDataFlag = true;
+        w->cmdInst_Click(2);
+        QList<QTreeWidgetItem *> nodes;
+        for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
+            nodes << w->tvwLog->topLevelItem(i);
+        QTreeWidgetItem *chosen = nullptr;
+        while (!nodes.isEmpty() && !chosen) {
+            QTreeWidgetItem *node = nodes.takeFirst();
+            for (int i = 0; i < node->childCount(); ++i)
+                nodes << node->child(i);
+            const QString key = node->data(0, LogBrowser::KeyRole).toString();
+            const BrowseKind *folder = KindOfFolderLetter(KeyKind(key));
+            if (!folder || folder->types != types)
+                continue;
+            QVERIFY(b->FillLogList(key, b->NodeModelName(node)));
+            for (int r = 0; r < w->lvwLog->topLevelItemCount(); ++r) {
+                QTreeWidgetItem *row = w->lvwLog->topLevelItem(r);
+                if (KeyNumber(LogBrowser::RowKey(row)) == seqNo)
+                    chosen = row;
+            }
+        }
+        QVERIFY2(chosen, qPrintable(QStringLiteral("log %1 of kind %2 not listed").arg(seqNo).arg(types)));
+        b->lvwLog_ItemClick(chosen);
+        QCOMPARE(b->BrowseSelection().Types, types);
+        w->cmdDetail->click();
+    }
+
+    // Every log of a kind in the image, stored as a download stores it.
+    template <class Collection>
+    void storeKind(const QString &image)
+    {
+        Collection logs;
+        logs.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(logs.ReadBinaryLog(image));
+        for (qint32 i = 1; i <= logs.Count(); ++i) {
+            auto *record = logs.Item(i);
+            record->setInstrument(&w->CurrentInstrument());
+            QString error;
+            QVERIFY2(record->Update(&error), qPrintable(error));
+        }
+    }
+
+    QString caption() const { return w->fraMenu[3]->title(); }
+    bool commandsEnabled(std::initializer_list<int> indexes) const
+    {
+        for (int i : indexes)
+            if (!w->cmdBrowse[size_t(i)]->isEnabled())
+                return false;
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        gModelSwitch = true;  // the browser lists power and setting events
+        b = w->findChild<LogBrowser *>();
+        v = w->findChild<DataViewer *>();
+        QVERIFY(b && v);
+        m_tableFills = 0;
+        m_graphLoads.clear();
+        w->FillDataTable = [this](QString *) { ++m_tableFills; return true; };
+        v->Graph.LoadTrendGraph = [this](bool keep, QString *) { m_graphLoads << keep; return true; };
+
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("download"))->build(image);
+        QVERIFY(image.save(w->DumpFilePath));
+        storeKind<clsIntervals>(w->DumpFilePath);
+        storeKind<clsAlarms>(w->DumpFilePath);
+        storeKind<clsAlarmEvents>(w->DumpFilePath);
+        storeKind<clsTroubleEvents>(w->DumpFilePath);
+        storeKind<clsHistorys>(w->DumpFilePath);
+        storeKind<clsPowerEvents>(w->DumpFilePath);
+        storeKind<clsSettingEvents>(w->DumpFilePath);
+        QVERIFY(firstLog(1) > 0 && firstLog(2) > 0 && firstLog(9) > 0);
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    // Caption, commands and options of every kind the import stored.
+    void controlsPerKind_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("kindText");
+        QTest::addColumn<bool>("graph");
+        QTest::addColumn<bool>("intervalBoxes");
+        QTest::newRow("interval trend") << 1 << "Interval Trend" << true << true;
+        QTest::newRow("alarm trend") << 2 << "Alarm Trend" << true << false;
+        QTest::newRow("calibration history") << 3 << "Calibration History" << false << false;
+        QTest::newRow("bump test") << 10 << "BumpTest" << false << false;
+        QTest::newRow("alarm events") << 5 << "Alarm Events" << false << false;
+        QTest::newRow("trouble events") << 6 << "Trouble Events" << false << false;
+        QTest::newRow("power events") << 7 << "Power Events" << false << false;
+        QTest::newRow("setting changes") << 14 << "Change Settings" << false << false;
+    }
+    void controlsPerKind()
+    {
+        QFETCH(int, types);
+        QFETCH(QString, kindText);
+        QFETCH(bool, graph);
+        QFETCH(bool, intervalBoxes);
+        // A graph chosen before: a kind without one falls back to the table.
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(types), types);
+        QVERIFY(w->fraMenu[3]->isVisible());
+        QCOMPARE(caption(), "Data View(" + kindText + ")");
+        QVERIFY(commandsEnabled({0, 1, 2, 3, 4}));
+        QCOMPARE(w->optBrowse[1]->isEnabled(), graph);
+        QCOMPARE(w->optBrowse[0]->isChecked(), !graph);
+        QCOMPARE(w->chkEvent->isEnabled(), intervalBoxes);
+        QCOMPARE(w->chkOutline->isEnabled(), intervalBoxes);
+        QCOMPARE(m_graphLoads, graph ? QList<bool>{false} : QList<bool>{});
+        // The table is built only in the table view.
+        QCOMPARE(m_tableFills, graph ? 0 : 1);
+        QVERIFY(!v->ViewSwitched);
+        QVERIFY(messages().isEmpty());
+    }
+
+    void identityBlock_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {3, 10, 5, 6, 7, 14})
+            QTest::newRow(qPrintable(QString::number(types))) << types;
+    }
+    // Histories and event logs: the five-row block of identities and the last download.
+    void identityBlock()
+    {
+        QFETCH(int, types);
+        const qint32 seqNo = firstLog(types);
+        viewLog(seqNo, types);
+        const QmGrid *s = w->vfgSummary;
+        QCOMPARE(s->rows(), 5);
+        QCOMPARE(s->cols(), 2);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        QVERIFY(DbSelect(q, QStringLiteral("Select SerialNo, StationID, UserID, Dates From Log_head Where SeqNo = ?"),
+                         {seqNo}) && q.next());
+        const auto orDashes = [](const QString &id, int n) { return id.trimmed().isEmpty() ? QString(n, u'-') : id; };
+        QCOMPARE(rowTexts(s, 0), (QStringList{"Property", "Value"}));
+        QCOMPARE(rowTexts(s, 1), (QStringList{"Serial No.", orDashes(q.value(0).toString(), 20)}));
+        QCOMPARE(rowTexts(s, 2), (QStringList{"Station ID", orDashes(q.value(1).toString(), 16)}));
+        QCOMPARE(rowTexts(s, 3), (QStringList{"User ID", orDashes(q.value(2).toString(), 16)}));
+        QCOMPARE(rowTexts(s, 4),
+                 (QStringList{"Last Download", FormatGeneralDate(VbDate::fromIso(q.value(3).toString()))}));
+        QCOMPARE(s->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
+        QCOMPARE(s->cellAlignment(3, 1), int(QmGrid::AlignLeftCenter));
+    }
+
+    // The interval trend's sheet: head block, titles, statistics and alarm points.
+    void intervalTrendSheet()
+    {
+        const qint32 seqNo = firstLog(1);
+        // Edge cases the stored log lacks: a lunch break, the A-1H flag, a low-range maximum, a point
+        // below minus a tenth of the upper limit.
+        QVERIFY(exec(QStringLiteral("Update Log_head Set LunchBreak = 1, AH1 = 1, Gas1LoFlag = 32, Gas1Full_l = 10,"
+                                    " Gas1Point_l = 1, Gas1Unit_l = 'ppm', Gas1Max = 5, Gas3Warning = -60"
+                                    " Where SeqNo = ?"),
+                     {seqNo}));
+        viewLog(seqNo, 1);
+        const QmGrid *s = w->vfgSummary;
+        QCOMPARE(s->rows(), 19);
+        QCOMPARE(s->cols(), 7);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        QVERIFY(DbSelect(q, QStringLiteral("Select Names, Dates, Last From Log_head Where SeqNo = ?"), {seqNo}) && q.next());
+        const QString start = FormatGeneralDate(VbDate::fromIso(q.value(1).toString()));
+        const QString end = FormatGeneralDate(VbDate::fromIso(q.value(2).toString()));
+        QCOMPARE(rowTexts(s, 0), (QStringList{"Property"} << QStringList(6, "Value")));
+        QCOMPARE(rowTexts(s, 1), (QStringList{"Name"} << QStringList(6, q.value(0).toString())));
+        QCOMPARE(s->textMatrix(2, 1), start + " (After Lunch break)  to " + end);
+        QCOMPARE(s->textMatrix(3, 1), QStringLiteral("SN0042"));
+        const clsInterval &record = b->BrowseSelection().Interval();
+        QCOMPARE(s->textMatrix(6, 1), QString::number(record.DataCount() + record.EventCount()));
+        QCOMPARE(s->textMatrix(6, 1), QStringLiteral("6"));  // five samples and one alarm
+        QCOMPARE(s->textMatrix(7, 1), QStringLiteral("10"));
+        QCOMPARE(rowTexts(s, 8),
+                 (QStringList{"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "CO(500ppm)", "----(---)", "----(---)",
+                              "Temperature"}));
+        // The maximum in its low range ("over" above it), the average in the normal one.
+        QCOMPARE(s->textMatrix(10, 0), QStringLiteral("Max"));
+        QCOMPARE(s->textMatrix(10, 1), QStringLiteral("5.0 ppm"));
+        QCOMPARE(s->textMatrix(9, 1), QStringLiteral("10 %LEL"));
+        // No maximum: placeholders in the statistics, "*****" in the temperature column.
+        QCOMPARE(s->textMatrix(10, 4), QStringLiteral("-----"));
+        QCOMPARE(s->textMatrix(10, 6), QStringLiteral("*****"));
+        QCOMPARE(s->textMatrix(14, 0), QStringLiteral("Warning"));
+        QCOMPARE(s->textMatrix(14, 1), QStringLiteral("100 %LEL"));
+        QCOMPARE(s->textMatrix(15, 1), QStringLiteral("OVER"));  // alarm 200 above the full scale 100
+        QCOMPARE(s->textMatrix(14, 3), QStringLiteral("-OVER"));
+        QCOMPARE(s->textMatrix(14, 4), QStringLiteral("-----"));  // channel not in use
+        QCOMPARE(s->textMatrix(18, 0), QStringLiteral("TWA (A-1H)"));
+        QCOMPARE(s->cellBackColor(8, 3), QColor(224, 224, 224));
+        QVERIFY(!s->cellBackColor(8, 0).isValid());
+        QVERIFY(s->mergeRow(7) && !s->mergeRow(8));
+        QCOMPARE(s->cellAlignment(11, 2), int(QmGrid::AlignLeftCenter));
+        QCOMPARE(s->cellAlignment(12, 2), int(QmGrid::AlignCenterCenter));
+        for (int r = 0; r < 19; ++r)
+            QVERIFY(!s->rowHidden(r));
+    }
+
+    // A bar hole shows its sheet alone, hides five rows and empties the table.
+    void barHole()
+    {
+        viewLog(firstLog(1), 1);
+        w->vfgBrowse->setTextMatrix(0, 0, QStringLiteral("old"));
+        const int rows = w->vfgBrowse->rows();
+        viewLog(firstLog(9), 9);
+        QCOMPARE(caption(), QStringLiteral("Data View(BarHole)"));
+        QVERIFY(commandsEnabled({0, 1, 2}));
+        QVERIFY(!w->cmdBrowse[3]->isEnabled());
+        QVERIFY(!w->optBrowse[0]->isChecked() && !w->optBrowse[1]->isChecked());
+        QVERIFY(!w->optBrowse[0]->isEnabled() && !w->optBrowse[1]->isEnabled());
+        QVERIFY(w->vfgSummary->isVisible());
+        QVERIFY(v->TextView());
+        const QmGrid *s = w->vfgSummary;
+        for (int r = 0; r < 19; ++r)
+            QCOMPARE(s->rowHidden(r), r == 9 || (r >= 14 && r <= 17));
+        QCOMPARE(rowTexts(s, 6).mid(0, 2), (QStringList{"-----", "-----"}));
+        QCOMPARE(s->textMatrix(7, 1), QStringLiteral("30"));
+        QCOMPARE(w->vfgBrowse->textMatrix(0, 0), QString());
+        QCOMPARE(w->vfgBrowse->rows(), rows);
+        // An interval trend after it shows every row again.
+        viewLog(firstLog(1), 1);
+        for (int r = 0; r < 19; ++r)
+            QVERIFY(!s->rowHidden(r));
+    }
+
+    void alarmTrendSheet()
+    {
+        const qint32 seqNo = firstLog(2);
+        viewLog(seqNo, 2);
+        const QmGrid *s = w->vfgSummary;
+        QCOMPARE(s->rows(), 14);
+        QCOMPARE(s->textMatrix(2, 0), QStringLiteral("Alarm Date/Time"));
+        QCOMPARE(s->textMatrix(2, 1), FormatGeneralDate(VbDate::fromParts(2024, 4, 1, 12, 0, 0)));
+        QCOMPARE(s->textMatrix(6, 1), QStringLiteral("720"));
+        QCOMPARE(s->textMatrix(7, 1), QStringLiteral("1"));
+        QCOMPARE(s->textMatrix(9, 0), QStringLiteral("Warning"));
+        QCOMPARE(s->textMatrix(9, 2), QStringLiteral("10.0 vol%"));
+        QCOMPARE(s->textMatrix(13, 0), QStringLiteral("TWA "));
+        // Sampling 2 makes it an interval trend by caption (the browser files it elsewhere, so the
+        // selection is named here).
+        QVERIFY(exec(QStringLiteral("Update Log_head Set Sampling = 2 Where SeqNo = ?"), {seqNo}));
+        w->cmdDetail->click();
+        QCOMPARE(caption(), QStringLiteral("Data View(Interval Trend)"));
+    }
+
+    // Table and graph: the first switch builds the view the opening did not build, later ones only
+    // show it; the graph's channels come back on every later switch to it.
+    void viewSwitches()
+    {
+        QList<std::pair<int, bool>> shown;
+        v->Graph.SampleVisible = [&shown](int series, bool on) { shown << std::pair{series, on}; };
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        QCOMPARE(m_tableFills, 1);
+        QCOMPARE(m_graphLoads, QList<bool>{false});
+        w->optBrowse[1]->click();
+        QVERIFY(w->tsmGraph->isVisible() && !w->vfgBrowse->isVisible());
+        QCOMPARE(m_graphLoads, (QList<bool>{false, false}));
+        QVERIFY(v->ViewSwitched);
+        w->optBrowse[0]->click();
+        QVERIFY(w->vfgBrowse->isVisible() && !w->tsmGraph->isVisible());
+        QCOMPARE(m_tableFills, 1);
+        w->chkBrowse[0]->setChecked(false);
+        shown.clear();
+        w->optBrowse[1]->click();
+        QCOMPARE(m_graphLoads.size(), 2);
+        QVERIFY(w->chkBrowse[0]->isChecked() && w->chkBrowse[0]->isVisible());
+        QVERIFY(!w->chkBrowse[3]->isVisible());  // channel not in use
+        QVERIFY(shown.contains(std::pair{0, true}) && shown.contains(std::pair{3, false}));
+        QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
+    }
+
+    void graphBoxes()
+    {
+        QList<std::pair<int, bool>> events;
+        bool cursor = false;
+        int zoom = 0;
+        v->Graph.SampleDataCount = [] { return 6; };
+        v->Graph.EventVisible = [&events](int series, bool on) { events << std::pair{series, on}; };
+        v->Graph.CursorVisible = [&cursor](bool on) { cursor = on; };
+        v->Graph.Zoom = [&zoom](int factor) { zoom = factor; };
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        w->chkBrowse[6]->setChecked(false);
+        w->chkBrowse[1]->click();
+        w->chkBrowse[1]->click();
+        QCOMPARE(events, (QList<std::pair<int, bool>>{{1, false}, {1, false}}));
+        events.clear();
+        w->chkBrowse[6]->click();
+        QCOMPARE(events.size(), 7);
+        QVERIFY(events.contains(std::pair{5, true}) && events.contains(std::pair{DataViewer::CommonEvents, true}));
+        w->chkBrowse[7]->click();
+        QVERIFY(cursor);
+        w->cmbBrowse->clear();
+        w->cmbBrowse->addItems({"1", "3"});
+        w->cmbBrowse->setCurrentIndex(1);
+        v->cmbBrowse_Click();
+        QCOMPARE(zoom, 3);
+        // The IR option reloads the graph keeping the boxes, except while the loading selects it.
+        v->optIr_Click(1);
+        QCOMPARE(v->IrRangeCode, DataViewer::IrVol);
+        QCOMPARE(m_graphLoads.last(), true);
+        const int loads = m_graphLoads.size();
+        v->IrRangeUpdating = true;
+        v->optIr_Click(0);
+        QCOMPARE(m_graphLoads.size(), loads);
+        QCOMPARE(v->IrRangeCode, DataViewer::IrVol);
+    }
+
+    void eventOnlyAndCondensed()
+    {
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        w->chkEvent->click();
+        QCOMPARE(m_tableFills, 2);
+        QVERIFY(!w->chkOutline->isEnabled());
+        w->chkEvent->click();
+        QVERIFY(w->chkOutline->isEnabled());
+        // Condensed reloads the log and sets the page up again.
+        const bool before = gCondensedView;
+        if (w->chkOutline->isChecked() != before)
+            w->chkOutline->setChecked(before);
+        w->chkOutline->click();
+        QCOMPARE(gCondensedView, !before);
+        QCOMPARE(m_tableFills, 4);
+        QCOMPARE(caption(), QStringLiteral("Data View(Interval Trend)"));
+        QVERIFY(messages().isEmpty());
+    }
+
+    // Copy: the log's text in the text view, the graph's picture otherwise.
+    void toClipboard()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        QString separator;
+        v->ExportLogText = [&separator](const QString &sep, QString *text, QString *) {
+            separator = sep;
+            *text = QStringLiteral("a\tb");
+            return true;
+        };
+        v->Graph.Picture = [] {
+            QImage image(4, 3, QImage::Format_RGB32);
+            image.fill(Qt::red);
+            return image;
+        };
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(3), 3);
+        w->cmdBrowse[1]->click();
+        QCOMPARE(separator, QStringLiteral("\t"));
+        QCOMPARE(clipboard->text(), QStringLiteral("a\tb"));
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(2), 2);
+        QVERIFY(!v->TextView());
+        w->cmdBrowse[1]->click();
+        QCOMPARE(clipboard->image().size(), QSize(4, 3));
+        // A failed text is reported; the clipboard keeps what it had.
+        v->ExportLogText = [](const QString &, QString *, QString *error) {
+            *error = QStringLiteral("no text");
+            return false;
+        };
+        w->optBrowse[0]->click();
+        w->cmdBrowse[1]->click();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().text, QStringLiteral("no text"));
+        QCOMPARE(clipboard->image().size(), QSize(4, 3));
+    }
+
+    // Export: the chosen file written whole, the list separator or TAB by the filter, an existing
+    // file kept on No, the name proposed again with the other extension.
+    void exportFile()
+    {
+        v->ExportLogText = [](const QString &sep, QString *text, QString *) {
+            *text = QStringLiteral("x") + sep + QStringLiteral("y");
+            return true;
+        };
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        const QString path = QDir::current().filePath(QStringLiteral("out.txt"));
+        Dialogs::queueAnswer(path);
+        w->cmdBrowse[2]->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("x,y"));  // an interval trend's text as it stands
+        file.close();
+        QCOMPARE(w->LastExportFile, path);
+        QCOMPARE(gBusyState, 0);
+        QCOMPARE(Dialogs::shown().last().text,
+                 QStringLiteral("Comma csv (*.csv);;Tab csv (*.csv);;Text Comma (*.txt);;"
+                                "As a unit is indicated with the separation output (*.csv)"));
+        // The second filter writes TAB; the answer No keeps the old file.
+        Dialogs::queueAnswer(QVariantList{path, 1});
+        Dialogs::queueAnswer(int(Dialogs::No));
+        w->cmdBrowse[2]->click();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("x,y"));
+        file.close();
+        QCOMPARE(messages().last().text, QStringLiteral("File Found. Over Write OK?"));
+        Dialogs::queueAnswer(QVariantList{path, 1});
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        w->cmdBrowse[2]->click();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("x\ty"));
+        file.close();
+        // Cancel writes nothing and says nothing.
+        const int shownMessages = messages().size();
+        w->cmdBrowse[2]->click();
+        QCOMPARE(messages().size(), shownMessages);
+        // Other kinds end their text with a line break.
+        viewLog(firstLog(5), 5);
+        const QString events = QDir::current().filePath(QStringLiteral("events.csv"));
+        Dialogs::queueAnswer(events);
+        w->cmdBrowse[2]->click();
+        QFile eventFile(events);
+        QVERIFY(eventFile.open(QIODevice::ReadOnly));
+        QCOMPARE(eventFile.readAll(), QByteArray("x,y\r\n"));
+        QCOMPARE(Dialogs::shown().last().text.count(QStringLiteral(";;")), 2);
+    }
+
+    void summaryAndReturn()
+    {
+        viewLog(firstLog(1), 1);
+        const bool shown = w->vfgSummary->isVisible();
+        w->cmdBrowse[3]->click();
+        QCOMPARE(w->vfgSummary->isVisible(), !shown);
+        w->cmdBrowse[3]->click();
+        QCOMPARE(w->vfgSummary->isVisible(), shown);
+        w->cmdBrowse[4]->click();
+        QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
+        QCOMPARE(b->BrowseSelection().Types, 1);
+    }
+
+    // A trend file gone: the reload fails, the user is told, the page is not shown.
+    void failedReloadIsReported()
+    {
+        const qint32 seqNo = firstLog(1);
+        viewLog(seqNo, 1);
+        QVERIFY(w->fraMenu[3]->isVisible());
+        clsInterval &record = b->BrowseSelection().Interval();
+        QVERIFY(QFile::remove(record.TrendFilePath()));
+        // From the page: Condensed reloads and fails; the page is emptied.
+        w->chkOutline->click();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().style, int(Dialogs::OkOnly) + int(Dialogs::Exclamation));
+        QCOMPARE(caption(), QStringLiteral("Data View"));
+        QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[3]->isEnabled());
+        QCOMPARE(w->vfgSummary->rows(), 1);
+        // From the browser: the page stays hidden.
+        viewLog(seqNo, 1);
+        QCOMPARE(messages().size(), 2);
+        QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
+        // The program goes on: another log opens.
+        viewLog(firstLog(2), 2);
+        QVERIFY(w->fraMenu[3]->isVisible());
+        QCOMPARE(caption(), QStringLiteral("Data View(Alarm Trend)"));
+    }
+
+    // A table that cannot be built is reported and not shown half built.
+    void failedRefreshIsReported()
+    {
+        w->FillDataTable = [](QString *error) {
+            *error = QStringLiteral("table failed");
+            return false;
+        };
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(5), 5);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().text, QStringLiteral("table failed"));
+        QVERIFY(!w->fraMenu[3]->isVisible());
+        QVERIFY(w->vfgBrowse->redraw());
+    }
+};
+
+QTEST_MAIN(TestDataViewer)
+#include "tst_dataviewer.moc"

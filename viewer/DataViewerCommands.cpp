@@ -1,0 +1,64 @@
+// The page's command buttons: print, copy, export, the summary sheet and the way back.
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "browser/BrowseDatasType.h"
+#include "mainwindow/frmMain.h"
+#include "platform/QmGrid.h"
+#include "viewer/DataViewer.h"
+#include "viewer/WaitCursor.h"
+
+namespace {
+enum Command { Print = 0, ToClipboard = 1, Export = 2, Summary = 3, Return = 4 };
+}  // namespace
+
+void DataViewer::cmdBrowse_Click(int Index)
+{
+    QString error;
+    bool ok = true;
+    switch (Index) {
+    case Print:
+        if (PrintLog) {
+            WaitCursor wait;
+            ok = PrintLog(!TextView(), &error);
+        }
+        break;
+    case ToClipboard: ok = copyToClipboard(&error); break;
+    case Export: ok = exportToFile(&error); break;
+    case Summary:
+        w->vfgSummary->setVisible(w->vfgSummary->isHidden());
+        w->Form_Resize();
+        break;
+    case Return: w->cmdInst_Click(2); break;
+    default: break;
+    }
+    if (!ok) {
+        // A cancelled dialog is no failure to report.
+        if (!error.isEmpty())
+            reportFailure(error);
+        return;
+    }
+    redrawGraph();
+}
+
+bool DataViewer::copyToClipboard(QString *error)
+{
+    WaitCursor wait;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (TextView()) {
+        if (!ExportLogText)
+            return true;
+        QString text;
+        if (!ExportLogText(QStringLiteral("\t"), &text, error))
+            return false;
+        clipboard->setText(text);
+        return true;
+    }
+    if (!Graph.Picture)
+        return true;
+    const QImage picture = Graph.Picture();
+    if (picture.isNull())
+        return true;
+    clipboard->setImage(picture);
+    return true;
+}

@@ -1,0 +1,126 @@
+// The page's view controls: table or graph, the graph's channels, event marks, cursor, zoom and IR
+// range, and the interval table's Event Only and Condensed boxes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "browser/BrowseDatasType.h"
+#include "core/Globals.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+#include "mainwindow/frmMain.h"
+#include "platform/QmGrid.h"
+#include "viewer/DataViewer.h"
+#include "viewer/WaitCursor.h"
+
+namespace {
+constexpr int EventBox = 6;
+constexpr int CursorBox = 7;
+}  // namespace
+
+void DataViewer::optBrowse_Click()
+{
+    WaitCursor wait;
+    QString error;
+    bool ok = true;
+    if (w->optBrowse[0]->isChecked()) {
+        if (!ViewSwitched) {
+            ok = ShowDetailView(&error);
+            ViewSwitched = true;
+        }
+    } else {
+        BrowseDatasType &sel = BrowseSelection();
+        const LogRecord *record = nullptr;
+        if (sel.Types == clsInterval::IntervalTypes)
+            record = &sel.Interval();
+        else if (sel.Types == clsAlarm::AlarmTypes)
+            record = &sel.Alarm();
+        if (record && !ViewSwitched) {
+            ok = loadGraph(false, &error);
+            ViewSwitched = true;
+        } else if (record) {
+            // Every enabled channel is shown again, whatever the user hid.
+            for (int c = 0; c < 6; ++c) {
+                const bool enabled = record->channel(c).Enable;
+                QCheckBox *box = w->chkBrowse[size_t(c)];
+                box->setChecked(enabled);
+                box->setVisible(enabled);
+                if (Graph.SampleVisible)
+                    Graph.SampleVisible(c, enabled);
+                chkBrowse_Click(c);
+            }
+            w->chkBrowse[EventBox]->show();
+            w->chkBrowse[CursorBox]->show();
+        }
+    }
+    if (!ok) {
+        emptyPage();
+        reportFailure(error);
+    }
+    w->Form_Resize();
+    if (ok)
+        redrawGraph();
+}
+
+void DataViewer::chkBrowse_Click(int Index)
+{
+    const bool ticked = w->chkBrowse[size_t(Index)]->isChecked();
+    if (Index < EventBox) {
+        if (Graph.SampleVisible)
+            Graph.SampleVisible(Index, ticked);
+        if (Graph.EventVisible)
+            Graph.EventVisible(Index, ticked && w->chkBrowse[EventBox]->isChecked());
+    } else if (Index == EventBox) {
+        if (Graph.EventVisible) {
+            const int series = Graph.SampleDataCount ? Graph.SampleDataCount() : 0;
+            for (int s = 0; s < series; ++s)
+                Graph.EventVisible(s, ticked);
+            Graph.EventVisible(CommonEvents, ticked);
+        }
+    } else if (Graph.CursorVisible) {
+        Graph.CursorVisible(ticked);
+    }
+    redrawGraph();
+}
+
+void DataViewer::chkEvent_Click()
+{
+    QString error;
+    if (!ShowDetailView(&error)) {
+        emptyPage();
+        reportFailure(error);
+        return;
+    }
+    w->chkOutline->setEnabled(!w->chkEvent->isChecked());
+}
+
+void DataViewer::chkOutline_Click()
+{
+    gCondensedView = w->chkOutline->isChecked();
+    QString error;
+    if (!OpenDataView(&error) && !error.isEmpty())
+        reportFailure(error);
+    w->Form_Resize();
+}
+
+void DataViewer::cmbBrowse_Click()
+{
+    bool ok = false;
+    const int factor = w->cmbBrowse->currentText().toInt(&ok);
+    if (ok && Graph.Zoom)
+        Graph.Zoom(factor);
+    redrawGraph();
+}
+
+void DataViewer::optIr_Click(int Index)
+{
+    if (IrRangeUpdating)
+        return;
+    IrRangeCode = Index == 0 ? IrLel : IrVol;
+    QString error;
+    if (!loadGraph(true, &error)) {
+        reportFailure(error);
+        return;
+    }
+    redrawGraph();
+}
