@@ -12,7 +12,7 @@
 // - Kinds: frames are QGroupBox (captioned) or QWidget (the centred inner frames and picture boxes);
 //   cmd QPushButton, chk QCheckBox, opt QRadioButton, cmb QComboBox, txt QLineEdit, lbl QLabel,
 //   shp QmShape, vfg QmGrid, rtbLog QTextEdit, tvwLog QTreeWidget, lvwLog QTreeWidget (list in report
-//   form). `tsmGraph` is a plain QWidget placeholder until the graph control replaces it.
+//   form), tsmGraph uclTsmGraph.
 // - A control's Tag is its dynamic property "Tag" (`fraIr->setProperty("Tag", "False")`); a
 //   button's background colour goes through `SetBackColor` / `BackColor`.
 // - Positions and sizes are twips through platform/Twips.h; controls are placed only by
@@ -43,6 +43,7 @@ class QmGrid;
 class QmShape;
 class clsInstrument;
 class uclQmif;
+class uclTsmGraph;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -153,7 +154,7 @@ public:
     QCheckBox *chkOutline = nullptr;
     QmGrid *vfgSummary = nullptr;
     QmGrid *vfgBrowse = nullptr;
-    QWidget *tsmGraph = nullptr;
+    uclTsmGraph *tsmGraph = nullptr;
     std::array<QCheckBox *, 8> chkBrowse{};
     QComboBox *cmbBrowse = nullptr;
     QGroupBox *fraIr = nullptr;

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
@@ -158,8 +159,7 @@ void frmMain::CreateViewerPage()
     vfgSummary = make<QmGrid>(page, "vfgSummary", 120, 612, 9600, 2600);
     vfgSummary->hide();
     vfgBrowse = make<QmGrid>(page, "vfgBrowse", 120, 612, 9600, 8000);
-    tsmGraph = make<QWidget>(page, "tsmGraph", 120, 612, 9600, 7000);
-    tsmGraph->setAutoFillBackground(true);
+    tsmGraph = make<uclTsmGraph>(page, "tsmGraph", 120, 612, 9600, 7000);
     tsmGraph->hide();
     const double browseWidth[8] = {1815, 1875, 1995, 2415, 2415, 1515, 1092, 1092};
     for (int i = 0; i < 8; ++i) {

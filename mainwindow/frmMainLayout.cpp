@@ -12,6 +12,7 @@
 
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
+#include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/FormatPattern.h"
 #include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
 
@@ -31,6 +32,44 @@ private slots:
         QCOMPARE(ParseSingle(QStringLiteral("2,5"), &ok), 2.5f);
         QVERIFY(IsNumericDot(QStringLiteral(" 2.5 ")));
         QCOMPARE(SingleToText(2.5f), QStringLiteral("2.5"));
+    }
+
+    void numberPatterns_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("##0.0") << "en_US" << 4.25 << "##0.0" << "4.3";
+        QTest::newRow("#0 whole") << "en_US" << 12.0 << "#0" << "12";
+        QTest::newRow("0.00 small") << "en_US" << 0.5 << "0.00" << "0.50";
+        QTest::newRow("000 pads") << "en_US" << 7.0 << "000" << "007";
+        QTest::newRow("# drops zeros") << "en_US" << 2.5 << "0.0##" << "2.5";
+        QTest::newRow("#.0 no lead") << "en_US" << 0.5 << "#.0" << ".5";
+        QTest::newRow("negative") << "en_US" << -3.25 << "#0.0" << "-3.3";
+        QTest::newRow("text around") << "en_US" << 5.0 << "#0 ppm" << "5 ppm";
+        QTest::newRow("general") << "en_US" << 12.5 << "" << "12.5";
+        QTest::newRow("comma locale") << "de_DE" << 4.25 << "##0.0" << "4,3";
+        QTest::newRow("comma general") << "de_DE" << 0.125 << "" << "0,125";
+    }
+
+    void numberPatterns()
+    {
+        QFETCH(QString, locale);
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(FormatNumberPattern(value, pattern), text);
+    }
+
+    void datePatterns()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const VbDate d = VbDate::fromParts(2026, 3, 5, 7, 8, 9);
+        QCOMPARE(FormatDatePattern(d, QStringLiteral("mm/dd hh:nn:ss")), QStringLiteral("03/05 07:08:09"));
+        QCOMPARE(FormatDatePattern(d, QStringLiteral("yyyy-m-d h:mm")), QStringLiteral("2026-3-5 7:08"));
+        QCOMPARE(FormatDatePattern(d, QStringLiteral("yy [s]")), QStringLiteral("26 [9]"));
     }
 
     void parseSingle_data()

@@ -13,6 +13,7 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"

@@ -1,0 +1,125 @@
+#include "core/FormatPattern.h"
+
+#include <QLocale>
+
+#include "core/GeneralDate.h"
+#include "core/LocaleNumbers.h"
+#include "core/ValueCodes.h"
+
+namespace {
+bool isDigitSign(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
+
+QString generalForm(double value)
+{
+    QString t = SingleToText(static_cast<float>(value));
+    const QString mark = UserLocale().decimalPoint();
+    if (mark != QLatin1String("."))
+        t.replace(QLatin1Char('.'), mark);
+    return t;
+}
+
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+}  // namespace
+
+QString FormatNumberPattern(double value, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return generalForm(value);
+    // the digit field: from the first digit sign (or point) to the last
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (isDigitSign(pattern[i]) || pattern[i] == QLatin1Char('.')) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return pattern;
+    const QString field = pattern.mid(first, last - first + 1);
+    const qsizetype point = field.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? field : field.left(point);
+    const QString fraction = point < 0 ? QString() : field.mid(point + 1);
+    const int decimals = static_cast<int>(fraction.count(QLatin1Char('0')) + fraction.count(QLatin1Char('#')));
+    const int required = static_cast<int>(fraction.count(QLatin1Char('0')));
+    const int wholeDigits = static_cast<int>(whole.count(QLatin1Char('0')));
+
+    QString t = FormatFixed(value, decimals);
+    const QString mark = UserLocale().decimalPoint();
+    if (decimals > required) {
+        qsizetype cut = 0;
+        while (cut < decimals - required && t.endsWith(QLatin1Char('0'))) {
+            t.chop(1);
+            ++cut;
+        }
+        if (cut == decimals && t.endsWith(mark))
+            t.chop(mark.size());
+    }
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    if (negative)
+        t.remove(0, 1);
+    qsizetype digits = t.indexOf(mark);
+    if (digits < 0)
+        digits = t.size();
+    if (wholeDigits == 0 && t.startsWith(QLatin1Char('0')) && digits == 1)
+        t.remove(0, 1);
+    else if (digits < wholeDigits)
+        t.prepend(QString(wholeDigits - digits, QLatin1Char('0')));
+    if (negative)
+        t.prepend(QLatin1Char('-'));
+    return pattern.left(first) + t + pattern.mid(last + 1);
+}
+
+QString FormatDatePattern(const VbDate &date, const QString &pattern)
+{
+    const QDateTime dt = date.toDateTime();
+    const QDate d = dt.date();
+    const QTime tm = dt.time();
+    QString out;
+    bool afterHour = false;
+    qsizetype i = 0;
+    const auto run = [&](QChar c) {
+        qsizetype n = 0;
+        while (i + n < pattern.size() && pattern[i + n].toLower() == c)
+            ++n;
+        return n;
+    };
+    while (i < pattern.size()) {
+        const QChar c = pattern[i].toLower();
+        qsizetype n = 1;
+        bool hour = false;
+        if (c == QLatin1Char('y')) {
+            n = run(c);
+            out += n >= 4 ? QString::number(d.year()) : twoDigits(d.year() % 100);
+            n = n >= 4 ? 4 : n;
+        } else if (c == QLatin1Char('m')) {
+            n = std::min<qsizetype>(run(c), 2);
+            const int v = afterHour ? tm.minute() : d.month();
+            out += n == 2 ? twoDigits(v) : QString::number(v);
+        } else if (c == QLatin1Char('d')) {
+            n = std::min<qsizetype>(run(c), 2);
+            out += n == 2 ? twoDigits(d.day()) : QString::number(d.day());
+        } else if (c == QLatin1Char('h')) {
+            n = std::min<qsizetype>(run(c), 2);
+            out += n == 2 ? twoDigits(tm.hour()) : QString::number(tm.hour());
+            hour = true;
+        } else if (c == QLatin1Char('n')) {
+            n = std::min<qsizetype>(run(c), 2);
+            out += n == 2 ? twoDigits(tm.minute()) : QString::number(tm.minute());
+        } else if (c == QLatin1Char('s')) {
+            n = std::min<qsizetype>(run(c), 2);
+            out += n == 2 ? twoDigits(tm.second()) : QString::number(tm.second());
+        } else if (c == QLatin1Char('/')) {
+            out += LocaleDateSeparator();
+        } else if (c == QLatin1Char(':')) {
+            out += LocaleTimeSeparator();
+            hour = afterHour;  // "hh:mm" still reads minutes
+        } else {
+            out += pattern[i];
+        }
+        afterHour = hour;
+        i += n;
+    }
+    return out;
+}

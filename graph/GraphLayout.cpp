@@ -1,0 +1,183 @@
+// The layout of a drawing pass and what it draws first: the frame, the titles, the time grid and
+// the value grid, and one Y scale per shown series.
+#include <QLatin1String>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/FormatPattern.h"
+#include "core/Rounding.h"
+#include "graph/GraphDraw.h"
+#include "graph/GraphStore.h"
+#include "graph/GraphSurface.h"
+#include "platform/Twips.h"
+
+using namespace GraphLimits;
+
+namespace {
+constexpr float kLabelColumn = 560;
+constexpr float kFirstLabelEdge = 340;
+
+float roundf(double v) { return static_cast<float>(RoundHalfEven(v)); }
+
+// Series in the slots below this stand on the left.
+int leftSlots(const GraphStore &g) { return static_cast<int>(RoundHalfEven(g.N() / 2.0)); }
+
+int samplesInUse(const GraphStore &g) { return std::clamp<int>(g.SampleCount, 0, MaxSample + 1); }
+
+// Steps of a series' Y scale; none for a range without a step (a range a host set beyond what a
+// single holds gives none either).
+int tickCount(const SeriesRecord &r)
+{
+    if (r.YStep == 0)
+        return 0;
+    const double k = RoundHalfEven((static_cast<double>(r.MaxY) - r.MinY) / r.YStep);
+    return std::isfinite(k) && k > 0 && k <= 1000 ? static_cast<int>(k) : 0;
+}
+
+void printAt(GraphSurface &s, double x, double y, const QString &text)
+{
+    s.CurrentX = x;
+    s.CurrentY = y;
+    s.Print(text);
+}
+}  // namespace
+
+namespace GraphDraw {
+
+void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
+{
+    g.FormatX = QStringLiteral("mm/dd hh:nn:ss");
+    const int titles = (g.TitleTop.isEmpty() ? 0 : 1) + (g.TitleBottom.isEmpty() ? 0 : 1);
+
+    float total = 0;
+    float left = 0;
+    for (int i = 0; i < g.N(); ++i) {
+        const SeriesRecord &r = g.SeriesList[size_t(i)];
+        const QString &widest = r.FormatLow.size() > r.FormatY.size() ? r.FormatLow : r.FormatY;
+        const float w = static_cast<float>(s.TextWidth(widest)) + 370;
+        total += w;
+        if (i < leftSlots(g))
+            left += w;
+    }
+
+    const float L = static_cast<float>(s.TextHeight(QString()));
+    const float titleHeight = static_cast<float>(s.TextHeight(g.TitleBottom));
+    const float originX = onPicture ? 0 : g.SetDrawLeft;
+    const float originY = onPicture ? 0 : g.SetDrawTop;
+    const float width = onPicture ? static_cast<float>(s.ScaleWidth()) : g.SetDrawWidth;
+    const float height = onPicture ? static_cast<float>(s.ScaleHeight()) : g.SetDrawHeight;
+    g.PlotLeft = originX + left;
+    g.PlotTop = originY + 120 + (titles > 0 ? titleHeight : 0);
+    g.PlotWidth = width - total;
+    g.PlotHeight = height - L - (titles + 1) * titleHeight - 120;
+    if (g.PlotWidth <= 0)
+        g.PlotWidth = 1;
+    if (g.PlotHeight <= 0)
+        g.PlotHeight = 1;
+
+    if (g.MaxX == 0)
+        g.MinX = 0;
+    if (g.MaxX <= 0 || g.MinX >= g.MaxX) {
+        float largest = -1e11f;
+        for (int i = 0; i < samplesInUse(g); ++i)
+            largest = std::max(largest, static_cast<float>(g.SampleTimes[size_t(i)].Seconds));
+        g.MaxX = largest;
+    }
+    g.XStep = (g.MaxX - g.MinX) / 10;
+    g.XScale = g.MaxX != g.MinX ? g.PlotWidth / (g.MaxX - g.MinX) : 0;
+
+    AutoRangeY(g);
+}
+
+void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
+{
+    s.DrawWidth = g.ScaleLineWidth;
+    const float right = g.PlotLeft + g.PlotWidth;
+    const float bottom = g.PlotTop + g.PlotHeight;
+    s.Box(g.PlotLeft, g.PlotTop, right, bottom, g.ScaleColor);
+    s.ForeColor = g.ScaleColor;
+    const QColor grid = BlendColor(s.BackColor(), s.ForeColor, 0.8f);
+    const double L = s.TextHeight(QString());
+
+    // titles centred on the whole surface
+    if (!g.TitleTop.isEmpty())
+        printAt(s, (s.ScaleWidth() - s.TextWidth(g.TitleTop)) / 2, g.PlotTop - 1.5 * L, g.TitleTop);
+    if (!g.TitleBottom.isEmpty())
+        printAt(s, (s.ScaleWidth() - s.TextWidth(g.TitleBottom)) / 2, bottom + 1.5 * L, g.TitleBottom);
+
+    // time grid: a candidate about every tenth of the visible samples, a label only where it
+    // clears the one before
+    const double d = RoundHalfEven((g.MaxX - g.MinX) / (g.XStep / g.Zoom));
+    double step = d != 0 ? RoundHalfEven(g.SampleCount / d) : 0;
+    if (!(step >= 1))
+        step = 1;
+    double labelEnd = 0;
+    for (double i = 0; i < samplesInUse(g); i += step) {
+        const SampleTime &t = g.SampleTimes[size_t(i)];
+        const float sec = static_cast<float>(t.Seconds);
+        if (sec < g.MinX || sec > g.MaxX)
+            continue;
+        const double x = g.xPos(sec);
+        const QString label = FormatDatePattern(t.Stamp, g.FormatX);
+        const double w = s.TextWidth(label);
+        if (!(labelEnd < x - w / 2))
+            continue;
+        s.Line(x, bottom, x, bottom + 40, s.ForeColor);
+        printAt(s, x - w / 2, bottom + 80, label);
+        labelEnd = x + 1.125 * w / 2;
+        if (sec != g.MinX && sec != g.MaxX) {
+            s.DashDotDot = true;
+            s.Line(x, g.PlotTop, x, bottom, grid);
+            s.DashDotDot = false;
+        }
+    }
+
+    // value grid in tenths of the plot
+    const double tickX = 4 * Twips::perPixelX();
+    for (int j = 1; j <= 9; ++j) {
+        const double y = g.PlotTop + j * g.PlotHeight / 10.0;
+        s.Line(g.PlotLeft - tickX, y, g.PlotLeft, y, s.ForeColor);
+        s.Line(right + tickX, y, right, y, s.ForeColor);
+        s.DashDotDot = true;
+        s.Line(g.PlotLeft, y, right, y, grid);
+        s.DashDotDot = false;
+    }
+
+    // Y axes: the shown series close up in their side's label columns
+    double leftEdge = kFirstLabelEdge;
+    double rightEdge = right;
+    const double nameTop = (onPicture ? 0 : g.SetDrawTop) + 2 * Twips::perPixelY();
+    for (int i = 0; i < g.N(); ++i) {
+        const SeriesRecord &r = g.SeriesList[size_t(i)];
+        if (!r.Visible)
+            continue;
+        const int ticks = tickCount(r);
+        const bool onLeft = i < leftSlots(g);
+        double &edge = onLeft ? leftEdge : rightEdge;
+        const double R = edge + kLabelColumn;
+        s.ForeColor = r.Color;
+        // a long third name on the left starts where a short one would, running towards the plot
+        const double nameWidth = onLeft && i == 2 && r.Name.size() > 3 ? s.TextWidth(QStringLiteral("H2S"))
+                                                                      : s.TextWidth(r.Name);
+        printAt(s, R - nameWidth, nameTop, r.Name);
+        printAt(s, R - s.TextWidth(r.Unit), bottom + 1.5 * L, r.Unit);
+        for (int n = 0; n <= ticks; ++n) {
+            const float v = static_cast<float>(n) * r.YStep + r.MinY;
+            const QString label = FormatNumberPattern(v, r.FormatY);
+            printAt(s, R - s.TextWidth(label), g.yPos(v, i) - L / 2, label);
+        }
+        edge += kLabelColumn;
+    }
+}
+
+QColor BlendColor(const QColor &first, const QColor &second, float ratio)
+{
+    const auto mix = [ratio](int a, int b) {
+        return std::clamp(static_cast<int>(roundf((a - b) * static_cast<double>(ratio) + b)), 0, 255);
+    };
+    return QColor(mix(first.red(), second.red()), mix(first.green(), second.green()),
+                  mix(first.blue(), second.blue()));
+}
+
+}  // namespace GraphDraw

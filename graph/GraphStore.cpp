@@ -1,0 +1,183 @@
+#include "graph/GraphStore.h"
+
+#include <QLatin1String>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "core/Rounding.h"
+
+using namespace GraphLimits;
+
+SeriesRecord::SeriesRecord() : Values(MaxSample + 1, 0.0f) {}
+
+EventList::EventList() : Marks(MaxEvent + 1), Flags(MaxEvent + 1) {}
+
+GraphStore::GraphStore() : SampleTimes(MaxSample + 1), CommonFlags(MaxEvent + 1)
+{
+    Clear();
+}
+
+void GraphStore::Clear()
+{
+    SeriesList.assign(2, SeriesRecord());
+    EventLists.assign(2, EventList());
+    EventCounts.assign(2, 0);
+    SampleCount = 0;
+    CursorPos = 0;
+    ReadoutOffset = 0;
+    std::fill(CommonFlags.begin(), CommonFlags.end(), QString());
+}
+
+int GraphStore::AddSample(const QString &names, const QColor &Colors, const QString &unit, const QString &Formats,
+                          float FullScale, const QString &Formats_l, float FullScale_l)
+{
+    int a = 0;
+    QString name = names;
+    if (!SeriesList[0].Name.isEmpty()) {
+        a = N();
+        SeriesList.emplace_back();
+        EventLists.emplace_back();
+        EventCounts.push_back(0);
+        if (name == QLatin1String("Temperature"))
+            name = QStringLiteral("Temp.");
+    }
+    SeriesRecord &s = SeriesList[size_t(a)];
+    s.Name = name;
+    s.Unit = unit;
+    s.Color = Colors;
+    s.Visible = true;
+    s.FullScale = FullScale;
+    if (!Formats.isEmpty())
+        s.FormatY = Formats;
+    if (!Formats_l.isEmpty())
+        s.FormatLow = Formats_l;
+    s.FullScaleLow = FullScale_l;
+    EventLists[size_t(a)].Visible = false;
+    return a;
+}
+
+SampleTime GraphStore::TimeOf(const VbDate &stamp) const
+{
+    const qint64 s = SampleTimes[0].Stamp.secondsTo(stamp);
+    constexpr qint64 lo = std::numeric_limits<qint32>::min();
+    constexpr qint64 hi = std::numeric_limits<qint32>::max();
+    return {stamp, static_cast<qint32>(std::clamp(s, lo, hi))};
+}
+
+void GraphStore::setEventX(int GasNo, int Number, const VbDate &stamp)
+{
+    if (Number >= MaxEvent)
+        return;
+    EventList &list = eventSlot(GasNo);
+    if (Number < 0)
+        throw std::out_of_range("event mark index out of range");
+    // a mark gets its seconds only once sample 0 holds a real date
+    const bool dated = RoundHalfEven(SampleTimes[0].Stamp.toDays()) != 0;
+    list.Marks[size_t(Number)] = dated ? EventMark{stamp, TimeOf(stamp).Seconds} : EventMark{stamp, 0};
+    if (dated && EventCounts[size_t(GasNo)] < Number)
+        EventCounts[size_t(GasNo)] = static_cast<qint16>(Number);
+}
+
+qint32 GraphStore::SecondsAt(qint64 i) const
+{
+    return i >= 0 && i <= MaxSample ? SampleTimes[size_t(i)].Seconds : 0;
+}
+
+int GraphStore::SampleIndexAtX(float x) const
+{
+    if (x <= static_cast<float>(SampleTimes[0].Seconds))
+        return 0;
+    const int n = std::min<int>(SampleCount, MaxSample + 1);
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<float>(SampleTimes[size_t(i)].Seconds) > x)
+            return i;
+    }
+    return std::max(0, n - 1);
+}
+
+void GraphStore::SearchEvent(float valueX, qint32 valueY, VbDate &EvtDate, QString &EvtName) const
+{
+    float keptTime = 99999999.0f;
+    float keptHeight = 99999999.0f;
+    VbDate date;
+    QString label;
+    if (MinX <= valueX && valueX <= MaxX) {
+        for (int s = 0; s < N(); ++s) {
+            const EventList &list = EventLists[size_t(s)];
+            const int count = std::min<int>(EventCounts[size_t(s)], MaxEvent + 1);
+            for (int j = 0; j < count; ++j) {
+                if (list.Flags[size_t(j)].isEmpty())
+                    continue;
+                const float d = std::fabs(static_cast<float>(list.Marks[size_t(j)].Seconds) - valueX);
+                const float v = std::fabs(list.MarkY - static_cast<float>(valueY));
+                // the kept distances are rounded, so later marks compare against whole numbers
+                if (d < keptTime || (d == keptTime && v < keptHeight)) {
+                    keptTime = static_cast<float>(RoundHalfEven(d));
+                    keptHeight = static_cast<float>(RoundHalfEven(v));
+                    date = list.Marks[size_t(j)].Stamp;
+                    label = list.Flags[size_t(j)];
+                }
+            }
+        }
+    }
+    if ((MaxX - MinX) / 40.0f > keptTime && keptHeight < 180.0f) {
+        EvtDate = date;
+        EvtName = label;
+    } else {
+        EvtDate = VbDate();
+        EvtName.clear();
+    }
+}
+
+float GraphStore::xPos(float vals) const
+{
+    return (vals - MinX) * XScale + PlotLeft;
+}
+
+float GraphStore::yPos(float vals, int SampleNum) const
+{
+    const SeriesRecord &s = slot(SampleNum);
+    return PlotTop + PlotHeight - (vals - s.MinY) * s.YScale;
+}
+
+float GraphStore::xData(float vals) const
+{
+    return XScale == 0 ? MinX : (vals - PlotLeft) / XScale + MinX;
+}
+
+float GraphStore::yData(float vals, int SampleNum) const
+{
+    const SeriesRecord &s = slot(SampleNum);
+    return s.YScale == 0 ? s.MinY : (PlotTop + PlotHeight - vals) / s.YScale + s.MinY;
+}
+
+SeriesRecord &GraphStore::slot(int SampleNum)
+{
+    if (SampleNum < 0 || SampleNum > N())
+        throw std::out_of_range("series number out of range");
+    return SeriesList[size_t(SampleNum)];
+}
+
+const SeriesRecord &GraphStore::slot(int SampleNum) const
+{
+    if (SampleNum < 0 || SampleNum > N())
+        throw std::out_of_range("series number out of range");
+    return SeriesList[size_t(SampleNum)];
+}
+
+EventList &GraphStore::eventSlot(int GasNo)
+{
+    if (GasNo < 0 || GasNo > N())
+        throw std::out_of_range("series number out of range");
+    return EventLists[size_t(GasNo)];
+}
+
+const EventList &GraphStore::eventSlot(int GasNo) const
+{
+    if (GasNo < 0 || GasNo > N())
+        throw std::out_of_range("series number out of range");
+    return EventLists[size_t(GasNo)];
+}

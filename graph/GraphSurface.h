@@ -1,0 +1,65 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPointF>
+#include <QString>
+
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+
+// Text measures in twips on a device: the widest line, and the height of all lines (an empty
+// text is one line high).
+double TextWidthTwips(const QFontMetricsF &metrics, const QPaintDevice &device, const QString &text);
+double TextHeightTwips(const QFontMetricsF &metrics, const QPaintDevice &device, const QString &text);
+
+// The drawing object of the graph: an active painter on the picture box's image, a printer, a PDF
+// or a window, worked in twips whatever the device's resolution. Pen widths are device units, as
+// a surface's pen width is.
+class GraphSurface {
+public:
+    // painter: active on its device, with the surface's font set.
+    GraphSurface(QPainter &painter, const QColor &backColor);
+
+    bool isPrinter() const { return m_printer; }
+    QColor BackColor() const { return m_back; }
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    double TextWidth(const QString &text) const;
+    double TextHeight(const QString &text) const;
+    QFont font() const;
+    void setFont(const QFont &font);
+
+    double CurrentX = 0;
+    double CurrentY = 0;
+    QColor ForeColor{0, 0, 0};
+    float DrawWidth = 1;
+    bool DashDotDot = false;
+
+    void Line(double x1, double y1, double x2, double y2, const QColor &color);
+    void Box(double x1, double y1, double x2, double y2, const QColor &color);
+    // Prints at (CurrentX, CurrentY), the text's top left corner, in the fore colour.
+    void Print(const QString &text);
+    // Lines and single points in twips, one colour and the current pen, drawn at once.
+    void Lines(const std::vector<QLineF> &lines, const std::vector<QPointF> &points, const QColor &color);
+    // A filled triangle outlined in the fore colour; corners in device units.
+    void Triangle(const QPointF (&corners)[3], const QColor &fill);
+
+    double devX(double twips) const { return twips * m_sx; }
+    double devY(double twips) const { return twips * m_sy; }
+
+private:
+    void setPen(const QColor &color);
+
+    QPainter &m_p;
+    bool m_printer = false;
+    QColor m_back;
+    double m_sx = 1;  // device units per twip
+    double m_sy = 1;
+    QFontMetricsF m_metrics;
+    std::vector<QLineF> m_devLines;
+    std::vector<QPointF> m_devPoints;
+};

@@ -1,0 +1,597 @@
+#include <QtTest>
+
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "core/Rounding.h"
+#include "core/VbDate.h"
+#include "graph/GraphCursorLine.h"
+#include "graph/GraphPicture.h"
+#include "graph/uclTsmGraph.h"
+#include "platform/Twips.h"
+
+namespace {
+constexpr float NoData = -0.01f;
+
+struct Series {
+    QString name;
+    QColor color;
+    QString unit;
+    QString format;
+    float fullScale = 100;
+    QString formatLow;
+    float fullScaleLow = 0;
+};
+
+struct Mark {
+    int series;
+    int sample;  // the mark stands at this sample's time
+    QString label;
+};
+
+struct Trend {
+    std::vector<Series> series;
+    int samples = 100;
+    int step = 60;  // seconds between samples
+    std::function<float(int series, int sample)> value = [](int, int i) { return float(i % 50); };
+    std::vector<Mark> marks;
+    int commonSample = -1;  // the alarm sample's label in the common list
+    QString titleTop = QStringLiteral("Interval trend");
+    QString titleBottom = QStringLiteral("QM-7T 12345");
+};
+
+const VbDate kStart = VbDate::fromParts(2026, 3, 15, 14, 30, 5);
+
+VbDate timeOf(const Trend &t, int i) { return kStart.addSeconds(qint64(i) * t.step); }
+
+// Loads a trend in the order the data viewer follows.
+void load(uclTsmGraph &g, const Trend &t)
+{
+    g.Clear();
+    g.setCursorVisible(true);
+    QFont f = g.Font();
+    f.setBold(true);
+    g.setFont(f);
+    for (const Series &s : t.series) {
+        const int n = g.AddSample(s.name, s.color, s.unit, s.format, s.fullScale, s.formatLow, s.fullScaleLow);
+        g.setEventVisible(n, true);
+    }
+    g.setTitleTop(t.titleTop);
+    g.setTitleBottom(t.titleBottom);
+    g.setFormatX(QStringLiteral("hh:nn:ss"));
+    for (int i = 0; i < t.samples && i <= uclTsmGraph::MaxSamples(); ++i) {
+        g.setValueX(i, timeOf(t, i));
+        for (int s = 0; s < int(t.series.size()); ++s)
+            g.setValueY(s, i, t.value(s, i));
+    }
+    std::vector<int> counts(t.series.size(), 0);
+    for (const Mark &m : t.marks) {
+        const int k = counts[size_t(m.series)]++;
+        g.setEventX(m.series, k, timeOf(t, m.sample));
+        g.setEventFlag(m.series, k, m.label);
+    }
+    for (int s = 0; s < int(t.series.size()); ++s)
+        g.setEventCount(s, qint16(counts[size_t(s)]));
+    if (t.commonSample >= 0) {
+        g.setEventFlag(g.SampleDataCount(), t.commonSample, QStringLiteral("ALARM"));
+        g.setEventVisible(g.SampleDataCount(), true);
+    }
+    g.setSampleCount(qint16(std::min(t.samples, uclTsmGraph::MaxSamples() + 1)));
+    for (int s = 0; s < int(t.series.size()); ++s)
+        g.setSampleVisible(s, true);
+    g.setZoom(1);
+    g.setMinX(0);
+    g.setMaxX(0);
+    g.setMinY(0);
+    g.setMaxY(0);
+    g.Refresh();
+}
+
+Series co() { return {"CO", QColor(255, 0, 0), "ppm", "#0", 500, "", 0}; }
+Series o2() { return {"O2", QColor(0, 0, 255), "vol%", "#0.0", 25, "", 0}; }
+
+QLabel *readout(uclTsmGraph &g) { return g.findChild<QLabel *>(QStringLiteral("lblMsg")); }
+QScrollBar *scrollBar(uclTsmGraph &g) { return g.findChild<QScrollBar *>(QStringLiteral("hslWidth")); }
+GraphCursorLine *cursorLine(uclTsmGraph &g) { return g.findChild<GraphCursorLine *>(QStringLiteral("linCursor")); }
+
+int toPx(double twips) { return int(RoundHalfEven(twips / Twips::perPixelX())); }
+int toPy(double twips) { return int(RoundHalfEven(twips / Twips::perPixelY())); }
+
+// Rows of one image column inside [top, bottom] that show the colour.
+std::vector<int> rowsOf(const QImage &img, int x, int top, int bottom, const QColor &c)
+{
+    std::vector<int> rows;
+    for (int y = std::max(0, top); y <= std::min(img.height() - 1, bottom); ++y) {
+        if (img.pixelColor(x, y) == c)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The graph on a window of the size the data viewer gives it.
+struct Shown {
+    Shown()
+    {
+        g.resize(Twips::toPixelsX(9600), Twips::toPixelsY(7000));
+        g.show();
+    }
+    uclTsmGraph g;
+};
+}  // namespace
+
+class TestGraph : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    // Series slots, the common list and the stores' bounds as the hosts meet them.
+    void slotsAndBounds()
+    {
+        uclTsmGraph g;
+        QCOMPARE(g.SampleDataCount(), 1);
+        QCOMPARE(g.ValueName(0), QString());
+        QCOMPARE(g.AddSample("Temperature", Qt::red, "C", "", 50, "", 0), 0);
+        QCOMPARE(g.SampleDataCount(), 1);
+        QCOMPARE(g.AddSample("Temperature", Qt::blue, "C", "#0.0", 50, "", 0), 1);
+        QCOMPARE(g.AddSample("CO", Qt::green, "ppm", "#0", 500, "", 0), 2);
+        QCOMPARE(g.SampleDataCount(), 3);
+        QCOMPARE(g.ValueName(0), QStringLiteral("Temperature"));
+        QCOMPARE(g.ValueName(1), QStringLiteral("Temp."));
+        QCOMPARE(g.FormatY(0), QString());  // an empty format keeps the slot's
+        QCOMPARE(g.ValueName(3), QString());
+        QCOMPARE(g.ValueColor(3), QColor(0, 0, 0));
+
+        // at or beyond N the labels and the visibility are the common list's
+        g.setEventFlag(3, 5, "x");
+        QCOMPARE(g.EventFlag(7, 5), QStringLiteral("x"));
+        g.setEventVisible(7, true);
+        QVERIFY(g.EventVisible(3));
+        QVERIFY(!g.EventVisible(0));
+        g.setEventFlag(0, 2048, "x");  // the last entry stays empty
+        QCOMPARE(g.EventFlag(0, 2048), QString());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.EventFlag(0, 2049));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.EventFlag(-1, 0));
+
+        g.setValueX(16360, kStart);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueX(16361, kStart));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueY(0, 16361));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueY(4, 0));
+        g.setValueY(3, 0, 9);  // the spare slot takes no values
+        QCOMPARE(g.valueY(3, 0), 0.0f);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueY(0, 16361, 1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.FormatY(4));
+        g.setMinY(5);
+        QCOMPARE(g.MinY(0), 5.0f);
+        g.setMaxY(5, 3);  // ignored on the spare slot
+        QCOMPARE(g.MaxY(3), 0.0f);
+
+        g.setSampleCount(2);
+        g.setDataX(5, kStart);
+        QCOMPARE(g.SampleCount(), qint16(5));
+        g.setDataX(16360, kStart.addDays(1));
+        QCOMPARE(g.DataX(16360), kStart);
+
+        g.Clear();
+        QCOMPARE(g.SampleCount(), qint16(0));
+        QCOMPARE(g.SampleDataCount(), 1);
+        QCOMPARE(g.valueX(16360), kStart);  // the time axis stays
+    }
+
+    // A mark gets its seconds only once sample 0 holds a date, and raises the count to its index.
+    void markTimes()
+    {
+        uclTsmGraph g;
+        g.AddSample("CO", Qt::red, "ppm", "#0", 500, "", 0);
+        g.setEventX(0, 3, kStart);
+        QCOMPARE(g.EventCount(0), qint16(0));
+        g.setValueX(0, kStart);
+        g.setEventX(0, 3, kStart.addSeconds(60));
+        QCOMPARE(g.EventCount(0), qint16(3));
+        g.setEventX(0, 1, kStart);
+        QCOMPARE(g.EventCount(0), qint16(3));
+        g.setEventX(0, 2048, kStart);  // ignored
+        QCOMPARE(g.EventX(0, 2048), VbDate());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setEventX(2, 0, kStart));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.EventCount(2));
+    }
+
+    // The X range, the time grid's step and the Y scale come from the data.
+    void scalesFromData_data()
+    {
+        QTest::addColumn<float>("largest");
+        QTest::addColumn<float>("smallest");
+        QTest::addColumn<float>("fullScale");
+        QTest::addColumn<float>("minY");
+        QTest::addColumn<float>("maxY");
+        QTest::newRow("up to 50.5 of 100") << 50.5f << 0.0f << 100.0f << 0.0f << 70.0f;
+        QTest::newRow("up to 20.9 of 5") << 20.9f << 0.0f << 5.0f << 0.0f << 26.0f;
+        QTest::newRow("zeros, full scale 100") << 0.0f << 0.0f << 100.0f << 0.0f << 10.0f;
+        QTest::newRow("zeros, full scale 5") << 0.0f << 0.0f << 5.0f << 0.0f << 1.0f;
+        QTest::newRow("down to -7.5") << 12.0f << -7.5f << 100.0f << -8.0f << 20.0f;
+        QTest::newRow("down to -7.4") << 12.0f << -7.4f << 100.0f << -7.0f << 20.0f;
+        QTest::newRow("no data only") << NoData << NoData << 100.0f << 0.0f << 0.0f;
+    }
+
+    void scalesFromData()
+    {
+        QFETCH(float, largest);
+        QFETCH(float, smallest);
+        QFETCH(float, fullScale);
+        QFETCH(float, minY);
+        QFETCH(float, maxY);
+        Shown w;
+        Trend t;
+        t.series = {{"CH4", Qt::darkGreen, "%LEL", "#0", fullScale, "", 0}};
+        t.samples = 91;  // 90 minutes
+        t.value = [&](int, int i) { return i == 40 ? largest : i == 41 ? smallest : (largest > 0 ? 0.0f : NoData); };
+        load(w.g, t);
+        QCOMPARE(w.g.MinX(), 0.0f);
+        QCOMPARE(w.g.MaxX(), 5400.0f);
+        QCOMPARE(w.g.PosXStp(), 540.0f);
+        QCOMPARE(w.g.MinY(), minY);
+        QCOMPARE(w.g.MaxY(), maxY);
+        QCOMPARE(w.g.PosYStp(), (maxY - minY) / 10);
+        QCOMPARE(w.g.FormatX(), QStringLiteral("mm/dd hh:nn:ss"));  // every layout sets it
+        // one series: its axis on the right, the plot from the left edge
+        QCOMPARE(w.g.xPos(0), 0.0f);
+        QVERIFY(w.g.xPos(5400) < Twips::width(w.g.Picture()) - 370);
+        // a range set by a host is kept
+        w.g.setMinY(0);
+        w.g.setMaxY(50);
+        w.g.Refresh();
+        QCOMPARE(w.g.MaxY(), 50.0f);
+    }
+
+    // Missing readings (-0.01) leave gaps: a point, then a level line into the next reading.
+    void gapsForNoData()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        t.samples = 6;
+        const float v[] = {5, NoData, 7, 8, NoData, NoData};
+        t.value = [&](int, int i) { return v[i]; };
+        load(w.g, t);
+        w.g.setMinY(0);
+        w.g.setMaxY(10);
+        w.g.setCursorVisible(false);
+        w.g.Refresh();
+        const QImage img = w.g.Picture()->image();
+        const QColor red(255, 0, 0);
+        const int top = toPy(w.g.yPos(10)) + 1;
+        const int bottom = toPy(w.g.yPos(0)) - 1;
+        const auto mid = [&](int a, int b) { return toPx((w.g.xPos(a * 60.0f) + w.g.xPos(b * 60.0f)) / 2); };
+        QVERIFY(rowsOf(img, mid(0, 1), top, bottom, red).empty());
+        const std::vector<int> level = rowsOf(img, mid(1, 2), top, bottom, red);
+        QVERIFY(!level.empty());
+        QVERIFY(std::abs(level.front() - toPy(w.g.yPos(7))) <= 1 && std::abs(level.back() - toPy(w.g.yPos(7))) <= 1);
+        QVERIFY(!rowsOf(img, mid(2, 3), top, bottom, red).empty());
+        QVERIFY(rowsOf(img, mid(3, 4), top, bottom, red).empty());
+        QVERIFY(rowsOf(img, mid(4, 5), top, bottom, red).empty());
+        // the point at sample 0
+        QVERIFY(!rowsOf(img, toPx(w.g.xPos(0)), toPy(w.g.yPos(5)) - 1, toPy(w.g.yPos(5)) + 1, red).empty());
+    }
+
+    // Marks stand on their row with their label; the search finds the labelled mark near a point.
+    void eventMarks()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        t.marks = {{0, 10, "ALARM1"}, {0, 30, ""}, {0, 60, "OVER"}};
+        load(w.g, t);
+        const float row = w.g.yPos(w.g.MinY()) - 600;  // one series: the right half's first row
+        const QImage img = w.g.Picture()->image();
+        QVERIFY(!rowsOf(img, toPx(w.g.xPos(600)), toPy(row - 100), toPy(row), QColor(255, 0, 0)).empty());
+        QVERIFY(rowsOf(img, toPx(w.g.xPos(1800)), toPy(row - 100), toPy(row), QColor(255, 0, 0)).empty());
+
+        struct Probe {
+            float x;
+            float y;
+            QString label;
+        };
+        // window 5940 s: a mark is near within 148.5 s and 180 twips
+        const Probe probes[] = {{700, row, "ALARM1"},       {600, row + 170, "ALARM1"}, {760, row, ""},
+                                {600, row + 200, ""},       {1800, row, ""},            {3500, row, "OVER"},
+                                {-10, row, ""},             {7000, row, ""}};
+        for (const Probe &p : probes) {
+            VbDate date = kStart;
+            QString name = QStringLiteral("?");
+            w.g.SearchEvent(p.x, qint32(RoundHalfEven(p.y)), date, name);
+            QCOMPARE(name, p.label);
+            QCOMPARE(date, p.label == "ALARM1" ? kStart.addSeconds(600)
+                           : p.label == "OVER" ? kStart.addSeconds(3600) : VbDate());
+        }
+    }
+
+    void zoomAndScroll()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        load(w.g, t);
+        QScrollBar *bar = scrollBar(w.g);
+        w.g.setZoom(10);
+        QVERIFY(!bar->isHidden());
+        QCOMPARE(bar->maximum(), 89);
+        QCOMPARE(bar->pageStep(), 9);
+        QCOMPARE(w.g.MaxX(), 9 * 60.0f);
+        w.g.Refresh();
+        QVERIFY(w.g.Picture()->height() < w.g.contentsRect().height() - bar->height());
+
+        bar->setValue(5);  // a finished move redraws the window
+        QCOMPARE(w.g.MinX(), 5 * 60.0f);
+        QCOMPARE(w.g.MaxX(), 15 * 60.0f);
+        QCOMPARE(w.g.xPos(5 * 60.0f), w.g.xPos(w.g.MinX()));
+
+        w.g.setZoom(1);
+        QVERIFY(bar->isHidden());
+        QCOMPARE(w.g.MinX(), 0.0f);
+        QCOMPARE(w.g.MaxX(), 99 * 60.0f);
+
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, w.g.setZoom(80));  // a window of one sample
+        uclTsmGraph one;
+        one.setSampleCount(1);
+        one.setZoom(3);
+        QCOMPARE(one.Zoom(), qint16(1));
+    }
+
+    // The read-out: the cursor's time, one line per shown series, no-data and low-range values.
+    void cursorReadout()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co(), o2(), {"H2S", QColor(0, 128, 0), "ppm", "", 30, "#0.00", 1},
+                    {"CH4", QColor(128, 0, 128), "%LEL", "#0", 100, "", 0}};
+        t.value = [](int s, int i) {
+            if (s == 0)
+                return i == 3 ? NoData : 12.0f;
+            if (s == 1)
+                return 20.9f;
+            if (s == 2)
+                return i == 3 ? 0.5f : 4.25f;
+            return 3.0f;
+        };
+        load(w.g, t);
+        w.g.setSampleVisible(3, false);
+        w.g.Refresh();
+        QLabel *label = readout(w.g);
+        QVERIFY(label->isVisibleTo(&w.g));
+        QCOMPARE(label->text(), QStringLiteral("[03/15 14:30:05]\r\nCO : 12\r\nO2 : 20.9\r\nH2S : 4.3\r\n"));
+        QCOMPARE(w.g.FormatY(2), QStringLiteral("##0.0"));  // the read-out's default is kept
+        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {},
+                          QPoint(toPx(w.g.xPos(2 * 60 + 30)), toPy(w.g.yPos(10))));
+        QCOMPARE(w.g.CursorPos(), 3.0f);  // the first sample later than the pointer
+        QCOMPARE(label->text(), QStringLiteral("[03/15 14:33:05]\r\nCO : -----\r\nO2 : 20.9\r\nH2S : 0.50\r\n"));
+
+        // right of the line up to the window's middle, left of it after
+        const auto labelRightOfCursor = [&] {
+            return label->x() > cursorLine(w.g)->x();
+        };
+        QVERIFY(labelRightOfCursor());
+        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {}, QPoint(toPx(w.g.xPos(60 * 60)), toPy(w.g.yPos(10))));
+        QCOMPARE(w.g.CursorPos(), 61.0f);
+        QVERIFY(!labelRightOfCursor());
+        // its bottom stands at the lowest value at the cursor, hidden series included
+        QVERIFY(std::abs(Twips::top(label) + Twips::height(label) - w.g.yPos(3, 3)) <= 2 * Twips::perPixelY());
+
+        // a scroll that leaves the cursor behind brings it to the window's first sample
+        w.g.setZoom(10);
+        scrollBar(w.g)->setValue(80);
+        QCOMPARE(w.g.CursorPos(), 80.0f);
+    }
+
+    // Keys and presses are raised to the host first; the control acts on what the host left.
+    void inputRaisedFirst()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        t.samples = 30;
+        load(w.g, t);
+        QWidget *pic = w.g.Picture();
+
+        std::vector<QString> order;
+        float cursorSeen = -1;
+        bool swallow = false;
+        connect(&w.g, &uclTsmGraph::KeyDown, this, [&](qint16 &code, qint16 &) {
+            cursorSeen = w.g.CursorPos();
+            order.push_back(QStringLiteral("KeyDown %1").arg(code));
+            if (swallow)
+                code = 0;
+        });
+        QTest::keyClick(pic, Qt::Key_Right);
+        QCOMPARE(cursorSeen, 0.0f);
+        QCOMPARE(w.g.CursorPos(), 1.0f);
+        swallow = true;
+        QTest::keyClick(pic, Qt::Key_Right);
+        QCOMPARE(w.g.CursorPos(), 1.0f);
+        swallow = false;
+
+        struct Step {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            float from;
+            float to;
+        };
+        const Step steps[] = {{Qt::Key_Left, {}, 0, 0},          {Qt::Key_Right, {}, 29, 29},
+                              {Qt::Key_Left, Qt::ShiftModifier, 9, 9},   {Qt::Key_Left, Qt::ShiftModifier, 10, 0},
+                              {Qt::Key_Right, Qt::ShiftModifier, 19, 19}, {Qt::Key_Right, Qt::ShiftModifier, 18, 28},
+                              {Qt::Key_Right, Qt::ControlModifier, 3, 4}};
+        for (const Step &s : steps) {
+            QTest::keyClick(pic, Qt::Key_Left, Qt::ShiftModifier);  // known start: walk to 0
+            QTest::keyClick(pic, Qt::Key_Left, Qt::ShiftModifier);
+            QTest::keyClick(pic, Qt::Key_Left, Qt::ShiftModifier);
+            while (w.g.CursorPos() > 0)
+                QTest::keyClick(pic, Qt::Key_Left);
+            while (w.g.CursorPos() < s.from)
+                QTest::keyClick(pic, Qt::Key_Right);
+            QTest::keyClick(pic, s.key, s.mods);
+            QCOMPARE(w.g.CursorPos(), s.to);
+        }
+
+        // the read-out moves by screen pixels and stops at the picture's height
+        const int h = pic->height();
+        for (int i = 0; i < h + 5; ++i)
+            QTest::keyClick(pic, Qt::Key_Up);
+        QCOMPARE(w.g.ReadoutOffset(), float(-h));
+        QTest::keyClick(pic, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w.g.ReadoutOffset(), float(-h + 10));
+
+        // a press: the host sees the old cursor and may move the point the control then takes
+        float xSeen = 0;
+        connect(&w.g, &uclTsmGraph::MouseDown, this, [&](qint16 &button, qint16 &, float &x, float &) {
+            cursorSeen = w.g.CursorPos();
+            order.push_back(QStringLiteral("MouseDown %1").arg(button));
+            xSeen = x;
+            x = w.g.xPos(10 * 60);  // exactly at sample 10
+        });
+        connect(&w.g, &uclTsmGraph::Click, this, [&] { order.push_back(QStringLiteral("Click")); });
+        const float before = w.g.CursorPos();
+        QTest::mouseClick(pic, Qt::RightButton, {}, QPoint(toPx(w.g.xPos(25 * 60)), 40));
+        QCOMPARE(cursorSeen, before);
+        QVERIFY(std::abs(xSeen - w.g.xPos(25 * 60)) < 2 * Twips::perPixelX());
+        QCOMPARE(w.g.CursorPos(), 11.0f);
+        QCOMPARE(order.back(), QStringLiteral("MouseDown 2"));  // Click is the left button's
+        QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(5, 40));
+        QCOMPARE(order.back(), QStringLiteral("Click"));
+
+        // the cursor line is solid only while the picture has the focus
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(pic, &in);
+        QVERIFY(!cursorLine(w.g)->dotted());
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(pic, &out);
+        QVERIFY(cursorLine(w.g)->dotted());
+    }
+
+    // A print: the graph drawn into a rectangle of a PDF page, text and all.
+    void printToPdf()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("graph.pdf"));
+        Shown w;
+        Trend t;
+        t.series = {co(), o2()};
+        t.marks = {{0, 10, "ALARM1"}, {1, 50, "LOW"}};
+        t.commonSample = 20;
+        load(w.g, t);
+        {
+            QPdfWriter pdf(file);
+            pdf.setResolution(600);
+            QPainter painter(&pdf);
+            painter.setFont(QFont(QStringLiteral("Sans"), 9));
+            const float page = float(pdf.width() * 1440.0 / pdf.resolution());
+            const float height = float(pdf.height() * 1440.0 / pdf.resolution());
+            w.g.setDrawLineWidth(3);
+            w.g.setScaleLineWidth(2);
+            w.g.setDrawObj(&painter);
+            w.g.setSetDrawLeft(page * 0.02f);
+            w.g.setSetDrawTop(height * 0.4f);
+            w.g.setSetDrawWidth(page * 0.95f);
+            w.g.setSetDrawHeight(height * 0.45f);
+            w.g.setMaxY(0);
+            w.g.setMaxY(0, 1);
+            w.g.Refresh();
+            QVERIFY(w.g.xPos(0) > page * 0.02f);
+            QVERIFY(w.g.yPos(w.g.MinY()) < height * 0.85f + 1);
+            w.g.setDrawObj(nullptr);
+        }
+        const QString text = pdfText(file);
+        for (const char *expected : {"Interval trend", "QM-7T 12345", "03/15 14:30:05", "CO", "O2", "ppm", "vol%",
+                                     "ALARM1", "LOW", "ALARM"})
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    }
+
+    // A full record of three series draws, zooms and scrolls to its last sample.
+    void fullRecord()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co(), o2(), {"H2S", QColor(0, 128, 0), "ppm", "#0.0", 30, "", 0}};
+        t.samples = uclTsmGraph::MaxSamples() + 1;
+        t.step = 10;
+        t.value = [](int s, int i) { return i % 997 == 0 ? NoData : float((i * (s + 1)) % 400) / 4; };
+        load(w.g, t);
+        QCOMPARE(w.g.MaxX(), 163600.0f);
+        QCOMPARE(w.g.MaxY(0), 130.0f);  // 1.2 x 99.75, in tens, one step up
+        w.g.setZoom(50);
+        QScrollBar *bar = scrollBar(w.g);
+        bar->setValue(bar->maximum());
+        QCOMPARE(w.g.MaxX(), 163600.0f);
+        QTest::keyClick(w.g.Picture(), Qt::Key_End);  // no cursor key: nothing moves
+        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {}, QPoint(w.g.Picture()->width() - 2, 40));
+        QCOMPARE(w.g.CursorPos(), float(uclTsmGraph::MaxSamples()));
+        QVERIFY(readout(w.g)->text().startsWith(QStringLiteral("[03/17 11:56:45]")));
+    }
+
+    // Refresh draws; a paint request with AutoRedraw off leaves the picture.
+    void autoRedraw()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        load(w.g, t);
+        const QImage drawn = w.g.Picture()->image();
+        w.g.setAutoRedraw(false);
+        w.g.resize(w.g.width() + 40, w.g.height());
+        QCOMPARE(w.g.Picture()->image(), drawn);
+        w.g.Refresh();
+        QVERIFY(w.g.Picture()->image().width() > drawn.width());
+        w.g.Clear();
+        const QImage kept = w.g.Picture()->image();
+        w.g.Refresh();  // nothing to draw: the old picture stays
+        QCOMPARE(w.g.Picture()->image(), kept);
+    }
+
+    // The three saved properties: defaults are not stored, changes are announced.
+    void savedProperties()
+    {
+        uclTsmGraph g;
+        QVariantMap bag{{"Stale", 1}};
+        g.WriteProperties(bag);
+        QCOMPARE(bag, QVariantMap({{"Stale", 1}}));
+        QStringList changed;
+        connect(&g, &uclTsmGraph::PropertyChanged, this, [&](const QString &name) { changed << name; });
+        g.setAppearance(0);
+        g.setBorderStyle(0);
+        g.setEnabled(false);
+        QCOMPARE(changed, QStringList({"Appearance", "BorderStyle", "Enabled"}));
+        g.WriteProperties(bag);
+        QCOMPARE(bag.value("Appearance"), QVariant(0));
+        QCOMPARE(bag.value("Enabled"), QVariant(false));
+        QCOMPARE(g.frameStyle(), int(QFrame::NoFrame));
+
+        uclTsmGraph restored;
+        restored.ReadProperties(bag);
+        QVERIFY(!restored.Enabled() && !restored.Picture()->isEnabled());
+        QCOMPARE(restored.Appearance(), qint16(0));
+        QCOMPARE(restored.BorderStyle(), qint16(0));
+        restored.ReadProperties({});
+        QVERIFY(restored.Enabled());
+        QCOMPARE(restored.frameStyle(), int(QFrame::Panel | QFrame::Sunken));
+    }
+};
+
+QTEST_MAIN(TestGraph)
+#include "tst_graph.moc"
