@@ -10,6 +10,7 @@
 #include "browser/LogBrowser.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "instrument/clsInstrument.h"
 #include "logs/events/clsAlarmEvent.h"
 #include "logs/events/clsPowerEvent.h"

@@ -32,6 +32,7 @@
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/clsIntervals.h"
+#include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
