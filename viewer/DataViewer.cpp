@@ -233,14 +233,14 @@ bool DataViewer::loadGraph(bool keep, QString *error)
 {
     if (!keep)
         IrRangeCode = IrLel;
-    return !Graph.LoadTrendGraph || Graph.LoadTrendGraph(keep, error);
+    return !LoadTrendGraph || LoadTrendGraph(keep, error);
 }
 
 void DataViewer::redrawGraph()
 {
     if (!w->tsmGraph->isVisible())
         return;
-    w->tsmGraph->update();
+    w->tsmGraph->Refresh();
     w->tsmGraph->setFocus();
 }
 

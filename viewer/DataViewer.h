@@ -1,5 +1,4 @@
 #pragma once
-#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtGlobal>
@@ -10,21 +9,6 @@ class BrowseDatasType;
 class LogBrowser;
 class LogRecord;
 class frmMain;
-
-// The trend graph's members the data viewer page drives. The graph control and its loading set
-// them; an unset member does nothing (or counts no series, or gives no picture).
-struct TrendGraphHooks {
-    // Fills the graph from the selection's trend; keep holds the channel boxes and the IR range.
-    std::function<bool(bool keep, QString *error)> LoadTrendGraph;
-    std::function<int()> SampleDataCount;
-    std::function<void(int series, bool visible)> SampleVisible;
-    // A series at or beyond the last addresses the common event list.
-    std::function<void(int series, bool visible)> EventVisible;
-    std::function<void(bool visible)> CursorVisible;
-    std::function<void(int factor)> Zoom;
-    // The drawn graph, for the clipboard and the bitmap file.
-    std::function<QImage()> Picture;
-};
 
 // The data viewer page of the main window (fraMenu 3): one stored log, the one the browser's
 // selection names, reloaded from the database and shown as summary sheet, table and graph; the page's
@@ -66,7 +50,9 @@ public:
     // Set while the graph loading selects the IR option, whose handler then does nothing.
     bool IrRangeUpdating = false;
 
-    TrendGraphHooks Graph;
+    // Fills the graph from the selection's trend; keep holds the channel boxes and the IR range.
+    // Unset: the graph stays as it is.
+    std::function<bool(bool keep, QString *error)> LoadTrendGraph;
     // The print window: a graph printout or the table report of the selection. Unset: nothing printed.
     std::function<bool(bool graphPrintout, QString *error)> PrintLog;
     // The selection as delimited text; its column layout follows ExportFilterIndex. Unset: the copy

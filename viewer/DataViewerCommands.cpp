@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 
 #include "browser/BrowseDatasType.h"
+#include "graph/GraphPicture.h"
+#include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataViewer.h"
@@ -54,11 +56,6 @@ bool DataViewer::copyToClipboard(QString *error)
         clipboard->setText(text);
         return true;
     }
-    if (!Graph.Picture)
-        return true;
-    const QImage picture = Graph.Picture();
-    if (picture.isNull())
-        return true;
-    clipboard->setImage(picture);
+    clipboard->setImage(w->tsmGraph->Picture()->image());
     return true;
 }

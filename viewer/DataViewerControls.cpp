@@ -4,8 +4,11 @@
 #include <QComboBox>
 #include <QRadioButton>
 
+#include <exception>
+
 #include "browser/BrowseDatasType.h"
 #include "core/Globals.h"
+#include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
@@ -45,8 +48,7 @@ void DataViewer::optBrowse_Click()
                 QCheckBox *box = w->chkBrowse[size_t(c)];
                 box->setChecked(enabled);
                 box->setVisible(enabled);
-                if (Graph.SampleVisible)
-                    Graph.SampleVisible(c, enabled);
+                w->tsmGraph->setSampleVisible(c, enabled);
                 chkBrowse_Click(c);
             }
             w->chkBrowse[EventBox]->show();
@@ -64,21 +66,17 @@ void DataViewer::optBrowse_Click()
 
 void DataViewer::chkBrowse_Click(int Index)
 {
+    uclTsmGraph *graph = w->tsmGraph;
     const bool ticked = w->chkBrowse[size_t(Index)]->isChecked();
     if (Index < EventBox) {
-        if (Graph.SampleVisible)
-            Graph.SampleVisible(Index, ticked);
-        if (Graph.EventVisible)
-            Graph.EventVisible(Index, ticked && w->chkBrowse[EventBox]->isChecked());
+        graph->setSampleVisible(Index, ticked);
+        graph->setEventVisible(Index, ticked && w->chkBrowse[EventBox]->isChecked());
     } else if (Index == EventBox) {
-        if (Graph.EventVisible) {
-            const int series = Graph.SampleDataCount ? Graph.SampleDataCount() : 0;
-            for (int s = 0; s < series; ++s)
-                Graph.EventVisible(s, ticked);
-            Graph.EventVisible(CommonEvents, ticked);
-        }
-    } else if (Graph.CursorVisible) {
-        Graph.CursorVisible(ticked);
+        for (int s = 0; s < graph->SampleDataCount(); ++s)
+            graph->setEventVisible(s, ticked);
+        graph->setEventVisible(CommonEvents, ticked);
+    } else {
+        graph->setCursorVisible(ticked);
     }
     redrawGraph();
 }
@@ -107,8 +105,14 @@ void DataViewer::cmbBrowse_Click()
 {
     bool ok = false;
     const int factor = w->cmbBrowse->currentText().toInt(&ok);
-    if (ok && Graph.Zoom)
-        Graph.Zoom(factor);
+    if (!ok)
+        return;
+    try {
+        w->tsmGraph->setZoom(qint16(factor));
+    } catch (const std::exception &e) {
+        reportFailure(QString::fromUtf8(e.what()));
+        return;
+    }
     redrawGraph();
 }
 

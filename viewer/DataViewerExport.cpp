@@ -8,6 +8,8 @@
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "download/frmUpload.h"
+#include "graph/GraphPicture.h"
+#include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
@@ -69,12 +71,10 @@ frmUpload &progressWindow(QWidget *owner)
 bool DataViewer::exportToFile(QString *error)
 {
     if (!TextView()) {
-        if (!Graph.Picture)
-            return true;
         const QString path = chooseFile(w, proposedName(w->LastExportFile, QStringLiteral("bmp")), 5712, nullptr);
         if (path.isEmpty())
             return false;
-        const QImage picture = Graph.Picture();
+        const QImage picture = w->tsmGraph->Picture()->image();
         if (!writeFile(path, [&picture](QSaveFile &f) { return picture.save(&f, "BMP"); }, error))
             return false;
         w->LastExportFile = path;

@@ -23,12 +23,18 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/GraphPicture.h"
+#include "graph/uclTsmGraph.h"
 #include "imagebuilder/ImageScenarios.h"
+#include "instrument/clsInstrument.h"
 #include "logs/events/clsAlarmEvents.h"
 #include "logs/events/clsPowerEvents.h"
 #include "logs/events/clsSettingEvents.h"
 #include "logs/events/clsTroubleEvents.h"
 #include "logs/history/clsHistorys.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/clsIntervals.h"
@@ -131,6 +137,23 @@ class TestDataViewer : public QObject {
         }
     }
 
+    // Six series of ten samples, as the trend graph's loading leaves them.
+    void loadGraph()
+    {
+        uclTsmGraph *g = w->tsmGraph;
+        g->Clear();
+        for (int c = 0; c < 6; ++c)
+            g->AddSample(QStringLiteral("G%1").arg(c), Qt::red, QStringLiteral("ppm"), QStringLiteral("#0"), 100,
+                         QString(), 0);
+        const VbDate start = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
+        for (int n = 0; n < 10; ++n) {
+            g->setValueX(n, start.addSeconds(10 * n));
+            for (int c = 0; c < 6; ++c)
+                g->setValueY(c, n, float(n));
+        }
+        g->setSampleCount(10);
+    }
+
     QString caption() const { return w->fraMenu[3]->title(); }
     bool commandsEnabled(std::initializer_list<int> indexes) const
     {
@@ -159,11 +182,18 @@ private slots:
         m_tableFills = 0;
         m_graphLoads.clear();
         w->FillDataTable = [this](QString *) { ++m_tableFills; return true; };
-        v->Graph.LoadTrendGraph = [this](bool keep, QString *) { m_graphLoads << keep; return true; };
+        v->LoadTrendGraph = [this](bool keep, QString *) {
+            m_graphLoads << keep;
+            loadGraph();
+            return true;
+        };
 
         MemoryImage image;
-        FindImageScenario(QStringLiteral("download"))->build(image);
+        CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
         QVERIFY(image.save(w->DumpFilePath));
+        QString error;
+        QVERIFY2(ImportSnapShots(w->DumpFilePath, QStringLiteral("QM-7T"), &w->CurrentInstrument(), &error),
+                 qPrintable(error));
         storeKind<clsIntervals>(w->DumpFilePath);
         storeKind<clsAlarms>(w->DumpFilePath);
         storeKind<clsAlarmEvents>(w->DumpFilePath);
@@ -216,6 +246,8 @@ private slots:
         QCOMPARE(m_graphLoads, graph ? QList<bool>{false} : QList<bool>{});
         // The table is built only in the table view.
         QCOMPARE(m_tableFills, graph ? 0 : 1);
+        for (int c = 0; c < 5 && !graph; ++c)
+            QCOMPARE(w->chkBrowse[size_t(c)]->isChecked(), w->CurrentInstrument().GasEnabled(c));
         QVERIFY(!v->ViewSwitched);
         QVERIFY(messages().isEmpty());
     }
@@ -247,6 +279,40 @@ private slots:
                  (QStringList{"Last Download", FormatGeneralDate(VbDate::fromIso(q.value(3).toString()))}));
         QCOMPARE(s->cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
         QCOMPARE(s->cellAlignment(3, 1), int(QmGrid::AlignLeftCenter));
+    }
+
+    void snapshotBlock_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("kindText");
+        QTest::newRow("normal operation") << 11 << "Normal Op Snap Log";
+        QTest::newRow("leak check") << 13 << "Leak Check Snap Log";
+        QTest::newRow("benzene select") << 16 << "Benzene Select";
+    }
+    // Snapshot logs: the power-on period and the serial number, on the table.
+    void snapshotBlock()
+    {
+        QFETCH(int, types);
+        QFETCH(QString, kindText);
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(types), types);
+        QCOMPARE(caption(), "Data View(" + kindText + ")");
+        QVERIFY(w->optBrowse[0]->isChecked() && !w->optBrowse[1]->isEnabled());
+        const QmGrid *s = w->vfgSummary;
+        QCOMPARE(s->rows(), 3);
+        QCOMPARE(rowTexts(s, 0), (QStringList{"Property", "Value"}));
+        QCOMPARE(s->textMatrix(1, 0), QStringLiteral("Sampling Date/Time"));
+        const QStringList period = s->textMatrix(1, 1).split(QStringLiteral(" - "));
+        QCOMPARE(period.size(), 2);
+        BrowseDatasType &sel = b->BrowseSelection();
+        const LogRecord &record = types == 13 ? static_cast<const LogRecord &>(sel.Leak())
+                                              : (types == 16 ? sel.Benzene() : sel.Snap());
+        QCOMPARE(period[0], FormatGeneralDate(record.GasBaseInfo(4).toDate()));
+        QCOMPARE(period[1], FormatGeneralDate(record.GasBaseInfo(5).toDate()));
+        QVERIFY(!record.GasBaseInfo(4).toDate().isEmptyDate());
+        QCOMPARE(rowTexts(s, 2),
+                 (QStringList{"Serial No.", scalar(QStringLiteral("Select SerialNo From Log_head Where SeqNo = ?"),
+                                                   {firstLog(types)}).toString()}));
     }
 
     // The interval trend's sheet: head block, titles, statistics and alarm points.
@@ -351,55 +417,72 @@ private slots:
     // show it; the graph's channels come back on every later switch to it.
     void viewSwitches()
     {
-        QList<std::pair<int, bool>> shown;
-        v->Graph.SampleVisible = [&shown](int series, bool on) { shown << std::pair{series, on}; };
+        uclTsmGraph *g = w->tsmGraph;
         w->optBrowse[0]->setChecked(true);
         viewLog(firstLog(1), 1);
         QCOMPARE(m_tableFills, 1);
         QCOMPARE(m_graphLoads, QList<bool>{false});
         w->optBrowse[1]->click();
-        QVERIFY(w->tsmGraph->isVisible() && !w->vfgBrowse->isVisible());
+        QVERIFY(g->isVisible() && !w->vfgBrowse->isVisible());
         QCOMPARE(m_graphLoads, (QList<bool>{false, false}));
         QVERIFY(v->ViewSwitched);
         w->optBrowse[0]->click();
-        QVERIFY(w->vfgBrowse->isVisible() && !w->tsmGraph->isVisible());
+        QVERIFY(w->vfgBrowse->isVisible() && !g->isVisible());
         QCOMPARE(m_tableFills, 1);
         w->chkBrowse[0]->setChecked(false);
-        shown.clear();
+        g->setSampleVisible(0, false);
+        g->setSampleVisible(3, true);
         w->optBrowse[1]->click();
         QCOMPARE(m_graphLoads.size(), 2);
         QVERIFY(w->chkBrowse[0]->isChecked() && w->chkBrowse[0]->isVisible());
         QVERIFY(!w->chkBrowse[3]->isVisible());  // channel not in use
-        QVERIFY(shown.contains(std::pair{0, true}) && shown.contains(std::pair{3, false}));
+        QVERIFY(g->SampleVisible(0) && !g->SampleVisible(3));
         QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
+    }
+
+    // Switching to the graph leaves the table's cells but shows the columns an earlier table hid.
+    void graphViewShowsHiddenColumns()
+    {
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        QmGrid *table = w->vfgBrowse;
+        table->setCols(10);
+        table->setTextMatrix(0, 2, QStringLiteral("kept"));
+        for (int c : {2, 8, 9})
+            table->setColHidden(c, true);
+        v->ShowDetailView();
+        QCOMPARE(m_tableFills, 0);
+        QCOMPARE(table->textMatrix(0, 2), QStringLiteral("kept"));
+        for (int c : {2, 8, 9})
+            QVERIFY(!table->colHidden(c));
+        QVERIFY(table->redraw());
     }
 
     void graphBoxes()
     {
-        QList<std::pair<int, bool>> events;
-        bool cursor = false;
-        int zoom = 0;
-        v->Graph.SampleDataCount = [] { return 6; };
-        v->Graph.EventVisible = [&events](int series, bool on) { events << std::pair{series, on}; };
-        v->Graph.CursorVisible = [&cursor](bool on) { cursor = on; };
-        v->Graph.Zoom = [&zoom](int factor) { zoom = factor; };
+        uclTsmGraph *g = w->tsmGraph;
         w->optBrowse[1]->setChecked(true);
         viewLog(firstLog(1), 1);
         w->chkBrowse[6]->setChecked(false);
-        w->chkBrowse[1]->click();
-        w->chkBrowse[1]->click();
-        QCOMPARE(events, (QList<std::pair<int, bool>>{{1, false}, {1, false}}));
-        events.clear();
+        w->chkBrowse[1]->setChecked(false);
+        w->chkBrowse[1]->click();  // shown, its marks not without the Event box
+        QVERIFY(g->SampleVisible(1) && !g->EventVisible(1));
         w->chkBrowse[6]->click();
-        QCOMPARE(events.size(), 7);
-        QVERIFY(events.contains(std::pair{5, true}) && events.contains(std::pair{DataViewer::CommonEvents, true}));
+        for (int s = 0; s < 6; ++s)
+            QVERIFY(g->EventVisible(s));
+        QVERIFY(g->EventVisible(DataViewer::CommonEvents));
+        w->chkBrowse[1]->click();
+        QVERIFY(!g->SampleVisible(1) && !g->EventVisible(1));
+        w->chkBrowse[1]->click();
+        QVERIFY(g->SampleVisible(1) && g->EventVisible(1));
+        w->chkBrowse[7]->setChecked(false);
         w->chkBrowse[7]->click();
-        QVERIFY(cursor);
+        QVERIFY(g->CursorVisible());
         w->cmbBrowse->clear();
         w->cmbBrowse->addItems({"1", "3"});
         w->cmbBrowse->setCurrentIndex(1);
         v->cmbBrowse_Click();
-        QCOMPARE(zoom, 3);
+        QCOMPARE(g->Zoom(), qint16(3));
         // The IR option reloads the graph keeping the boxes, except while the loading selects it.
         v->optIr_Click(1);
         QCOMPARE(v->IrRangeCode, DataViewer::IrVol);
@@ -409,6 +492,7 @@ private slots:
         v->optIr_Click(0);
         QCOMPARE(m_graphLoads.size(), loads);
         QCOMPARE(v->IrRangeCode, DataViewer::IrVol);
+        QVERIFY(messages().isEmpty());
     }
 
     void eventOnlyAndCondensed()
@@ -442,11 +526,6 @@ private slots:
             *text = QStringLiteral("a\tb");
             return true;
         };
-        v->Graph.Picture = [] {
-            QImage image(4, 3, QImage::Format_RGB32);
-            image.fill(Qt::red);
-            return image;
-        };
         w->optBrowse[0]->setChecked(true);
         viewLog(firstLog(3), 3);
         w->cmdBrowse[1]->click();
@@ -455,8 +534,11 @@ private slots:
         w->optBrowse[1]->setChecked(true);
         viewLog(firstLog(2), 2);
         QVERIFY(!v->TextView());
+        w->tsmGraph->Refresh();
+        const QImage drawn = w->tsmGraph->Picture()->image();
+        QVERIFY(!drawn.isNull());
         w->cmdBrowse[1]->click();
-        QCOMPARE(clipboard->image().size(), QSize(4, 3));
+        QCOMPARE(clipboard->image().size(), drawn.size());
         // A failed text is reported; the clipboard keeps what it had.
         v->ExportLogText = [](const QString &, QString *, QString *error) {
             *error = QStringLiteral("no text");
@@ -466,7 +548,7 @@ private slots:
         w->cmdBrowse[1]->click();
         QCOMPARE(messages().size(), 1);
         QCOMPARE(messages().last().text, QStringLiteral("no text"));
-        QCOMPARE(clipboard->image().size(), QSize(4, 3));
+        QCOMPARE(clipboard->image().size(), drawn.size());
     }
 
     // Export: the chosen file written whole, the list separator or TAB by the filter, an existing
@@ -518,6 +600,25 @@ private slots:
         QVERIFY(eventFile.open(QIODevice::ReadOnly));
         QCOMPARE(eventFile.readAll(), QByteArray("x,y\r\n"));
         QCOMPARE(Dialogs::shown().last().text.count(QStringLiteral(";;")), 2);
+    }
+
+    // The graph view saves the drawn graph as a bitmap under the last export's name.
+    void exportBitmap()
+    {
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(2), 2);
+        w->tsmGraph->Refresh();
+        const QImage drawn = w->tsmGraph->Picture()->image();
+        QVERIFY(!drawn.isNull());
+        const QString path = QDir::current().filePath(QStringLiteral("graph.bmp"));
+        Dialogs::queueAnswer(path);
+        w->cmdBrowse[2]->click();
+        QCOMPARE(Dialogs::shown().last().text, QStringLiteral("Bitmap bmp (*.bmp)"));
+        QImage saved(path, "BMP");
+        QCOMPARE(saved.size(), drawn.size());
+        QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(w->LastExportFile, path);
+        QVERIFY(messages().isEmpty());
     }
 
     void summaryAndReturn()
