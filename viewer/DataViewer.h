@@ -23,7 +23,6 @@ public:
 
     DataViewer(frmMain *window, LogBrowser *browser);
 
-    frmMain *window() const { return w; }
     BrowseDatasType &BrowseSelection() const;
 
     // Sets the page up for the selection's kind, reloads its record and builds the sheet, the table

@@ -521,6 +521,16 @@ private slots:
         for (const char *expected : {"Interval trend", "QM-7T 12345", "03/15 14:30:05", "CO", "O2", "ppm", "vol%",
                                      "ALARM1", "LOW", "ALARM"})
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        // time labels stand on every tenth sample (10 minutes) or, where they would overlap, skip some
+        QStringList labels;
+        const QRegularExpression stamp(QStringLiteral("\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d"));
+        for (auto it = stamp.globalMatch(text); it.hasNext();)
+            labels << it.next().captured();
+        QVERIFY(labels.size() >= 3);
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            QVERIFY2(labels[i].endsWith(QLatin1String("0:05")), qPrintable(labels[i]));
+            QVERIFY(i == 0 || labels[i - 1] < labels[i]);
+        }
     }
 
     // A full record of three series draws, zooms and scrolls to its last sample.
