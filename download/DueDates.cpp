@@ -4,6 +4,7 @@
 
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 
 namespace DueDates {
@@ -27,6 +28,24 @@ int DueState(const VbDate &date, int limitDays, const VbDate &now)
     if (date.addDays(limitDays) < now)
         return 2;
     return RemainingDays(date, limitDays, now) < gLimitDays ? 1 : 0;
+}
+
+int DueColor(const VbDate &date, int limitDays, bool inUse, const VbDate &now)
+{
+    if (date.year() < 2000 || !inUse)
+        return 0;
+    if (date.addDays(limitDays) < now || now < date)
+        return kOverdueColor;
+    return RemainingDays(date, limitDays, now) < gLimitDays ? kDueSoonColor : 0;
+}
+
+QString RemainingDaysText(const VbDate &date, int limitDays, const VbDate &now)
+{
+    if (date.year() < 2000)
+        return QString();
+    if (date.addDays(limitDays) < now || now < date)
+        return GetResText(5637);
+    return GetResText(5638, {RemainingDays(date, limitDays, now)});
 }
 
 }  // namespace DueDates

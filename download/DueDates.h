@@ -11,4 +11,14 @@ QString DueDateText(const VbDate &date);
 int RemainingDays(const VbDate &date, int limitDays, const VbDate &now = VbDate::now());
 // 2 overdue, 1 fewer than gLimitDays left, 0 otherwise.
 int DueState(const VbDate &date, int limitDays, const VbDate &now = VbDate::now());
+
+// Cell colours of the history page's lists, as VB colour values (0: the cell keeps its own).
+constexpr int kOverdueColor = 255;                      // RGB(255,0,0)
+constexpr int kDueSoonColor = 255 + 256 * 128;          // RGB(255,128,0)
+constexpr int kOldDownloadColor = 255 + 256 * 64 + 65536 * 224;  // RGB(255,64,224)
+// The cell colour of a channel's date: none before 2000 or for a channel not in use; overdue (or
+// dated in the future) red; fewer than gLimitDays left orange.
+int DueColor(const VbDate &date, int limitDays, bool inUse, const VbDate &now = VbDate::now());
+// "" before 2000; "Now" when overdue or dated in the future; else "Remaining n Day".
+QString RemainingDaysText(const VbDate &date, int limitDays, const VbDate &now = VbDate::now());
 }  // namespace DueDates

@@ -7,6 +7,7 @@
 #include "mainwindow/frmMain.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
+#include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -17,4 +18,5 @@ void AttachSubsystems(frmMain *window)
     AttachLogDeletion(browser);
     AttachDataViewer(window, browser);
     AttachDataTables(window, browser);
+    AttachHistoryPage(window);
 }

@@ -1,0 +1,254 @@
+// The history page on a real database: the due rules, the latest calibration and bump-test lists in
+// their three views, and the page's commands.
+#include <QAction>
+#include <QDir>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "browser/frmPassword.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/DueDates.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "viewer/latestlists/HistoryPage.h"
+
+namespace {
+
+// One instrument's row of a latest table: its identity, when it was written, and per channel
+// (1 to 5) whether in use and its last date, days before now.
+struct Latest {
+    QString serial, user, station;
+    double writtenDaysAgo;
+    QList<double> channelDaysAgo;  // 5 entries; a negative count: not in use
+};
+
+QString iso(double daysAgo)
+{
+    return VbDate::now().addSeconds(-qint64(daysAgo * 86400)).toIso();
+}
+
+// The password window answered with the text typed and "Continue".
+void answerPassword(const QString &typed)
+{
+    Dialogs::onNextModal([typed](QDialog *dialog) {
+        auto *window = qobject_cast<frmPassword *>(dialog);
+        window->txtPass->setText(typed);
+        window->cmdPass[0]->click();
+        return dialog->result();
+    });
+}
+
+int rowsOf(const QString &table)
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    return q.exec("Select Count(*) From " + table) && q.next() ? q.value(0).toInt() : -1;
+}
+
+QStringList rowTexts(QmGrid *grid, int row)
+{
+    QStringList out;
+    for (int c = 0; c < grid->cols(); ++c)
+        out << grid->textMatrix(row, c);
+    return out;
+}
+
+}  // namespace
+
+class TestHistoryPage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    HistoryPage *page = nullptr;
+
+    void insert(const QString &table, const Latest &r, int limit = 30)
+    {
+        const bool bump = table == QLatin1String("cLatestBumpHist");
+        QStringList columns{"SerialNo", "UserID", "StationID", "WriteDates", bump ? "BumpLimit" : "CalLimit"};
+        QVariantList values{r.serial, r.user, r.station, iso(r.writtenDaysAgo), limit};
+        for (int n = 1; n <= 5; ++n) {
+            const double ago = r.channelDaysAgo.at(n - 1);
+            columns << QString("Gas%1Name").arg(n) << QString("Gas%1Enable").arg(n) << QString("Gas%1Point").arg(n)
+                    << QString(bump ? "Gas%1BumpDate" : "Gas%1CalDate").arg(n)
+                    << QString(bump ? "Gas%1Result" : "Gas%1Before").arg(n)
+                    << QString(bump ? "Gas%1Concentration" : "Gas%1After").arg(n);
+            values << QString("G%1").arg(n) << (ago >= 0 ? 1 : 0) << 1 << iso(qAbs(ago)) << 12.3 << -101;
+        }
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << "?";
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QString("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(','), marks.join(',')), values));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        ResetGlobals();
+        const QString folder = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
+        QVERIFY(QDir().mkpath(folder));
+        QDir::setCurrent(folder);
+        w = std::make_unique<frmMain>();
+        QVERIFY(w->Form_Load());
+        w->resize(1100, 820);
+        w->show();
+        page = w->findChild<HistoryPage *>();
+        QVERIFY(page);
+        w->FirstActivation = false;
+        gLimitDays = 30;
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    void theDueRulesColourAndName()
+    {
+        const VbDate now = VbDate::fromParts(2024, 5, 1, 12, 0, 0);
+        const auto ahead = [&now](double days) { return now.addSeconds(qint64(days * 86400) - 30 * 86400); };
+        struct Case {
+            const char *name;
+            VbDate date;
+            bool inUse;
+            int color;
+            QString text;
+        } cases[] = {
+            {"29.4 days left", ahead(29.4), true, DueDates::kDueSoonColor, "Remaining 29 Day"},
+            {"29.5 days left, even 30", ahead(29.5), true, 0, "Remaining 30 Day"},
+            {"due now", ahead(0), true, DueDates::kDueSoonColor, "Remaining 0 Day"},
+            {"overdue", ahead(-1), true, DueDates::kOverdueColor, "Now"},
+            {"dated in the future", now.addSeconds(3600), true, DueDates::kOverdueColor, "Now"},
+            {"not in use", ahead(-1), false, 0, "Now"},
+            {"before 2000", VbDate::fromParts(1999, 12, 31, 23, 59, 59), true, 0, ""},
+        };
+        for (const Case &c : cases) {
+            QVERIFY2(DueDates::DueColor(c.date, 30, c.inUse, now) == c.color, c.name);
+            QVERIFY2(DueDates::RemainingDaysText(c.date, 30, now) == c.text, c.name);
+        }
+        gLimitDays = 0;
+        QCOMPARE(DueDates::DueColor(ahead(1), 30, true, now), 0);
+    }
+
+    void theCalibrationListsViews()
+    {
+        gLimitDays = 0;  // only what is overdue is due
+        insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN2", "U2", "S2", 92, {1, 40, 3, -50, 5}});  // channel 2 overdue, 4 not in use
+        insert("cLatestHist", {"SN3", "U3", "S3", 3, {1, 2, 3, 4, 5}});
+        QmGrid *grid = w->vfgHistory;
+
+        // Newest download first: SN1, SN3, SN2.
+        w->optHistory[1]->setChecked(true);
+        QCOMPARE(grid->rows(), 4);
+        QCOMPARE(rowTexts(grid, 0).mid(0, 5), (QStringList{"No.", "SerialNo", "UserID", "StationID", "G1"}));
+        QCOMPARE(rowTexts(grid, 3).mid(0, 4), (QStringList{"3", "SN2", "U2", "S2"}));
+        QCOMPARE(grid->textMatrix(3, 7), QStringLiteral("-----"));  // channel 4 not in use
+        QCOMPARE(grid->cellBackColor(3, 5), QmGrid::vbColor(DueDates::kOverdueColor));
+        QCOMPARE(grid->cellBackColor(3, 9), QmGrid::vbColor(DueDates::kOldDownloadColor));
+        QVERIFY(grid->cellBackColor(1, 9) != QmGrid::vbColor(DueDates::kOldDownloadColor));
+        QCOMPARE(grid->row(), 3);  // the delete command works on the last row written
+
+        // Only the instrument that is due, under its number in the whole list.
+        w->optHistory[0]->setChecked(true);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(rowTexts(grid, 1).mid(0, 2), (QStringList{"3", "SN2"}));
+        QVERIFY(w->cmdLastCal->isEnabled());
+
+        // Five rows per instrument, their readings with the channel's decimals.
+        w->optHistory[2]->setChecked(true);
+        QCOMPARE(grid->rows(), 16);
+        QCOMPARE(grid->cols(), 9);
+        QCOMPARE(rowTexts(grid, 11).mid(0, 7), (QStringList{"3", "SN2", "U2", "S2", "G1", "12.3", "-----"}));
+        QCOMPARE(rowTexts(grid, 12).mid(0, 5), (QStringList{"", "", "", "", "G2"}));
+        QCOMPARE(grid->textMatrix(12, 8), GetResText(5637));
+        QCOMPARE(grid->cellBackColor(12, 8), QmGrid::vbColor(DueDates::kOverdueColor));
+        QCOMPARE(rowTexts(grid, 14).mid(4), (QStringList{"G4", "-----", "-----", "-----", "-----"}));
+        QVERIFY(!w->cmdLastCal->isEnabled());
+    }
+
+    void emptyListsTellTheirOwnWay()
+    {
+        w->cmdInst_Click(3);
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).text, GetResText(5352));
+        QCOMPARE(shown.at(0).title, GetResText(5353));
+        QVERIFY(w->BumpListEmpty);
+        QVERIFY(!w->fraMenu42->isVisible());
+        QCOMPARE(w->vfgHistory->rows(), 1);
+    }
+
+    void theBumpListShowsResultsAndDaysLeft()
+    {
+        insert("cLatestBumpHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 25}}, 30);
+        w->optBumpHistory[2]->setChecked(true);
+        QmGrid *grid = w->vfgBumpHistory;
+        QCOMPARE(grid->cols(), 8);
+        QCOMPARE(grid->rows(), 6);
+        QCOMPARE(rowTexts(grid, 5), (QStringList{"", "", "", "", "G5", "12.3", "-----", "Remaining 5 Day"}));
+        QCOMPARE(grid->cellBackColor(5, 7), QmGrid::vbColor(DueDates::kDueSoonColor));
+        QVERIFY(!w->BumpListEmpty);
+    }
+
+    void deletingARowRemovesItsInstrumentAtEveryStation()
+    {
+        gAccessPassword = "secret";
+        insert("cLatestHist", {"SN1", "O'Neil", "S1", 1, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN1", "O'Neil", "S2", 2, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN2", "U2", "S1", 3, {1, 2, 3, 4, 5}});
+        w->optHistory[1]->setChecked(true);
+        QmGrid *grid = w->vfgHistory;
+        grid->setRow(1);
+
+        // A wrong password, or No to the question, deletes nothing.
+        answerPassword("wrong");
+        page->mnuHistDel_Click();
+        QCOMPARE(rowsOf("cLatestHist"), 3);
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::No);
+        page->mnuHistDel_Click();
+        QCOMPARE(rowsOf("cLatestHist"), 3);
+
+        Dialogs::clearShown();
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::Yes);
+        page->mnuHistDel_Click();
+        QCOMPARE(Dialogs::shown().last().text, GetResText(5357, {"SN1"}));
+        QCOMPARE(rowsOf("cLatestHist"), 1);
+        QCOMPARE(grid->rows(), 2);
+        QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("SN2"));
+    }
+
+    void aRightClickOffersTheDeleteInTheOneRowViewsOnly()
+    {
+        insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        w->optHistory[2]->setChecked(true);
+        page->vfgHistory_MouseDown(Qt::RightButton);
+        QVERIFY(!page->mnuHistDels->isVisible());
+        w->optHistory[1]->setChecked(true);
+        page->vfgHistory_MouseDown(Qt::RightButton);
+        QVERIFY(page->mnuHistDels->isVisible());
+        page->mnuHistDels->hide();
+    }
+};
+
+QTEST_MAIN(TestHistoryPage)
+#include "tst_historypage.moc"

@@ -1,0 +1,200 @@
+#include "viewer/latestlists/LatestList.h"
+
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/IdText.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "download/DueDates.h"
+#include "download/FillGridRow.h"
+#include "logs/LogStore.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+
+namespace {
+
+constexpr int kChannels = 5;
+constexpr int kDownloadAgeDays = 91;  // a last download older than this is marked
+
+// One instrument's row of the table, as the list reads it.
+struct LatestRow {
+    QString serial, user, station;
+    VbDate written;
+    int limit = 0;
+    struct Channel {
+        QString name;
+        bool inUse = false;
+        VbDate date;
+        QStringList values;  // the record view's readings, as text
+    };
+    std::array<Channel, kChannels> channels;
+};
+
+LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind)
+{
+    const auto text = [&q](const QString &column) { return q.value(column).toString(); };
+    LatestRow row;
+    row.serial = BlankIdText(text(QStringLiteral("SerialNo")), 2);
+    row.user = BlankIdText(text(QStringLiteral("UserID")), 0);
+    row.station = BlankIdText(text(QStringLiteral("StationID")), 1);
+    row.written = DbToDate(q.value(QStringLiteral("WriteDates")));
+    row.limit = qint16(q.value(kind.limitColumn).toInt());
+    for (int n = 1; n <= kChannels; ++n) {
+        LatestRow::Channel &c = row.channels[size_t(n - 1)];
+        const auto column = [n](const QString &pattern) { return pattern.arg(n); };
+        c.name = text(column(QStringLiteral("Gas%1Name")));
+        c.inUse = DbToBool(q.value(column(QStringLiteral("Gas%1Enable"))));
+        c.date = DbToDate(q.value(column(kind.dateColumn)));
+        const int point = qint16(q.value(column(QStringLiteral("Gas%1Point"))).toInt());
+        const int lowPoint = qint16(q.value(QStringLiteral("Gas5Point_l")).toInt());
+        for (int v = 0; v < kind.values.size(); ++v) {
+            // Channel 5 may hold each reading in its low range, with that range's decimals.
+            const bool low = n == 5 && DbToBool(q.value(kind.lowFlags.at(v)));
+            c.values << ReadingToText(q.value(column(kind.values.at(v))).toFloat(), low ? lowPoint : point);
+        }
+    }
+    return row;
+}
+
+void colour(QmGrid *grid, int row, int col, int vbColor)
+{
+    grid->setRow(row);
+    grid->setCol(col);
+    if (vbColor > 0)
+        grid->setCellBackColor(row, col, QmGrid::vbColor(vbColor));
+}
+
+// "Need ..." and "... Date": one row per instrument, a date per channel under the newest row's names.
+void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly)
+{
+    QVariantList names;
+    for (const LatestRow::Channel &c : rows.first().channels)
+        names << c.name;
+    grid->setFormatString(GetResText(5661, names));
+    grid->setRows(int(rows.size()) + 1);
+    int written = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const LatestRow &r = rows.at(i);
+        std::array<int, kChannels> colors{};
+        bool due = false;
+        for (int n = 0; n < kChannels; ++n) {
+            const LatestRow::Channel &c = r.channels[size_t(n)];
+            colors[size_t(n)] = DueDates::DueColor(c.date, r.limit, c.inUse);
+            due = due || colors[size_t(n)] > 0;
+        }
+        if (dueOnly && !due)
+            continue;
+        const int at = dueOnly ? ++written : i + 1;
+        QStringList cells{QString::number(i + 1), r.serial, r.user, r.station};
+        for (const LatestRow::Channel &c : r.channels)
+            cells << (c.inUse ? DueDates::DueDateText(c.date) : QStringLiteral("-----"));
+        cells << DueDates::DueDateText(r.written);
+        FillGridRow(grid, at, 0, false, cells);
+        for (int n = 0; n < kChannels; ++n)
+            colour(grid, at, 4 + n, colors[size_t(n)]);
+        const int old = DueDates::DueColor(r.written, kDownloadAgeDays, true);
+        colour(grid, at, 9, old > 0 ? DueDates::kOldDownloadColor : 0);
+    }
+    if (dueOnly)
+        grid->setRows(written + 1);
+}
+
+// "... Record": five rows per instrument, one per channel, with its readings and days left.
+void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestListKind &kind)
+{
+    grid->clear();
+    grid->setCols(kind.recordColumns);
+    grid->setRows(int(rows.size()) * kChannels + 1);
+    grid->setFormatString(GetResText(kind.recordTitles));
+    const int dueCol = kind.recordColumns - 1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const LatestRow &r = rows.at(i);
+        for (int n = 0; n < kChannels; ++n) {
+            const LatestRow::Channel &c = r.channels[size_t(n)];
+            const int at = i * kChannels + n + 1;
+            QStringList cells = n == 0 ? QStringList{QString::number(i + 1), r.serial, r.user, r.station}
+                                       : QStringList{QString(), QString(), QString(), QString()};
+            cells << c.name;
+            if (c.inUse)
+                cells << c.values << DueDates::RemainingDaysText(c.date, r.limit);
+            else
+                for (int k = 0; k <= c.values.size(); ++k)
+                    cells << QStringLiteral("-----");
+            FillGridRow(grid, at, 0, false, cells);
+            colour(grid, at, dueCol, DueDates::DueColor(c.date, r.limit, c.inUse));
+        }
+    }
+}
+
+}  // namespace
+
+const LatestListKind &LatestCalibrationKind()
+{
+    static const LatestListKind kind{QStringLiteral("cLatestHist"),
+                                     QStringLiteral("CalLimit"),
+                                     QStringLiteral("Gas%1CalDate"),
+                                     {QStringLiteral("Gas%1Before"), QStringLiteral("Gas%1After"),
+                                      QStringLiteral("Gas%1AutoCal")},
+                                     {QStringLiteral("Gas5BeforeLoFlag"), QStringLiteral("Gas5AfterLoFlag"),
+                                      QStringLiteral("Gas5AutoCalisLo")},
+                                     5662,
+                                     9,
+                                     true};
+    return kind;
+}
+
+const LatestListKind &LatestBumpKind()
+{
+    static const LatestListKind kind{QStringLiteral("cLatestBumpHist"),
+                                     QStringLiteral("BumpLimit"),
+                                     QStringLiteral("Gas%1BumpDate"),
+                                     {QStringLiteral("Gas%1Result"), QStringLiteral("Gas%1Concentration")},
+                                     {QStringLiteral("Gas5ResultLoFlag"), QStringLiteral("Gas5ConcentrationLoFlag")},
+                                     5687,
+                                     8,
+                                     false};
+    return kind;
+}
+
+bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind,
+                    QString *error)
+{
+    int view = -1;
+    for (int i = 2; i >= 0; --i)
+        if (views[size_t(i)]->isChecked())
+            view = i;
+    QSqlDatabase db;
+    if (!OpenLogDatabase(gDatabasePath, db, error))
+        return false;
+    bool ok = true;
+    if (view >= 0) {
+        grid->clear();
+        grid->setRows(1);
+        grid->setCols(view == 2 ? kind.recordColumns : 10);
+        if (view == 2 && kind.reportsEmpty)
+            grid->setFormatString(GetResText(kind.recordTitles));
+        QSqlQuery q(db);
+        QList<LatestRow> rows;
+        ok = DbSelect(q, QStringLiteral("Select * From %1 Order By WriteDates DESC;").arg(kind.table), {}, error);
+        while (ok && q.next())
+            rows << readRow(q, kind);
+        if (ok && rows.isEmpty()) {
+            if (kind.reportsEmpty)
+                Dialogs::message(GetResText(5352), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5353), w);
+            else
+                w->BumpListEmpty = true;
+        } else if (ok && view == 2) {
+            fillRecordView(grid, rows, kind);
+        } else if (ok) {
+            fillDateViews(grid, rows, view == 0);
+        }
+    }
+    grid->viewport()->update();
+    w->Form_Resize();
+    return ok;
+}

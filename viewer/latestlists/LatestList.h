@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QRadioButton;
+class QmGrid;
+class frmMain;
+
+// The history page's two lists, the latest calibration and the latest bump test of every
+// instrument, are one fill over their own table: what differs is named here.
+struct LatestListKind {
+    QString table;           // "cLatestHist"
+    QString limitColumn;     // the instrument's interval in days
+    QString dateColumn;      // "Gas%1CalDate": the channel's last date
+    QStringList values;      // the record view's reading columns, "Gas%1Before", ...
+    QStringList lowFlags;    // for each of them, channel 5's low-range flag column
+    int recordTitles;        // resource text of the record view's titles
+    int recordColumns;
+    bool reportsEmpty;       // an empty table: a message (calibrations) or the frame hidden (bump tests)
+};
+
+const LatestListKind &LatestCalibrationKind();
+const LatestListKind &LatestBumpKind();
+
+// Rebuilds the grid from the kind's table in the view that views selects (0 the due instruments,
+// 1 every instrument, 2 five rows per instrument); the current cell ends in the last row written.
+// False with the reason when the database fails; the grid then holds what was written.
+bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind,
+                    QString *error = nullptr);
