@@ -20,6 +20,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
 #include "core/VbDate.h"
 
 namespace {
@@ -119,15 +120,8 @@ private slots:
 
     void init()
     {
-        ResetGlobals();
-        QVERIFY(m_dir.isValid());
-        const QString folder = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
-        QVERIFY(QDir().mkpath(folder));
-        QDir::setCurrent(folder);
-        w = std::make_unique<frmMain>();
-        QVERIFY(w->Form_Load());
-        w->resize(1100, 820);
-        w->show();
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
         b = w->findChild<LogBrowser *>();
         QVERIFY(b);
         tick({false, false, false});

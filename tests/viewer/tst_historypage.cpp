@@ -19,6 +19,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 namespace {
@@ -99,14 +100,8 @@ private slots:
 
     void init()
     {
-        ResetGlobals();
-        const QString folder = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
-        QVERIFY(QDir().mkpath(folder));
-        QDir::setCurrent(folder);
-        w = std::make_unique<frmMain>();
-        QVERIFY(w->Form_Load());
-        w->resize(1100, 820);
-        w->show();
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
         page = w->findChild<HistoryPage *>();
         QVERIFY(page);
         w->FirstActivation = false;
