@@ -164,7 +164,8 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     if (snapshots)
         setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.3}, {"End Date/Time", 0.3}});
     else
-        setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}});
+        setColumns(list,
+                   {{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}});
 
     // A failing condition or query lists no rows: the folder sheet then shows.
     LogCondition condition;

@@ -73,7 +73,9 @@ void LogBrowser::LoadModelNames()
     QSqlDatabase db;
     if (OpenLogDatabase(gDatabasePath, db)) {
         QSqlQuery q(db);
-        if (DbSelect(q, QStringLiteral("SELECT Model FROM  Log_head Where Model is not null GROUP BY model ORDER BY Model;")))
+        const QString models =
+            QStringLiteral("SELECT Model FROM  Log_head Where Model is not null GROUP BY model ORDER BY Model;");
+        if (DbSelect(q, models))
             while (q.next())
                 gModelNames << q.value(0).toString();
     }

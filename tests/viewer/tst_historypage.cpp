@@ -87,8 +87,8 @@ class TestHistoryPage : public QObject {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << "?";
-        QVERIFY(DbExec(Database::connection(gDatabasePath),
-                       QString("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(','), marks.join(',')), values));
+        const QString sql = QString("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(','), marks.join(','));
+        QVERIFY(DbExec(Database::connection(gDatabasePath), sql, values));
     }
 
 private slots:
