@@ -1,6 +1,5 @@
 // The alarm-trend sheet: the log's identity, a title per channel, every channel's reading at the
 // alarm moment and its five alarm points, from the log's Log_head row.
-#include <QColor>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -10,9 +9,9 @@
 #include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
+#include "browser/PreviewSheet.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
-#include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
@@ -21,11 +20,9 @@
 
 namespace {
 constexpr int kChannels = 6;  // gas channels 1 to 5 and the temperature channel
-constexpr int kTitleRow = 8;
+constexpr int kTitleRow = kSummaryTitleRow;
 constexpr int kLastRow = 14;
 const QString kNoValue = QStringLiteral("-----");
-// Instruments without the "-7T" switch carry no such third channel.
-const QString kHiddenThirdChannel = QStringLiteral("H2_CO-H2");
 
 // What the value cells of one channel are formatted with.
 struct AlarmChannel {
@@ -67,12 +64,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     EvaluateAlarmMoment(seqNo, model);
 
     QmGrid *g = grid();
-    g->setCols(kChannels + 1);
-    g->setRows(kLastRow + 1);
-    g->setMergeCells(QmGrid::MergeRestrictRows);
-    const QString value = GetResText(5605);
-    FillGridRow(g, 0, 0, false, {GetResText(5604), value, value, value, value});
-    g->setMergeRow(0, true);
+    StartSummarySheet(g, kChannels + 1, kLastRow + 1);
 
     QSqlQuery query(db);
     LogCondition condition;
@@ -101,7 +93,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     QStringList titles{GetResText(5750)};
     for (int n = 1; n < kChannels; ++n) {
         QString name = FieldText(head, GasColumn(n, "Name"));
-        if (n == 3 && name == kHiddenThirdChannel && !gModelSwitch) {
+        if (HidesThirdChannel(n, name)) {
             channels[2].shown = false;
             name.clear();
         }
@@ -111,7 +103,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     titles << QStringLiteral("Temperature");
     FillGridRow(g, kTitleRow, 0, false, titles);
 
-    QStringList moment{value};
+    QStringList moment{GetResText(5605)};
     for (int n = 0; n < kChannels; ++n)
         moment << channels[size_t(n)].reading(AlarmMomentValues[size_t(n)], AlarmMomentLowRange[size_t(n)]);
     FillGridRow(g, kTitleRow + 1, 0, false, moment);
@@ -133,15 +125,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         FillGridRow(g, row++, 0, false, cells);
     }
 
-    const QColor titleBack(224, 224, 224);
-    g->setRow(kTitleRow);
-    for (int c = 1; c <= kChannels; ++c) {
-        g->setCol(c);
-        g->setCellBackColor(kTitleRow, c, titleBack);
-    }
-    AlignAllColumns(g, QmGrid::AlignLeftCenter);
-    AlignCells(g, 0, 0, 0, kChannels, QmGrid::AlignCenterCenter);
-    AlignCells(g, kTitleRow, 1, kLastRow, kChannels, QmGrid::AlignCenterCenter);
+    FinishSummarySheet(g);
     MarkMergeRows(g, 1, kTitleRow - 1, true);
     MarkMergeRows(g, kTitleRow, kLastRow, false);
     return true;

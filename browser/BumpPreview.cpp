@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "browser/HistorySheet.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "core/GasFormat.h"
@@ -15,10 +16,7 @@
 #include "platform/QmGrid.h"
 
 namespace {
-constexpr int kChannels = 5;
-constexpr int kBlockRows = 6;
-constexpr int kShownTests = 2;
-constexpr int kTotalRow = kShownTests * kBlockRows + 1;
+constexpr int kChannels = kHistoryChannels;
 const QString kNoTitle = QStringLiteral("----(---)");
 const QString kNoValue = QStringLiteral("-----");
 
@@ -76,27 +74,19 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
         return false;
     QSqlQuery query(db);
     qint64 count = 0;
-    if (!SelectNewestRows(db, query, QStringLiteral("Bump"), relNo, kShownTests, count, error))
+    QList<QStringList> rows;
+    if (!SelectNewestRows(db, query, QStringLiteral("Bump"), relNo, kHistoryShownRecords, count, error))
         return false;
     if (query.next()) {
         const std::array<BumpChannel, kChannels> channels = channelsOf(query.record());
-        g->setRows(count > kShownTests ? kTotalRow + 1 : int(count) * kBlockRows + 1);
         int test = 0;
         do {
             for (int n = 1; n <= kChannels; ++n)
-                FillGridRow(g, test * kBlockRows + n, 0, false,
-                            testRow(query.record(), n, channels[size_t(n - 1)]));
-        } while (++test < kShownTests && query.next());
-        if (count > kShownTests)
-            FillGridRow(g, kTotalRow, 0, false, {"...", "Total", QString::number(count), "Datas"});
+                rows << testRow(query.record(), n, channels[size_t(n - 1)]);
+        } while (++test < kHistoryShownRecords && query.next());
     }
     if (!QueryEndedWell(query, error))
         return false;
-
-    AlignAllColumns(g, QmGrid::AlignCenterCenter);
-    g->setColAlignment(0, QmGrid::AlignLeftCenter);
-    g->setColAlignment(1, QmGrid::AlignLeftCenter);
-    AlignCells(g, 0, 0, 0, g->cols() - 1, QmGrid::AlignCenterCenter);
-    MarkMergeRows(g, 0, g->rows() - 1, false);
+    WriteHistorySheet(g, rows, count);
     return true;
 }

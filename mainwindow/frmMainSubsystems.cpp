@@ -2,6 +2,7 @@
 #include "browser/LogBrowser.h"
 #include "browser/LogDeletion.h"
 #include "browser/LogPreview.h"
+#include "browser/LogSummaries.h"
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
@@ -14,7 +15,7 @@ void AttachSubsystems(frmMain *window)
     AttachDownloadWorkflow(window);
     AttachOptionPage(window);
     LogBrowser *browser = AttachLogBrowser(window);
-    AttachLogPreview(browser);
+    AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
     AttachDataViewer(window, browser);
     AttachDataTables(window, browser);

@@ -24,6 +24,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
 
 namespace {
 const QString kModel = QStringLiteral("QM-7T");
@@ -159,12 +160,9 @@ private slots:
     // A data folder with the database as the program makes it, and the browse page's window.
     void init()
     {
-        ResetGlobals();
         dir = std::make_unique<QTemporaryDir>();
-        gDataLocationOverride = dir->path();
-        w = std::make_unique<frmMain>();
-        QVERIFY(w->PrepareDatabase());
-        QVERIFY(QFile::exists(gDatabasePath));
+        w = TestSupport::mainWindowWithDatabase(dir->path());
+        QVERIFY(w);
         // the browse page's pane as the window attaches it
         browser = w->findChild<LogBrowser *>();
         QVERIFY(browser);
@@ -211,6 +209,7 @@ private slots:
         QVERIFY(buttonsEnabled());
         QCOMPARE(selection->Types, 0);
 
+        preview->PreviewTrendLog = nullptr;
         QVERIFY(show("125 G"));  // no summary attached: the emptied pane
         verifyEmptiedPane();
         QCOMPARE(selection->Types, 1);

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include "core/Globals.h"
 #include "mainwindow/frmMain.h"
@@ -19,6 +20,16 @@ std::unique_ptr<frmMain> loadedMainWindow(const QString &parent)
         return nullptr;
     w->resize(1100, 820);
     w->show();
+    return w;
+}
+
+std::unique_ptr<frmMain> mainWindowWithDatabase(const QString &dataFolder)
+{
+    ResetGlobals();
+    gDataLocationOverride = dataFolder;
+    auto w = std::make_unique<frmMain>();
+    if (!w->PrepareDatabase() || !QFile::exists(gDatabasePath))
+        return nullptr;
     return w;
 }
 }  // namespace TestSupport

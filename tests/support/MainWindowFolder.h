@@ -10,4 +10,7 @@ class frmMain;
 // the load refused.
 namespace TestSupport {
 std::unique_ptr<frmMain> loadedMainWindow(const QString &parent);
+// A main window, not loaded, whose data folder is dataFolder, holding the database as the program
+// makes it; the program-wide values are reset first. nullptr when the database was not made.
+std::unique_ptr<frmMain> mainWindowWithDatabase(const QString &dataFolder);
 }

@@ -1,0 +1,167 @@
+// The summary sheets of the three snapshot kinds: the log's identity from its Log_head row, then the
+// channel titles and spot readings of its newest detail row, each kind showing its own channels.
+// Whether a reading is shown and its low range come from the Log_head row.
+#include <QSqlQuery>
+#include <QStringList>
+
+#include "browser/LogSummaries.h"
+#include "browser/PreviewSupport.h"
+#include "browser/StoredRow.h"
+#include "browser/PreviewSheet.h"
+#include "core/GasFormat.h"
+#include "core/GeneralDate.h"
+#include "core/ResourceStrings.h"
+#include "download/FillGridRow.h"
+#include "platform/QmGrid.h"
+
+namespace {
+constexpr int kRows = 10;
+constexpr int kReadingRow = kSummaryTitleRow + 1;
+constexpr int kLowRangeStatus = 64;  // the bit of Gas<n>sts marking a low-range reading
+const QString kNoValue = QStringLiteral("-----");
+const QString kUnnamed = QStringLiteral("----(---)");
+
+QString titleText(StoredRow &detail, int n)
+{
+    return GasTitleText(detail.text(GasColumn(n, "Name")), detail.text(GasColumn(n, "Unit")),
+                        detail.single(GasColumn(n, "Full")), detail.int16(GasColumn(n, "Point")));
+}
+
+// Channel n's reading, or "-----" when the log's header does not show the channel. The reading is
+// never tested against a lower limit.
+QString readingText(StoredRow &head, StoredRow &detail, int n)
+{
+    GasRange range;
+    ReadNormalRange(detail, n, range);
+    ReadLowRange(head, n, range);
+    const QString text = range.reading(detail.single(GasColumn(n, "val")),
+                                       detail.int16(GasColumn(n, "sts")) & kLowRangeStatus,
+                                       detail.text(GasColumn(n, "Unit")));
+    return head.yesNo(GasColumn(n, "Enable")) ? text : kNoValue;
+}
+
+// Rows 8 and 9 of a kind, from its newest detail row; false with the reason, writing nothing, when a
+// row fails.
+using DetailRows = bool (*)(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *error);
+
+struct SnapshotKind {
+    int columns;
+    const char *table;
+    DetailRows detailRows;
+};
+
+// Gas channels 1 to 5 and the temperature.
+bool normalOperationRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *error)
+{
+    QStringList titles{GetResText(5750)};
+    for (int n = 1; n <= 5; ++n)
+        titles << titleText(detail, n);
+    titles << QStringLiteral("Temperature");
+    QStringList readings{GetResText(5680)};
+    for (int n = 1; n <= 6; ++n)
+        readings << readingText(head, detail, n);
+    if (!RowReadWell(head, error) || !RowReadWell(detail, error))
+        return false;
+    FillGridRow(grid, kSummaryTitleRow, 0, false, titles);
+    FillGridRow(grid, kReadingRow, 0, false, readings);
+    return true;
+}
+
+// Channel 1 under the stored mode, and channel 4 in a third column when the reading marks it.
+bool leakCheckRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *error)
+{
+    const QString title = titleText(detail, 1);
+    const QString reading = readingText(head, detail, 1);
+    const QString mode = detail.text(QStringLiteral("Mode"));
+    const bool channel4 = detail.yesNo(QStringLiteral("Gas4Enable"), false);
+    const QString title4 = channel4 ? titleText(detail, 4) : QString();
+    const QString reading4 = channel4 ? readingText(head, detail, 4) : QString();
+    if (!RowReadWell(head, error) || !RowReadWell(detail, error))
+        return false;
+    FillGridRow(grid, kSummaryTitleRow, 0, false, {GetResText(5750), title});
+    FillGridRow(grid, kReadingRow, 0, false, {mode, reading});
+    if (channel4) {
+        grid->setCols(3);
+        grid->setTextMatrix(kSummaryTitleRow, 2, title4);
+        grid->setTextMatrix(kReadingRow, 2, reading4);
+    }
+    return true;
+}
+
+// The first named channel, its reading labelled by the snapshot mode; nothing when none is named.
+bool benzeneRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *error)
+{
+    int shown = 0;
+    QString title;
+    for (int n = 1; n <= 6 && !shown && !detail.failed(); ++n) {
+        title = titleText(detail, n);
+        if (title != kUnnamed)
+            shown = n;
+    }
+    const QString reading = shown ? readingText(head, detail, shown) : QString();
+    const bool concentration = head.int16(QStringLiteral("LunchBreak")) == 4;
+    if (!RowReadWell(head, error) || !RowReadWell(detail, error))
+        return false;
+    if (shown) {
+        FillGridRow(grid, kSummaryTitleRow, 0, false, {GetResText(5750), title});
+        FillGridRow(grid, kReadingRow, 0, false, {GetResText(concentration ? 5691 : 5692), reading});
+    }
+    return true;
+}
+
+bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key, const QString &model,
+                     QSqlDatabase db, QString *error)
+{
+    StartSummarySheet(grid, kind.columns, kRows);
+
+    QSqlQuery headQuery(db);
+    bool found = false;
+    if (!SelectSummaryHead(headQuery, key, model, found, error))
+        return false;
+    // Without its Log_head row a log has no detail rows to show.
+    if (found) {
+        StoredRow head(headQuery.record(), QStringLiteral("Log_head"));
+        const qint32 logNo = head.int32(QStringLiteral("SeqNo"));
+        if (!WriteIdentityRows(grid, head, FormatGeneralDate(head.date(QStringLiteral("Dates"))), error))
+            return false;
+        FillGridRow(grid, 6, 0, true, {kNoValue, kNoValue});
+        FillGridRow(grid, 7, 0, true, {kNoValue, kNoValue});
+
+        const QString table = QLatin1String(kind.table);
+        QSqlQuery detailQuery(db);
+        qint64 count = 0;
+        if (!SelectNewestRows(db, detailQuery, table, logNo, 1, count, error))
+            return false;
+        if (detailQuery.next()) {
+            StoredRow detail(detailQuery.record(), table);
+            if (!kind.detailRows(grid, head, detail, error))
+                return false;
+            MarkMergeRows(grid, 1, kSummaryTitleRow - 1, true);
+            MarkMergeRows(grid, kSummaryTitleRow, grid->rows() - 1, false);
+        } else if (!QueryEndedWell(detailQuery, error)) {
+            return false;
+        }
+    }
+    FinishSummarySheet(grid);
+    return true;
+}
+
+constexpr SnapshotKind kNormalOperation{7, "SnapShot", normalOperationRows};
+constexpr SnapshotKind kLeakCheck{2, "Leak", leakCheckRows};
+constexpr SnapshotKind kBenzene{2, "SnapShot", benzeneRows};
+}  // namespace
+
+bool PreviewSnapShot(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+{
+    return previewSnapshot(kNormalOperation, grid, key, model, db, error);
+}
+
+bool PreviewLeakCheck(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+{
+    return previewSnapshot(kLeakCheck, grid, key, model, db, error);
+}
+
+bool PreviewBenzene(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+{
+    return previewSnapshot(kBenzene, grid, key, model, db, error);
+}

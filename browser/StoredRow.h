@@ -1,0 +1,44 @@
+#pragma once
+#include <QSqlRecord>
+#include <QString>
+#include <QtGlobal>
+
+#include "core/VbDate.h"
+
+// One stored row read for a summary sheet. A column that is missing, Null or not of its type where
+// the sheet needs a value is the row's failure: the read gives a neutral value, the first failure is
+// kept, and the sheet checks failed() before it shows what it read. Columns that may be Null have
+// reads with a fallback.
+class StoredRow {
+public:
+    StoredRow(const QSqlRecord &record, const QString &table) : m_record(record), m_table(table) {}
+
+    QString text(const QString &column);
+    double number(const QString &column);
+    float single(const QString &column) { return float(number(column)); }
+    qint16 int16(const QString &column);
+    qint32 int32(const QString &column);
+    bool yesNo(const QString &column);
+    VbDate date(const QString &column);
+
+    bool isNull(const QString &column);
+    // Null gives the fallback; a missing column or a value of another type still fails.
+    QString text(const QString &column, const QString &ifNull) { return isNull(column) ? ifNull : text(column); }
+    double number(const QString &column, double ifNull) { return isNull(column) ? ifNull : number(column); }
+    bool yesNo(const QString &column, bool ifNull) { return isNull(column) ? ifNull : yesNo(column); }
+
+    bool failed() const { return !m_error.isEmpty(); }
+    // "<table>.<column>: <what is wrong>" of the first failure.
+    QString error() const { return m_error; }
+
+private:
+    QVariant value(const QString &column);
+    void fail(const QString &column, const char *why);
+
+    QSqlRecord m_record;
+    QString m_table;
+    QString m_error;
+};
+
+// Hands the row's failure to the caller: false with the reason when the row failed.
+bool RowReadWell(const StoredRow &row, QString *error);
