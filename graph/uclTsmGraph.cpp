@@ -37,6 +37,8 @@ uclTsmGraph::uclTsmGraph(QWidget *parent) : QFrame(parent)
     picGraph->setMouseTracking(true);
     picGraph->installEventFilter(this);
     picGraph->onStale = [this] { DrawingPass(); };
+    // a host that focuses the control focuses the picture, which takes the keys
+    setFocusProxy(picGraph);
     hslWidth = new QScrollBar(Qt::Horizontal, this);
     hslWidth->setObjectName(QStringLiteral("hslWidth"));
     // only a finished move of the thumb scrolls

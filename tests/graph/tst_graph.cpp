@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -475,12 +474,17 @@ private slots:
         QTest::mouseClick(pic, Qt::LeftButton, {}, QPoint(5, 40));
         QCOMPARE(order.back(), QStringLiteral("Click"));
 
-        // the cursor line is solid only while the picture has the focus
-        QFocusEvent in(QEvent::FocusIn);
-        QCoreApplication::sendEvent(pic, &in);
+        // the cursor line is solid only while the picture has the focus; focusing the control
+        // focuses the picture
+        QWidget other;
+        other.show();
+        w.g.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.g));
+        w.g.setFocus();
+        QVERIFY(pic->hasFocus());
         QVERIFY(!cursorLine(w.g)->dotted());
-        QFocusEvent out(QEvent::FocusOut);
-        QCoreApplication::sendEvent(pic, &out);
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(cursorLine(w.g)->dotted());
     }
 
