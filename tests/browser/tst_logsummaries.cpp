@@ -13,6 +13,12 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
+#include "logs/LogHeadRow.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -698,6 +704,68 @@ private slots:
             QCOMPARE(row(r), QStringList(7, ""));
         QCOMPARE(greyCells(8), QList<int>());
         QCOMPARE(mergedRows(), QList<int>({0}));
+    }
+
+    // Snapshots as a download stores them from the memory image: each kind's sheet shows them whole.
+    void snapshotsTheProgramStored()
+    {
+        const VbDate noon = VbDate::fromParts(2024, 6, 10, 12, 0, 0);
+        MemoryImage image;
+        quint32 page = 0x30000;
+        for (quint8 mode : {0, 2, 4}) {  // normal operation, leak check (PEAK), benzene (concentration)
+            SnapShotPageSpec spec;
+            spec.header = FourGasHeader(noon.addSeconds(mode), "SN'01");
+            spec.header.lunchBreak = mode;
+            for (int k = 0; k < 6; ++k)
+                spec.readings[size_t(k)] = SnapReadingSpec{quint16(10 * (k + 1)), 0};
+            image.write(page, EncodeSnapShotPage(spec));
+            page += 0x100;
+        }
+        const QString path = dir->filePath("QM7T.DAT");
+        QVERIFY(image.save(path));
+        clsInstrument instrument;
+        QString error;
+        QVERIFY2(ImportSnapShots(path, kModel, &instrument, &error), qPrintable(error));
+
+        QVERIFY2(show("1 c"), qPrintable(lastError));
+        QCOMPARE(row(3).at(6), QStringLiteral("SN'01"));
+        QCOMPARE(row(8), QStringList({"Gas(FullScale)", "CH4(100%LEL)", "O2(25.0vol%)", "H2S(30.0ppm)", "CO(500ppm)",
+                                      kUnnamed, "Temperature"}));
+        QCOMPARE(row(9), QStringList({"Concentration", "10 %LEL", "2.0 vol%", "3.0 ppm", "40 ppm", kNo,
+                                      QStringLiteral("6.0 \u00B0C")}));
+        QVERIFY2(show("2 d"), qPrintable(lastError));
+        QCOMPARE(row(8) + row(9), QStringList({"Gas(FullScale)", "CH4(100%LEL)", "CO(500ppm)", "PEAK", "10 %LEL",
+                                               "40 ppm"}));
+        QVERIFY2(show("3 e"), qPrintable(lastError));
+        QCOMPARE(row(8) + row(9), QStringList({"Gas(FullScale)", "CH4(100%LEL)", "Concentration", "10 %LEL"}));
+    }
+
+    // An interval trend's Log_head row as the trend store writes it leaves no column the sheet needs empty.
+    void intervalTrendTheProgramStored()
+    {
+        clsInterval log;
+        log.setModelName(kModel);
+        log.header().Names = QStringLiteral("IV0001");
+        log.header().Dates = kStart;
+        log.header().Last = kEnd;
+        log.header().Dcount = 360;
+        log.channel(0).Name = QStringLiteral("CH4");
+        log.channel(0).Unit = QStringLiteral("%LEL");
+        log.channel(0).Full = 100;
+        log.channel(0).Enable = true;
+        log.channel(0).Max = 42;
+        log.channel(0).MaxDate = kMaxAt;
+        LogHeadInsert insert;
+        insert.seqNo = 1;
+        insert.types = 1;
+        insert.withLast = true;
+        QVERIFY(InsertLogHead(Database::connection(gDatabasePath), log, insert));
+        QVERIFY2(show("1 G"), qPrintable(lastError));
+        QCOMPARE(row(2).at(1), general(kStart) + " to " + general(kEnd));
+        QCOMPARE(row(6).at(1), QStringLiteral("360"));
+        QCOMPARE(row(8).at(1), QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(row(10).at(1), QStringLiteral("42 %LEL"));
+        QCOMPARE(row(11).at(1), QStringLiteral("03/05 12:34:56"));
     }
 
     // A column the sheet needs that is empty fails the sheet with its name; the pane is emptied and
