@@ -93,7 +93,7 @@ int Dialogs::message(const QString &text, int style, const QString &title, QWidg
         const int idx = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
         answer = idx >= 0 ? results.at(idx) : (results.contains(Cancel) ? int(Cancel) : results.last());
     }
-    record({QStringLiteral("message"), title, text, style, answer});
+    record({QStringLiteral("message"), title, text, style, answer, QString()});
     return answer;
 }
 
@@ -124,7 +124,7 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
     }
     if (filterIndex)
         *filterIndex = index;
-    record({QStringLiteral("save"), title, filter, 0, answer});
+    record({QStringLiteral("save"), title, filter, 0, answer, dir});
     return answer;
 }
 
@@ -149,7 +149,7 @@ QString Dialogs::openFileName(QWidget *parent, const QString &title, const QStri
         answer = takeAnswer(QString()).toString();
     else
         answer = QFileDialog::getOpenFileName(parent, title, dir, filter);
-    record({QStringLiteral("open"), title, filter, 0, answer});
+    record({QStringLiteral("open"), title, filter, 0, answer, dir});
     return answer;
 }
 
@@ -166,7 +166,7 @@ bool Dialogs::font(QWidget *parent, QFont &font)
         if (ok)
             font = chosen;
     }
-    record({QStringLiteral("font"), QString(), font.family(), 0, ok});
+    record({QStringLiteral("font"), QString(), font.family(), 0, ok, QString()});
     return ok;
 }
 
@@ -184,7 +184,7 @@ bool Dialogs::color(QWidget *parent, QColor &color)
         if (ok)
             color = chosen;
     }
-    record({QStringLiteral("color"), QString(), color.name(), 0, ok});
+    record({QStringLiteral("color"), QString(), color.name(), 0, ok, QString()});
     return ok;
 }
 
@@ -201,7 +201,7 @@ int Dialogs::exec(QDialog *dialog)
     } else {
         result = dialog->exec();
     }
-    record({QStringLiteral("modal"), dialog->windowTitle(), dialog->objectName(), 0, result});
+    record({QStringLiteral("modal"), dialog->windowTitle(), dialog->objectName(), 0, result, QString()});
     return result;
 }
 

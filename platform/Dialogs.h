@@ -30,6 +30,7 @@ public:
         QString text;   // message text, or the file filter / window name
         int style = 0;  // buttons + icon + default for messages
         QVariant answer;
+        QString dir;    // the file or folder a file dialog proposed
     };
 
     // style = Buttons + Icon + DefaultButton, as the original's message box.

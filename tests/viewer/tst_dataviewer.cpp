@@ -564,6 +564,7 @@ private slots:
         const QString path = QDir::current().filePath(QStringLiteral("out.txt"));
         Dialogs::queueAnswer(path);
         w->cmdBrowse[2]->click();
+        QCOMPARE(Dialogs::shown().last().dir, gStartFolder + QStringLiteral("/Sample.csv"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("x,y"));  // an interval trend's text as it stands
@@ -577,6 +578,7 @@ private slots:
         Dialogs::queueAnswer(QVariantList{path, 1});
         Dialogs::queueAnswer(int(Dialogs::No));
         w->cmdBrowse[2]->click();
+        QCOMPARE(Dialogs::shown().at(Dialogs::shown().size() - 2).dir, QDir::current().filePath(QStringLiteral("out.csv")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("x,y"));
         file.close();
@@ -610,15 +612,35 @@ private slots:
         w->tsmGraph->Refresh();
         const QImage drawn = w->tsmGraph->Picture()->image();
         QVERIFY(!drawn.isNull());
+        w->LastExportFile = QDir::current().filePath(QStringLiteral("table.CSV"));
         const QString path = QDir::current().filePath(QStringLiteral("graph.bmp"));
         Dialogs::queueAnswer(path);
         w->cmdBrowse[2]->click();
+        QCOMPARE(Dialogs::shown().last().dir, QDir::current().filePath(QStringLiteral("table.bmp")));
         QCOMPARE(Dialogs::shown().last().text, QStringLiteral("Bitmap bmp (*.bmp)"));
         QImage saved(path, "BMP");
         QCOMPARE(saved.size(), drawn.size());
         QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), drawn.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(w->LastExportFile, path);
         QVERIFY(messages().isEmpty());
+    }
+
+    // A graph printout in the graph view, a table report otherwise; a bar hole is always a report.
+    void printKind()
+    {
+        QList<bool> printouts;
+        v->PrintLog = [&printouts](bool graph, QString *) {
+            printouts << graph;
+            return true;
+        };
+        w->optBrowse[1]->setChecked(true);
+        viewLog(firstLog(2), 2);
+        w->cmdBrowse[0]->click();
+        w->optBrowse[0]->click();
+        w->cmdBrowse[0]->click();
+        viewLog(firstLog(9), 9);
+        w->cmdBrowse[0]->click();
+        QCOMPARE(printouts, (QList<bool>{true, false, false}));
     }
 
     void summaryAndReturn()
