@@ -9,7 +9,7 @@ bool readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, qint64 &out)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || d != double(qint64(d)) || d < double(lowest) || d > double(highest))
+    if (!ok || !(d >= double(lowest) && d <= double(highest)) || d != double(qint64(d)))
         return false;
     out = qint64(d);
     return true;

@@ -768,22 +768,27 @@ private slots:
         QCOMPARE(row(11).at(1), QStringLiteral("03/05 12:34:56"));
     }
 
-    // A column the sheet needs that is empty fails the sheet with its name; the pane is emptied and
-    // shows no half-built sheet. The columns that may be empty are no failure.
+    // A column the sheet needs that is empty or holds no value of its type fails the sheet with its
+    // name; the pane is emptied and shows no half-built sheet. The columns that may be empty are no
+    // failure.
     void emptyColumnsFail_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::newRow("trend average") << "100 G" << "Log_head" << "Gas2Avr";
-        QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit";
-        QTest::newRow("trend name") << "100 G" << "Log_head" << "Names";
-        QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval";
-        QTest::newRow("snapshot enable") << "100 c" << "Log_head" << "Gas5Enable";
-        QTest::newRow("snapshot reading") << "100 c" << "SnapShot" << "Gas6val";
-        QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode";
-        QTest::newRow("benzene mode") << "100 e" << "Log_head" << "LunchBreak";
-        QTest::newRow("benzene status") << "100 e" << "SnapShot" << "Gas1sts";
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("trend average") << "100 G" << "Log_head" << "Gas2Avr" << QVariant();
+        QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit" << QVariant();
+        QTest::newRow("trend name") << "100 G" << "Log_head" << "Names" << QVariant();
+        QTest::newRow("trend decimals a text") << "100 G" << "Log_head" << "Gas1Point" << QVariant("two");
+        QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000);
+        QTest::newRow("trend date a text") << "100 G" << "Log_head" << "Gas3MaxDate" << QVariant("soon");
+        QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval" << QVariant();
+        QTest::newRow("snapshot enable") << "100 c" << "Log_head" << "Gas5Enable" << QVariant();
+        QTest::newRow("snapshot reading") << "100 c" << "SnapShot" << "Gas6val" << QVariant();
+        QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode" << QVariant();
+        QTest::newRow("benzene mode") << "100 e" << "Log_head" << "LunchBreak" << QVariant();
+        QTest::newRow("benzene status") << "100 e" << "SnapShot" << "Gas1sts" << QVariant(1.5);
     }
     void emptyColumnsFail()
     {
@@ -795,7 +800,8 @@ private slots:
         const bool leak = key.endsWith('d');
         if (leak)
             detail["Mode"] = "PEAK";
-        (table == "Log_head" ? head : detail)[column] = QVariant();
+        QFETCH(QVariant, value);
+        (table == "Log_head" ? head : detail)[column] = value;
         QVERIFY(insertRow("Log_head", head));
         QVERIFY(insertRow(leak ? "Leak" : "SnapShot", detail));
         QVERIFY(!show(key));
