@@ -3,6 +3,7 @@
 // table hook; the grid's texts, colours, alignments and hidden columns are checked.
 #include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "viewer/DataViewer.h"
 #include "viewer/EventCodeColor.h"
 
 namespace {
@@ -361,6 +363,28 @@ private slots:
         QCOMPARE(table().textMatrix(3, 2), QStringLiteral("LEL"));
         QVERIFY(!table().cellBackColor(3, 2).isValid());
         QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("8"));
+    }
+
+    // Through the page: the viewer reloads the selection and the hook fills the table, whose event
+    // count corrects the summary's "Data Count".
+    void theViewerPageShowsTheTable()
+    {
+        MemoryImage image;
+        writeIntervalTrend(image);
+        store(image);
+        BrowseDatasType &s = b->BrowseSelection();
+        s.Types = 1;
+        s.SeqNo = seqNoOf(1);
+        s.setModelName(kModel);
+        w->optBrowse[0]->setChecked(true);
+        DataViewer *viewer = w->findChild<DataViewer *>();
+        QVERIFY(viewer);
+        QString error;
+        QVERIFY2(viewer->OpenDataView(&error), qPrintable(error));
+        QCOMPARE(table().rows(), 8);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(w->vfgSummary->textMatrix(6, 0), GetResText(5611));
+        QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("7"));
     }
 
     // Event cells of a table of more than 5400 rows stay centred, unless the view is condensed.
