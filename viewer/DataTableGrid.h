@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <vector>
 
-
 class LogRecord;
 class QmGrid;
 

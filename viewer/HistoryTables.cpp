@@ -62,7 +62,8 @@ bool fillHistory(const DataTableContext &ctx, HistoryKind kind)
             names << e.gasName;
             before << valueText(e, e.Before, 1);
             after << valueText(e, e.After, 2);
-            judges << judgeText(e.Judge);
+            if (bump)
+                judges << judgeText(e.Judge);
         }
         if (!bump) {
             const QString seqNo = QString::number(rec.RealSeqNo(i));
