@@ -19,31 +19,50 @@ QLocale UserLocale()
     return l.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : l;
 }
 
-QString FormatShortDate(const QDate &d, const QLocale &locale)
+GeneralDateFormat::GeneralDateFormat(const QLocale &locale)
+    : m_locale(locale), m_datePattern(locale.dateFormat(QLocale::ShortFormat))
 {
-    QString pattern = locale.dateFormat(QLocale::ShortFormat);
-    if (!pattern.contains(QLatin1String("yyyy")))
-        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return locale.toString(d, pattern);
-}
-
-QString FormatLongTime(const QTime &t, const QLocale &locale)
-{
+    if (!m_datePattern.contains(QLatin1String("yyyy")))
+        m_datePattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    QString pattern = locale.timeFormat(QLocale::LongFormat);
-    pattern.remove(zone);
-    return locale.toString(t, pattern.trimmed());
+    m_timePattern = locale.timeFormat(QLocale::LongFormat);
+    m_timePattern.remove(zone);
+    m_timePattern = m_timePattern.trimmed();
 }
 
-QString FormatGeneralDate(const QDateTime &dt, const QLocale &locale)
+QString GeneralDateFormat::date(const QDate &d) const
+{
+    if (d != m_lastDay || m_lastDayText.isNull()) {
+        m_lastDay = d;
+        m_lastDayText = m_locale.toString(d, m_datePattern);
+    }
+    return m_lastDayText;
+}
+
+QString GeneralDateFormat::general(const QDateTime &dt) const
 {
     const bool dayZero = dt.date() == QDate(1899, 12, 30);
     const bool midnight = dt.time() == QTime(0, 0, 0);
     if (dayZero)
-        return FormatLongTime(dt.time(), locale);
+        return time(dt.time());
     if (midnight)
-        return FormatShortDate(dt.date(), locale);
-    return FormatShortDate(dt.date(), locale) + QLatin1Char(' ') + FormatLongTime(dt.time(), locale);
+        return date(dt.date());
+    return date(dt.date()) + QLatin1Char(' ') + time(dt.time());
+}
+
+QString FormatShortDate(const QDate &d, const QLocale &locale)
+{
+    return GeneralDateFormat(locale).date(d);
+}
+
+QString FormatLongTime(const QTime &t, const QLocale &locale)
+{
+    return GeneralDateFormat(locale).time(t);
+}
+
+QString FormatGeneralDate(const QDateTime &dt, const QLocale &locale)
+{
+    return GeneralDateFormat(locale).general(dt);
 }
 
 QString FormatGeneralDate(const VbDate &d, const QLocale &locale)

@@ -12,6 +12,24 @@ QLocale UserLocale();
 // a time zone); the time is left out at midnight, the date on day 0 (1899-12-30).
 QString FormatGeneralDate(const QDateTime &dt, const QLocale &locale = UserLocale());
 QString FormatGeneralDate(const VbDate &d, const QLocale &locale = UserLocale());
+// The "General Date" form for many dates of one locale: the locale's patterns are looked up once,
+// and the date text of the last day is kept for the dates that follow on that day.
+class GeneralDateFormat {
+public:
+    explicit GeneralDateFormat(const QLocale &locale = UserLocale());
+    QString date(const QDate &d) const;
+    QString time(const QTime &t) const { return m_locale.toString(t, m_timePattern); }
+    QString general(const QDateTime &dt) const;
+    QString general(const VbDate &d) const { return general(d.toDateTime()); }
+
+private:
+    QLocale m_locale;
+    QString m_datePattern;
+    QString m_timePattern;
+    mutable QDate m_lastDay;
+    mutable QString m_lastDayText;
+};
+
 // The two halves on their own.
 QString FormatShortDate(const QDate &d, const QLocale &locale = UserLocale());
 QString FormatLongTime(const QTime &t, const QLocale &locale = UserLocale());

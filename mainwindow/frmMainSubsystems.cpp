@@ -6,6 +6,7 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
 #include "viewer/latestlists/HistoryPage.h"
@@ -18,5 +19,6 @@ void AttachSubsystems(frmMain *window)
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
     AttachTrendGraph(AttachDataViewer(window, browser));
+    AttachDataTables(window, browser);
     AttachHistoryPage(window);
 }

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -375,6 +376,29 @@ void QmGrid::setTextMatrix(int r, int c, const QString &text)
     m_model->changed(r, c, r, c);
     scheduleMerge();
     emit cellChanged(r, c);
+}
+
+void QmGrid::setRowTexts(int firstRow, std::vector<QStringList> texts)
+{
+    firstRow = std::clamp(firstRow, 0, rows());
+    setRows(firstRow);
+    if (texts.empty())
+        return;
+    const int total = firstRow + int(texts.size());
+    const size_t n = size_t(cols());
+    m_model->beginInsertRows({}, firstRow, total - 1);
+    m_model->rows.resize(size_t(total));
+    for (size_t k = 0; k < texts.size(); ++k) {
+        std::vector<QString> &cells = m_model->rows[size_t(firstRow) + k].text;
+        QStringList &values = texts[k];
+        cells.resize(n);
+        for (size_t c = 0; c < n && c < size_t(values.size()); ++c)
+            cells[c] = std::move(values[qsizetype(c)]);
+    }
+    m_model->endInsertRows();
+    m_mergeRows.resize(total);
+    scheduleMerge();
+    updateFrozen();
 }
 
 void QmGrid::addItem(const QString &tabbedText, int index)

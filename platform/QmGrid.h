@@ -1,8 +1,11 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
 #include <QVariant>
+
+#include <vector>
 
 class QLineEdit;
 class QmGridModel;
@@ -43,6 +46,10 @@ public:
 
     QString textMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString &text);
+    // Replaces every row from firstRow on with the given rows (the row count becomes firstRow plus
+    // their number), without cell attributes: the way to fill a large table at once. A row's texts
+    // beyond the column count are dropped, missing ones are empty.
+    void setRowTexts(int firstRow, std::vector<QStringList> texts);
     // Adds a row with its cells' texts separated by tabs, at index or at the end (-1).
     void addItem(const QString &tabbedText, int index = -1);
     void removeItem(int row);

@@ -43,23 +43,13 @@ void WriteEventBlock(MemoryImage &image, qint32 area, int index, const QByteArra
 }
 
 namespace {
-ChannelBlockSpec gasChannel(int channel, const char *name, quint8 format, quint16 full)
-{
-    ChannelBlockSpec c;
-    c.code = quint8(0x02 + channel);
-    c.name = QString::fromLatin1(name);
-    c.format = format;
-    c.full = full;
-    return c;
-}
-
 LogHeaderSpec instrumentHeader(const QString &station, const VbDate &date)
 {
     LogHeaderSpec h;
     h.userId = QStringLiteral("USER1");
     h.stationId = station;
     h.serial = "SN0042";
-    h.channels = {gasChannel(0, "CH4", 0x11, 1000), gasChannel(1, "O2", 0x41, 250), gasChannel(2, "CO", 0x20, 500)};
+    h.channels = {GasChannelBlock(0, "CH4", 0x11, 1000), GasChannelBlock(1, "O2", 0x41, 250), GasChannelBlock(2, "CO", 0x20, 500)};
     h.date = date;
     return h;
 }

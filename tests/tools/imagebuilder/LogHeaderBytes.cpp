@@ -2,6 +2,16 @@
 
 #include "imagebuilder/MemoryImage.h"
 
+ChannelBlockSpec GasChannelBlock(int channel, const char *name, quint8 format, quint16 full)
+{
+    ChannelBlockSpec c;
+    c.code = quint8(0x02 + channel);
+    c.name = QString::fromLatin1(name);
+    c.format = format;
+    c.full = full;
+    return c;
+}
+
 QByteArray EncodeLogHeader(const LogHeaderSpec &spec)
 {
     QByteArray b("\xEE\xEE", 2);

@@ -20,6 +20,9 @@ struct ChannelBlockSpec {
     quint16 upperLimit = 0;  // written after the mode bytes when the header carries upper limits
 };
 
+// A gas channel's block: code 0x02 + channel, the name, format and full scale.
+ChannelBlockSpec GasChannelBlock(int channel, const char *name, quint8 format, quint16 full);
+
 // The common log header (EE EE ...), as the instrument writes it.
 struct LogHeaderSpec {
     quint16 logNo = 1;

@@ -1,0 +1,660 @@
+// The data viewer's tables on a real database: logs stored from synthetic memory images through the
+// program's own collections, the selection's record reloaded as the viewer does, then the window's
+// table hook; the grid's texts, colours, alignments and hidden columns are checked.
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "download/FillGridRow.h"
+#include "imagebuilder/EventImages.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "imagebuilder/MemoryImage.h"
+#include "imagebuilder/TrendImageBytes.h"
+#include "instrument/clsInstrument.h"
+#include "link/modBinaryDump.h"
+#include "logs/LogBatchStore.h"
+#include "logs/events/clsAlarmEvent.h"
+#include "logs/events/clsAlarmEvents.h"
+#include "logs/events/clsPowerEvent.h"
+#include "logs/events/clsPowerEvents.h"
+#include "logs/events/clsSettingEvent.h"
+#include "logs/events/clsSettingEvents.h"
+#include "logs/events/clsTroubleEvent.h"
+#include "logs/events/clsTroubleEvents.h"
+#include "logs/history/clsHistory.h"
+#include "logs/history/clsHistorys.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsInterval.h"
+#include "logs/trend/clsIntervals.h"
+#include "logs/trend/modTrendFile.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "viewer/DataViewer.h"
+#include "viewer/EventCodeColor.h"
+
+namespace {
+const QString kModel = QStringLiteral("QM-7T");
+const VbDate kStart = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
+
+QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
+
+// An interval trend of five samples of CH4 (0 decimals, %LEL) and O2 (1 decimal): an alarm on CH4
+// at the second sample, a station change on O2 at the third, an infrared unit switch alone at the
+// fourth.
+void writeIntervalTrend(MemoryImage &image)
+{
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    LogHeaderSpec h;
+    h.userId = QStringLiteral("USER-1");
+    h.stationId = QStringLiteral("ST-1");
+    h.serial = "SN0042";
+    h.interval = 10;
+    h.date = kStart;
+    h.channels = {GasChannelBlock(0, "CH4", 0x10, 100), GasChannelBlock(1, "O2", 0x01, 250)};
+    for (ChannelBlockSpec &c : h.channels)
+        c.upperLimit = c.full;
+    ring.header(h);
+    for (int k = 0; k < 5; ++k) {
+        ring.records({IntervalValue(0, quint16(k), 1), IntervalValue(1, quint16(200 + k), 1)});
+        if (k == 1)
+            ring.records({IntervalEvent(0, 0, 2)});
+        if (k == 2)
+            ring.records({IntervalEvent(1, 0, 60, TextField(QStringLiteral("NEW-ST"), 16))});
+        if (k == 3)
+            ring.records({IntervalEvent(0, 0, 51)});
+    }
+    ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 2, 4, 0, kStart, kStart}}, kStart.addSeconds(50)});
+}
+
+// Normal-operation snapshots with status flags on channels 0, 1 and the temperature channel.
+void writeSnapShots(MemoryImage &image)
+{
+    SnapShotPageSpec spec;
+    spec.header = FourGasHeader(VbDate::fromParts(2024, 6, 10, 12, 0, 0));
+    spec.header.lunchBreak = 1;
+    spec.readings = {SnapReadingSpec{10, 8}, SnapReadingSpec{209, 1}, SnapReadingSpec{0xFFFF, 0},
+                     SnapReadingSpec{0xDDDD, 0}, SnapReadingSpec{0xFFFF, 0}, SnapReadingSpec{250, 2}};
+    image.write(0x30000, EncodeSnapShotPage(spec));
+}
+}  // namespace
+
+class TestDataTables : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    LogBrowser *b = nullptr;
+    clsInstrument m_instrument;
+
+    template <class Collection>
+    void storeKind(const QString &imagePath)
+    {
+        Collection c;
+        c.setModelName(kModel);
+        // An area without logs of the kind reads as nothing to store.
+        c.ReadBinaryLog(imagePath);
+        const QStringList failures = StoreLogs(c, &m_instrument);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+    }
+
+    // Stores every kind the image holds, as a download does.
+    void store(const MemoryImage &image)
+    {
+        const QString path = QDir(gStartFolder).filePath(QStringLiteral("QM7T.DAT"));
+        QVERIFY(image.save(path));
+        storeKind<clsIntervals>(path);
+        storeKind<clsAlarms>(path);
+        storeKind<clsAlarmEvents>(path);
+        storeKind<clsTroubleEvents>(path);
+        storeKind<clsPowerEvents>(path);
+        storeKind<clsSettingEvents>(path);
+        storeKind<clsHistorys>(path);
+        QString error;
+        QVERIFY2(ImportSnapShots(path, kModel, &m_instrument, &error), qPrintable(error));
+    }
+
+    qint32 seqNoOf(int types, const QString &station = QString())
+    {
+        QSqlQuery q(Database::connection(gDatabasePath));
+        const QString sql = station.isEmpty()
+                                ? QStringLiteral("Select SeqNo From Log_head Where Types = ? Order By SeqNo")
+                                : QStringLiteral("Select SeqNo From Log_head Where Types = ? And StationID = ? Order By SeqNo");
+        QVariantList binds{types};
+        if (!station.isEmpty())
+            binds << station;
+        if (!DbSelect(q, sql, binds) || !q.next())
+            return 0;
+        return q.value(0).toInt();
+    }
+
+    template <class Record>
+    static bool reload(Record &r, qint32 seqNo, QString *error)
+    {
+        r.ClearDatas();
+        r.setSeqNo(seqNo);
+        r.setModelName(kModel);
+        return r.ReLoad(error);
+    }
+
+    // Names the log in the selection, reloads its record as the viewer's opening does and runs the
+    // window's table hook.
+    bool show(qint32 types, qint32 seqNo, QString *error = nullptr)
+    {
+        BrowseDatasType &s = b->BrowseSelection();
+        s.Types = types;
+        s.SeqNo = seqNo;
+        s.setModelName(kModel);
+        QString reason;
+        bool loaded = true;
+        switch (types) {
+        case 1: {
+            clsInterval &r = s.Interval();
+            r.ClearDatas();
+            r.setSeqNo(seqNo);
+            r.setModelName(kModel);
+            r.setBaseDate(VbDate::fromDays(0));
+            loaded = r.ReLoad(&reason);
+            break;
+        }
+        case 2: loaded = reload(s.Alarm(), seqNo, &reason); break;
+        case 3:
+        case 10: loaded = reload(s.History(), seqNo, &reason); break;
+        case 5: loaded = reload(s.AlarmEvent(), seqNo, &reason); break;
+        case 6: loaded = reload(s.Trouble(), seqNo, &reason); break;
+        case 7: loaded = reload(s.Power(), seqNo, &reason); break;
+        case 14: loaded = reload(s.Setting(), seqNo, &reason); break;
+        case 11: loaded = reload(s.Snap(), seqNo, &reason); break;
+        case 16: loaded = reload(s.Benzene(), seqNo, &reason); break;
+        case 13: loaded = reload(s.Leak(), seqNo, &reason); break;
+        default: break;
+        }
+        if (!loaded) {
+            qWarning() << "reload:" << reason;
+            return false;
+        }
+        return w->FillDataTable(error);
+    }
+
+    QmGrid &table() { return *w->vfgBrowse; }
+    QStringList row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < table().cols(); ++c)
+            out << table().textMatrix(r, c);
+        return out;
+    }
+    QStringList column(int c)
+    {
+        QStringList out;
+        for (int r = 1; r < table().rows(); ++r)
+            out << table().textMatrix(r, c);
+        return out;
+    }
+    // A summary sheet as the trend summary leaves it: eight rows of two columns.
+    void prepareSummary()
+    {
+        w->vfgSummary->setCols(2);
+        w->vfgSummary->setRows(8);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        ResetGlobals();
+        QVERIFY(m_dir.isValid());
+        const QString folder = m_dir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
+        QVERIFY(QDir().mkpath(folder));
+        QDir::setCurrent(folder);
+        w = std::make_unique<frmMain>();
+        QVERIFY(w->Form_Load());
+        w->resize(1100, 820);
+        w->show();
+        w->ShowPage(3);
+        b = w->findChild<LogBrowser *>();
+        QVERIFY(b);
+        m_instrument.ClearDatas();
+        m_instrument.setSerialNo(QStringLiteral("SN0042"));
+        m_instrument.setStationID(QStringLiteral("ST-A"));
+        m_instrument.setUserID(QStringLiteral("USER-1"));
+        m_instrument.setRomNumber(1234);
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    void eventCodeColours_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("present");
+        QTest::addColumn<int>("colour");
+        const int silver = VbRgb(240, 240, 240);
+        QTest::newRow("no value, uncoloured cell") << -101 << 0 << 0;
+        QTest::newRow("no value, coloured cell") << -101 << silver << VbRgb(192, 192, 192);
+        QTest::newRow("no event, coloured cell") << 0 << 5 << VbRgb(192, 192, 192);
+        QTest::newRow("normal") << -102 << 0 << VbRgb(64, 192, 128);
+        QTest::newRow("warning") << -103 << 0 << VbRgb(255, 128, 0);
+        QTest::newRow("alarm, whatever the cell") << -104 << silver << VbRgb(255, 0, 0);
+        QTest::newRow("stel") << -105 << 0 << VbRgb(255, 192, 192);
+        QTest::newRow("twa") << -106 << 0 << VbRgb(192, 128, 192);
+        QTest::newRow("panic") << -109 << 0 << VbRgb(255, 64, 64);
+        QTest::newRow("alarm h") << -110 << 0 << VbRgb(255, 0, 128);
+        QTest::newRow("temp ng") << -114 << 0 << VbRgb(200, 200, 200);
+        QTest::newRow("fail air") << -130 << 0 << VbRgb(128, 128, 128);
+        QTest::newRow("gap in failures") << -141 << 0 << 0;
+        QTest::newRow("second group normal") << -158 << silver << 0;
+        QTest::newRow("fail ble") << -163 << 0 << VbRgb(128, 128, 128);
+        QTest::newRow("ok acc keeps") << -164 << silver << silver;
+        QTest::newRow("ok ble keeps") << -165 << 7 << 7;
+        QTest::newRow("instrument event") << -170 << silver << 0;
+        QTest::newRow("station change") << -182 << 0 << 0;
+        QTest::newRow("special reading") << -118 << 0 << 0;
+        QTest::newRow("recovery") << -193 << 0 << VbRgb(160, 160, 0);
+        QTest::newRow("recovery down") << -208 << 0 << 0;
+        QTest::newRow("recovery a-1h") << -210 << 0 << VbRgb(160, 160, 0);
+        QTest::newRow("temp normal") << -298 << 0 << VbRgb(160, 160, 0);
+        QTest::newRow("positive") << 5 << silver << 0;
+    }
+    void eventCodeColours()
+    {
+        QFETCH(int, code);
+        QFETCH(int, present);
+        QFETCH(int, colour);
+        QCOMPARE(EventCodeColor(code, present), colour);
+    }
+
+    // Rows are written from the start column, cut at the grid's end, the rest filled on request.
+    void gridRowWriter()
+    {
+        QmGrid g;
+        g.setCols(5);
+        g.setRows(1);
+        const auto texts = [&] {
+            QStringList t;
+            for (int c = 0; c < g.cols(); ++c)
+                t << g.textMatrix(0, c);
+            return t;
+        };
+        FillGridRow(&g, 0, 0, false, {"a", "b", "c", "d", "e", "f", "g"});
+        QCOMPARE(texts(), (QStringList{"a", "b", "c", "d", "e"}));
+        FillGridRow(&g, 0, 0, false, {"x", "y"});
+        QCOMPARE(texts(), (QStringList{"x", "y", "c", "d", "e"}));
+        FillGridRow(&g, 0, 0, true, {"x", "y"});
+        QCOMPARE(texts(), (QStringList{"x", "y", "y", "y", "y"}));
+        FillGridRow(&g, 0, 5, true, {"z"});
+        QCOMPARE(texts(), (QStringList{"x", "y", "y", "y", "y"}));
+        FillGridRow(&g, 0, 2, true, {});
+        QCOMPARE(texts(), (QStringList{"x", "y", "", "", ""}));
+    }
+
+    void intervalTrendInterleavesReadingsAndEvents()
+    {
+        MemoryImage image;
+        writeIntervalTrend(image);
+        store(image);
+        prepareSummary();
+        const qint32 seqNo = seqNoOf(1);
+        QString error;
+        QVERIFY2(show(1, seqNo, &error), qPrintable(error));
+
+        // 5 readings, the alarm after the reading of its second, the station change; the unit switch
+        // alone is left out.
+        QCOMPARE(table().rows(), 8);
+        QCOMPARE(table().cols(), 8);
+        QCOMPARE(row(0).mid(0, 4), (QStringList{"No", "Date/Time", "CH4(100%LEL)", "O2(25.0vol%)"}));
+        QCOMPARE(column(0), (QStringList{"1", "2", "3", "4", "5", "6", "7"}));
+        QCOMPARE(table().textMatrix(1, 1), FormatGeneralDate(kStart.addSeconds(10)));
+        QCOMPARE(table().textMatrix(3, 1), table().textMatrix(2, 1));
+        QCOMPARE(row(2).mid(2, 2), (QStringList{"1 %LEL", "20.1 vol%"}));
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(table().cellBackColor(3, 2), rgb(255, 0, 0));
+        QCOMPARE(table().cellAlignment(3, 2), int(QmGrid::AlignLeftCenter));
+        QCOMPARE(table().textMatrix(3, 3), QStringLiteral("-----"));
+        QVERIFY(!table().cellBackColor(3, 3).isValid());
+        QCOMPARE(table().textMatrix(5, 3), QStringLiteral("S ID Change:NEW-ST"));
+        QVERIFY(!table().cellBackColor(5, 3).isValid());
+        QCOMPARE(table().colAlignment(1), int(QmGrid::AlignLeftCenter));
+        QCOMPARE(table().colAlignment(2), int(QmGrid::AlignCenterCenter));
+        QCOMPARE(table().cellAlignment(0, 1), int(QmGrid::AlignCenterCenter));
+        // Data Count counts readings and listed events.
+        QCOMPARE(w->vfgSummary->textMatrix(6, 0), GetResText(5611));
+        QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("7"));
+
+        // Event Only: the two listed events, numbered from 1; the count stays.
+        w->chkEvent->setChecked(true);
+        QVERIFY(show(1, seqNo));
+        QCOMPARE(table().rows(), 3);
+        QCOMPARE(column(0), (QStringList{"1", "2"}));
+        QCOMPARE(table().textMatrix(1, 2), QStringLiteral("ALARM"));
+        QCOMPARE(table().cellBackColor(1, 2), rgb(255, 0, 0));
+        QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("7"));
+
+        // In debug mode the unit switch is listed with its word and no colour.
+        gShowDebugControls = true;
+        QVERIFY(show(1, seqNo));
+        QCOMPARE(table().rows(), 4);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("LEL"));
+        QVERIFY(!table().cellBackColor(3, 2).isValid());
+        QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("8"));
+    }
+
+    // Through the page: the viewer reloads the selection and the hook fills the table, whose event
+    // count corrects the summary's "Data Count".
+    void theViewerPageShowsTheTable()
+    {
+        MemoryImage image;
+        writeIntervalTrend(image);
+        store(image);
+        BrowseDatasType &s = b->BrowseSelection();
+        s.Types = 1;
+        s.SeqNo = seqNoOf(1);
+        s.setModelName(kModel);
+        w->optBrowse[0]->setChecked(true);
+        DataViewer *viewer = w->findChild<DataViewer *>();
+        QVERIFY(viewer);
+        QString error;
+        QVERIFY2(viewer->OpenDataView(&error), qPrintable(error));
+        QCOMPARE(table().rows(), 8);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(w->vfgSummary->textMatrix(6, 0), GetResText(5611));
+        QCOMPARE(w->vfgSummary->textMatrix(6, 1), QStringLiteral("7"));
+    }
+
+    // Event cells of a table of more than 5400 rows stay centred, unless the view is condensed.
+    void longTablesLeftAlignEventCellsOnlyWhenCondensed()
+    {
+        MemoryImage image;
+        writeIntervalTrend(image);
+        store(image);
+        prepareSummary();
+        const qint32 seqNo = seqNoOf(1);
+        QVERIFY(show(1, seqNo));
+        TrendFile file;
+        QVERIFY(file.open(b->BrowseSelection().Interval().TrendFilePath()));
+        for (int k = 0; k < 6000; ++k)
+            file.PutTrendRecord(k + 1, kStart.addSeconds(10 * (k + 1)), {float(k % 100), float(k % 3), -101, -101, -101, 25});
+        QVERIFY(file.close());
+
+        QVERIFY(show(1, seqNo));
+        QCOMPARE(table().rows(), 6003);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(table().cellBackColor(3, 2), rgb(255, 0, 0));
+        QCOMPARE(table().cellAlignment(3, 2), -1);
+
+        gCondensedView = true;
+        QVERIFY(show(1, seqNo));
+        QVERIFY(table().rows() > 5400);
+        QCOMPARE(table().textMatrix(3, 2), QStringLiteral("ALARM"));
+        QCOMPARE(table().cellAlignment(3, 2), int(QmGrid::AlignLeftCenter));
+    }
+
+    void alarmTrendMarksTheAlarmMoment()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("alarm-linear"))->build(image);
+        store(image);
+        QVERIFY(show(2, seqNoOf(2)));
+        QCOMPARE(table().rows(), 721);
+        QCOMPARE(table().cols(), 8);
+        QCOMPARE(table().textMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(table().textMatrix(720, 0), QStringLiteral("720"));
+        QCOMPARE(table().textMatrix(361, 1), FormatGeneralDate(VbDate::fromParts(2024, 4, 1, 12, 0, 0)));
+        for (int c = 1; c < 8; ++c)
+            QCOMPARE(table().cellBackColor(361, c), rgb(255, 0, 0));
+        QVERIFY(!table().cellBackColor(361, 0).isValid());
+        QVERIFY(!table().cellBackColor(360, 1).isValid());
+        QVERIFY(table().topRow() > 1);
+        QVERIFY(table().topRow() < 361 && table().bottomRow() > 361);
+    }
+
+    void historyTablesListEntriesInBlocks()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("histories"))->build(image);
+        store(image);
+
+        QVERIFY(show(3, seqNoOf(3)));
+        QCOMPARE(table().cols(), 10);
+        QCOMPARE(table().rows(), 4);
+        QVERIFY(table().colHidden(8) && table().colHidden(9));
+        QCOMPARE(row(0).mid(0, 8), (QStringList{"No", "Date/Time", "", "Ch1", "Ch2", "Ch3", "Ch4", "Ch5"}));
+        QCOMPARE(column(2), (QStringList{"Gas", "Before", "After"}));
+        QCOMPARE(table().textMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(table().textMatrix(1, 1), FormatGeneralDate(b->BrowseSelection().History().Dates(0)));
+        const QString realSeqNo = QString::number(b->BrowseSelection().History().RealSeqNo(0));
+        QCOMPARE(column(9), (QStringList{realSeqNo, realSeqNo, realSeqNo}));
+        QCOMPARE(table().cellBackColor(1, 1), rgb(240, 240, 240));
+        QCOMPARE(table().cellBackColor(1, 9), rgb(240, 240, 240));
+        QVERIFY(!table().cellBackColor(1, 0).isValid());
+        QVERIFY(!table().cellBackColor(2, 3).isValid());
+        QCOMPARE(table().colAlignment(2), int(QmGrid::AlignLeftCenter));
+        const QStringList before = row(2).mid(3, 2), after = row(3).mid(3, 2);
+        QCOMPARE(before, (QStringList{"50 %LEL", "20.9 vol%"}));
+        QCOMPARE(after, (QStringList{"100 %LEL", "25.0 vol%"}));
+
+        // The bump test after it: the hidden columns are gone, a judgement row closes the entry.
+        QVERIFY(show(10, seqNoOf(10)));
+        QCOMPARE(table().cols(), 8);
+        QCOMPARE(table().rows(), 5);
+        for (int c = 0; c < 8; ++c)
+            QVERIFY(!table().colHidden(c));
+        QCOMPARE(column(2), (QStringList{"Gas", "Test Result", "Concentration", "Judge"}));
+        const QStringList judges = row(4).mid(3);
+        QCOMPARE(judges.mid(2), (QStringList{"-----", "-----", "-----"}));
+        for (int c = 3; c < 8; ++c) {
+            const QString judge = table().textMatrix(4, c);
+            const bool word = judge == QLatin1String("PASS") || judge == QLatin1String("FAIL");
+            QCOMPARE(table().cellAlignment(4, c), word ? int(QmGrid::AlignLeftCenter) : -1);
+        }
+        QVERIFY(judges.at(0) == QLatin1String("PASS") || judges.at(0) == QLatin1String("FAIL"));
+    }
+
+    void eventTablesListTheStoredEventsNewestFirst()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("events"))->build(image);
+        store(image);
+        const VbDate t1 = VbDate::fromParts(2024, 5, 31, 14, 23, 59);
+        const VbDate t2 = VbDate::fromParts(2024, 6, 1, 8, 0, 5);
+
+        QVERIFY(show(5, seqNoOf(5, QStringLiteral("ST-A"))));
+        QCOMPARE(row(0), (QStringList{"No", "Date/Time", "Ch", "Gas", "Event"}));
+        QVERIFY(table().colHidden(2));
+        QCOMPARE(table().rows(), 4);
+        QCOMPARE(column(2), (QStringList{"-", "1", "1"}));
+        QCOMPARE(column(3), (QStringList{"Body", "CH4(100.0%LEL)", "CH4(100.0%LEL)"}));
+        QCOMPARE(column(4), (QStringList{"DOWN", "ALARM", "WARNING"}));
+        QCOMPARE(table().textMatrix(1, 1), FormatGeneralDate(t1));
+        QCOMPARE(table().colAlignment(4), int(QmGrid::AlignLeftCenter));
+        QCOMPARE(table().colAlignment(0), int(QmGrid::AlignCenterCenter));
+
+        QVERIFY(show(6, seqNoOf(6, QStringLiteral("ST-A"))));
+        QCOMPARE(table().textMatrix(0, 3), QStringLiteral("Gas/Body"));
+        QCOMPARE(column(3), (QStringList{"O2(25.0%)", "Body"}));
+        QCOMPARE(column(4), (QStringList{EventCodeText(-150), "Fail(Air)"}));
+        QCOMPARE(table().textMatrix(1, 1), FormatGeneralDate(t2));
+
+        QVERIFY(show(7, seqNoOf(7)));
+        QCOMPARE(table().cols(), 3);
+        QVERIFY(!table().colHidden(2));
+        QCOMPARE(column(2), (QStringList{"OFF", "ON"}));
+        QCOMPARE(column(1), (QStringList{FormatGeneralDate(t2), FormatGeneralDate(t1)}));
+
+        // A log that is not stored shows the header row alone.
+        QVERIFY(show(5, 9999));
+        QCOMPARE(table().rows(), 1);
+        QCOMPARE(table().cols(), 5);
+    }
+
+    // Each setting event lists the settings it changed against the one before it, the first against
+    // unwritten memory; the newest come first, numbered from the top.
+    void settingChangesNewestFirst()
+    {
+        MemoryImage image;
+        const VbDate t1 = VbDate::fromParts(2024, 5, 31, 14, 0, 0);
+        const VbDate t2 = t1.addDays(1);
+        QByteArray first(248, '\0'), second(248, '\0');
+        first[0] = 2;
+        second[0] = 3;
+        WriteEventBlock(image, EventArea::SettingEvents, 0, SettingEventBlock(t1, 300, first));
+        WriteEventBlock(image, EventArea::SettingEvents, 1, SettingEventBlock(t2, 301, second));
+        WriteEventBlock(image, EventArea::SettingEvents, 2, SettingEventBlock(t2.addDays(1), 302, second));
+        store(image);
+
+        const auto hex = [](const QByteArray &b) { return QString::fromLatin1(b.toHex().toUpper()); };
+        QStringList lines;
+        qint16 firstCount = 0, secondCount = 0;
+        QVERIFY(clsSettingEvent::getChangeData(QString(496, u'F'), hex(first), lines, firstCount));
+        QVERIFY(clsSettingEvent::getChangeData(hex(first), hex(second), lines, secondCount));
+        QVERIFY(firstCount > 0 && secondCount > 0);
+
+        QVERIFY(show(14, seqNoOf(14)));
+        QCOMPARE(row(0), (QStringList{"No", "Date/Time", "Setting", "Value"}));
+        QCOMPARE(table().rows(), 1 + firstCount + secondCount);
+        QStringList numbers, dates;
+        for (int r = 1; r < table().rows(); ++r) {
+            numbers << QString::number(r);
+            dates << FormatGeneralDate(r <= secondCount ? t2 : t1);
+        }
+        QCOMPARE(column(0), numbers);
+        QCOMPARE(column(1), dates);
+        QCOMPARE(table().textMatrix(1, 2), lines.value(0).section(u'\t', 0, 0));
+        QCOMPARE(table().textMatrix(1, 3), lines.value(0).section(u'\t', 1));
+    }
+
+    void snapShotTablesShowReadingsAndStatus()
+    {
+        // The snapshots of one power-on period of their instrument.
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("snapshots"))->build(image);
+        const VbDate taken = VbDate::fromParts(2024, 6, 10, 12, 0, 0);
+        WriteEventBlock(image, EventArea::Power, 0, PowerEventBlock(0, taken.addSeconds(-3600), true));
+        WriteEventBlock(image, EventArea::Power, 1, PowerEventBlock(1, taken.addSeconds(3600), false));
+        m_instrument.setSerialNo(QStringLiteral("SN0001"));
+        store(image);
+
+        // Leak check: peak and base of one power-on period; channel 3 enabled adds a column.
+        QVERIFY(show(13, seqNoOf(13)));
+        const bool third = b->BrowseSelection().Leak().GasListInfo(3, 10).toBool();
+        QCOMPARE(table().cols(), third ? 7 : 6);
+        QCOMPARE(row(0).mid(0, 5), (QStringList{"No", "User ID", "Station ID", "", "Date/Time"}));
+        QCOMPARE(table().rows(), 3);
+        QCOMPARE(column(3), (QStringList{"PEAK", "BASE"}));
+        QVERIFY(!table().cellBackColor(1, 0).isValid());
+        for (int c = 0; c < table().cols(); ++c)
+            QCOMPARE(table().cellBackColor(2, c), rgb(255, 255, 0));
+        QCOMPARE(table().colAlignment(1), int(QmGrid::AlignLeftCenter));
+
+        // Benzene select: the first named channel, the mode word.
+        QVERIFY(show(16, seqNoOf(16)));
+        QCOMPARE(table().cols(), 6);
+        QCOMPARE(table().rows(), 2);
+        QCOMPARE(table().textMatrix(0, 4), QStringLiteral("Data"));
+        QCOMPARE(table().textMatrix(0, 5), QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(table().textMatrix(1, 4), QStringLiteral("Concentration"));
+        QCOMPARE(table().textMatrix(1, 5), QStringLiteral("10 %LEL"));
+    }
+
+    void normalSnapShotStatusRows()
+    {
+        MemoryImage image;
+        writeSnapShots(image);
+        store(image);
+        QVERIFY(show(11, seqNoOf(11)));
+        QCOMPARE(table().cols(), 10);
+        QCOMPARE(table().rows(), 3);
+        QCOMPARE(row(0).mid(0, 5), (QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)"}));
+        QCOMPARE(row(1).mid(4), (QStringList{"10 %LEL", "20.9 vol%", "-----", "*****", "-----", row(1).at(9)}));
+        QCOMPARE(row(2).mid(0, 4), (QStringList{"", "", "", ""}));
+        QCOMPARE(row(2).mid(4, 3), (QStringList{"STEL", "WARNING", "-----"}));
+        QCOMPARE(table().cellBackColor(2, 4), rgb(255, 192, 192));
+        QCOMPARE(table().cellBackColor(2, 5), rgb(255, 128, 0));
+        QVERIFY(!table().cellBackColor(2, 6).isValid());
+        QCOMPARE(table().textMatrix(2, 9), QStringLiteral("ALARM"));
+        QVERIFY(!table().cellBackColor(2, 9).isValid());
+        QCOMPARE(table().cellAlignment(1, 1), -1);
+        QCOMPARE(table().colAlignment(1), int(QmGrid::AlignCenterCenter));
+    }
+
+    void sensorHistoryReadsItsRows()
+    {
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db,
+                       "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, Dates) Values (40, 8, ?, ?, ?, ?)",
+                       {kModel, "SN0042", "USER-1", DbDate(kStart)}));
+        QVERIFY(show(8, 40));
+        QCOMPARE(row(0), (QStringList{"No", "Date/Time", "SensorNO", "Gas", "FullScale"}));
+        QCOMPARE(table().rows(), 1);
+        QCOMPARE(w->vfgSummary->rows(), 4);
+        QCOMPARE(w->vfgSummary->textMatrix(1, 1), QStringLiteral("SN0042"));
+        QCOMPARE(w->vfgSummary->textMatrix(2, 1), QStringLiteral("USER-1"));
+        QCOMPARE(w->vfgSummary->textMatrix(3, 1), FormatGeneralDate(kStart));
+
+        for (int k = 0; k < 2; ++k)
+            QVERIFY(DbExec(db, "Insert Into SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) Values (40, ?, ?, ?, ?)",
+                           {DbDate(kStart.addDays(k)), k + 1, k ? "CO" : "CH4", 100 * (k + 1)}));
+        QVERIFY(show(8, 40));
+        QCOMPARE(row(1), (QStringList{"1", FormatGeneralDate(kStart.addDays(1)), "2", "CO", "200"}));
+        QCOMPARE(row(2), (QStringList{"2", FormatGeneralDate(kStart), "1", "CH4", "100"}));
+        QCOMPARE(table().colAlignment(4), int(QmGrid::AlignCenterCenter));
+        QCOMPARE(table().colAlignment(3), int(QmGrid::AlignLeftCenter));
+
+        // A database without the table (one that another program made) shows the header row alone.
+        QVERIFY(DbExec(db, "Drop Table SensorHistory"));
+        QString error;
+        QVERIFY2(show(8, 40, &error), qPrintable(error));
+        QCOMPARE(table().rows(), 1);
+    }
+
+    // A database that cannot be read is reported, and no table is shown as if it were complete.
+    void unreadableDatabaseIsReported()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("events"))->build(image);
+        store(image);
+        const qint32 seqNo = seqNoOf(7);
+        QVERIFY(show(7, seqNo));
+        QCOMPARE(table().rows(), 3);
+        const QString broken = QDir(gStartFolder).filePath(QStringLiteral("broken.mdb"));
+        QFile f(broken);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        gDatabasePath = broken;
+        QString error;
+        QVERIFY(!w->FillDataTable(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(table().rows(), 0);
+        QVERIFY(table().redraw());
+    }
+};
+
+QTEST_MAIN(TestDataTables)
+#include "tst_datatables.moc"

@@ -1,0 +1,174 @@
+#include "viewer/EventTables.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "logs/events/clsSettingEvent.h"
+#include "platform/QmGrid.h"
+#include "viewer/DataTableContext.h"
+#include "viewer/DataTableGrid.h"
+#include "viewer/SelectedLog.h"
+
+namespace {
+constexpr int kBodyGasNo = 15;
+
+// Runs the query of the selected log's event rows (its one bound value is the log's relation
+// number) and hands each row to take. A log whose head row is missing has no rows.
+bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::function<void(const QSqlQuery &)> &take,
+                   QString *error)
+{
+    SelectedLog log;
+    if (!OpenSelectedLog(ctx.databasePath, ctx.selection, log, error))
+        return false;
+    if (!log.found)
+        return true;
+    QSqlQuery q(log.db);
+    q.setForwardOnly(true);
+    if (!DbSelect(q, sql, {log.relNo}, error))
+        return false;
+    while (q.next())
+        take(q);
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QString dateText(const GeneralDateFormat &dates, const QVariant &stored)
+{
+    bool isNull = false;
+    const VbDate date = DbToDate(stored, &isNull);
+    return isNull ? QString() : dates.general(date);
+}
+
+enum class GasEventKind { Alarm, Trouble };
+
+bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *error)
+{
+    const bool trouble = kind == GasEventKind::Trouble;
+    const QString sql = trouble ? QStringLiteral("Select Dates, GasNo, GasName, Alarm_Type From Trouble_Event "
+                                                 "Where RelNo = ? Order By Dates DESC, SeqNo DESC")
+                                : QStringLiteral("Select Dates, GasNo, GasName, Alarm_Type From Alarm_Event "
+                                                 "Where RelNo = ? Order By Dates DESC, SeqNo DESC");
+    const GeneralDateFormat dates;
+    std::vector<QStringList> rows;
+    const bool ok = readEventRows(
+        ctx, sql,
+        [&](const QSqlQuery &q) {
+            const int gasNo = q.value(1).toInt();
+            rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
+                            gasNo == kBodyGasNo ? QStringLiteral("-") : QString::number(gasNo + 1),
+                            q.value(2).toString(), EventCodeText(q.value(3).toInt())});
+        },
+        error);
+    if (!ok)
+        return false;
+    QmGrid &grid = ctx.table;
+    DataTable::Start(grid, {GetResText(5620), GetResText(5621), QStringLiteral("Ch"),
+                            trouble ? QStringLiteral("Gas/Body") : QStringLiteral("Gas"), QStringLiteral("Event")},
+                     {2});
+    DataTable::PutRows(grid, std::move(rows));
+    DataTable::Align(grid, QmGrid::AlignLeftCenter,
+                     {{0, QmGrid::AlignCenterCenter}, {2, QmGrid::AlignCenterCenter}});
+    return true;
+}
+}  // namespace
+
+bool FillAlarmEventTable(const DataTableContext &ctx, QString *error)
+{
+    return fillGasEvents(ctx, GasEventKind::Alarm, error);
+}
+
+bool FillTroubleEventTable(const DataTableContext &ctx, QString *error)
+{
+    return fillGasEvents(ctx, GasEventKind::Trouble, error);
+}
+
+bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
+{
+    const GeneralDateFormat dates;
+    std::vector<QStringList> rows;
+    const bool ok = readEventRows(
+        ctx, QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
+        [&](const QSqlQuery &q) {
+            rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
+                            DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")});
+        },
+        error);
+    if (!ok)
+        return false;
+    QmGrid &grid = ctx.table;
+    DataTable::Start(grid, {GetResText(5620), GetResText(5621), QStringLiteral("Power")});
+    DataTable::PutRows(grid, std::move(rows));
+    DataTable::Align(grid, QmGrid::AlignLeftCenter, {{0, QmGrid::AlignCenterCenter}});
+    return true;
+}
+
+bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
+{
+    struct ChangeRow {
+        VbDate date;
+        QStringList texts;
+    };
+    const GeneralDateFormat dates;
+    std::vector<ChangeRow> changes;
+    QString previous;
+    bool first = true;
+    QString imageError;
+    const bool ok = readEventRows(
+        ctx, QStringLiteral("Select ChangeDate, SettingData From Setting_Event Where RelNo = ? Order By ChangeDate, SeqNo"),
+        [&](const QSqlQuery &q) {
+            const QString image = q.value(1).toString();
+            if (!imageError.isEmpty())
+                return;
+            // The first image is compared with unwritten memory, whose every byte is FF.
+            if (first)
+                previous = QString(image.size(), u'F');
+            first = false;
+            QStringList lines;
+            qint16 count = 0;
+            if (!clsSettingEvent::getChangeData(previous, image, lines, count)) {
+                imageError = QStringLiteral("A stored setting image cannot be read.");
+                return;
+            }
+            const VbDate date = DbToDate(q.value(0));
+            for (int k = 0; k < count; ++k) {
+                const QString &line = lines.at(k);
+                const qsizetype tab = line.indexOf(u'\t');
+                changes.push_back({date, {QString(), dates.general(date), tab < 0 ? line : line.left(tab),
+                                          tab < 0 ? QString() : line.mid(tab + 1)}});
+            }
+            previous = image;
+        },
+        error);
+    if (!ok)
+        return false;
+    if (!imageError.isEmpty()) {
+        if (error)
+            *error = imageError;
+        return false;
+    }
+    // Newest change first; the changes of one setting event keep the order of the settings.
+    std::stable_sort(changes.begin(), changes.end(), [](const ChangeRow &a, const ChangeRow &b) { return a.date > b.date; });
+    std::vector<QStringList> rows;
+    rows.reserve(changes.size());
+    for (ChangeRow &change : changes) {
+        change.texts[0] = QString::number(rows.size() + 1);
+        rows.push_back(std::move(change.texts));
+    }
+    QmGrid &grid = ctx.table;
+    DataTable::Start(grid, {GetResText(5620), GetResText(5621), QStringLiteral("Setting"), QStringLiteral("Value")});
+    DataTable::PutRows(grid, std::move(rows));
+    DataTable::Align(grid, QmGrid::AlignLeftCenter, {{0, QmGrid::AlignCenterCenter}});
+    return true;
+}

@@ -1,0 +1,30 @@
+#include "viewer/SelectedLog.h"
+
+#include <QSqlQuery>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/LogHeadQuery.h"
+#include "core/Database.h"
+
+bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selection, SelectedLog &log,
+                     QString *error)
+{
+    log = SelectedLog();
+    log.db = Database::connection(databasePath, error);
+    if (!log.db.isOpen())
+        return false;
+    LogCondition condition;
+    condition.add(QStringLiteral("SeqNo"), selection.SeqNo);
+    QSqlQuery q(log.db);
+    if (!SelectLogHead(q, QStringLiteral("SeqNo, SerialNo, UserID, Dates"), selection.ModelName(), condition,
+                       QString(), error))
+        return false;
+    if (!q.next())
+        return true;
+    log.found = true;
+    log.relNo = q.value(0).toInt();
+    log.serialNo = q.value(1).toString();
+    log.userId = q.value(2).toString();
+    log.dates = DbToDate(q.value(3));
+    return true;
+}

@@ -1,0 +1,78 @@
+#include "viewer/SensorHistoryTable.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <vector>
+
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/ResourceStrings.h"
+#include "download/FillGridRow.h"
+#include "platform/QmGrid.h"
+#include "viewer/DataTableContext.h"
+#include "viewer/DataTableGrid.h"
+#include "viewer/SelectedLog.h"
+
+namespace {
+void fillSummary(QmGrid &summary, const SelectedLog &log, const GeneralDateFormat &dates)
+{
+    summary.clear();
+    summary.setCols(2);
+    summary.setRows(4);
+    summary.setMergeCells(QmGrid::MergeRestrictRows);
+    FillGridRow(&summary, 0, 0, true, {GetResText(5604), GetResText(5605)});
+    FillGridRow(&summary, 1, 0, true, {GetResText(5608), log.serialNo});
+    FillGridRow(&summary, 2, 0, true, {GetResText(5610), log.userId});
+    FillGridRow(&summary, 3, 0, true, {GetResText(5668), log.found ? dates.general(log.dates) : QString()});
+    for (int c = 0; c < summary.cols(); ++c) {
+        summary.setCellAlignment(0, c, QmGrid::AlignCenterCenter);
+        for (int r = 1; r < summary.rows(); ++r)
+            summary.setCellAlignment(r, c, QmGrid::AlignLeftCenter);
+    }
+}
+
+// The stored text of a value; Null shows empty.
+QString storedText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+}  // namespace
+
+bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
+{
+    const GeneralDateFormat dates;
+    SelectedLog log;
+    if (!OpenSelectedLog(ctx.databasePath, ctx.selection, log, error))
+        return false;
+    fillSummary(ctx.summary, log, dates);
+
+    std::vector<QStringList> rows;
+    if (log.found && log.db.tables().contains(QStringLiteral("SensorHistory"), Qt::CaseInsensitive)) {
+        QSqlQuery q(log.db);
+        q.setForwardOnly(true);
+        if (!DbSelect(q,
+                      QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory "
+                                     "Where RelNo = ? Order By Dates DESC"),
+                      {log.relNo}, error))
+            return false;
+        while (q.next()) {
+            bool noDate = false;
+            const VbDate date = DbToDate(q.value(0), &noDate);
+            rows.push_back({QString::number(rows.size() + 1), noDate ? QString() : dates.general(date),
+                            storedText(q.value(1)), storedText(q.value(2)), storedText(q.value(3))});
+        }
+        if (q.lastError().isValid()) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+    }
+    QmGrid &grid = ctx.table;
+    grid.setMergeCells(QmGrid::MergeRestrictRows);
+    DataTable::Start(grid, {GetResText(5620), GetResText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),
+                            QStringLiteral("FullScale")});
+    DataTable::PutRows(grid, std::move(rows));
+    DataTable::Align(grid, QmGrid::AlignLeftCenter, {{0, QmGrid::AlignCenterCenter}, {4, QmGrid::AlignCenterCenter}});
+    return true;
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include <QString>
+
+struct DataTableContext;
+
+// The snapshot tables list the snapshots of one power-on period, oldest first.
+// Normal operation (kind 11): a reading row and a status row per snapshot, status cells coloured.
+bool FillSnapShotTable(const DataTableContext &ctx, QString *error);
+// Benzene select (kind 16): the mode and the reading of the first named channel.
+bool FillBenzeneTable(const DataTableContext &ctx, QString *error);
+// Leak check (kind 13): mode, channel 0 and, when enabled, channel 3; base rows yellow.
+bool FillLeakTable(const DataTableContext &ctx, QString *error);

@@ -1,0 +1,194 @@
+#include "viewer/TrendTables.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "browser/BrowseDatasType.h"
+#include "core/GasTitle.h"
+#include "core/Globals.h"
+#include "core/GeneralDate.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "download/FillGridRow.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+#include "platform/QmGrid.h"
+#include "viewer/DataTableContext.h"
+#include "viewer/DataTableGrid.h"
+#include "viewer/EventCodeColor.h"
+
+namespace {
+constexpr int kChannels = 6;
+constexpr int kLastGasChannel = 4;
+constexpr int kAlarmRow = 361;          // sample 360, the alarm moment
+constexpr int kLeftAlignRowLimit = 5400;
+
+// How a trend channel's readings are shown.
+struct TrendChannel {
+    ReadingTexts texts;
+    float factor = -101;
+    bool divides = false;  // readings are divided by the factor unless held in the low range
+};
+
+std::array<TrendChannel, kChannels> trendChannels(const LogRecord &record)
+{
+    std::array<TrendChannel, kChannels> channels;
+    for (int c = 0; c < kChannels; ++c) {
+        TrendChannel &ch = channels[size_t(c)];
+        ch.texts = ReadingTexts(ChannelRangeOf(record, c, c <= kLastGasChannel));
+        ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
+        // A factor of 0 would turn every reading into infinity: such a channel is shown unscaled.
+        const ChannelRange &range = ch.texts.range();
+        ch.divides = ch.factor != -101.0f && ch.factor != 0.0f && range.unit != range.lowUnit;
+    }
+    return channels;
+}
+
+bool isMarker(float v)
+{
+    return v == float(ValueCode::NoData) || v == float(ValueCode::OutOfRange) || v == float(ValueCode::NoValue);
+}
+
+QString cellText(TrendChannel &ch, int channel, float value, qint16 loFlag)
+{
+    const bool low = (loFlag & (1 << channel)) != 0;
+    if (ch.divides && !low && !isMarker(value))
+        value /= ch.factor;
+    return ch.texts.text(value, low);
+}
+
+QStringList trendHeader(const LogRecord &record)
+{
+    QStringList header{GetResText(5620), GetResText(5621)};
+    for (int c = 0; c < kChannels; ++c)
+        header << GasTitleOf(record, c, true);
+    return header;
+}
+
+bool isUnitSwitch(qint32 code)
+{
+    return code == -173 || code == -174 || code == -175;
+}
+
+// The walk over the interval record stops at entries dated after this.
+VbDate walkEnd()
+{
+    return VbDate::fromParts(2099, 1, 1);
+}
+}  // namespace
+
+bool FillIntervalTable(const DataTableContext &ctx, QString *)
+{
+    clsInterval &rec = ctx.selection.Interval();
+    auto channels = trendChannels(rec);
+    const GeneralDateFormat dates;
+    const VbDate end = walkEnd();
+    const bool hideUnitSwitches = !gShowDebugControls;
+
+    std::vector<QStringList> rows;
+    std::vector<DataTable::ColouredCell> coloured;
+    qint32 hidden = 0;
+    bool pastEnd = false;
+    rec.setGetOrder(0);
+    for (qint32 n = rec.getOrder(); n != 0; n = rec.getOrder()) {
+        if (n > 0) {
+            if (ctx.eventOnly)
+                continue;
+            const qint32 i = n - 1;
+            const VbDate time = rec.DateTimes(i);
+            if (time > end) {
+                pastEnd = true;
+                break;
+            }
+            QStringList row{QString::number(rows.size() + 1), dates.general(time)};
+            const qint16 lo = rec.LoFlag(i);
+            for (int c = 0; c < kChannels; ++c)
+                row << cellText(channels[size_t(c)], c, float(rec.GasValue(c, i).toDouble()), lo);
+            rows.push_back(std::move(row));
+            continue;
+        }
+        const qint32 k = -n - 1;
+        const VbDate time = rec.EventDateTimes(k);
+        if (time > end) {
+            pastEnd = true;
+            break;
+        }
+        std::array<qint32, kChannels> codes{};
+        bool unitSwitch = false, realEvent = false;
+        for (int c = 0; c < kChannels; ++c) {
+            codes[size_t(c)] = qint32(rec.GasEvent(c, k).toDouble());
+            if (c > kLastGasChannel)
+                continue;
+            if (hideUnitSwitches && isUnitSwitch(codes[size_t(c)]))
+                unitSwitch = true;
+            else if (codes[size_t(c)] < ValueCode::NoValue)
+                realEvent = true;
+        }
+        // An event that only switches the infrared unit is of no interest outside debug mode.
+        if (unitSwitch && !realEvent) {
+            ++hidden;
+            continue;
+        }
+        const int gridRow = int(rows.size()) + 1;
+        QStringList row{QString::number(gridRow), dates.general(time)};
+        for (int c = 0; c < kChannels; ++c) {
+            const qint32 code = codes[size_t(c)];
+            if (hideUnitSwitches && isUnitSwitch(code)) {
+                row << QStringLiteral("-----");
+                continue;
+            }
+            if (code < ValueCode::NoValue) {
+                // A fresh table has no cell colours yet.
+                if (const qint32 colour = EventCodeColor(code, 0))
+                    coloured.push_back({gridRow, c + 2, colour});
+            }
+            if (code == -182)
+                row << QStringLiteral("S ID Change:") + rec.ComEvent(k).toString().trimmed();
+            else
+                row << ReadingToText(float(code), channels[size_t(c)].texts.range().decimals);
+        }
+        rows.push_back(std::move(row));
+    }
+
+    if (pastEnd && !rec.GasBaseInfo(BaseInfo::Last).toDate().isEmptyDate())
+        FillGridRow(&ctx.summary, 2, 0, true,
+                    {GetResText(5607),
+                     dates.general(rec.GasBaseInfo(BaseInfo::Dates).toDate()) + GetResText(5676) + dates.general(end)});
+    FillGridRow(&ctx.summary, 6, 0, true,
+                {GetResText(5611), QString::number(qint64(rec.DataCount()) + rec.EventCount() - hidden)});
+
+    QmGrid &grid = ctx.table;
+    DataTable::Start(grid, trendHeader(rec));
+    DataTable::PutRows(grid, std::move(rows));
+    DataTable::Align(grid, QmGrid::AlignCenterCenter, {{1, QmGrid::AlignLeftCenter}});
+    // Event cells stand out left-aligned, except in long tables that are not condensed.
+    DataTable::SetBackColors(grid, coloured, grid.rows() <= kLeftAlignRowLimit || gCondensedView);
+    return true;
+}
+
+bool FillAlarmTable(const DataTableContext &ctx, QString *)
+{
+    const clsAlarm &rec = ctx.selection.Alarm();
+    auto channels = trendChannels(rec);
+    const GeneralDateFormat dates;
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(rec.DataCount()));
+    for (int d = 0; d < rec.DataCount(); ++d) {
+        QStringList row{QString::number(d + 1), dates.general(rec.DateTimes(d))};
+        const qint16 lo = rec.LoFlag(d);
+        for (int c = 0; c < kChannels; ++c)
+            row << cellText(channels[size_t(c)], c, rec.Value(c, d), lo);
+        rows.push_back(std::move(row));
+    }
+
+    QmGrid &grid = ctx.table;
+    DataTable::Start(grid, trendHeader(rec));
+    DataTable::PutRows(grid, std::move(rows));
+    if (grid.rows() > kAlarmRow)
+        DataTable::SetBackColor(grid, kAlarmRow, 1, grid.cols() - 1, VbRgb(255, 0, 0));
+    grid.setTopRow(1);
+    grid.setTopRow(int(std::nearbyint(kAlarmRow - grid.bottomRow() / 2.0 + 1)));
+    DataTable::Align(grid, QmGrid::AlignCenterCenter, {{1, QmGrid::AlignLeftCenter}});
+    return true;
+}
