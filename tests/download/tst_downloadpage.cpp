@@ -25,11 +25,13 @@
 #include "download/LogColors.h"
 #include "download/LogPane.h"
 #include "download/frmUpload.h"
+#include "graph/uclTsmGraph.h"
 #include "instrument/clsInstrument.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
@@ -185,6 +187,12 @@ private slots:
                 }
             QCOMPARE(listed, storable.value(QLatin1String(kind)).toArray().size());
         }
+        // The last one listed, an alarm trend, opens on the data viewer as table and graph.
+        QCOMPARE(browser->BrowseSelection().Types, 2);
+        QTest::mouseClick(p.w->cmdDetail, Qt::LeftButton);
+        QVERIFY(p.w->fraMenu[3]->isVisible());
+        QCOMPARE(p.w->vfgBrowse->rows(), 721);
+        QCOMPARE(p.w->tsmGraph->SampleCount(), qint16(720));
     }
 
     void cancelInTheTransferWindowImportsNothingAndStillPowersOff()
