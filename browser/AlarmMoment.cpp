@@ -8,7 +8,9 @@
 #include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
+#include "core/Globals.h"
 #include "core/ValueCodes.h"
+#include "logs/LogStore.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -22,7 +24,7 @@ bool LogPreview::EvaluateAlarmMoment(qint32 seqNo, const QString &model, QString
     AlarmMomentLowRange.fill(0);
 
     QSqlDatabase db;
-    if (!OpenProgramDatabase(db, error))
+    if (!OpenLogDatabase(gDatabasePath, db, error))
         return false;
     QSqlQuery query(db);
     LogCondition condition;

@@ -7,7 +7,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -23,32 +22,9 @@
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/MouseDownFilter.h"
 #include "platform/QmGrid.h"
 
-namespace {
-
-// Hands the presses on a view's rows to a handler, with the button and the point; the view then
-// handles the press as usual.
-class MouseDownFilter : public QObject {
-public:
-    MouseDownFilter(QObject *parent, std::function<void(Qt::MouseButton, const QPoint &)> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            m_handler(mouse->button(), mouse->position().toPoint());
-        }
-        return false;
-    }
-
-private:
-    std::function<void(Qt::MouseButton, const QPoint &)> m_handler;
-};
-
-}  // namespace
 
 LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window)
 {
@@ -67,10 +43,8 @@ void LogBrowser::connectControls()
 {
     QTreeWidget *tree = w->tvwLog;
     QTreeWidget *list = w->lvwLog;
-    tree->viewport()->installEventFilter(new MouseDownFilter(
-        this, [this](Qt::MouseButton button, const QPoint &pos) { tvwLog_MouseDown(button, pos); }));
-    list->viewport()->installEventFilter(new MouseDownFilter(
-        this, [this](Qt::MouseButton button, const QPoint &pos) { lvwLog_MouseDown(button, pos); }));
+    OnMouseDown(tree->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { tvwLog_MouseDown(button, pos); });
+    OnMouseDown(list->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { lvwLog_MouseDown(button, pos); });
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tvwLog_NodeClick(node); });
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *row) { lvwLog_ItemClick(row); });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLog_DblClick(); });

@@ -10,13 +10,13 @@
 #include "browser/BrowseIcons.h"
 #include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
+#include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/PowerWindow.h"
 #include "core/ResourceStrings.h"
-#include "download/FillGridRow.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
@@ -223,12 +223,8 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
 // A folder that lists no log shows the folder sheet, and there is nothing to view or show.
 void LogBrowser::showEmptyFolder()
 {
-    QmGrid *grid = w->vfgLog;
-    grid->clear();
-    grid->setCols(2);
-    grid->setRows(2);
-    FillGridRow(grid, 0, 0, false, {GetResText(5604), GetResText(5605)});
-    FillGridRow(grid, 1, 0, false, {GetResText(5622), GetResText(5623)});
+    w->vfgLog->clear();
+    ShowFolderSheet(w->vfgLog);
     w->cmdDetail->setEnabled(false);
     w->cmdLogInst->setEnabled(false);
 }

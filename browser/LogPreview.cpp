@@ -7,8 +7,10 @@
 #include "browser/LogBrowser.h"
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
+#include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/FillGridRow.h"
+#include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -88,7 +90,7 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     if (!kind)
         return true;
     QSqlDatabase db;
-    if (!OpenProgramDatabase(db, error))
+    if (!OpenLogDatabase(gDatabasePath, db, error))
         return false;
     const qint32 seqNo = LogNumberOfKey(KeyBase(key), nullptr);
     auto summary = [&](const SummaryPreview &preview) { return !preview || preview(key, model, db, error); };
@@ -107,14 +109,8 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
 
 void LogPreview::showFolderSheet()
 {
-    QmGrid *g = grid();
-    g->setCols(2);
-    g->setRows(2);
-    FillGridRow(g, 0, 0, false, {GetResText(5604), GetResText(5605)});
-    FillGridRow(g, 1, 0, false, {GetResText(5622), GetResText(5623)});
+    ShowFolderSheet(grid());
     enableLogButtons(false);
-    AlignAllColumns(g, QmGrid::AlignLeftCenter);
-    AlignCells(g, 0, 0, 0, g->cols() - 1, QmGrid::AlignCenterCenter);
 }
 
 LogPreview *AttachLogPreview(LogBrowser *browser)

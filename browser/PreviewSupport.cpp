@@ -1,6 +1,5 @@
 #include "browser/PreviewSupport.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 
 #include "browser/LogHeadQuery.h"
@@ -8,19 +7,20 @@
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "core/VbText.h"
+#include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 
-bool OpenProgramDatabase(QSqlDatabase &db, QString *error)
+void ShowFolderSheet(QmGrid *grid)
 {
-    if (gDatabasePath.isEmpty() || !QFileInfo::exists(gDatabasePath)) {
-        if (error)
-            *error = QStringLiteral("%1: no such database").arg(gDatabasePath);
-        return false;
-    }
-    db = Database::connection(gDatabasePath, error);
-    return db.isOpen();
+    grid->setCols(2);
+    grid->setRows(2);
+    FillGridRow(grid, 0, 0, false, {GetResText(5604), GetResText(5605)});
+    FillGridRow(grid, 1, 0, false, {GetResText(5622), GetResText(5623)});
+    AlignAllColumns(grid, QmGrid::AlignLeftCenter);
+    AlignCells(grid, 0, 0, 0, grid->cols() - 1, QmGrid::AlignCenterCenter);
 }
 
 void AlignAllColumns(QmGrid *grid, int code)

@@ -12,10 +12,9 @@ class QmGrid;
 // settings, the lookup of the log a row key names, and the reading of stored values, where an empty
 // (Null) column never ends a preview.
 
-// The connection to the program's database (gDatabasePath). A missing file is a failure here, never
-// made anew as an empty database.
-bool OpenProgramDatabase(QSqlDatabase &db, QString *error);
 
+// The sheet of a folder: "Property"/"Value" over "Type"/"Folder", in a pane of 2 x 2 cells.
+void ShowFolderSheet(QmGrid *grid);
 // Every column of the grid aligned by code.
 void AlignAllColumns(QmGrid *grid, int code);
 // The cells of rows row1..row2 and columns col1..col2 aligned by code.

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -15,28 +14,11 @@
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/MouseDownFilter.h"
 #include "platform/QmGrid.h"
 #include "viewer/latestlists/LatestList.h"
 
 namespace {
-
-// Right presses on a grid, before the grid handles them as usual.
-class RightPressFilter : public QObject {
-public:
-    RightPressFilter(QObject *parent, std::function<void(Qt::MouseButton)> handler)
-        : QObject(parent), m_handler(std::move(handler))
-    {
-    }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress)
-            m_handler(static_cast<QMouseEvent *>(event)->button());
-        return false;
-    }
-
-private:
-    std::function<void(Qt::MouseButton)> m_handler;
-};
 
 bool oneRowView(const std::array<QRadioButton *, 3> &views)
 {
@@ -75,10 +57,9 @@ void HistoryPage::connectControls()
     }
     connect(w->cmdLastCal, &QPushButton::clicked, this, [this] { cmdLastCal_Click(); });
     connect(w->cmdLastBump, &QPushButton::clicked, this, [this] { cmdLastBump_Click(); });
-    w->vfgHistory->viewport()->installEventFilter(
-        new RightPressFilter(this, [this](Qt::MouseButton b) { vfgHistory_MouseDown(b); }));
-    w->vfgBumpHistory->viewport()->installEventFilter(
-        new RightPressFilter(this, [this](Qt::MouseButton b) { vfgBumpHistory_MouseDown(b); }));
+    OnMouseDown(w->vfgHistory->viewport(), [this](Qt::MouseButton b, const QPoint &) { vfgHistory_MouseDown(b); });
+    OnMouseDown(w->vfgBumpHistory->viewport(),
+                [this](Qt::MouseButton b, const QPoint &) { vfgBumpHistory_MouseDown(b); });
     connect(mnuHistDel, &QAction::triggered, this, [this] { mnuHistDel_Click(); });
     connect(mnuBumpHistDel, &QAction::triggered, this, [this] { mnuBumpHistDel_Click(); });
 }
