@@ -7,6 +7,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 #include "print/CertificateIssue.h"
+#include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
@@ -21,6 +22,7 @@ void AttachSubsystems(frmMain *window)
     AttachLogDeletion(browser);
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
+    AttachLogPrinting(viewer);
     AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
