@@ -6,6 +6,8 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "print/CertificateIssue.h"
+#include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
@@ -18,7 +20,10 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
-    AttachTrendGraph(AttachDataViewer(window, browser));
+    DataViewer *viewer = AttachDataViewer(window, browser);
+    AttachTrendGraph(viewer);
+    AttachLogPrinting(viewer);
+    AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
 }
