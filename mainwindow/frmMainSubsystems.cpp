@@ -6,6 +6,7 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "print/CertificateIssue.h"
 #include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
@@ -22,6 +23,7 @@ void AttachSubsystems(frmMain *window)
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
     AttachLogPrinting(viewer);
+    AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
 }
