@@ -5,10 +5,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QtTest>
 
-#include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -27,6 +25,7 @@
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
+#include "support/ViewStoredLog.h"
 
 class tst_logprinting : public QObject {
     Q_OBJECT
@@ -34,14 +33,6 @@ class tst_logprinting : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<frmMain> w;
     LogBrowser *b = nullptr;
-
-    qint32 firstLog(int types)
-    {
-        QSqlQuery q(Database::connection(gDatabasePath));
-        if (!DbSelect(q, QStringLiteral("Select Min(SeqNo) From Log_head Where Types = ?"), {types}) || !q.next())
-            return 0;
-        return q.value(0).toInt();
-    }
 
     template <class Collection>
     void storeKind(const QString &image)
@@ -103,14 +94,8 @@ private slots:
         QFETCH(int, types);
         QFETCH(bool, graph);
         QFETCH(QString, kindText);
-        const qint32 seqNo = firstLog(types);
-        QVERIFY(seqNo > 0);
-        BrowseDatasType &sel = b->BrowseSelection();
-        sel.Types = types;
-        sel.SeqNo = seqNo;
-        sel.setModelName(QStringLiteral("QM-7T"));
         w->optBrowse[graph ? 1 : 0]->setChecked(true);
-        w->cmdDetail->click();
+        QCOMPARE(TestSupport::viewStoredLog(*w, *b, types), QString());
         QVERIFY(w->fraMenu[3]->isVisible());
         TestSupport::PdfPrint t;
         const QString before = Printers::CurrentDeviceName();
