@@ -9,6 +9,7 @@
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
+#include "viewer/TrendSearch.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
@@ -18,7 +19,9 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
-    AttachTrendGraph(AttachDataViewer(window, browser));
+    DataViewer *viewer = AttachDataViewer(window, browser);
+    AttachTrendGraph(viewer);
+    AttachTrendSearch(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
 }
