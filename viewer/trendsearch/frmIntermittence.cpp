@@ -20,6 +20,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
+#include "platform/MakeControl.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
@@ -32,15 +33,6 @@
 namespace {
 // A log of fewer samples has no graph.
 constexpr qint32 kGraphSamples = 5;
-
-template <typename T>
-T *make(QWidget *parent, const QString &name, double l, double t, double w, double h)
-{
-    T *c = new T(parent);
-    c->setObjectName(name);
-    Twips::setGeometry(c, l, t, w, h);
-    return c;
-}
 
 QString element(const char *name, int index)
 {
@@ -61,36 +53,36 @@ frmIntermittence::~frmIntermittence() = default;
 
 void frmIntermittence::createControls()
 {
-    fraMenu = make<QGroupBox>(this, QStringLiteral("fraMenu"), 0, 120, 9600, 8000);
+    fraMenu = MakeControl<QGroupBox>(this, QStringLiteral("fraMenu"), 0, 120, 9600, 8000);
     QGroupBox *f = fraMenu;
-    optBrowse[0] = make<QRadioButton>(f, element("optBrowse", 0), 120, 240, 1092, 252);
-    optBrowse[1] = make<QRadioButton>(f, element("optBrowse", 1), 1332, 240, 972, 252);
+    optBrowse[0] = MakeControl<QRadioButton>(f, element("optBrowse", 0), 120, 240, 1092, 252);
+    optBrowse[1] = MakeControl<QRadioButton>(f, element("optBrowse", 1), 1332, 240, 972, 252);
     optBrowse[0]->setChecked(true);
-    chkEvent = make<QCheckBox>(f, QStringLiteral("chkEvent"), 2424, 240, 1575, 252);
+    chkEvent = MakeControl<QCheckBox>(f, QStringLiteral("chkEvent"), 2424, 240, 1575, 252);
     chkEvent->hide();
-    vfgSummary = make<QmGrid>(f, QStringLiteral("vfgSummary"), 120, 612, 9600, 2600);
+    vfgSummary = MakeControl<QmGrid>(f, QStringLiteral("vfgSummary"), 120, 612, 9600, 2600);
     vfgSummary->hide();
-    vfgBrowse = make<QmGrid>(f, QStringLiteral("vfgBrowse"), 120, 612, 9600, 7000);
-    tsmGraph = make<uclTsmGraph>(f, QStringLiteral("tsmGraph"), 120, 612, 9600, 6000);
+    vfgBrowse = MakeControl<QmGrid>(f, QStringLiteral("vfgBrowse"), 120, 612, 9600, 7000);
+    tsmGraph = MakeControl<uclTsmGraph>(f, QStringLiteral("tsmGraph"), 120, 612, 9600, 6000);
     tsmGraph->hide();
     const double boxWidth[8] = {1815, 1875, 1995, 2415, 2415, 1515, 1092, 1092};
     for (int i = 0; i < 8; ++i) {
-        chkBrowse[size_t(i)] = make<QCheckBox>(f, element("chkBrowse", i), 120 + 1300 * i, 6700, boxWidth[i], 252);
+        chkBrowse[size_t(i)] = MakeControl<QCheckBox>(f, element("chkBrowse", i), 120 + 1300 * i, 6700, boxWidth[i], 252);
         chkBrowse[size_t(i)]->hide();
     }
-    lblTitle[1] = make<QLabel>(f, element("lblTitle", 1), 120, 7000, 444, 204);
-    cmbBrowse = make<QComboBox>(f, QStringLiteral("cmbBrowse"), 804, 7000, 1452, 300);
-    fraIr = make<QGroupBox>(f, QStringLiteral("fraIr"), 7000, 7000, 2775, 585);
+    lblTitle[1] = MakeControl<QLabel>(f, element("lblTitle", 1), 120, 7000, 444, 204);
+    cmbBrowse = MakeControl<QComboBox>(f, QStringLiteral("cmbBrowse"), 804, 7000, 1452, 300);
+    fraIr = MakeControl<QGroupBox>(f, QStringLiteral("fraIr"), 7000, 7000, 2775, 585);
     fraIr->setTitle(QStringLiteral("IR Range Select"));
     fraIr->hide();
-    optIr[0] = make<QRadioButton>(fraIr, element("optIr", 0), 120, 240, 855, 255);
-    optIr[1] = make<QRadioButton>(fraIr, element("optIr", 1), 1080, 240, 735, 225);
+    optIr[0] = MakeControl<QRadioButton>(fraIr, element("optIr", 0), 120, 240, 855, 255);
+    optIr[1] = MakeControl<QRadioButton>(fraIr, element("optIr", 1), 1080, 240, 735, 225);
     optIr[0]->setText(QStringLiteral("%LEL"));
     optIr[1]->setText(QStringLiteral("vol%"));
     for (int i = 0; i < 6; ++i)
-        lblIrCh[size_t(i)] = make<QLabel>(fraIr, element("lblIrCh", i), 1920 + 120 * i, 240, 135, 255);
+        lblIrCh[size_t(i)] = MakeControl<QLabel>(fraIr, element("lblIrCh", i), 1920 + 120 * i, 240, 135, 255);
     for (int i = 0; i < 5; ++i)
-        cmdBrowse[size_t(i)] = make<QmCommandButton>(f, element("cmdBrowse", i), 5000 + 900 * i, 240, 900, 252);
+        cmdBrowse[size_t(i)] = MakeControl<QmCommandButton>(f, element("cmdBrowse", i), 5000 + 900 * i, 240, 900, 252);
     cmdBrowse[1]->hide();
 }
 
@@ -134,9 +126,8 @@ bool frmIntermittence::Form_Load(QString *error)
     fraMenu->setStyleSheet(QStringLiteral("#fraMenu { font-weight: bold; }"));
     setWindowTitle(GetResText(5001) + QStringLiteral(" [") + frmOpen::PartNumberText() + u']');
 
-    // The main window's size, centred on the screen.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    resize(m_main->frameGeometry().size() - frame);
+    // The main window's size (the same frame around the same client area), centred on the screen.
+    resize(m_main->size());
     vfgSummary->setVisible(!m_main->vfgSummary->isHidden());
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
