@@ -6,6 +6,8 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "print/CertificateIssue.h"
+#include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
@@ -22,6 +24,8 @@ void AttachSubsystems(frmMain *window)
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
     AttachTrendSearch(viewer);
+    AttachLogPrinting(viewer);
+    AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
 }

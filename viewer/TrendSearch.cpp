@@ -187,13 +187,8 @@ void TrendSearch::vfgBrowse_MouseMove(const QPoint &pos)
 
 frmIntermittence &TrendSearch::window()
 {
-    if (!m_window) {
+    if (!m_window)
         m_window = new frmIntermittence(m_viewer->window());
-        m_window->PrintLog = [this](frmIntermittence &w, bool graph) {
-            if (PrintLog)
-                PrintLog(w, graph);
-        };
-    }
     return *m_window;
 }
 

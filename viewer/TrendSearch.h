@@ -4,8 +4,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
 #include "core/VbDate.h"
 
 class DataViewer;
@@ -34,9 +32,6 @@ public:
 
     // The window, made on its first use; one serves the whole run.
     frmIntermittence &window();
-
-    // Handed to the window: the print window's printout of its log.
-    std::function<void(frmIntermittence &window, bool graphPrintout)> PrintLog;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -31,9 +31,11 @@
 #include "logs/trend/clsIntervals.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
 #include "support/MainWindowFolder.h"
+#include "support/PdfText.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendSearch.h"
 #include "viewer/trendsearch/frmIntermittence.h"
@@ -478,6 +480,33 @@ private slots:
         QVERIFY(file.readLine().startsWith("QM-7T"));
         QVERIFY(file.readAll().contains('\t'));  // still the tab-separated text
         QCOMPARE(t.LastExportFile, bmp);
+    }
+
+    void printPrintsTheTableOnTheChosenPrinter()
+    {
+        w->optBrowse[0]->setChecked(true);
+        frmIntermittence &t = openOn(alarmTrendAt(kEvent.addSeconds(10)));
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("trend.pdf"));
+        Printers::setPdfFile(pdf);
+        Dialogs::onNextModal([&pdf](QDialog *d) {
+            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+            list->setCurrentIndex(list->findText(Printers::PdfDeviceName(pdf)));
+            return int(QDialog::Accepted);
+        });
+        t.cmdBrowse[0]->click();
+        Printers::setPdfFile(QString());
+        const QString text = TestSupport::pdfPages(pdf).join(u'\n');
+        QVERIFY2(text.contains(QStringLiteral("Alarm Trend")), qPrintable(text.left(400)));
+        // The report copies the window's own table.
+        QVERIFY(text.contains(t.vfgBrowse->textMatrix(361, 1)));
+        QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
+
+        // No printer chosen: nothing printed, nothing said.
+        QFile::remove(pdf);
+        t.cmdBrowse[0]->click();
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
     }
 
     // An in-memory alarm trend: channel 0 an IR channel (factor 20, step 0.5, "%LEL" low range up to

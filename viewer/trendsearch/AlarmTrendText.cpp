@@ -20,13 +20,6 @@ QString dateCell(const VbDate &d)
 {
     return d.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
 }
-
-struct AlarmPoint {
-    float LogChannel::*value;
-    int loFlagBit;  // the high alarm point shares the alarm point's bit
-};
-constexpr AlarmPoint kAlarmPoints[] = {{&LogChannel::Warning, 1}, {&LogChannel::Alarm, 2}, {&LogChannel::Third, 2},
-                                       {&LogChannel::Stel, 4},    {&LogChannel::Twa, 8}};
 }  // namespace
 
 QString AlarmTrendText(const clsAlarm &record, const QString &separator, bool unitCells)
@@ -46,11 +39,13 @@ QString AlarmTrendText(const clsAlarm &record, const QString &separator, bool un
     line({GetResText(5611), QString::number(record.DataCount())});
     line({GetResText(5612), QString::number(h.Interval)});
 
-    const QString twa = GetResText(5645, {h.AH1 != 0 ? GetResText(20016) : QString()});
-    line({GetResText(5750), GetResText(5642), GetResText(5643), GetResText(5658), GetResText(5644), twa});
+    QStringList pointsHeader{GetResText(5750)};
+    for (const SummarySheet::AlarmPointRow &p : SummarySheet::AlarmPointRows)
+        pointsHeader << SummarySheet::AlarmPointLabel(record, p);
+    line(pointsHeader);
     for (int c = 0; c < kChannels; ++c) {
         QStringList cells{GasTitleOf(record, c, true)};
-        for (const AlarmPoint &p : kAlarmPoints)
+        for (const SummarySheet::AlarmPointRow &p : SummarySheet::AlarmPointRows)
             cells << SummarySheet::ChannelValueCell(record, c, record.channel(c).*p.value, p.loFlagBit, true);
         line(cells);
     }

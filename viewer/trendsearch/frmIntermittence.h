@@ -4,7 +4,6 @@
 #include <QtGlobal>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class BrowseDatasType;
@@ -60,9 +59,6 @@ public:
     QString LastExportFile;
     // The filter chosen in the last save dialog (0 the first).
     int ExportFilterIndex = 0;
-    // The print window: a graph printout or the table report of this window's log, read from its
-    // data table. Unset: Print does nothing.
-    std::function<void(frmIntermittence &window, bool graphPrintout)> PrintLog;
 
     // Controls, named and indexed as in the main window's data viewer.
     QGroupBox *fraMenu = nullptr;
@@ -93,6 +89,9 @@ private:
     void redrawGraph();
     // False with no reason when the user cancelled.
     bool exportToFile(QString *error);
+    // The print window: the graph, or the report with this window's data table. False with no reason
+    // when the user chose no printer.
+    bool printLog(QString *error);
     void reportFailure(const QString &error);
 
     frmMain *m_main;

@@ -12,6 +12,7 @@
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "platform/Dialogs.h"
+#include "print/frmPrint.h"
 #include "platform/QmGrid.h"
 #include "viewer/ExportFile.h"
 #include "viewer/TrendGraphLoad.h"
@@ -78,13 +79,8 @@ void frmIntermittence::cmdBrowse_Click(int Index)
     QString error;
     switch (Index) {
     case Print:
-        if (PrintLog) {
-            WaitCursor wait;
-            PrintLog(*this, optBrowse[1]->isChecked());
-        }
-        break;
     case Export:
-        if (!exportToFile(&error)) {
+        if (!(Index == Print ? printLog(&error) : exportToFile(&error))) {
             // A cancelled dialog is no failure to report.
             if (!error.isEmpty())
                 reportFailure(error);
@@ -107,6 +103,21 @@ void frmIntermittence::redrawGraph()
         return;
     tsmGraph->Refresh();
     tsmGraph->setFocus();
+}
+
+bool frmIntermittence::printLog(QString *error)
+{
+    WaitCursor wait;
+    BrowseDatasType &sel = *m_selection;
+    frmPrint print;
+    print.PrintType = optBrowse[1]->isChecked();
+    print.UnitIR = UnitIR;
+    print.DataType = sel.Types;
+    print.SeqNo = sel.Alarm().SeqNo();
+    print.ModelName = sel.ModelName();
+    print.AlarmData = &sel.Alarm();
+    print.frmObj = this;
+    return print.GoPrinter(error);
 }
 
 bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QString *error)
