@@ -11,6 +11,7 @@
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
+#include "viewer/TrendSearch.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
@@ -22,6 +23,7 @@ void AttachSubsystems(frmMain *window)
     AttachLogDeletion(browser);
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
+    AttachTrendSearch(viewer);
     AttachLogPrinting(viewer);
     AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
