@@ -9,7 +9,9 @@
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
+#include "viewer/export/LogTextExport.h"
 #include "viewer/latestlists/HistoryPage.h"
+#include "viewer/timesummary/TimeSummaryPage.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -18,7 +20,10 @@ void AttachSubsystems(frmMain *window)
     LogBrowser *browser = AttachLogBrowser(window);
     AttachLogSummaries(AttachLogPreview(browser), window->vfgLog);
     AttachLogDeletion(browser);
-    AttachTrendGraph(AttachDataViewer(window, browser));
+    DataViewer *viewer = AttachDataViewer(window, browser);
+    AttachTrendGraph(viewer);
+    AttachLogTextExport(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
+    AttachTimeSummary(window);
 }

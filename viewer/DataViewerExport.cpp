@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "browser/BrowseDatasType.h"
+#include "core/Cp1252.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
@@ -20,6 +21,7 @@
 namespace {
 constexpr int TabFilter = 1;
 constexpr int ExportBusyState = 8;
+const QString kLineEnd = QStringLiteral("\r\n");
 
 // The last file with the given extension, or "Sample.<extension>" in the program folder.
 QString proposedName(const QString &last, const QString &extension)
@@ -59,6 +61,13 @@ bool writeFile(const QString &path, const std::function<bool(QSaveFile &)> &writ
     return false;
 }
 
+// Exported text is in the system's single-byte code page.
+bool writeText(QSaveFile &file, const QString &text)
+{
+    const QByteArray bytes = EncodeCp1252(text);
+    return file.write(bytes) == bytes.size();
+}
+
 frmUpload &progressWindow(QWidget *owner)
 {
     frmUpload *window = owner->findChild<frmUpload *>(QString(), Qt::FindDirectChildrenOnly);
@@ -85,6 +94,7 @@ bool DataViewer::exportToFile(QString *error)
         return true;
     const qint32 types = BrowseSelection().Types;
     const bool trends = types == clsInterval::IntervalTypes || types == clsAlarm::AlarmTypes;
+    ExportFilterIndex = 0;
     const QString path =
         chooseFile(w, proposedName(w->LastExportFile, QStringLiteral("csv")), trends ? 5704 : 5701, &ExportFilterIndex);
     if (path.isEmpty())
@@ -94,18 +104,16 @@ bool DataViewer::exportToFile(QString *error)
     frmUpload &progress = progressWindow(w);
     progress.showModeless();
     const QString separator = ExportFilterIndex == TabFilter ? QStringLiteral("\t") : ListSeparator();
-    // The interval trend's text is written as it stands; every other kind's ends with a line break.
+    // Every kind but the interval trend gives its text whole, which ends the file with one more line end.
     const bool lineBreak = types != clsInterval::IntervalTypes && types != clsInterval::BarHoleTypes;
     const bool written = writeFile(
         path,
         [&](QSaveFile &f) {
+            const SampleLineSink lines = [&f](const QString &line) { return writeText(f, line + kLineEnd); };
             QString text;
-            if (!ExportLogText(separator, &text, error))
+            if (!ExportLogText(separator, lines, &text, error))
                 return false;
-            if (lineBreak)
-                text += QStringLiteral("\r\n");
-            const QByteArray bytes = text.toUtf8();
-            return f.write(bytes) == bytes.size();
+            return writeText(f, lineBreak ? text + kLineEnd : text);
         },
         error);
     progress.Unload();
