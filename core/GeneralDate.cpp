@@ -79,3 +79,8 @@ QString LocaleTimeSeparator(const QLocale &locale)
 {
     return separatorOf(locale.timeFormat(QLocale::ShortFormat), QStringLiteral(":"));
 }
+
+QString FormatMediumDate(const QDate &d, const QLocale &locale)
+{
+    return locale.toString(d, QStringLiteral("dd-MMM-yy"));
+}

@@ -30,6 +30,8 @@ private:
     mutable QString m_lastDayText;
 };
 
+// The "Medium Date" form: day, abbreviated month name and two-digit year ("15-Mar-24").
+QString FormatMediumDate(const QDate &d, const QLocale &locale = UserLocale());
 // The two halves on their own.
 QString FormatShortDate(const QDate &d, const QLocale &locale = UserLocale());
 QString FormatLongTime(const QTime &t, const QLocale &locale = UserLocale());

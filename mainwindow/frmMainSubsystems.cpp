@@ -6,6 +6,7 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
@@ -23,6 +24,7 @@ void AttachSubsystems(frmMain *window)
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
     AttachLogTextExport(viewer);
+    AttachLogPrinting(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
     AttachTimeSummary(window);

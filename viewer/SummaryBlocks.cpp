@@ -16,27 +16,40 @@ void headAlignment(QmGrid *grid, int lastLeftRow)
     Align(grid, 0, 0, 0, QmGrid::AlignCenterCenter);
     Align(grid, 1, lastLeftRow, 0, QmGrid::AlignLeftCenter);
 }
+
+void writeBlock(QmGrid *grid, const HeadRows &rows)
+{
+    Reset(grid, int(rows.size()) + 1, 2);
+    WriteHeadRow(grid, 0, GetResText(5604), GetResText(5605));
+    for (int r = 0; r < rows.size(); ++r)
+        WriteHeadRow(grid, r + 1, rows[r].first, rows[r].second);
+}
 }  // namespace
+
+HeadRows IdentityRows(const LogRecord &record)
+{
+    return {{GetResText(5608), record.GasBaseInfo(BaseInfo::SerialNo).toString()},
+            {GetResText(5609), record.GasBaseInfo(BaseInfo::StationID).toString()},
+            {GetResText(5610), record.GasBaseInfo(BaseInfo::UserID).toString()},
+            {GetResText(5668), FormatGeneralDate(record.GasBaseInfo(BaseInfo::Dates).toDate())}};
+}
+
+HeadRows SnapshotRows(const LogRecord &record)
+{
+    return {{GetResText(5607), FormatGeneralDate(record.GasBaseInfo(PowerOnStart).toDate()) + QStringLiteral(" - ")
+                                   + FormatGeneralDate(record.GasBaseInfo(PowerOnEnd).toDate())},
+            {GetResText(5608), record.GasBaseInfo(BaseInfo::SerialNo).toString()}};
+}
 
 void ShowIdentityBlock(QmGrid *grid, const LogRecord &record)
 {
-    Reset(grid, 5, 2);
-    WriteHeadRow(grid, 0, GetResText(5604), GetResText(5605));
-    WriteHeadRow(grid, 1, GetResText(5608), record.GasBaseInfo(BaseInfo::SerialNo).toString());
-    WriteHeadRow(grid, 2, GetResText(5609), record.GasBaseInfo(BaseInfo::StationID).toString());
-    WriteHeadRow(grid, 3, GetResText(5610), record.GasBaseInfo(BaseInfo::UserID).toString());
-    WriteHeadRow(grid, 4, GetResText(5668), FormatGeneralDate(record.GasBaseInfo(BaseInfo::Dates).toDate()));
+    writeBlock(grid, IdentityRows(record));
     headAlignment(grid, 3);
 }
 
 void ShowSnapshotBlock(QmGrid *grid, const LogRecord &record)
 {
-    Reset(grid, 3, 2);
-    WriteHeadRow(grid, 0, GetResText(5604), GetResText(5605));
-    WriteHeadRow(grid, 1, GetResText(5607),
-                 FormatGeneralDate(record.GasBaseInfo(PowerOnStart).toDate()) + QStringLiteral(" - ")
-                     + FormatGeneralDate(record.GasBaseInfo(PowerOnEnd).toDate()));
-    WriteHeadRow(grid, 2, GetResText(5608), record.GasBaseInfo(BaseInfo::SerialNo).toString());
+    writeBlock(grid, SnapshotRows(record));
     headAlignment(grid, 2);
 }
 

@@ -1,7 +1,19 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <utility>
+
 class LogRecord;
 class QmGrid;
+
+// Label and value of each head row of a block (the printed sheets show the same rows).
+using HeadRows = QList<std::pair<QString, QString>>;
+// Serial number, station, user and last download.
+HeadRows IdentityRows(const LogRecord &record);
+// The power-on period and the serial number.
+HeadRows SnapshotRows(const LogRecord &record);
 
 // The small property blocks of the kinds without a trend sheet.
 // Calibration and bump histories and the event logs: serial number, station, user, last download.

@@ -13,18 +13,19 @@ namespace SummarySheet {
 
 namespace {
 const QString kNoValue = QStringLiteral("-----");
+}  // namespace
 
-struct AlarmPointRow {
-    int label;
-    float LogChannel::*value;
-    int loFlagBit;
-};
-// The high alarm point shares the alarm point's low-range bit.
-constexpr AlarmPointRow kAlarmPointRows[] = {
+const std::array<AlarmPointRow, 5> AlarmPointRows{{
     {5642, &LogChannel::Warning, 1}, {5643, &LogChannel::Alarm, 2}, {5658, &LogChannel::Third, 2},
     {5644, &LogChannel::Stel, 4},    {5645, &LogChannel::Twa, 8},
-};
-}  // namespace
+}};
+
+QString AlarmPointLabel(const LogRecord &record, const AlarmPointRow &row)
+{
+    if (row.label == 5645)
+        return GetResText(5645, {record.header().AH1 != 0 ? GetResText(20016) : QString()});
+    return GetResText(row.label);
+}
 
 void Reset(QmGrid *grid, int rows, int cols)
 {
@@ -60,11 +61,8 @@ QString ChannelValueCell(const LogRecord &record, int channel, float value, int 
 void WriteAlarmPointRows(QmGrid *grid, int firstRow, const LogRecord &record, const InUse &inUse)
 {
     int row = firstRow;
-    for (const AlarmPointRow &r : kAlarmPointRows) {
-        const QString label = r.label == 5645
-            ? GetResText(5645, {record.header().AH1 != 0 ? GetResText(20016) : QString()})
-            : GetResText(r.label);
-        QStringList cells{label};
+    for (const AlarmPointRow &r : AlarmPointRows) {
+        QStringList cells{AlarmPointLabel(record, r)};
         for (int c = 0; c < Channels; ++c)
             cells << ChannelValueCell(record, c, record.channel(c).*r.value, r.loFlagBit, inUse[size_t(c)]);
         FillGridRow(grid, row++, 0, false, cells);

@@ -3,7 +3,8 @@
 
 #include <array>
 
-class LogRecord;
+#include "logs/LogRecord.h"
+
 class QmGrid;
 
 // The frame the trend summary sheets share: a label column and one column per channel (0 to 5), a
@@ -22,6 +23,16 @@ void WriteHeadRow(QmGrid *grid, int row, const QString &label, const QString &va
 void WriteChannelTitles(QmGrid *grid, int row, const LogRecord &record);
 // One value of a channel in the range its low-range bit selects, or "-----" when it is not in use.
 QString ChannelValueCell(const LogRecord &record, int channel, float value, int loFlagBit, bool inUse);
+// The alarm-point rows: label, channel value and the value's low-range bit (the high alarm point
+// shares the alarm point's).
+struct AlarmPointRow {
+    int label;
+    float LogChannel::*value;
+    int loFlagBit;
+};
+extern const std::array<AlarmPointRow, 5> AlarmPointRows;
+// "Warning" ... "TWA", the TWA label marked "(A-1H)" when the log's AH1 is set.
+QString AlarmPointLabel(const LogRecord &record, const AlarmPointRow &row);
 // Warning, Alarm, AlarmH, STEL and TWA from firstRow on.
 void WriteAlarmPointRows(QmGrid *grid, int firstRow, const LogRecord &record, const InUse &inUse);
 // Each channel's Enable.

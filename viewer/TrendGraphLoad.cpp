@@ -46,7 +46,7 @@ float plotted(float v, const LogChannel &c)
 QString titleTime(const VbDate &d)
 {
     const QDateTime t = d.toDateTime();
-    return UserLocale().toString(t.date(), QStringLiteral("dd-MMM-yy")) + t.toString(QStringLiteral(" hh:mm:ss"));
+    return FormatMediumDate(t.date()) + t.toString(QStringLiteral(" hh:mm:ss"));
 }
 
 class GraphLoad {

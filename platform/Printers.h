@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The installed printers as the program lists them, and the program's current printer.
+// The list is the system's printers (QPrinterInfo) in its order; when a PDF printer is set up
+// (setPdfFile, or the environment variable QM7T_PDF_PRINTER naming a file), one more entry prints
+// into that file, so that a machine without a printer can still print. Without any system
+// printer the PDF entry is the current printer at start.
+namespace Printers {
+
+// The PDF entry's device name for a file.
+QString PdfDeviceName(const QString &file);
+// Sets up the PDF entry (an empty file removes it) and makes the current printer unset again.
+void setPdfFile(const QString &file);
+QString pdfFile();
+
+QStringList DeviceNames();
+int Count();
+QString DeviceName(int index);  // empty outside the list
+
+// The program's current printer: the system's default until the program picks another.
+QString CurrentDeviceName();
+// False (and nothing changed) outside the list.
+bool SetCurrent(int index);
+
+}  // namespace Printers

@@ -1,0 +1,194 @@
+#include "platform/QmPrinter.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <filesystem>
+
+#include "platform/Printers.h"
+
+namespace {
+constexpr double kTwipsPerInch = 1440.0;
+constexpr int kDotsPerInch = 600;
+}  // namespace
+
+QmPrinter::QmPrinter(const QString &deviceName) : m_deviceName(deviceName)
+{
+    const QString pdf = Printers::pdfFile();
+    if (!pdf.isEmpty() && deviceName == Printers::PdfDeviceName(pdf)) {
+        // Written beside the target and moved over it only when the document ends.
+        m_pdfTarget = QFileInfo(pdf).absoluteFilePath();
+        m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
+        if (!m_pdfFile->open())
+            throw PrintFailure("cannot write " + pdf.toStdString());
+        m_pdfFile->close();
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(m_pdfFile->fileName());
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
+        if (info.isNull())
+            throw PrintFailure("no printer " + deviceName.toStdString());
+        m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    }
+    m_printer->setResolution(kDotsPerInch);
+    m_printer->setDocName(QStringLiteral("QM-7T Data Logger"));
+}
+
+QmPrinter::~QmPrinter()
+{
+    if (!m_ended)
+        KillDoc();
+}
+
+int QmPrinter::Orientation() const
+{
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+bool QmPrinter::setOrientation(int orientation)
+{
+    if (orientation != 1 && orientation != 2)
+        return false;
+    return m_printer->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+double QmPrinter::dotsPerTwip() const { return m_printer->resolution() / kTwipsPerInch; }
+
+double QmPrinter::ScaleWidth() const { return m_printer->width() / dotsPerTwip(); }
+double QmPrinter::ScaleHeight() const { return m_printer->height() / dotsPerTwip(); }
+
+double QmPrinter::Width() const
+{
+    return m_printer->pageLayout().fullRectPixels(m_printer->resolution()).width() / dotsPerTwip();
+}
+
+double QmPrinter::Height() const
+{
+    return m_printer->pageLayout().fullRectPixels(m_printer->resolution()).height() / dotsPerTwip();
+}
+
+double QmPrinter::TextWidth(const QString &text) const
+{
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    double w = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        w = std::max(w, metrics.horizontalAdvance(line));
+    return w / dotsPerTwip();
+}
+
+double QmPrinter::TextHeight(const QString &text) const
+{
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    return (text.count(QLatin1Char('\n')) + 1) * metrics.height() / dotsPerTwip();
+}
+
+QPainter &QmPrinter::painter()
+{
+    if (m_ended)
+        throw PrintFailure("the document has ended");
+    if (!m_painter.isActive() && !m_painter.begin(m_printer.get()))
+        throw PrintFailure("the printer " + m_deviceName.toStdString() + " cannot print");
+    return m_painter;
+}
+
+void QmPrinter::setPen()
+{
+    QPen pen(ForeColor);
+    pen.setWidthF(DrawWidth * m_printer->resolution() / double(kDotsPerInch));
+    painter().setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void QmPrinter::Line(double x1, double y1, double x2, double y2)
+{
+    setPen();
+    const double s = dotsPerTwip();
+    m_painter.drawLine(QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s));
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void QmPrinter::Box(double x1, double y1, double x2, double y2)
+{
+    setPen();
+    const double s = dotsPerTwip();
+    m_painter.drawRect(QRectF(QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s)));
+    CurrentX = x2;
+    CurrentY = y2;
+}
+
+void QmPrinter::Print(const QString &text, bool lineEnd)
+{
+    QPainter &p = painter();
+    p.setFont(m_font);
+    p.setPen(ForeColor);
+    const QFontMetricsF metrics(m_font, m_printer.get());
+    const double s = dotsPerTwip();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double y = CurrentY * s;
+    double x = CurrentX * s;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        p.drawText(QPointF(x, y + metrics.ascent()), lines[i]);
+        if (i + 1 < lines.size()) {
+            y += metrics.height();
+            x = 0;
+        } else {
+            x += metrics.horizontalAdvance(lines[i]);
+        }
+    }
+    if (lineEnd) {
+        CurrentX = 0;
+        CurrentY = (y + metrics.height()) / s;
+    } else {
+        CurrentX = x / s;
+        CurrentY = y / s;
+    }
+}
+
+void QmPrinter::NewPage()
+{
+    painter();
+    if (!m_printer->newPage())
+        throw PrintFailure("the printer " + m_deviceName.toStdString() + " cannot start a new page");
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+void QmPrinter::EndDoc()
+{
+    painter();  // an empty document is still one page
+    m_ended = true;
+    const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
+    if (!ended) {
+        if (m_pdfFile)
+            m_pdfFile->remove();
+        throw PrintFailure("the printer " + m_deviceName.toStdString() + " failed");
+    }
+    if (m_pdfFile) {
+        // Replaces an earlier file in one step, so a failure keeps it.
+        std::error_code failed;
+        std::filesystem::rename(m_pdfFile->fileName().toStdString(), m_pdfTarget.toStdString(), failed);
+        if (failed) {
+            m_pdfFile->remove();
+            throw PrintFailure("cannot write " + m_pdfTarget.toStdString());
+        }
+        m_pdfFile->setAutoRemove(false);
+    }
+}
+
+void QmPrinter::KillDoc()
+{
+    m_ended = true;
+    if (m_painter.isActive()) {
+        if (!m_pdfFile)
+            m_printer->abort();
+        m_painter.end();
+    }
+    if (m_pdfFile)
+        m_pdfFile->remove();
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+class QPrinter;
+class QTemporaryFile;
+
+// A print failure: the printer could not start, take a page or end the document.
+class PrintFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One print job on a printer of the program's list (platform/Printers.h), drawn the way the
+// reports are written: positions in twips (1440 per inch) from the top left of the printable area,
+// a current position that text and lines move, a fore colour, a pen width and a font. The document
+// starts with the first drawing and must be ended by EndDoc; a job destroyed or killed before that
+// prints nothing and, on the PDF printer, leaves any earlier file of that name as it was.
+class QmPrinter {
+public:
+    // Opens the printer of that device name; fails (PrintFailure) when there is no such printer.
+    explicit QmPrinter(const QString &deviceName);
+    ~QmPrinter();
+    QmPrinter(const QmPrinter &) = delete;
+    QmPrinter &operator=(const QmPrinter &) = delete;
+
+    QString DeviceName() const { return m_deviceName; }
+
+    // 1 portrait, 2 landscape. False when the value is neither or the printer refuses it.
+    int Orientation() const;
+    bool setOrientation(int orientation);
+
+    // Printable area and page, twips.
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    double Width() const;
+    double Height() const;
+
+    double CurrentX = 0;
+    double CurrentY = 0;
+    QColor ForeColor{0, 0, 0};
+    // Pen width of lines and boxes in printer dots (600 per inch).
+    int DrawWidth = 1;
+
+    QFont Font() const { return m_font; }
+    void setFont(const QFont &font) { m_font = font; }
+    void setFontName(const QString &name) { m_font.setFamily(name); }
+    void setFontSize(double points) { m_font.setPointSizeF(points); }
+    void setFontBold(bool bold) { m_font.setBold(bold); }
+
+    // Width of the widest line and height of all lines of a text in the current font, twips.
+    double TextWidth(const QString &text) const;
+    double TextHeight(const QString &text) const;
+
+    // A line from (x1, y1) to (x2, y2), or the outline of that box; the current position moves
+    // to (x2, y2).
+    void Line(double x1, double y1, double x2, double y2);
+    void Box(double x1, double y1, double x2, double y2);
+    // Prints the text with its top left corner at the current position. lineEnd: the position
+    // moves to the left edge one line lower; otherwise it stays on the line, after the text.
+    void Print(const QString &text, bool lineEnd = true);
+
+    void NewPage();
+    // Ends the document: the printer prints it, or the PDF file takes its place. Fails when the
+    // printer reports an error; the document is then abandoned.
+    void EndDoc();
+    // Abandons the document.
+    void KillDoc();
+    bool Ended() const { return m_ended; }
+
+    // The painter on the printer, for drawers of their own (the trend graph); starts the document.
+    QPainter &painter();
+
+private:
+    double dotsPerTwip() const;
+    void setPen();
+
+    QString m_deviceName;
+    QString m_pdfTarget;
+    std::unique_ptr<QTemporaryFile> m_pdfFile;
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    QFont m_font;
+    bool m_ended = false;
+};

@@ -1,0 +1,148 @@
+// The table of a stored log on paper: the calling window's table grid copied row by row under a
+// heading row of its own.
+#include <cmath>
+#include <vector>
+
+#include "core/GasTitle.h"
+#include "core/ResourceStrings.h"
+#include "logs/snapshot/clsSnapShot.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+#include "platform/QmGrid.h"
+#include "platform/QmPrinter.h"
+#include "print/ReportBodies.h"
+#include "print/frmPrint.h"
+
+namespace {
+
+constexpr int kTrendCells = 8;
+constexpr int kAlarmRuleRow = 361;  // the alarm moment: the rule under it splits before from after
+const QString kUnnamed = QStringLiteral("----(---)");
+const std::vector<double> kDefaultColumns{0.02, 0.05, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00};
+
+struct TableLayout {
+    QStringList headings;
+    std::vector<double> columns;  // ColumnX from index 0, fractions of the width
+    int cells = 0;                 // grid cells per row, from column 0
+    std::vector<int> leftColumns;  // data cells aligned left; the others are centred
+    bool pageBreaks = false;
+};
+
+QStringList TrendHeadings(const LogRecord &record)
+{
+    QStringList h{GetResText(5620), GetResText(5621)};
+    for (int c = 0; c < 6; ++c)
+        h << GasTitleOf(record, c, true);
+    return h;
+}
+
+QStringList GridRow(const QmGrid &grid, int row, int cells)
+{
+    QStringList texts;
+    for (int k = 0; k < cells; ++k)
+        texts << grid.textMatrix(row, k);
+    return texts;
+}
+
+TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
+{
+    switch (print.DataType) {
+    case frmPrint::IntervalTrend:
+        return {TrendHeadings(frmPrint::Required(print.IntervalData)), kDefaultColumns, kTrendCells, {}, true};
+    case frmPrint::AlarmTrend:
+        return {TrendHeadings(frmPrint::Required(print.AlarmData)), kDefaultColumns, kTrendCells, {1}, true};
+    case frmPrint::CalibrationHistory:
+    case frmPrint::BumpTest:
+        return {{GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
+                 QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5")},
+                {0.02, 0.05, 0.19, 0.30, 0.42, 0.54, 0.66, 0.78, 0.90, 1.00},
+                8,
+                {1, 2}};
+    case frmPrint::NormalSnapshot: {
+        const clsSnapShot &snap = frmPrint::Required(print.SnapData);
+        QStringList h{GetResText(5620), GetResText(5610), GetResText(5609), GetResText(5621)};
+        for (int c = 0; c < 6; ++c)
+            h << GasTitleOf(snap, c);
+        return {h, {0.02, 0.05, 0.17, 0.29, 0.43, 0.52, 0.61, 0.70, 0.80, 0.90, 1.00}, 10, {3}};
+    }
+    case frmPrint::LeakCheck: {
+        const int cells = grid.cols() == 7 ? 7 : 6;
+        return {GridRow(grid, 0, cells), kDefaultColumns, cells, {1, 2, 4}};
+    }
+    case frmPrint::SettingChanges: return {GridRow(grid, 0, 4), {0.02, 0.05, 0.20, 0.42}, 4, {1, 2, 3}};
+    case frmPrint::BenzeneSelect: {
+        const clsSnapShot &snap = frmPrint::Required(print.SnapData);
+        QString channel = kUnnamed;
+        for (int c = 0; c < 6 && channel == kUnnamed; ++c)
+            channel = GasTitleOf(snap, c);
+        return {{GetResText(5620), GetResText(5610), GetResText(5609), GetResText(5621), GetResText(5690), channel},
+                {0.02, 0.05, 0.20, 0.40, 0.60, 0.70, 0.90, 1.00},
+                6,
+                {3}};
+    }
+    default: throw std::invalid_argument("this log has no table report");
+    }
+}
+
+class TablePrint {
+public:
+    TablePrint(frmPrint &print, QmPrinter &target, const QmGrid &grid, TableLayout layout)
+        : f(print), t(target), g(grid), l(std::move(layout))
+    {
+    }
+
+    void run()
+    {
+        const double width = f.DataType == frmPrint::CalibrationHistory || f.DataType == frmPrint::BumpTest
+                                 ? std::round(t.ScaleWidth())
+                                 : t.ScaleWidth();
+        for (size_t i = 0; i < l.columns.size(); ++i)
+            f.ColumnX[i] = float(l.columns[i] * width);
+        headings();
+        const int n = g.rows() - 1;
+        for (int j = 1; j <= n; ++j) {
+            if (f.DataType == frmPrint::IntervalTrend) {
+                // event cells (coloured by their code) stand at the column edge
+                for (int k = 0; k < g.cols() && k < frmPrint::kColumns; ++k)
+                    f.ColumnAlign[size_t(k)] = g.cellBackColor(j, k).isValid() ? 0 : 1;
+            }
+            f.PrintTableRow(t, GridRow(g, j, l.cells));
+            if (f.DataType == frmPrint::AlarmTrend && j == kAlarmRuleRow) {
+                t.CurrentX = 0;
+                t.Line(0, t.CurrentY, t.ScaleWidth(), t.CurrentY);
+            }
+            if (l.pageBreaks && f.BreakPage(t, j < n))
+                headings();
+        }
+    }
+
+private:
+    void headings()
+    {
+        f.ColumnAlign.fill(1);
+        f.PrintTableRow(t, l.headings);
+        f.PrintRule(t);
+        for (int k : l.leftColumns)
+            f.ColumnAlign[size_t(k)] = 0;
+    }
+
+    frmPrint &f;
+    QmPrinter &t;
+    const QmGrid &g;
+    TableLayout l;
+};
+
+}  // namespace
+
+void PrintDataTable(frmPrint &print, QmPrinter &target)
+{
+    const double w = target.ScaleWidth();
+    for (size_t i = 0; i < kDefaultColumns.size(); ++i)
+        print.ColumnX[i] = float(kDefaultColumns[i] * w);
+    print.ColumnAlign.fill(1);
+    target.ForeColor = QColor(0, 0, 0);
+    print.PrintTableRow(target, {QString()});
+    print.PrintTableRow(target, {QString()});
+    const QmGrid &grid = print.BrowseGrid();
+    TablePrint(print, target, grid, LayoutOf(print, grid)).run();
+}

@@ -1,0 +1,170 @@
+#include "print/frmPrint.h"
+
+#include <QDateTime>
+#include <QPushButton>
+
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
+#include "logs/trend/clsAlarm.h"
+#include "platform/AppFont.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/QmGrid.h"
+#include "platform/QmPrinter.h"
+#include "platform/Twips.h"
+#include "print/ReportBodies.h"
+#include "print/TrendPrintGraph.h"
+#include "print/frmSetPrinter.h"
+
+frmPrint::frmPrint(QWidget *parent)
+    : QWidget(parent), tsmPrint(new uclTsmGraph(this)), cmdPrint(new QPushButton(QStringLiteral("Print"), this))
+{
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(QStringLiteral("Print Preview"));
+    tsmPrint->setObjectName(QStringLiteral("tsmPrint"));
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    FindDefaultPrinterIndex();
+    const QFont app = ToQFont(gAppFont);
+    tsmPrint->setFont(app);
+    cmdPrint->setFont(app);
+}
+
+frmPrint::~frmPrint() = default;
+
+void frmPrint::FindDefaultPrinterIndex()
+{
+    const QStringList names = Printers::DeviceNames();
+    m_defaultPrinter = qint16(names.lastIndexOf(Printers::CurrentDeviceName()));
+}
+
+void frmPrint::Form_Unload()
+{
+    if (m_defaultPrinter >= 0 && m_defaultPrinter < Printers::Count())
+        Printers::SetCurrent(m_defaultPrinter);
+}
+
+bool frmPrint::GoPrinter(QString *error)
+{
+    tsmPrint->hide();
+    if (PrintType && (DataType == IntervalTrend || DataType == AlarmTrend || DataType == BarHole)) {
+        try {
+            LoadTrendPrintGraph(*this);
+        } catch (const std::exception &e) {
+            if (error)
+                *error = QString::fromLocal8Bit(e.what());
+            Form_Unload();
+            return false;
+        }
+    }
+    return cmdPrint_Click(error);
+}
+
+bool frmPrint::cmdPrint_Click(QString *error)
+{
+    frmSetPrinter choice;
+    Dialogs::exec(&choice);
+    const int chosen = choice.SelNo();
+    if (chosen < 0 || !Printers::SetCurrent(chosen)) {
+        Form_Unload();
+        return false;
+    }
+    bool printed = false;
+    try {
+        QmPrinter printer(Printers::CurrentDeviceName());
+        const bool landscape =
+            DataType == LatestCalibrationList || DataType == NormalSnapshot || DataType == LatestBumpList;
+        printer.setOrientation(landscape ? 2 : 1);  // a printer that refuses keeps its own
+        PrintPageHeader(printer);
+        if (PrintType)
+            printGraph(printer);
+        else
+            PrintReportBody(*this, printer);
+        printer.EndDoc();
+        printed = true;
+    } catch (const std::exception &e) {
+        // The job was abandoned as it unwound: nothing half-printed comes out.
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+    }
+    Form_Unload();
+    return printed;
+}
+
+void frmPrint::printGraph(QmPrinter &target)
+{
+    if (DataType == IntervalTrend || DataType == AlarmTrend)
+        PrintLogSummary(*this, target);
+    const double sw = target.ScaleWidth();
+    const double sh = target.ScaleHeight();
+    Twips::setGeometry(tsmPrint, 0.02 * sw, 0.4 * sh, 0.95 * target.Width(), 0.45 * target.Height());
+    tsmPrint->setSetDrawLeft(float(0.02 * sw));
+    tsmPrint->setSetDrawTop(float(0.4 * sh));
+    tsmPrint->setSetDrawWidth(float(0.95 * sw));
+    tsmPrint->setSetDrawHeight(float(0.45 * sh));
+    QPainter &painter = target.painter();
+    painter.save();
+    painter.setFont(tsmPrint->Font());
+    tsmPrint->setDrawObj(&painter);
+    try {
+        tsmPrint->Refresh();
+    } catch (...) {
+        tsmPrint->setDrawObj(nullptr);
+        painter.restore();
+        throw;
+    }
+    tsmPrint->setDrawObj(nullptr);
+    painter.restore();
+}
+
+QString frmPrint::kindText() const
+{
+    const auto inParens = [](int id) { return QStringLiteral("  (") + GetResText(id) + QLatin1Char(')'); };
+    switch (DataType) {
+    case IntervalTrend: return QStringLiteral("  (Interval Trend)");
+    case AlarmTrend:
+        // an alarm record taken as an interval sampling
+        return AlarmData && AlarmData->header().Sampling == 2 ? QStringLiteral("  (Interval Trend)")
+                                                              : QStringLiteral("  (Alarm Trend)");
+    case CalibrationHistory: return QStringLiteral("  (Calibration History)");
+    case LatestCalibrationList: return QStringLiteral("  (Last Calibration)");
+    case AlarmEvents: return QStringLiteral("  (Alarm Event)");
+    case TroubleEvents: return QStringLiteral("  (Trouble Event)");
+    case PowerEvents: return QStringLiteral("  (Power Event)");
+    case SensorHistory: return QStringLiteral("  (Sensor History)");
+    case BarHole: return QStringLiteral("  (Bar Hole)");
+    case BumpTest: return QStringLiteral("  (Bump Test)");
+    case NormalSnapshot: return inParens(5679);
+    case LatestBumpList: return QStringLiteral("  (Last Bump Test)");
+    case LeakCheck: return inParens(5720);
+    case SettingChanges: return QStringLiteral("  (Setting Event)");
+    case BenzeneSelect: return inParens(5689);
+    default: return QString();
+    }
+}
+
+void frmPrint::PrintPageHeader(QmPrinter &target)
+{
+    target.ForeColor = QColor(0, 0, 0);
+    target.setFontName(font().family());
+    target.setFontSize(12);
+    target.setFontBold(true);
+    if (DataType == Certificate) {
+        const QString title = QStringLiteral("CALIBRATION REPORT");
+        target.CurrentX = (target.ScaleWidth() - target.TextWidth(title)) / 2;
+        target.CurrentY = 1200;
+        target.Print(title, false);
+        return;
+    }
+    target.CurrentX = 0.02 * target.ScaleWidth() + 10;
+    target.CurrentY = 0.02 * target.ScaleHeight() + 10;
+    // The title is this literal whatever the log's model.
+    target.Print(QStringLiteral("QM-7T Data Logger"), false);
+    target.Print(kindText(), false);
+    target.setFontSize(9);
+    const QString now = FormatGeneralDate(QDateTime::currentDateTime());
+    target.CurrentX = target.ScaleWidth() - target.TextWidth(now) - 300;
+    target.Print(now);
+    target.setFontBold(false);
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include <QStringList>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <array>
+#include <stdexcept>
+
+class QPushButton;
+class QmGrid;
+class QmPrinter;
+class clsAlarm;
+class clsHistory;
+class clsInterval;
+class clsLeak;
+class clsSettingEvent;
+class clsSnapShot;
+class uclTsmGraph;
+
+// The print window: a hidden host that prints one report per run on the printer the user picks.
+// A caller creates it, sets the properties of its report and calls GoPrinter; the window is never
+// shown. The run prints the page header and hands the printer to the report's body routines
+// (print/ReportBodies.cpp dispatches on DataType); a failure abandons the whole document.
+class frmPrint : public QWidget {
+    Q_OBJECT
+public:
+    // Report kinds: the Log_head.Types codes, and the lists and the certificate.
+    enum Kind : qint32 {
+        IntervalTrend = 1, AlarmTrend = 2, CalibrationHistory = 3, LatestCalibrationList = 4, AlarmEvents = 5,
+        TroubleEvents = 6, PowerEvents = 7, SensorHistory = 8, BarHole = 9, BumpTest = 10, NormalSnapshot = 11,
+        LatestBumpList = 12, LeakCheck = 13, SettingChanges = 14, Certificate = 15, BenzeneSelect = 16,
+    };
+    static constexpr int kColumns = 11;
+
+    explicit frmPrint(QWidget *parent = nullptr);
+    ~frmPrint() override;
+
+    qint32 DataType = 0;
+    bool PrintType = false;  // true: the trend as a graph; false: text and tables
+    qint32 SeqNo = 0;        // Log_head.SeqNo of the log; the event reports read their rows by it
+    QString ModelName;
+    qint16 UnitIR = -173;    // the graph's unit of a dual-range channel: -173 %LEL, -175 vol%
+    // The calling window: its grid "vfgBrowse" is the table a table report copies; the certificate
+    // form for the certificate.
+    QWidget *frmObj = nullptr;
+    const clsInterval *IntervalData = nullptr;
+    const clsAlarm *AlarmData = nullptr;
+    const clsSnapShot *SnapData = nullptr;
+    const clsLeak *LeakData = nullptr;
+    const clsHistory *HistData = nullptr;
+    const clsSettingEvent *SettingData = nullptr;
+
+    // Asks for the printer and prints the report. True when it was printed; false with no reason
+    // when the user chose no printer; false with the reason when it failed, in which case nothing
+    // is printed. The program's current printer is as before afterwards.
+    bool GoPrinter(QString *error = nullptr);
+
+    // --- what the report bodies share ---
+    // Left edge of each print column (twips) and each column's alignment code:
+    // 0 left, 1 centred, 2 right short of the edge by a fifth of the column, 3 as 2 for a number
+    // else as 1, 4 as 1 for a number or a text holding "---" else as 0.
+    std::array<float, kColumns + 1> ColumnX{};
+    std::array<qint32, kColumns> ColumnAlign{};
+
+    // The title line at the top of a page, in 12-point bold; the body then starts at the left edge
+    // on the next line in 9-point regular type.
+    void PrintPageHeader(QmPrinter &target);
+    // One row of at most kColumns texts, each in its column by its alignment, then one row height
+    // (1.1 times the height of "W") lower. Fails (std::out_of_range) on more texts.
+    void PrintTableRow(QmPrinter &target, const QStringList &texts);
+    // A black rule across the page, 30 twips below the current position, which then lies on it;
+    // the pen width is 1 again afterwards.
+    void PrintRule(QmPrinter &target, int drawWidth = 1);
+    // After a row: when the row ended below 95 % of the page and more rows follow, a new page with
+    // its header, the position a tenth of the page width from the top. True when a page began (the
+    // caller then prints its headings again).
+    bool BreakPage(QmPrinter &target, bool moreRows);
+    // The table grid of the calling window; fails (std::invalid_argument) without one.
+    QmGrid &BrowseGrid() const;
+    // The record of the report, checked: fails (std::invalid_argument) when the caller set none.
+    template <typename Record>
+    static const Record &Required(const Record *record)
+    {
+        if (!record)
+            throw std::invalid_argument("the report's log is not loaded");
+        return *record;
+    }
+
+    uclTsmGraph *tsmPrint;
+    QPushButton *cmdPrint;
+
+private:
+    // The print run after the graph is loaded.
+    bool cmdPrint_Click(QString *error);
+    void printGraph(QmPrinter &target);
+    void FindDefaultPrinterIndex();
+    void Form_Unload();
+    QString kindText() const;
+
+    qint16 m_defaultPrinter = -1;
+};

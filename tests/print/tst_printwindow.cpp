@@ -1,0 +1,389 @@
+// The print window on a PDF printer: the printer choice, the page header, the row printer, the page
+// breaks and what a failed report leaves; each printout is read back from the PDF file.
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "logs/events/clsSettingEvent.h"
+#include "logs/snapshot/clsSnapShot.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+#include "platform/Dialogs.h"
+#include "platform/Printers.h"
+#include "platform/QmGrid.h"
+#include "platform/QmPrinter.h"
+#include "print/frmPrint.h"
+#include "support/PdfText.h"
+
+using TestSupport::pdfLayout;
+using TestSupport::pdfPages;
+
+namespace {
+
+// A PDF printer in a fresh folder, scripted dialogs, and a calling window with its table grid.
+struct PdfPrint {
+    PdfPrint()
+    {
+        file = dir.filePath(QStringLiteral("report.pdf"));
+        Printers::setPdfFile(file);
+        Dialogs::setScripted(true);
+        Dialogs::clearAnswers();
+        Dialogs::clearShown();
+        grid->setObjectName(QStringLiteral("vfgBrowse"));
+    }
+    ~PdfPrint() { Printers::setPdfFile(QString()); }
+
+    // The printer choice answers with the PDF entry.
+    void choosePdf()
+    {
+        Dialogs::onNextModal([this](QDialog *d) {
+            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+            list->setCurrentIndex(list->findText(Printers::PdfDeviceName(file)));
+            return int(QDialog::Accepted);
+        });
+    }
+    void fillGrid(const QList<QStringList> &rows)
+    {
+        grid->setCols(int(rows.value(0).size()));
+        grid->setRows(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                grid->setTextMatrix(r, c, rows[r][c]);
+    }
+    bool print(frmPrint &p, QString *error = nullptr)
+    {
+        choosePdf();
+        p.frmObj = &window;
+        return p.GoPrinter(error);
+    }
+
+    QTemporaryDir dir;
+    QString file;
+    QWidget window;
+    QmGrid *grid = new QmGrid(&window);
+};
+
+// The words of a page on the line of the first word with this text.
+QStringList lineOf(const TestSupport::PdfPage &page, const QString &text)
+{
+    double y = -1;
+    for (const auto &w : page.words)
+        if (w.text == text) {
+            y = w.yMin;
+            break;
+        }
+    QStringList words;
+    for (const auto &w : page.words)
+        if (y >= 0 && qAbs(w.yMin - y) < 2)
+            words << w.text;
+    return words;
+}
+
+const TestSupport::PdfWord *findWord(const TestSupport::PdfPage &page, const QString &text)
+{
+    for (const auto &w : page.words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+class tst_printwindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        ResetGlobals();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    // Cancel, a closed dialog and OK without a printer print nothing and report no failure.
+    void noPrinterChosen()
+    {
+        PdfPrint t;
+        clsSettingEvent record;
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;
+        p.SettingData = &record;
+        p.frmObj = &t.window;
+        QString error;
+        Dialogs::queueAnswer(int(QDialog::Rejected));
+        QVERIFY(!p.GoPrinter(&error));
+        QVERIFY(error.isEmpty());
+        QVERIFY(!QFile::exists(t.file));
+        const auto shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Printer List"));
+
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has printers");
+        Printers::setPdfFile(QString());
+        Dialogs::onNextModal([](QDialog *d) {
+            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+            return list->count() == 0 && list->currentIndex() == -1 ? int(QDialog::Accepted) : -1;
+        });
+        QVERIFY(!p.GoPrinter(&error));
+        QVERIFY(error.isEmpty());
+        QCOMPARE(Dialogs::shown().last().answer.toInt(), int(QDialog::Accepted));
+    }
+
+    // The printer choice lists the printers and preselects the current one; OK as it opens takes it.
+    void currentPrinterPreselected()
+    {
+        PdfPrint t;
+        QStringList offered;
+        QString selected;
+        Dialogs::onNextModal([&](QDialog *d) {
+            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->itemText(i);
+            selected = list->currentText();
+            return int(QDialog::Accepted);
+        });
+        clsSettingEvent record;
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;
+        p.SettingData = &record;
+        p.frmObj = &t.window;
+        QVERIFY(p.GoPrinter());
+        QCOMPARE(offered, Printers::DeviceNames());
+        QCOMPARE(selected, Printers::CurrentDeviceName());
+        if (QPrinterInfo::availablePrinterNames().isEmpty())
+            QVERIFY(QFile::exists(t.file));
+    }
+
+    // The header line of every report kind.
+    void pageHeader_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sampling");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("interval") << 1 << 0 << "QM-7T Data Logger (Interval Trend)";
+        QTest::newRow("alarm") << 2 << 0 << "QM-7T Data Logger (Alarm Trend)";
+        QTest::newRow("alarm sampled") << 2 << 2 << "QM-7T Data Logger (Interval Trend)";
+        QTest::newRow("latest calibration") << 4 << 0 << "QM-7T Data Logger (Last Calibration)";
+        QTest::newRow("sensor history") << 8 << 0 << "QM-7T Data Logger (Sensor History)";
+        QTest::newRow("snapshot") << 11 << 0 << "QM-7T Data Logger (Normal Op Snap Log)";
+        QTest::newRow("leak check") << 13 << 0 << "QM-7T Data Logger (Leak Check Snap Log)";
+        QTest::newRow("benzene") << 16 << 0 << "QM-7T Data Logger (Benzene Select)";
+        QTest::newRow("unknown kind") << 17 << 0 << "QM-7T Data Logger";
+    }
+    void pageHeader()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, sampling);
+        QFETCH(QString, title);
+        PdfPrint t;
+        clsAlarm alarm;
+        alarm.header().Sampling = qint16(sampling);
+        frmPrint p;
+        p.DataType = kind;
+        p.AlarmData = &alarm;
+        {
+            QmPrinter printer(Printers::PdfDeviceName(t.file));
+            p.PrintPageHeader(printer);
+            // the body starts at the left edge in 9-point regular type
+            QCOMPARE(printer.CurrentX, 0.0);
+            QCOMPARE(printer.Font().pointSizeF(), 9.0);
+            QVERIFY(!printer.Font().bold());
+            printer.EndDoc();
+        }
+        const QStringList lines = pdfPages(t.file).value(0).split(QLatin1Char('\n'));
+        const QString first = lines.value(0).simplified();
+        QVERIFY2(first.startsWith(title + QLatin1Char(' ')) || first == title, qPrintable(first));
+        // the date and time stand at the right on the same line
+        QVERIFY2(first.contains(QRegularExpression(QStringLiteral("\\d+/\\d+/\\d{4} \\d+:\\d\\d:\\d\\d [AP]M$"))),
+                 qPrintable(first));
+    }
+
+    // The certificate's header is its centred title alone, and the type stays 12-point bold.
+    void certificateHeader()
+    {
+        PdfPrint t;
+        frmPrint p;
+        p.DataType = frmPrint::Certificate;
+        {
+            QmPrinter printer(Printers::PdfDeviceName(t.file));
+            p.PrintPageHeader(printer);
+            QCOMPARE(printer.CurrentY, 1200.0);
+            QVERIFY(printer.Font().bold());
+            QCOMPARE(printer.Font().pointSizeF(), 12.0);
+            printer.EndDoc();
+        }
+        const auto pages = pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(pages[0].words.size(), size_t(2));
+        const double left = pages[0].words[0].xMin;
+        const double right = pages[0].words[1].xMax;
+        // centred in the printable area, 1200 twips (60 points) below its top
+        QVERIFY(qAbs((left + right) / 2 - pages[0].width / 2) < 20);
+        QVERIFY(pages[0].words[0].yMin > 60 && pages[0].words[0].yMin < 100);
+    }
+
+    // Each alignment code places its text as the column table says; a row is 1.1 "W" heights.
+    void rowAlignment()
+    {
+        PdfPrint t;
+        frmPrint p;
+        double rowHeight = 0;
+        {
+            QmPrinter printer(Printers::PdfDeviceName(t.file));
+            printer.setFontSize(9);
+            for (int i = 0; i <= 5; ++i)
+                p.ColumnX[size_t(i)] = float(1440 + 1440 * i);  // one inch per column
+            p.ColumnAlign = {0, 1, 2, 3, 4};
+            printer.CurrentY = 1440;
+            p.PrintTableRow(printer, {"AB", "AB", "AB", "12.5", "-----"});
+            rowHeight = printer.CurrentY - 1440;
+            QVERIFY(qFuzzyCompare(rowHeight, 1.1 * printer.TextHeight(QStringLiteral("W"))));
+            p.PrintTableRow(printer, {QString()});
+            QVERIFY(qFuzzyCompare(printer.CurrentY, 1440 + 2 * rowHeight));
+            p.PrintTableRow(printer, {"", "", "", "ALARM", "ALARM"});
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, p.PrintTableRow(printer, QStringList(12, QStringLiteral("x"))));
+            printer.EndDoc();
+        }
+        const auto pages = pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        std::vector<TestSupport::PdfWord> first, third;
+        for (const auto &w : pages[0].words)
+            (w.yMin < 72 + rowHeight / 20 ? first : third).push_back(w);
+        QCOMPARE(first.size(), size_t(5));
+        QCOMPARE(third.size(), size_t(2));
+        // positions from the left-aligned first cell, which stands at one inch into the printable area
+        const double inch = 72;
+        const auto at = [&](double x) { return first[0].xMin + x - inch; };
+        QVERIFY(qAbs((first[1].xMin + first[1].xMax) / 2 - at(2.5 * inch)) < 1);  // centred
+        QVERIFY(qAbs(first[2].xMax - at(4 * inch - 0.2 * inch)) < 1);              // right, short of the edge
+        QVERIFY(qAbs(first[3].xMax - at(5 * inch - 0.2 * inch)) < 1);              // a number: right
+        QVERIFY(qAbs((first[4].xMin + first[4].xMax) / 2 - at(5.5 * inch)) < 1);  // "---": centred
+        QVERIFY(qAbs((third[0].xMin + third[0].xMax) / 2 - at(4.5 * inch)) < 1);  // a word: centred
+        QVERIFY(qAbs(third[1].xMin - at(5 * inch)) < 1);                          // a word: left
+        QVERIFY(third[0].yMin - first[0].yMin > 1.9 * rowHeight / 20);
+    }
+
+    // A report of setting changes: the header, the property sheet and the window's table.
+    void settingChangeReport()
+    {
+        PdfPrint t;
+        clsSettingEvent record;
+        record.header().SerialNo = QStringLiteral("SN0042");
+        record.header().Dates = VbDate::fromParts(2024, 3, 7, 9, 30, 0);
+        t.fillGrid({{"No", "Date/Time", "Setting", "Value"},
+                    {"1", "2024/03/07 09:00:00", "Backlight", "ON"},
+                    {"2", "2024/03/07 09:05:00", "Beep", "OFF"}});
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;
+        p.SettingData = &record;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const QStringList pages = pdfPages(t.file);
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages[0];
+        for (const char *expected : {"(Setting Event)", "Property", "Value", "SN0042", "Station ID", "Last Download",
+                                     "3/7/2024 9:30:00 AM", "Setting", "Backlight", "Beep"})
+            QVERIFY2(page.contains(QLatin1String(expected)), expected);
+        // the blank station and user IDs print their dash placeholders
+        QVERIFY(page.contains(QStringLiteral("----------------")));
+        const auto layout = pdfLayout(t.file);
+        QCOMPARE(lineOf(layout[0], QStringLiteral("Backlight")),
+                 QStringList({"1", "2024/03/07", "09:00:00", "Backlight", "ON"}));
+    }
+
+    // A failing report leaves no document: an earlier file of that name stays as it was.
+    void failedReportKeepsEarlierFile()
+    {
+        PdfPrint t;
+        {
+            QFile old(t.file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier report");
+        }
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;  // its record was never loaded
+        QString error;
+        QVERIFY(!t.print(p, &error));
+        QVERIFY(!error.isEmpty());
+        QFile old(t.file);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier report"));
+        QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // A long trend table goes on over pages, each with the header and the headings; no page ends
+    // in headings without rows.
+    void trendTablePages()
+    {
+        PdfPrint t;
+        clsInterval record;
+        record.channel(0).Name = QStringLiteral("CH4");
+        record.channel(0).Full = 100;
+        record.channel(0).Point = 0;
+        record.channel(0).Unit = QStringLiteral("%LEL");
+        QList<QStringList> rows{{"No", "Date/Time", "a", "b", "c", "d", "e", "f"}};
+        for (int r = 1; r <= 150; ++r)
+            rows << QStringList{QString::number(r), QStringLiteral("03/07 09:%1:00").arg(r % 60, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("R%1").arg(r), "0", "20.9", "-----", "-----", "25"};
+        t.fillGrid(rows);
+        t.grid->setCellBackColor(5, 2, QColor(255, 0, 0));  // an event cell
+        frmPrint p;
+        p.DataType = frmPrint::IntervalTrend;
+        p.IntervalData = &record;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const QStringList pages = pdfPages(t.file);
+        QVERIFY(pages.size() >= 3);
+        int printed = 0;
+        for (const QString &page : pages) {
+            QVERIFY(page.contains(QLatin1String("QM-7T Data Logger (Interval Trend)")));
+            QVERIFY(page.contains(QLatin1String("CH4(100%LEL)")));
+            const int before = printed;
+            for (int r = printed + 1; r <= 150 && page.contains(QStringLiteral("R%1 ").arg(r)); ++r)
+                printed = r;
+            QVERIFY(printed > before);
+        }
+        QCOMPARE(printed, 150);
+        QVERIFY(!pages[1].contains(QLatin1String("Property")));  // the sheet is on the first page only
+        // the event cell stands at its column's edge, the others are centred
+        const auto layout = pdfLayout(t.file);
+        const auto *event = findWord(layout[0], QStringLiteral("R5"));
+        const auto *plain = findWord(layout[0], QStringLiteral("R6"));
+        QVERIFY(event && plain);
+        QVERIFY(plain->xMin - event->xMin > 10);
+    }
+
+    // The lists and the normal-operation snapshot print landscape, the rest portrait.
+    void orientation_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("snapshot") << 11 << true;
+        QTest::newRow("setting changes") << 14 << false;
+    }
+    void orientation()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, landscape);
+        PdfPrint t;
+        t.fillGrid({{"No", "a", "b", "c", "d", "e", "f", "g", "h", "i"}});
+        clsSettingEvent setting;
+        frmPrint p;
+        p.DataType = kind;
+        p.SettingData = &setting;
+        clsSnapShot snap;
+        p.SnapData = &snap;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const auto pages = pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(pages[0].width > pages[0].height, landscape);
+    }
+};
+
+QTEST_MAIN(tst_printwindow)
+#include "tst_printwindow.moc"
