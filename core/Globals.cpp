@@ -52,6 +52,8 @@ bool gExportRawData = false;
 qint16 gTrendSearchBefore = 0;
 qint16 gTrendSearchAfter = 0;
 TrendSearchTargetType gTrendSearchTarget;
+qint32 gCertificateRow = 0;
+bool gCertificatePrint = false;
 qint16 gLimitDays = 0;
 qint16 gCalUnitOnWait = 0;
 qint16 gCalSpanOnWait = 0;
@@ -93,6 +95,8 @@ void ResetGlobals()
     gCompletelyView = gCompletelyRead = gCondensedView = gExportRawData = false;
     gTrendSearchBefore = gTrendSearchAfter = 0;
     gTrendSearchTarget = TrendSearchTargetType();
+    gCertificateRow = 0;
+    gCertificatePrint = false;
     gLimitDays = 0;
     gCalUnitOnWait = gCalSpanOnWait = gCalSpanOffWait = 0;
     gMainWindowSettings = MainWindowSettings();

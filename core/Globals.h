@@ -118,6 +118,10 @@ extern bool gExportRawData;
 extern qint16 gTrendSearchBefore;
 extern qint16 gTrendSearchAfter;
 extern TrendSearchTargetType gTrendSearchTarget;
+// The certificate flow: the data viewer's calibration-table row that holds the chosen record's
+// readings before calibration, and whether the certificate form was left by its Print button.
+extern qint32 gCertificateRow;
+extern bool gCertificatePrint;
 extern qint16 gLimitDays;
 extern qint16 gCalUnitOnWait;
 extern qint16 gCalSpanOnWait;

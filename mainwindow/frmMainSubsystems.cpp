@@ -6,6 +6,7 @@
 #include "download/DownloadWorkflow.h"
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
+#include "print/CertificateIssue.h"
 #include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
@@ -25,6 +26,7 @@ void AttachSubsystems(frmMain *window)
     AttachTrendGraph(viewer);
     AttachLogTextExport(viewer);
     AttachLogPrinting(viewer);
+    AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
     AttachHistoryPage(window);
     AttachTimeSummary(window);

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -23,6 +24,7 @@
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/MouseDownFilter.h"
 #include "platform/QmGrid.h"
 #include "viewer/CountValidSamples.h"
 #include "viewer/WaitCursor.h"
@@ -34,6 +36,10 @@ constexpr qint32 GraphSamples = 5;
 
 DataViewer::DataViewer(frmMain *window, LogBrowser *browser) : QObject(window), w(window), m_browser(browser)
 {
+    mnuCertificate = new QMenu(window);
+    mnuCertificate->setObjectName(QStringLiteral("mnuCertificate"));
+    btnCertificate = mnuCertificate->addAction(QStringLiteral("Report"));
+    btnCertificate->setObjectName(QStringLiteral("btnCertificate"));
     connectControls();
 }
 
@@ -52,6 +58,12 @@ void DataViewer::connectControls()
         connect(w->optIr[size_t(i)], &QRadioButton::clicked, this, [this, i] { optIr_Click(i); });
     for (int i = 0; i < int(w->cmdBrowse.size()); ++i)
         connect(w->cmdBrowse[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdBrowse_Click(i); });
+    OnMouseDown(w->vfgBrowse->viewport(),
+                [this](Qt::MouseButton button, const QPoint &point) { vfgBrowse_MouseDown(button, point); });
+    connect(btnCertificate, &QAction::triggered, this, [this] {
+        if (IssueCertificate)
+            IssueCertificate();
+    });
 }
 
 void DataViewer::reportFailure(const QString &error)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QtGlobal>
 
@@ -7,6 +8,8 @@
 
 #include "viewer/export/DataSampleText.h"
 
+class QAction;
+class QMenu;
 class BrowseDatasType;
 class LogBrowser;
 class LogRecord;
@@ -45,6 +48,16 @@ public:
     void cmbBrowse_Click();
     void optIr_Click(int Index);
     void cmdBrowse_Click(int Index);
+    // The right click on a record of the calibration-history table: unless one of its gases has a
+    // reading before calibration and none after, keeps the record's before row in gCertificateRow and
+    // offers the pop-up item "Report". Not in the Japanese interface, unless debugging.
+    void vfgBrowse_MouseDown(Qt::MouseButton button, const QPoint &point);
+
+    QMenu *mnuCertificate = nullptr;
+    QAction *btnCertificate = nullptr;
+    // The item "Report": issues the certificate of the record gCertificateRow names. Unset: the
+    // pop-up menu is not offered.
+    std::function<void()> IssueCertificate;
 
     // False after every opening; the first switch between table and graph builds the view not yet built.
     bool ViewSwitched = false;

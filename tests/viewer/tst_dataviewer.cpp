@@ -12,13 +12,10 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include "browser/BrowseDatasType.h"
-#include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
-#include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
@@ -43,6 +40,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/MainWindowFolder.h"
+#include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
 namespace {
@@ -95,31 +93,8 @@ class TestDataViewer : public QObject {
     // Chooses the log in the browse list and presses "View Data".
     void viewLog(qint32 seqNo, int types)
     {
-        w->NewDataFlag = true;
-        w->cmdInst_Click(2);
-        QList<QTreeWidgetItem *> nodes;
-        for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
-            nodes << w->tvwLog->topLevelItem(i);
-        QTreeWidgetItem *chosen = nullptr;
-        while (!nodes.isEmpty() && !chosen) {
-            QTreeWidgetItem *node = nodes.takeFirst();
-            for (int i = 0; i < node->childCount(); ++i)
-                nodes << node->child(i);
-            const QString key = node->data(0, LogBrowser::KeyRole).toString();
-            const BrowseKind *folder = KindOfFolderLetter(KeyKind(key));
-            if (!folder || folder->types != types)
-                continue;
-            QVERIFY(b->FillLogList(key, b->NodeModelName(node)));
-            for (int r = 0; r < w->lvwLog->topLevelItemCount(); ++r) {
-                QTreeWidgetItem *row = w->lvwLog->topLevelItem(r);
-                if (KeyNumber(LogBrowser::RowKey(row)) == seqNo)
-                    chosen = row;
-            }
-        }
-        QVERIFY2(chosen, qPrintable(QStringLiteral("log %1 of kind %2 not listed").arg(seqNo).arg(types)));
-        b->lvwLog_ItemClick(chosen);
-        QCOMPARE(b->BrowseSelection().Types, types);
-        w->cmdDetail->click();
+        const QString why = TestSupport::viewStoredLog(*w, *b, types, seqNo);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // Every log of a kind in the image, stored as a download stores it.

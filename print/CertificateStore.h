@@ -1,0 +1,39 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QtGlobal>
+
+// The seven texts the user completes on a calibration certificate.
+struct CertificateTexts {
+    QString LaboName;
+    QString LaboAddress;
+    QString Standard;
+    QString Traceability;
+    QString Environmental;
+    QString Observations;
+    QString Executor;
+};
+
+// The certificate of one calibration record: the one stored for it, or a new one with the number
+// it takes when it is stored.
+struct CertificateDraft {
+    qint32 RelNo = 0;  // Log_head.SeqNo of the calibration-history log
+    qint32 SeqNo = 0;  // the record's cHistory row
+    bool New = true;
+    qint32 Number = 0;
+    QString Guid;      // the identity of the database the number belongs to
+    CertificateTexts Texts;
+
+    // The number as printed: identity, a hyphen and the running number.
+    QString NumberText() const { return Guid + QLatin1Char('-') + QString::number(Number); }
+};
+
+// The record's stored certificate, or a new one: numbered one above the counter of M_RIGHTUSE, under
+// guid (the database's identity), and starting with the texts of the latest certificate. Nothing is
+// written. False with the reason when the database cannot give a number.
+bool PrepareCertificate(QSqlDatabase db, qint32 relNo, qint32 seqNo, const QString &guid, CertificateDraft *draft,
+                        QString *error);
+
+// Stores the certificate in one transaction: a new one moves the counter to its number and adds its
+// row, a stored one gets its texts. A new one whose number was taken meanwhile is refused.
+bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *error);

@@ -1,0 +1,317 @@
+#include "print/frmCertificate.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextOption>
+
+#include "core/Globals.h"
+#include "platform/AppFont.h"
+#include "platform/Twips.h"
+
+namespace {
+constexpr double kViewportWidth = 11415;
+constexpr double kBarWidth = 345;
+constexpr double kFrameAllowance = 650;  // title bar and borders of the form's height
+constexpr double kHeadWidth = 2415;      // the heading column
+constexpr double kContentLeft = 2415;
+constexpr double kContentWidth = 7260;
+constexpr double kRow = 375;
+const char *const kMaxLength = "MaxLength";
+
+QString crlf(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+// A bordered cell of the page holding one caption.
+QLabel *cell(QWidget *page, double left, double top, double width, double height, const QString &caption = QString(),
+             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *label = new QLabel(caption, page);
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(alignment);
+    label->setIndent(Twips::toPixelsX(60));
+    Twips::setGeometry(label, left, top, width, height);
+    return label;
+}
+
+QLabel *heading(QWidget *page, double top, double height, const QString &caption)
+{
+    QLabel *label = cell(page, 0, top, kHeadWidth, height, caption, Qt::AlignCenter);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFont textFont()
+{
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+void name(QWidget *control, const QString &objectName)
+{
+    control->setObjectName(objectName);
+}
+
+template <class Control>
+Control *placed(QWidget *parent, const char *objectName, const char *caption, double left, double top, double width,
+                double height)
+{
+    auto *control = new Control(QString::fromLatin1(caption), parent);
+    name(control, QString::fromLatin1(objectName));
+    Twips::setGeometry(control, left, top, width, height);
+    return control;
+}
+}  // namespace
+
+frmCertificate::frmCertificate(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmCertificate"));
+    setWindowTitle(QStringLiteral("Calibration Report"));
+    setFont(ToQFont(gAppFont));
+    CreatePage();
+    Form_Load();
+}
+
+frmCertificate::~frmCertificate() = default;
+
+void frmCertificate::CreatePage()
+{
+    pic1 = new QWidget(this);
+    name(pic1, QStringLiteral("pic1"));
+    Twips::setGeometry(pic1, 0, 0, kViewportWidth, PageHeight);
+    pic2 = new QWidget(pic1);
+    name(pic2, QStringLiteral("pic2"));
+    Twips::setGeometry(pic2, 0, 0, PageWidth, PageHeight);
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    name(VScroll1, QStringLiteral("VScroll1"));
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+
+    static const struct {
+        const char *caption;
+        double top, height;
+    } kBands[] = {{"ISSUE DATE", 480, 375},          {"LABORATORY NAME", 855, 615},
+                  {"LABORATORY ADDRESS", 1470, 615}, {"REPORT NUMBER", 2085, 375},
+                  {"GAS DETECTOR DATA", 2460, 1875}, {"STANDARD OR REGULATION USED", 4335, 615},
+                  {"TRACEABILITY", 4950, 855},       {"CALIBRATION RESULT", 5805, 2235},
+                  {"ENVIRONMENTAL CONDITIONS", 8040, 855}, {"OBSERVATIONS", 8895, 1335},
+                  {"EXECUTOR", 10230, 375}};
+    for (size_t i = 0; i < Label2.size(); ++i) {
+        Label2[i] = heading(pic2, kBands[i].top, kBands[i].height, QString::fromLatin1(kBands[i].caption));
+        name(Label2[i], QStringLiteral("Label2_%1").arg(i));
+    }
+
+    lblDate_val = cell(pic2, kContentLeft, 480, kContentWidth, kRow, QString(), Qt::AlignCenter);
+    name(lblDate_val, QStringLiteral("lblDate_val"));
+    lblNumber_val = cell(pic2, kContentLeft, 2085, kContentWidth, kRow, QString(), Qt::AlignCenter);
+    name(lblNumber_val, QStringLiteral("lblNumber_val"));
+
+    static const char *const kIdentity[] = {"Serial", "Manufacturer", "Model", "Station ID", "User ID"};
+    std::array<QLabel **, 5> values{&lblSerial_val, &lblManu_val, &lblModel_val, &lblStation_val, &lblUser_val};
+    static const char *const kValueNames[] = {"lblSerial_val", "lblManu_val", "lblModel_val", "lblStation_val",
+                                              "lblUser_val"};
+    for (size_t k = 0; k < Label3.size(); ++k) {
+        const double top = 2460 + kRow * double(k);
+        Label3[k] = cell(pic2, kContentLeft, top, 1455, kRow, QString::fromLatin1(kIdentity[k]));
+        name(Label3[k], QStringLiteral("Label3_%1").arg(k));
+        *values[k] = cell(pic2, 3870, top, 5800, kRow);
+        name(*values[k], QString::fromLatin1(kValueNames[k]));
+    }
+
+    static const char *const kResultRows[] = {"GAS", "Range", "Gas concentration", "Reading before calibration",
+                                              "Reading after calibration", "Result"};
+    std::array<std::array<QLabel *, 5> *, 6> columns{&lblGas, &lblGasRange, &lblGasCons,
+                                                     &lblGasBefore, &lblGasAfter, &lblResult};
+    static const char *const kColumnNames[] = {"lblGas", "lblGasRange", "lblGasCons",
+                                               "lblGasBefore", "lblGasAfter", "lblResult"};
+    for (size_t r = 0; r < Label4.size(); ++r) {
+        const double top = 5805 + kRow * double(r);
+        Label4[r] = cell(pic2, kContentLeft, top, 2415, kRow, QString::fromLatin1(kResultRows[r]));
+        name(Label4[r], QStringLiteral("Label4_%1").arg(r));
+        for (size_t i = 0; i < 5; ++i) {
+            QLabel *&label = (*columns[r])[i];
+            label = cell(pic2, 4830 + 1215 * double(i), top, 1215, kRow, QString(), Qt::AlignCenter);
+            name(label, QStringLiteral("%1_%2").arg(QLatin1String(kColumnNames[r])).arg(i));
+        }
+    }
+
+    txtLABO_NAME = textBox("txtLABO_NAME", kContentLeft, 855, kContentWidth, 615);
+    txtLABO_ADR = textBox("txtLABO_ADR", kContentLeft, 1470, kContentWidth, 645);
+    txtSTD = textBox("txtSTD", kContentLeft, 4335, kContentWidth, 615);
+    txtTRACE = textBox("txtTRACE", kContentLeft, 4950, kContentWidth, 855);
+    txtENV = textBox("txtENV", kContentLeft, 8040, kContentWidth, 855);
+    txtOBSERV = textBox("txtOBSERV", kContentLeft, 8895, kContentWidth, 1335);
+    cell(pic2, kContentLeft, 10230, 6420 - kContentLeft, kRow);
+    txtEXEC = new QLineEdit(pic2);
+    name(txtEXEC, QStringLiteral("txtEXEC"));
+    txtEXEC->setFont(textFont());
+    Twips::setGeometry(txtEXEC, 6420, 10230, 3255, kRow);
+
+    Frame1 = placed<QGroupBox>(pic2, "Frame1", "Align", 5040, 0, 2295, 495);
+    optLeft = placed<QRadioButton>(Frame1, "optLeft", "Left", 120, 180, 1000, 280);
+    optCenter = placed<QRadioButton>(Frame1, "optCenter", "Center", 1160, 180, 1080, 280);
+    connect(optLeft, &QRadioButton::clicked, this, [this] { optLeft_Click(); });
+    connect(optCenter, &QRadioButton::clicked, this, [this] { optCenter_Click(); });
+    cmdPrint = placed<QPushButton>(pic2, "cmdPrint", "Print", 7440, 110, 1215, 375);
+    cmdClose = placed<QPushButton>(pic2, "cmdClose", "Close", 8760, 110, 855, 375);
+    for (QPushButton *button : {cmdPrint, cmdClose})
+        button->setAutoDefault(false);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+QTextEdit *frmCertificate::textBox(const char *objectName, double left, double top, double width, double height)
+{
+    auto *box = new QTextEdit(pic2);
+    name(box, QString::fromLatin1(objectName));
+    box->setAcceptRichText(false);
+    box->setFont(textFont());
+    Twips::setGeometry(box, left, top, width, height);
+    connect(box, &QTextEdit::textChanged, box, [box] {
+        const int limit = box->property(kMaxLength).toInt();
+        if (limit <= 0)
+            return;
+        QString text = crlf(box->toPlainText());
+        if (text.size() <= limit)
+            return;
+        // A cut that would split a line end drops the whole of it.
+        text.truncate(limit);
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        setText(box, text);
+        box->moveCursor(QTextCursor::End);
+    });
+    return box;
+}
+
+QString frmCertificate::Text(const QTextEdit *box)
+{
+    return crlf(box->toPlainText());
+}
+
+void frmCertificate::setText(QTextEdit *box, const QString &text)
+{
+    const QSignalBlocker quiet(box);
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box->setPlainText(plain);
+}
+
+void frmCertificate::setMaxLength(QTextEdit *box, int length)
+{
+    box->setProperty(kMaxLength, length);
+}
+
+void frmCertificate::Form_Load()
+{
+    optLeft->setChecked(true);
+    setTextAlignment(Qt::AlignLeft);
+    Twips::resize(this, kViewportWidth, PageHeight);
+    const QScreen *screen = this->screen();
+    const double workArea = screen ? Twips::fromPixelsY(screen->availableGeometry().height()) : formHeight();
+    if (workArea >= formHeight()) {
+        // The whole page fits.
+        VScroll1->setEnabled(false);
+        Twips::setGeometry(VScroll1, PageWidth, 0, kBarWidth, PageHeight);
+        return;
+    }
+    setFormHeight(workArea);
+    VScroll1->setMinimum(0);
+    VScroll1->setMaximum(int(PageHeight + kFrameAllowance - formHeight()));
+    Twips::setGeometry(VScroll1, PageWidth, 0, kBarWidth, formHeight() - kFrameAllowance);
+}
+
+void frmCertificate::Form_Resize()
+{
+    if (!VScroll1 || VScroll1->isHidden())
+        return;
+    const int maximum = int(PageHeight + kFrameAllowance - formHeight());
+    VScroll1->setMaximum(qMax(0, maximum));
+    // A window made lower than the page later can still be scrolled.
+    VScroll1->setEnabled(maximum > 0);
+    VScroll1->setPageStep(int(qMax(kRow, formHeight() - kFrameAllowance)));
+    VScroll1->setSingleStep(int(kRow));
+    Twips::setGeometry(VScroll1, PageWidth, 0, kBarWidth, formHeight() - kFrameAllowance);
+    if (maximum > 0)
+        Twips::setGeometry(pic1, 0, 0, Twips::width(this) - kBarWidth, formHeight());
+}
+
+void frmCertificate::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+double frmCertificate::formHeight() const
+{
+    return Twips::height(this) + kFrameAllowance;
+}
+
+void frmCertificate::setFormHeight(double twips)
+{
+    Twips::resize(this, Twips::width(this), twips - kFrameAllowance);
+}
+
+void frmCertificate::VScroll1_Change()
+{
+    Twips::setGeometry(pic2, Twips::left(pic2), -VScroll1->value(), PageWidth, PageHeight);
+}
+
+void frmCertificate::setTextAlignment(Qt::Alignment alignment)
+{
+    for (QTextEdit *box : {txtLABO_NAME, txtLABO_ADR, txtSTD, txtTRACE, txtENV, txtOBSERV}) {
+        QTextOption option = box->document()->defaultTextOption();
+        option.setAlignment(alignment);
+        box->document()->setDefaultTextOption(option);
+    }
+    txtEXEC->setAlignment(alignment | Qt::AlignVCenter);
+}
+
+void frmCertificate::optLeft_Click()
+{
+    setTextAlignment(Qt::AlignLeft);
+}
+
+void frmCertificate::optCenter_Click()
+{
+    setTextAlignment(Qt::AlignHCenter);
+}
+
+void frmCertificate::cmdPrint_Click()
+{
+    gCertificatePrint = true;
+    // Hidden, not closed: the print window reads the controls afterwards.
+    done(QDialog::Accepted);
+}
+
+void frmCertificate::cmdClose_Click()
+{
+    gCertificatePrint = false;
+    done(QDialog::Rejected);
+}
+
+void frmCertificate::reject()
+{
+    gCertificatePrint = false;
+    QDialog::reject();
+}
+
+void frmCertificate::closeEvent(QCloseEvent *event)
+{
+    gCertificatePrint = false;
+    QDialog::closeEvent(event);
+}

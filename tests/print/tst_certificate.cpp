@@ -1,0 +1,445 @@
+// Calibration certificates on a calibration history the program stored itself: the record is chosen
+// with a right click on the data viewer's table, the form is completed through the scripted dialog
+// service, and the certificate lands in a real SQLite file.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/MemoryImage.h"
+#include "logs/history/clsHistorys.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "platform/Twips.h"
+#include "print/CertificateIssue.h"
+#include "print/frmCertificate.h"
+#include "support/MainWindowFolder.h"
+#include "support/ViewStoredLog.h"
+#include "viewer/DataViewer.h"
+
+namespace {
+QVariant scalar(const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    if (!DbSelect(q, sql, binds) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+bool exec(const QString &sql, const QVariantList &binds = {})
+{
+    return DbExec(Database::connection(gDatabasePath), sql, binds);
+}
+
+QString counter()
+{
+    return scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'")).toString();
+}
+
+int certificates()
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")).toInt();
+}
+
+QList<Dialogs::Shown> shownOf(const QString &kind)
+{
+    QList<Dialogs::Shown> out;
+    for (const Dialogs::Shown &s : Dialogs::shown())
+        if (s.kind == kind)
+            out << s;
+    return out;
+}
+
+QStringList column(const std::array<QLabel *, 5> &labels)
+{
+    QStringList out;
+    for (const QLabel *l : labels)
+        out << l->text();
+    return out;
+}
+
+// What the print window was handed, read before the form is dropped.
+struct Printed {
+    QString number;
+    QString date;
+    QStringList gases;
+    QString laboName;
+};
+}  // namespace
+
+class TestCertificate : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    DataViewer *v = nullptr;
+    CertificateIssue *issue = nullptr;
+    QList<Printed> m_printed;
+
+    // Three calibrations, newest first in the table: one of every gas, one of the first two gases
+    // only, and one whose H2S has a reading before but none after.
+    void storeCalibrations()
+    {
+        MemoryImage image;
+        const VbDate day = VbDate::fromParts(2024, 5, 3, 10, 0, 0);
+        const QList<QList<HistoryEntrySpec>> calibrations{
+            {{0x60, 50, 100, 1, 0}, {0x61, 209, 250, 1, 0}, {0x62, 0, 250, 1, 0}, {0x63, 0, 500, 1, 0}},
+            {{0x60, 40, 100, 1, 0}, {0x61, 200, 209, 1, 0}},
+            {{0x60, 45, 100, 1, 0}, {0x62, 100, 0xFFFF, 1, 0}}};
+        for (int i = 0; i < calibrations.size(); ++i) {
+            HistoryBlockSpec block;
+            block.header = FourGasHeader(day.addDays(-i));
+            block.entries = calibrations.at(i);
+            image.write(0x70000 + 0x100 * i, EncodeHistoryBlock(block));
+        }
+        QVERIFY(image.save(w->DumpFilePath));
+        clsHistorys logs;
+        logs.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(logs.ReadBinaryLog(w->DumpFilePath));
+        for (qint32 i = 1; i <= logs.Count(); ++i) {
+            logs.Item(i)->setInstrument(&w->CurrentInstrument());
+            QString error;
+            QVERIFY2(logs.Item(i)->Update(&error), qPrintable(error));
+        }
+    }
+
+    void viewHistory(int types)
+    {
+        const QString why = TestSupport::viewStoredLog(*w, *w->findChild<LogBrowser *>(), types);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    void rightClick(int row, int col, Qt::MouseButton button = Qt::RightButton)
+    {
+        QmGrid *t = w->vfgBrowse;
+        t->showCell(row, col);
+        const QRect cell = t->visualRect(t->model()->index(row, col));
+        QVERIFY(!cell.isEmpty());
+        QTest::mouseClick(t->viewport(), button, {}, cell.center());
+    }
+
+    // Right-clicks the record's names row and chooses "Report"; fill answers the form.
+    void report(int record, std::function<void(frmCertificate &)> fill)
+    {
+        v->mnuCertificate->hide();
+        rightClick(3 * record + 1, 3);
+        QVERIFY(v->mnuCertificate->isVisible());
+        QCOMPARE(gCertificateRow, 3 * record + 2);
+        Dialogs::onNextModal([fill](QDialog *d) {
+            fill(*qobject_cast<frmCertificate *>(d));
+            return d->result();
+        });
+        v->btnCertificate->trigger();
+        v->mnuCertificate->hide();
+    }
+
+    static void type(frmCertificate &f, const QString &laboName, const QString &executor)
+    {
+        frmCertificate::setText(f.txtLABO_NAME, laboName);
+        frmCertificate::setText(f.txtOBSERV, QStringLiteral("line one\r\nline two"));
+        f.txtEXEC->setText(executor);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        v = w->findChild<DataViewer *>();
+        issue = w->findChild<CertificateIssue *>();
+        QVERIFY(v && issue);
+        m_printed.clear();
+        issue->PrintCertificateForm = [this](frmCertificate &f) {
+            m_printed << Printed{f.lblNumber_val->text(), f.lblDate_val->text(), column(f.lblGas),
+                                 frmCertificate::Text(f.txtLABO_NAME)};
+        };
+        storeCalibrations();
+        viewHistory(3);
+        QCOMPARE(w->vfgBrowse->rows(), 1 + 3 * 3);
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        Dialogs::clearAnswers();
+        SetResLanguage(ResLanguage::English);
+        w.reset();
+        Database::closeAll();
+    }
+
+    // New, second and repeated certificates: numbers from the counter, texts from the latest one,
+    // a stored certificate keeping its number.
+    void numberingAndStorage()
+    {
+        const QString guid = gDatabaseGuid;
+        QCOMPARE(guid.size(), 36);
+        QmGrid *t = w->vfgBrowse;
+        const QString before = t->textMatrix(2, 3);
+        const QString after = t->textMatrix(3, 3);
+
+        report(0, [&](frmCertificate &f) {
+            QCOMPARE(f.lblNumber_val->text(), guid + "-1");
+            QCOMPARE(f.lblDate_val->text(), QStringLiteral("5/3/2024"));
+            QCOMPARE(f.lblSerial_val->text(), w->vfgSummary->textMatrix(1, 1));
+            QCOMPARE(f.lblStation_val->text(), QStringLiteral("STATION1"));
+            QCOMPARE(f.lblUser_val->text(), QStringLiteral("USER1"));
+            QCOMPARE(f.lblManu_val->text(), QStringLiteral("TALMO SEFRA"));
+            QCOMPARE(f.lblModel_val->text(), QStringLiteral("QM-7T"));
+            QCOMPARE(f.lblGas[0]->text(), QStringLiteral("CH4(%LEL)"));
+            QCOMPARE(f.lblGasRange[0]->text(), QStringLiteral("0-100%LEL"));
+            QCOMPARE(f.lblGasBefore[0]->text(), before);
+            QCOMPARE(f.lblGasAfter[0]->text(), after);
+            QCOMPARE(f.lblGasCons[0]->text(), after);
+            QCOMPARE(column(f.lblResult), (QStringList{"PASS", "PASS", "PASS", "PASS", ""}));
+            QVERIFY(frmCertificate::Text(f.txtLABO_NAME).isEmpty());
+            // Bound values: an apostrophe is kept as typed.
+            type(f, QStringLiteral("O'Brien Lab"), QStringLiteral("J. D'Arc"));
+            f.cmdPrint->click();
+        });
+        QCOMPARE(counter(), QStringLiteral("1"));
+        QSqlQuery q(Database::connection(gDatabasePath));
+        QVERIFY(DbSelect(q, QStringLiteral("SELECT C_NUMBER, CERTIFICATE, RELNO, SEQNO, LABO_NAME, OBSERVATIONS, "
+                                           "EXECUTOR FROM T_CERTIFICATE")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        QCOMPARE(q.value(1).toString(), guid);
+        QCOMPARE(q.value(2).toInt(), w->findChild<LogBrowser *>()->BrowseSelection().SeqNo);
+        QCOMPARE(q.value(3).toInt(), t->textMatrix(2, 9).toInt());
+        QCOMPARE(q.value(4).toString(), QStringLiteral("O'Brien Lab"));
+        QCOMPARE(q.value(5).toString(), QStringLiteral("line one\r\nline two"));
+        QCOMPARE(q.value(6).toString(), QStringLiteral("J. D'Arc"));
+        QCOMPARE(m_printed.size(), 1);
+        QCOMPARE(m_printed[0].number, guid + "-1");
+
+        // The second record: only the gases with a result, the latest texts, the next number.
+        report(1, [&](frmCertificate &f) {
+            QCOMPARE(f.lblNumber_val->text(), guid + "-2");
+            QCOMPARE(column(f.lblResult), (QStringList{"PASS", "PASS", "", "", ""}));
+            QCOMPARE(column(f.lblGasRange), (QStringList{"0-100%LEL", "0-25.0vol%", "", "", ""}));
+            QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("O'Brien Lab"));
+            QCOMPARE(frmCertificate::Text(f.txtOBSERV), QStringLiteral("line one\r\nline two"));
+            QCOMPARE(f.txtEXEC->text(), QStringLiteral("J. D'Arc"));
+            f.cmdPrint->click();
+        });
+        QCOMPARE(counter(), QStringLiteral("2"));
+        QCOMPARE(certificates(), 2);
+
+        // The first record again: its own number and texts; new texts replace them.
+        report(0, [&](frmCertificate &f) {
+            QCOMPARE(f.lblNumber_val->text(), guid + "-1");
+            QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("O'Brien Lab"));
+            frmCertificate::setText(f.txtLABO_NAME, QStringLiteral("Second Lab"));
+            f.cmdPrint->click();
+        });
+        QCOMPARE(counter(), QStringLiteral("2"));
+        QCOMPARE(certificates(), 2);
+        QCOMPARE(scalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = 1")).toString(),
+                 QStringLiteral("Second Lab"));
+        QCOMPARE(m_printed.size(), 3);
+        QCOMPARE(m_printed[2].number, guid + "-1");
+        QCOMPARE(m_printed[2].laboName, QStringLiteral("Second Lab"));
+        QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
+    }
+
+    // Every way of leaving the form but Print stores nothing, prints nothing and takes no number.
+    void leavingWithoutPrint_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Close") << 0;
+        QTest::newRow("close box") << 1;
+        QTest::newRow("Esc") << 2;
+        QTest::newRow("no answer") << 3;
+    }
+    void leavingWithoutPrint()
+    {
+        QFETCH(int, way);
+        report(0, [way](frmCertificate &f) {
+            type(f, QStringLiteral("Lab"), QStringLiteral("Me"));
+            switch (way) {
+            case 0: f.cmdClose->click(); break;
+            case 1: f.close(); break;
+            case 2: QTest::keyClick(&f, Qt::Key_Escape); break;
+            default: break;
+            }
+        });
+        QCOMPARE(certificates(), 0);
+        QCOMPARE(counter(), QStringLiteral("0"));
+        QVERIFY(m_printed.isEmpty());
+        report(0, [](frmCertificate &f) {
+            QVERIFY(f.lblNumber_val->text().endsWith(QLatin1String("-1")));
+            QVERIFY(frmCertificate::Text(f.txtLABO_NAME).isEmpty());
+        });
+    }
+
+    // A database that cannot number or store the certificate: the reason is shown and nothing of the
+    // certificate is kept, the counter included.
+    void failuresKeepNothing_data()
+    {
+        QTest::addColumn<QString>("before");  // run before the right click
+        QTest::addColumn<QString>("during");  // run while the form is open
+        QTest::addColumn<bool>("formShown");
+        QTest::newRow("counter not a number")
+            << "UPDATE M_RIGHTUSE SET ADMIN = 'x' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false;
+        QTest::newRow("no counter") << "DELETE FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false;
+        QTest::newRow("number already used")
+            << "INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (1, 'other', 0, 0)" << ""
+            << true;
+        QTest::newRow("counter moved meanwhile")
+            << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << true;
+    }
+    void failuresKeepNothing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, during);
+        QFETCH(bool, formShown);
+        if (!before.isEmpty())
+            QVERIFY(exec(before));
+        const QString counterBefore = counter();
+        const int rowsBefore = certificates();
+        bool shown = false;
+        report(0, [&](frmCertificate &f) {
+            shown = true;
+            if (!during.isEmpty())
+                QVERIFY(exec(during));
+            f.cmdPrint->click();
+        });
+        QCOMPARE(shown, formShown);
+        QCOMPARE(shownOf(QStringLiteral("message")).size(), 1);
+        QVERIFY(m_printed.isEmpty());
+        QCOMPARE(certificates(), rowsBefore);
+        if (during.isEmpty())
+            QCOMPARE(counter(), counterBefore);
+        else
+            QCOMPARE(counter(), QStringLiteral("7"));
+    }
+
+    // When the pop-up menu is offered, and which row it keeps.
+    void menuOffered_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("debug");
+        QTest::addColumn<int>("kept");  // -1: no menu
+        QTest::newRow("names row") << 4 << int(Qt::RightButton) << false << false << 5;
+        QTest::newRow("before row") << 5 << int(Qt::RightButton) << false << false << 5;
+        QTest::newRow("after row") << 6 << int(Qt::RightButton) << false << false << 5;
+        QTest::newRow("left button") << 4 << int(Qt::LeftButton) << false << false << -1;
+        QTest::newRow("Japanese") << 4 << int(Qt::RightButton) << true << false << -1;
+        QTest::newRow("Japanese, debugging") << 4 << int(Qt::RightButton) << true << true << 5;
+        QTest::newRow("a gas without result") << 8 << int(Qt::RightButton) << false << false << -1;
+    }
+    void menuOffered()
+    {
+        QFETCH(int, row);
+        QFETCH(int, button);
+        QFETCH(bool, japanese);
+        QFETCH(bool, debug);
+        QFETCH(int, kept);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        gShowDebugControls = debug;
+        gCertificateRow = -1;
+        rightClick(row, 4, Qt::MouseButton(button));
+        QCOMPARE(v->mnuCertificate->isVisible(), kept >= 0);
+        QCOMPARE(gCertificateRow, kept);
+        v->mnuCertificate->hide();
+    }
+
+    void noMenuOnBumpTests()
+    {
+        MemoryImage image;
+        HistoryBlockSpec bump;
+        bump.header = FourGasHeader(VbDate::fromParts(2024, 5, 4, 10, 0, 0));
+        bump.entries = {{0x70, 50, 48, 1, 0}};
+        image.write(0x90000, EncodeHistoryBlock(bump));
+        QVERIFY(image.save(w->DumpFilePath));
+        clsHistorys logs;
+        logs.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(logs.ReadBinaryLog(w->DumpFilePath) && logs.Count() == 1);
+        logs.Item(1)->setInstrument(&w->CurrentInstrument());
+        QVERIFY(logs.Item(1)->Update());
+        viewHistory(10);
+        rightClick(1, 3);
+        QVERIFY(!v->mnuCertificate->isVisible());
+    }
+
+    // The form on a screen as high as its page and in a window lower than it, its alignment options
+    // and length limits.
+    void formScrollsAlignsAndLimits()
+    {
+        frmCertificate f(w.get());
+        QVERIFY(Twips::fromPixelsY(f.screen()->availableGeometry().height()) >= frmCertificate::PageHeight + 650);
+        f.show();
+        QVERIFY(!f.VScroll1->isEnabled());
+        QCOMPARE(f.height(), f.pic2->height());
+        f.resize(f.width(), f.height() / 2);
+        QVERIFY(f.VScroll1->isEnabled());
+        // Scrolled to the end, the page's bottom edge is the window's.
+        f.VScroll1->setValue(f.VScroll1->maximum());
+        QVERIFY(qAbs(f.pic2->y() + f.pic2->height() - f.height()) <= 1);
+
+        QVERIFY(f.optLeft->isChecked());
+        f.optCenter->click();
+        for (QTextEdit *box : {f.txtLABO_NAME, f.txtLABO_ADR, f.txtSTD, f.txtTRACE, f.txtENV, f.txtOBSERV})
+            QCOMPARE(box->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+        QVERIFY(f.txtEXEC->alignment() & Qt::AlignHCenter);
+        f.optLeft->click();
+        QCOMPARE(f.txtOBSERV->document()->defaultTextOption().alignment(), Qt::AlignLeft);
+
+        // A line end counts two characters and is never cut in half.
+        frmCertificate::setMaxLength(f.txtLABO_NAME, 5);
+        QTest::keyClicks(f.txtLABO_NAME, QStringLiteral("abcd"));
+        QTest::keyClick(f.txtLABO_NAME, Qt::Key_Return);
+        QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("abcd"));
+        f.txtLABO_NAME->clear();
+        QTest::keyClicks(f.txtLABO_NAME, QStringLiteral("abc"));
+        QTest::keyClick(f.txtLABO_NAME, Qt::Key_Return);
+        QTest::keyClicks(f.txtLABO_NAME, QStringLiteral("xy"));
+        QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("abc\r\n"));
+    }
+
+    void gasNameAndRange_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("gas");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("whole number") << "CH4(100%LEL)" << "CH4(%LEL)" << "0-100%LEL";
+        QTest::newRow("decimals") << "O2(25.0vol%)" << "O2(vol%)" << "0-25.0vol%";
+        QTest::newRow("no digits") << "---(---)" << "---(---)" << "0----";
+    }
+    void gasNameAndRange()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, gas);
+        QFETCH(QString, range);
+        QString gasOut;
+        QString rangeOut;
+        CertificateGas(title, &gasOut, &rangeOut);
+        QCOMPARE(gasOut, gas);
+        QCOMPARE(rangeOut, range);
+    }
+};
+
+QTEST_MAIN(TestCertificate)
+#include "tst_certificate.moc"

@@ -1,0 +1,45 @@
+#include "support/ViewStoredLog.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/BrowseKinds.h"
+#include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
+#include "mainwindow/frmMain.h"
+
+namespace TestSupport {
+QString viewStoredLog(frmMain &w, LogBrowser &browser, int types, qint32 seqNo)
+{
+    w.NewDataFlag = true;
+    w.cmdInst_Click(2);
+    QList<QTreeWidgetItem *> nodes;
+    for (int i = 0; i < w.tvwLog->topLevelItemCount(); ++i)
+        nodes << w.tvwLog->topLevelItem(i);
+    QTreeWidgetItem *chosen = nullptr;
+    while (!nodes.isEmpty() && !chosen) {
+        QTreeWidgetItem *node = nodes.takeFirst();
+        for (int i = 0; i < node->childCount(); ++i)
+            nodes << node->child(i);
+        const QString key = node->data(0, LogBrowser::KeyRole).toString();
+        const BrowseKind *folder = KindOfFolderLetter(KeyKind(key));
+        if (!folder || folder->types != types)
+            continue;
+        if (!browser.FillLogList(key, browser.NodeModelName(node)))
+            return QStringLiteral("the list of %1 could not be filled").arg(key);
+        for (int r = 0; r < w.lvwLog->topLevelItemCount() && !chosen; ++r) {
+            QTreeWidgetItem *row = w.lvwLog->topLevelItem(r);
+            if (seqNo == 0 || KeyNumber(LogBrowser::RowKey(row)) == seqNo)
+                chosen = row;
+        }
+    }
+    if (!chosen)
+        return QStringLiteral("log %1 of kind %2 not listed").arg(seqNo).arg(types);
+    browser.lvwLog_ItemClick(chosen);
+    if (browser.BrowseSelection().Types != types)
+        return QStringLiteral("choosing log %1 selected kind %2").arg(seqNo).arg(browser.BrowseSelection().Types);
+    w.cmdDetail->click();
+    return QString();
+}
+}  // namespace TestSupport
