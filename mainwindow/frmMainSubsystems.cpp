@@ -11,6 +11,7 @@
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
+#include "viewer/TrendSearch.h"
 #include "viewer/export/LogTextExport.h"
 #include "viewer/latestlists/HistoryPage.h"
 #include "viewer/timesummary/TimeSummaryPage.h"
@@ -25,6 +26,7 @@ void AttachSubsystems(frmMain *window)
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
     AttachLogTextExport(viewer);
+    AttachTrendSearch(viewer);
     AttachLogPrinting(viewer);
     AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);

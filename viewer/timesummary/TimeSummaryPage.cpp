@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSaveFile>
@@ -10,12 +9,12 @@
 #include <iterator>
 #include <vector>
 
-#include "core/Cp1252.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "viewer/ExportFile.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/timesummary/TimeSummaryRows.h"
 
@@ -129,21 +128,19 @@ void TimeSummaryPage::cmdSave_Click()
 bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
 {
     const QmGrid &grid = *w->vfgTimeSummary;
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    for (int r = 0; written && r < grid.rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid.cols(); ++c)
-            cells << grid.textMatrix(r, c);
-        const QByteArray line = EncodeCp1252(cells.join(u',') + QStringLiteral("\r\n"));
-        written = file.write(line) == line.size();
-    }
-    if (written && file.commit())
-        return true;
-    if (error)
-        *error = QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
-    file.cancelWriting();
-    return false;
+    return ExportFile::Write(
+        path,
+        [&grid](QSaveFile &file) {
+            for (int r = 0; r < grid.rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < grid.cols(); ++c)
+                    cells << grid.textMatrix(r, c);
+                if (!ExportFile::WriteText(file, cells.join(u',') + QStringLiteral("\r\n")))
+                    return false;
+            }
+            return true;
+        },
+        error);
 }
 
 TimeSummaryPage *AttachTimeSummary(frmMain *window)
