@@ -12,6 +12,8 @@
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "viewer/DataTableGrid.h"
+#include "viewer/SummarySheet.h"
+#include "viewer/TrendTables.h"
 #include "viewer/export/DataSampleText.h"
 
 namespace {
@@ -19,28 +21,31 @@ constexpr int kChannels = 6;
 // Walk steps between two turns of the window's painting.
 constexpr qint64 kStepsPerTurn = 256;
 
-bool isMarker(float v)
-{
-    return v == float(ValueCode::NoValue) || v == float(ValueCode::OutOfRange) || v == float(ValueCode::NoData);
-}
-
 bool isUnitSwitch(float code)
 {
     return code == -173.0f || code == -174.0f || code == -175.0f;
 }
 
-// A channel statistic or alarm point of the log; bit picks the value's low-range flag.
-QString statisticCell(const LogRecord &record, const ChannelRange &range, int channel, int index, int bit)
+// A channel statistic of the log; bit picks the value's low-range flag.
+QString statisticCell(const LogRecord &record, int channel, float LogChannel::*value, int bit)
 {
-    const float value = float(record.GasListInfo(channel, index).toDouble());
-    const int lowFlags = int(record.GasListInfo(channel, ListInfo::LoFlag).toDouble());
-    return ReadingText(value, range, (lowFlags & bit) != 0);
+    return SummarySheet::ChannelValueCell(record, channel, record.channel(channel).*value, bit, true);
 }
 
-QString twaHeading(const LogRecord &record)
+QStringList alarmPointHeadings(const LogRecord &record)
 {
-    const bool ah1 = record.GasBaseInfo(BaseInfo::AH1).toBool();
-    return GetResText(5645, {ah1 ? GetResText(20016) : QString()});
+    QStringList headings;
+    for (const SummarySheet::AlarmPointRow &p : SummarySheet::AlarmPointRows)
+        headings << SummarySheet::AlarmPointLabel(record, p);
+    return headings;
+}
+
+QStringList alarmPointCells(const LogRecord &record, int channel)
+{
+    QStringList cells;
+    for (const SummarySheet::AlarmPointRow &p : SummarySheet::AlarmPointRows)
+        cells << statisticCell(record, channel, p.value, p.loFlagBit);
+    return cells;
 }
 
 QString baseText(const LogRecord &record, int index)
@@ -56,7 +61,7 @@ void identityRows(const LogRecord &record, DataSampleText &out)
 }
 
 // The reading cells of the six channels: the number and its unit, in one cell or, in the unit
-// layout, two. A reading held in the high range of a channel with two ranges is shown converted.
+// layout, two; shown as the data table shows them.
 class SampleCells {
 public:
     SampleCells(const LogRecord &record, const DataSampleText &out)
@@ -66,20 +71,19 @@ public:
             Channel &ch = m_channels[size_t(c)];
             ch.range = ChannelRangeOf(record, c, true);
             ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
-            ch.converts = ch.factor != float(ValueCode::NoValue) && ch.factor != 0 && ch.range.unit != ch.range.lowUnit;
+            ch.divides = DividesByFactor(record, c);
         }
     }
 
     QString cell(int c, float value, qint16 lowFlags) const
     {
         const Channel &ch = m_channels[size_t(c)];
-        const bool low = (lowFlags & (1 << c)) != 0;
-        if (!isMarker(value) && ch.converts && !low)
-            value /= ch.factor;
+        const bool low = InLowRange(lowFlags, c);
         const ChannelRange &r = ch.range;
         QString unit = m_separator;  // asks for the unit apart from the number
-        const QString number = FormatGasReading(value, r.decimals, r.upperLimit, r.fullScale, r.lowDecimals,
-                                                r.lowFullScale, low ? 1 : 0, r.unit, r.lowUnit, unit);
+        const QString number = FormatGasReading(ShownReading(value, ch.factor, ch.divides, low), r.decimals,
+                                                r.upperLimit, r.fullScale, r.lowDecimals, r.lowFullScale, low ? 1 : 0,
+                                                r.unit, r.lowUnit, unit);
         return number + m_unitSeparator + QLatin1Char(' ') + unit;
     }
 
@@ -95,7 +99,7 @@ private:
     struct Channel {
         ChannelRange range;
         float factor = 0;
-        bool converts = false;
+        bool divides = false;
     };
     QString m_separator;
     QString m_unitSeparator;
@@ -118,22 +122,21 @@ void intervalChannels(const clsInterval &record, bool barHole, DataSampleText &o
         heading << GetResText(5613);
     heading << GetResText(5614) << GetResText(5663) << GetResText(5615) << GetResText(5664);
     if (!barHole)
-        heading << GetResText(5642) << GetResText(5643) << GetResText(5658) << GetResText(5644) << twaHeading(record);
+        heading << alarmPointHeadings(record);
     out.line(heading);
 
     for (int c = 0; c < kChannels; ++c) {
-        const ChannelRange range = ChannelRangeOf(record, c, true);
         const LogChannel &ch = record.channel(c);
         const bool hasData = ch.Max != float(ValueCode::NoValue);
-        const auto stat = [&](int index, int bit) { return statisticCell(record, range, c, index, bit); };
         QStringList cells{GasTitleOf(record, c, true)};
         if (!barHole)
-            cells << stat(ListInfo::Avr, 16);
-        cells << stat(ListInfo::Max, 32) << (hasData ? MaxDateText(ch.Max, ch.MaxDate) : QStringLiteral("-----"))
-              << stat(ListInfo::Min, 64) << (hasData ? MinDateText(ch.Min, ch.MinDate) : QStringLiteral("-----"));
+            cells << statisticCell(record, c, &LogChannel::Avr, 16);
+        cells << statisticCell(record, c, &LogChannel::Max, 32)
+              << (hasData ? MaxDateText(ch.Max, ch.MaxDate) : QStringLiteral("-----"))
+              << statisticCell(record, c, &LogChannel::Min, 64)
+              << (hasData ? MinDateText(ch.Min, ch.MinDate) : QStringLiteral("-----"));
         if (!barHole)
-            cells << stat(ListInfo::Warning, 1) << stat(ListInfo::Alarm, 2) << stat(ListInfo::Third, 2)
-                  << stat(ListInfo::Stel, 4) << stat(ListInfo::Twa, 8);
+            cells << alarmPointCells(record, c);
         out.line(cells);
     }
 }
@@ -227,14 +230,9 @@ void ExportAlarmTrend(const clsAlarm &record, DataSampleText &out)
     out.property(5611, QString::number(record.DataCount()));
     out.property(5612, baseText(record, BaseInfo::Interval));
 
-    out.line({GetResText(5750), GetResText(5642), GetResText(5643), GetResText(5658), GetResText(5644),
-              twaHeading(record)});
-    for (int c = 0; c < kChannels; ++c) {
-        const ChannelRange range = ChannelRangeOf(record, c, true);
-        const auto stat = [&](int index, int bit) { return statisticCell(record, range, c, index, bit); };
-        out.line({GasTitleOf(record, c, true), stat(ListInfo::Warning, 1), stat(ListInfo::Alarm, 2),
-                  stat(ListInfo::Third, 2), stat(ListInfo::Stel, 4), stat(ListInfo::Twa, 8)});
-    }
+    out.line(QStringList{GetResText(5750)} + alarmPointHeadings(record));
+    for (int c = 0; c < kChannels; ++c)
+        out.line(QStringList{GasTitleOf(record, c, true)} + alarmPointCells(record, c));
     out.emptyLine();
     dataHeading(record, out);
     const SampleCells cells(record, out);
