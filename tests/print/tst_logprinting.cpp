@@ -25,6 +25,7 @@
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
+#include "support/StoreImageLogs.h"
 #include "support/ViewStoredLog.h"
 
 class tst_logprinting : public QObject {
@@ -33,20 +34,6 @@ class tst_logprinting : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<frmMain> w;
     LogBrowser *b = nullptr;
-
-    template <class Collection>
-    void storeKind(const QString &image)
-    {
-        Collection logs;
-        logs.setModelName(QStringLiteral("QM-7T"));
-        QVERIFY(logs.ReadBinaryLog(image));
-        for (qint32 i = 1; i <= logs.Count(); ++i) {
-            auto *record = logs.Item(i);
-            record->setInstrument(&w->CurrentInstrument());
-            QString error;
-            QVERIFY2(record->Update(&error), qPrintable(error));
-        }
-    }
 
 private slots:
     void initTestCase()
@@ -64,9 +51,9 @@ private slots:
         QString error;
         QVERIFY2(ImportSnapShots(w->DumpFilePath, QStringLiteral("QM-7T"), &w->CurrentInstrument(), &error),
                  qPrintable(error));
-        storeKind<clsIntervals>(w->DumpFilePath);
-        storeKind<clsAlarms>(w->DumpFilePath);
-        storeKind<clsHistorys>(w->DumpFilePath);
+        QCOMPARE(TestSupport::storeImageLogs<clsIntervals>(w->DumpFilePath, &w->CurrentInstrument()), QString());
+        QCOMPARE(TestSupport::storeImageLogs<clsAlarms>(w->DumpFilePath, &w->CurrentInstrument()), QString());
+        QCOMPARE(TestSupport::storeImageLogs<clsHistorys>(w->DumpFilePath, &w->CurrentInstrument()), QString());
     }
 
     void cleanupTestCase()

@@ -13,26 +13,16 @@
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
 #include "print/frmPrint.h"
+#include "support/GasChannels.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
 using TestSupport::PdfPrint;
 
+using TestSupport::setGasChannel;
+
 namespace {
 const VbDate kStart = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
-
-void setChannel(LogRecord &r, int c, const QString &name, float full, qint16 point, const QString &unit)
-{
-    LogChannel &ch = r.channel(c);
-    ch.Name = name;
-    ch.Full = full;
-    ch.Point = point;
-    ch.Unit = unit;
-    ch.Enable = true;
-    ch.Warning = full / 10;
-    ch.Alarm = full / 5;
-    ch.Twa = full / 20;
-}
 
 // The words of the printed lines, each line as one text of its words joined by blanks.
 QStringList printedLines(const QString &file)
@@ -74,16 +64,16 @@ void trendChannels(LogRecord &r)
     h.SerialNo = QStringLiteral("SN0042");
     h.Interval = 10;
     h.AH1 = 1;
-    setChannel(r, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
+    setGasChannel(r, 0, QStringLiteral("CH4"), 100, 0, QStringLiteral("%LEL"));
     LogChannel &ch4 = r.channel(0);
     ch4.Avr = 10;
     ch4.Max = 50;
     ch4.MaxDate = kStart.addSeconds(600);
     ch4.Min = 0;
-    setChannel(r, 2, QStringLiteral("H2_CO-H2"), 2000, 0, QStringLiteral("ppm"));
+    setGasChannel(r, 2, QStringLiteral("H2_CO-H2"), 2000, 0, QStringLiteral("ppm"));
     r.channel(2).Max = 30;
     r.channel(2).MaxDate = kStart.addSeconds(60);
-    setChannel(r, 5, QStringLiteral("Temp"), 60, 0, QStringLiteral("C"));
+    setGasChannel(r, 5, QStringLiteral("Temp"), 60, 0, QStringLiteral("C"));
 }
 }  // namespace
 
@@ -242,7 +232,7 @@ private slots:
         clsSnapShot snap;
         clsLeak leak;
         if (!QTest::currentDataTag() || !QByteArray(QTest::currentDataTag()).contains("no names"))
-            setChannel(snap, 1, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
+            setGasChannel(snap, 1, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
         frmPrint p;
         p.DataType = kind;
         p.HistData = &history;

@@ -11,27 +11,20 @@
 #include "platform/Dialogs.h"
 #include "print/TrendPrintGraph.h"
 #include "print/frmPrint.h"
+#include "support/GasChannels.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
+
+using TestSupport::setGasChannel;
 
 namespace {
 const VbDate kStart = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
 constexpr float kGap = -0.01f;
 
-void setChannel(LogRecord &r, int c, const QString &name, float full, qint16 point, const QString &unit)
-{
-    LogChannel &ch = r.channel(c);
-    ch.Name = name;
-    ch.Full = full;
-    ch.Point = point;
-    ch.Unit = unit;
-    ch.Enable = true;
-}
-
 // An interval trend with one reading per value of channel 0 (the other channels constant).
 void fillInterval(clsInterval &r, const QList<float> &readings)
 {
-    setChannel(r, 0, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
+    setGasChannel(r, 0, QStringLiteral("CO"), 500, 0, QStringLiteral("ppm"));
     r.header().Names = QStringLiteral("iv0001");
     r.setDataCount(qint32(readings.size()));
     for (qint32 i = 0; i < readings.size(); ++i) {
@@ -116,7 +109,7 @@ private slots:
         QFETCH(QString, format);
         clsInterval r;
         fillInterval(r, {50, 130});
-        setChannel(r, 0, QStringLiteral("CH4"), 5, 1, QStringLiteral("vol%"));
+        setGasChannel(r, 0, QStringLiteral("CH4"), 5, 1, QStringLiteral("vol%"));
         LogChannel &ch = r.channel(0);
         ch.Desit = 0.5f;
         ch.Factor = 20;
@@ -209,7 +202,7 @@ private slots:
         QFETCH(int, samples);
         QFETCH(bool, marked);
         clsAlarm r;
-        setChannel(r, 1, QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm"));
+        setGasChannel(r, 1, QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm"));
         r.setDataCount(samples);
         for (int i = 0; i < samples; ++i) {
             r.setDateTimes(i, kStart.addSeconds(i));
