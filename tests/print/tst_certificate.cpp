@@ -2,6 +2,8 @@
 // with a right click on the data viewer's table, the form is completed through the scripted dialog
 // service, and the certificate lands in a real SQLite file.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,11 +25,14 @@
 #include "logs/history/clsHistorys.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
 #include "print/CertificateIssue.h"
 #include "print/frmCertificate.h"
 #include "support/MainWindowFolder.h"
+#include "support/PdfPrinterChoice.h"
+#include "support/PdfText.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
@@ -72,13 +77,6 @@ QStringList column(const std::array<QLabel *, 5> &labels)
     return out;
 }
 
-// What the print window was handed, read before the form is dropped.
-struct Printed {
-    QString number;
-    QString date;
-    QStringList gases;
-    QString laboName;
-};
 }  // namespace
 
 class TestCertificate : public QObject {
@@ -88,7 +86,7 @@ class TestCertificate : public QObject {
     std::unique_ptr<frmMain> w;
     DataViewer *v = nullptr;
     CertificateIssue *issue = nullptr;
-    QList<Printed> m_printed;
+    QString m_pdf;
 
     // Three calibrations, newest first in the table: one of every gas, one of the first two gases
     // only, and one whose H2S has a reading before but none after.
@@ -132,9 +130,11 @@ class TestCertificate : public QObject {
         QTest::mouseClick(t->viewport(), button, {}, cell.center());
     }
 
-    // Right-clicks the record's names row and chooses "Report"; fill answers the form.
-    void report(int record, std::function<void(frmCertificate &)> fill)
+    // Right-clicks the record's names row and chooses "Report"; fill answers the form, and the
+    // printer choice takes the PDF printer or, without printer, is cancelled.
+    void report(int record, std::function<void(frmCertificate &)> fill, bool printer = true)
     {
+        QFile::remove(m_pdf);
         v->mnuCertificate->hide();
         rightClick(3 * record + 1, 3);
         QVERIFY(v->mnuCertificate->isVisible());
@@ -143,9 +143,14 @@ class TestCertificate : public QObject {
             fill(*qobject_cast<frmCertificate *>(d));
             return d->result();
         });
+        if (printer)
+            TestSupport::choosePdfPrinter(m_pdf);
         v->btnCertificate->trigger();
         v->mnuCertificate->hide();
+        Dialogs::clearAnswers();  // what a form left without Print did not ask
     }
+
+    QString printed() const { return TestSupport::pdfPages(m_pdf).join(u'\n'); }
 
     static void type(frmCertificate &f, const QString &laboName, const QString &executor)
     {
@@ -169,11 +174,8 @@ private slots:
         v = w->findChild<DataViewer *>();
         issue = w->findChild<CertificateIssue *>();
         QVERIFY(v && issue);
-        m_printed.clear();
-        issue->PrintCertificateForm = [this](frmCertificate &f) {
-            m_printed << Printed{f.lblNumber_val->text(), f.lblDate_val->text(), column(f.lblGas),
-                                 frmCertificate::Text(f.txtLABO_NAME)};
-        };
+        m_pdf = QDir(m_dir.path()).filePath(QStringLiteral("certificate.pdf"));
+        Printers::setPdfFile(m_pdf);
         storeCalibrations();
         viewHistory(3);
         QCOMPARE(w->vfgBrowse->rows(), 1 + 3 * 3);
@@ -182,6 +184,7 @@ private slots:
 
     void cleanup()
     {
+        Printers::setPdfFile(QString());
         Dialogs::clearAnswers();
         SetResLanguage(ResLanguage::English);
         w.reset();
@@ -229,8 +232,8 @@ private slots:
         QCOMPARE(q.value(4).toString(), QStringLiteral("O'Brien Lab"));
         QCOMPARE(q.value(5).toString(), QStringLiteral("line one\r\nline two"));
         QCOMPARE(q.value(6).toString(), QStringLiteral("J. D'Arc"));
-        QCOMPARE(m_printed.size(), 1);
-        QCOMPARE(m_printed[0].number, guid + "-1");
+        QVERIFY(printed().contains(guid + "-1"));
+        QVERIFY(printed().contains(QStringLiteral("O'Brien Lab")));
 
         // The second record: only the gases with a result, the latest texts, the next number.
         report(1, [&](frmCertificate &f) {
@@ -244,6 +247,7 @@ private slots:
         });
         QCOMPARE(counter(), QStringLiteral("2"));
         QCOMPARE(certificates(), 2);
+        QVERIFY(printed().contains(guid + "-2"));
 
         // The first record again: its own number and texts; new texts replace them.
         report(0, [&](frmCertificate &f) {
@@ -256,9 +260,8 @@ private slots:
         QCOMPARE(certificates(), 2);
         QCOMPARE(scalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = 1")).toString(),
                  QStringLiteral("Second Lab"));
-        QCOMPARE(m_printed.size(), 3);
-        QCOMPARE(m_printed[2].number, guid + "-1");
-        QCOMPARE(m_printed[2].laboName, QStringLiteral("Second Lab"));
+        QVERIFY(printed().contains(guid + "-1"));
+        QVERIFY(printed().contains(QStringLiteral("Second Lab")));
         QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
     }
 
@@ -285,11 +288,32 @@ private slots:
         });
         QCOMPARE(certificates(), 0);
         QCOMPARE(counter(), QStringLiteral("0"));
-        QVERIFY(m_printed.isEmpty());
+        QVERIFY(!QFile::exists(m_pdf));
         report(0, [](frmCertificate &f) {
             QVERIFY(f.lblNumber_val->text().endsWith(QLatin1String("-1")));
             QVERIFY(frmCertificate::Text(f.txtLABO_NAME).isEmpty());
         });
+    }
+
+    // Print pressed, the printer choice cancelled: the certificate is kept with its number, and
+    // asking again for the record prints it under that number.
+    void printerChoiceCancelled()
+    {
+        report(0, [](frmCertificate &f) {
+            type(f, QStringLiteral("Lab"), QStringLiteral("Me"));
+            f.cmdPrint->click();
+        }, false);
+        QVERIFY(!QFile::exists(m_pdf));
+        QCOMPARE(counter(), QStringLiteral("1"));
+        QCOMPARE(certificates(), 1);
+        report(0, [](frmCertificate &f) {
+            QVERIFY(f.lblNumber_val->text().endsWith(QLatin1String("-1")));
+            QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("Lab"));
+            f.cmdPrint->click();
+        });
+        QVERIFY(printed().contains(gDatabaseGuid + "-1"));
+        QCOMPARE(counter(), QStringLiteral("1"));
+        QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
     }
 
     // A database that cannot number or store the certificate: the reason is shown and nothing of the
@@ -326,7 +350,7 @@ private slots:
         });
         QCOMPARE(shown, formShown);
         QCOMPARE(shownOf(QStringLiteral("message")).size(), 1);
-        QVERIFY(m_printed.isEmpty());
+        QVERIFY(!QFile::exists(m_pdf));
         QCOMPARE(certificates(), rowsBefore);
         if (during.isEmpty())
             QCOMPARE(counter(), counterBefore);

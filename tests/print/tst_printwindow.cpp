@@ -18,6 +18,7 @@
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
+#include "support/PdfPrinterChoice.h"
 #include "support/PdfText.h"
 
 using TestSupport::pdfLayout;
@@ -39,14 +40,7 @@ struct PdfPrint {
     ~PdfPrint() { Printers::setPdfFile(QString()); }
 
     // The printer choice answers with the PDF entry.
-    void choosePdf()
-    {
-        Dialogs::onNextModal([this](QDialog *d) {
-            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
-            list->setCurrentIndex(list->findText(Printers::PdfDeviceName(file)));
-            return int(QDialog::Accepted);
-        });
-    }
+    void choosePdf() { TestSupport::choosePdfPrinter(file); }
     void fillGrid(const QList<QStringList> &rows)
     {
         grid->setCols(int(rows.value(0).size()));
