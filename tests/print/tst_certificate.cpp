@@ -30,6 +30,8 @@
 #include "platform/Twips.h"
 #include "print/CertificateIssue.h"
 #include "print/frmCertificate.h"
+#include "support/DatabaseQueries.h"
+#include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrinterChoice.h"
 #include "support/PdfText.h"
@@ -37,27 +39,14 @@
 #include "viewer/DataViewer.h"
 
 namespace {
-QVariant scalar(const QString &sql, const QVariantList &binds = {})
-{
-    QSqlQuery q(Database::connection(gDatabasePath));
-    if (!DbSelect(q, sql, binds) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-bool exec(const QString &sql, const QVariantList &binds = {})
-{
-    return DbExec(Database::connection(gDatabasePath), sql, binds);
-}
-
 QString counter()
 {
-    return scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'")).toString();
+    return TestSupport::dbScalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'")).toString();
 }
 
 int certificates()
 {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")).toInt();
+    return TestSupport::dbScalar(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")).toInt();
 }
 
 QList<Dialogs::Shown> shownOf(const QString &kind)
@@ -104,15 +93,14 @@ class TestCertificate : public QObject {
             block.entries = calibrations.at(i);
             image.write(0x70000 + 0x100 * i, EncodeHistoryBlock(block));
         }
+        storeImage(image);
+    }
+
+    void storeImage(const MemoryImage &image)
+    {
         QVERIFY(image.save(w->DumpFilePath));
-        clsHistorys logs;
-        logs.setModelName(QStringLiteral("QM-7T"));
-        QVERIFY(logs.ReadBinaryLog(w->DumpFilePath));
-        for (qint32 i = 1; i <= logs.Count(); ++i) {
-            logs.Item(i)->setInstrument(&w->CurrentInstrument());
-            QString error;
-            QVERIFY2(logs.Item(i)->Update(&error), qPrintable(error));
-        }
+        const QString why = TestSupport::storeImageLogs<clsHistorys>(w->DumpFilePath, &w->CurrentInstrument());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void viewHistory(int types)
@@ -258,7 +246,7 @@ private slots:
         });
         QCOMPARE(counter(), QStringLiteral("2"));
         QCOMPARE(certificates(), 2);
-        QCOMPARE(scalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = 1")).toString(),
+        QCOMPARE(TestSupport::dbScalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = 1")).toString(),
                  QStringLiteral("Second Lab"));
         QVERIFY(printed().contains(guid + "-1"));
         QVERIFY(printed().contains(QStringLiteral("Second Lab")));
@@ -338,14 +326,14 @@ private slots:
         QFETCH(QString, during);
         QFETCH(bool, formShown);
         if (!before.isEmpty())
-            QVERIFY(exec(before));
+            QVERIFY(TestSupport::dbExec(before));
         const QString counterBefore = counter();
         const int rowsBefore = certificates();
         bool shown = false;
         report(0, [&](frmCertificate &f) {
             shown = true;
             if (!during.isEmpty())
-                QVERIFY(exec(during));
+                QVERIFY(TestSupport::dbExec(during));
             f.cmdPrint->click();
         });
         QCOMPARE(shown, formShown);
@@ -397,12 +385,7 @@ private slots:
         bump.header = FourGasHeader(VbDate::fromParts(2024, 5, 4, 10, 0, 0));
         bump.entries = {{0x70, 50, 48, 1, 0}};
         image.write(0x90000, EncodeHistoryBlock(bump));
-        QVERIFY(image.save(w->DumpFilePath));
-        clsHistorys logs;
-        logs.setModelName(QStringLiteral("QM-7T"));
-        QVERIFY(logs.ReadBinaryLog(w->DumpFilePath) && logs.Count() == 1);
-        logs.Item(1)->setInstrument(&w->CurrentInstrument());
-        QVERIFY(logs.Item(1)->Update());
+        storeImage(image);
         viewHistory(10);
         rightClick(1, 3);
         QVERIFY(!v->mnuCertificate->isVisible());
