@@ -50,6 +50,25 @@ QString GeneralDateFormat::general(const QDateTime &dt) const
     return date(dt.date()) + QLatin1Char(' ') + time(dt.time());
 }
 
+VbDate GeneralDateFormat::parse(const QString &text, bool *ok) const
+{
+    const QString t = text.trimmed();
+    QDateTime dt = m_locale.toDateTime(t, m_datePattern + QLatin1Char(' ') + m_timePattern);
+    if (!dt.isValid()) {
+        const QDate d = m_locale.toDate(t, m_datePattern);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
+    }
+    if (!dt.isValid()) {
+        const QTime time = m_locale.toTime(t, m_timePattern);
+        if (time.isValid())
+            dt = QDateTime(QDate(1899, 12, 30), time);
+    }
+    if (ok)
+        *ok = dt.isValid();
+    return dt.isValid() ? VbDate::fromDateTime(dt) : VbDate();
+}
+
 QString FormatShortDate(const QDate &d, const QLocale &locale)
 {
     return GeneralDateFormat(locale).date(d);

@@ -21,6 +21,9 @@ public:
     QString time(const QTime &t) const { return m_locale.toString(t, m_timePattern); }
     QString general(const QDateTime &dt) const;
     QString general(const VbDate &d) const { return general(d.toDateTime()); }
+    // A text of the general form read back (date and time, the date alone or the time alone on
+    // day 0); ok false and day 0 when it is none of them.
+    VbDate parse(const QString &text, bool *ok = nullptr) const;
 
 private:
     QLocale m_locale;

@@ -1,8 +1,11 @@
 #include "logs/LogHeader.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
+
+#include <sys/stat.h>
 
 #include "core/Cp1252.h"
 #include "core/GasFormat.h"
@@ -54,6 +57,10 @@ bool makeLogFolders(const QString &folderId)
     if (gDataFolder.isEmpty())
         return false;
     const QString sub = folderId.right(2) + QLatin1Char('/') + folderId.left(2);
+    // Nearly every log of a download lands in a month folder that is already there: one look first.
+    struct stat st {};
+    if (::stat(QFile::encodeName(gDataFolder + QLatin1Char('/') + sub).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
     return QDir(gDataFolder).mkpath(sub);
 }
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
+#include "platform/MakeControl.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
@@ -28,10 +29,7 @@ QString arrayName(const char *name, int index)
 template <typename T>
 T *make(QWidget *parent, const QString &name, double l, double t, double w, double h)
 {
-    T *c = new T(parent);
-    c->setObjectName(name);
-    Twips::setGeometry(c, l, t, w, h);
-    return c;
+    return MakeControl<T>(parent, name, l, t, w, h);
 }
 
 template <typename T>

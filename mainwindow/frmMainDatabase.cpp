@@ -139,6 +139,18 @@ void upgradeUpperLimits(QSqlDatabase db)
     if (!probe(db, QStringLiteral("Select Gas1UpperLimit From Log_head ")))
         runAll(db, addColumns(db, QStringLiteral("Log_head"), perGas({QStringLiteral("Gas{n}UpperLimit Float")}, 1, 6)));
 }
+
+// The duplicate check of every stored log looks Log_head up by date, and every view or deletion of a
+// log reads its rows by RelNo: without these each lookup reads the whole table, and a download of a
+// database that has held a few thousand logs slows down log by log. Each on its own, so that a file
+// lacking a table still gets the others.
+void addLookupIndexes(QSqlDatabase db)
+{
+    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headDates On Log_head(Dates)")});
+    for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
+                              "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
+        runAll(db, {QStringLiteral("Create Index If Not Exists %1RelNo On %1(RelNo)").arg(QLatin1String(table))});
+}
 }  // namespace
 
 bool frmMain::PrepareDatabase()
@@ -185,4 +197,5 @@ void frmMain::UpgradeDatabase()
     upgradeLoFlags(db);
     upgradeLatestLists(db);
     upgradeUpperLimits(db);
+    addLookupIndexes(db);
 }

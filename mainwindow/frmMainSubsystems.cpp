@@ -12,6 +12,7 @@
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
+#include "viewer/TrendSearch.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 void AttachSubsystems(frmMain *window)
@@ -23,6 +24,7 @@ void AttachSubsystems(frmMain *window)
     AttachLogDeletion(browser);
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
+    AttachTrendSearch(viewer);
     AttachLogPrinting(viewer);
     AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);

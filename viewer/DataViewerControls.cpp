@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-#include <exception>
-
 #include "browser/BrowseDatasType.h"
 #include "core/Globals.h"
 #include "graph/uclTsmGraph.h"
@@ -14,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataViewer.h"
+#include "viewer/TrendGraphLoad.h"
 #include "viewer/WaitCursor.h"
 
 namespace {
@@ -66,18 +65,7 @@ void DataViewer::optBrowse_Click()
 
 void DataViewer::chkBrowse_Click(int Index)
 {
-    uclTsmGraph *graph = w->tsmGraph;
-    const bool ticked = w->chkBrowse[size_t(Index)]->isChecked();
-    if (Index < EventBox) {
-        graph->setSampleVisible(Index, ticked);
-        graph->setEventVisible(Index, ticked && w->chkBrowse[EventBox]->isChecked());
-    } else if (Index == EventBox) {
-        for (int s = 0; s < graph->SampleDataCount(); ++s)
-            graph->setEventVisible(s, ticked);
-        graph->setEventVisible(CommonEvents, ticked);
-    } else {
-        graph->setCursorVisible(ticked);
-    }
+    ApplyGraphBox(*w->tsmGraph, w->chkBrowse, Index);
     redrawGraph();
 }
 
@@ -103,14 +91,9 @@ void DataViewer::chkOutline_Click()
 
 void DataViewer::cmbBrowse_Click()
 {
-    bool ok = false;
-    const int factor = w->cmbBrowse->currentText().toInt(&ok);
-    if (!ok)
-        return;
-    try {
-        w->tsmGraph->setZoom(qint16(factor));
-    } catch (const std::exception &e) {
-        reportFailure(QString::fromUtf8(e.what()));
+    QString error;
+    if (!ApplyGraphZoom(*w->tsmGraph, w->cmbBrowse->currentText(), &error)) {
+        reportFailure(error);
         return;
     }
     redrawGraph();

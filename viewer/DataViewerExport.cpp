@@ -15,49 +15,12 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "viewer/DataViewer.h"
+#include "viewer/ExportFile.h"
 #include "viewer/WaitCursor.h"
 
 namespace {
 constexpr int TabFilter = 1;
 constexpr int ExportBusyState = 8;
-
-// The last file with the given extension, or "Sample.<extension>" in the program folder.
-QString proposedName(const QString &last, const QString &extension)
-{
-    if (last.isEmpty()) {
-        QString folder = gStartFolder;
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        return folder + QStringLiteral("Sample.") + extension;
-    }
-    if (last.right(3).compare(extension, Qt::CaseInsensitive) == 0)
-        return last;
-    return last.left(last.size() - 3) + extension;
-}
-
-// The user's choice of file; empty when cancelled or when an existing file is not to be replaced.
-QString chooseFile(QWidget *parent, const QString &proposed, int filterText, int *filterIndex)
-{
-    const QString path =
-        Dialogs::saveFileName(parent, QString(), proposed, Dialogs::filterList(GetResText(filterText)), filterIndex);
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return path;
-    const int answer = Dialogs::message(GetResText(5307), int(Dialogs::YesNo) + int(Dialogs::Question),
-                                        GetResText(5308), parent);
-    return answer == Dialogs::Yes ? path : QString();
-}
-
-// Written whole or not at all: an old file of that name stays until the new one is complete.
-bool writeFile(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
-        return true;
-    if (error && error->isEmpty())
-        *error = QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
-    file.cancelWriting();
-    return false;
-}
 
 frmUpload &progressWindow(QWidget *owner)
 {
@@ -71,11 +34,9 @@ frmUpload &progressWindow(QWidget *owner)
 bool DataViewer::exportToFile(QString *error)
 {
     if (!TextView()) {
-        const QString path = chooseFile(w, proposedName(w->LastExportFile, QStringLiteral("bmp")), 5712, nullptr);
-        if (path.isEmpty())
-            return false;
-        const QImage picture = w->tsmGraph->Picture()->image();
-        if (!writeFile(path, [&picture](QSaveFile &f) { return picture.save(&f, "BMP"); }, error))
+        const QString path =
+            ExportFile::Choose(w, ExportFile::ProposedName(w->LastExportFile, QStringLiteral("bmp")), 5712, nullptr);
+        if (path.isEmpty() || !ExportFile::WriteGraphPicture(path, *w->tsmGraph, error))
             return false;
         w->LastExportFile = path;
         return true;
@@ -86,7 +47,8 @@ bool DataViewer::exportToFile(QString *error)
     const qint32 types = BrowseSelection().Types;
     const bool trends = types == clsInterval::IntervalTypes || types == clsAlarm::AlarmTypes;
     const QString path =
-        chooseFile(w, proposedName(w->LastExportFile, QStringLiteral("csv")), trends ? 5704 : 5701, &ExportFilterIndex);
+        ExportFile::Choose(w, ExportFile::ProposedName(w->LastExportFile, QStringLiteral("csv")), trends ? 5704 : 5701,
+                           &ExportFilterIndex);
     if (path.isEmpty())
         return false;
     WaitCursor wait;
@@ -96,7 +58,7 @@ bool DataViewer::exportToFile(QString *error)
     const QString separator = ExportFilterIndex == TabFilter ? QStringLiteral("\t") : ListSeparator();
     // The interval trend's text is written as it stands; every other kind's ends with a line break.
     const bool lineBreak = types != clsInterval::IntervalTypes && types != clsInterval::BarHoleTypes;
-    const bool written = writeFile(
+    const bool written = ExportFile::Write(
         path,
         [&](QSaveFile &f) {
             QString text;

@@ -1,20 +1,25 @@
 #include "viewer/TrendGraphLoad.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "browser/BrowseDatasType.h"
 #include "core/GasFormat.h"
 #include "core/GasTitle.h"
-#include "core/Globals.h"
 #include "core/GeneralDate.h"
+#include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/Rounding.h"
 #include "core/ValueCodes.h"
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
@@ -30,16 +35,40 @@ constexpr int kMarkedChannels = 5;  // the temperature channel gets no event mar
 constexpr float kGap = -0.01f;      // the graph draws no value there
 constexpr int kMaxMarks = 2049;     // marks the graph holds per series
 constexpr int kAlarmSample = 360;
+constexpr float kPlainFullScale = 10;  // the graph's own full scale for a series given none
+constexpr qint16 kIrLel = DataViewer::IrLel;
+constexpr qint16 kIrVol = DataViewer::IrVol;
+
+enum class ChannelKind { Plain, DualRange, Ir };
+
+ChannelKind kindOf(const LogChannel &c)
+{
+    if (c.Factor == -101.0f)
+        return ChannelKind::Plain;
+    return c.Unit != c.Unit_l ? ChannelKind::Ir : ChannelKind::DualRange;
+}
 
 // A reading as drawn: at most the full scale, rounded to the decimals it is shown with; a value code
-// is a gap.
-float plotted(float v, const LogChannel &c)
+// is a gap. The ceiling is tested first, so a full scale of -101 draws -101 readings at -101.
+float plotted(float v, float ceiling, int decimals)
 {
-    if (v >= c.Full)
-        return c.Full;
+    if (v >= ceiling)
+        return ceiling;
     if (v > -101)
-        return ParseSingle(ReadingToText(v, c.Point));
+        return ParseSingle(ReadingToText(v, decimals));
     return kGap;
+}
+
+// A reading of the IR channel in its main range: the low-range reading divided by the factor, on
+// the reading step. NaN when factor or step cannot give a step count (no value to draw).
+float onMainRange(float v, const LogChannel &c)
+{
+    if (c.Factor == 0.0f || c.Desit == 0.0f)
+        return std::numeric_limits<float>::quiet_NaN();
+    const double steps = RoundHalfEven(double(float(v / c.Factor) / c.Desit));
+    if (!(steps >= -32768 && steps <= 32767))
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(qint16(steps) * c.Desit);
 }
 
 // "Medium Date" and the time, as the bottom title gives the first and the last sample.
@@ -49,22 +78,31 @@ QString titleTime(const VbDate &d)
     return FormatMediumDate(t.date()) + t.toString(QStringLiteral(" hh:mm:ss"));
 }
 
+void setTextColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(role, colour);
+    w->setPalette(palette);
+}
+
 class GraphLoad {
 public:
-    GraphLoad(DataViewer &viewer, bool keep) : v(viewer), w(*viewer.window()), g(*w.tsmGraph), m_keep(keep) {}
+    GraphLoad(const TrendGraphView &view, BrowseDatasType &selection, bool keep)
+        : v(view), sel(selection), g(view.graph), m_keep(keep)
+    {
+    }
 
     void run()
     {
         if (!m_keep)
-            v.IrRangeCode = DataViewer::IrLel;
-        w.fraIr->hide();
-        w.fraIr->setProperty("Tag", QStringLiteral("False"));
+            v.irRangeCode = kIrLel;
+        v.fraIr->hide();
+        v.fraIr->setProperty("Tag", QStringLiteral("False"));
         g.Clear();
-        g.setCursorVisible(w.chkBrowse[7]->isChecked());
+        g.setCursorVisible(v.chkBrowse[7]->isChecked());
         QFont bold = g.font();
         bold.setBold(true);
         g.setFont(bold);
-        BrowseDatasType &sel = v.BrowseSelection();
         if (sel.Types == clsInterval::IntervalTypes)
             interval(sel.Interval());
         else if (sel.Types == clsAlarm::AlarmTypes)
@@ -73,21 +111,76 @@ public:
     }
 
 private:
+    bool eventsShown() const { return v.chkBrowse[6]->isChecked(); }
+
     void series(const LogRecord &record, int kindCaption)
     {
         for (int c = 0; c < kChannels; ++c) {
             const LogChannel &ch = record.channel(c);
-            QCheckBox *box = w.chkBrowse[size_t(c)];
-            QPalette palette = box->palette();
-            palette.setColor(QPalette::WindowText, QmGrid::vbColor(gGraphColors[size_t(c)]));
-            box->setPalette(palette);
+            const QColor colour = QmGrid::vbColor(gGraphColors[size_t(c)]);
+            QCheckBox *box = v.chkBrowse[size_t(c)];
+            setTextColour(box, QPalette::WindowText, colour);
             box->setText(GasTitleOf(record, c, true));
-            g.AddSample(ch.Name, QmGrid::vbColor(gGraphColors[size_t(c)]), ch.Unit, DecimalsFormat(ch.Point), 0,
-                        QString(), 0);
-            g.setEventVisible(c, w.chkBrowse[6]->isChecked());
+            addSeries(ch, c, colour);
+            g.setEventVisible(c, eventsShown());
         }
         g.setTitleTop(GetResText(5602, {record.header().Names}) + QStringLiteral(" - ") + GetResText(kindCaption));
         g.setFormatX(QStringLiteral("hh:nn:ss"));
+    }
+
+    void addSeries(const LogChannel &ch, int c, const QColor &colour)
+    {
+        const ChannelKind kind = v.irRanges ? kindOf(ch) : ChannelKind::Plain;
+        switch (kind) {
+        case ChannelKind::Ir:
+            setTextColour(v.lblIrCh[size_t(c)], QPalette::Window, colour);
+            v.lblIrCh[size_t(c)]->setAutoFillBackground(true);
+            v.fraIr->show();
+            v.fraIr->setProperty("Tag", QStringLiteral("True"));
+            if (v.irRangeCode == kIrLel)
+                g.AddSample(ch.Name, colour, ch.Unit_l, DecimalsFormat(ch.Point_l), ch.Full_l, QString(), 0);
+            else
+                g.AddSample(ch.Name, colour, ch.Unit, DecimalsFormat(ch.Point), ch.Full, QString(), 0);
+            break;
+        case ChannelKind::DualRange:
+            setTextColour(v.lblIrCh[size_t(c)], QPalette::Window, QApplication::palette().color(QPalette::Button));
+            g.AddSample(ch.Name, colour, ch.Unit, DecimalsFormat(ch.Point), ch.Full, DecimalsFormat(ch.Point_l),
+                        ch.Full_l);
+            break;
+        case ChannelKind::Plain:
+            g.AddSample(ch.Name, colour, ch.Unit, DecimalsFormat(ch.Point), kPlainFullScale, QString(), 0);
+            break;
+        }
+    }
+
+    // The plotted value of a reading of one channel.
+    float plot(float value, const LogChannel &ch) const
+    {
+        if (!v.irRanges)
+            return plotted(value, ch.Full, ch.Point);
+        const ChannelKind kind = kindOf(ch);
+        if (kind == ChannelKind::Ir && value > -101) {
+            if (v.irRangeCode == kIrLel)
+                return plotted(value, ch.Full_l, ch.Point_l);
+            const float main = onMainRange(value, ch);
+            return std::isnan(main) ? kGap : plotted(main, ch.Full, ch.Point);
+        }
+        if (kind == ChannelKind::Ir)
+            return plotted(value, ch.Full, v.irRangeCode == kIrLel ? ch.Point_l : ch.Point);
+        return plotted(value, ch.Full, value < ch.Full_l ? ch.Point_l : ch.Point);
+    }
+
+    // The main range when a channel in use read above its main full scale right after the alarm.
+    void chooseIrRange(const clsAlarm &r)
+    {
+        for (int c = 0; c < kChannels; ++c) {
+            const LogChannel &ch = r.channel(c);
+            const float after = r.Value(c, kAlarmSample + 1);
+            if (ch.Enable && ch.Unit != ch.Unit_l && after > -101 && after > ch.Full) {
+                v.irRangeCode = kIrVol;
+                return;
+            }
+        }
     }
 
     void bottomTitle(const VbDate &first, const VbDate &last)
@@ -120,7 +213,7 @@ private:
             g.setValueX(n, r.DateTimes(k));
             for (int c = 0; c < kChannels; ++c) {
                 const LogChannel &ch = r.channel(c);
-                g.setValueY(c, n, ch.Enable ? plotted(reading(c, k), ch) : kGap);
+                g.setValueY(c, n, ch.Enable ? plot(reading(c, k), ch) : kGap);
                 previous[size_t(c)] = reading(c, k);
             }
             ++n;
@@ -129,7 +222,7 @@ private:
             int m = 0;
             for (qint32 k = 0; k < r.EventCount() && m < kMaxMarks; ++k) {
                 const double e = r.GasEvent(c, k).toDouble();
-                if (e >= -101 || e == DataViewer::IrLel || e == DataViewer::IrVol)
+                if (e >= -101 || e == kIrLel || e == kIrVol)
                     continue;  // no event, or the IR channel's display unit
                 g.setEventX(c, m, r.EventDateTimes(k));
                 g.setEventFlag(c, m, ReadingToText(float(e), r.channel(c).Point));
@@ -144,18 +237,20 @@ private:
     // An alarm trend: every sample of every channel, and the alarm moment marked.
     void alarm(clsAlarm &r)
     {
+        if (v.irRanges && !m_keep)
+            chooseIrRange(r);
         series(r, 5625);
         bottomTitle(r.DateTimes(0), r.DateTimes(r.DataCount() - 1));
         for (int s = 0; s < r.DataCount(); ++s) {
             g.setValueX(s, r.DateTimes(s));
             for (int c = 0; c < kChannels; ++c)
-                g.setValueY(c, s, plotted(r.Value(c, s), r.channel(c)));
+                g.setValueY(c, s, plot(r.Value(c, s), r.channel(c)));
         }
         g.setSampleCount(qint16(r.DataCount()));
         channelBoxes(r);
         if (r.DataCount() > kAlarmSample + 1) {
             g.setEventFlag(DataViewer::CommonEvents, kAlarmSample, QStringLiteral("Alarm"));
-            g.setEventVisible(DataViewer::CommonEvents, w.chkBrowse[6]->isChecked());
+            g.setEventVisible(DataViewer::CommonEvents, eventsShown());
         }
     }
 
@@ -163,57 +258,100 @@ private:
     void channelBoxes(const LogRecord &r)
     {
         for (int c = 0; c < kChannels; ++c) {
-            QCheckBox *box = w.chkBrowse[size_t(c)];
+            QCheckBox *box = v.chkBrowse[size_t(c)];
             if (!m_keep) {
                 box->setChecked(r.channel(c).Enable);
                 box->setVisible(r.channel(c).Enable);
             }
             g.setSampleVisible(c, box->isChecked());
         }
-        if (w.optBrowse[1]->isChecked()) {
-            w.chkBrowse[6]->show();
-            w.chkBrowse[7]->show();
+        if (v.graphOption->isChecked()) {
+            v.chkBrowse[6]->show();
+            v.chkBrowse[7]->show();
         }
     }
 
     void zoomAndRange()
     {
-        w.cmbBrowse->clear();
-        w.cmbBrowse->addItem(QStringLiteral("1"));
+        v.cmbBrowse->clear();
+        v.cmbBrowse->addItem(QStringLiteral("1"));
         for (int factor : {3, 5, 10, 20, 30, 50})
             if (g.SampleCount() > factor * 10)
-                w.cmbBrowse->addItem(QString::number(factor));
-        w.cmbBrowse->setCurrentIndex(0);
-        v.cmbBrowse_Click();
+                v.cmbBrowse->addItem(QString::number(factor));
+        v.cmbBrowse->setCurrentIndex(0);
+        if (v.zoomChosen)
+            v.zoomChosen();
         g.setZoom(1);
         g.setMinX(0);
         g.setMaxX(0);
         g.setMinY(0);
         g.setMaxY(0);
         g.Refresh();
-        v.IrRangeUpdating = true;
-        w.optIr[v.IrRangeCode == DataViewer::IrLel ? 0 : 1]->setChecked(true);
-        v.IrRangeUpdating = false;
+        v.irRangeUpdating = true;
+        v.optIr[v.irRangeCode == kIrLel ? 0 : 1]->setChecked(true);
+        v.irRangeUpdating = false;
     }
 
-    DataViewer &v;
-    frmMain &w;
+    const TrendGraphView &v;
+    BrowseDatasType &sel;
     uclTsmGraph &g;
     bool m_keep;
 };
 
 }  // namespace
 
+bool LoadTrendGraph(const TrendGraphView &view, BrowseDatasType &selection, bool keep, QString *error)
+{
+    try {
+        GraphLoad(view, selection, keep).run();
+        return true;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+void ApplyGraphBox(uclTsmGraph &graph, const std::array<QCheckBox *, 8> &chkBrowse, int index)
+{
+    constexpr int eventBox = 6;
+    const bool ticked = chkBrowse[size_t(index)]->isChecked();
+    if (index < eventBox) {
+        graph.setSampleVisible(index, ticked);
+        graph.setEventVisible(index, ticked && chkBrowse[eventBox]->isChecked());
+    } else if (index == eventBox) {
+        for (int s = 0; s < graph.SampleDataCount(); ++s)
+            graph.setEventVisible(s, ticked);
+        graph.setEventVisible(DataViewer::CommonEvents, ticked);
+    } else {
+        graph.setCursorVisible(ticked);
+    }
+}
+
+bool ApplyGraphZoom(uclTsmGraph &graph, const QString &factor, QString *error)
+{
+    bool ok = false;
+    const int zoom = factor.toInt(&ok);
+    if (!ok)
+        return true;
+    try {
+        graph.setZoom(qint16(zoom));
+        return true;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+}
+
 void AttachTrendGraph(DataViewer *viewer)
 {
     viewer->LoadTrendGraph = [viewer](bool keep, QString *error) {
-        try {
-            GraphLoad(*viewer, keep).run();
-            return true;
-        } catch (const std::exception &e) {
-            if (error)
-                *error = QString::fromLocal8Bit(e.what());
-            return false;
-        }
+        frmMain &w = *viewer->window();
+        const TrendGraphView view{*w.tsmGraph,  w.chkBrowse,        w.cmbBrowse,
+                                  w.fraIr,      w.optIr,            w.lblIrCh,
+                                  w.optBrowse[1], viewer->IrRangeCode, viewer->IrRangeUpdating,
+                                  [viewer] { viewer->cmbBrowse_Click(); }};
+        return LoadTrendGraph(view, viewer->BrowseSelection(), keep, error);
     };
 }

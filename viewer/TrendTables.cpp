@@ -38,24 +38,15 @@ std::array<TrendChannel, kChannels> trendChannels(const LogRecord &record)
         TrendChannel &ch = channels[size_t(c)];
         ch.texts = ReadingTexts(ChannelRangeOf(record, c, c <= kLastGasChannel));
         ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
-        // A factor of 0 would turn every reading into infinity: such a channel is shown unscaled.
-        const ChannelRange &range = ch.texts.range();
-        ch.divides = ch.factor != -101.0f && ch.factor != 0.0f && range.unit != range.lowUnit;
+        ch.divides = DividesByFactor(record, c);
     }
     return channels;
 }
 
-bool isMarker(float v)
-{
-    return v == float(ValueCode::NoData) || v == float(ValueCode::OutOfRange) || v == float(ValueCode::NoValue);
-}
-
 QString cellText(TrendChannel &ch, int channel, float value, qint16 loFlag)
 {
-    const bool low = (loFlag & (1 << channel)) != 0;
-    if (ch.divides && !low && !isMarker(value))
-        value /= ch.factor;
-    return ch.texts.text(value, low);
+    const bool low = InLowRange(loFlag, channel);
+    return ch.texts.text(ShownReading(value, ch.factor, ch.divides, low), low);
 }
 
 QStringList trendHeader(const LogRecord &record)
@@ -77,6 +68,27 @@ VbDate walkEnd()
     return VbDate::fromParts(2099, 1, 1);
 }
 }  // namespace
+
+bool DividesByFactor(const LogRecord &record, int channel)
+{
+    const float factor = float(record.GasListInfo(channel, ListInfo::Factor).toDouble());
+    // A factor of 0 would turn every reading into infinity: such a channel is shown unscaled.
+    return factor != -101.0f && factor != 0.0f &&
+           record.GasListInfo(channel, ListInfo::Unit).toString() !=
+               record.GasListInfo(channel, ListInfo::Unit_l).toString();
+}
+
+bool InLowRange(qint16 loFlag, int channel)
+{
+    return (loFlag & (1 << channel)) != 0;
+}
+
+float ShownReading(float value, float factor, bool divides, bool lowRange)
+{
+    const bool marker =
+        value == float(ValueCode::NoData) || value == float(ValueCode::OutOfRange) || value == float(ValueCode::NoValue);
+    return divides && !lowRange && !marker ? value / factor : value;
+}
 
 bool FillIntervalTable(const DataTableContext &ctx, QString *)
 {

@@ -1,7 +1,17 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
+class LogRecord;
 struct DataTableContext;
+
+// How the trend tables and texts show a reading. The IR channel (a factor, and a unit apart from
+// its low-range unit) shows readings outside its low range divided by its factor; the no-value
+// codes are never divided.
+bool DividesByFactor(const LogRecord &record, int channel);
+// The sample's low-range bit of the channel.
+bool InLowRange(qint16 loFlag, int channel);
+float ShownReading(float value, float factor, bool divides, bool lowRange);
 
 // The interval-trend table (kind 1): readings and events in time order, event cells coloured by
 // their code, events only when the context says so; it corrects the summary's sampling period and

@@ -43,6 +43,17 @@ QVariantList column(const QString &dbPath, const QString &sql)
     return out;
 }
 
+// What SQLite will do for the query, its steps joined by ";".
+QString queryPlan(const QString &dbPath, const char *sql)
+{
+    QSqlQuery q(Database::connection(dbPath));
+    QString text;
+    if (q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(sql)))
+        while (q.next())
+            text += q.value(3).toString() + u';';
+    return text;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -124,6 +135,39 @@ private slots:
         QVERIFY(missing.loaded);
         QVERIFY(gDatabasePath.isEmpty());
         QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("no"))));
+    }
+
+    // The lookups every download and every view make find their rows through an index, not by
+    // reading the whole table, in a new file and in one that an older version made.
+    void lookupsUseIndexes_data()
+    {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("new file") << false;
+        QTest::newRow("older file") << true;
+    }
+    void lookupsUseIndexes()
+    {
+        QFETCH(bool, olderFile);
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        if (olderFile) {
+            QVERIFY(DbExec(Database::connection(path), QStringLiteral("CREATE TABLE Log_head (SeqNo Long, Dates Date, "
+                                                                      "UserID VarChar(20), Types Integer)")));
+            QVERIFY(DbExec(Database::connection(path),
+                           QStringLiteral("CREATE TABLE Interval_Event (SeqNo Long, RelNo Long, BaseDate Date)")));
+            Database::closeAll();
+        }
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        const QString storedLogCheck = queryPlan(path, "Select Count(*) From Log_Head Where Dates = '2024-03-01 10:00:00'"
+                                                       " And UserID = 'U' COLLATE NOCASE And Types = 1");
+        QVERIFY2(storedLogCheck.contains(QStringLiteral("Log_headDates")), qPrintable(storedLogCheck));
+        const QString events = queryPlan(path, "Select * From Interval_Event Where RelNo = 7"
+                                               " And BaseDate = '2024-03-01 10:00:00' Order By SeqNo");
+        QVERIFY2(events.contains(QStringLiteral("Interval_EventRelNo")), qPrintable(events));
+        if (!olderFile)
+            QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("Power_EventRelNo")));
+        s.window->closeWithoutQuestion();
     }
 
     void databaseThatCannotBeMadeIsReported()
