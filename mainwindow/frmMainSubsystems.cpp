@@ -13,7 +13,9 @@
 #include "viewer/DataViewer.h"
 #include "viewer/TrendGraphLoad.h"
 #include "viewer/TrendSearch.h"
+#include "viewer/export/LogTextExport.h"
 #include "viewer/latestlists/HistoryPage.h"
+#include "viewer/timesummary/TimeSummaryPage.h"
 
 void AttachSubsystems(frmMain *window)
 {
@@ -24,9 +26,11 @@ void AttachSubsystems(frmMain *window)
     AttachLogDeletion(browser);
     DataViewer *viewer = AttachDataViewer(window, browser);
     AttachTrendGraph(viewer);
+    AttachLogTextExport(viewer);
     AttachTrendSearch(viewer);
     AttachLogPrinting(viewer);
     AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
     AttachLatestListPrinting(AttachHistoryPage(window), window);
+    AttachTimeSummary(window);
 }

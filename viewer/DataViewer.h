@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "viewer/export/DataSampleText.h"
+
 class QAction;
 class QMenu;
 class BrowseDatasType;
@@ -68,9 +70,11 @@ public:
     std::function<bool(bool keep, QString *error)> LoadTrendGraph;
     // The print window: a graph printout or the table report of the selection. Unset: nothing printed.
     std::function<bool(bool graphPrintout, QString *error)> PrintLog;
-    // The selection as delimited text; its column layout follows ExportFilterIndex. Unset: the copy
-    // and the text export do nothing.
-    std::function<bool(const QString &separator, QString *text, QString *error)> ExportLogText;
+    // The selection as delimited text; its column layout follows ExportFilterIndex. A kind whose
+    // lines go to the file as they are made hands them to file (when set) and gives no text. Unset:
+    // the copy and the text export do nothing.
+    std::function<bool(const QString &separator, const SampleLineSink &file, QString *text, QString *error)>
+        ExportLogText;
     // The filter chosen in the last save dialog (0 the first).
     int ExportFilterIndex = 0;
 

@@ -51,7 +51,7 @@ bool DataViewer::copyToClipboard(QString *error)
         if (!ExportLogText)
             return true;
         QString text;
-        if (!ExportLogText(QStringLiteral("\t"), &text, error))
+        if (!ExportLogText(QStringLiteral("\t"), SampleLineSink(), &text, error))
             return false;
         clipboard->setText(text);
         return true;

@@ -21,6 +21,7 @@
 namespace {
 constexpr int TabFilter = 1;
 constexpr int ExportBusyState = 8;
+const QString kLineEnd = QStringLiteral("\r\n");
 
 frmUpload &progressWindow(QWidget *owner)
 {
@@ -46,6 +47,7 @@ bool DataViewer::exportToFile(QString *error)
         return true;
     const qint32 types = BrowseSelection().Types;
     const bool trends = types == clsInterval::IntervalTypes || types == clsAlarm::AlarmTypes;
+    ExportFilterIndex = 0;
     const QString path =
         ExportFile::Choose(w, ExportFile::ProposedName(w->LastExportFile, QStringLiteral("csv")), trends ? 5704 : 5701,
                            &ExportFilterIndex);
@@ -56,18 +58,16 @@ bool DataViewer::exportToFile(QString *error)
     frmUpload &progress = progressWindow(w);
     progress.showModeless();
     const QString separator = ExportFilterIndex == TabFilter ? QStringLiteral("\t") : ListSeparator();
-    // The interval trend's text is written as it stands; every other kind's ends with a line break.
+    // Every kind but the interval trend gives its text whole, which ends the file with one more line end.
     const bool lineBreak = types != clsInterval::IntervalTypes && types != clsInterval::BarHoleTypes;
     const bool written = ExportFile::Write(
         path,
         [&](QSaveFile &f) {
+            const SampleLineSink lines = [&f](const QString &line) { return ExportFile::WriteText(f, line + kLineEnd); };
             QString text;
-            if (!ExportLogText(separator, &text, error))
+            if (!ExportLogText(separator, lines, &text, error))
                 return false;
-            if (lineBreak)
-                text += QStringLiteral("\r\n");
-            const QByteArray bytes = text.toUtf8();
-            return f.write(bytes) == bytes.size();
+            return ExportFile::WriteText(f, lineBreak ? text + kLineEnd : text);
         },
         error);
     progress.Unload();

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include "core/Cp1252.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/GraphPicture.h"
@@ -47,10 +48,15 @@ bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, Q
     return false;
 }
 
+bool WriteText(QSaveFile &file, const QString &text)
+{
+    const QByteArray bytes = EncodeCp1252(text);
+    return file.write(bytes) == bytes.size();
+}
+
 bool WriteText(const QString &path, const QString &text, QString *error)
 {
-    const QByteArray bytes = text.toUtf8();
-    return Write(path, [&bytes](QSaveFile &f) { return f.write(bytes) == bytes.size(); }, error);
+    return Write(path, [&text](QSaveFile &f) { return WriteText(f, text); }, error);
 }
 
 bool WriteGraphPicture(const QString &path, const uclTsmGraph &graph, QString *error)

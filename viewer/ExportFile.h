@@ -18,7 +18,8 @@ QString ProposedName(const QString &last, const QString &extension);
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex);
 // An old file of that name stays until the new one is complete. False with the reason on failure.
 bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error);
-// The text, in UTF-8.
+// Exported text is in the system's single-byte code page (Windows-1252).
+bool WriteText(QSaveFile &file, const QString &text);
 bool WriteText(const QString &path, const QString &text, QString *error);
 // The graph's drawn picture as a bitmap.
 bool WriteGraphPicture(const QString &path, const uclTsmGraph &graph, QString *error);

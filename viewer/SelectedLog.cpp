@@ -16,7 +16,7 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
     LogCondition condition;
     condition.add(QStringLiteral("SeqNo"), selection.SeqNo);
     QSqlQuery q(log.db);
-    if (!SelectLogHead(q, QStringLiteral("SeqNo, SerialNo, UserID, Dates"), selection.ModelName(), condition,
+    if (!SelectLogHead(q, QStringLiteral("SeqNo, SerialNo, UserID, Dates, StationID"), selection.ModelName(), condition,
                        QString(), error))
         return false;
     if (!q.next())
@@ -26,5 +26,6 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
     log.serialNo = q.value(1).toString();
     log.userId = q.value(2).toString();
     log.dates = DbToDate(q.value(3));
+    log.stationId = q.value(4).toString();
     return true;
 }

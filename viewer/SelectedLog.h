@@ -15,6 +15,7 @@ struct SelectedLog {
     qint32 relNo = 0;  // the row's SeqNo, which its detail rows carry as RelNo; 0 when not found
     QString serialNo;
     QString userId;
+    QString stationId;
     VbDate dates;
 };
 

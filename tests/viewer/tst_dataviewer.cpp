@@ -478,7 +478,7 @@ private slots:
         QClipboard *clipboard = QGuiApplication::clipboard();
         clipboard->clear();
         QString separator;
-        v->ExportLogText = [&separator](const QString &sep, QString *text, QString *) {
+        v->ExportLogText = [&separator](const QString &sep, const SampleLineSink &, QString *text, QString *) {
             separator = sep;
             *text = QStringLiteral("a\tb");
             return true;
@@ -497,7 +497,7 @@ private slots:
         w->cmdBrowse[1]->click();
         QCOMPARE(clipboard->image().size(), drawn.size());
         // A failed text is reported; the clipboard keeps what it had.
-        v->ExportLogText = [](const QString &, QString *, QString *error) {
+        v->ExportLogText = [](const QString &, const SampleLineSink &, QString *, QString *error) {
             *error = QStringLiteral("no text");
             return false;
         };
@@ -512,7 +512,7 @@ private slots:
     // file kept on No, the name proposed again with the other extension.
     void exportFile()
     {
-        v->ExportLogText = [](const QString &sep, QString *text, QString *) {
+        v->ExportLogText = [](const QString &sep, const SampleLineSink &, QString *text, QString *) {
             *text = QStringLiteral("x") + sep + QStringLiteral("y");
             return true;
         };

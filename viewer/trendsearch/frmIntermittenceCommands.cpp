@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QRadioButton>
 
-#include <exception>
-
 #include "browser/BrowseDatasType.h"
 #include "browser/BrowseIcons.h"
 #include "core/LocaleNumbers.h"
@@ -17,7 +15,8 @@
 #include "viewer/ExportFile.h"
 #include "viewer/TrendGraphLoad.h"
 #include "viewer/WaitCursor.h"
-#include "viewer/trendsearch/AlarmTrendText.h"
+#include "viewer/export/DataSampleText.h"
+#include "viewer/export/TrendSampleExport.h"
 #include "viewer/trendsearch/frmIntermittence.h"
 
 namespace {
@@ -120,16 +119,12 @@ bool frmIntermittence::printLog(QString *error)
     return print.GoPrinter(error);
 }
 
-bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QString *error)
+bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QString *)
 {
-    try {
-        *text = AlarmTrendText(m_selection->Alarm(), separator, ExportFilterIndex >= UnitCellsFilter);
-        return true;
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-        return false;
-    }
+    DataSampleText out(separator, ExportFilterIndex >= UnitCellsFilter ? separator : QString());
+    ExportAlarmTrend(m_selection->Alarm(), out);
+    *text = out.takeText();
+    return true;
 }
 
 bool frmIntermittence::exportToFile(QString *error)

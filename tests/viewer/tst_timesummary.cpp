@@ -1,0 +1,325 @@
+// The time-summary page on a real database: logs of every kind written as the stores leave them, the
+// page opened through its menu button, the table read back from the grid and exported into a real
+// file.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "support/MainWindowFolder.h"
+#include "viewer/timesummary/TimeSummaryPage.h"
+#include "viewer/timesummary/TimeSummaryRows.h"
+
+namespace {
+const VbDate t0 = VbDate::fromParts(2024, 5, 6, 8, 0, 0);
+
+QString at(int seconds)
+{
+    return FormatGeneralDate(t0.addSeconds(seconds));
+}
+
+bool exec(const QString &sql, const QVariantList &binds = {})
+{
+    QString error;
+    const bool ok = DbExec(Database::connection(gDatabasePath), sql, binds, &error);
+    if (!ok)
+        qWarning() << sql << error;
+    return ok;
+}
+
+// A Log_head row; gases are (name, unit) pairs of channels 1 on.
+bool head(int seqNo, int types, const QString &serial, const QString &user, int dates, int last = -1,
+          const QList<QPair<QString, QString>> &gases = {})
+{
+    if (!exec(QStringLiteral("Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, Dates, Last) "
+                             "Values (?, ?, 'QM-7T', ?, ?, ?, ?)"),
+              {seqNo, types, serial, user, DbDate(t0.addSeconds(dates)),
+               DbDate(last < 0 ? VbDate::emptyDate() : t0.addSeconds(last))}))
+        return false;
+    for (int g = 0; g < gases.size(); ++g) {
+        if (!exec(QStringLiteral("Update Log_head Set Gas%1Name = ?, Gas%1Unit = ? Where SeqNo = ?").arg(g + 1),
+                  {gases[g].first, gases[g].second, seqNo}))
+            return false;
+    }
+    return true;
+}
+
+bool gasEvent(const char *table, int relNo, int seconds, int gasNo, const QString &gas, int code)
+{
+    return exec(QStringLiteral("Insert Into %1 (RelNo, GasNo, GasName, Alarm_Type, Dates) Values (?, ?, ?, ?, ?)")
+                    .arg(QLatin1String(table)),
+                {relNo, gasNo, gas, code, DbDate(t0.addSeconds(seconds))});
+}
+
+bool intervalEvent(int relNo, int seconds, const QList<int> &codes)
+{
+    QVariantList binds{relNo, DbDate(t0.addSeconds(seconds))};
+    for (int g = 0; g < 5; ++g)
+        binds << (g < codes.size() ? codes[g] : -101);
+    return exec(QStringLiteral("Insert Into Interval_Event (RelNo, Datetimes, Gas1Event, Gas2Event, Gas3Event, "
+                               "Gas4Event, Gas5Event) Values (?, ?, ?, ?, ?, ?, ?)"),
+                binds);
+}
+
+// A calibration or bump entry; befores are (name, unit, before) of channels 1 on, a null before
+// given as an invalid QVariant.
+bool historyEntry(const char *table, int relNo, int seconds, const QList<std::tuple<QString, QString, QVariant>> &gases)
+{
+    if (!exec(QStringLiteral("Insert Into %1 (RelNo, Dates) Values (?, ?)").arg(QLatin1String(table)),
+              {relNo, DbDate(t0.addSeconds(seconds))}))
+        return false;
+    for (int g = 0; g < gases.size(); ++g) {
+        const auto &[name, unit, before] = gases[g];
+        if (!exec(QStringLiteral("Update %1 Set Gas%2Name = ?, Gas%2Unit = ?, Gas%2Before = ? "
+                                 "Where SeqNo = (Select Max(SeqNo) From %1)")
+                      .arg(QLatin1String(table))
+                      .arg(g + 1),
+                  {name, unit, before}))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+class TestTimeSummary : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+
+    QmGrid &grid() { return *w->vfgTimeSummary; }
+    QStringList row(int r)
+    {
+        QStringList out;
+        for (int c = 0; c < grid().cols(); ++c)
+            out << grid().textMatrix(r, c);
+        return out;
+    }
+    // A data row by its kind column's text: No, Date Time, then column and text.
+    QStringList expected(int number, int seconds, int column, const QString &text)
+    {
+        QStringList cells(10);
+        cells[0] = QString::number(number);
+        cells[1] = at(seconds);
+        cells[column] = text;
+        return cells;
+    }
+    void choose(const QString &serial)
+    {
+        const int index = w->cmbSerial->findText(serial);
+        QVERIFY(index >= 0);
+        w->cmbSerial->setCurrentIndex(index);
+    }
+
+    // One instrument with every kind, and a second one without logs of its own kinds but a power
+    // header, whose events must not mix in.
+    void writeLogs()
+    {
+        using G = QList<QPair<QString, QString>>;
+        // Two power-event heads of one serial number (another user ID): only the first one's events.
+        QVERIFY(head(1, 7, "SN1", "U1", 0));
+        QVERIFY(exec("Insert Into Power_Event (RelNo, Dates, Power_Type) Values (1, ?, 1), (1, ?, 0)",
+                     {DbDate(t0), DbDate(t0.addSeconds(100))}));
+        QVERIFY(head(2, 7, "SN1", "U2", 0));
+        QVERIFY(exec("Insert Into Power_Event (RelNo, Dates, Power_Type) Values (2, ?, 1)", {DbDate(t0.addSeconds(5))}));
+        QVERIFY(head(3, 14, "SN1", "U1", 0));
+        QVERIFY(exec("Insert Into Setting_Event (RelNo, ChangeDate, Dates) Values (3, ?, ?)",
+                     {DbDate(t0.addSeconds(50)), DbDate(t0.addSeconds(50))}));
+        QVERIFY(head(4, 6, "SN1", "U1", 0));
+        QVERIFY(gasEvent("Trouble_Event", 4, 20, 15, "Body", -151));
+        QVERIFY(gasEvent("Trouble_Event", 4, 30, 0, "CH4", -130));
+        // Two interval trends: the first not ended; an alarm on CH4 with DOWN on O2 shows DOWN alone, an
+        // event without any named gas an empty cell, an event of an unnamed gas nothing of it.
+        QVERIFY(head(5, 1, "SN1", "U1", 0, -1, G{{"CH4", "%LEL"}, {"O2", "vol%"}, {"  ", "ppm"}}));
+        QVERIFY(intervalEvent(5, 10, {-104, -108, -104}));
+        QVERIFY(intervalEvent(5, 40, {}));
+        QVERIFY(intervalEvent(5, 45, {-103, -101, -104}));
+        QVERIFY(intervalEvent(5, 46, {-104, -103}));
+        QVERIFY(head(6, 1, "SN1", "U2", 200, 300, G{{"CH4", "%LEL"}}));
+        QVERIFY(head(7, 5, "SN1", "U1", 0));
+        QVERIFY(gasEvent("Alarm_Event", 7, 60, 1, "O2", -103));
+        QVERIFY(head(8, 2, "SN1", "U1", 70));
+        QVERIFY(head(9, 2, "SN1", "U2", 100));
+        QVERIFY(head(10, 3, "SN1", "U1", 0));
+        QVERIFY(historyEntry("cHistory", 10, 80,
+                             {{"CH4", "%LEL", 5.0}, {"O2", "vol%", -101.0}, {"CO", "ppm", QVariant()}, {"H2S", "ppm", 0.0}}));
+        QVERIFY(head(11, 10, "SN1", "U1", 0));
+        QVERIFY(historyEntry("Bump", 11, 90, {{"CH4", "%LEL", -101.0}}));
+        // A serial number with an apostrophe, and one with no events at all.
+        QVERIFY(head(12, 2, "SN'2", "U1", 400));
+        QVERIFY(head(13, 7, "SN3", "U1", 0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        writeLogs();
+        Dialogs::clearShown();
+        Dialogs::clearAnswers();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    void bodyEventCodes_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("body");
+        for (int code : {-182, -180, -172, -170, -165, -150, -109, -108})
+            QTest::addRow("%d", code) << code << true;
+        for (int code : {-183, -179, -173, -169, -166, -149, -110, -107, -101})
+            QTest::addRow("%d", code) << code << false;
+    }
+    void bodyEventCodes()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, body);
+        QCOMPARE(TimeSummary::IsBodyEventCode(code), body);
+    }
+
+    // The menu button fills the serial list, shows the page and builds the first instrument's table.
+    void theTableListsEveryKindInTimeOrder()
+    {
+        w->cmdInst_Click(6);
+        QCOMPARE(w->shownPage(), 6);
+        QCOMPARE(w->fraMenu[6]->title(), QStringLiteral("Time"));
+        QCOMPARE(w->cmbSerial->currentText(), QStringLiteral("SN1"));
+        QCOMPARE(row(0), TimeSummary::Headings());
+        QCOMPARE(TimeSummary::Headings(),
+                 (QStringList{"No", "Date Time", "Power Event", "Trouble Event", "Interval Trend", "Alarm Event",
+                              "Alarm Trend", "Calibration", "Bump Test", "Setting Event"}));
+        const QList<QStringList> rows{
+            // The interval trend's start before the power-on of the same second.
+            expected(1, 0, 4, "Start"),
+            expected(2, 0, 2, "ON"),
+            expected(3, 10, 4, "DOWN"),
+            expected(4, 20, 3, "Body Fail(Li-ion)"),
+            expected(5, 30, 3, "CH4 Fail(Air)"),
+            expected(6, 40, 4, ""),
+            expected(7, 45, 4, "CH4(%LEL) WARNING"),
+            expected(8, 46, 4, "CH4(%LEL) ALARM;O2(vol%) WARNING"),
+            expected(9, 50, 9, "Change"),
+            expected(10, 60, 5, "O2 WARNING"),
+            expected(11, 70, 6, "Trend"),
+            expected(12, 80, 7, "CH4(%LEL);H2S(ppm)"),
+            expected(13, 90, 8, ""),
+            // Within a second the other kinds come before power off and on.
+            expected(14, 100, 6, "Trend"),
+            expected(15, 100, 2, "OFF"),
+            expected(16, 200, 4, "Start"),
+            expected(17, 300, 4, "End"),
+        };
+        QCOMPARE(grid().rows(), rows.size() + 1);
+        for (int r = 0; r < rows.size(); ++r)
+            QCOMPARE(row(r + 1), rows[r]);
+
+        // The power-on row is green from its time on; event cells take their code's colour.
+        for (int c = 1; c < 10; ++c)
+            QCOMPARE(grid().cellBackColor(2, c), QColor(0, 255, 0));
+        QVERIFY(!grid().cellBackColor(2, 0).isValid());
+        QVERIFY(!grid().cellBackColor(15, 2).isValid());
+        QCOMPARE(grid().cellBackColor(3, 4), QColor(255, 64, 64));   // DOWN decides
+        QCOMPARE(grid().cellBackColor(4, 3), QColor(128, 128, 128));
+        QCOMPARE(grid().cellBackColor(8, 4), QColor(255, 128, 0));   // the last gas listed decides
+        QCOMPARE(grid().cellBackColor(10, 5), QColor(255, 128, 0));
+        QVERIFY(!grid().cellBackColor(11, 6).isValid());
+        QVERIFY(!grid().cellBackColor(9, 9).isValid());
+
+        // Equal times share one Date Time cell; the two first columns stay in view.
+        QCOMPARE(grid().mergedRange(1, 1), QRect(1, 1, 1, 2));
+        QCOMPARE(grid().mergedRange(14, 1), QRect(1, 14, 1, 2));
+        QCOMPARE(grid().mergedRange(1, 4), QRect(4, 1, 1, 1));
+        QCOMPARE(grid().fixedCols(), 2);
+        QCOMPARE(grid().colAlignment(1), int(QmGrid::AlignCenterCenter));
+        QCOMPARE(grid().colAlignment(2), int(QmGrid::AlignCenterCenter));
+    }
+
+    // Another instrument: its own entries only; the serial number is a value, never SQL text.
+    void otherInstruments()
+    {
+        w->cmdInst_Click(6);
+        choose(QStringLiteral("SN'2"));
+        QCOMPARE(grid().rows(), 2);
+        QCOMPARE(row(1), expected(1, 400, 6, "Trend"));
+        choose(QStringLiteral("SN3"));
+        QCOMPARE(grid().rows(), 1);
+        QVERIFY(Dialogs::shown().isEmpty());
+    }
+
+    // Unticking a box hides its kind column, also across rebuilds; the export still writes it.
+    void hiddenColumnsAndExport()
+    {
+        w->cmdInst_Click(6);
+        const QStringList captions{"Setting", "Power Event", "Trouble Event", "Interval Trend", "Alarm Event",
+                                   "Alarm Trend", "Calibration", "Bump Test"};
+        const QList<int> columns{9, 2, 3, 4, 5, 6, 7, 8};
+        for (int i = 0; i < 8; ++i) {
+            QCOMPARE(w->chkItem[size_t(i)]->text(), captions[i]);
+            QVERIFY(w->chkItem[size_t(i)]->isChecked());
+            w->chkItem[size_t(i)]->setChecked(false);
+            for (int c = 0; c < 10; ++c)
+                QCOMPARE(grid().colHidden(c), c == columns[i]);
+            w->chkItem[size_t(i)]->setChecked(true);
+        }
+        w->chkItem[0]->setChecked(false);
+        choose(QStringLiteral("SN3"));
+        choose(QStringLiteral("SN1"));
+        QVERIFY(grid().colHidden(9));
+        QCOMPARE(grid().rows(), 18);
+
+        const QString path = QDir::current().filePath(QStringLiteral("summary.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        QCOMPARE(w->cmdSave->text(), QStringLiteral("Export"));
+        QCOMPARE(Dialogs::shown().last().dir, gStartFolder + QStringLiteral("/Time.csv"));
+        QCOMPARE(Dialogs::shown().last().text, QStringLiteral("csv file (*.csv);;All (*.*)"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 18 + 1);  // the heading and 17 rows, each ended by CR LF
+        QCOMPARE(lines[0], QByteArray("No,Date Time,Power Event,Trouble Event,Interval Trend,Alarm Event,Alarm Trend,"
+                                      "Calibration,Bump Test,Setting Event\r"));
+        QCOMPARE(lines[8], (QStringList{"8", at(46), "", "", "CH4(%LEL) ALARM;O2(vol%) WARNING", "", "", "", "", ""}
+                                .join(u',') + u'\r')
+                               .toLatin1());
+        QCOMPARE(lines[9], (QStringList{"9", at(50), "", "", "", "", "", "", "", "Change"}.join(u',') + u'\r').toLatin1());
+        QVERIFY(lines[18].isEmpty());
+        file.close();
+
+        // Cancel writes nothing and says nothing; a file that cannot be written is reported.
+        Dialogs::clearShown();
+        w->cmdSave->click();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(QDir::current().mkdir(QStringLiteral("folder.csv")));
+        Dialogs::queueAnswer(QDir::current().filePath(QStringLiteral("folder.csv")));
+        w->cmdSave->click();
+        QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("message"));
+        QVERIFY(Dialogs::shown().last().text.startsWith(QStringLiteral("folder.csv: ")));
+    }
+};
+
+QTEST_MAIN(TestTimeSummary)
+#include "tst_timesummary.moc"

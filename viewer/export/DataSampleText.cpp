@@ -1,0 +1,60 @@
+#include "viewer/export/DataSampleText.h"
+
+#include <utility>
+
+#include "core/ResourceStrings.h"
+#include "core/VbDate.h"
+
+namespace {
+const QString kLineEnd = QStringLiteral("\r\n");
+}  // namespace
+
+DataSampleText::DataSampleText(const QString &separator, const QString &unitSeparator, SampleLineSink sink)
+    : m_separator(separator), m_unitSeparator(unitSeparator), m_sink(std::move(sink))
+{
+}
+
+void DataSampleText::line(const QStringList &cells)
+{
+    line(cells.join(m_separator));
+}
+
+void DataSampleText::line(const QString &text)
+{
+    if (!m_sink) {
+        m_text += text;
+        m_text += kLineEnd;
+        return;
+    }
+    if (m_written)
+        m_written = m_sink(text);
+}
+
+void DataSampleText::title(const QString &kind)
+{
+    line(QStringLiteral("QM-7T Data Sample (") + kind + u')');
+}
+
+void DataSampleText::property(int label, const QString &value)
+{
+    line({GetResText(label), value});
+}
+
+void DataSampleText::propertyHeading()
+{
+    line({GetResText(5604), GetResText(5605)});
+}
+
+QString DataSampleText::takeText()
+{
+    return std::exchange(m_text, QString());
+}
+
+QString SampleDate(const VbDate &date)
+{
+    const QDateTime dt = date.toDateTime();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
+}

@@ -1,0 +1,124 @@
+#include "viewer/export/EventSampleExport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
+
+#include "core/Database.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "platform/QmGrid.h"
+#include "viewer/SelectedLog.h"
+#include "viewer/export/DataSampleText.h"
+
+namespace {
+// What sets one stored kind apart: its title, its table's columns and how a row becomes cells.
+struct StoredKind {
+    QString title;
+    QStringList headings;  // after "No" and "Date/Time"
+    QString sql;           // the date first, then the columns of the row's cells; RelNo bound
+    std::function<QStringList(const QSqlQuery &)> cells;
+};
+
+QString storedText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QStringList gasEventCells(const QSqlQuery &q)
+{
+    return {storedText(q.value(1)), EventCodeText(q.value(2).toInt())};
+}
+
+bool storedKind(qint32 types, StoredKind &kind)
+{
+    switch (types) {
+    case 5:
+        kind = {QStringLiteral("Alarm Events"), {QStringLiteral("Gas"), QStringLiteral("Event")},
+                QStringLiteral("Select Dates, GasName, Alarm_Type From Alarm_Event Where RelNo = ? "
+                               "Order By Dates DESC, SeqNo DESC"),
+                gasEventCells};
+        return true;
+    case 6:
+        kind = {QStringLiteral("Trouble Events"), {QStringLiteral("Gas/Body"), QStringLiteral("Event")},
+                QStringLiteral("Select Dates, GasName, Alarm_Type From Trouble_Event Where RelNo = ? "
+                               "Order By Dates DESC, SeqNo DESC"),
+                gasEventCells};
+        return true;
+    case 7:
+        kind = {QStringLiteral("Power Events"), {QStringLiteral("Power")},
+                QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
+                [](const QSqlQuery &q) {
+                    return QStringList{DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+                }};
+        return true;
+    case 8:
+        kind = {QStringLiteral("Sensor History"),
+                {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
+                QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory Where RelNo = ? "
+                               "Order By Dates DESC"),
+                [](const QSqlQuery &q) {
+                    return QStringList{storedText(q.value(1)), storedText(q.value(2)), storedText(q.value(3))};
+                }};
+        return true;
+    default: return false;
+    }
+}
+
+bool fail(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+}  // namespace
+
+bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QString &databasePath,
+                        DataSampleText &out, QString *error)
+{
+    StoredKind kind;
+    if (!storedKind(types, kind))
+        return true;
+    SelectedLog log;
+    if (!OpenSelectedLog(databasePath, selection, log, error))
+        return false;
+    if (!log.found)
+        return fail(error, QStringLiteral("The log is no longer stored."));
+
+    out.title(kind.title);
+    out.property(5608, log.serialNo);
+    out.property(5609, log.stationId);
+    out.property(5610, log.userId);
+    out.property(5668, SampleDate(log.dates));
+    out.emptyLine();
+    out.line(QStringList{GetResText(5620), GetResText(5621)} + kind.headings);
+
+    QSqlQuery q(log.db);
+    q.setForwardOnly(true);
+    if (!DbSelect(q, kind.sql, {log.relNo}, error))
+        return false;
+    for (int n = 1; q.next(); ++n) {
+        bool noDate = false;
+        const VbDate date = DbToDate(q.value(0), &noDate);
+        out.line(QStringList{QString::number(n), noDate ? QString() : SampleDate(date)} + kind.cells(q));
+    }
+    if (q.lastError().isValid())
+        return fail(error, q.lastError().text());
+    return true;
+}
+
+void ExportSettingChanges(const QmGrid &summary, const QmGrid &table, DataSampleText &out)
+{
+    constexpr int kColumns = 4;
+    out.title(QStringLiteral("Change Setting Events"));
+    for (int r = 1; r <= 4; ++r)
+        out.line({summary.textMatrix(r, 0), summary.textMatrix(r, 1)});
+    out.emptyLine();
+    for (int r = 0; r < table.rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < kColumns; ++c)
+            cells << table.textMatrix(r, c);
+        out.line(cells);
+    }
+}

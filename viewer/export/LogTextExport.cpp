@@ -1,0 +1,75 @@
+#include "viewer/export/LogTextExport.h"
+
+#include <stdexcept>
+
+#include "browser/BrowseDatasType.h"
+#include "core/Globals.h"
+#include "logs/history/clsHistory.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
+#include "mainwindow/frmMain.h"
+#include "viewer/DataViewer.h"
+#include "viewer/export/DataSampleText.h"
+#include "viewer/export/EventSampleExport.h"
+#include "viewer/export/HistorySampleExport.h"
+#include "viewer/export/SnapshotSampleExport.h"
+#include "viewer/export/TrendSampleExport.h"
+
+namespace {
+// The save dialog's filter that gives each unit a cell of its own, and those after it.
+constexpr int kUnitFilter = 3;
+}  // namespace
+
+bool LogTextStreams(qint32 types)
+{
+    return types == clsInterval::IntervalTypes || types == clsInterval::BarHoleTypes;
+}
+
+bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *error)
+{
+    BrowseDatasType &sel = source.selection;
+    try {
+        switch (sel.Types) {
+        case clsInterval::IntervalTypes:
+        case clsInterval::BarHoleTypes:
+            ExportIntervalTrend(sel.Interval(), sel.Types == clsInterval::BarHoleTypes, source.debug, out);
+            return true;
+        case clsAlarm::AlarmTypes: ExportAlarmTrend(sel.Alarm(), out); return true;
+        case clsHistory::CalibrationTypes:
+        case clsHistory::BumpTypes:
+            ExportHistory(sel.History(), sel.Types == clsHistory::BumpTypes, out);
+            return true;
+        case 5:
+        case 6:
+        case 7:
+        case 8: return ExportStoredEvents(sel.Types, sel, source.databasePath, out, error);
+        case 14: ExportSettingChanges(source.summary, source.table, out); return true;
+        case clsSnapShot::NormalTypes: ExportNormalSnapShot(sel.Snap(), out); return true;
+        case clsSnapShot::BenzeneTypes: ExportBenzeneSelect(sel.Benzene(), out); return true;
+        case clsLeak::LeakTypes: ExportLeakCheck(sel.Leak(), out); return true;
+        default: return true;
+        }
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+        return false;
+    }
+}
+
+void AttachLogTextExport(DataViewer *viewer)
+{
+    viewer->ExportLogText = [viewer](const QString &separator, const SampleLineSink &file, QString *text,
+                                     QString *error) {
+        frmMain *w = viewer->window();
+        BrowseDatasType &sel = viewer->BrowseSelection();
+        const QString unitSeparator = viewer->ExportFilterIndex >= kUnitFilter ? separator : QString();
+        DataSampleText out(separator, unitSeparator, file && LogTextStreams(sel.Types) ? file : SampleLineSink());
+        const LogTextSource source{sel, *w->vfgSummary, *w->vfgBrowse, gDatabasePath, gShowDebugControls};
+        if (!ExportLogText(source, out, error))
+            return false;
+        *text = out.takeText();
+        return out.written();
+    };
+}

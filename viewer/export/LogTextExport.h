@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+class BrowseDatasType;
+class DataSampleText;
+class DataViewer;
+class QmGrid;
+
+// What the export of the log on view reads: the browse selection with its reloaded record, the data
+// viewer's summary sheet and table (a setting change is exported as shown), the database.
+struct LogTextSource {
+    BrowseDatasType &selection;
+    const QmGrid &summary;
+    const QmGrid &table;
+    QString databasePath;
+    bool debug = false;  // the display-unit switches of an interval trend are listed
+};
+
+// Interval trends and bar holes hand their lines to the file as they are made; every other kind
+// builds its text whole.
+bool LogTextStreams(qint32 types);
+// The selection's log as delimited text into out; a kind without an export gives nothing. False with
+// the reason when the log cannot be read.
+bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *error);
+// Lets the data viewer's copy and text export write the selection's log.
+void AttachLogTextExport(DataViewer *viewer);

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <vector>
+
+#include "core/VbDate.h"
+
+// The entries the database holds about one instrument, by serial number, in time order: power on and
+// off, setting changes, trouble events, interval-trend starts, ends and events, alarm events,
+// alarm-trend recordings, calibrations and bump tests. Each entry fills one kind column.
+namespace TimeSummary {
+enum Column : int { No = 0, DateTime = 1, PowerEvent = 2, TroubleEvent = 3, IntervalTrend = 4, AlarmEvent = 5,
+                    AlarmTrend = 6, Calibration = 7, BumpTest = 8, SettingEvent = 9, ColumnCount = 10 };
+
+struct Row {
+    VbDate time;
+    int column = PowerEvent;  // the kind column the entry fills
+    QString text;
+    qint32 colour = 0;        // of the kind cell (red + 256 green + 65536 blue); 0: none of its own
+    bool powerOn = false;     // the whole row from the time column on is painted green
+};
+
+// "No", "Date Time" and the kind columns' headings.
+QStringList Headings();
+// The codes that an interval-trend event shows once for the whole instrument instead of per gas.
+bool IsBodyEventCode(qint32 code);
+// The rows of serialNo, ordered by time; within a second the interval-trend rows first (by their
+// text, descending), then the other kinds, then power off and power on, each kind in the order
+// read. False with the reason when the database cannot be read.
+bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<Row> &rows, QString *error);
+}  // namespace TimeSummary
