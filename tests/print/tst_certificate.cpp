@@ -25,7 +25,6 @@
 #include "logs/history/clsHistorys.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
-#include "platform/Printers.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
 #include "print/CertificateIssue.h"
@@ -33,7 +32,7 @@
 #include "support/DatabaseQueries.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
-#include "support/PdfPrinterChoice.h"
+#include "support/PdfPrint.h"
 #include "support/PdfText.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
@@ -75,6 +74,7 @@ class TestCertificate : public QObject {
     std::unique_ptr<frmMain> w;
     DataViewer *v = nullptr;
     CertificateIssue *issue = nullptr;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
     QString m_pdf;
 
     // Three calibrations, newest first in the table: one of every gas, one of the first two gases
@@ -132,7 +132,7 @@ class TestCertificate : public QObject {
             return d->result();
         });
         if (printer)
-            TestSupport::choosePdfPrinter(m_pdf);
+            m_print->choosePdf();
         v->btnCertificate->trigger();
         v->mnuCertificate->hide();
         Dialogs::clearAnswers();  // what a form left without Print did not ask
@@ -162,8 +162,8 @@ private slots:
         v = w->findChild<DataViewer *>();
         issue = w->findChild<CertificateIssue *>();
         QVERIFY(v && issue);
-        m_pdf = QDir(m_dir.path()).filePath(QStringLiteral("certificate.pdf"));
-        Printers::setPdfFile(m_pdf);
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+        m_pdf = m_print->file;
         storeCalibrations();
         viewHistory(3);
         QCOMPARE(w->vfgBrowse->rows(), 1 + 3 * 3);
@@ -172,7 +172,7 @@ private slots:
 
     void cleanup()
     {
-        Printers::setPdfFile(QString());
+        m_print.reset();
         Dialogs::clearAnswers();
         SetResLanguage(ResLanguage::English);
         w.reset();

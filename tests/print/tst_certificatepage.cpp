@@ -13,10 +13,9 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "platform/Dialogs.h"
-#include "platform/Printers.h"
 #include "print/frmCertificate.h"
 #include "print/frmPrint.h"
-#include "support/PdfPrinterChoice.h"
+#include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
 using TestSupport::PdfPage;
@@ -41,6 +40,7 @@ class TestCertificatePage : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
     QString m_pdf;
 
     // Prints the form as the certificate flow does; the page read back.
@@ -50,7 +50,7 @@ class TestCertificatePage : public QObject {
         p.PrintType = false;
         p.DataType = frmPrint::Certificate;
         p.frmObj = &form;
-        TestSupport::choosePdfPrinter(m_pdf);
+        m_print->choosePdf();
         QString error;
         if (!p.GoPrinter(&error)) {
             qWarning() << "not printed:" << error;
@@ -66,11 +66,11 @@ private slots:
         ResetGlobals();
         SetResLanguage(ResLanguage::English);
         Dialogs::setScripted(true);
-        m_pdf = m_dir.filePath(QStringLiteral("certificate.pdf"));
-        Printers::setPdfFile(m_pdf);
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+        m_pdf = m_print->file;
     }
 
-    void cleanupTestCase() { Printers::setPdfFile(QString()); }
+    void cleanupTestCase() { m_print.reset(); }
 
     // Every heading, row label and the page marker, on one page, whatever the form holds; a gas
     // column with data prints its cells, the empty ones nothing.

@@ -21,12 +21,11 @@
 #include "logs/events/clsTroubleEvents.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
-#include "platform/Printers.h"
 #include "print/frmPrint.h"
 #include "support/DatabaseQueries.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
-#include "support/PdfPrinterChoice.h"
+#include "support/PdfPrint.h"
 #include "support/PdfText.h"
 #include "support/ViewStoredLog.h"
 
@@ -99,6 +98,7 @@ class TestEventReport : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<frmMain> w;
     LogBrowser *b = nullptr;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
     QString m_pdf;
 
     template <class Collection>
@@ -121,7 +121,7 @@ class TestEventReport : public QObject {
         p.SeqNo = seqNo;
         p.ModelName = QStringLiteral("QM-7T");
         p.frmObj = w.get();
-        TestSupport::choosePdfPrinter(m_pdf);
+        m_print->choosePdf();
         return p.GoPrinter(error);
     }
 
@@ -157,15 +157,14 @@ private slots:
         storeKind<clsAlarmEvents>(w->DumpFilePath);
         storeKind<clsTroubleEvents>(w->DumpFilePath);
         storeKind<clsPowerEvents>(w->DumpFilePath);
-        m_pdf = m_dir.filePath(QStringLiteral("events.pdf"));
-        QFile::remove(m_pdf);
-        Printers::setPdfFile(m_pdf);
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+        m_pdf = m_print->file;
         Dialogs::clearShown();
     }
 
     void cleanup()
     {
-        Printers::setPdfFile(QString());
+        m_print.reset();
         Dialogs::clearAnswers();
         w.reset();
         Database::closeAll();
@@ -192,7 +191,7 @@ private slots:
         const qint32 seqNo = firstLog(types);
         const QString why = TestSupport::viewStoredLog(*w, *b, types, seqNo);
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        TestSupport::choosePdfPrinter(m_pdf);
+        m_print->choosePdf();
         w->cmdBrowse[0]->click();
 
         QList<QStringList> expected;

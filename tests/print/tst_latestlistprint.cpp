@@ -11,10 +11,9 @@
 #include "instrument/clsInstrument.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
-#include "platform/Printers.h"
 #include "platform/QmGrid.h"
 #include "support/MainWindowFolder.h"
-#include "support/PdfPrinterChoice.h"
+#include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
 using TestSupport::PdfPage;
@@ -50,6 +49,7 @@ class TestLatestListPrint : public QObject {
 
     QTemporaryDir m_dir;
     std::unique_ptr<frmMain> w;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
     QString m_pdf;
 
     // Instruments calibrated and bump-tested, stored as a download stores them.
@@ -84,7 +84,7 @@ class TestLatestListPrint : public QObject {
         w->cmdInst_Click(3);
         // the view by calibration or test date lists every instrument
         (bump ? w->optBumpHistory : w->optHistory)[1]->click();
-        TestSupport::choosePdfPrinter(m_pdf);
+        m_print->choosePdf();
         (bump ? w->cmdLastBump : w->cmdLastCal)->click();
         return TestSupport::pdfLayout(m_pdf);
     }
@@ -102,15 +102,14 @@ private slots:
         QVERIFY(w);
         w->FirstActivation = false;
         gLimitDays = 30;
-        m_pdf = m_dir.filePath(QStringLiteral("list.pdf"));
-        QFile::remove(m_pdf);
-        Printers::setPdfFile(m_pdf);
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+        m_pdf = m_print->file;
         Dialogs::clearShown();
     }
 
     void cleanup()
     {
-        Printers::setPdfFile(QString());
+        m_print.reset();
         Dialogs::clearAnswers();
         w.reset();
         Database::closeAll();
