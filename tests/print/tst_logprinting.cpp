@@ -25,7 +25,7 @@
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
-#include "support/StoreImageLogs.h"
+#include "support/ImageLogs.h"
 #include "support/ViewStoredLog.h"
 
 class tst_logprinting : public QObject {
