@@ -103,3 +103,9 @@ QString FormatMediumDate(const QDate &d, const QLocale &locale)
 {
     return locale.toString(d, QStringLiteral("dd-MMM-yy"));
 }
+
+QString FormatMediumDateTime(const VbDate &d, const QLocale &locale)
+{
+    const QDateTime t = d.toDateTime();
+    return FormatMediumDate(t.date(), locale) + t.toString(QStringLiteral(" hh:mm:ss"));
+}

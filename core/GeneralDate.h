@@ -35,6 +35,8 @@ private:
 
 // The "Medium Date" form: day, abbreviated month name and two-digit year ("15-Mar-24").
 QString FormatMediumDate(const QDate &d, const QLocale &locale = UserLocale());
+// The "Medium Date" form followed by the time as " hh:nn:ss".
+QString FormatMediumDateTime(const VbDate &d, const QLocale &locale = UserLocale());
 // The two halves on their own.
 QString FormatShortDate(const QDate &d, const QLocale &locale = UserLocale());
 QString FormatLongTime(const QTime &t, const QLocale &locale = UserLocale());

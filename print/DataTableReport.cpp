@@ -25,7 +25,6 @@ struct TableLayout {
     std::vector<double> columns;  // ColumnX from index 0, fractions of the width
     int cells = 0;                 // grid cells per row, from column 0
     std::vector<int> leftColumns;  // data cells aligned left; the others are centred
-    bool pageBreaks = false;
 };
 
 QStringList TrendHeadings(const LogRecord &record)
@@ -48,9 +47,9 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
 {
     switch (print.DataType) {
     case frmPrint::IntervalTrend:
-        return {TrendHeadings(frmPrint::Required(print.IntervalData)), kDefaultColumns, kTrendCells, {}, true};
+        return {TrendHeadings(frmPrint::Required(print.IntervalData)), kDefaultColumns, kTrendCells, {}};
     case frmPrint::AlarmTrend:
-        return {TrendHeadings(frmPrint::Required(print.AlarmData)), kDefaultColumns, kTrendCells, {1}, true};
+        return {TrendHeadings(frmPrint::Required(print.AlarmData)), kDefaultColumns, kTrendCells, {1}};
     case frmPrint::CalibrationHistory:
     case frmPrint::BumpTest:
         return {{GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
@@ -111,7 +110,8 @@ public:
                 t.CurrentX = 0;
                 t.Line(0, t.CurrentY, t.ScaleWidth(), t.CurrentY);
             }
-            if (l.pageBreaks && f.BreakPage(t, j < n))
+            // every kind goes on over pages, so that no row falls off the paper
+            if (f.BreakPage(t, j < n))
                 headings();
         }
     }

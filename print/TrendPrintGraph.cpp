@@ -1,6 +1,5 @@
 #include "print/TrendPrintGraph.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "core/ValueCodes.h"
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
+#include "logs/trend/TrendChangePoints.h"
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
 #include "print/frmPrint.h"
@@ -86,13 +86,6 @@ private:
     bool m_low;
 };
 
-// "Medium Date" and the time, as the bottom title gives the first and the last value.
-QString TitleTime(const VbDate &d)
-{
-    const QDateTime t = d.toDateTime();
-    return FormatMediumDate(t.date()) + t.toString(QStringLiteral(" hh:mm:ss"));
-}
-
 class PrintGraphLoad {
 public:
     PrintGraphLoad(frmPrint &print, const LogRecord &record)
@@ -112,7 +105,7 @@ public:
         for (int c = 0; c < kChannels; ++c)
             channel(c).addSeries(g, QmGrid::vbColor(gGraphColors[size_t(c)]));
         g.setTitleTop(GetResText(5602, {r.header().Names}) + QStringLiteral(" - ") + GetResText(kindCaption));
-        g.setTitleBottom(GetResText(5603, {TitleTime(first), TitleTime(last)}));
+        g.setTitleBottom(GetResText(5603, {FormatMediumDateTime(first), FormatMediumDateTime(last)}));
         g.setFormatX(QStringLiteral("hh:nn:ss"));
     }
 
@@ -141,29 +134,14 @@ void LoadInterval(frmPrint &print, const clsInterval &r)
     PrintGraphLoad load(print, r);
     uclTsmGraph &g = load.g;
     load.prepare(5624, r.DateTimes(0), r.DateTimes(r.DataCount() - 1));
-    const auto reading = [&r](int c, qint32 i) { return float(r.GasValue(c, i).toDouble()); };
-    std::array<float, kChannels> previous;
-    previous.fill(-99.0f);
-    const auto changed = [&](qint32 i) {
-        for (int c = 0; c < kChannels; ++c)
-            if (reading(c, i) != previous[size_t(c)])
-                return true;
-        return false;
-    };
-    const qint32 last = r.DataCount() - 1;
     qint32 n = 0;
-    // A run of equal readings is drawn by its first value and the value before the change.
-    for (qint32 i = 0; i <= last && n <= uclTsmGraph::MaxSamples(); ++i) {
-        if (i != 0 && i != last && !changed(i) && !changed(i + 1))
-            continue;
+    ForEachChangePoint(r, uclTsmGraph::MaxSamples() + 1, [&](qint32 i) {
         g.setValueX(n, r.DateTimes(i));
-        for (int c = 0; c < kChannels; ++c) {
+        for (int c = 0; c < kChannels; ++c)
             if (r.channel(c).Enable)
-                g.setValueY(c, n, load.channel(c).point(reading(c, i)));
-            previous[size_t(c)] = reading(c, i);
-        }
+                g.setValueY(c, n, load.channel(c).point(float(r.GasValue(c, i).toDouble())));
         ++n;
-    }
+    });
     for (int c = 0; c < kMarkedChannels; ++c) {
         int e = 0;
         for (qint32 k = 0; k < r.EventCount() && e < uclTsmGraph::MaxEvents(); ++k) {

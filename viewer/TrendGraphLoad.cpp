@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -23,6 +22,7 @@
 #include "core/ValueCodes.h"
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
+#include "logs/trend/TrendChangePoints.h"
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
@@ -69,13 +69,6 @@ float onMainRange(float v, const LogChannel &c)
     if (!(steps >= -32768 && steps <= 32767))
         return std::numeric_limits<float>::quiet_NaN();
     return float(qint16(steps) * c.Desit);
-}
-
-// "Medium Date" and the time, as the bottom title gives the first and the last sample.
-QString titleTime(const VbDate &d)
-{
-    const QDateTime t = d.toDateTime();
-    return FormatMediumDate(t.date()) + t.toString(QStringLiteral(" hh:mm:ss"));
 }
 
 void setTextColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
@@ -185,7 +178,7 @@ private:
 
     void bottomTitle(const VbDate &first, const VbDate &last)
     {
-        g.setTitleBottom(GetResText(5603, {titleTime(first), titleTime(last)}));
+        g.setTitleBottom(GetResText(5603, {FormatMediumDateTime(first), FormatMediumDateTime(last)}));
     }
 
     // An interval trend by its change points: a run of equal readings is drawn by its ends.
@@ -193,31 +186,15 @@ private:
     {
         series(r, 5624);
         bottomTitle(r.DateTimes(0), r.DateTimes(r.DataCount() - 1));
-        const auto reading = [&r](int c, qint32 k) { return float(r.GasValue(c, k).toDouble()); };
-        std::array<float, kChannels> previous;
-        previous.fill(-99.0f);
-        const auto changed = [&](qint32 k) {
-            for (int c = 0; c < kChannels; ++c)
-                if (reading(c, k) != previous[size_t(c)])
-                    return true;
-            return false;
-        };
         int n = 0;
-        r.setGetOrder(0);
-        for (qint32 o = r.getOrder(); o != 0 && n <= uclTsmGraph::MaxSamples(); o = r.getOrder()) {
-            if (o < 0)
-                continue;
-            const qint32 k = o - 1;
-            if (k != 0 && k != r.DataCount() - 1 && !changed(k) && !changed(k + 1))
-                continue;
+        ForEachChangePoint(r, uclTsmGraph::MaxSamples() + 1, [&](qint32 k) {
             g.setValueX(n, r.DateTimes(k));
             for (int c = 0; c < kChannels; ++c) {
                 const LogChannel &ch = r.channel(c);
-                g.setValueY(c, n, ch.Enable ? plot(reading(c, k), ch) : kGap);
-                previous[size_t(c)] = reading(c, k);
+                g.setValueY(c, n, ch.Enable ? plot(float(r.GasValue(c, k).toDouble()), ch) : kGap);
             }
             ++n;
-        }
+        });
         for (int c = 0; c < kMarkedChannels; ++c) {
             int m = 0;
             for (qint32 k = 0; k < r.EventCount() && m < kMaxMarks; ++k) {

@@ -18,55 +18,14 @@
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
+#include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
 using TestSupport::pdfLayout;
 using TestSupport::pdfPages;
+using TestSupport::PdfPrint;
 
 namespace {
-
-// A PDF printer in a fresh folder, scripted dialogs, and a calling window with its table grid.
-struct PdfPrint {
-    PdfPrint()
-    {
-        file = dir.filePath(QStringLiteral("report.pdf"));
-        Printers::setPdfFile(file);
-        Dialogs::setScripted(true);
-        Dialogs::clearAnswers();
-        Dialogs::clearShown();
-        grid->setObjectName(QStringLiteral("vfgBrowse"));
-    }
-    ~PdfPrint() { Printers::setPdfFile(QString()); }
-
-    // The printer choice answers with the PDF entry.
-    void choosePdf()
-    {
-        Dialogs::onNextModal([this](QDialog *d) {
-            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
-            list->setCurrentIndex(list->findText(Printers::PdfDeviceName(file)));
-            return int(QDialog::Accepted);
-        });
-    }
-    void fillGrid(const QList<QStringList> &rows)
-    {
-        grid->setCols(int(rows.value(0).size()));
-        grid->setRows(int(rows.size()));
-        for (int r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < rows[r].size(); ++c)
-                grid->setTextMatrix(r, c, rows[r][c]);
-    }
-    bool print(frmPrint &p, QString *error = nullptr)
-    {
-        choosePdf();
-        p.frmObj = &window;
-        return p.GoPrinter(error);
-    }
-
-    QTemporaryDir dir;
-    QString file;
-    QWidget window;
-    QmGrid *grid = new QmGrid(&window);
-};
 
 // The words of a page on the line of the first word with this text.
 QStringList lineOf(const TestSupport::PdfPage &page, const QString &text)

@@ -1,0 +1,29 @@
+#include "logs/trend/TrendChangePoints.h"
+
+#include <array>
+
+#include "logs/trend/clsInterval.h"
+
+void ForEachChangePoint(const clsInterval &record, qint32 maxPoints, const std::function<void(qint32)> &point)
+{
+    constexpr int kChannels = 6;
+    const auto reading = [&record](int c, qint32 i) { return float(record.GasValue(c, i).toDouble()); };
+    std::array<float, kChannels> drawn;  // the readings of the last point
+    drawn.fill(-99.0f);
+    const auto changed = [&](qint32 i) {
+        for (int c = 0; c < kChannels; ++c)
+            if (reading(c, i) != drawn[size_t(c)])
+                return true;
+        return false;
+    };
+    const qint32 last = record.DataCount() - 1;
+    qint32 n = 0;
+    for (qint32 i = 0; i <= last && n < maxPoints; ++i) {
+        if (i != 0 && i != last && !changed(i) && !changed(i + 1))
+            continue;
+        point(i);
+        for (int c = 0; c < kChannels; ++c)
+            drawn[size_t(c)] = reading(c, i);
+        ++n;
+    }
+}
