@@ -658,6 +658,18 @@ private slots:
         QVERIFY(qAbs(ret.right() - table.right()) <= 1);
         QVERIFY(qAbs(t.cmdBrowse[2]->geometry().right() + 1 - t.cmdBrowse[3]->geometry().left()) <= 1);
 
+        // In the graph view the IR frame follows its tag in any letter case; another tag leaves it.
+        const struct {
+            const char *tag;
+            bool before, after;
+        } tags[] = {{"true", false, true}, {"FALSE", true, false}, {"", true, true}, {"", false, false}};
+        for (const auto &c : tags) {
+            t.fraIr->setVisible(c.before);
+            t.fraIr->setProperty("Tag", QString::fromLatin1(c.tag));
+            t.Form_Resize();
+            QCOMPARE(!t.fraIr->isHidden(), c.after);
+        }
+
         // Narrower than the minimum: back to 11640 wide, the height kept.
         const int height = t.height();
         t.resize(Twips::toPixelsX(5000), height);
