@@ -7,6 +7,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "mainwindow/frmMain.h"
 #include "print/CertificateIssue.h"
+#include "print/LatestListPrinting.h"
 #include "print/LogPrinting.h"
 #include "viewer/DataTables.h"
 #include "viewer/DataViewer.h"
@@ -30,6 +31,6 @@ void AttachSubsystems(frmMain *window)
     AttachLogPrinting(viewer);
     AttachCertificateIssue(viewer);
     AttachDataTables(window, browser);
-    AttachHistoryPage(window);
+    AttachLatestListPrinting(AttachHistoryPage(window), window);
     AttachTimeSummary(window);
 }

@@ -16,6 +16,7 @@
 #include "platform/QmGrid.h"
 #include "print/CertificateStore.h"
 #include "print/frmCertificate.h"
+#include "print/frmPrint.h"
 #include "viewer/DataViewer.h"
 #include "viewer/WaitCursor.h"
 
@@ -116,10 +117,21 @@ void CertificateIssue::btnCertificate_Click()
 {
     // Dropped at the end: the print window reads it only while it prints.
     const auto form = std::make_unique<frmCertificate>(m_viewer->window());
-    if (!IssueCertificate(*form) || !PrintCertificateForm)
-        return;
+    if (IssueCertificate(*form))
+        printCertificate(*form);
+}
+
+void CertificateIssue::printCertificate(frmCertificate &form)
+{
     WaitCursor wait;
-    PrintCertificateForm(*form);
+    frmPrint print;
+    print.PrintType = false;
+    print.DataType = frmPrint::Certificate;
+    print.frmObj = &form;
+    QString error;
+    // A cancelled printer choice is no failure: the stored certificate can be printed again.
+    if (!print.GoPrinter(&error) && !error.isEmpty())
+        report(error);
 }
 
 bool CertificateIssue::IssueCertificate(frmCertificate &form)

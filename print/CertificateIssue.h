@@ -2,8 +2,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class DataViewer;
 class QmGrid;
 class frmCertificate;
@@ -32,11 +30,10 @@ public:
     // only when it was stored; a failure is reported to the user and stores nothing.
     bool IssueCertificate(frmCertificate &form);
 
-    // Prints the stored certificate from its form. Unset: nothing is printed.
-    std::function<void(frmCertificate &form)> PrintCertificateForm;
-
 private:
     void report(const QString &error);
+    // The print window prints the page from the form.
+    void printCertificate(frmCertificate &form);
 
     DataViewer *m_viewer;
 };

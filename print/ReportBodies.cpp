@@ -19,6 +19,13 @@ void PrintReportBody(frmPrint &print, QmPrinter &target)
         PrintDataTable(print, target);
         return;
     case frmPrint::BarHole: PrintLogSummary(print, target); return;
+    case frmPrint::LatestCalibrationList: PrintLatestCalibrationList(print, target); return;
+    case frmPrint::LatestBumpList: PrintLatestBumpList(print, target); return;
+    case frmPrint::AlarmEvents:
+    case frmPrint::TroubleEvents:
+    case frmPrint::PowerEvents:
+    case frmPrint::SensorHistory: PrintEventReport(print, target); return;
+    case frmPrint::Certificate: PrintCertificate(print, target); return;
     default: throw std::invalid_argument("this report cannot be printed");
     }
 }

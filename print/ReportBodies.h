@@ -11,3 +11,10 @@ void PrintReportBody(frmPrint &print, QmPrinter &target);
 void PrintLogSummary(frmPrint &print, QmPrinter &target);
 // The table of a stored log, copied from the calling window's table grid.
 void PrintDataTable(frmPrint &print, QmPrinter &target);
+// The history page's latest calibration and bump-test lists, copied from its grids.
+void PrintLatestCalibrationList(frmPrint &print, QmPrinter &target);
+void PrintLatestBumpList(frmPrint &print, QmPrinter &target);
+// An event log or the sensor history, read from the database by the log's SeqNo and ModelName.
+void PrintEventReport(frmPrint &print, QmPrinter &target);
+// The calibration certificate, from the certificate form that frmObj holds.
+void PrintCertificate(frmPrint &print, QmPrinter &target);

@@ -2,6 +2,8 @@
 // with a right click on the data viewer's table, the form is completed through the scripted dialog
 // service, and the certificate lands in a real SQLite file.
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,32 +29,23 @@
 #include "platform/Twips.h"
 #include "print/CertificateIssue.h"
 #include "print/frmCertificate.h"
+#include "support/DatabaseQueries.h"
+#include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
 namespace {
-QVariant scalar(const QString &sql, const QVariantList &binds = {})
-{
-    QSqlQuery q(Database::connection(gDatabasePath));
-    if (!DbSelect(q, sql, binds) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-bool exec(const QString &sql, const QVariantList &binds = {})
-{
-    return DbExec(Database::connection(gDatabasePath), sql, binds);
-}
-
 QString counter()
 {
-    return scalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'")).toString();
+    return TestSupport::dbScalar(QStringLiteral("SELECT ADMIN FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'")).toString();
 }
 
 int certificates()
 {
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")).toInt();
+    return TestSupport::dbScalar(QStringLiteral("SELECT COUNT(*) FROM T_CERTIFICATE")).toInt();
 }
 
 QList<Dialogs::Shown> shownOf(const QString &kind)
@@ -72,13 +65,6 @@ QStringList column(const std::array<QLabel *, 5> &labels)
     return out;
 }
 
-// What the print window was handed, read before the form is dropped.
-struct Printed {
-    QString number;
-    QString date;
-    QStringList gases;
-    QString laboName;
-};
 }  // namespace
 
 class TestCertificate : public QObject {
@@ -88,7 +74,8 @@ class TestCertificate : public QObject {
     std::unique_ptr<frmMain> w;
     DataViewer *v = nullptr;
     CertificateIssue *issue = nullptr;
-    QList<Printed> m_printed;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
+    QString m_pdf;
 
     // Three calibrations, newest first in the table: one of every gas, one of the first two gases
     // only, and one whose H2S has a reading before but none after.
@@ -106,15 +93,14 @@ class TestCertificate : public QObject {
             block.entries = calibrations.at(i);
             image.write(0x70000 + 0x100 * i, EncodeHistoryBlock(block));
         }
+        storeImage(image);
+    }
+
+    void storeImage(const MemoryImage &image)
+    {
         QVERIFY(image.save(w->DumpFilePath));
-        clsHistorys logs;
-        logs.setModelName(QStringLiteral("QM-7T"));
-        QVERIFY(logs.ReadBinaryLog(w->DumpFilePath));
-        for (qint32 i = 1; i <= logs.Count(); ++i) {
-            logs.Item(i)->setInstrument(&w->CurrentInstrument());
-            QString error;
-            QVERIFY2(logs.Item(i)->Update(&error), qPrintable(error));
-        }
+        const QString why = TestSupport::storeImageLogs<clsHistorys>(w->DumpFilePath, &w->CurrentInstrument());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     void viewHistory(int types)
@@ -132,9 +118,11 @@ class TestCertificate : public QObject {
         QTest::mouseClick(t->viewport(), button, {}, cell.center());
     }
 
-    // Right-clicks the record's names row and chooses "Report"; fill answers the form.
-    void report(int record, std::function<void(frmCertificate &)> fill)
+    // Right-clicks the record's names row and chooses "Report"; fill answers the form, and the
+    // printer choice takes the PDF printer or, without printer, is cancelled.
+    void report(int record, std::function<void(frmCertificate &)> fill, bool printer = true)
     {
+        QFile::remove(m_pdf);
         v->mnuCertificate->hide();
         rightClick(3 * record + 1, 3);
         QVERIFY(v->mnuCertificate->isVisible());
@@ -143,9 +131,14 @@ class TestCertificate : public QObject {
             fill(*qobject_cast<frmCertificate *>(d));
             return d->result();
         });
+        if (printer)
+            m_print->choosePdf();
         v->btnCertificate->trigger();
         v->mnuCertificate->hide();
+        Dialogs::clearAnswers();  // what a form left without Print did not ask
     }
+
+    QString printed() const { return TestSupport::pdfPages(m_pdf).join(u'\n'); }
 
     static void type(frmCertificate &f, const QString &laboName, const QString &executor)
     {
@@ -169,11 +162,8 @@ private slots:
         v = w->findChild<DataViewer *>();
         issue = w->findChild<CertificateIssue *>();
         QVERIFY(v && issue);
-        m_printed.clear();
-        issue->PrintCertificateForm = [this](frmCertificate &f) {
-            m_printed << Printed{f.lblNumber_val->text(), f.lblDate_val->text(), column(f.lblGas),
-                                 frmCertificate::Text(f.txtLABO_NAME)};
-        };
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+        m_pdf = m_print->file;
         storeCalibrations();
         viewHistory(3);
         QCOMPARE(w->vfgBrowse->rows(), 1 + 3 * 3);
@@ -182,6 +172,7 @@ private slots:
 
     void cleanup()
     {
+        m_print.reset();
         Dialogs::clearAnswers();
         SetResLanguage(ResLanguage::English);
         w.reset();
@@ -229,8 +220,8 @@ private slots:
         QCOMPARE(q.value(4).toString(), QStringLiteral("O'Brien Lab"));
         QCOMPARE(q.value(5).toString(), QStringLiteral("line one\r\nline two"));
         QCOMPARE(q.value(6).toString(), QStringLiteral("J. D'Arc"));
-        QCOMPARE(m_printed.size(), 1);
-        QCOMPARE(m_printed[0].number, guid + "-1");
+        QVERIFY(printed().contains(guid + "-1"));
+        QVERIFY(printed().contains(QStringLiteral("O'Brien Lab")));
 
         // The second record: only the gases with a result, the latest texts, the next number.
         report(1, [&](frmCertificate &f) {
@@ -244,6 +235,7 @@ private slots:
         });
         QCOMPARE(counter(), QStringLiteral("2"));
         QCOMPARE(certificates(), 2);
+        QVERIFY(printed().contains(guid + "-2"));
 
         // The first record again: its own number and texts; new texts replace them.
         report(0, [&](frmCertificate &f) {
@@ -254,11 +246,10 @@ private slots:
         });
         QCOMPARE(counter(), QStringLiteral("2"));
         QCOMPARE(certificates(), 2);
-        QCOMPARE(scalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = 1")).toString(),
+        QCOMPARE(TestSupport::dbScalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = 1")).toString(),
                  QStringLiteral("Second Lab"));
-        QCOMPARE(m_printed.size(), 3);
-        QCOMPARE(m_printed[2].number, guid + "-1");
-        QCOMPARE(m_printed[2].laboName, QStringLiteral("Second Lab"));
+        QVERIFY(printed().contains(guid + "-1"));
+        QVERIFY(printed().contains(QStringLiteral("Second Lab")));
         QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
     }
 
@@ -285,11 +276,32 @@ private slots:
         });
         QCOMPARE(certificates(), 0);
         QCOMPARE(counter(), QStringLiteral("0"));
-        QVERIFY(m_printed.isEmpty());
+        QVERIFY(!QFile::exists(m_pdf));
         report(0, [](frmCertificate &f) {
             QVERIFY(f.lblNumber_val->text().endsWith(QLatin1String("-1")));
             QVERIFY(frmCertificate::Text(f.txtLABO_NAME).isEmpty());
         });
+    }
+
+    // Print pressed, the printer choice cancelled: the certificate is kept with its number, and
+    // asking again for the record prints it under that number.
+    void printerChoiceCancelled()
+    {
+        report(0, [](frmCertificate &f) {
+            type(f, QStringLiteral("Lab"), QStringLiteral("Me"));
+            f.cmdPrint->click();
+        }, false);
+        QVERIFY(!QFile::exists(m_pdf));
+        QCOMPARE(counter(), QStringLiteral("1"));
+        QCOMPARE(certificates(), 1);
+        report(0, [](frmCertificate &f) {
+            QVERIFY(f.lblNumber_val->text().endsWith(QLatin1String("-1")));
+            QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("Lab"));
+            f.cmdPrint->click();
+        });
+        QVERIFY(printed().contains(gDatabaseGuid + "-1"));
+        QCOMPARE(counter(), QStringLiteral("1"));
+        QVERIFY(shownOf(QStringLiteral("message")).isEmpty());
     }
 
     // A database that cannot number or store the certificate: the reason is shown and nothing of the
@@ -314,19 +326,19 @@ private slots:
         QFETCH(QString, during);
         QFETCH(bool, formShown);
         if (!before.isEmpty())
-            QVERIFY(exec(before));
+            QVERIFY(TestSupport::dbExec(before));
         const QString counterBefore = counter();
         const int rowsBefore = certificates();
         bool shown = false;
         report(0, [&](frmCertificate &f) {
             shown = true;
             if (!during.isEmpty())
-                QVERIFY(exec(during));
+                QVERIFY(TestSupport::dbExec(during));
             f.cmdPrint->click();
         });
         QCOMPARE(shown, formShown);
         QCOMPARE(shownOf(QStringLiteral("message")).size(), 1);
-        QVERIFY(m_printed.isEmpty());
+        QVERIFY(!QFile::exists(m_pdf));
         QCOMPARE(certificates(), rowsBefore);
         if (during.isEmpty())
             QCOMPARE(counter(), counterBefore);
@@ -373,12 +385,7 @@ private slots:
         bump.header = FourGasHeader(VbDate::fromParts(2024, 5, 4, 10, 0, 0));
         bump.entries = {{0x70, 50, 48, 1, 0}};
         image.write(0x90000, EncodeHistoryBlock(bump));
-        QVERIFY(image.save(w->DumpFilePath));
-        clsHistorys logs;
-        logs.setModelName(QStringLiteral("QM-7T"));
-        QVERIFY(logs.ReadBinaryLog(w->DumpFilePath) && logs.Count() == 1);
-        logs.Item(1)->setInstrument(&w->CurrentInstrument());
-        QVERIFY(logs.Item(1)->Update());
+        storeImage(image);
         viewHistory(10);
         rightClick(1, 3);
         QVERIFY(!v->mnuCertificate->isVisible());

@@ -10,7 +10,8 @@ QString run(const QStringList &args)
     p.start(QStringLiteral("pdftotext"), args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // Ligatures of the printed face (ff, fi) read as their letters, as a reader sees them.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 QString unescape(QString t)

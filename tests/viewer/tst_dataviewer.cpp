@@ -39,6 +39,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/DatabaseQueries.h"
+#include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
@@ -50,19 +52,6 @@ QStringList rowTexts(const QmGrid *grid, int row)
     for (int c = 0; c < grid->cols(); ++c)
         cells << grid->textMatrix(row, c);
     return cells;
-}
-
-QVariant scalar(const QString &sql, const QVariantList &binds = {})
-{
-    QSqlQuery q(Database::connection(gDatabasePath));
-    if (!DbSelect(q, sql, binds) || !q.next())
-        return QVariant();
-    return q.value(0);
-}
-
-bool exec(const QString &sql, const QVariantList &binds)
-{
-    return DbExec(Database::connection(gDatabasePath), sql, binds);
 }
 
 QList<Dialogs::Shown> messages()
@@ -87,7 +76,7 @@ class TestDataViewer : public QObject {
 
     qint32 firstLog(int types)
     {
-        return scalar(QStringLiteral("Select Min(SeqNo) From Log_head Where Types = ?"), {types}).toInt();
+        return TestSupport::dbScalar(QStringLiteral("Select Min(SeqNo) From Log_head Where Types = ?"), {types}).toInt();
     }
 
     // Chooses the log in the browse list and presses "View Data".
@@ -101,15 +90,8 @@ class TestDataViewer : public QObject {
     template <class Collection>
     void storeKind(const QString &image)
     {
-        Collection logs;
-        logs.setModelName(QStringLiteral("QM-7T"));
-        QVERIFY(logs.ReadBinaryLog(image));
-        for (qint32 i = 1; i <= logs.Count(); ++i) {
-            auto *record = logs.Item(i);
-            record->setInstrument(&w->CurrentInstrument());
-            QString error;
-            QVERIFY2(record->Update(&error), qPrintable(error));
-        }
+        const QString why = TestSupport::storeImageLogs<Collection>(image, &w->CurrentInstrument());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     // Six series of ten samples, as the trend graph's loading leaves them.
@@ -286,7 +268,7 @@ private slots:
         QCOMPARE(period[1], FormatGeneralDate(record.GasBaseInfo(5).toDate()));
         QVERIFY(!record.GasBaseInfo(4).toDate().isEmptyDate());
         QCOMPARE(rowTexts(s, 2),
-                 (QStringList{"Serial No.", scalar(QStringLiteral("Select SerialNo From Log_head Where SeqNo = ?"),
+                 (QStringList{"Serial No.", TestSupport::dbScalar(QStringLiteral("Select SerialNo From Log_head Where SeqNo = ?"),
                                                    {firstLog(types)}).toString()}));
     }
 
@@ -296,7 +278,7 @@ private slots:
         const qint32 seqNo = firstLog(1);
         // Edge cases the stored log lacks: a lunch break, the A-1H flag, a low-range maximum, a point
         // below minus a tenth of the upper limit.
-        QVERIFY(exec(QStringLiteral("Update Log_head Set LunchBreak = 1, AH1 = 1, Gas1LoFlag = 32, Gas1Full_l = 10,"
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set LunchBreak = 1, AH1 = 1, Gas1LoFlag = 32, Gas1Full_l = 10,"
                                     " Gas1Point_l = 1, Gas1Unit_l = 'ppm', Gas1Max = 5, Gas3Warning = -60"
                                     " Where SeqNo = ?"),
                      {seqNo}));
@@ -383,7 +365,7 @@ private slots:
         QCOMPARE(s->textMatrix(13, 0), QStringLiteral("TWA "));
         // Sampling 2 makes it an interval trend by caption (the browser files it elsewhere, so the
         // selection is named here).
-        QVERIFY(exec(QStringLiteral("Update Log_head Set Sampling = 2 Where SeqNo = ?"), {seqNo}));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Sampling = 2 Where SeqNo = ?"), {seqNo}));
         w->cmdDetail->click();
         QCOMPARE(caption(), QStringLiteral("Data View(Interval Trend)"));
     }

@@ -1,0 +1,189 @@
+// An event log or the sensor history on paper: the log's identity from its Log_head row, then one
+// numbered row per stored event, newest first, read straight from the kind's table.
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <array>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
+#include "logs/LogStore.h"
+#include "platform/QmPrinter.h"
+#include "print/ReportBodies.h"
+#include "print/frmPrint.h"
+
+namespace {
+constexpr std::array<double, 7> kColumns{0.02, 0.10, 0.25, 0.45, 0.65, 0.90, 1.00};
+
+struct EventKind {
+    qint32 dataType;
+    const char *table;
+    QStringList headings;                   // after "No" and "Date/Time"
+    std::vector<int> centredColumns;        // data rows; the others left
+    std::vector<int> centredColumnsLater;   // on pages after the first
+};
+
+const EventKind *kindOf(qint32 dataType)
+{
+    static const std::vector<EventKind> kinds{
+        {frmPrint::AlarmEvents, "Alarm_Event", {QStringLiteral("Gas"), QStringLiteral("Event")}, {0}, {0, 2}},
+        {frmPrint::TroubleEvents, "Trouble_Event", {QStringLiteral("Gas/Body"), QStringLiteral("Event")}, {0}, {0, 2}},
+        {frmPrint::PowerEvents, "Power_Event", {QStringLiteral("Power")}, {0}, {0}},
+        {frmPrint::SensorHistory, "SensorHistory",
+         {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")}, {0, 4}, {0, 4}},
+    };
+    for (const EventKind &k : kinds)
+        if (k.dataType == dataType)
+            return &k;
+    return nullptr;
+}
+
+void fail(const QString &why)
+{
+    throw std::runtime_error(why.toStdString());
+}
+
+QString dateText(const QVariant &value)
+{
+    bool isNull = false;
+    const VbDate date = DbToDate(value, &isNull);
+    return isNull ? QString() : FormatGeneralDate(date);
+}
+
+// The cells after the row number and the date of one stored event.
+QStringList eventCells(qint32 dataType, const QSqlQuery &q)
+{
+    switch (dataType) {
+    case frmPrint::PowerEvents:
+        return {DbToBool(q.value(QStringLiteral("Power_Type"))) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+    case frmPrint::SensorHistory:
+        return {q.value(QStringLiteral("SensorNo")).toString(), q.value(QStringLiteral("GasName")).toString(),
+                q.value(QStringLiteral("FullScale")).toString()};
+    default: {
+        bool ok = false;
+        const qlonglong code = q.value(QStringLiteral("Alarm_Type")).toLongLong(&ok);
+        if (!ok || code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max())
+            fail(QStringLiteral("an event code that is no number: %1").arg(q.value(QStringLiteral("Alarm_Type")).toString()));
+        return {q.value(QStringLiteral("GasName")).toString(), EventCodeText(qint32(code))};
+    }
+    }
+}
+
+class EventPrint {
+public:
+    EventPrint(frmPrint &print, QmPrinter &target) : f(print), t(target) {}
+
+    void run()
+    {
+        for (size_t i = 0; i < kColumns.size(); ++i)
+            f.ColumnX[i] = float(kColumns[i] * t.ScaleWidth());
+        f.ColumnAlign.fill(3);
+        t.ForeColor = QColor(0, 0, 0);
+        blankRows(2);
+        const EventKind *kind = kindOf(f.DataType);
+        if (!kind)
+            return;
+        QSqlDatabase db;
+        QString error;
+        if (!OpenLogDatabase(gDatabasePath, db, &error))
+            fail(error);
+        const qint32 logNo = header(db);
+        const std::vector<QStringList> rows = events(db, *kind, logNo);
+        if (rows.empty())
+            return;
+        headings(*kind);
+        align(kind->centredColumns);
+        f.PrintRule(t);
+        const size_t last = rows.size() - 1;
+        for (size_t j = 0; j <= last; ++j) {
+            f.PrintTableRow(t, rows[j]);
+            if (f.BreakPage(t, j < last)) {
+                headings(*kind);
+                align(kind->centredColumnsLater);
+                f.PrintRule(t);
+            }
+        }
+    }
+
+private:
+    void blankRows(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            f.PrintTableRow(t, {QString()});
+    }
+
+    // The identity block; the log's number for its events.
+    qint32 header(QSqlDatabase db)
+    {
+        QSqlQuery q(db);
+        QString error;
+        if (!DbSelect(q,
+                      QStringLiteral("SELECT SeqNo, SerialNo, StationID, UserID, Dates FROM Log_head "
+                                     "WHERE SeqNo = ? AND Model = ?"),
+                      {f.SeqNo, f.ModelName}, &error))
+            fail(error);
+        if (!q.next())
+            fail(QStringLiteral("%1 %2: no stored log").arg(f.ModelName).arg(f.SeqNo));
+        for (int c = 0; c < 3; ++c)
+            f.ColumnAlign[size_t(c)] = 1;
+        f.PrintTableRow(t, {GetResText(5604), QString(), GetResText(5605)});
+        for (int c = 0; c < 3; ++c)
+            f.ColumnAlign[size_t(c)] = 0;
+        f.PrintRule(t);
+        blankRows(1);
+        f.PrintTableRow(t, {GetResText(5608), QString(), q.value(1).toString()});
+        f.PrintTableRow(t, {GetResText(5609), QString(), q.value(2).toString()});
+        f.PrintTableRow(t, {GetResText(5610), QString(), q.value(3).toString()});
+        f.PrintTableRow(t, {GetResText(5668), QString(), dateText(q.value(4))});
+        blankRows(2);
+        return q.value(0).toInt();
+    }
+
+    std::vector<QStringList> events(QSqlDatabase db, const EventKind &kind, qint32 logNo)
+    {
+        QSqlQuery q(db);
+        QString error;
+        if (!DbSelect(q,
+                      QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC")
+                          .arg(QLatin1String(kind.table)),
+                      {logNo}, &error))
+            fail(error);
+        std::vector<QStringList> rows;
+        while (q.next()) {
+            QStringList row{QString::number(rows.size() + 1), dateText(q.value(QStringLiteral("Dates")))};
+            row << eventCells(kind.dataType, q);
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    }
+
+    void headings(const EventKind &kind)
+    {
+        QStringList texts{GetResText(5620), GetResText(5621)};
+        texts << kind.headings;
+        f.ColumnAlign.fill(1);
+        f.PrintTableRow(t, texts);
+    }
+
+    void align(const std::vector<int> &centred)
+    {
+        f.ColumnAlign.fill(0);
+        for (int c : centred)
+            f.ColumnAlign[size_t(c)] = 1;
+    }
+
+    frmPrint &f;
+    QmPrinter &t;
+};
+}  // namespace
+
+void PrintEventReport(frmPrint &print, QmPrinter &target)
+{
+    EventPrint(print, target).run();
+}

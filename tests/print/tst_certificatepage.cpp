@@ -1,0 +1,198 @@
+// The certificate page printed from a filled certificate form on the PDF printer and read back: the
+// ruled bands, the text fields split into the lines their bands offer, and the alignment option.
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "platform/Dialogs.h"
+#include "print/frmCertificate.h"
+#include "print/frmPrint.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
+
+using TestSupport::PdfPage;
+using TestSupport::PdfWord;
+
+namespace {
+const PdfWord *findWord(const PdfPage &page, const QString &text)
+{
+    for (const PdfWord &w : page.words)
+        if (w.text == text)
+            return &w;
+    return nullptr;
+}
+
+double centre(const PdfWord &w)
+{
+    return (w.xMin + w.xMax) / 2;
+}
+}  // namespace
+
+class TestCertificatePage : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
+    QString m_pdf;
+
+    // Prints the form as the certificate flow does; the page read back.
+    PdfPage print(frmCertificate &form)
+    {
+        frmPrint p;
+        p.PrintType = false;
+        p.DataType = frmPrint::Certificate;
+        p.frmObj = &form;
+        m_print->choosePdf();
+        QString error;
+        if (!p.GoPrinter(&error)) {
+            qWarning() << "not printed:" << error;
+            return {};
+        }
+        const auto pages = TestSupport::pdfLayout(m_pdf);
+        return pages.size() == 1 ? pages.front() : PdfPage();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ResetGlobals();
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+        m_pdf = m_print->file;
+    }
+
+    void cleanupTestCase() { m_print.reset(); }
+
+    // Every heading, row label and the page marker, on one page, whatever the form holds; a gas
+    // column with data prints its cells, the empty ones nothing.
+    void frameAndLabels()
+    {
+        frmCertificate form;
+        form.lblGas[0]->setText(QStringLiteral("CH4(%LEL)"));
+        form.lblGasRange[0]->setText(QStringLiteral("0-100%LEL"));
+        form.lblResult[0]->setText(QStringLiteral("PASS"));
+        form.lblNumber_val->setText(QStringLiteral("GUID-7"));
+        const PdfPage page = print(form);
+        QStringList words;
+        for (const PdfWord &w : page.words)
+            words << w.text;
+        const QString all = words.join(u' ');
+        for (const char *text : {"CALIBRATION REPORT", "ISSUE DATE", "LABORATORY NAME", "LABORATORY ADDRESS",
+                                 "REPORT NUMBER", "GAS DETECTOR DATA", "STANDARD OR REGULATION USED", "TRACEABILITY",
+                                 "CALIBRATION RESULT", "ENVIRONMENTAL CONDITIONS", "OBSERVATIONS", "EXECUTOR",
+                                 "Serial", "Manufacturer", "Model", "Station ID", "User ID", "GAS CH4(%LEL)",
+                                 "Range", "0-100%LEL",
+                                 "Reading before calibration", "Result PASS", "GUID-7", "1/1"})
+            QVERIFY2(all.contains(QLatin1String(text)), text);
+        QCOMPARE(words.count(QStringLiteral("PASS")), 1);
+        // The title is centred on the page, above the frame.
+        const PdfWord *title = findWord(page, QStringLiteral("CALIBRATION"));
+        const PdfWord *issue = findWord(page, QStringLiteral("ISSUE"));
+        QVERIFY(title && issue && title->yMax < issue->yMin);
+        const PdfWord *report = findWord(page, QStringLiteral("REPORT"));
+        QVERIFY(qAbs((title->xMin + report->xMax) / 2 - page.width / 2) < 20);
+    }
+
+    // Which lines a text field prints: a short text one line, a longer one split at its line breaks
+    // (those of the three- and five-line fields only within 61 characters) or after 59 characters,
+    // and no more lines than its band offers.
+    void fieldLines_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        const QString a59(59, u'a');
+        QTest::newRow("59 characters") << "txtTRACE" << a59 << QStringList{a59};
+        QTest::newRow("60 characters") << "txtTRACE" << a59 + "b" << QStringList{a59, "b"};
+        QTest::newRow("two lines") << "txtLABO_NAME" << "abc\r\ndef" << QStringList{"abc", "def"};
+        QTest::newRow("long first line of a two-line field")
+            << "txtLABO_NAME" << QString(65, u'a') + "\r\n" + "bbb" << QStringList{QString(65, u'a'), "bbb"};
+        QTest::newRow("break beyond 61 characters")
+            << "txtTRACE" << a59 + QString(10, u'b') + "\r\nccc\r\nddd"
+            << QStringList{a59, QString(10, u'b'), "ccc"};
+        QTest::newRow("empty last line") << "txtENV" << "abc\r\n" << QStringList{"abc"};
+        QTest::newRow("five lines at most")
+            << "txtOBSERV"
+            << a59 + QString(59, u'b') + QString(59, u'c') + QString(59, u'd') + QString(59, u'e') + QString(105, u'f')
+            << QStringList{a59, QString(59, u'b'), QString(59, u'c'), QString(59, u'd'), QString(59, u'e')};
+    }
+    void fieldLines()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        frmCertificate form;
+        auto *box = form.findChild<QTextEdit *>(field);
+        QVERIFY(box);
+        frmCertificate::setText(box, text);
+        const PdfPage page = print(form);
+        static const QRegularExpression ours(QStringLiteral("^[a-f]+$"));
+        std::vector<PdfWord> printed;
+        for (const PdfWord &w : page.words)
+            if (ours.match(w.text).hasMatch())
+                printed.push_back(w);
+        std::sort(printed.begin(), printed.end(), [](const PdfWord &l, const PdfWord &r) { return l.yMin < r.yMin; });
+        QStringList got;
+        for (const PdfWord &w : printed)
+            got << w.text;
+        QCOMPARE(got, lines);
+        // Lines follow one another at one step, left-aligned at one edge.
+        for (size_t k = 2; k < printed.size(); ++k)
+            QVERIFY(qAbs((printed[k].yMin - printed[k - 1].yMin) - (printed[1].yMin - printed[0].yMin)) < 0.5);
+        for (const PdfWord &w : printed)
+            QVERIFY(qAbs(w.xMin - printed.front().xMin) < 0.5);
+    }
+
+    // "Left" starts the text fields at the content column's edge; "Center" centres each line on the
+    // column, where the report number stands; the identity values stay where they are.
+    void alignment_data()
+    {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("Left") << true;
+        QTest::newRow("Center") << false;
+    }
+    void alignment()
+    {
+        QFETCH(bool, left);
+        frmCertificate form;
+        form.lblNumber_val->setText(QStringLiteral("NUMBER-1"));
+        form.lblSerial_val->setText(QStringLiteral("SN0001"));
+        frmCertificate::setText(form.txtLABO_NAME, QStringLiteral("lab"));
+        frmCertificate::setText(form.txtOBSERV, QString(59, u'x') + QStringLiteral("\r\nobs"));
+        form.txtEXEC->setText(QStringLiteral("executor"));
+        if (left)
+            form.optLeft->click();
+        else
+            form.optCenter->click();
+        const PdfPage page = print(form);
+        const PdfWord *number = findWord(page, QStringLiteral("NUMBER-1"));
+        const PdfWord *serialLabel = findWord(page, QStringLiteral("Serial"));
+        const PdfWord *serial = findWord(page, QStringLiteral("SN0001"));
+        QVERIFY(number && serialLabel && serial);
+        for (const QString &text : {QStringLiteral("lab"), QString(59, u'x'), QStringLiteral("obs")}) {
+            const PdfWord *w = findWord(page, text);
+            QVERIFY2(w, qPrintable(text));
+            if (left)
+                QVERIFY(qAbs(w->xMin - serialLabel->xMin) < 0.5);
+            else
+                QVERIFY(qAbs(centre(*w) - centre(*number)) < 1);
+        }
+        QVERIFY(serial->xMin > serialLabel->xMax);
+        const PdfWord *executor = findWord(page, QStringLiteral("executor"));
+        QVERIFY(executor);
+        // Left: just inside the executor column; centred: further right, in its middle.
+        QCOMPARE(executor->xMin < centre(*number), left);
+    }
+};
+
+QTEST_MAIN(TestCertificatePage)
+#include "tst_certificatepage.moc"
