@@ -591,7 +591,7 @@ private slots:
         QCOMPARE(table().cols(), 10);
         QCOMPARE(table().rows(), 3);
         QCOMPARE(row(0).mid(0, 5), (QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)"}));
-        QCOMPARE(row(1).mid(4), (QStringList{"10 %LEL", "20.9 vol%", "-----", "*****", "-----", row(1).at(9)}));
+        QCOMPARE(row(1).mid(4), (QStringList{"10 %LEL", "20.9 vol%", "-----", "*****", "-----", "25.0 \u00B0C"}));
         QCOMPARE(row(2).mid(0, 4), (QStringList{"", "", "", ""}));
         QCOMPARE(row(2).mid(4, 3), (QStringList{"STEL", "WARNING", "-----"}));
         QCOMPARE(table().cellBackColor(2, 4), rgb(255, 192, 192));

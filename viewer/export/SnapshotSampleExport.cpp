@@ -2,7 +2,6 @@
 
 #include "core/GasFormat.h"
 #include "core/GasTitle.h"
-#include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/snapshot/clsLeak.h"
@@ -17,21 +16,11 @@ constexpr int kBenzeneMode = 4;  // a concentration reading; the other benzene m
 constexpr int kLeakSecondChannel = 3;
 
 constexpr int kTemperature = 5;
-constexpr int kTemperatureDecimals = 1;
 
 // A reading in the range its status byte flags.
 QString snapReading(const LogRecord &record, int channel, float value, int status)
 {
     return ReadingText(value, ChannelRangeOf(record, channel, false), (status & kLowRangeFlag) != 0);
-}
-
-// The temperature channel has no stored settings: tenths of a degree, no range to exceed.
-QString temperatureReading(float value)
-{
-    const QString text = ReadingToText(value, kTemperatureDecimals);
-    bool number = false;
-    ParseSingle(text, &number);
-    return number ? text + QStringLiteral(" \u00B0C") : text;
 }
 
 void head(const SnapShotLog &record, int kindText, DataSampleText &out)
@@ -75,7 +64,7 @@ void ExportNormalSnapShot(const clsSnapShot &record, DataSampleText &out)
         QStringList status{QString(), QString(), QString(), QString()};
         for (int c = 0; c < kChannels; ++c) {
             const int flags = int(record.GasEvent(c, r));
-            reading << (c == kTemperature ? temperatureReading(record.GasValue(c, r))
+            reading << (c == kTemperature ? SnapTemperatureText(record.GasValue(c, r))
                                           : snapReading(record, c, record.GasValue(c, r), flags));
             status << ReadingToText(StatusFlagsToCode(qint16(flags)),
                                     int(record.GasListInfo(c, ListInfo::Point).toDouble()));
