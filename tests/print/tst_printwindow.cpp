@@ -274,6 +274,23 @@ private slots:
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
     }
 
+    // A printer that cannot take the document (here a PDF file in a folder that does not exist)
+    // is a failure the caller hears of.
+    void printerFailure()
+    {
+        PdfPrint t;
+        t.file = t.dir.filePath(QStringLiteral("missing/report.pdf"));
+        Printers::setPdfFile(t.file);
+        clsSettingEvent record;
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;
+        p.SettingData = &record;
+        QString error;
+        QVERIFY(!t.print(p, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(t.file));
+    }
+
     // A long trend table goes on over pages, each with the header and the headings; no page ends
     // in headings without rows.
     void trendTablePages()
