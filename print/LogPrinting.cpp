@@ -10,7 +10,7 @@ void AttachLogPrinting(DataViewer *viewer)
     viewer->PrintLog = [viewer](bool graphPrintout, QString *error) {
         BrowseDatasType &sel = viewer->BrowseSelection();
         frmPrint print;
-        print.PrintType = graphPrintout && sel.Types != frmPrint::BarHole;
+        print.PrintType = graphPrintout;  // the viewer asks for a bar hole's report, never its graph
         print.UnitIR = viewer->IrRangeCode;
         print.DataType = sel.Types;
         print.SeqNo = sel.SeqNo;
