@@ -23,6 +23,16 @@ State &state()
 
 QString Printers::PdfDeviceName(const QString &file) { return QStringLiteral("PDF: ") + file; }
 
+QString Printers::AskPdfDeviceName() { return QStringLiteral("PDF file"); }
+
+namespace {
+QString pdfEntry()
+{
+    const QString file = state().pdf;
+    return file.isEmpty() ? Printers::AskPdfDeviceName() : Printers::PdfDeviceName(file);
+}
+}  // namespace
+
 void Printers::setPdfFile(const QString &file)
 {
     State &s = state();
@@ -36,8 +46,7 @@ QString Printers::pdfFile() { return state().pdf; }
 QStringList Printers::DeviceNames()
 {
     QStringList names = QPrinterInfo::availablePrinterNames();
-    if (!state().pdf.isEmpty())
-        names << PdfDeviceName(state().pdf);
+    names << pdfEntry();
     return names;
 }
 
@@ -51,9 +60,7 @@ QString Printers::CurrentDeviceName()
     if (s.currentSet)
         return s.current;
     const QString system = QPrinterInfo::defaultPrinterName();
-    if (!system.isEmpty() || s.pdf.isEmpty())
-        return system;
-    return PdfDeviceName(s.pdf);
+    return system.isEmpty() ? pdfEntry() : system;
 }
 
 bool Printers::SetCurrent(int index)

@@ -3,15 +3,17 @@
 #include <QStringList>
 
 // The installed printers as the program lists them, and the program's current printer.
-// The list is the system's printers (QPrinterInfo) in its order; when a PDF printer is set up
-// (setPdfFile, or the environment variable QM7T_PDF_PRINTER naming a file), one more entry prints
-// into that file, so that a machine without a printer can still print. Without any system
-// printer the PDF entry is the current printer at start.
+// The list is the system's printers (QPrinterInfo) in its order and one more entry that prints into
+// a PDF file, so that a machine without a printer can still print: into the file that setPdfFile or
+// the environment variable QM7T_PDF_PRINTER names, or else into a file the user names when the
+// job starts. Without any system printer the PDF entry is the current printer at start.
 namespace Printers {
 
 // The PDF entry's device name for a file.
 QString PdfDeviceName(const QString &file);
-// Sets up the PDF entry (an empty file removes it) and makes the current printer unset again.
+// The PDF entry's device name when no file is set up: the file is asked for at each job.
+QString AskPdfDeviceName();
+// Sets up the PDF entry's file (empty: asked for at each job) and makes the current printer unset again.
 void setPdfFile(const QString &file);
 QString pdfFile();
 

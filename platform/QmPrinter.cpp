@@ -16,10 +16,14 @@ constexpr double kTwipsPerInch = 1440.0;
 constexpr int kDotsPerInch = 600;
 }  // namespace
 
-QmPrinter::QmPrinter(const QString &deviceName) : m_deviceName(deviceName)
+QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_deviceName(deviceName)
 {
-    const QString pdf = Printers::pdfFile();
-    if (!pdf.isEmpty() && deviceName == Printers::PdfDeviceName(pdf)) {
+    const QString fixed = Printers::pdfFile();
+    const bool asked = deviceName == Printers::AskPdfDeviceName();
+    const QString pdf = asked ? pdfFile : fixed;
+    if (asked && pdf.isEmpty())
+        throw PrintFailure("no file named for the PDF printer");
+    if (asked || (!fixed.isEmpty() && deviceName == Printers::PdfDeviceName(fixed))) {
         // Written beside the target and moved over it only when the document ends.
         m_pdfTarget = QFileInfo(pdf).absoluteFilePath();
         m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));

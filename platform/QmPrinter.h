@@ -24,7 +24,8 @@ public:
 class QmPrinter {
 public:
     // Opens the printer of that device name; fails (PrintFailure) when there is no such printer.
-    explicit QmPrinter(const QString &deviceName);
+    // The PDF entry that asks for its file prints into pdfFile.
+    explicit QmPrinter(const QString &deviceName, const QString &pdfFile = QString());
     ~QmPrinter();
     QmPrinter(const QmPrinter &) = delete;
     QmPrinter &operator=(const QmPrinter &) = delete;

@@ -18,6 +18,17 @@
 #include "print/TrendPrintGraph.h"
 #include "print/frmSetPrinter.h"
 
+namespace {
+// Beside the program, named after the report's title.
+QString proposedPdfFile()
+{
+    QString folder = gStartFolder;
+    if (!folder.isEmpty() && !folder.endsWith(u'/'))
+        folder += u'/';
+    return folder + QStringLiteral("QM-7T Data Logger.pdf");
+}
+}  // namespace
+
 frmPrint::frmPrint(QWidget *parent)
     : QWidget(parent), tsmPrint(new uclTsmGraph(this)), cmdPrint(new QPushButton(QStringLiteral("Print"), this))
 {
@@ -70,9 +81,18 @@ bool frmPrint::cmdPrint_Click(QString *error)
         Form_Unload();
         return false;
     }
+    QString pdfFile;
+    if (Printers::CurrentDeviceName() == Printers::AskPdfDeviceName()) {
+        pdfFile = Dialogs::saveFileName(this, Printers::AskPdfDeviceName(), proposedPdfFile(),
+                                        QStringLiteral("PDF (*.pdf)"));
+        if (pdfFile.isEmpty()) {
+            Form_Unload();
+            return false;
+        }
+    }
     bool printed = false;
     try {
-        QmPrinter printer(Printers::CurrentDeviceName());
+        QmPrinter printer(Printers::CurrentDeviceName(), pdfFile);
         const bool landscape =
             DataType == LatestCalibrationList || DataType == NormalSnapshot || DataType == LatestBumpList;
         printer.setOrientation(landscape ? 2 : 1);  // a printer that refuses keeps its own

@@ -62,7 +62,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
-    // Cancel, a closed dialog and OK without a printer print nothing and report no failure.
+    // Cancel and a closed dialog print nothing and report no failure.
     void noPrinterChosen()
     {
         PdfPrint t;
@@ -79,17 +79,35 @@ private slots:
         const auto shown = Dialogs::shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Printer List"));
+    }
 
-        if (!QPrinterInfo::availablePrinterNames().isEmpty())
-            QSKIP("this machine has printers");
+    // Without a file set up, the PDF entry asks for one as the job starts: no name prints nothing,
+    // a name gets the printout.
+    void pdfEntryAsksForItsFile()
+    {
+        PdfPrint t;
         Printers::setPdfFile(QString());
-        Dialogs::onNextModal([](QDialog *d) {
-            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
-            return list->count() == 0 && list->currentIndex() == -1 ? int(QDialog::Accepted) : -1;
-        });
-        QVERIFY(!p.GoPrinter(&error));
-        QVERIFY(error.isEmpty());
-        QCOMPARE(Dialogs::shown().last().answer.toInt(), int(QDialog::Accepted));
+        QVERIFY(Printers::DeviceNames().endsWith(Printers::AskPdfDeviceName()));
+        const QString named = t.dir.filePath(QStringLiteral("named.pdf"));
+        for (const QString &answer : {QString(), named}) {
+            clsSettingEvent record;
+            frmPrint p;
+            p.DataType = frmPrint::SettingChanges;
+            p.SettingData = &record;
+            p.frmObj = &t.window;
+            Dialogs::onNextModal([](QDialog *d) {
+                auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+                list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
+                return int(QDialog::Accepted);
+            });
+            Dialogs::queueAnswer(answer);
+            QString error;
+            QCOMPARE(p.GoPrinter(&error), !answer.isEmpty());
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("save"));
+            QCOMPARE(QFile::exists(named), !answer.isEmpty());
+        }
+        QVERIFY(!pdfPages(named).isEmpty());
     }
 
     // The printer choice lists the printers and preselects the current one; OK as it opens takes it.
