@@ -83,7 +83,8 @@ bool frmPrint::cmdPrint_Click(QString *error)
     }
     QString pdfFile;
     if (Printers::CurrentDeviceName() == Printers::AskPdfDeviceName()) {
-        pdfFile = Dialogs::saveFileName(this, Printers::AskPdfDeviceName(), proposedPdfFile(),
+        // Over the calling window: the print window itself is never shown.
+        pdfFile = Dialogs::saveFileName(frmObj, Printers::AskPdfDeviceName(), proposedPdfFile(),
                                         QStringLiteral("PDF (*.pdf)"));
         if (pdfFile.isEmpty()) {
             Form_Unload();
