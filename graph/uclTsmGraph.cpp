@@ -264,6 +264,16 @@ QColor uclTsmGraph::BackColor() const { return picGraph->BackColor(); }
 
 void uclTsmGraph::setBackColor(const QColor &color) { picGraph->setBackColor(color); }
 
+void uclTsmGraph::ShowWhole()
+{
+    setZoom(1);
+    setMinX(0);
+    setMaxX(0);
+    setMinY(0);
+    setMaxY(0);
+    Refresh();
+}
+
 void uclTsmGraph::Refresh()
 {
     m_forceRedraw = true;

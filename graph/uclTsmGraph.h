@@ -150,6 +150,8 @@ public:
     void setAutoRedraw(bool on) { m_autoRedraw = on; }
     // Redraws everything now, also with AutoRedraw false.
     void Refresh();
+    // Zoom 1 with both axes ranged from the data, then Refresh: how a freshly loaded graph is shown.
+    void ShowWhole();
     void Cls();
     // The picture box; its image() is what the hosts copy or save.
     GraphPicture *Picture() const { return picGraph; }

@@ -114,12 +114,7 @@ public:
     void finish(qint32 points)
     {
         g.setSampleCount(qint16(points));
-        g.setZoom(1);
-        g.setMinX(0);
-        g.setMaxX(0);
-        g.setMinY(0);
-        g.setMaxY(0);
-        g.Refresh();
+        g.ShowWhole();
     }
 
     uclTsmGraph &g;

@@ -258,12 +258,7 @@ private:
         v.cmbBrowse->setCurrentIndex(0);
         if (v.zoomChosen)
             v.zoomChosen();
-        g.setZoom(1);
-        g.setMinX(0);
-        g.setMaxX(0);
-        g.setMinY(0);
-        g.setMaxY(0);
-        g.Refresh();
+        g.ShowWhole();
         v.irRangeUpdating = true;
         v.optIr[v.irRangeCode == kIrLel ? 0 : 1]->setChecked(true);
         v.irRangeUpdating = false;

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class clsInstrument;
+#include "logs/LogBatchStore.h"
 
 namespace TestSupport {
 // Every log of a kind in the memory image at path, parsed and stored as a download stores it.
@@ -13,13 +13,6 @@ QString storeImageLogs(const QString &path, clsInstrument *instrument)
     logs.setModelName(QStringLiteral("QM-7T"));
     if (!logs.ReadBinaryLog(path))
         return QStringLiteral("%1: not read").arg(path);
-    for (qint32 i = 1; i <= logs.Count(); ++i) {
-        auto *record = logs.Item(i);
-        record->setInstrument(instrument);
-        QString error;
-        if (!record->Update(&error))
-            return error.isEmpty() ? QStringLiteral("log %1 not stored").arg(i) : error;
-    }
-    return QString();
+    return StoreLogs(logs, instrument).join(u'\n');
 }
 }  // namespace TestSupport

@@ -24,7 +24,6 @@
 #include "imagebuilder/TrendImageBytes.h"
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
-#include "logs/LogBatchStore.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsInterval.h"
@@ -34,6 +33,7 @@
 #include "platform/Printers.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
+#include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfText.h"
 #include "viewer/DataViewer.h"
@@ -117,11 +117,8 @@ class TestTrendSearch : public QObject {
     template <class Collection>
     void storeKind(const QString &imagePath)
     {
-        Collection c;
-        c.setModelName(kModel);
-        QVERIFY(c.ReadBinaryLog(imagePath));
-        const QStringList failures = StoreLogs(c, &m_instrument);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
+        const QString why = TestSupport::storeImageLogs<Collection>(imagePath, &m_instrument);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
     QVariant scalar(const QString &sql, const QVariantList &binds = {})
