@@ -11,17 +11,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "ChangingIntervalTrend.h"
 #include "browser/BrowseDatasType.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
-#include "imagebuilder/ImageScenarios.h"
-#include "imagebuilder/MemoryImage.h"
 #include "instrument/clsInstrument.h"
-#include "logs/LogBatchStore.h"
-#include "logs/trend/clsInterval.h"
-#include "logs/trend/clsIntervals.h"
-#include "logs/trend/modTrendFile.h"
 #include "platform/QmGrid.h"
 #include "support/DataFolders.h"
 #include "support/LogTables.h"
@@ -46,35 +41,16 @@ bool prepareLog(const QString &folder, qint32 &seqNo)
         std::fprintf(stderr, "database: %s\n", qPrintable(error));
         return false;
     }
-    MemoryImage image;
-    FindImageScenario(QStringLiteral("interval-linear"))->build(image);
-    const QString imagePath = QDir(folder).filePath(QStringLiteral("QM7T.DAT"));
-    if (!image.save(imagePath))
-        return false;
     clsInstrument instrument;
-    clsIntervals logs;
-    logs.setModelName(QStringLiteral("QM-7T"));
-    logs.ReadBinaryLog(imagePath);
-    const QStringList failures = StoreLogs(logs, &instrument);
-    if (logs.Count() < 1 || !failures.isEmpty()) {
-        std::fprintf(stderr, "store: %s\n", qPrintable(failures.join(u'\n')));
+    QString names;
+    VbDate start;
+    if (!storeChangingIntervalTrend(folder, kPoints, instrument, names, start))
         return false;
-    }
-    clsInterval &first = *logs.Item(1);
     QSqlQuery q(Database::connection(gDatabasePath));
-    if (!DbSelect(q, QStringLiteral("Select SeqNo From Log_head Where Names = ?"), {first.GasBaseInfo(0).toString()}, &error)
-        || !q.next())
+    if (!DbSelect(q, QStringLiteral("Select SeqNo From Log_head Where Names = ?"), {names}, &error) || !q.next())
         return false;
     seqNo = q.value(0).toInt();
-    TrendFile file;
-    if (!file.open(first.TrendFilePath(), &error))
-        return false;
-    file.reserveRecords(kPoints);
-    const VbDate start = first.GasBaseInfo(2).toDate();
-    for (int k = 0; k < kPoints; ++k)
-        file.PutTrendRecord(k + 1, start.addSeconds(10 * k),
-                            {float(k % 100), 20.9f - float(k % 3) / 10, float(k % 7), -101, -101, 25});
-    return file.close(&error);
+    return true;
 }
 }  // namespace
 

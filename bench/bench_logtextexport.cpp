@@ -16,18 +16,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "ChangingIntervalTrend.h"
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
-#include "imagebuilder/MemoryImage.h"
-#include "imagebuilder/ImageScenarios.h"
 #include "instrument/clsInstrument.h"
-#include "logs/LogBatchStore.h"
-#include "logs/trend/clsInterval.h"
-#include "logs/trend/clsIntervals.h"
-#include "logs/trend/modTrendFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "support/MainWindowFolder.h"
@@ -47,30 +42,9 @@ qint64 median(std::vector<qint64> v)
 // that change at every point and an alarm event every kEventEvery points.
 bool storeLog(clsInstrument &instrument)
 {
-    MemoryImage image;
-    FindImageScenario(QStringLiteral("interval-linear"))->build(image);
-    const QString path = QDir(gStartFolder).filePath(QStringLiteral("QM7T.DAT"));
-    if (!image.save(path))
-        return false;
-    clsIntervals logs;
-    logs.setModelName(QStringLiteral("QM-7T"));
-    logs.ReadBinaryLog(path);
-    const QStringList failures = StoreLogs(logs, &instrument);
-    if (logs.Count() < 1 || !failures.isEmpty()) {
-        std::fprintf(stderr, "store: %s\n", qPrintable(failures.join(u'\n')));
-        return false;
-    }
-    clsInterval &first = *logs.Item(1);
-    QString error;
-    TrendFile file;
-    if (!file.open(first.TrendFilePath(), &error))
-        return false;
-    file.reserveRecords(kPoints);
-    const VbDate start = first.GasBaseInfo(2).toDate();
-    for (int k = 0; k < kPoints; ++k)
-        file.PutTrendRecord(k + 1, start.addSeconds(10 * k),
-                            {float(k % 100), 20.9f - float(k % 3) / 10, float(k % 7), -101, -101, 25});
-    if (!file.close(&error))
+    QString names, error;
+    VbDate start;
+    if (!storeChangingIntervalTrend(gStartFolder, kPoints, instrument, names, start))
         return false;
     QSqlDatabase db = Database::connection(gDatabasePath);
     DbTransaction tx(db);
