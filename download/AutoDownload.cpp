@@ -61,7 +61,7 @@ void DownloadWorkflow::RunAutoDownload()
             ok = false;
         if (ok && gAutoRemoveData) {
             pauseTicks(20);
-            if (link().BodyDataClear()) {
+            if (downloadsOnDisk() && link().BodyDataClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
                 link().AddLog(GetResText(5557));
             } else {

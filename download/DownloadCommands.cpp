@@ -1,10 +1,12 @@
 // The download page's commands: complete download, information, log data, data clear, power off;
 // the locking of the buttons around them, the clock check and the restart after a power off.
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <cmath>
 
+#include "core/DiskSync.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
@@ -163,7 +165,9 @@ void DownloadWorkflow::clearLoggerData()
     } else {
         AppendLogLine(GetResText(5433), LogColors::Step);
         setWaitCursor(true);
-        if (link().BodyDataClear()) {
+        if (!downloadsOnDisk()) {
+            AppendLogLine(GetResText(5435), LogColors::Failure);
+        } else if (link().BodyDataClear()) {
             AppendLogLine(GetResText(5434), LogColors::Step);
         } else {
             AppendLogLine(GetResText(5435), LogColors::Failure);
@@ -173,6 +177,18 @@ void DownloadWorkflow::clearLoggerData()
     setWaitCursor(false);
     UnlockDownloadButtons();
     clockCheck();
+}
+
+bool DownloadWorkflow::downloadsOnDisk()
+{
+    // The trend files and the memory image are written without a sync of their own; the database
+    // syncs its commits.
+    QString error;
+    if (SyncFolders({gDataFolder, QFileInfo(m_w.DumpFilePath).absolutePath(), QFileInfo(gDatabasePath).absolutePath()},
+                    &error))
+        return true;
+    link().AddLog(error + QStringLiteral("\r\n"));
+    return false;
 }
 
 void DownloadWorkflow::powerOff()

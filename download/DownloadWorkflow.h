@@ -95,6 +95,9 @@ private:
     bool runImports();
     void completeDownload();
     void clearLoggerData();
+    // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that
+    // fails the reason goes to the serial log and the memory must not be cleared.
+    bool downloadsOnDisk();
     void powerOff();
     void clockCheck();
     void logCancelled();

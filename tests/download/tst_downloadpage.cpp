@@ -272,6 +272,36 @@ private slots:
         QVERIFY(p.serialLog().contains(QLatin1String("---Auto Power OFF Finished---")));
     }
 
+    // Data Clear by hand after a download: the memory is cleared only once the download's files could
+    // be put on the disk.
+    void dataClearWaitsForTheDownloadOnDisk()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+
+        // a data folder its file system cannot be asked to sync: no clear
+        const QString dataFolder = gDataFolder;
+        QFile blocker(p.file(QStringLiteral("not a folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        gDataFolder = blocker.fileName();
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        gDataFolder = dataFolder;
+        QVERIFY(p.paneHas(red(5435)));
+        QVERIFY(!p.paneHas(green(5434)));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QVERIFY(p.serialLog().contains(QDir::toNativeSeparators(blocker.fileName())));
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+    }
+
     void irdaErrorsThatMatterAreShown()
     {
         Program p;

@@ -1,0 +1,39 @@
+#include "core/DiskSync.h"
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+bool SyncFolders(const QStringList &folders, QString *error)
+{
+    QList<dev_t> synced;
+    for (const QString &folder : folders) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            continue;
+        struct stat st {};
+        // one file system is synced once, whichever of its folders names it
+        bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
+        const bool done = ok && synced.contains(st.st_dev);
+        if (ok && !done)
+            ok = ::syncfs(fd) == 0;
+        const int code = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(code)));
+            return false;
+        }
+        if (!done)
+            synced << st.st_dev;
+    }
+    return true;
+}
