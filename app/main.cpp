@@ -7,10 +7,12 @@
 #include "core/SingleInstance.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/QmFrameStyle.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setStyle(new QmFrameStyle);
 
     // One running copy per program folder; the second leaves everything as it is.
     SingleInstance instance(QDir::currentPath());

@@ -1,0 +1,93 @@
+#include "platform/QmFrameStyle.h"
+
+#include <QGroupBox>
+#include <QPainter>
+#include <QStyleOptionGroupBox>
+#include <qdrawutil.h>
+
+#include "platform/Twips.h"
+
+namespace {
+// The caption starts where a frame's controls start, and keeps this much of the line clear either side.
+constexpr double CaptionIndentTwips = 120;
+constexpr int CaptionGap = 2;
+
+bool isPlainFrame(const QStyleOptionGroupBox *box)
+{
+    return box && !(box->subControls & QStyle::SC_GroupBoxCheckBox) && !(box->features & QStyleOptionFrame::Flat);
+}
+
+bool isPlainFrame(const QWidget *widget)
+{
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    return box && !box->isCheckable() && !box->isFlat();
+}
+
+// In the frame's own coordinates, left to right.
+QRect captionRect(const QRect &frame, const QFontMetrics &fm, const QString &text)
+{
+    return {frame.left() + Twips::toPixelsX(CaptionIndentTwips), frame.top(),
+            fm.size(Qt::TextShowMnemonic, text).width(), fm.height()};
+}
+}  // namespace
+
+QRect QmFrameStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                                   const QWidget *widget) const
+{
+    const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !isPlainFrame(box))
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    const QRect r = box->rect;
+    const int h = box->fontMetrics.height();
+    switch (sub) {
+    case SC_GroupBoxFrame: return r.adjusted(0, h / 2, 0, 0);
+    case SC_GroupBoxContents: return r.adjusted(2, h, -2, -2);
+    case SC_GroupBoxLabel: return visualRect(box->direction, r, captionRect(r, box->fontMetrics, box->text));
+    default: return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+}
+
+void QmFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                      const QWidget *widget) const
+{
+    const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !isPlainFrame(box)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    if (box->subControls & SC_GroupBoxFrame) {
+        QStyleOptionFrame frame;
+        frame.QStyleOption::operator=(*box);
+        frame.features = box->features;
+        frame.lineWidth = box->lineWidth;
+        frame.midLineWidth = box->midLineWidth;
+        frame.rect = proxy()->subControlRect(control, option, SC_GroupBoxFrame, widget);
+        proxy()->drawPrimitive(PE_FrameGroupBox, &frame, painter, widget);
+    }
+    if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
+        QStyleOptionGroupBox caption(*box);
+        caption.subControls = SC_GroupBoxLabel;
+        QProxyStyle::drawComplexControl(control, &caption, painter, widget);
+    }
+}
+
+void QmFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                 const QWidget *widget) const
+{
+    if (element != PE_FrameGroupBox || !isPlainFrame(widget)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // The rect is the border's own; the caption lies over its top line, so the line leaves it clear.
+    const QString title = static_cast<const QGroupBox *>(widget)->title();
+    QRegion line(option->rect);
+    if (!title.isEmpty()) {
+        const QRect whole = widget->rect();
+        const QRect caption = visualRect(option->direction, whole, captionRect(whole, option->fontMetrics, title));
+        line -= caption.adjusted(-CaptionGap, 0, CaptionGap, 0);
+    }
+    painter->save();
+    painter->setClipRegion(line, Qt::IntersectClip);
+    qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
+    painter->restore();
+}

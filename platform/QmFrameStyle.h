@@ -1,0 +1,20 @@
+#pragma once
+#include <QProxyStyle>
+
+// Captioned frames as the window designs assume them: the border starts at half the caption's
+// height, so the top line runs through the middle of the caption, which is drawn over the line on
+// the window's background. The designs place a frame's first controls just under its caption; a
+// border drawn below the caption would run through them. Checkable and flat frames stay as the
+// base style draws them.
+class QmFrameStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    QmFrameStyle() = default;  // over the platform's default style
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override;
+};
