@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "core/GasFormat.h"
+#include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "download/DueDates.h"
@@ -19,7 +20,11 @@ const QString kNoValue = QStringLiteral("-----");
 
 QString channelTitle(const clsInstrument &inst, int c)
 {
-    return GasTitleText(inst.gasName(c), inst.GasUnit(c), inst.GasFullScale(c), inst.GasPoint(c));
+    // A log's instrument holds a blank gas name as the blank-name placeholder: still no gas.
+    QString name = inst.gasName(c);
+    if (name == BlankIdText(QString(), IdFolder))
+        name.clear();
+    return GasTitleText(name, inst.GasUnit(c), inst.GasFullScale(c), inst.GasPoint(c));
 }
 
 // A channel-4 value with its low-range flag set uses the low range's decimals.

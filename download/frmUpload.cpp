@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/SerialLogFiles.h"
@@ -75,7 +77,14 @@ void frmUpload::sizeWindow()
 {
     const double label = Twips::fromPixelsY(lblUpload->sizeHint().height());
     const double width = Twips::fromPixelsX(288) + 240;
-    const double height = Twips::fromPixelsY(64) + (cmdUpload->isVisibleTo(this) ? 2.6 : 2.0) * label;
+    const double animation = Twips::fromPixelsY(64);
+    double height = animation + 2.0 * label;
+    if (cmdUpload->isVisibleTo(this)) {
+        // 0.6 of a text line is too little for a button on most styles: grow until the button
+        // gets its own height below the text line (the margins of Form_Resize around it).
+        const double button = Twips::fromPixelsY(cmdUpload->sizeHint().height());
+        height = std::max(animation + 2.6 * label, animation + label + button + 240);
+    }
     resize(Twips::toPixelsX(width), Twips::toPixelsY(height));
     if (const QScreen *screen = this->screen()) {
         const QRect area = screen->geometry();

@@ -35,11 +35,14 @@ public:
     PrintChannel(const LogChannel &channel, qint16 unitIR) : c(channel), m_low(unitIR == kLel) {}
 
     // The value drawn for a reading: at most the full scale in use, rounded to the decimals it is
-    // shown with; no data and every status code are a gap.
+    // shown with; no data and every status code are a gap. No data is tested first: a channel not in
+    // use has a full scale of -101, which its -101 readings would otherwise reach.
     float point(float v) const
     {
+        if (v <= -101)
+            return kGap;
         float limit = c.Full;
-        if (v > -101 && DualRange(c)) {
+        if (DualRange(c)) {
             if (m_low) {
                 limit = c.Full_l;
             } else {
@@ -48,8 +51,6 @@ public:
         }
         if (v >= limit)
             return limit;
-        if (v <= -101)
-            return kGap;
         int decimals = c.Point;
         if (DualRange(c))
             decimals = m_low ? c.Point_l : c.Point;
@@ -102,8 +103,11 @@ public:
         g.setFont(bold);
         g.setDrawLineWidth(gPrintLineWidths[0]);
         g.setScaleLineWidth(gPrintLineWidths[1]);
-        for (int c = 0; c < kChannels; ++c)
+        // A channel not in use keeps its series slot but is not drawn, as in the viewer.
+        for (int c = 0; c < kChannels; ++c) {
             channel(c).addSeries(g, QmGrid::vbColor(gGraphColors[size_t(c)]));
+            g.setSampleVisible(c, r.channel(c).Enable);
+        }
         g.setTitleTop(GetResText(5602, {r.header().Names}) + QStringLiteral(" - ") + GetResText(kindCaption));
         g.setTitleBottom(GetResText(5603, {FormatMediumDateTime(first), FormatMediumDateTime(last)}));
         g.setFormatX(QStringLiteral("hh:nn:ss"));

@@ -42,18 +42,27 @@ private slots:
         QVERIFY(!w.isVisible());
     }
 
-    void windowWithCancelIsTallerByPointSixLabels()
+    // Without Cancel: the animation's 64 pixels and two text lines. With it the window grows by at
+    // least 0.6 lines, and enough that the button gets its full height under the text line.
+    void windowMakesRoomForTheCancelButton()
     {
         frmUpload w;
         gBusyState = BusyIdle;
         w.showModeless();
         const int without = w.height();
+        const int label = w.lblUpload->sizeHint().height();
+        QVERIFY(qAbs(without - (64 + 2.0 * label)) <= 1.0);
         w.Unload();
         gBusyState = BusyLogDownload;
         w.showModeless();
-        const int with = w.height();
-        const int label = w.lblUpload->sizeHint().height();
-        QVERIFY(qAbs((with - without) - 0.6 * label) <= 1.0);
+        QVERIFY(w.height() - without >= 0.6 * label - 1.0);
+        const QRect button = w.cmdUpload->geometry();
+        QVERIFY2(button.height() >= w.cmdUpload->sizeHint().height(),
+                 qPrintable(QStringLiteral("Cancel is %1 px high").arg(button.height())));
+        QVERIFY(button.top() >= w.lblUpload->geometry().bottom());
+        QVERIFY(button.bottom() < w.height());
+        QCOMPARE(w.amnUpload->height(), 64);
+        QCOMPARE(w.lblUpload->height(), label);
     }
 
     void cancelActsOnceAndStaysReadableAfterUnload()

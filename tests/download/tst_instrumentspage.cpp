@@ -133,6 +133,22 @@ private slots:
         QCOMPARE(cal->textMatrix(5, 2), ReadingToText(inst.CalibBefore(3), 0));  // not treated as disabled
     }
 
+    // A log's instrument names a channel without a gas "*" (loaded from a blank name), with the
+    // log's -101 full scale and a blank unit: its rows read as a channel without a gas.
+    void sampleDataChannelWithoutAGas()
+    {
+        clsInstrument inst;
+        defineChannels(inst);
+        inst.setgasName(3, QStringLiteral("*"));
+        inst.setGasFullScale(3, -101);
+        inst.setGasUnit(3, QStringLiteral(" "));
+        InstrumentsPage page(controls());
+        page.ShowInstrumentInfo(inst, {true, 0, QStringLiteral("QM-7T"), nullptr});
+        for (QmGrid *grid : {cal, bump, sensor})
+            QCOMPARE(grid->textMatrix(5, 0), QStringLiteral("----(---)"));
+        QCOMPARE(cal->textMatrix(4, 0), QStringLiteral("H2S(30ppm)"));
+    }
+
     void remainingDaysRoundHalvesToEven()
     {
         const VbDate now = VbDate::fromParts(2024, 5, 1, 12, 0, 0);

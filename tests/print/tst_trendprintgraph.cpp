@@ -220,6 +220,58 @@ private slots:
         QCOMPARE(g.EventVisible(1000), marked);
     }
 
+    // A channel not in use (no name, full scale -101, no readings) is left out of the printout as the
+    // viewer leaves it out: no line and no scale, neither from its -101 readings nor from a range
+    // made up without readings.
+    void channelsNotInUse_data()
+    {
+        QTest::addColumn<int>("dataType");
+        QTest::newRow("interval") << int(frmPrint::IntervalTrend);
+        QTest::newRow("alarm") << int(frmPrint::AlarmTrend);
+    }
+    void channelsNotInUse()
+    {
+        QFETCH(int, dataType);
+        clsInterval interval;
+        clsAlarm alarm;
+        const auto fill = [](auto &r, auto setValue) {
+            setGasChannel(r, 0, QStringLiteral("H2S"), 30, 1, QStringLiteral("ppm"));
+            r.header().Names = QStringLiteral("tr0001");
+            r.setDataCount(40);
+            for (int i = 0; i < 40; ++i) {
+                r.setDateTimes(i, kStart.addSeconds(10 * i));
+                for (int c = 0; c < 6; ++c)
+                    setValue(r, c, i, c == 0 ? float(i % 5) + 12 : -101.0f);
+            }
+        };
+        if (dataType == frmPrint::IntervalTrend)
+            fill(interval, [](clsInterval &r, int c, int i, float v) { r.setGasValue(c, i, v); });
+        else
+            fill(alarm, [](clsAlarm &r, int c, int i, float v) { r.setValue(c, i, v); });
+        TestSupport::PdfPrint t;
+        frmPrint p;
+        p.DataType = dataType;
+        p.PrintType = true;
+        p.IntervalData = &interval;
+        p.AlarmData = &alarm;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const auto pages = TestSupport::pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        QStringList scale;
+        for (const auto &w : pages[0].words)
+            if (w.yMin > 0.4 * pages[0].height && w.text.contains(QLatin1Char('.')))
+                scale << w.text;
+        QVERIFY(scale.contains(QStringLiteral("12.0")));  // the H2S scale
+        for (const QString &made : {QStringLiteral("-101.0"), QStringLiteral("-10.1"), QStringLiteral("0.1")})
+            QVERIFY2(!scale.contains(made), qPrintable(scale.join(QLatin1Char(' '))));
+        const uclTsmGraph &g = *p.tsmPrint;
+        for (int c = 0; c < 6; ++c)
+            QCOMPARE(g.SampleVisible(c), c == 0);
+        if (dataType == frmPrint::AlarmTrend)
+            QCOMPARE(g.valueY(1, 3), kGap);  // a -101 reading is no data, whatever the full scale
+    }
+
     // The printout: the header and the property sheet above, the graph in its box from 40 % to
     // 85 % of the page.
     void graphOnPaper()
