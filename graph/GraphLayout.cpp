@@ -35,6 +35,27 @@ int tickCount(const SeriesRecord &r)
     return std::isfinite(k) && k > 0 && k <= 1000 ? static_cast<int>(k) : 0;
 }
 
+// The series' format for its scale labels, with the decimals its step needs (up to three) so that
+// neighbouring labels differ: a step of 0.7 under "#0" would print 0, 1, 1, 2, ...
+QString labelFormat(const SeriesRecord &r)
+{
+    const QString &format = r.FormatY;
+    const bool digitsOnly = std::all_of(format.begin(), format.end(), [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('.') || c == QLatin1Char(',');
+    });
+    if (format.isEmpty() || !digitsOnly || r.YStep == 0)
+        return format;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    const int shown = dot < 0 ? 0 : static_cast<int>(format.size() - dot - 1);
+    int needed = 0;
+    for (double step = std::fabs(static_cast<double>(r.YStep)); needed < 3 && std::fabs(step - std::round(step)) > 1e-3;
+         step *= 10)
+        ++needed;
+    if (needed <= shown)
+        return format;
+    return (dot < 0 ? format + QLatin1Char('.') : format) + QString(needed - shown, QLatin1Char('0'));
+}
+
 void printAt(GraphSurface &s, double x, double y, const QString &text)
 {
     s.CurrentX = x;
@@ -162,9 +183,10 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
                                                                       : s.TextWidth(r.Name);
         printAt(s, R - nameWidth, nameTop, r.Name);
         printAt(s, R - s.TextWidth(r.Unit), bottom + 1.5 * L, r.Unit);
+        const QString format = labelFormat(r);
         for (int n = 0; n <= ticks; ++n) {
             const float v = static_cast<float>(n) * r.YStep + r.MinY;
-            const QString label = FormatNumberPattern(v, r.FormatY);
+            const QString label = FormatNumberPattern(v, format);
             printAt(s, R - s.TextWidth(label), g.yPos(v, i) - L / 2, label);
         }
         edge += kLabelColumn;

@@ -126,6 +126,30 @@ QString pdfText(const QString &file)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Draws the graph into the print window's box on a PDF page, with fresh automatic Y ranges;
+// drawn(page width, page height) runs while the drawing's layout is in force.
+void printGraph(uclTsmGraph &g, const QString &file, const std::function<void(float, float)> &drawn)
+{
+    QPdfWriter pdf(file);
+    pdf.setResolution(600);
+    QPainter painter(&pdf);
+    painter.setFont(QFont(QStringLiteral("Sans"), 9));
+    const float page = float(pdf.width() * 1440.0 / pdf.resolution());
+    const float height = float(pdf.height() * 1440.0 / pdf.resolution());
+    g.setDrawLineWidth(3);
+    g.setScaleLineWidth(2);
+    g.setDrawObj(&painter);
+    g.setSetDrawLeft(page * 0.02f);
+    g.setSetDrawTop(height * 0.4f);
+    g.setSetDrawWidth(page * 0.95f);
+    g.setSetDrawHeight(height * 0.45f);
+    for (int s = 0; s < g.SampleDataCount(); ++s)
+        g.setMaxY(0, s);
+    g.Refresh();
+    drawn(page, height);
+    g.setDrawObj(nullptr);
+}
+
 // The graph on a window of the size the data viewer gives it.
 struct Shown {
     Shown()
@@ -500,27 +524,10 @@ private slots:
         t.marks = {{0, 10, "ALARM1"}, {1, 50, "LOW"}};
         t.commonSample = 20;
         load(w.g, t);
-        {
-            QPdfWriter pdf(file);
-            pdf.setResolution(600);
-            QPainter painter(&pdf);
-            painter.setFont(QFont(QStringLiteral("Sans"), 9));
-            const float page = float(pdf.width() * 1440.0 / pdf.resolution());
-            const float height = float(pdf.height() * 1440.0 / pdf.resolution());
-            w.g.setDrawLineWidth(3);
-            w.g.setScaleLineWidth(2);
-            w.g.setDrawObj(&painter);
-            w.g.setSetDrawLeft(page * 0.02f);
-            w.g.setSetDrawTop(height * 0.4f);
-            w.g.setSetDrawWidth(page * 0.95f);
-            w.g.setSetDrawHeight(height * 0.45f);
-            w.g.setMaxY(0);
-            w.g.setMaxY(0, 1);
-            w.g.Refresh();
+        printGraph(w.g, file, [&](float page, float height) {
             QVERIFY(w.g.xPos(0) > page * 0.02f);
             QVERIFY(w.g.yPos(w.g.MinY()) < height * 0.85f + 1);
-            w.g.setDrawObj(nullptr);
-        }
+        });
         const QString text = pdfText(file);
         for (const char *expected : {"Interval trend", "QM-7T 12345", "03/15 14:30:05", "CO", "O2", "ppm", "vol%",
                                      "ALARM1", "LOW", "ALARM"})
@@ -535,6 +542,28 @@ private slots:
             QVERIFY2(labels[i].endsWith(QLatin1String("0:05")), qPrintable(labels[i]));
             QVERIFY(i == 0 || labels[i - 1] < labels[i]);
         }
+    }
+
+    // A scale whose step its format would round (no full scale: steps of 0.7 under "#0") shows the
+    // decimals that tell its labels apart; a whole step keeps the format.
+    void scaleLabelsTellTheirStepsApart()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("graph.pdf"));
+        Shown w;
+        Trend t;
+        t.series = {{"CH4", Qt::darkGreen, "%LEL", "#0", 0, "", 0}, co()};
+        t.value = [](int s, int i) { return s == 0 ? float(i % 47) / 10 : float(i % 50); };
+        load(w.g, t);
+        printGraph(w.g, file, [&](float, float) {
+            QCOMPARE(w.g.PosYStp(0), 0.7f);  // 4.6 x 1.2 rounds to 6: 0 to 7
+            QCOMPARE(w.g.PosYStp(1), 6.0f);  // 49 x 1.2 rounds to 59: 0 to 60
+        });
+        const QStringList words = pdfText(file).split(QRegularExpression(QStringLiteral("\\s+")));
+        for (const char *label : {"0.0", "0.7", "1.4", "2.1", "3.5", "6.3", "7.0", "54"})
+            QVERIFY2(words.contains(QLatin1String(label)), label);
+        QVERIFY(!words.contains(QStringLiteral("6.0")));  // the whole steps of CO keep "#0"
     }
 
     // A full record of three series draws, zooms and scrolls to its last sample.
