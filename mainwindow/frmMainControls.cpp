@@ -15,6 +15,7 @@
 #include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MakeControl.h"
+#include "platform/OptionGroup.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
@@ -152,6 +153,7 @@ void frmMain::CreateViewerPage()
     optBrowse[0] = make<QRadioButton>(page, "optBrowse", 0, 120, 240, 855, 252);
     optBrowse[1] = make<QRadioButton>(page, "optBrowse", 1, 1095, 240, 855, 252);
     optBrowse[0]->setChecked(true);
+    JoinOptions({optBrowse[0], optBrowse[1]});
     chkEvent = make<QCheckBox>(page, "chkEvent", 2070, 240, 1215, 252);
     chkOutline = make<QCheckBox>(page, "chkOutline", 3405, 240, 1455, 252);
     vfgSummary = make<QmGrid>(page, "vfgSummary", 120, 612, 9600, 2600);
@@ -170,6 +172,7 @@ void frmMain::CreateViewerPage()
     fraIr->hide();
     optIr[0] = make<QRadioButton>(fraIr, "optIr", 0, 120, 240, 855, 255);
     optIr[1] = make<QRadioButton>(fraIr, "optIr", 1, 1080, 240, 735, 225);
+    JoinOptions({optIr[0], optIr[1]});
     for (int i = 0; i < 6; ++i)
         lblIrCh[size_t(i)] = make<QLabel>(fraIr, "lblIrCh", i, 1920 + 120 * i, 240, 135, 255);
     for (int i = 0; i < 5; ++i)

@@ -202,6 +202,13 @@ public:
         return editor;
     }
 
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grid->highLight() == QmGrid::HighlightNever)
+            option->state &= ~QStyle::State_Selected;
+    }
+
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         if (auto *box = qobject_cast<QComboBox *>(editor)) {
@@ -281,7 +288,6 @@ QTableView *QmGrid::makeFrozenView()
     v->setSelectionMode(NoSelection);
     v->setEditTriggers(NoEditTriggers);
     v->setWordWrap(false);
-    v->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
     v->viewport()->installEventFilter(this);
     v->hide();
     return v;
@@ -764,14 +770,30 @@ void QmGrid::setRow(int r)
 {
     if (r < 0 || r >= rows())
         return;
-    setCurrentIndex(m_model->index(r, std::max(0, std::min(col() < 0 ? m_fixedCols : col(), cols() - 1))));
+    moveCurrent(r, std::max(0, std::min(col() < 0 ? m_fixedCols : col(), cols() - 1)));
 }
 
 void QmGrid::setCol(int c)
 {
     if (c < 0 || c >= cols())
         return;
-    setCurrentIndex(m_model->index(std::max(0, row() < 0 ? m_fixedRows : row()), c));
+    moveCurrent(std::max(0, row() < 0 ? m_fixedRows : row()), c);
+}
+
+// A cell made current by the program stays where it is on screen (the view scrolls only for the
+// user or showCell) and is not selected, so it shows its own colours.
+void QmGrid::moveCurrent(int r, int c)
+{
+    const bool scroll = hasAutoScroll();
+    setAutoScroll(false);
+    selectionModel()->setCurrentIndex(m_model->index(r, c), QItemSelectionModel::Clear);
+    setAutoScroll(scroll);
+}
+
+void QmGrid::setHighLight(int mode)
+{
+    m_highLight = mode == HighlightNever ? HighlightNever : HighlightAlways;
+    viewport()->update();
 }
 
 void QmGrid::setEditable(int mode)

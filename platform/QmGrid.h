@@ -31,6 +31,8 @@ public:
     enum MergeMode { MergeNever = 0, MergeFree = 1, MergeRestrictRows = 2, MergeRestrictColumns = 3,
                      MergeRestrictAll = 4, MergeFixedOnly = 5 };
     enum CheckState { Unchecked = 0, Checked = 1, NoCheckbox = -1 };
+    // When the selected cells are drawn highlighted; under "never" they keep their own colours.
+    enum Highlight { HighlightNever = 0, HighlightAlways = 1 };
 
     explicit QmGrid(QWidget *parent = nullptr);
     ~QmGrid() override;
@@ -98,7 +100,7 @@ public:
     // The block of cells that (row, col) is merged into; a single cell when none.
     QRect mergedRange(int row, int col) const;
 
-    // The current cell.
+    // The current cell. Setting it neither scrolls (showCell does) nor selects.
     int row() const;
     int col() const;
     void setRow(int row);
@@ -114,6 +116,9 @@ public:
     int topRow() const;
     int bottomRow() const;
     void setTopRow(int row);
+
+    int highLight() const { return m_highLight; }
+    void setHighLight(int mode);
 
     int editable() const { return m_editable; }
     void setEditable(int mode);
@@ -158,6 +163,7 @@ protected:
 private:
     friend class QmGridDelegate;
     bool validCell(int row, int col) const;
+    void moveCurrent(int row, int col);
     void scheduleMerge();
     void applyMerges();
     void updateFrozen();
@@ -172,6 +178,7 @@ private:
     int m_fixedRows = 1;
     int m_fixedCols = 1;
     int m_editable = EditNone;
+    int m_highLight = HighlightAlways;
     int m_mergeMode = MergeNever;
     QVector<bool> m_mergeRows;
     QVector<bool> m_mergeCols;

@@ -25,6 +25,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/MouseDownFilter.h"
+#include "platform/OptionGroup.h"
 #include "platform/QmGrid.h"
 #include "viewer/CountValidSamples.h"
 #include "viewer/WaitCursor.h"
@@ -122,9 +123,7 @@ bool DataViewer::setUpKind(QString *error)
         if (!reloadInterval(error))
             return false;
         for (QRadioButton *option : w->optBrowse) {
-            option->setAutoExclusive(false);
-            option->setChecked(false);
-            option->setAutoExclusive(true);
+            UncheckOption(option);
             option->setEnabled(false);
         }
         return ShowDetailView(error);

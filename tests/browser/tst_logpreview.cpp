@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -623,11 +624,15 @@ private slots:
         QVERIFY(writeTrendFile("03/24", "AL30", 720 * 32, {1, 2, 3, 4, 5, 6}));
         QVERIFY(storeHead(3, 5, kModel));
         w->NewDataFlag = true;
+        w->resize(794, 652);  // the window's first size
+        w->show();
         w->cmdInst_Click(2);
         QTreeWidgetItem *alarms = browser->NodeOfKey("1.03/24 A");
         QVERIFY(alarms);
         browser->tvwLog_NodeClick(alarms);
         QCOMPARE(grid()->rows(), 15);
+        QVERIFY(grid()->isVisible());
+        QCOMPARE(grid()->horizontalScrollBar()->value(), 0);  // the sheet opens at its first column
         QCOMPARE(row(1).at(1), QStringLiteral("AL30"));
         QCOMPARE(selection->Types, 2);
         QCOMPARE(selection->SeqNo, 30);

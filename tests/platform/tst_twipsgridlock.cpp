@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -164,6 +165,68 @@ private slots:
         auto *box = g.viewport()->findChild<QComboBox *>();
         QVERIFY(box);
         QCOMPARE(box->count(), 2);
+    }
+
+    // Moving the current cell from code neither scrolls nor selects; showCell scrolls.
+    void gridCodeMovesKeepTheView()
+    {
+        QmGrid g;
+        g.resize(300, 200);
+        g.setCols(20);
+        g.setRows(60);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setRow(50);
+        g.setCol(19);
+        QCOMPARE(g.row(), 50);
+        QCOMPARE(g.col(), 19);
+        QCOMPARE(g.horizontalScrollBar()->value(), 0);
+        QCOMPARE(g.verticalScrollBar()->value(), 0);
+        QCOMPARE(g.topRow(), 0);
+        QVERIFY(!g.selectionModel()->hasSelection());
+        g.showCell(50, 19);
+        QVERIFY(g.horizontalScrollBar()->value() > 0);
+        QVERIFY(g.topRow() > 0);
+    }
+
+    // The fixed rows and columns are drawn in the grid's font, also after it changes.
+    void gridFixedCellsUseTheGridsFont()
+    {
+        QWidget parent;
+        QFont first(QStringLiteral("Liberation Serif"), 13);
+        parent.setFont(first);
+        auto *g = new QmGrid(&parent);
+        const QList<QTableView *> frozen = g->findChildren<QTableView *>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(frozen.size(), 3);
+        for (const QTableView *v : frozen)
+            QCOMPARE(v->font(), g->font());
+        QFont second(QStringLiteral("Liberation Mono"), 7);
+        g->setFont(second);
+        for (const QTableView *v : frozen)
+            QCOMPARE(v->font(), second);
+    }
+
+    // Under "never" a selection is kept but drawn in the cells' own colours.
+    void gridHighlightNeverShowsCellColours()
+    {
+        QmGrid g;
+        g.resize(400, 200);
+        g.setCols(4);
+        g.setRows(4);
+        g.setCellBackColor(2, 1, 2, 3, QColor(255, 0, 0));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto shown = [&g](int r, int c) {
+            const QPoint at = g.visualRect(g.model()->index(r, c)).topLeft() + QPoint(3, 3);
+            return g.viewport()->grab().toImage().pixelColor(at);
+        };
+        QCOMPARE(g.highLight(), int(QmGrid::HighlightAlways));
+        g.setSelectionBehavior(QAbstractItemView::SelectRows);
+        g.selectRow(2);
+        QVERIFY(shown(2, 2) != QColor(255, 0, 0));
+        g.setHighLight(QmGrid::HighlightNever);
+        QVERIFY(g.selectionModel()->isRowSelected(2, {}));
+        QCOMPARE(shown(2, 2), QColor(255, 0, 0));
     }
 
     void gridOfManyRowsOpensFast()

@@ -397,6 +397,29 @@ private slots:
         QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
     }
 
+    // A click on the selected "Table" keeps it selected while the IR range frame of the graph holds a
+    // selected option of its own; the IR options exclude each other only.
+    void tableStaysSelectedOnClick_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::newRow("calibration history") << 3;
+        QTest::newRow("bump test") << 10;
+        QTest::newRow("alarm events") << 5;
+    }
+    void tableStaysSelectedOnClick()
+    {
+        QFETCH(int, types);
+        w->optIr[0]->setChecked(true);
+        viewLog(firstLog(types), types);
+        QVERIFY(w->optBrowse[0]->isChecked());
+        w->optBrowse[0]->click();
+        QVERIFY(w->optBrowse[0]->isChecked() && !w->optBrowse[1]->isChecked());
+        QVERIFY(w->vfgBrowse->isVisible());
+        w->optIr[1]->click();
+        QVERIFY(!w->optIr[0]->isChecked() && w->optIr[1]->isChecked());
+        QVERIFY(w->optBrowse[0]->isChecked());
+    }
+
     // Switching to the graph leaves the table's cells but shows the columns an earlier table hid.
     void graphViewShowsHiddenColumns()
     {

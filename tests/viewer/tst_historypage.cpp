@@ -179,6 +179,38 @@ private slots:
         QVERIFY(!w->cmdLastCal->isEnabled());
     }
 
+    // A fill leaves no row highlighted over the due colours; a click highlights its row in the one-row
+    // views and nothing in the record view.
+    void theDueColoursStayInViewAfterAFill()
+    {
+        gLimitDays = 0;
+        insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN2", "U2", "S2", 3, {1, 40, 3, 4, 5}});  // channel 2 overdue
+        QmGrid *grid = w->vfgHistory;
+        w->ShowPage(4);
+        const QColor overdue = QmGrid::vbColor(DueDates::kOverdueColor);
+        const auto shown = [grid](int r, int c) {
+            const QPoint at = grid->visualRect(grid->model()->index(r, c)).topLeft() + QPoint(1, 1);  // before the text
+            return grid->viewport()->grab().toImage().pixelColor(at);
+        };
+        const auto click = [grid](int r, int c) {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualRect(grid->model()->index(r, c)).center());
+        };
+        w->optHistory[1]->setChecked(true);
+        QVERIFY(grid->isVisible());
+        QCOMPARE(grid->row(), 2);
+        QCOMPARE(shown(2, 5), overdue);
+        click(2, 1);
+        QVERIFY(shown(2, 5) != overdue);
+
+        w->optHistory[2]->setChecked(true);
+        QCOMPARE(grid->cellBackColor(7, 8), overdue);
+        click(7, 1);
+        QCOMPARE(grid->row(), 7);
+        QCOMPARE(shown(7, 8), overdue);
+    }
+
     void emptyListsTellTheirOwnWay()
     {
         w->cmdInst_Click(3);

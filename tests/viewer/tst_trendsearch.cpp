@@ -417,8 +417,12 @@ private slots:
         t.cmdBrowse[3]->click();
         QCOMPARE(g->geometry(), graph);
 
-        // The table view hides what belongs to the graph.
+        // The table view hides what belongs to the graph; a second click on it keeps it, though the
+        // IR range frame holds a selected option.
+        t.optIr[0]->setChecked(true);
         t.optBrowse[0]->click();
+        t.optBrowse[0]->click();
+        QVERIFY(t.optBrowse[0]->isChecked() && t.optIr[0]->isChecked());
         QVERIFY(g->isHidden() && !t.vfgBrowse->isHidden());
         QVERIFY(t.cmbBrowse->isHidden() && t.lblTitle[1]->isHidden() && t.fraIr->isHidden());
         for (QCheckBox *box : t.chkBrowse)

@@ -40,6 +40,7 @@ HistoryPage::HistoryPage(frmMain *window) : QObject(window), w(window)
     // A drag over the calibration list keeps to one row; the bump-test list's selection may span rows.
     w->vfgHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
     w->vfgBumpHistory->setSelectionBehavior(QAbstractItemView::SelectRows);
+    w->vfgBumpHistory->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connectControls();
 }
 
@@ -74,8 +75,6 @@ void HistoryPage::ShowLatestCalibrationList()
     QString error;
     if (!FillLatestList(w, w->vfgHistory, w->optHistory, LatestCalibrationKind(), &error))
         report(error);
-    w->vfgHistory->setSelectionMode(w->optHistory[2]->isChecked() ? QAbstractItemView::NoSelection
-                                                                  : QAbstractItemView::SingleSelection);
 }
 
 void HistoryPage::ShowLatestBumpList()
@@ -83,8 +82,6 @@ void HistoryPage::ShowLatestBumpList()
     QString error;
     if (!FillLatestList(w, w->vfgBumpHistory, w->optBumpHistory, LatestBumpKind(), &error))
         report(error);
-    w->vfgBumpHistory->setSelectionMode(w->optBumpHistory[2]->isChecked() ? QAbstractItemView::NoSelection
-                                                                          : QAbstractItemView::ExtendedSelection);
 }
 
 // While the window loads (no database yet, or not yet shown) the defaults' clicks fill nothing:

@@ -176,6 +176,7 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
         grid->clear();
         grid->setRows(1);
         grid->setCols(view == 2 ? kind.recordColumns : 10);
+        grid->setHighLight(view == 2 ? QmGrid::HighlightNever : QmGrid::HighlightAlways);
         if (view == 2 && kind.reportsEmpty)
             grid->setFormatString(GetResText(kind.recordTitles));
         QSqlQuery q(db);

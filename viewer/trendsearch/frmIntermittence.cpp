@@ -21,6 +21,7 @@
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/MakeControl.h"
+#include "platform/OptionGroup.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
@@ -58,6 +59,7 @@ void frmIntermittence::createControls()
     optBrowse[0] = MakeControl<QRadioButton>(f, element("optBrowse", 0), 120, 240, 1092, 252);
     optBrowse[1] = MakeControl<QRadioButton>(f, element("optBrowse", 1), 1332, 240, 972, 252);
     optBrowse[0]->setChecked(true);
+    JoinOptions({optBrowse[0], optBrowse[1]});
     chkEvent = MakeControl<QCheckBox>(f, QStringLiteral("chkEvent"), 2424, 240, 1575, 252);
     chkEvent->hide();
     vfgSummary = MakeControl<QmGrid>(f, QStringLiteral("vfgSummary"), 120, 612, 9600, 2600);
@@ -77,6 +79,7 @@ void frmIntermittence::createControls()
     fraIr->hide();
     optIr[0] = MakeControl<QRadioButton>(fraIr, element("optIr", 0), 120, 240, 855, 255);
     optIr[1] = MakeControl<QRadioButton>(fraIr, element("optIr", 1), 1080, 240, 735, 225);
+    JoinOptions({optIr[0], optIr[1]});
     optIr[0]->setText(QStringLiteral("%LEL"));
     optIr[1]->setText(QStringLiteral("vol%"));
     for (int i = 0; i < 6; ++i)
@@ -208,9 +211,7 @@ void frmIntermittence::setOption(QRadioButton *option, bool checked)
         option->setChecked(true);
         return;
     }
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
+    UncheckOption(option);
 }
 
 void frmIntermittence::reportFailure(const QString &error)
