@@ -38,8 +38,6 @@ bool DownloadWorkflow::ReadInstrumentInfo()
                 if (!inst.HistoryUpdate(&error))
                     link().AddLog(error);
             }
-            // the settings of this instrument may now be written back
-            m_w.cmdOption[0]->setEnabled(true);
             AppendLogLine(GetResText(5415), LogColors::Step);
             link().AddLog(GetResText(5519, {NowText(), ElapsedText(start)}));
             result = true;
@@ -54,6 +52,9 @@ bool DownloadWorkflow::ReadInstrumentInfo()
             link().AddLog(GetResText(5521, {NowText(), ElapsedText(start)}));
         }
     }
+    // Settings are written back only to an instrument just read in full; a failed or cancelled read
+    // has cleared the record.
+    m_w.cmdOption[0]->setEnabled(result);
     setWaitCursor(false);
     return result;
 }

@@ -111,6 +111,9 @@ void OptionPage::ShowInstrumentSettings()
     const bool connected = w->uclQM5530->Connected();
     for (QPushButton *b : w->cmdOption)
         b->setEnabled(connected);
+    // Settings go back only to the instrument they were read from: with nothing read since it
+    // connected, the record holds a former instrument's values or none.
+    w->cmdOption[0]->setEnabled(connected && record().CommFlags());
     w->cmdOption[2]->hide();  // the program offers no calibration from the PC
 
     if (instrumentDataPresent())

@@ -73,7 +73,8 @@ private slots:
         QCOMPARE(f.w.cmbInterval->currentText(), QStringLiteral("300"));
         QCOMPARE(f.w.cmbIntermittence->currentText(), QStringLiteral("300"));
         QVERIFY(f.w.txtOption[0]->text().isEmpty());
-        QVERIFY(f.w.cmdOption[0]->isEnabled());  // the link is connected
+        QVERIFY(!f.w.cmdOption[0]->isEnabled());  // nothing read from the connected instrument
+        QVERIFY(f.w.cmdOption[1]->isEnabled());   // its clock may be set
         QVERIFY(f.w.cmdOption[2]->isHidden());   // no calibration from the PC
         QVERIFY(noFlagRaised(f.r()));
     }
@@ -188,6 +189,54 @@ private slots:
         QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
         QVERIFY(f.writes().isEmpty());
         QVERIFY(f.r().Change_Warn(1));
+    }
+
+    // An instrument unplugged and another plugged in: the page opened afresh offers no "Update",
+    // so an edit never carries the former instrument's alarm points over to this one.
+    void formerInstrumentsSettingsNeverReachTheNextOne()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        emit f.link().LinkLost();
+        emit f.link().OnConnect();
+        QCoreApplication::processEvents();  // the connection is reported through the event queue
+        f.w.cmdInst_Click(4);
+        QVERIFY(typeIntoCell(f.w.vfgOption, 2, 1, QStringLiteral("15")));
+        f.w.cmbInterval->setCurrentIndex(0);
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), QStringList());
+        QVERIFY(Dialogs::shown().isEmpty());
+        QVERIFY(!f.w.cmdOption[0]->isEnabled());
+
+        // read in full, it may be written again, and only what is edited then
+        QVERIFY(f.read());
+        QVERIFY(f.w.cmdOption[0]->isEnabled());
+        f.w.cmbInterval->setCurrentIndex(0);
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"XP,W,010", "DW,W,"}));
+    }
+
+    // A read that fails clears the record: nothing may be written back from it, even an edit the
+    // page still takes.
+    void failedReadDisarmsTheUpload()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QVERIFY(f.w.cmdOption[0]->isEnabled());
+        f.link().setRetry(0);
+        f.link().setTimeoutTicks(5);
+        f.sim.silence();
+        QVERIFY(!f.w.findChild<DownloadWorkflow *>()->ReadInstrumentInfo());
+        f.sim.speak();
+        QVERIFY(!f.r().CommFlags());
+        f.w.cmbInterval->setCurrentIndex(0);
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), QStringList());
+        QVERIFY(!f.w.cmdOption[0]->isEnabled());
+        f.w.cmdInst_Click(4);  // nor once the page is opened again
+        QVERIFY(!f.w.cmdOption[0]->isEnabled());
     }
 
     void refusedEdits_data()
