@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(cal->entry(1, 0).Judge, qint16(2));
         QCOMPARE(cal->GasBaseInfo(9).toString(), QStringLiteral("DOCK01"));
         QCOMPARE(cal->GasBaseInfo(0).toString(), QStringLiteral("al03100000_SN0001"));
-        QVERIFY(QDir(gDataFolder + QStringLiteral("/24/05")).exists());
+        QVERIFY(!QDir(gDataFolder + QStringLiteral("/24/05")).exists());  // only trend logs need a month folder
 
         clsHistory *bump = histories.Item(QString::number(0x90000) + QStringLiteral(" L"));
         QCOMPARE(bump->GasBaseInfo(12).toDouble(), 1.0);

@@ -122,10 +122,13 @@ class TestLogTextExport : public QObject {
         QVariantList binds{seqNoOf(1), DbDate(start.addSeconds(seconds)), DbDate(logStart)};
         for (int c = 0; c < 6; ++c)
             binds << (c < codes.size() ? codes[c] : -101);
+        // the log's head row counts its events too
         return DbExec(Database::connection(gDatabasePath),
                       "Insert Into Interval_Event (RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
                       "Gas4Event, Gas5Event, Gas6Event) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      binds);
+                      binds)
+               && DbExec(Database::connection(gDatabasePath), "Update Log_head Set Dcount = Dcount + 1 Where SeqNo = ?",
+                         {seqNoOf(1)});
     }
 
     static VbDate storedDate(qint32 seqNo)
