@@ -80,6 +80,9 @@ private slots:
         QCOMPARE(CommandLineText({"-DEBUG", "-D:/my data"}), QStringLiteral("-DEBUG -D:\"/my data\""));
         QCOMPARE(ParseCommandLine(CommandLineText({"-D:", "/my data", "-7T"})).dataLocation, QStringLiteral("/my data"));
         QCOMPARE(ParseCommandLine(CommandLineText({"-d:/my data"})).dataLocation, QStringLiteral("/my data"));
+        // quotes the shell left in place (-D:'"/my data"' or a shortcut's command line)
+        QCOMPARE(ParseCommandLine(CommandLineText({"-D:\"/Q Data\"", "-7T"})).dataLocation, QStringLiteral("/Q Data"));
+        QCOMPARE(ParseCommandLine(CommandLineText({"-D: \"/Q Data\""})).dataLocation, QStringLiteral("/Q Data"));
     }
 
     void windowAndHandOver()
@@ -171,6 +174,27 @@ private slots:
                 p->kill();
             p->waitForFinished(5000);
         }
+    }
+
+    // A log-off while the start-up window is up: the program ends at once and in order, touching
+    // nothing (no database, no settings file), and leaves no lock behind.
+    void closeRequestDuringTheStartUpWindowEndsTheProgram()
+    {
+        QTemporaryDir dir;
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment());
+        p.setWorkingDirectory(dir.path());
+        p.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        QVERIFY(p.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.mdb"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.ini"))));
     }
 
     void programRunsUnderXvfb()
