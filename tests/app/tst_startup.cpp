@@ -34,6 +34,14 @@ static QProcessEnvironment programEnvironment()
     return env;
 }
 
+// The program in a program folder of its own, its dialogs scripted.
+static void startProgram(QProcess &p, const QString &folder, const QStringList &args = {})
+{
+    p.setProcessEnvironment(programEnvironment());
+    p.setWorkingDirectory(folder);
+    p.start(TestSupport::toolPath(QStringLiteral("qm7t")), args);
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -139,9 +147,7 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess first;
-        first.setProcessEnvironment(programEnvironment());
-        first.setWorkingDirectory(dir.path());
-        first.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-DEBUG")});
+        startProgram(first, dir.path(), {QStringLiteral("-DEBUG")});
         QVERIFY(first.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
         // the first copy has handed over to its main window and holds the database
@@ -149,9 +155,7 @@ private slots:
         const QStringList before = snapshot(dir.path());
 
         QProcess second;
-        second.setProcessEnvironment(programEnvironment());
-        second.setWorkingDirectory(dir.path());
-        second.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        startProgram(second, dir.path());
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
         const QString said = QString::fromUtf8(second.readAllStandardError());
@@ -163,9 +167,7 @@ private slots:
         // A copy in another folder runs beside it.
         QTemporaryDir other;
         QProcess third;
-        third.setProcessEnvironment(programEnvironment());
-        third.setWorkingDirectory(other.path());
-        third.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        startProgram(third, other.path());
         QVERIFY(third.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
         for (QProcess *p : {&first, &third}) {
@@ -182,9 +184,7 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess p;
-        p.setProcessEnvironment(programEnvironment());
-        p.setWorkingDirectory(dir.path());
-        p.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        startProgram(p, dir.path());
         QVERIFY(p.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
         p.terminate();
