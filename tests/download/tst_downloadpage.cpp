@@ -192,7 +192,7 @@ private slots:
         QTest::mouseClick(p.w->cmdDetail, Qt::LeftButton);
         QVERIFY(p.w->fraMenu[3]->isVisible());
         QCOMPARE(p.w->vfgBrowse->rows(), 721);
-        QCOMPARE(p.w->tsmGraph->SampleCount(), qint16(720));
+        QCOMPARE(p.w->tsmGraph->SampleCount(), qint32(720));
     }
 
     void cancelInTheTransferWindowImportsNothingAndStillPowersOff()
