@@ -46,8 +46,11 @@ public:
 
     void add(float xa, float ya, float xb, float yb)
     {
-        const double ca = std::floor(m_s.devX(xa));
+        // a line mostly starts where the last one ended: its column is known
+        const double ca = xa == m_lastX ? m_lastColumn : std::floor(m_s.devX(xa));
         const double cb = std::floor(m_s.devX(xb));
+        m_lastX = xb;
+        m_lastColumn = cb;
         if (m_open && ca == cb && ca == m_column && xa == m_end.x() && ya == m_end.y()) {
             m_low = std::min(m_low, yb);
             m_high = std::max(m_high, yb);
@@ -81,6 +84,8 @@ private:
     std::vector<QLineF> &m_out;
     bool m_open = false;
     bool m_single = false;
+    float m_lastX = -1e30f;
+    double m_lastColumn = 0;
     double m_column = 0;
     QLineF m_first;
     float m_low = 0;

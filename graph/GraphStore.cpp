@@ -157,11 +157,6 @@ void GraphStore::SearchEvent(float valueX, qint32 valueY, VbDate &EvtDate, QStri
     }
 }
 
-float GraphStore::xPos(float vals) const
-{
-    return (vals - MinX) * XScale + PlotLeft;
-}
-
 float GraphStore::yPos(float vals, int SampleNum) const
 {
     const SeriesRecord &s = slot(SampleNum);

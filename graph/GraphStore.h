@@ -82,7 +82,7 @@ public:
     // none is near enough.
     void SearchEvent(float valueX, qint32 valueY, VbDate &EvtDate, QString &EvtName) const;
 
-    float xPos(float vals) const;
+    float xPos(float vals) const { return (vals - MinX) * XScale + PlotLeft; }
     float yPos(float vals, int SampleNum) const;
     float xData(float vals) const;
     float yData(float vals, int SampleNum) const;

@@ -285,20 +285,20 @@ void uclTsmGraph::Refresh()
 
 void uclTsmGraph::Cls() { picGraph->Cls(); }
 
-QFont uclTsmGraph::Font() const { return picGraph->font(); }
+QFont uclTsmGraph::Font() const { return font(); }
 
 double uclTsmGraph::TextWidth(const QString &text) const
 {
     if (m_drawObj && m_drawObj->isActive())
         return TextWidthTwips(QFontMetricsF(m_drawObj->font(), m_drawObj->device()), *m_drawObj->device(), text);
-    return TextWidthTwips(QFontMetricsF(picGraph->font(), picGraph), *picGraph, text);
+    return TextWidthTwips(QFontMetricsF(font(), picGraph), *picGraph, text);
 }
 
 double uclTsmGraph::TextHeight(const QString &text) const
 {
     if (m_drawObj && m_drawObj->isActive())
         return TextHeightTwips(QFontMetricsF(m_drawObj->font(), m_drawObj->device()), *m_drawObj->device(), text);
-    return TextHeightTwips(QFontMetricsF(picGraph->font(), picGraph), *picGraph, text);
+    return TextHeightTwips(QFontMetricsF(font(), picGraph), *picGraph, text);
 }
 
 void uclTsmGraph::placePicture()
@@ -328,7 +328,7 @@ void uclTsmGraph::DrawingPass()
         DrawOn(*m_drawObj, false);
     } else {
         QPainter p(&picGraph->canvas());
-        p.setFont(picGraph->font());
+        p.setFont(font());
         DrawOn(p, true);
     }
 }

@@ -157,6 +157,8 @@ public:
     void Cls();
     // The picture box; its image() is what the hosts copy or save.
     GraphPicture *Picture() const { return picGraph; }
+    // The drawing font: the control's own, which the hosts set (a picture box inside a styled
+    // window may not inherit it).
     QFont Font() const;
     double CurrentX() const { return m_currentX; }
     double CurrentY() const { return m_currentY; }
