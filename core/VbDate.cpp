@@ -42,12 +42,47 @@ VbDate VbDate::fromDays(double days)
 
 VbDate VbDate::fromIso(const QString &text, bool *ok)
 {
-    QDateTime dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    // Read by hand: every stored date comes through here, and no time zone may touch it.
+    const QStringView t = QStringView(text).trimmed();
+    const auto number = [&t](qsizetype at, qsizetype width, int &value) {
+        value = 0;
+        for (qsizetype i = at; i < at + width; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool valid = (t.size() == 10 || t.size() == 19) && number(0, 4, year) && t[4] == u'-' && number(5, 2, month)
+                 && t[7] == u'-' && number(8, 2, day);
+    if (valid && t.size() == 19)
+        valid = t[10] == u' ' && number(11, 2, hour) && t[13] == u':' && number(14, 2, minute) && t[16] == u':'
+                && number(17, 2, second);
+    const VbDate d = valid ? fromParts(year, month, day, hour, minute, second, &valid) : VbDate();
     if (ok)
-        *ok = dt.isValid();
-    return dt.isValid() ? fromDateTime(dt) : VbDate();
+        *ok = valid;
+    return d;
+}
+
+VbDate VbDate::fromText(const QString &text, const QString &format, bool *ok)
+{
+    // date and time are read apart, so that a time a local clock skips still reads as written
+    const qsizetype textSpace = text.indexOf(u' ');
+    const qsizetype formatSpace = format.indexOf(u' ');
+    bool valid = (textSpace < 0) == (formatSpace < 0);
+    QDate date;
+    QTime time(0, 0, 0);
+    if (valid) {
+        date = QDate::fromString(text.left(textSpace), format.left(formatSpace));
+        if (formatSpace >= 0)
+            time = QTime::fromString(text.mid(textSpace + 1), format.mid(formatSpace + 1));
+        valid = date.isValid() && time.isValid();
+    }
+    if (ok)
+        *ok = valid;
+    return valid ? fromDateTime(QDateTime(date, time, Qt::UTC)) : VbDate();
 }
 
 VbDate VbDate::emptyDate()

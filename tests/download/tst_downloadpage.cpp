@@ -205,7 +205,7 @@ private slots:
         QTest::mouseClick(p.w->cmdDetail, Qt::LeftButton);
         QVERIFY(p.w->fraMenu[3]->isVisible());
         QCOMPARE(p.w->vfgBrowse->rows(), 721);
-        QCOMPARE(p.w->tsmGraph->SampleCount(), qint16(720));
+        QCOMPARE(p.w->tsmGraph->SampleCount(), qint32(720));
     }
 
     // A trend file that grew after its log was stored is named to the user when the log is opened,
