@@ -34,10 +34,11 @@ protected:
     // failed lookup or a missing trend file sets Error and stores nothing; Dcount is the trend file's
     // records plus extraCount; then the Log_head row and the kind's rows.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
-    // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines.
+    // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
+    // interface language's ANSI code page.
     bool writeRawData(const QStringList &lines, QString *error) const;
     // A value line of that file: the time in the general date form, then the six values in the
-    // general number form of the user's locale, separated by ",".
+    // general number form of the user's locale, separated by "," (a decimal comma is quoted).
     static QString rawValueLine(const VbDate &time, const float *values);
 
 private:

@@ -327,7 +327,7 @@ private slots:
         // Written as a whole: the file ends with one more line end.
         QCOMPARE(exported(1), EncodeCp1252(crlf(lines) + QStringLiteral("\r\n")));
 
-        DataSampleText out(QStringLiteral(","), QStringLiteral(","));
+        DataSampleText out(QStringLiteral(","), true);
         ExportAlarmTrend(b->BrowseSelection().Alarm(), out);
         const QStringList units = out.takeText().split(QStringLiteral("\r\n"));
         QCOMPARE(units[17], QStringLiteral("No,Date/Time,CH4(100%LEL),,O2(25.0vol%),,CO(500ppm),,----(---),,----(---),,Temperature"));
