@@ -31,11 +31,15 @@ constexpr Reason kReasons[] = {
     {EIO, u8"I/O デバイス エラーが発生しました。"},
 };
 
-// Qt words the reason as the C library does; a folder in the file's place it words itself.
+// Qt words most reasons as the C library does; a folder in the file's place and a write-protected
+// file it words itself.
 int errorCode(const QFileDevice &file)
 {
-    if (QFileInfo(file.fileName()).isDir())
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
         return EISDIR;
+    if (info.exists() && !info.isWritable())
+        return EACCES;
     const QString text = file.errorString();
     for (const Reason &r : kReasons)
         if (text == QString::fromLocal8Bit(std::strerror(r.code)))
@@ -62,9 +66,9 @@ const char8_t *japaneseReason(int code)
 
 QString FileErrorText(const QFileDevice &file)
 {
-    if (CurrentResLanguage() != ResLanguage::Japanese)
-        return systemReason(file);
     int code = errorCode(file);
+    if (CurrentResLanguage() != ResLanguage::Japanese)
+        return code ? QString::fromLocal8Bit(std::strerror(code)) : systemReason(file);
     if (!code && file.error() == QFileDevice::NoError)
         code = EIO;
     const char8_t *japanese = japaneseReason(code);

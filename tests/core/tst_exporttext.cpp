@@ -84,6 +84,8 @@ private slots:
                                                  << "old.csv: No such file or directory";
         QTest::newRow("missing folder, Japanese") << int(ResLanguage::Japanese) << "no-such-folder/old.csv"
                                                   << QString::fromUtf8(u8"old.csv: 指定されたパスが見つかりません。");
+        QTest::newRow("a folder there, English") << int(ResLanguage::English) << "folder.csv"
+                                                 << "folder.csv: Is a directory";
         QTest::newRow("a folder there, Japanese") << int(ResLanguage::Japanese) << "folder.csv"
                                                   << QString::fromUtf8(u8"folder.csv: 同じ名前のフォルダーがあります。");
     }
