@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/AnsiCodePage.h"
+#include "core/CsvCell.h"
 #include "core/Database.h"
+#include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
@@ -114,19 +117,20 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const
 {
     QSaveFile f(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")));
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(error, f.errorString());
-    for (const QString &line : lines)
-        f.write(line.toLocal8Bit() + "\r\n");
-    return f.commit() || fail(error, f.errorString());
+    bool written = f.open(QIODevice::WriteOnly);
+    for (qsizetype i = 0; written && i < lines.size(); ++i) {
+        const QByteArray line = EncodeAnsi(lines[i]) + "\r\n";
+        written = f.write(line) == line.size();
+    }
+    return (written && f.commit()) || fail(error, FileFailureText(f));
 }
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)
 {
     QLocale locale = UserLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString line = FormatGeneralDate(time, locale);
+    QStringList cells{FormatGeneralDate(time, locale)};
     for (int c = 0; c < 6; ++c)
-        line += QLatin1Char(',') + locale.toString(double(values[c]), 'g', 7);
-    return line;
+        cells << locale.toString(double(values[c]), 'g', 7);
+    return CsvLine(cells, QStringLiteral(","));
 }

@@ -43,10 +43,11 @@ protected:
     // the trend file's place. A log stored already leaves its trend file as it is and its parsed file
     // is dropped; after a failure the parsed file stays for a store once more.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
-    // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines.
+    // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
+    // interface language's ANSI code page.
     bool writeRawData(const QStringList &lines, QString *error) const;
     // A value line of that file: the time in the general date form, then the six values in the
-    // general number form of the user's locale, separated by ",".
+    // general number form of the user's locale, separated by "," (a decimal comma is quoted).
     static QString rawValueLine(const VbDate &time, const float *values);
 
 private:

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/CsvCell.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
@@ -619,10 +620,10 @@ QStringList clsInterval::rawDataLines() const
         lines << rawValueLine(m_values[size_t(i)].time, m_values[size_t(i)].gas.data());
     for (qint32 k = 0; k < m_eventCount && size_t(k) < m_events.size(); ++k) {
         const Event &e = m_events[size_t(k)];
-        QString line = FormatGeneralDate(e.time);
+        QStringList cells{FormatGeneralDate(e.time)};
         for (int c = 0; c < 6; ++c)
-            line += QLatin1Char(',') + ReadingToText(e.gas[size_t(c)], 0);
-        lines << line;
+            cells << ReadingToText(e.gas[size_t(c)], 0);
+        lines << CsvLine(cells, QStringLiteral(","));
     }
     return lines;
 }
