@@ -101,6 +101,8 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
     if ((m_owed > 0 || m_answerBytes > 0) && !m_cancel && m_linkMode == ModeConnected) {
         WriteSerialLogLine(QStringLiteral("= late answers given up ="));
         m_gaveUpWaiting = true;
+        // Part of a block hangs over: the bytes no longer line up with the requests.
+        m_lineDisturbed = m_lineDisturbed || (m_rawAnswers && m_answerBytes > 0);
         m_owed = 0;
         m_answerBytes = 0;
     }
