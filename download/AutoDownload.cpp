@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <exception>
@@ -51,13 +52,16 @@ void DownloadWorkflow::RunAutoDownload()
         if (ok)
             ok = DownloadLogData() && !m_upload->Canceled();
         const bool stored = ok && m_allKindsImported;
+        const bool canceled = m_upload->Canceled();
         if (ok && gModelSwitch) {
-            ok = DownloadDumpList();
+            // The dump list is a service aid: a failure of it has its own lines and fails nothing else.
+            DownloadDumpList();
             ok = renameWithStamp(m_w.DumpFilePath, stamp) && ok;
-            ok = renameWithStamp(dumpList, stamp) && ok;
+            if (QFileInfo(dumpList).isFile())
+                renameWithStamp(dumpList, stamp);
         }
         // The instrument's memory is cleared only when every log in it is safely stored.
-        if (!stored || m_upload->Canceled())
+        if (!stored || canceled)
             ok = false;
         if (ok && gAutoRemoveData) {
             pauseTicks(20);

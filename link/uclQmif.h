@@ -220,7 +220,11 @@ private:
     void timeoutRule();
     void checkWait();
     void requestBlock(int block);
-    void settleLine(int blockMs);
+    bool answersPendingCommand(const ReplyFrame &reply) const;
+    void countAnswers(qsizetype rawBytes, const QByteArray &text);
+    void drainLateAnswers(bool quietAnyway = false);
+    void beginWalk();
+    bool walkDisturbed();
     bool openImage(const QString &path, bool blank);
     void closeImage();
     bool readTwoHalves(int f0, int f1, int s0, int s1);
@@ -270,10 +274,20 @@ private:
     qint32 m_blockReceived = 0;
     qint64 m_blockStart = 0;
     bool m_bytesThisTick = false;
-    bool m_blockResent = false;   // the block in transfer was asked for again
-    bool m_settling = false;      // dropping a late second answer to a block
-    bool m_settleBytes = false;
     QString m_completeImage;      // the image the last walk read completely
+
+    // Answers the instrument still owes: every frame sent asks for one; a frame's terminator, or
+    // 256 raw bytes after a block request, is one. A request sent again after its time-out leaves
+    // one owed, which may come late: it is let in and dropped before the next request goes out.
+    QByteArray m_pendingCommand;  // the command the next reply must answer, e.g. "XS,R,0A"
+    qint32 m_owed = 0;
+    qint32 m_answerBytes = 0;     // bytes of a block answer still arriving
+    bool m_rawAnswers = false;    // the last request asked for a block
+    qint64 m_answerMs = 0;        // how long the instrument took for the last answered request
+    QEventLoop *m_drainLoop = nullptr;
+    QTimer *m_drainQuiet = nullptr;
+    bool m_gaveUpWaiting = false;  // owed answers given up for lost during the walk
+    bool m_lineDisturbed = false;  // more blocks came than were asked for
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;

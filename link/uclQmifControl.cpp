@@ -96,6 +96,8 @@ bool uclQmif::BodyPowerOff()
     m_ir->setPortOpen(false);
     pumpTicks(50);
     m_linkMode = ModeNotConnected;
+    m_owed = 0;  // the instrument is off: it owes nothing any more
+    m_answerBytes = 0;
     setStatus(StIdle);
     if (!m_serialComm)
         m_ir->setPortOpen(true);

@@ -7,10 +7,8 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTime>
-#include <QTimer>
 
 namespace {
 QByteArray hex4(int n)
@@ -72,36 +70,45 @@ void uclQmif::requestBlock(int block)
     m_blockExpected = BlockSize;
     m_ir->setExpectedLength(BlockSize);
     const QByteArray digits = hex4(block);
+    // A block carries no number: only a line with no answer still owed tells whose it is.
+    drainLateAnswers();
     if (m_linkMode != ModeConnected) {
         setStatus(StFailed);
+    } else if (m_cancel) {
+        setStatus(StCancelled);
     } else {
-        m_blockResent = false;
         QElapsedTimer took;
         took.start();
         DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
         setStatus(StBlock);
         WaitWhileStatus(StBlock);
-        if (m_blockResent && m_status == StDone)
-            settleLine(int(took.elapsed()));
+        if (m_status == StDone)
+            m_answerMs = took.elapsed();
+        if (m_lineDisturbed && m_status == StDone)
+            setStatus(StFailed);
     }
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(digits));
 }
 
-// A block asked for twice may be answered twice: the second answer must not land in the next
-// block's place. Bytes are dropped until the line has stayed quiet for as long as the block took
-// (at least 150 ms, at most 2 s in all).
-void uclQmif::settleLine(int blockMs)
+// The start of a walk: nothing of an earlier one counts against it.
+void uclQmif::beginWalk()
 {
-    QElapsedTimer settling;
-    settling.start();
-    m_settling = true;
-    do {
-        m_settleBytes = false;
-        QEventLoop quiet;
-        QTimer::singleShot(qBound(150, blockMs, 2000), &quiet, &QEventLoop::quit);
-        quiet.exec();
-    } while (m_settleBytes && !m_cancel && settling.elapsed() < 2000);
-    m_settling = false;
+    m_gaveUpWaiting = false;
+    m_lineDisturbed = false;
+}
+
+// After owed answers were given up for lost, one may still have come late, in a block's place:
+// the line must then stay quiet a while longer. A walk that got more blocks than it asked for
+// cannot tell which one is out of place.
+bool uclQmif::walkDisturbed()
+{
+    if (m_gaveUpWaiting && !m_lineDisturbed)
+        drainLateAnswers(true);
+    if (!m_lineDisturbed)
+        return false;
+    WriteSerialLogLine(QStringLiteral("= more blocks came than were asked for ="));
+    m_binaryRetry = true;
+    return true;
 }
 
 bool uclQmif::walkFailed(bool ok)
@@ -129,6 +136,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     m_cancel = false;
     m_binDumpPath = FilePath;
     m_binaryRetry = false;
+    beginWalk();
     bool ok = sb <= eb;
     for (int n = sb; n <= eb; ++n) {
         requestBlock(n);
@@ -139,7 +147,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
         }
     }
     closeImage();
-    if (walkFailed(ok))
+    if (walkFailed(ok && !walkDisturbed()))
         return false;
     m_completeImage = FilePath;
     return true;
@@ -232,6 +240,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
     m_binDumpPath = FilePath;
     m_cancel = false;
     m_binaryRetry = false;
+    beginWalk();
 
     const auto alarmTrends = [this] {
         for (int k = 0; k < 10; ++k) {
@@ -269,7 +278,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
         WriteSerialLogLine(QStringLiteral("---"));
     }
     closeImage();
-    if (walkFailed(ok && m_status == StDone))
+    if (walkFailed(ok && m_status == StDone && !walkDisturbed()))
         return false;
     WriteSerialLogLine(GetResText(5570, {generalNow(), elapsedText(started.elapsed())}));
     m_completeImage = FilePath;

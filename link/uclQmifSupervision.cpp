@@ -54,6 +54,8 @@ void uclQmif::onSerialLineChange()
         return;
     }
     m_linkMode = ModeNotConnected;
+    m_owed = 0;
+    m_answerBytes = 0;
     const bool waiting = m_waitLoop != nullptr;
     setStatus(StDone);
     m_attempts = 0;
@@ -110,6 +112,7 @@ bool uclQmif::DecodeConnectReply()
     SetResModelName(m_modelName);
     if (m_linkMode != ModeConnected) {
         m_linkMode = ModeConnected;
+        m_owed = 0;  // polls sent before the instrument was there are never answered
         emit OnConnect();
         WriteSerialLogLine(GetResText(5514));
     }

@@ -6,6 +6,7 @@
 #include "platform/ports/IrPortCtl.h"
 #include "platform/ports/SerialPortCtl.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -28,6 +29,8 @@ void uclQmif::checkWait()
 {
     if (m_waitLoop && (m_status != m_waitState || m_cancel || m_linkMode != ModeConnected))
         m_waitLoop->quit();
+    if (m_drainLoop && (m_cancel || m_linkMode != ModeConnected))
+        m_drainLoop->quit();
 }
 
 void uclQmif::DataSend(const QByteArray &Datas, bool InitFlag)
@@ -43,6 +46,11 @@ void uclQmif::DataSend(const QByteArray &Datas, bool InitFlag)
     }
     emit StsTransmit();
     gLinkReplySeen = false;
+    ++m_owed;
+    if (Datas.size() > 9 && Datas.endsWith(LinkChar::EOT)) {
+        m_pendingCommand = Datas.mid(5, Datas.size() - 9);
+        m_rawAnswers = m_pendingCommand.startsWith("EP,R,");
+    }
     m_lastFrame = Datas;
     m_timeoutCountdown = m_timeoutTicks;
     if (InitFlag)
@@ -56,10 +64,99 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
         setStatus(StFailed);
         return false;
     }
+    drainLateAnswers();
+    if (m_linkMode != ModeConnected) {
+        setStatus(StFailed);
+        return false;
+    }
     setStatus(waitState);
+    QElapsedTimer took;
+    took.start();
     DataSend(BuildFrame(command, LinkChar::EOT), true);
     WaitWhileStatus(waitState);
-    return m_status == StDone;
+    if (m_status != StDone)
+        return false;
+    m_answerMs = took.elapsed();
+    return true;
+}
+
+// Before a request goes out, the answers still owed to earlier ones are let in and dropped, so that
+// a late one never takes the new request's place. The wait ends when all have come, or when the
+// line has stayed quiet for longer than the instrument took to answer: then they are lost. With
+// quietAnyway the line must stay quiet that long even when nothing is owed.
+void uclQmif::drainLateAnswers(bool quietAnyway)
+{
+    if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || m_linkMode != ModeConnected)
+        return;
+    QEventLoop loop;
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
+    quiet.start(int(qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500));
+    m_drainLoop = &loop;
+    m_drainQuiet = &quiet;
+    loop.exec();
+    m_drainLoop = nullptr;
+    m_drainQuiet = nullptr;
+    if ((m_owed > 0 || m_answerBytes > 0) && !m_cancel && m_linkMode == ModeConnected) {
+        WriteSerialLogLine(QStringLiteral("= late answers given up ="));
+        m_gaveUpWaiting = true;
+        // Part of a block hangs over: the bytes no longer line up with the requests.
+        m_lineDisturbed = m_lineDisturbed || (m_rawAnswers && m_answerBytes > 0);
+        m_owed = 0;
+        m_answerBytes = 0;
+    }
+}
+
+// Counts what arrived against what was asked: a block answer by its 256 bytes, a frame by its
+// terminator. More blocks than requests means one may have landed in another block's place.
+void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
+{
+    qint64 answers = 0;
+    if (m_rawAnswers) {
+        const qint64 total = m_answerBytes + rawBytes;
+        answers = total / BlockSize;
+        m_answerBytes = qint32(total % BlockSize);
+    } else {
+        answers = text.count(LinkChar::ETB) + text.count(LinkChar::EOT);
+    }
+    m_owed -= qint32(answers);
+    if (m_owed < 0) {
+        m_lineDisturbed = m_lineDisturbed || m_rawAnswers;
+        m_owed = 0;
+    }
+    if (!m_drainLoop)
+        return;
+    if (m_owed == 0 && m_answerBytes == 0)
+        m_drainLoop->quit();
+    else
+        m_drainQuiet->start();
+}
+
+// A reply answers the command awaited when it carries the command's code and type, and a read with
+// parameters (a list entry, a range bound, a memory-list block) names the same ones first.
+bool uclQmif::answersPendingCommand(const ReplyFrame &reply) const
+{
+    if (m_pendingCommand.size() < 4)
+        return true;
+    if (reply.code != m_pendingCommand.left(4))
+        return false;
+    if (m_pendingCommand.at(3) != 'R')
+        return true;
+    const QList<QByteArray> asked = m_pendingCommand.mid(5).split(',');
+    QList<QByteArray> named;
+    for (const QByteArray &field : reply.data.split(','))
+        if (!field.isEmpty())
+            named.append(field.trimmed());
+    for (qsizetype i = 0; i < asked.size(); ++i) {
+        if (asked[i].isEmpty())
+            continue;
+        bool askedHex = false, namedHex = false;
+        const uint a = asked[i].toUInt(&askedHex, 16), n = named.value(i).toUInt(&namedHex, 16);
+        if (askedHex && namedHex ? a != n : asked[i] != named.value(i))
+            return false;
+    }
+    return true;
 }
 
 void uclQmif::WaitWhileStatus(qint32 state)
@@ -155,10 +252,10 @@ void uclQmif::serialReceive()
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;
-    if (m_settling) {  // the late answer to a block asked for twice
-        m_settleBytes = true;
+    countAnswers(bytes.size(), bytes);
+    // Late answers are dropped; those to a block request are raw bytes, never frames.
+    if (m_drainLoop || (m_rawAnswers && m_status != StBlock))
         return;
-    }
     m_timeoutCountdown = m_timeoutTicks;  // the line is alive: a reply still arriving is waited for
     if (m_status != StBlock)
         m_buffer += bytes;
@@ -200,12 +297,15 @@ void uclQmif::irReceive()
     m_timeoutCountdown = m_timeoutTicks;
     if (m_status == StBlock) {
         const int count = m_ir->WriteDump(m_blockOffset);
+        countAnswers(count, QByteArray());
         m_blockOffset += count;
         m_blockReceived += count;
         if (m_ir->ExpectedLength() == m_blockReceived)
             setStatus(StDone);
     } else {
-        m_buffer += m_ir->Input();
+        const QByteArray text = m_ir->Input();
+        countAnswers(text.size(), text);
+        m_buffer += text;
     }
     if (m_cancel) {
         setStatus(StCancelled);
@@ -228,6 +328,11 @@ void uclQmif::FrameScan()
         QByteArray frame = m_buffer.left(end);
         m_buffer.remove(0, end);
         WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame));
+        if (const ReplyFrame reply = ParseReplyFrame(frame);
+            reply.check == ReplyFrame::Accepted && !answersPendingCommand(reply)) {
+            WriteSerialLogLine(QStringLiteral("<<< Reply to another command >>>"));
+            continue;
+        }
         const char terminator = frame.back();
         m_lastReceived = frame;
         const bool accepted = DecodeReply(frame);
@@ -267,9 +372,13 @@ void uclQmif::timeoutRule()
                 DataSend(m_lastFrame, false);
         } else if (m_status == StBlock) {
             // The line has been quiet for a whole tick: ask for the block again, from its start.
+            // What came of the answer so far is taken for lost, its tail with it.
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
-            m_blockResent = true;
+            if (m_answerBytes > 0) {
+                m_answerBytes = 0;
+                m_owed = qMax(m_owed - 1, 0);
+            }
             m_blockOffset = m_blockStart;
             m_blockReceived = 0;
             DataSend(m_lastFrame, false);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -414,6 +415,47 @@ private slots:
                                  Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}})
             QVERIFY2(p.paneHas(line), qPrintable(line.first));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));  // removal not chosen
+    }
+
+    // The dump list is a service aid: when it cannot be written or read, a red line says so, and the
+    // automatic run still stores, clears, powers off and ends the program.
+    void failedDumpListFailsNothingElse_data()
+    {
+        QTest::addColumn<bool>("folderInTheWay");
+        QTest::newRow("list file cannot be made") << true;
+        QTest::newRow("instrument stops answering") << false;
+    }
+
+    void failedDumpListFailsNothingElse()
+    {
+        QFETCH(bool, folderInTheWay);
+        gModelSwitch = true;
+        Program p;
+        QVERIFY(!folderInTheWay || QDir(p.dir.path()).mkdir(QStringLiteral("DumpEF.dat")));
+        const QString settings = QStringLiteral("Auto Load Mode\tTrue\tTrue\tTrue\r\nTimeout\t1\r\nRetry\t1\r\n");
+        QVERIFY(p.start(settings));
+        if (!folderInTheWay) {
+            QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p](const QString &text) {
+                if (text.startsWith(QLatin1String("Get Dump ")))
+                    p.sim.silence();
+            });
+            QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&p] {
+                if (p.paneHas(red(5466)))
+                    p.sim.speak();
+            });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!p.w->isVisible(), 90000);
+        gModelSwitch = false;
+
+        QVERIFY(p.paneHas(red(5466)));
+        QVERIFY(p.serialLog().contains(QLatin1String("--- Dump List Download Failed. ---")));
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QVERIFY(p.paneHas(green(5434)));
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+        QVERIFY(p.received().contains(QLatin1String("RO,W,")));
+        QVERIFY(p.paneHas(Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
+        QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")));
+        QVERIFY(QFileInfo(p.file(QStringLiteral("DumpEF.dat"))).isDir() == folderInTheWay);
     }
 
     // The automatic-mode boxes change their settings only when the user confirms.

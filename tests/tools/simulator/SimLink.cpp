@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <poll.h>
 #include <unistd.h>
@@ -100,6 +101,7 @@ void Link::onFrame(const std::string &frame, int64_t firstByteNs)
     const HostFrame host = parseHostFrame(frame);
     if (!host.valid)
         return;
+    m_replyLateMs = 0;
     if (host.terminator == ETB) {
         // acknowledgement of a block: the code part, then ACK or NAK
         if (m_blocks.empty())
@@ -120,7 +122,17 @@ void Link::onFrame(const std::string &frame, int64_t firstByteNs)
     if (it == commandTable().end())
         return;
     const std::string params = host.text.size() > 5 ? host.text.substr(5) : std::string();
+    m_replyLateMs = lateMsFor(code, params);
     answer(it->second(m_instrument, host.text, params), earliest);
+}
+
+// A slow memory block: every request of it, the first and each repeat, is answered this late.
+int Link::lateMsFor(const std::string &code, const std::string &params) const
+{
+    if (code != "EP,R" || m_faults.lateBlocks.empty())
+        return 0;
+    const auto it = m_faults.lateBlocks.find(unsigned(std::strtoul(params.c_str(), nullptr, 16)));
+    return it == m_faults.lateBlocks.end() ? 0 : it->second;
 }
 
 void Link::answer(const Reply &reply, int64_t earliestNs)
@@ -159,6 +171,8 @@ void Link::sendBytes(std::string bytes, int64_t earliestNs)
     int64_t t = std::max(earliestNs, m_lineFreeNs);
     if (m_faults.lateMs > 0 && (m_faults.lateFrame < 0 || m_frames == m_faults.lateFrame))
         t = std::max(t, monotonicNs() + int64_t(m_faults.lateMs) * 1000000);
+    if (m_replyLateMs > 0)
+        t = std::max(t, monotonicNs() + int64_t(m_replyLateMs) * 1000000);
     const size_t piece = m_faults.splitBytes > 0 ? size_t(m_faults.splitBytes) : (m_baud > 0 ? 32 : bytes.size());
     for (size_t at = 0; at < bytes.size(); at += piece) {
         const size_t count = std::min(piece, bytes.size() - at);

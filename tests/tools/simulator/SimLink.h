@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct Faults {
     int splitGapUs = 1000;      // ... this far apart
     int lateMs = 0;             // wait this long before every reply ...
     long lateFrame = -1;        // ... or only before the reply to this received frame (from 1)
+    std::map<unsigned, int> lateBlocks;  // memory block -> ms before every reply to a request of it
     unsigned seed = 1;
 };
 
@@ -35,6 +37,7 @@ private:
     void answer(const Reply &reply, int64_t earliestNs);
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
+    int lateMsFor(const std::string &code, const std::string &params) const;
     bool spoil();
 
     int m_fd;
@@ -49,6 +52,7 @@ private:
     int64_t m_lineFreeNs = 0;       // when the instrument's transmitter is free again
     std::vector<std::string> m_blocks;  // the multi-block reply in progress
     size_t m_blockIndex = 0;
+    int m_replyLateMs = 0;          // delay of the reply being sent
 };
 
 int64_t monotonicNs();

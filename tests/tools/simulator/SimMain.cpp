@@ -12,6 +12,8 @@
 //   --split N           send replies in pieces of N bytes, --split-gap-us apart (default 1000)
 //   --late-ms N         wait N ms before every reply (with --late-frame M: only before the reply
 //                       to the M-th received frame, counted from 1)
+//   --late-block B:MS   answer every request of memory block B (decimal), repeats included, MS ms
+//                       late; may be given for several blocks
 #include "SimLink.h"
 
 #include <csignal>
@@ -60,6 +62,8 @@ int main(int argc, char **argv)
         else if (opt == "--split-gap-us") faults.splitGapUs = std::atoi(value.c_str());
         else if (opt == "--late-ms") faults.lateMs = std::atoi(value.c_str());
         else if (opt == "--late-frame") faults.lateFrame = std::atol(value.c_str());
+        else if (opt == "--late-block" && value.find(':') != std::string::npos)
+            faults.lateBlocks[unsigned(std::atol(value.c_str()))] = std::atoi(value.c_str() + value.find(':') + 1);
         else usage(argv[i - 1]);
     }
     if (!instrument.loadImage(imagePath) || !instrument.loadEf(efPath)) {

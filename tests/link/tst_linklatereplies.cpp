@@ -1,0 +1,58 @@
+// Answers that come after their time-out, against the simulator with the main window's time-out
+// (3 s) and retries (3): a late answer never takes the place of another block's or command's.
+#include "instrument/clsInstrument.h"
+#include "link/uclQmif.h"
+#include "support/SimulatedLink.h"
+#include "LinkImageFixture.h"
+
+#include <QtTest>
+
+class tst_linklatereplies : public QObject {
+    Q_OBJECT
+private slots:
+    void slowBlocksLeaveTheImageWhole();
+    void everyReplyLateIsTakenByItsOwnRequest();
+};
+
+using namespace LinkImageFixture;
+
+// Blocks 2, 4 and 6 are answered 3.5 s, 4.5 s and 6 s late, each time they are asked for: the
+// repeated request of each is answered once more, after the walk has moved on.
+void tst_linklatereplies::slowBlocksLeaveTheImageWhole()
+{
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--late-block"),
+                     QStringLiteral("2:3500"), QStringLiteral("--late-block"), QStringLiteral("4:4500"),
+                     QStringLiteral("--late-block"), QStringLiteral("6:6000")}));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(s.link().GetBinDump(dat, 0, 7));
+    QVERIFY(s.serialLog().contains(QStringLiteral("= timeout =")));
+    QVERIFY(readFile(dat).left(8 * 256) == image.left(8 * 256));
+}
+
+// Every reply comes 3.1 s after its request, just after the time-out has sent the request again:
+// the answer to the repeat must complete neither the next command (another code, or the same code
+// for another entry) nor the next block.
+void tst_linklatereplies::everyReplyLateIsTakenByItsOwnRequest()
+{
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--late-ms"),
+                     QStringLiteral("3100")}));
+    clsInstrument inst;
+    QVERIFY(s.link().GetInstPart("IN,R,", &inst));
+    QVERIFY(s.link().GetInstPart("XS,R,00", &inst));
+    QVERIFY(s.link().GetInstPart("XS,R,01", &inst));
+    QCOMPARE(inst.SerialNo(), QStringLiteral("QM7T-SIM-0001"));
+    QCOMPARE(inst.StationList(0).trimmed(), QStringLiteral("STATION-A"));
+    QCOMPARE(inst.StationList(1).trimmed(), QStringLiteral("STATION-B"));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(s.link().GetBinDump(dat, 0, 1));
+    QVERIFY(readFile(dat).left(2 * 256) == image.left(2 * 256));
+}
+
+QTEST_GUILESS_MAIN(tst_linklatereplies)
+#include "tst_linklatereplies.moc"
