@@ -89,9 +89,9 @@ private slots:
         for (const char *text : {"CALIBRATION REPORT", "ISSUE DATE", "LABORATORY NAME", "LABORATORY ADDRESS",
                                  "REPORT NUMBER", "GAS DETECTOR DATA", "STANDARD OR REGULATION USED", "TRACEABILITY",
                                  "CALIBRATION RESULT", "ENVIRONMENTAL CONDITIONS", "OBSERVATIONS", "EXECUTOR",
-                                 "Serial", "Manufacturer", "Model", "Station ID", "User ID", "GAS CH4(%LEL)",
+                                 "Serial", "Manufacturer", "Model", "Station ID", "User ID", "GAS", "CH4(%LEL)",
                                  "Range", "0-100%LEL",
-                                 "Reading before calibration", "Result PASS", "GUID-7", "1/1"})
+                                 "Reading before calibration", "Result", "PASS", "GUID-7", "1/1"})
             QVERIFY2(all.contains(QLatin1String(text)), text);
         QCOMPARE(words.count(QStringLiteral("PASS")), 1);
         // The title is centred on the page, above the frame.

@@ -60,10 +60,13 @@ QString describe(const PdfWord &w)
         .arg(w.yMax, 0, 'f', 1);
 }
 
-// Words that stand on one another or off their page.
+// Words that stand on one another or off their page. A word's box runs from its face's ascent to
+// its descent, well beyond the glyphs of a Japanese face: the boxes of two lines one below the
+// other may share a strip, words printed over one another share most of their height.
 QStringList layoutFaults(const std::vector<PdfPage> &pages)
 {
     constexpr double sliver = 0.3;  // points: boxes of neighbours may touch
+    constexpr double sharedHeight = 0.3;
     QStringList faults;
     for (const PdfPage &page : pages) {
         const std::vector<PdfWord> &words = page.words;
@@ -73,8 +76,9 @@ QStringList layoutFaults(const std::vector<PdfPage> &pages)
                 faults << QStringLiteral("off the page: ") + describe(a);
             for (size_t j = i + 1; j < words.size(); ++j) {
                 const PdfWord &b = words[j];
+                const double lower = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
                 if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > sliver
-                    && std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > sliver)
+                    && std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > sharedHeight * lower)
                     faults << QStringLiteral("overlap: ") + describe(a) + QStringLiteral(" and ") + describe(b);
             }
         }
@@ -136,10 +140,11 @@ class TestPrintedPages : public QObject {
                 r.setGasUnit(c, QStringLiteral("ppm"));
                 r.setGasEnabled(c, true);
                 r.setAutoCalib(c, 50);
-                r.setCalibDate(c, VbDate::now().addDays(-i));
+                // some of them due, for the list of those that need calibration
+                r.setCalibDate(c, VbDate::now().addDays(-10 * i));
                 r.setCalibBefore(c, 0.5f);
                 r.setCalibAfter(c, 50.1f);
-                r.setBumpDates(c, VbDate::now().addDays(-i));
+                r.setBumpDates(c, VbDate::now().addDays(-10 * i));
                 r.setBumpResult(c, 48);
                 r.setBumpConcentration(c, 50);
             }
@@ -163,6 +168,7 @@ class TestPrintedPages : public QObject {
         w = TestSupport::loadedMainWindow(m_dir.path());
         QVERIFY(w);
         w->FirstActivation = false;
+        gLimitDays = 30;
         gModelSwitch = true;  // the browser lists power events
         // the certificate is offered in Japanese too
         gShowDebugControls = true;
@@ -286,7 +292,8 @@ private slots:
             for (const auto &[name, types, graph] : viewed)
                 QTest::newRow(qPrintable(name + in)) << l << "viewed" << types << graph;
             QTest::newRow(qPrintable("sensor history" + in)) << l << "sensor" << 8 << false;
-            for (int view = 0; view < 3; ++view) {
+            // the third view, a record per channel, has no print
+            for (int view = 0; view < 2; ++view) {
                 QTest::newRow(qPrintable(QStringLiteral("latest calibrations %1%2").arg(view).arg(in)))
                     << l << "calibration list" << view << false;
                 QTest::newRow(qPrintable(QStringLiteral("latest bump tests %1%2").arg(view).arg(in)))
@@ -327,9 +334,6 @@ private slots:
 
         const std::vector<PdfPage> pages = TestSupport::pdfLayout(m_print->file);
         QVERIFY(!pages.empty());
-        const QStringList faults = layoutFaults(pages);
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
-
         if (what == QLatin1String("viewed") && (types == 3 || types == 10)) {
             QVERIFY2(pages.size() >= 2, "the history fills more than a page");
             const auto [first, last] = recordEnds(types);
@@ -340,6 +344,8 @@ private slots:
             }
             QCOMPARE(records, types == 3 ? kCalibrations : kBumpTests);
         }
+        const QStringList faults = layoutFaults(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
     }
 };
 
