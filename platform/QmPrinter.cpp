@@ -103,8 +103,11 @@ double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, 
 
 QFont QmPrinter::fittedFont(const QString &text, double room) const
 {
+    if (m_fit.text == text && m_fit.room == room && m_fit.base == m_font)
+        return m_fit.font;
     QFont font = m_font;
     const double width = widthIn(font, text);
+    m_fit = {text, room, m_font, font};
     if (width <= room || width <= 0)
         return font;
     // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits.
@@ -115,6 +118,7 @@ QFont QmPrinter::fittedFont(const QString &text, double room) const
             break;
         size *= 0.97;
     }
+    m_fit.font = font;
     return font;
 }
 

@@ -95,4 +95,12 @@ private:
     QPainter m_painter;
     QFont m_font;
     bool m_ended = false;
+    // The last text fitted: measured for its width, then printed.
+    struct Fit {
+        QString text;
+        double room = 0;
+        QFont base;
+        QFont font;
+    };
+    mutable Fit m_fit;
 };
