@@ -66,8 +66,9 @@ public:
     // on the next line in 9-point regular type.
     void PrintPageHeader(QmPrinter &target);
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
-    // (1.1 times the height of "W") lower. A text wider than its column (a left-aligned last text:
-    // than the rest of the line) is printed smaller, so that it never runs into its neighbour.
+    // (1.1 times the height of "W") lower. A text wider than its column (a left-aligned one: than
+    // the space up to the next text of the row) is printed smaller, so that it never runs into its
+    // neighbour.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
     // A black rule across the page, 30 twips below the current position, which then lies on it;

@@ -38,13 +38,14 @@ double StartX(double left, double width, double textWidth, Align align)
     }
 }
 
-// The width a text may take in its column; a left-aligned last text has the rest of the line.
-double Room(double width, double toLineEnd, Align align, bool lastText)
+// The width a text may take in its column; a left-aligned text runs on over empty cells up to the
+// next text of its row, or to the end of the line.
+double Room(double width, double toNextText, Align align)
 {
     switch (align) {
     case Centre: return width - kCellGap;
     case Right: return 0.8 * width - kCellGap;
-    default: return (lastText ? toLineEnd : width) - kCellGap;
+    default: return toNextText - kCellGap;
     }
 }
 }  // namespace
@@ -62,7 +63,11 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
         const double left = ColumnX[size_t(i)];
         const double width = ColumnX[size_t(i) + 1] - left;
         const Align align = Resolved(ColumnAlign[size_t(i)], text);
-        const double room = Room(width, target.ScaleWidth() - left, align, i + 1 == texts.size());
+        qsizetype next = i + 1;
+        while (next < texts.size() && texts[next].isEmpty())
+            ++next;
+        const double nextText = next < texts.size() ? ColumnX[size_t(next)] : target.ScaleWidth();
+        const double room = Room(width, nextText - left, align);
         // Most texts fit: they are measured once, as before.
         double textWidth = target.TextWidth(text);
         const bool fits = textWidth <= room;
