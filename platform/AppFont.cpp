@@ -16,6 +16,14 @@ QFont ToQFont(const AppFontDesc &desc)
     return f;
 }
 
+QFont ProgramFont()
+{
+    QFont f = ToQFont(gAppFont);
+    if (gAppFont.name.isEmpty())
+        f.setFamily(QStringLiteral("Arial"));
+    return f;
+}
+
 AppFontDesc FromQFont(const QFont &font, const AppFontDesc &base)
 {
     AppFontDesc d = base;

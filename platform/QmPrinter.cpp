@@ -9,11 +9,21 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/Printers.h"
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr int kDotsPerInch = 600;
+
+// What a newly created file gets: read and write for all, less the process's umask.
+std::filesystem::perms filePermissions()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return std::filesystem::perms(0666 & ~mask);
+}
 }  // namespace
 
 QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_deviceName(deviceName)
@@ -30,6 +40,10 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
         if (!m_pdfFile->open())
             throw PrintFailure("cannot write " + pdf.toStdString());
         m_pdfFile->close();
+        // A temporary file is private to its owner; the report is a file like the program's others.
+        std::error_code ignored;
+        std::filesystem::permissions(m_pdfFile->fileName().toStdString(), filePermissions(),
+                                     std::filesystem::perm_options::replace, ignored);
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(m_pdfFile->fileName());
@@ -76,13 +90,51 @@ double QmPrinter::Height() const
     return m_printer->pageLayout().fullRectPixels(m_printer->resolution()).height() / dotsPerTwip();
 }
 
-double QmPrinter::TextWidth(const QString &text) const
+double QmPrinter::widthIn(const QFont &font, const QString &text) const
 {
-    const QFontMetricsF metrics(m_font, m_printer.get());
+    const QFontMetricsF metrics(font, m_printer.get());
     double w = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         w = std::max(w, metrics.horizontalAdvance(line));
     return w / dotsPerTwip();
+}
+
+double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
+
+QFont QmPrinter::fittedFont(const QString &text, double room) const
+{
+    if (m_fit.text == text && m_fit.room == room && m_fit.base == m_font)
+        return m_fit.font;
+    QFont font = m_font;
+    const double width = widthIn(font, text);
+    m_fit = {text, room, m_font, font};
+    if (width <= room || width <= 0)
+        return font;
+    // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits.
+    double size = font.pointSizeF() * std::max(room, 0.0) / width;
+    for (int i = 0; i < 8 && size > 0.5; ++i) {
+        font.setPointSizeF(size);
+        if (widthIn(font, text) <= room)
+            break;
+        size *= 0.97;
+    }
+    m_fit.font = font;
+    return font;
+}
+
+double QmPrinter::FittedWidth(const QString &text, double room) const
+{
+    return widthIn(fittedFont(text, room), text);
+}
+
+void QmPrinter::PrintFitted(const QString &text, double room)
+{
+    const QFont own = m_font;
+    m_font = fittedFont(text, room);
+    const double y = CurrentY;
+    Print(text, false);
+    CurrentY = y;
+    m_font = own;
 }
 
 double QmPrinter::TextHeight(const QString &text) const

@@ -65,6 +65,11 @@ public:
     // Prints the text with its top left corner at the current position. lineEnd: the position
     // moves to the left edge one line lower; otherwise it stays on the line, after the text.
     void Print(const QString &text, bool lineEnd = true);
+    // Prints the text as Print(text, false) does, in a smaller size where it is wider than room
+    // (twips), so that it ends within room; the font is the current one again afterwards.
+    // FittedWidth is the width the text then takes.
+    void PrintFitted(const QString &text, double room);
+    double FittedWidth(const QString &text, double room) const;
 
     void NewPage();
     // Ends the document: the printer prints it, or the PDF file takes its place. Fails when the
@@ -79,6 +84,8 @@ public:
 
 private:
     double dotsPerTwip() const;
+    double widthIn(const QFont &font, const QString &text) const;
+    QFont fittedFont(const QString &text, double room) const;
     void setPen();
 
     QString m_deviceName;
@@ -88,4 +95,12 @@ private:
     QPainter m_painter;
     QFont m_font;
     bool m_ended = false;
+    // The last text fitted: measured for its width, then printed.
+    struct Fit {
+        QString text;
+        double room = 0;
+        QFont base;
+        QFont font;
+    };
+    mutable Fit m_fit;
 };

@@ -1,7 +1,7 @@
 // The calibration certificate on paper: one ruled page of eleven bands, drawn from the certificate
 // form. Every vertical measure is a multiple of one row height H that follows from the font, so the
-// page keeps its shape with any face; text beyond the lines a band offers is dropped.
-#include <QFontDatabase>
+// page keeps its shape with any face. A text wider than its place is printed smaller, never across a
+// rule; a text field's last line holds all that is left of it.
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -27,13 +27,14 @@ constexpr Style kCell{7, false};
 constexpr int kThick = 10;
 constexpr int kThin = 1;
 constexpr int kLineChars = 59;  // a text field's line without a line break of its own
+constexpr double kInset = 100;  // between a text and the rules around it
 const QString kLineEnd = QStringLiteral("\r\n");
 
 class CertificatePage {
 public:
-    CertificatePage(QmPrinter &target, const frmCertificate &form) : t(target), f(form)
+    CertificatePage(QmPrinter &target, const frmCertificate &form, const QString &face) : t(target), f(form)
     {
-        t.setFontName(QFontDatabase::systemFont(QFontDatabase::TitleFont).family());
+        t.setFontName(face);
         setStyle(kSubLabel);
         H = t.TextHeight(QStringLiteral("DUMMY")) + 150;
         T = 2 * H + 1200;
@@ -59,7 +60,7 @@ public:
 
         double B = T;
         headingAt(0, B + 50);
-        centred(kContent, xc, B + 50, f.lblDate_val->text());
+        content(xc, B + 50, f.lblDate_val->text());
         closeBand(B + H);
 
         B = T + H;
@@ -74,14 +75,14 @@ public:
 
         B = T + 5 * H;
         headingAt(3, B + 50 + H / 2);
-        centred(kContent, xc, B + 50 + H / 2, f.lblNumber_val->text());
+        content(xc, B + 50 + H / 2, f.lblNumber_val->text());
         closeBand(B + 2 * H);
 
         identity(T + 7 * H);
 
         B = T + 12 * H;
-        centred(kHeading, xh, B + 100, QStringLiteral("STANDARD OR REGULATION"));
-        centred(kHeading, xh, B + H + 50, QStringLiteral("USED"));
+        heading(B + 100, QStringLiteral("STANDARD OR REGULATION"));
+        heading(B + H + 50, QStringLiteral("USED"));
         field(frmCertificate::Text(f.txtSTD), B, 2, true, 100, B + H);
         closeBand(B + 2 * H);
 
@@ -112,24 +113,31 @@ private:
         t.setFontBold(s.bold);
     }
 
-    void place(double x, double y, const QString &value)
+    // Every text is fitted to the room its place offers.
+    void place(double x, double y, const QString &value, double room)
     {
         t.CurrentX = x;
         t.CurrentY = y;
-        t.Print(value, false);
+        t.PrintFitted(value, room);
     }
 
-    void text(const Style &s, double x, double y, const QString &value)
+    void text(const Style &s, double x, double y, const QString &value, double room)
     {
         setStyle(s);
-        place(x, y, value);
+        place(x, y, value, room);
     }
 
-    void centred(const Style &s, double middle, double y, const QString &value)
+    void centred(const Style &s, double middle, double y, const QString &value, double room)
     {
         setStyle(s);
-        place(middle - t.TextWidth(value) / 2, y, value);
+        place(middle - t.FittedWidth(value, room) / 2, y, value, room);
     }
+
+    // Centred in the heading column.
+    void heading(double y, const QString &value) { centred(kHeading, xh, y, value, c30 - 2 * kInset); }
+    // Centred in the content column.
+    void content(double middle, double y, const QString &value) { centred(kContent, middle, y, value, contentRoom()); }
+    double contentRoom() const { return 0.7 * W - 2 * kInset; }
 
     void rule(int width, double x1, double y1, double x2, double y2)
     {
@@ -139,25 +147,28 @@ private:
 
     void closeBand(double y) { rule(kThin, X0, y, X0 + W, y); }
 
-    void headingAt(size_t index, double y) { centred(kHeading, xh, y, f.Label2[index]->text()); }
+    void headingAt(size_t index, double y) { heading(y, f.Label2[index]->text()); }
 
     // A heading centred on the band's middle line.
     void headingMiddle(size_t index, double middle)
     {
         const QString caption = f.Label2[index]->text();
         setStyle(kHeading);
-        place(xh - t.TextWidth(caption) / 2, middle - t.TextHeight(caption) / 2, caption);
+        heading(middle - t.TextHeight(caption) / 2, caption);
     }
 
     void fieldLine(double y, const QString &line)
     {
-        setStyle(kContent);
-        place(left ? xl : xc - t.TextWidth(line) / 2, y, line);
+        if (left)
+            text(kContent, xl, y, line, X0 + W - kInset - xl);
+        else
+            content(xc, y, line);
     }
 
     // A text field of at most lines lines from the band's top B: a short text without a line break
     // centred on the band's middle (or with its top there); a longer one split at its line
-    // breaks (those within 61 characters only, unless breakAnywhere) or after 59 characters.
+    // breaks (those within 61 characters only, unless breakAnywhere) or after 59 characters; the
+    // last line takes the rest, its breaks as blanks.
     void field(QString s, double B, int lines, bool breakAnywhere, double offset, double middle,
                bool centreOnMiddle = true)
     {
@@ -170,7 +181,9 @@ private:
         for (int n = 0;;) {
             const qsizetype p = s.indexOf(kLineEnd);  // the break's 1-based position is p + 1
             QString line;
-            if (p >= 0 && (breakAnywhere || p + 1 <= 61)) {
+            if (last) {
+                line = s.replace(kLineEnd, QStringLiteral(" "));
+            } else if (p >= 0 && (breakAnywhere || p + 1 <= 61)) {
                 line = s.left(p);
                 s = s.mid(p + kLineEnd.size());
             } else {
@@ -193,8 +206,8 @@ private:
                                                    f.lblUser_val};
         for (size_t k = 0; k < values.size(); ++k) {
             const double R = B + double(k) * H;
-            text(kSubLabel, xl, R + 50, f.Label3[k]->text());
-            text(kContent, xa + 100, R + 50, values[k]->text());
+            text(kSubLabel, xl, R + 50, f.Label3[k]->text(), xa - kInset - xl);
+            text(kContent, xa + 100, R + 50, values[k]->text(), X0 + W - kInset - (xa + 100));
             rule(kThin, k < 4 ? X0 + c30 : X0, R + H, X0 + W, R + H);
         }
     }
@@ -204,9 +217,9 @@ private:
         headingMiddle(7, B + 2.5 * H);
         for (int j = 0; j <= 5; ++j)
             rule(kThin, xt + j * G, B, xt + j * G, B + 6 * H);
-        centred(kSubLabel, X0 + c30 + (1.75 * c30 - c30) / 2, B + 50, f.Label4[0]->text());
+        centred(kSubLabel, X0 + c30 + (1.75 * c30 - c30) / 2, B + 50, f.Label4[0]->text(), xt - X0 - c30 - 2 * kInset);
         for (size_t r = 1; r < f.Label4.size(); ++r)
-            text(kSubLabel, xl, B + double(r) * H + 50, f.Label4[r]->text());
+            text(kSubLabel, xl, B + double(r) * H + 50, f.Label4[r]->text(), xt - kInset - xl);
         for (size_t r = 0; r < f.Label4.size(); ++r) {
             const double y = B + double(r + 1) * H;
             rule(kThin, r < 5 ? X0 + c30 : X0, y, X0 + W, y);
@@ -215,9 +228,9 @@ private:
                                                                   &f.lblGasAfter, &f.lblResult};
         for (size_t i = 0; i < 5; ++i) {
             const double x = xt + double(i) * G;
-            centred(kCell, x + G / 2, B + 50, f.lblGas[i]->text());
+            centred(kCell, x + G / 2, B + 50, f.lblGas[i]->text(), G - kInset);
             for (size_t r = 0; r < rows.size(); ++r)
-                text(kCell, x + 100, B + double(r + 1) * H + 50, (*rows[r])[i]->text());
+                text(kCell, x + 100, B + double(r + 1) * H + 50, (*rows[r])[i]->text(), G - 100 - kInset / 2);
         }
     }
 
@@ -227,11 +240,12 @@ private:
         rule(kThick, xe, B, xe, B + 3 * H);
         rule(kThin, xe, B + 2 * H, X0 + W, B + 2 * H);
         const QString who = f.txtEXEC->text();
+        const double room = X0 + W - xe - 2 * kInset;
         if (left)
-            text(kContent, xe + 100, B + 2 * H + 50, who);
+            text(kContent, xe + 100, B + 2 * H + 50, who, room);
         else
-            centred(kContent, xe + 2 * G, B + 2 * H + 50, who);
-        centred(kContent, X0 + W / 2, B + 3 * H + 50, QStringLiteral("1/1"));
+            centred(kContent, xe + 2 * G, B + 2 * H + 50, who, room);
+        centred(kContent, X0 + W / 2, B + 3 * H + 50, QStringLiteral("1/1"), W);
     }
 
     QmPrinter &t;
@@ -247,5 +261,5 @@ void PrintCertificate(frmPrint &print, QmPrinter &target)
     const auto *form = qobject_cast<const frmCertificate *>(print.frmObj);
     if (!form)
         throw std::invalid_argument("the certificate form is not open");
-    CertificatePage(target, *form).print();
+    CertificatePage(target, *form, print.font().family()).print();
 }

@@ -110,13 +110,29 @@ public:
                 t.CurrentX = 0;
                 t.Line(0, t.CurrentY, t.ScaleWidth(), t.CurrentY);
             }
-            // every kind goes on over pages, so that no row falls off the paper
-            if (f.BreakPage(t, j < n))
+            // every kind goes on over pages, so that no row falls off the paper, and a record of
+            // several rows (a calibration or bump test) starts on the page that holds all of it
+            if (recordEnds(j) && f.BreakPage(t, j < n, recordRows(j + 1)))
                 headings();
         }
     }
 
 private:
+    // A calibration or bump-test record is a block of rows, the first holding its number.
+    bool multiRowRecords() const
+    {
+        return f.DataType == frmPrint::CalibrationHistory || f.DataType == frmPrint::BumpTest;
+    }
+    bool recordStarts(int row) const { return !multiRowRecords() || !g.textMatrix(row, 0).isEmpty(); }
+    bool recordEnds(int row) const { return row + 1 >= g.rows() || recordStarts(row + 1); }
+    int recordRows(int first) const
+    {
+        int last = first;
+        while (!recordEnds(last))
+            ++last;
+        return last - first + 1;
+    }
+
     void headings()
     {
         f.ColumnAlign.fill(1);

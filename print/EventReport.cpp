@@ -20,6 +20,9 @@
 
 namespace {
 constexpr std::array<double, 7> kColumns{0.02, 0.10, 0.25, 0.45, 0.65, 0.90, 1.00};
+// Events of one second in the order they were stored, the last first, so that the numbers on
+// paper are those of the screen and the export.
+constexpr const char *kNewestFirst = "Dates DESC, SeqNo DESC";
 
 struct EventKind {
     qint32 dataType;
@@ -27,16 +30,20 @@ struct EventKind {
     QStringList headings;                   // after "No" and "Date/Time"
     std::vector<int> centredColumns;        // data rows; the others left
     std::vector<int> centredColumnsLater;   // on pages after the first
+    const char *order;                      // the data viewer's order
 };
 
 const EventKind *kindOf(qint32 dataType)
 {
     static const std::vector<EventKind> kinds{
-        {frmPrint::AlarmEvents, "Alarm_Event", {QStringLiteral("Gas"), QStringLiteral("Event")}, {0}, {0, 2}},
-        {frmPrint::TroubleEvents, "Trouble_Event", {QStringLiteral("Gas/Body"), QStringLiteral("Event")}, {0}, {0, 2}},
-        {frmPrint::PowerEvents, "Power_Event", {QStringLiteral("Power")}, {0}, {0}},
+        {frmPrint::AlarmEvents, "Alarm_Event", {QStringLiteral("Gas"), QStringLiteral("Event")}, {0}, {0, 2},
+         kNewestFirst},
+        {frmPrint::TroubleEvents, "Trouble_Event", {QStringLiteral("Gas/Body"), QStringLiteral("Event")}, {0}, {0, 2},
+         kNewestFirst},
+        {frmPrint::PowerEvents, "Power_Event", {QStringLiteral("Power")}, {0}, {0}, kNewestFirst},
         {frmPrint::SensorHistory, "SensorHistory",
-         {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")}, {0, 4}, {0, 4}},
+         {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")}, {0, 4}, {0, 4},
+         "Dates DESC"},
     };
     for (const EventKind &k : kinds)
         if (k.dataType == dataType)
@@ -150,8 +157,8 @@ private:
         QSqlQuery q(db);
         QString error;
         if (!DbSelect(q,
-                      QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC")
-                          .arg(QLatin1String(kind.table)),
+                      QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2")
+                          .arg(QLatin1String(kind.table), QLatin1String(kind.order)),
                       {logNo}, &error))
             fail(error);
         std::vector<QStringList> rows;

@@ -31,6 +31,7 @@ public:
         // A printer that kept portrait orientation gets smaller type.
         if (t.Orientation() == 1)
             t.setFontSize(0.65 * f.font().pointSizeF());
+        const double listSize = t.Font().pointSizeF();
         for (size_t i = 0; i < kColumns.size(); ++i)
             f.ColumnX[i] = float(kColumns[i] * t.ScaleWidth());
         dataAlignment();
@@ -43,6 +44,8 @@ public:
         for (int j = 1; j <= last; ++j) {
             f.PrintTableRow(t, rowOf(g, j));
             if (f.BreakPage(t, j < last)) {
+                // the page header left its own type: the list keeps one size on every page
+                t.setFontSize(listSize);
                 headings();
                 // continuation pages underline their heading row
                 f.PrintRule(t);

@@ -27,6 +27,8 @@ QString proposedPdfFile()
         folder += u'/';
     return folder + QStringLiteral("QM-7T Data Logger.pdf");
 }
+
+constexpr double kHeaderGap = 200;  // between the title and the date
 }  // namespace
 
 frmPrint::frmPrint(QWidget *parent)
@@ -37,7 +39,9 @@ frmPrint::frmPrint(QWidget *parent)
     tsmPrint->setObjectName(QStringLiteral("tsmPrint"));
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     FindDefaultPrinterIndex();
-    const QFont app = ToQFont(gAppFont);
+    // The page header gives the printer the window's own face: the program's, as on the screen.
+    const QFont app = ProgramFont();
+    setFont(app);
     tsmPrint->setFont(app);
     cmdPrint->setFont(app);
 }
@@ -178,14 +182,19 @@ void frmPrint::PrintPageHeader(QmPrinter &target)
         target.Print(title, false);
         return;
     }
-    target.CurrentX = 0.02 * target.ScaleWidth() + 10;
-    target.CurrentY = 0.02 * target.ScaleHeight() + 10;
-    // The title is this literal whatever the log's model.
-    target.Print(QStringLiteral("QM-7T Data Logger"), false);
-    target.Print(kindText(), false);
-    target.setFontSize(9);
+    const double left = 0.02 * target.ScaleWidth() + 10;
+    const double top = 0.02 * target.ScaleHeight() + 10;
     const QString now = FormatGeneralDate(QDateTime::currentDateTime());
-    target.CurrentX = target.ScaleWidth() - target.TextWidth(now) - 300;
+    target.setFontSize(9);
+    const double dateX = target.ScaleWidth() - target.TextWidth(now) - 300;
+    target.setFontSize(12);
+    target.CurrentX = left;
+    target.CurrentY = top;
+    // The title is this literal whatever the log's model; a long kind text keeps clear of the date.
+    target.PrintFitted(QStringLiteral("QM-7T Data Logger") + kindText(), dateX - kHeaderGap - left);
+    target.setFontSize(9);
+    target.CurrentX = dateX;
+    target.CurrentY = top;
     target.Print(now);
     target.setFontBold(false);
 }

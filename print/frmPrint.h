@@ -66,15 +66,21 @@ public:
     // on the next line in 9-point regular type.
     void PrintPageHeader(QmPrinter &target);
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
-    // (1.1 times the height of "W") lower. Fails (std::out_of_range) on more texts.
+    // (1.1 times the height of "W") lower. A text wider than its column (a left-aligned one: than
+    // the space up to the next text of the row) is printed smaller, so that it never runs into its
+    // neighbour.
+    // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.
     void PrintRule(QmPrinter &target, int drawWidth = 1);
-    // After a row: when the row ended below 95 % of the page and more rows follow, a new page with
-    // its header, the position a tenth of the page width from the top. True when a page began (the
-    // caller then prints its headings again).
-    bool BreakPage(QmPrinter &target, bool moreRows);
+    // After a row: when the row ended below 95 % of the page, or the next record of nextRows rows
+    // would not end on it, and more rows follow, a new page with its header, the position a tenth of
+    // the page width from the top. True when a page began (the caller then prints its headings
+    // again). Called between records only, so that a record's rows stay on one page.
+    bool BreakPage(QmPrinter &target, bool moreRows, int nextRows = 1);
+    // The height of one row in the current type.
+    static double RowHeight(QmPrinter &target);
     // The table grid of the calling window; fails (std::invalid_argument) without one.
     QmGrid &BrowseGrid() const;
     // The record of the report, checked: fails (std::invalid_argument) when the caller set none.

@@ -17,16 +17,35 @@ bool IsNumber(const QString &text)
 
 enum Align { Left = 0, Centre = 1, Right = 2, RightIfNumber = 3, CentreIfNumber = 4 };
 
-double StartX(double left, double width, double textWidth, qint32 code, const QString &text)
+// Space kept between a text and the next column, so that neighbouring texts never touch.
+constexpr double kCellGap = 60;
+
+Align Resolved(qint32 code, const QString &text)
 {
     if (code == RightIfNumber)
-        code = IsNumber(text) ? Right : Centre;
-    else if (code == CentreIfNumber)
-        code = text.contains(QLatin1String("---")) || IsNumber(text) ? Centre : Left;
-    switch (code) {
+        return IsNumber(text) ? Right : Centre;
+    if (code == CentreIfNumber)
+        return text.contains(QLatin1String("---")) || IsNumber(text) ? Centre : Left;
+    return code == Centre || code == Right ? Align(code) : Left;
+}
+
+double StartX(double left, double width, double textWidth, Align align)
+{
+    switch (align) {
     case Centre: return left + (width - textWidth) / 2;
     case Right: return left + (width - textWidth) - 0.2 * width;
     default: return left;
+    }
+}
+
+// The width a text may take in its column; a left-aligned text runs on over empty cells up to the
+// next text of its row, or to the end of the line.
+double Room(double width, double toNextText, Align align)
+{
+    switch (align) {
+    case Centre: return width - kCellGap;
+    case Right: return 0.8 * width - kCellGap;
+    default: return toNextText - kCellGap;
     }
 }
 }  // namespace
@@ -35,17 +54,36 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
 {
     if (texts.size() > kColumns)
         throw std::out_of_range("a print row holds at most 11 texts");
-    const double h = 1.1 * target.TextHeight(QStringLiteral("W"));
+    const double h = RowHeight(target);
     const double y = target.CurrentY;
     for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString &text = texts[i];
+        if (text.isEmpty())
+            continue;
         const double left = ColumnX[size_t(i)];
         const double width = ColumnX[size_t(i) + 1] - left;
-        target.CurrentX = StartX(left, width, target.TextWidth(texts[i]), ColumnAlign[size_t(i)], texts[i]);
+        const Align align = Resolved(ColumnAlign[size_t(i)], text);
+        qsizetype next = i + 1;
+        while (next < texts.size() && texts[next].isEmpty())
+            ++next;
+        const double nextText = next < texts.size() ? ColumnX[size_t(next)] : target.ScaleWidth();
+        const double room = Room(width, nextText - left, align);
+        // Most texts fit: they are measured once, as before.
+        double textWidth = target.TextWidth(text);
+        const bool fits = textWidth <= room;
+        if (!fits)
+            textWidth = target.FittedWidth(text, room);
+        target.CurrentX = StartX(left, width, textWidth, align);
         target.CurrentY = y;
-        target.Print(texts[i], false);
+        if (fits)
+            target.Print(text, false);
+        else
+            target.PrintFitted(text, room);
     }
     target.CurrentY = y + h;
 }
+
+double frmPrint::RowHeight(QmPrinter &target) { return 1.1 * target.TextHeight(QStringLiteral("W")); }
 
 void frmPrint::PrintRule(QmPrinter &target, int drawWidth)
 {
@@ -57,9 +95,14 @@ void frmPrint::PrintRule(QmPrinter &target, int drawWidth)
     target.DrawWidth = 1;
 }
 
-bool frmPrint::BreakPage(QmPrinter &target, bool moreRows)
+bool frmPrint::BreakPage(QmPrinter &target, bool moreRows, int nextRows)
 {
-    if (!moreRows || target.CurrentY <= 0.95 * target.ScaleHeight())
+    if (!moreRows)
+        return false;
+    // A record of several rows is not split: it starts a page of its own when it would run off this one.
+    const bool full = target.CurrentY > 0.95 * target.ScaleHeight()
+                      || target.CurrentY + nextRows * RowHeight(target) > target.ScaleHeight();
+    if (!full)
         return false;
     target.NewPage();
     PrintPageHeader(target);

@@ -89,9 +89,9 @@ private slots:
         for (const char *text : {"CALIBRATION REPORT", "ISSUE DATE", "LABORATORY NAME", "LABORATORY ADDRESS",
                                  "REPORT NUMBER", "GAS DETECTOR DATA", "STANDARD OR REGULATION USED", "TRACEABILITY",
                                  "CALIBRATION RESULT", "ENVIRONMENTAL CONDITIONS", "OBSERVATIONS", "EXECUTOR",
-                                 "Serial", "Manufacturer", "Model", "Station ID", "User ID", "GAS CH4(%LEL)",
+                                 "Serial", "Manufacturer", "Model", "Station ID", "User ID", "GAS", "CH4(%LEL)",
                                  "Range", "0-100%LEL",
-                                 "Reading before calibration", "Result PASS", "GUID-7", "1/1"})
+                                 "Reading before calibration", "Result", "PASS", "GUID-7", "1/1"})
             QVERIFY2(all.contains(QLatin1String(text)), text);
         QCOMPARE(words.count(QStringLiteral("PASS")), 1);
         // The title is centred on the page, above the frame.
@@ -104,7 +104,7 @@ private slots:
 
     // Which lines a text field prints: a short text one line, a longer one split at its line breaks
     // (those of the three- and five-line fields only within 61 characters) or after 59 characters,
-    // and no more lines than its band offers.
+    // and no more lines than its band offers: the last takes all the rest, smaller where it must.
     void fieldLines_data()
     {
         QTest::addColumn<QString>("field");
@@ -118,12 +118,13 @@ private slots:
             << "txtLABO_NAME" << QString(65, u'a') + "\r\n" + "bbb" << QStringList{QString(65, u'a'), "bbb"};
         QTest::newRow("break beyond 61 characters")
             << "txtTRACE" << a59 + QString(10, u'b') + "\r\nccc\r\nddd"
-            << QStringList{a59, QString(10, u'b'), "ccc"};
+            << QStringList{a59, QString(10, u'b'), "ccc ddd"};
         QTest::newRow("empty last line") << "txtENV" << "abc\r\n" << QStringList{"abc"};
         QTest::newRow("five lines at most")
             << "txtOBSERV"
             << a59 + QString(59, u'b') + QString(59, u'c') + QString(59, u'd') + QString(59, u'e') + QString(105, u'f')
-            << QStringList{a59, QString(59, u'b'), QString(59, u'c'), QString(59, u'd'), QString(59, u'e')};
+            << QStringList{a59, QString(59, u'b'), QString(59, u'c'), QString(59, u'd'),
+                           QString(59, u'e') + QString(105, u'f')};
     }
     void fieldLines()
     {
@@ -140,16 +141,28 @@ private slots:
         for (const PdfWord &w : page.words)
             if (ours.match(w.text).hasMatch())
                 printed.push_back(w);
-        std::sort(printed.begin(), printed.end(), [](const PdfWord &l, const PdfWord &r) { return l.yMin < r.yMin; });
+        std::stable_sort(printed.begin(), printed.end(), [](const PdfWord &l, const PdfWord &r) {
+            return qAbs(l.yMin - r.yMin) > 1 ? l.yMin < r.yMin : l.xMin < r.xMin;
+        });
+        // the first word of each line, and the lines' texts
+        std::vector<PdfWord> starts;
         QStringList got;
-        for (const PdfWord &w : printed)
-            got << w.text;
+        for (const PdfWord &w : printed) {
+            if (starts.empty() || qAbs(w.yMin - starts.back().yMin) > 1) {
+                starts.push_back(w);
+                got << w.text;
+            } else {
+                got.last() += u' ' + w.text;
+            }
+        }
         QCOMPARE(got, lines);
-        // Lines follow one another at one step, left-aligned at one edge.
-        for (size_t k = 2; k < printed.size(); ++k)
-            QVERIFY(qAbs((printed[k].yMin - printed[k - 1].yMin) - (printed[1].yMin - printed[0].yMin)) < 0.5);
+        // Lines follow one another at one step, left-aligned at one edge, inside the frame.
+        for (size_t k = 2; k < starts.size(); ++k)
+            QVERIFY(qAbs((starts[k].yMin - starts[k - 1].yMin) - (starts[1].yMin - starts[0].yMin)) < 0.5);
+        for (const PdfWord &w : starts)
+            QVERIFY(qAbs(w.xMin - starts.front().xMin) < 0.5);
         for (const PdfWord &w : printed)
-            QVERIFY(qAbs(w.xMin - printed.front().xMin) < 0.5);
+            QVERIFY2(w.xMax < page.width - 1200 / 20.0, qPrintable(w.text));
     }
 
     // "Left" starts the text fields at the content column's edge; "Center" centres each line on the

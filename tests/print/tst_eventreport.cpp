@@ -14,13 +14,13 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
-#include "core/ValueCodes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "logs/events/clsAlarmEvents.h"
 #include "logs/events/clsPowerEvents.h"
 #include "logs/events/clsTroubleEvents.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
 #include "print/frmPrint.h"
 #include "support/DatabaseQueries.h"
 #include "support/ImageLogs.h"
@@ -171,39 +171,36 @@ private slots:
     }
 
     // The data viewer's print command: the log's identity, the table heading and every stored
-    // event, newest first, numbered from 1.
+    // event in the viewer's order (newest first, of one second the last stored first), numbered
+    // as on the screen.
     void printedFromTheViewer_data()
     {
         QTest::addColumn<int>("types");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("heading");
-        QTest::addColumn<QString>("table");
-        QTest::newRow("alarm events") << 5 << "(Alarm Event)" << "No Date/Time Gas Event" << "Alarm_Event";
-        QTest::newRow("trouble events") << 6 << "(Trouble Event)" << "No Date/Time Gas/Body Event" << "Trouble_Event";
-        QTest::newRow("power events") << 7 << "(Power Event)" << "No Date/Time Power" << "Power_Event";
+        QTest::newRow("alarm events") << 5 << "(Alarm Event)" << "No Date/Time Gas Event";
+        QTest::newRow("trouble events") << 6 << "(Trouble Event)" << "No Date/Time Gas/Body Event";
+        QTest::newRow("power events") << 7 << "(Power Event)" << "No Date/Time Power";
     }
     void printedFromTheViewer()
     {
         QFETCH(int, types);
         QFETCH(QString, kind);
         QFETCH(QString, heading);
-        QFETCH(QString, table);
         const qint32 seqNo = firstLog(types);
         const QString why = TestSupport::viewStoredLog(*w, *b, types, seqNo);
         QVERIFY2(why.isEmpty(), qPrintable(why));
         m_print->choosePdf();
         w->cmdBrowse[0]->click();
 
+        // the viewer's rows without its hidden channel column
         QList<QStringList> expected;
-        QSqlQuery q(Database::connection(gDatabasePath));
-        QVERIFY(DbSelect(q, QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC").arg(table), {seqNo}));
-        while (q.next()) {
-            QStringList cells{QString::number(expected.size() + 1), dateText(q.value(QStringLiteral("Dates")))};
-            if (types == 7)
-                cells << (q.value(QStringLiteral("Power_Type")).toInt() ? "ON" : "OFF");
-            else
-                cells << q.value(QStringLiteral("GasName")).toString()
-                      << EventCodeText(q.value(QStringLiteral("Alarm_Type")).toInt());
+        const QmGrid *table = w->vfgBrowse;
+        for (int r = 1; r < table->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < table->cols(); ++c)
+                if (types == 7 || c != 2)
+                    cells << table->textMatrix(r, c);
             expected << sortedWords(cells);
         }
         QVERIFY(expected.size() >= 2);

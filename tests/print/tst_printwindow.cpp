@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "logs/events/clsSettingEvent.h"
@@ -82,9 +84,11 @@ private slots:
     }
 
     // Without a file set up, the PDF entry asks for one as the job starts: no name prints nothing,
-    // a name gets the printout.
+    // a name gets the printout, readable by all as the program's other files are.
     void pdfEntryAsksForItsFile()
     {
+        const mode_t umask = ::umask(022);
+        const auto restoreUmask = qScopeGuard([umask] { ::umask(umask); });
         PdfPrint t;
         Printers::setPdfFile(QString());
         QVERIFY(Printers::DeviceNames().endsWith(Printers::AskPdfDeviceName()));
@@ -108,6 +112,8 @@ private slots:
             QCOMPARE(QFile::exists(named), !answer.isEmpty());
         }
         QVERIFY(!pdfPages(named).isEmpty());
+        QCOMPARE(QFile::permissions(named), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
 
     // The printer choice lists the printers and preselects the current one; OK as it opens takes it.

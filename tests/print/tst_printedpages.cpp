@@ -1,0 +1,353 @@
+// Every printout of one stored download on the PDF printer, in English and in Japanese, read back
+// word by word with its box: no word stands on another or off its page, and no calibration or
+// bump-test record is parted by a page break.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QLineEdit>
+#include <QtTest>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
+#include "logs/events/clsAlarmEvents.h"
+#include "logs/events/clsPowerEvents.h"
+#include "logs/events/clsSettingEvents.h"
+#include "logs/events/clsTroubleEvents.h"
+#include "logs/history/clsHistorys.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/trend/clsAlarms.h"
+#include "logs/trend/clsIntervals.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "print/frmCertificate.h"
+#include "print/frmPrint.h"
+#include "support/DatabaseQueries.h"
+#include "support/ImageLogs.h"
+#include "support/MainWindowFolder.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
+#include "support/ViewStoredLog.h"
+#include "viewer/DataViewer.h"
+
+using TestSupport::PdfPage;
+using TestSupport::PdfWord;
+
+namespace {
+constexpr int kCalibrations = 40;  // three rows each: more than a page
+constexpr int kBumpTests = 30;     // four rows each
+constexpr qint32 kSensorLog = 900;
+
+QString describe(const PdfWord &w)
+{
+    return QStringLiteral("\"%1\" on page %2 at %3,%4-%5,%6")
+        .arg(w.text)
+        .arg(w.page + 1)
+        .arg(w.xMin, 0, 'f', 1)
+        .arg(w.yMin, 0, 'f', 1)
+        .arg(w.xMax, 0, 'f', 1)
+        .arg(w.yMax, 0, 'f', 1);
+}
+
+// Words that stand on one another or off their page. A word's box runs from its face's ascent to
+// its descent, well beyond the glyphs of a Japanese face: the boxes of two lines one below the
+// other may share a strip, words printed over one another share most of their height.
+QStringList layoutFaults(const std::vector<PdfPage> &pages)
+{
+    constexpr double sliver = 0.3;  // points: boxes of neighbours may touch
+    constexpr double sharedHeight = 0.3;
+    QStringList faults;
+    for (const PdfPage &page : pages) {
+        const std::vector<PdfWord> &words = page.words;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const PdfWord &a = words[i];
+            if (a.xMin < 0 || a.yMin < 0 || a.xMax > page.width || a.yMax > page.height)
+                faults << QStringLiteral("off the page: ") + describe(a);
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const PdfWord &b = words[j];
+                const double lower = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+                if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > sliver
+                    && std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > sharedHeight * lower)
+                    faults << QStringLiteral("overlap: ") + describe(a) + QStringLiteral(" and ") + describe(b);
+            }
+        }
+    }
+    return faults;
+}
+
+int countOn(const PdfPage &page, const QString &text)
+{
+    return int(std::count_if(page.words.begin(), page.words.end(), [&](const PdfWord &w) { return w.text == text; }));
+}
+
+// A calibration history of many records, each of four gases, and a bump-test history.
+void writeHistories(MemoryImage &image)
+{
+    const VbDate day = VbDate::fromParts(2024, 5, 3, 10, 0, 0);
+    for (int i = 0; i < kCalibrations; ++i) {
+        HistoryBlockSpec block;
+        block.header = FourGasHeader(day.addDays(-i));
+        block.entries = {{0x60, 50, 100, 1, 0}, {0x61, 209, 250, 1, 0}, {0x62, 0, 250, 1, 0}, {0x63, 0, 500, 1, 0}};
+        image.write(0x70000 + 0x100 * i, EncodeHistoryBlock(block));
+    }
+    for (int i = 0; i < kBumpTests; ++i) {
+        HistoryBlockSpec block;
+        block.header = FourGasHeader(day.addDays(1 - i));
+        block.entries = {{0x70, 50, 48, 1, 0}, {0x71, 180, 209, 0, 1}, {0x72, 25, 24, 1, 0}, {0x73, 50, 51, 1, 0}};
+        image.write(0x90000 + 0x100 * i, EncodeHistoryBlock(block));
+    }
+}
+}  // namespace
+
+class TestPrintedPages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    std::unique_ptr<TestSupport::PdfPrint> m_print;
+    ResLanguage m_language = ResLanguage::English;
+
+    template <class Collection>
+    void storeKind()
+    {
+        const QString why = TestSupport::storeImageLogs<Collection>(w->DumpFilePath, &w->CurrentInstrument());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    // Instruments of long IDs, calibrated and bump-tested, for the latest lists.
+    void storeInstruments()
+    {
+        const QStringList gases{QStringLiteral("CH4"), QStringLiteral("O2"), QStringLiteral("H2S"), QStringLiteral("CO")};
+        for (int i = 1; i <= 12; ++i) {
+            clsInstrument r;
+            r.setSerialNo(QStringLiteral("SN%1").arg(i, 6, 10, QLatin1Char('0')));
+            r.setStationID(QStringLiteral("STATION-WEST-%1").arg(i));
+            r.setUserID(QStringLiteral("MAINTENANCE-%1").arg(i));
+            for (int c = 0; c < gases.size(); ++c) {
+                r.setgasName(c, gases[c]);
+                r.setGasPoint(c, 1);
+                r.setGasUnit(c, QStringLiteral("ppm"));
+                r.setGasEnabled(c, true);
+                r.setAutoCalib(c, 50);
+                // some of them due, for the list of those that need calibration
+                r.setCalibDate(c, VbDate::now().addDays(-10 * i));
+                r.setCalibBefore(c, 0.5f);
+                r.setCalibAfter(c, 50.1f);
+                r.setBumpDates(c, VbDate::now().addDays(-10 * i));
+                r.setBumpResult(c, 48);
+                r.setBumpConcentration(c, 50);
+            }
+            r.setCalLimit(90);
+            r.setBumpLimit(30);
+            r.setBumpFunction(1);
+            QString error;
+            QVERIFY2(r.HistoryUpdate(&error), qPrintable(error));
+        }
+    }
+
+    // A main window in the language on a database holding one download of every kind.
+    void loadIn(ResLanguage language)
+    {
+        m_print.reset();
+        w.reset();
+        Database::closeAll();
+        SetResLanguage(language);
+        QLocale::setDefault(language == ResLanguage::Japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                                              : QLocale(QLocale::English, QLocale::UnitedStates));
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        w->FirstActivation = false;
+        gLimitDays = 30;
+        gModelSwitch = true;  // the browser lists power events
+        // the certificate is offered in Japanese too
+        gShowDebugControls = true;
+        m_language = language;
+        MemoryImage image;
+        CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
+        writeHistories(image);
+        QVERIFY(image.save(w->DumpFilePath));
+        storeKind<clsIntervals>();
+        storeKind<clsAlarms>();
+        storeKind<clsAlarmEvents>();
+        storeKind<clsTroubleEvents>();
+        storeKind<clsPowerEvents>();
+        storeKind<clsSettingEvents>();
+        storeKind<clsHistorys>();
+        QString error;
+        QVERIFY2(ImportSnapShots(w->DumpFilePath, QStringLiteral("QM-7T"), &w->CurrentInstrument(), &error),
+                 qPrintable(error));
+        storeInstruments();
+        // The sensor history, which only another program writes.
+        QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Log_head (SeqNo, Model, Types, SerialNo, StationID, "
+                                                   "UserID, Dates) VALUES (?, 'QM-7T', 8, 'SN0900', 'ST9', 'U9', "
+                                                   "'2024-02-01 08:00:00')"),
+                                    {kSensorLog}));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
+                                                   "VALUES (?, '2024-01-05 10:00:00', 3, 'CO', 500), "
+                                                   "(?, '2024-01-20 10:00:00', 4, 'H2S', 30.5)"),
+                                    {kSensorLog, kSensorLog}));
+        m_print = std::make_unique<TestSupport::PdfPrint>();
+    }
+
+    // The viewed log of the kind printed by the data viewer's print command.
+    void printViewed(int types, bool graph)
+    {
+        w->optBrowse[graph ? 1 : 0]->setChecked(true);
+        const QString why = TestSupport::viewStoredLog(*w, *w->findChild<LogBrowser *>(), types);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        m_print->choosePdf();
+        w->cmdBrowse[0]->click();
+    }
+
+    void printSensorHistory()
+    {
+        frmPrint p;
+        p.DataType = frmPrint::SensorHistory;
+        p.SeqNo = kSensorLog;
+        p.ModelName = QStringLiteral("QM-7T");
+        p.frmObj = w.get();
+        m_print->choosePdf();
+        QString error;
+        QVERIFY2(p.GoPrinter(&error), qPrintable(error));
+    }
+
+    void printList(bool bump, int view)
+    {
+        w->cmdInst_Click(3);
+        (bump ? w->optBumpHistory : w->optHistory)[size_t(view)]->click();
+        QVERIFY((bump ? w->vfgBumpHistory : w->vfgHistory)->rows() > 1);
+        m_print->choosePdf();
+        (bump ? w->cmdLastBump : w->cmdLastCal)->click();
+    }
+
+    // The first calibration's certificate with every field filled to its limit.
+    void printCertificate()
+    {
+        printViewed(3, false);
+        DataViewer *v = w->findChild<DataViewer *>();
+        QmGrid *t = w->vfgBrowse;
+        t->showCell(1, 3);
+        QTest::mouseClick(t->viewport(), Qt::RightButton, {}, t->visualRect(t->model()->index(1, 3)).center());
+        QVERIFY(v->mnuCertificate->isVisible());
+        Dialogs::onNextModal([](QDialog *d) {
+            auto *f = qobject_cast<frmCertificate *>(d);
+            const QString words = QStringLiteral("Calibrated with certified gas mixtures traceable to national "
+                                                 "standards under the laboratory's procedure QP-17 ");
+            for (QTextEdit *box : {f->txtLABO_NAME, f->txtLABO_ADR, f->txtSTD, f->txtTRACE, f->txtENV, f->txtOBSERV})
+                frmCertificate::setText(box, (words + words + words).left(box->property("MaxLength").toInt()));
+            f->txtEXEC->setText(QStringLiteral("Wolfgang Maximilian Brandt"));
+            f->cmdPrint->click();
+            return d->result();
+        });
+        m_print->choosePdf();
+        v->btnCertificate->trigger();
+        v->mnuCertificate->hide();
+    }
+
+    // The words of the record's first and last rows: each page holds as many of one as of the other.
+    static std::pair<QString, QString> recordEnds(int types)
+    {
+        return types == 3 ? std::pair{GetResText(5631), GetResText(5634)} : std::pair{GetResText(5631), GetResText(5683)};
+    }
+
+private slots:
+    void initTestCase() { Dialogs::setScripted(true); }
+
+    void cleanupTestCase()
+    {
+        m_print.reset();
+        w.reset();
+        Database::closeAll();
+        SetResLanguage(ResLanguage::English);
+    }
+
+    void cleanup() { Dialogs::clearAnswers(); }
+
+    void everyPrintout_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("types");
+        QTest::addColumn<bool>("graph");
+        const QList<std::tuple<const char *, int, bool>> viewed{
+            {"interval graph", 1, true}, {"interval table", 1, false}, {"alarm graph", 2, true},
+            {"alarm table", 2, false},   {"calibration", 3, false},    {"bump test", 10, false},
+            {"alarm events", 5, false},  {"trouble events", 6, false}, {"power events", 7, false},
+            {"setting changes", 14, false}, {"snapshot", 11, false},   {"leak check", 13, false},
+            {"benzene select", 16, false}};
+        for (const auto language : {ResLanguage::English, ResLanguage::Japanese}) {
+            const int l = int(language);
+            const QString in = language == ResLanguage::English ? QStringLiteral(" EN") : QStringLiteral(" JP");
+            for (const auto &[name, types, graph] : viewed)
+                QTest::newRow(qPrintable(name + in)) << l << "viewed" << types << graph;
+            QTest::newRow(qPrintable("sensor history" + in)) << l << "sensor" << 8 << false;
+            // the third view, a record per channel, has no print
+            for (int view = 0; view < 2; ++view) {
+                QTest::newRow(qPrintable(QStringLiteral("latest calibrations %1%2").arg(view).arg(in)))
+                    << l << "calibration list" << view << false;
+                QTest::newRow(qPrintable(QStringLiteral("latest bump tests %1%2").arg(view).arg(in)))
+                    << l << "bump list" << view << false;
+            }
+            QTest::newRow(qPrintable("certificate" + in)) << l << "certificate" << 0 << false;
+        }
+    }
+    void everyPrintout()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, what);
+        QFETCH(int, types);
+        QFETCH(bool, graph);
+        if (!w || m_language != ResLanguage(language))
+            loadIn(ResLanguage(language));
+        QVERIFY(w && m_print);
+        QFile::remove(m_print->file);
+        Dialogs::clearShown();
+        if (what == QLatin1String("viewed"))
+            printViewed(types, graph);
+        else if (what == QLatin1String("sensor"))
+            printSensorHistory();
+        else if (what == QLatin1String("certificate"))
+            printCertificate();
+        else
+            printList(what == QLatin1String("bump list"), types);
+        for (const Dialogs::Shown &s : Dialogs::shown())
+            QVERIFY2(s.kind != QLatin1String("message"), qPrintable(s.text));
+        QVERIFY2(QFile::exists(m_print->file), "nothing printed");
+        // QM7T_PRINTS names a folder that keeps the printouts, to look at them
+        const QString keep = qEnvironmentVariable("QM7T_PRINTS");
+        if (!keep.isEmpty()) {
+            const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + ".pdf";
+            QFile::remove(QDir(keep).filePath(name));
+            QFile::copy(m_print->file, QDir(keep).filePath(name));
+        }
+
+        const std::vector<PdfPage> pages = TestSupport::pdfLayout(m_print->file);
+        QVERIFY(!pages.empty());
+        if (what == QLatin1String("viewed") && (types == 3 || types == 10)) {
+            QVERIFY2(pages.size() >= 2, "the history fills more than a page");
+            const auto [first, last] = recordEnds(types);
+            int records = 0;
+            for (const PdfPage &page : pages) {
+                QCOMPARE(countOn(page, first), countOn(page, last));
+                records += countOn(page, last);
+            }
+            QCOMPARE(records, types == 3 ? kCalibrations : kBumpTests);
+        }
+        const QStringList faults = layoutFaults(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestPrintedPages)
+#include "tst_printedpages.moc"
