@@ -176,6 +176,9 @@ signals:
     void InterMessage(const QString &MessageString);
     void AlarmMessage(const QString &MessageString);
     void DumpMessage(const QString &MessageString);
+    // During a memory-image walk: blocks read so far against blocks still to be read in all
+    // (the second falls as the walk finds areas empty).
+    void BlocksRead(int done, int toRead);
     void LinkLost();
     void IrDAError(int ErrorNumber);
     void StsTransmit();
@@ -264,6 +267,10 @@ private:
     bool m_settling = false;      // dropping a late second answer to a block
     bool m_settleBytes = false;
     QString m_completeImage;      // the image the last walk read completely
+    int m_blocksDone = 0;         // progress of the walk that runs; no walk when m_blocksToRead is 0
+    int m_blocksToRead = 0;
+    void planBlocks(int toRead);
+    void skipBlocks(int count);
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;

@@ -177,9 +177,6 @@ void frmMain::CreateViewerPage()
         lblIrCh[size_t(i)] = make<QLabel>(fraIr, "lblIrCh", i, 1920 + 120 * i, 240, 135, 255);
     for (int i = 0; i < 5; ++i)
         cmdBrowse[size_t(i)] = make<QmCommandButton>(page, "cmdBrowse", i, 5000 + 900 * i, 240, 900, 252);
-    Twips::setGeometry(cmdBrowse[1], 3720, 4920, 675, 252);
-    // Not placed by the layout: it lies under the table and the graph.
-    cmdBrowse[1]->lower();
 }
 
 void frmMain::CreateHistoryPage()

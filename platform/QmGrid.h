@@ -64,6 +64,13 @@ public:
     // Widths and heights in twips; -1 means the default.
     double colWidth(int col) const;
     void setColWidth(int col, double twips);
+    // The width in pixels a column's texts need (its fixed rows and its first rows): the widest
+    // cell text in the cell's own font and padding; merged and empty cells ask for nothing.
+    int textWidthNeeded(int col) const;
+    // After a layout set the widths: a column narrower than its texts widens to show them whole, the
+    // room taken from columns wider than their own texts, so that all columns stay within the grid's
+    // width where the texts allow (a hidden, zero-width column stays hidden).
+    void fitColumnsToText();
     double rowHeight(int row) const;
     void setRowHeight(int row, double twips);
     bool colHidden(int col) const;

@@ -19,6 +19,7 @@
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/AppFont.h"
+#include "platform/QmFrameStyle.h"
 #include "platform/Dialogs.h"
 #include "platform/MakeControl.h"
 #include "platform/OptionGroup.h"
@@ -126,7 +127,7 @@ void frmIntermittence::loadCaptions()
 bool frmIntermittence::Form_Load(QString *error)
 {
     setFont(ToQFont(gAppFont));
-    fraMenu->setStyleSheet(QStringLiteral("#fraMenu { font-weight: bold; }"));
+    fraMenu->setProperty(QmFrameStyle::BoldCaption, true);
     setWindowTitle(GetResText(5001) + QStringLiteral(" [") + frmOpen::PartNumberText() + u']');
 
     // The main window's size (the same frame around the same client area), centred on the screen.
