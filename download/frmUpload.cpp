@@ -10,6 +10,7 @@
 #include "core/ResourceStrings.h"
 #include "download/TransferAnimation.h"
 #include "platform/AppFont.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 frmUpload::frmUpload(QWidget *parent)
@@ -18,6 +19,7 @@ frmUpload::frmUpload(QWidget *parent)
       lblUpload(new QLabel(this)),
       cmdUpload(new QPushButton(this))
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmUpload"));
     amnUpload->setObjectName(QStringLiteral("amnUpload"));
     lblUpload->setObjectName(QStringLiteral("lblUpload"));

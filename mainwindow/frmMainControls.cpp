@@ -232,6 +232,9 @@ void frmMain::CreateOptionPage()
         txtOption[size_t(i)] = make<QLineEdit>(f, "txtOption", i, 2280, 360 * i, 3495, 330);
     cmbStation = make<QComboBox>(f, "cmbStation", 2280, 360, 3495, 345);
     cmbUser = make<QComboBox>(f, "cmbUser", 2280, 720, 3495, 345);
+    // The station and user lists lie on the text boxes of the same IDs, which could never be reached.
+    txtOption[1]->hide();
+    txtOption[2]->hide();
     cmbInterval = make<QComboBox>(f, "cmbInterval", 2280, 1080, 855, 345);
     cmbIntermittence = make<QComboBox>(f, "cmbIntermittence", 5040, 1080, 735, 345);
     chkOverWrite = make<QCheckBox>(f, "chkOverWrite", 2280, 1560, 495, 255);

@@ -272,12 +272,26 @@ void frmMain::LayoutViewerPage(double PW, double PH)
         if (!c->isHidden())
             switchesEnd = std::max(switchesEnd, Lf(c) + Wd(c));
     const double rowEnd = Lf(vfgBrowse) + Wd(vfgBrowse);
-    const double bw = std::max(0.0, std::min(0.12 * Wd(vfgBrowse), (rowEnd - switchesEnd - 120 - 240) / 5));
-    place(cmdBrowse[4], rowEnd - bw, 240, bw, Ht(chkEvent));
-    place(cmdBrowse[3], Lf(cmdBrowse[4]) - Wd(cmdBrowse[4]) - 240, 240, Wd(cmdBrowse[4]), Ht(cmdBrowse[4]));
-    place(cmdBrowse[2], Lf(cmdBrowse[3]) - Wd(cmdBrowse[3]), 240, Wd(cmdBrowse[3]), Ht(cmdBrowse[3]));
-    place(cmdBrowse[0], Lf(cmdBrowse[2]) - Wd(cmdBrowse[2]), 240, Wd(cmdBrowse[2]), Ht(cmdBrowse[2]));
-    place(cmdBrowse[1], Lf(cmdBrowse[0]) - Wd(cmdBrowse[0]), 240, Wd(cmdBrowse[0]), Ht(cmdBrowse[0]));
+    const double room = std::max(0.0, rowEnd - switchesEnd - 120 - 240);
+    const double bw = std::min(0.12 * Wd(vfgBrowse), room / 5);
+    // Too short a row for five equal buttons: each gets the part its caption needs of the row.
+    std::array<double, 5> width;
+    width.fill(bw);
+    std::array<double, 5> need{};
+    double needs = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const QFontMetrics fm(font());
+        need[i] = Twips::fromPixelsX(fm.horizontalAdvance(cmdBrowse[i]->text()) + fm.averageCharWidth() * 2);
+        needs += need[i];
+    }
+    if (needs > 0 && std::any_of(need.begin(), need.end(), [bw](double n) { return n > bw; }))
+        for (size_t i = 0; i < 5; ++i)
+            width[i] = std::min(std::max(bw, 0.12 * Wd(vfgBrowse)), room * need[i] / needs);
+    place(cmdBrowse[4], rowEnd - width[4], 240, width[4], Ht(chkEvent));
+    place(cmdBrowse[3], Lf(cmdBrowse[4]) - width[3] - 240, 240, width[3], Ht(cmdBrowse[4]));
+    place(cmdBrowse[2], Lf(cmdBrowse[3]) - width[2], 240, width[2], Ht(cmdBrowse[3]));
+    place(cmdBrowse[0], Lf(cmdBrowse[2]) - width[0], 240, width[0], Ht(cmdBrowse[2]));
+    place(cmdBrowse[1], Lf(cmdBrowse[0]) - width[1], 240, width[1], Ht(cmdBrowse[0]));
 
     const double W = Wd(vfgBrowse);
     switch (vfgBrowse->cols()) {
@@ -401,4 +415,8 @@ void frmMain::LayoutTimeSummaryPage(double PW, double PH)
 {
     place(cmbSerial, Lf(fraMenu[6]) + 120, 360);
     place(vfgTimeSummary, Lf(fraMenu[6]) + 120, 1200, PW - 240, PH - 1200 - 120);
+    // The kind boxes' frame keeps its design place where the page is wide enough for it, else it moves
+    // left (not over the serial list) so that its right-hand boxes are not cut off by the page's edge.
+    const double frameLeft = std::max(Lf(cmbSerial) + Wd(cmbSerial) + 120, std::min(4560.0, PW - 120 - Wd(Frame1)));
+    place(Frame1, frameLeft, Tp(Frame1));
 }

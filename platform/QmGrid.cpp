@@ -426,6 +426,7 @@ void QmGrid::setTextMatrix(int r, int c, const QString &text)
     cell = text;
     m_model->changed(r, c, r, c);
     scheduleMerge();
+    scheduleFit();
     emit cellChanged(r, c);
 }
 
@@ -551,8 +552,21 @@ int QmGrid::textWidthNeeded(int c) const
     return widest > 0 ? widest + margin : 0;
 }
 
+void QmGrid::scheduleFit()
+{
+    if (!m_fitToText || m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        if (m_redraw)
+            fitColumnsToText();
+    });
+}
+
 void QmGrid::fitColumnsToText()
 {
+    m_fitToText = true;
     const int n = cols();
     std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
     int total = 0;
@@ -939,6 +953,7 @@ void QmGrid::setRedraw(bool on)
         if (m_mergePending)
             applyMerges();
         updateFrozen();
+        scheduleFit();
     }
 }
 

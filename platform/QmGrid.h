@@ -70,6 +70,7 @@ public:
     // After a layout set the widths: a column narrower than its texts widens to show them whole, the
     // room taken from columns wider than their own texts, so that all columns stay within the grid's
     // width where the texts allow (a hidden, zero-width column stays hidden).
+    // Once called, it runs again after every later change of the grid's texts.
     void fitColumnsToText();
     double rowHeight(int row) const;
     void setRowHeight(int row, double twips);
@@ -191,6 +192,9 @@ private:
     QVector<bool> m_mergeCols;
     QVector<QRect> m_spans;
     bool m_mergePending = false;
+    bool m_fitToText = false;
+    bool m_fitPending = false;
+    void scheduleFit();
     bool m_redraw = true;
     int m_mouseRow = -1;
     int m_mouseCol = -1;

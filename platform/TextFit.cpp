@@ -2,12 +2,15 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QPointer>
 #include <QStyleOptionButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -68,26 +71,62 @@ int captionShortfall(const QGroupBox *g)
     return std::max(0, needed - room);
 }
 
-// The widest the control can become towards the right: the inside of its frame, and the first
-// shown neighbour beside it.
-int widestRoom(const QWidget *w)
+// Where the control must end so that it covers no shown neighbour and stays inside its frame: a
+// neighbour more to the right than below bounds its width, one more below its height. Neighbours
+// further right on the control's row bound how far it may grow.
+struct Bounds {
+    int right;
+    int bottom;
+};
+
+Bounds freeBounds(const QWidget *w)
 {
     const QWidget *parent = w->parentWidget();
-    if (!parent || w->isWindow())
-        return w->width();
-    int right = parent->contentsRect().right() - 2;
     const QRect g = w->geometry();
+    if (!parent || w->isWindow())
+        return {g.right(), g.bottom()};
+    Bounds b{parent->contentsRect().right() - 1, std::max(g.bottom(), parent->contentsRect().bottom() - 1)};
     for (const QObject *o : parent->children()) {
         const auto *s = qobject_cast<const QWidget *>(o);
         if (!s || s == w || s->isWindow() || !s->isVisibleTo(parent))
             continue;
         const QRect sg = s->geometry();
-        if (sg.bottom() < g.top() || sg.top() > g.bottom() || sg.left() <= g.left())
-            continue;
-        right = std::min(right, sg.left() - 2);
+        const bool sameRow = sg.top() <= g.bottom() && sg.bottom() >= g.top();
+        const bool sameColumn = sg.left() <= g.right() && sg.right() >= g.left();
+        if (sameRow && sameColumn) {
+            if (sg.left() > g.left() && sg.left() - g.left() >= sg.top() - g.top())
+                b.right = std::min(b.right, sg.left() - 1);
+            else if (sg.top() > g.top())
+                b.bottom = std::min(b.bottom, sg.top() - 1);
+        } else if (sameRow && sg.left() > g.left()) {
+            b.right = std::min(b.right, sg.left() - 1);
+        }
     }
-    return std::max(w->width(), right - g.left() + 1);
+    return b;
 }
+
+// Runs the fit once the window's own handlers have placed its controls.
+class FitAfterLayout : public QObject {
+public:
+    explicit FitAfterLayout(QWidget *window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && !m_pending && (event->type() == QEvent::Show || event->type() == QEvent::Resize)) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                if (m_window && m_window->isVisible())
+                    TextFit::fitAll(m_window);
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_pending = false;
+};
 
 void restoreOwnFont(QWidget *w)
 {
@@ -115,12 +154,21 @@ void shrinkFont(QWidget *w)
 void fit(QWidget *w)
 {
     restoreOwnFont(w);
+    // First the design box is cut back where it runs into a neighbour or out of its frame.
+    const Bounds bounds = freeBounds(w);
+    const QRect g = w->geometry();
+    const int room = std::max(1, bounds.right - g.left() + 1);
+    int height = g.height();
+    if (bounds.bottom < g.bottom() && bounds.bottom - g.top() + 1 >= w->fontMetrics().height())
+        height = bounds.bottom - g.top() + 1;
+    if (g.width() > room || height != g.height())
+        w->resize(std::min(g.width(), room), height);
     int lack = TextFit::shortfall(w);
     if (lack <= 0)
         return;
     // A wrapped caption that lacks lines gains nothing from a few more pixels of width.
     if (!qobject_cast<QmCommandButton *>(w)) {
-        w->resize(std::min(widestRoom(w), w->width() + lack), w->height());
+        w->resize(std::max(w->width(), std::min(room, w->width() + lack)), w->height());
         lack = TextFit::shortfall(w);
     }
     if (lack > 0)
@@ -146,6 +194,11 @@ void widen(QWidget *control)
     restoreOwnFont(control);
     if (!qobject_cast<QGroupBox *>(control) && !qobject_cast<QmCommandButton *>(control))
         control->resize(control->width() + shortfall(control), control->height());
+}
+
+void keepFitted(QWidget *window)
+{
+    new FitAfterLayout(window);
 }
 
 void fitAll(QWidget *root)

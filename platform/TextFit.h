@@ -14,4 +14,6 @@ void widen(QWidget *control);
 // Fits every shown text control under root (root included). Safe to run after every layout:
 // a control shrunk before starts again from its own font.
 void fitAll(QWidget *root);
+// For a window whose layout runs in its own resize and show handlers: fits its texts after each.
+void keepFitted(QWidget *window);
 }  // namespace TextFit

@@ -12,6 +12,7 @@
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -67,6 +68,7 @@ QString upperTrim(const QString &text)
 
 frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent)
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmFsDialog"));
     resize(Twips::toPixelsX(10005), Twips::toPixelsY(7110));
     LblStation = make<QLabel>(this, "LblStation", 480, 480, 3135, 315);

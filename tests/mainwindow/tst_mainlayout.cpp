@@ -285,7 +285,10 @@ private slots:
         w.Form_Resize();
         QVERIFY(near(Twips::left(w.vfgTimeSummary), 120));
         QVERIFY(near(Twips::top(w.vfgTimeSummary), 1200));
-        QVERIFY(near(Twips::left(w.Frame1), 4560));
+        // the kind boxes' frame is wider than the page leaves right of 4560: it moves left, clear of the list
+        const double PW6 = Twips::width(w.fraMenu[6]);
+        QVERIFY(near(Twips::left(w.Frame1) + Twips::width(w.Frame1), PW6 - 120));
+        QVERIFY(Twips::left(w.Frame1) > Twips::left(w.cmbSerial) + Twips::width(w.cmbSerial));
     }
 
     void menuSwitchesPagesWithScreenshots()

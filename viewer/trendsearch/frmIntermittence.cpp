@@ -25,6 +25,7 @@
 #include "platform/OptionGroup.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 #include "viewer/AlarmTrendSummary.h"
 #include "viewer/DataTableContext.h"
@@ -45,6 +46,7 @@ QString element(const char *name, int index)
 frmIntermittence::frmIntermittence(frmMain *mainWindow)
     : QDialog(mainWindow), m_main(mainWindow), m_selection(std::make_unique<BrowseDatasType>())
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmIntermittence"));
     setModal(true);
     createControls();
