@@ -547,8 +547,9 @@ int QmGrid::textWidthNeeded(int c) const
             continue;
         widest = std::max(widest, (cellFontBold(r, c) ? bold : plain).horizontalAdvance(text));
     }
-    // the item view's text margins either side and the grid line
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+    // the item view's text margins either side, the grid line, and the fraction of a pixel the text's
+    // layout may need beyond its rounded advance
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + 2;
     return widest > 0 ? widest + margin : 0;
 }
 

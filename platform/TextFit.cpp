@@ -45,9 +45,10 @@ int buttonShortfall(const QAbstractButton *b)
     const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
     if (qobject_cast<const QmCommandButton *>(b)) {
         // Wrapped onto further lines: every word must fit the width, the lines the height.
+        // A line may take the button's padding, not its border.
         const QRect needed =
             b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
-        if (needed.height() > room.height())
+        if (needed.height() > b->height() - 2)
             return std::max(1, needed.width() - room.width());
         return std::max(0, needed.width() - room.width());
     }

@@ -211,6 +211,7 @@ void frmFsDialog::FillSettingsGrid()
     vfgDatas->setColWidth(0, 0.6 * width);
     vfgDatas->setColWidth(1, 0.4 * width);
     vfgDatas->setColWidth(2, 0);
+    vfgDatas->fitColumnsToText();
 }
 
 void frmFsDialog::AddSettingsRow(int row, const QString &label, int value, int kind, const QString &list)
