@@ -92,10 +92,12 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     // The scales' label columns (drawn at fixed steps) end before the plot's value ticks, however
     // narrow the series' formats are.
     const float ticks = 2 * kTickPixels * static_cast<float>(Twips::perPixelX());
-    const float leftColumns = kFirstLabelEdge + static_cast<float>(leftSlots(g)) * kLabelColumn + ticks;
-    const float rightColumns = static_cast<float>(g.N() - leftSlots(g)) * kLabelColumn + ticks;
-    const float plotLeft = std::max(left, g.N() > 0 ? leftColumns - originX : 0);
-    const float plotRight = std::max(total - left, g.N() > 1 ? rightColumns : 0);
+    const int leftAxes = leftSlots(g);
+    const int rightAxes = g.N() - leftAxes;
+    const float leftColumns = kFirstLabelEdge + static_cast<float>(leftAxes) * kLabelColumn + ticks - originX;
+    const float rightColumns = static_cast<float>(rightAxes) * kLabelColumn + ticks;
+    const float plotLeft = leftAxes > 0 ? std::max(left, leftColumns) : left;
+    const float plotRight = rightAxes > 0 ? std::max(total - left, rightColumns) : total - left;
     g.PlotLeft = originX + plotLeft;
     g.PlotTop = originY + 120 + (titles > 0 ? titleHeight : 0);
     g.PlotWidth = width - plotLeft - plotRight;
