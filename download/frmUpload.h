@@ -7,8 +7,9 @@ class QPushButton;
 class TransferAnimation;
 
 // The transfer window: a looping animation (with a bar of the blocks read during a memory-image
-// read), one line of text and, for the jobs that can be stopped, a Cancel button. One instance lives as long as the main window; loading picks title, text and
-// Cancel button from gBusyState, unloading hides it but keeps Canceled readable until the next load.
+// read), one line of text and, for the jobs that can be stopped, a Cancel button. One instance
+// lives as long as the main window; loading picks title, text and Cancel button from gBusyState,
+// unloading hides it but keeps Canceled readable until the next load.
 class frmUpload : public QWidget {
     Q_OBJECT
 public:
