@@ -10,6 +10,7 @@
 #include "core/ResourceStrings.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -28,6 +29,7 @@ frmPassword::frmPassword(QWidget *parent)
       lblPass(new QLabel(this)),
       txtPass(new QLineEdit(this))
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmPassword"));
     setWindowTitle(QStringLiteral("Password"));
     lblPass->setObjectName(QStringLiteral("lblPass"));

@@ -59,6 +59,7 @@ DownloadWorkflow::DownloadWorkflow(frmMain &window)
     connect(l, &uclQmif::InterMessage, this, &DownloadWorkflow::OnRelayedMessage);
     connect(l, &uclQmif::AlarmMessage, this, &DownloadWorkflow::OnRelayedMessage);
     connect(l, &uclQmif::DumpMessage, this, &DownloadWorkflow::OnDumpMessage);
+    connect(l, &uclQmif::BlocksRead, m_upload, &frmUpload::setBlocks);
     connect(l, &uclQmif::LinkLost, this, &DownloadWorkflow::OnLinkLost);
     connect(l, &uclQmif::SerialPortLost, this, &DownloadWorkflow::OnSerialPortLost);
     connect(l, &uclQmif::SerialPortBack, this, &DownloadWorkflow::OnSerialPortBack);

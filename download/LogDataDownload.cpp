@@ -35,6 +35,8 @@ bool DownloadWorkflow::DownloadLogData()
         ok = gCompletelyRead ? link().GetBinDump(m_w.DumpFilePath, 0, 2559) : link().GetFastBinDump(m_w.DumpFilePath);
         if (ok || (link().Cancel() && !link().BinaryRetry())) {
             link().GetInstPart("IN,R,", &current());
+            if (!ok)
+                logCancelled();
             break;
         }
         if (attempt == 2 || !link().BinaryRetry()) {

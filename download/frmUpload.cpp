@@ -1,9 +1,6 @@
 #include "download/frmUpload.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
-#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 
@@ -11,19 +8,20 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
-#include "download/SerialLogFiles.h"
+#include "download/TransferAnimation.h"
 #include "platform/AppFont.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 frmUpload::frmUpload(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      amnUpload(new QLabel(this)),
+      amnUpload(new TransferAnimation(this)),
       lblUpload(new QLabel(this)),
       cmdUpload(new QPushButton(this))
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmUpload"));
     amnUpload->setObjectName(QStringLiteral("amnUpload"));
-    amnUpload->setAlignment(Qt::AlignCenter);
     lblUpload->setObjectName(QStringLiteral("lblUpload"));
     lblUpload->setAlignment(Qt::AlignCenter);
     cmdUpload->setObjectName(QStringLiteral("cmdUpload"));
@@ -60,15 +58,8 @@ void frmUpload::Form_Load()
     cmdUpload->setEnabled(true);
     m_canceled = false;
 
-    // The clip is optional: without it the animation area stays empty.
-    const QString clip = SerialLogFiles::pathIn(QCoreApplication::applicationDirPath(), QStringLiteral("Filemove.avi"));
-    if (!m_clip && QFileInfo::exists(clip)) {
-        m_clip = new QMovie(clip, QByteArray(), this);
-        if (m_clip->isValid())
-            amnUpload->setMovie(m_clip);
-    }
-    if (m_clip && m_clip->isValid())
-        m_clip->start();
+    amnUpload->setBlocks(0, 0);
+    amnUpload->start();
     m_tmrInter.start();
     sizeWindow();
 }
@@ -133,6 +124,11 @@ void frmUpload::setMessage(const QString &text)
     lblUpload->setText(text);
 }
 
+void frmUpload::setBlocks(int done, int toRead)
+{
+    amnUpload->setBlocks(done, toRead);
+}
+
 QString frmUpload::message() const
 {
     return lblUpload->text();
@@ -149,8 +145,7 @@ void frmUpload::Unload()
     if (!m_loaded)
         return;
     m_tmrInter.stop();
-    if (m_clip)
-        m_clip->stop();
+    amnUpload->stop();
     hide();
     m_loaded = false;
 }

@@ -3,12 +3,13 @@
 #include <QWidget>
 
 class QLabel;
-class QMovie;
 class QPushButton;
+class TransferAnimation;
 
-// The transfer window: a looping animation, one line of text and, for the jobs that can be stopped,
-// a Cancel button. One instance lives as long as the main window; loading picks title, text and
-// Cancel button from gBusyState, unloading hides it but keeps Canceled readable until the next load.
+// The transfer window: a looping animation (with a bar of the blocks read during a memory-image
+// read), one line of text and, for the jobs that can be stopped, a Cancel button. One instance
+// lives as long as the main window; loading picks title, text and Cancel button from gBusyState,
+// unloading hides it but keeps Canceled readable until the next load.
 class frmUpload : public QWidget {
     Q_OBJECT
 public:
@@ -24,11 +25,13 @@ public:
     void setCaption(const QString &caption);
     void setMessage(const QString &text);
     QString message() const;
+    // Blocks read against blocks to read; a new loading hides the bar until the next report.
+    void setBlocks(int done, int toRead);
     // Repaints at once, so a new text line is seen while the caller still waits.
     void refresh();
     void Unload();
 
-    QLabel *amnUpload;
+    TransferAnimation *amnUpload;
     QLabel *lblUpload;
     QPushButton *cmdUpload;
 
@@ -47,7 +50,6 @@ private:
     void sizeWindow();
 
     QTimer m_tmrInter;
-    QMovie *m_clip = nullptr;
     bool m_loaded = false;
     bool m_canceled = false;
 };

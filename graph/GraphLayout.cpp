@@ -17,6 +17,7 @@ using namespace GraphLimits;
 namespace {
 constexpr float kLabelColumn = 560;
 constexpr float kFirstLabelEdge = 340;
+constexpr float kTickPixels = 4;
 
 float roundf(double v) { return static_cast<float>(RoundHalfEven(v)); }
 
@@ -86,9 +87,18 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     const float originY = onPicture ? 0 : g.SetDrawTop;
     const float width = onPicture ? static_cast<float>(s.ScaleWidth()) : g.SetDrawWidth;
     const float height = onPicture ? static_cast<float>(s.ScaleHeight()) : g.SetDrawHeight;
-    g.PlotLeft = originX + left;
+    // The scales' label columns (drawn at fixed steps) end before the plot's value ticks, however
+    // narrow the series' formats are.
+    const float ticks = 2 * kTickPixels * static_cast<float>(Twips::perPixelX());
+    const int leftAxes = leftSlots(g);
+    const int rightAxes = g.N() - leftAxes;
+    const float leftColumns = kFirstLabelEdge + static_cast<float>(leftAxes) * kLabelColumn + ticks - originX;
+    const float rightColumns = static_cast<float>(rightAxes) * kLabelColumn + ticks;
+    const float plotLeft = leftAxes > 0 ? std::max(left, leftColumns) : left;
+    const float plotRight = rightAxes > 0 ? std::max(total - left, rightColumns) : total - left;
+    g.PlotLeft = originX + plotLeft;
     g.PlotTop = originY + 120 + (titles > 0 ? titleHeight : 0);
-    g.PlotWidth = width - total;
+    g.PlotWidth = width - plotLeft - plotRight;
     g.PlotHeight = height - L - (titles + 1) * titleHeight - 120;
     if (g.PlotWidth <= 0)
         g.PlotWidth = 1;
@@ -153,7 +163,7 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
     }
 
     // value grid in tenths of the plot
-    const double tickX = 4 * Twips::perPixelX();
+    const double tickX = kTickPixels * Twips::perPixelX();
     for (int j = 1; j <= 9; ++j) {
         const double y = g.PlotTop + j * g.PlotHeight / 10.0;
         s.Line(g.PlotLeft - tickX, y, g.PlotLeft, y, s.ForeColor);

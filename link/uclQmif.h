@@ -180,6 +180,9 @@ signals:
     void InterMessage(const QString &MessageString);
     void AlarmMessage(const QString &MessageString);
     void DumpMessage(const QString &MessageString);
+    // During a memory-image walk: blocks read so far against blocks still to be read in all
+    // (the second falls as the walk finds areas empty).
+    void BlocksRead(int done, int toRead);
     void LinkLost();
     // The serial device went away (after LinkLost), and came back and was opened again (before the
     // line change that starts connect polling).
@@ -275,6 +278,10 @@ private:
     qint64 m_blockStart = 0;
     bool m_bytesThisTick = false;
     QString m_completeImage;      // the image the last walk read completely
+    int m_blocksDone = 0;         // progress of the walk that runs; no walk when m_blocksToRead is 0
+    int m_blocksToRead = 0;
+    void planBlocks(int toRead);
+    void skipBlocks(int count);
 
     // Answers the instrument still owes: every frame sent asks for one; a frame's terminator, or
     // 256 raw bytes after a block request, is one. A request sent again after its time-out leaves

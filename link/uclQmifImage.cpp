@@ -5,6 +5,8 @@
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +90,22 @@ void uclQmif::requestBlock(int block)
             setStatus(StFailed);
     }
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(digits));
+    if (m_blocksToRead > 0 && m_status == StDone)
+        emit BlocksRead(++m_blocksDone, m_blocksToRead);
+}
+
+void uclQmif::planBlocks(int toRead)
+{
+    m_blocksDone = 0;
+    m_blocksToRead = toRead;
+}
+
+void uclQmif::skipBlocks(int count)
+{
+    if (m_blocksToRead <= 0 || count <= 0)
+        return;
+    m_blocksToRead = std::max(m_blocksDone, m_blocksToRead - count);
+    emit BlocksRead(m_blocksDone, m_blocksToRead);
 }
 
 // The start of a walk: nothing of an earlier one counts against it.
@@ -138,6 +156,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     m_binaryRetry = false;
     beginWalk();
     bool ok = sb <= eb;
+    planBlocks(std::max(0, eb - sb + 1));
     for (int n = sb; n <= eb; ++n) {
         requestBlock(n);
         WriteSerialLogLine(GetResText(5570, {generalNow()}));
@@ -146,6 +165,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
             break;
         }
     }
+    planBlocks(0);
     closeImage();
     if (walkFailed(ok && !walkDisturbed()))
         return false;
@@ -172,6 +192,7 @@ bool uclQmif::GetBinDump2(int sb, int eb, int recsize)
             if (inRecord(qint64(n) * BlockSize, recsize, true) == 2) {
                 emptyRun = 0;
             } else if (++emptyRun >= 3) {
+                skipBlocks(eb - n);
                 break;
             }
         }
@@ -218,7 +239,9 @@ bool uclQmif::readTwoHalves(int f0, int f1, int s0, int s1)
 {
     if (!GetBinDump2(f0, f0, 0))
         return false;
-    if (inRecord(qint64(f0) * BlockSize, BlockSize, false) == 2 && !GetBinDump2(f0 + 1, f1, BlockSize))
+    if (inRecord(qint64(f0) * BlockSize, BlockSize, false) != 2)
+        skipBlocks(f1 - f0);
+    else if (!GetBinDump2(f0 + 1, f1, BlockSize))
         return false;
     return GetBinDump2(s0, s1, BlockSize);
 }
@@ -250,6 +273,8 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
             if (inRecord(qint64(a) * BlockSize, BlockSize, true) >= 2) {
                 if (!GetBinDump2(a + 1, a + 24, 0) || !GetBinDump2(a + 25, a + 47, 16))
                     return false;
+            } else {
+                skipBlocks(47);
             }
         }
         return true;
@@ -270,6 +295,10 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
         [this] { return readTwoHalves(2048, 2175, 2176, 2303); },    // setting changes
         [this] { return GetBinDump2(768, 991, 0); },                 // snapshot pages, wherever they lie
     };
+    // Every block of every area, as far as the walk may go (power events, alarm trends, interval
+    // ring, alarm and trouble events, both history areas, setting changes); empty parts are taken
+    // off as the walk finds them.
+    planBlocks(256 + 10 * 48 + 288 + 256 + 256 + 512 + 256);
     bool ok = true;
     for (const auto &area : areas) {
         ok = area() && !m_cancel;
@@ -277,6 +306,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
             break;
         WriteSerialLogLine(QStringLiteral("---"));
     }
+    planBlocks(0);
     closeImage();
     if (walkFailed(ok && m_status == StDone && !walkDisturbed()))
         return false;

@@ -24,6 +24,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
 #include "platform/AppFont.h"
+#include "platform/QmFrameStyle.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/TerminationSignals.h"
@@ -179,7 +180,7 @@ void frmMain::ApplyFonts()
     setFont(ToQFont(gAppFont));
     // Only the page frames' captions are bold, not their contents.
     for (QGroupBox *page : fraMenu)
-        page->setStyleSheet(QStringLiteral("#%1 { font-weight: bold; }").arg(page->objectName()));
+        page->setProperty(QmFrameStyle::BoldCaption, true);
 }
 
 void frmMain::Form_Activate()

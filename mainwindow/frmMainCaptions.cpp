@@ -8,6 +8,7 @@
 #include "core/ResourceStrings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 
 namespace {
 template <typename Control>
@@ -80,11 +81,5 @@ void frmMain::LoadCaptions()
     captions(fraOption, {{2, 5216}});
     vfgCal->setFormatString(GetResText(5217));
     captions(cmdCal, {{0, 5218}, {1, 5219}, {2, 5220}});
-    // A one-line caption wider than its label's design width shows whole, as a self-sizing label
-    // does; the height stays.
-    for (QLabel *label : findChildren<QLabel *>()) {
-        const int needed = label->sizeHint().width();
-        if (!label->wordWrap() && !label->text().isEmpty() && needed > label->width())
-            label->resize(needed, label->height());
-    }
+    TextFit::fitAll(this);
 }

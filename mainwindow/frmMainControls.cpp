@@ -177,9 +177,6 @@ void frmMain::CreateViewerPage()
         lblIrCh[size_t(i)] = make<QLabel>(fraIr, "lblIrCh", i, 1920 + 120 * i, 240, 135, 255);
     for (int i = 0; i < 5; ++i)
         cmdBrowse[size_t(i)] = make<QmCommandButton>(page, "cmdBrowse", i, 5000 + 900 * i, 240, 900, 252);
-    Twips::setGeometry(cmdBrowse[1], 3720, 4920, 675, 252);
-    // Not placed by the layout: it lies under the table and the graph.
-    cmdBrowse[1]->lower();
 }
 
 void frmMain::CreateHistoryPage()
@@ -235,6 +232,9 @@ void frmMain::CreateOptionPage()
         txtOption[size_t(i)] = make<QLineEdit>(f, "txtOption", i, 2280, 360 * i, 3495, 330);
     cmbStation = make<QComboBox>(f, "cmbStation", 2280, 360, 3495, 345);
     cmbUser = make<QComboBox>(f, "cmbUser", 2280, 720, 3495, 345);
+    // The station and user lists lie on the text boxes of the same IDs, which could never be reached.
+    txtOption[1]->hide();
+    txtOption[2]->hide();
     cmbInterval = make<QComboBox>(f, "cmbInterval", 2280, 1080, 855, 345);
     cmbIntermittence = make<QComboBox>(f, "cmbIntermittence", 5040, 1080, 735, 345);
     chkOverWrite = make<QCheckBox>(f, "chkOverWrite", 2280, 1560, 495, 255);

@@ -10,12 +10,15 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 #include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -92,6 +95,11 @@ void frmMain::Form_Resize()
     for (size_t i = 1; i < cmdInst.size(); ++i)
         place(cmdInst[i], Lf(cmdInst[0]), Tp(cmdInst[i - 1]) + Ht(cmdInst[i - 1]) + 120, Wd(cmdInst[0]),
               Ht(cmdInst[0]));
+    if (const int shown = shownPage(); shown >= 0)
+        for (QmGrid *grid : fraMenu[size_t(shown)]->findChildren<QmGrid *>())
+            if (grid->isVisibleTo(this))
+                grid->fitColumnsToText();
+    TextFit::fitAll(this);
 }
 
 int frmMain::shownPage() const
@@ -174,6 +182,11 @@ void frmMain::LayoutLogPage(double PW, double PH)
     place(cmdDetail, right + 180 + 0.48 * Wd(vfgLog) / 2, Tp(vfgLog) + Ht(vfgLog) + 240, 0.48 * Wd(vfgLog),
           PH - Tp(vfgLog) - Ht(vfgLog) - 480);
     place(chkRawData, Lf(cmdDetail) + Wd(cmdDetail) + 100, Tp(cmdDetail));
+    // The design leaves the Instrument button where the tree and the preview grid lie: it takes the
+    // free room left of "View Data", at most its design size.
+    const double instWidth = std::min(1932.0, Lf(cmdDetail) - right - 240);
+    const double instHeight = std::min(372.0, Ht(cmdDetail));
+    place(cmdLogInst, right + 120, Tp(cmdDetail) + (Ht(cmdDetail) - instHeight) / 2, instWidth, instHeight);
     const double W = Wd(vfgLog);
     const bool english = language() == QLatin1String("EN");
     switch (vfgLog->cols()) {
@@ -221,9 +234,13 @@ void frmMain::LayoutViewerPage(double PW, double PH)
     chkOutline->setVisible(table);
 
     place(optBrowse[0], 120, 240);
+    TextFit::widen(optBrowse[0]);
     place(optBrowse[1], Lf(optBrowse[0]) + Wd(optBrowse[0]) + 120, 240);
+    TextFit::widen(optBrowse[1]);
     place(chkEvent, Lf(optBrowse[1]) + Wd(optBrowse[1]) + 120, 240);
+    TextFit::widen(chkEvent);
     place(chkOutline, Lf(chkEvent) + Wd(chkEvent) + 120, 240);
+    TextFit::widen(chkOutline);
 
     const double B = Tp(optBrowse[0]) + Ht(optBrowse[0]);
     if (!vfgSummary->isHidden()) {
@@ -248,11 +265,33 @@ void frmMain::LayoutViewerPage(double PW, double PH)
     place(chkBrowse[6], 3 * PW / 7, R);
     place(chkBrowse[7], 4 * PW / 7, R);
 
-    const double bw = 0.12 * Wd(vfgBrowse);
-    place(cmdBrowse[4], Lf(vfgBrowse) + Wd(vfgBrowse) - bw, 240, bw, Ht(chkEvent));
-    place(cmdBrowse[3], Lf(cmdBrowse[4]) - Wd(cmdBrowse[4]) - 240, 240, Wd(cmdBrowse[4]), Ht(cmdBrowse[4]));
-    place(cmdBrowse[2], Lf(cmdBrowse[3]) - Wd(cmdBrowse[3]), 240, Wd(cmdBrowse[3]), Ht(cmdBrowse[3]));
-    place(cmdBrowse[0], Lf(cmdBrowse[2]) - Wd(cmdBrowse[2]), 240, Wd(cmdBrowse[2]), Ht(cmdBrowse[2]));
+    // The commands close up from the right. "To clipboard", which the design leaves under the table and
+    // the graph, joins them; where the row is short they share the room the switches leave.
+    double switchesEnd = 0;
+    for (const QWidget *c : {static_cast<QWidget *>(optBrowse[1]), static_cast<QWidget *>(chkOutline)})
+        if (!c->isHidden())
+            switchesEnd = std::max(switchesEnd, Lf(c) + Wd(c));
+    const double rowEnd = Lf(vfgBrowse) + Wd(vfgBrowse);
+    const double room = std::max(0.0, rowEnd - switchesEnd - 120 - 240);
+    const double bw = std::min(0.12 * Wd(vfgBrowse), room / 5);
+    // Too short a row for five equal buttons: each gets the part its caption needs of the row.
+    std::array<double, 5> width;
+    width.fill(bw);
+    std::array<double, 5> need{};
+    double needs = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const QFontMetrics fm(font());
+        need[i] = Twips::fromPixelsX(fm.horizontalAdvance(cmdBrowse[i]->text()) + fm.averageCharWidth() * 2);
+        needs += need[i];
+    }
+    if (needs > 0 && std::any_of(need.begin(), need.end(), [bw](double n) { return n > bw; }))
+        for (size_t i = 0; i < 5; ++i)
+            width[i] = std::min(std::max(bw, 0.12 * Wd(vfgBrowse)), room * need[i] / needs);
+    place(cmdBrowse[4], rowEnd - width[4], 240, width[4], Ht(chkEvent));
+    place(cmdBrowse[3], Lf(cmdBrowse[4]) - width[3] - 240, 240, width[3], Ht(cmdBrowse[4]));
+    place(cmdBrowse[2], Lf(cmdBrowse[3]) - width[2], 240, width[2], Ht(cmdBrowse[3]));
+    place(cmdBrowse[0], Lf(cmdBrowse[2]) - width[0], 240, width[0], Ht(cmdBrowse[2]));
+    place(cmdBrowse[1], Lf(cmdBrowse[0]) - width[1], 240, width[1], Ht(cmdBrowse[0]));
 
     const double W = Wd(vfgBrowse);
     switch (vfgBrowse->cols()) {
@@ -305,8 +344,11 @@ void frmMain::LayoutViewerPage(double PW, double PH)
 
 void frmMain::LayoutHistoryPage(double PW, double PH)
 {
+    // The two frames lie inside the page under its caption and above its bottom border (the design's
+    // page top and halves would cover half the caption and push the bump frame out at the bottom).
     const double X = Lf(fraMenu[4]);
-    const double Y = Tp(fraMenu[4]);
+    const double Y = std::max(Tp(fraMenu[4]), Twips::fromPixelsY(fraMenu[4]->fontMetrics().height()));
+    const double inside = PH - Y - 60;
     auto fill = [&](QGroupBox *frame, const std::array<QRadioButton *, 3> &opts, QmGrid *grid, QPushButton *print) {
         place(opts[0], 60, 240, PW / double(opts.size() + 1), Ht(opts[0]));
         for (size_t i = 1; i < opts.size(); ++i)
@@ -317,13 +359,13 @@ void frmMain::LayoutHistoryPage(double PW, double PH)
         firstAndEqual(grid, 0.06, 0.94);
         place(print, Lf(grid) + Wd(grid) - 0.142 * Wd(grid), 240, 0.142 * Wd(grid), Ht(opts[0]));
     };
-    place(fraMenu41, X, Y, PW, BumpListEmpty ? PH - 120 : PH / 2);
+    place(fraMenu41, X, Y, PW, BumpListEmpty ? inside : inside / 2);
     fill(fraMenu41, optHistory, vfgHistory, cmdLastCal);
     if (BumpListEmpty) {
         fraMenu42->setVisible(false);
         return;
     }
-    place(fraMenu42, X, Ht(fraMenu41) + Y, PW, PH / 2);
+    place(fraMenu42, X, Ht(fraMenu41) + Y, PW, inside - Ht(fraMenu41));
     fill(fraMenu42, optBumpHistory, vfgBumpHistory, cmdLastBump);
     fraMenu42->setVisible(true);
 }
@@ -373,4 +415,8 @@ void frmMain::LayoutTimeSummaryPage(double PW, double PH)
 {
     place(cmbSerial, Lf(fraMenu[6]) + 120, 360);
     place(vfgTimeSummary, Lf(fraMenu[6]) + 120, 1200, PW - 240, PH - 1200 - 120);
+    // The kind boxes' frame keeps its design place where the page is wide enough for it, else it moves
+    // left (not over the serial list) so that its right-hand boxes are not cut off by the page's edge.
+    const double frameLeft = std::max(Lf(cmbSerial) + Wd(cmbSerial) + 120, std::min(4560.0, PW - 120 - Wd(Frame1)));
+    place(Frame1, frameLeft, Tp(Frame1));
 }

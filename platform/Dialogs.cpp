@@ -4,7 +4,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QQueue>
 #include <QPushButton>
 #include <cstdio>
@@ -85,6 +87,15 @@ int Dialogs::message(const QString &text, int style, const QString &title, QWidg
         for (int r : results) {
             const auto role = (r == Cancel || r == No) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
             buttons.append(box.addButton(buttonText(r), role));
+        }
+        // A box is as wide as its text: a long title would leave the title bar with its middle cut
+        // out. Room for the title in a bold face and the title bar's own buttons.
+        if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+            QFont titleFont = box.font();
+            titleFont.setBold(true);
+            const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) * 5 / 4 + 140;
+            grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                          0, 1, grid->columnCount());
         }
         box.setDefaultButton(buttons.at(defIndex));
         if (results.contains(Cancel))

@@ -29,7 +29,19 @@ QRect captionRect(const QRect &frame, const QFontMetrics &fm, const QString &tex
     return {frame.left() + Twips::toPixelsX(CaptionIndentTwips), frame.top(),
             fm.size(Qt::TextShowMnemonic, text).width(), fm.height()};
 }
+QFontMetrics captionMetrics(const QStyleOption *option, const QWidget *widget)
+{
+    return widget ? QFontMetrics(QmFrameStyle::captionFont(widget)) : option->fontMetrics;
+}
 }  // namespace
+
+QFont QmFrameStyle::captionFont(const QWidget *frame)
+{
+    QFont f = frame->font();
+    if (frame->property(BoldCaption).toBool())
+        f.setBold(true);
+    return f;
+}
 
 QRect QmFrameStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
                                    const QWidget *widget) const
@@ -38,11 +50,12 @@ QRect QmFrameStyle::subControlRect(ComplexControl control, const QStyleOptionCom
     if (control != CC_GroupBox || !isPlainFrame(box))
         return QProxyStyle::subControlRect(control, option, sub, widget);
     const QRect r = box->rect;
-    const int h = box->fontMetrics.height();
+    const QFontMetrics fm = captionMetrics(option, widget);
+    const int h = fm.height();
     switch (sub) {
     case SC_GroupBoxFrame: return r.adjusted(0, h / 2, 0, 0);
     case SC_GroupBoxContents: return r.adjusted(2, h, -2, -2);
-    case SC_GroupBoxLabel: return visualRect(box->direction, r, captionRect(r, box->fontMetrics, box->text));
+    case SC_GroupBoxLabel: return visualRect(box->direction, r, captionRect(r, fm, box->text));
     default: return QProxyStyle::subControlRect(control, option, sub, widget);
     }
 }
@@ -67,7 +80,13 @@ void QmFrameStyle::drawComplexControl(ComplexControl control, const QStyleOption
     if ((box->subControls & SC_GroupBoxLabel) && !box->text.isEmpty()) {
         QStyleOptionGroupBox caption(*box);
         caption.subControls = SC_GroupBoxLabel;
+        painter->save();
+        if (widget) {
+            painter->setFont(captionFont(widget));
+            caption.fontMetrics = QFontMetrics(painter->font());
+        }
         QProxyStyle::drawComplexControl(control, &caption, painter, widget);
+        painter->restore();
     }
 }
 
@@ -83,7 +102,8 @@ void QmFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     QRegion line(option->rect);
     if (!title.isEmpty()) {
         const QRect whole = widget->rect();
-        const QRect caption = visualRect(option->direction, whole, captionRect(whole, option->fontMetrics, title));
+        const QRect caption =
+            visualRect(option->direction, whole, captionRect(whole, captionMetrics(option, widget), title));
         line -= caption.adjusted(-CaptionGap, 0, CaptionGap, 0);
     }
     painter->save();

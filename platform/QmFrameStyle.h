@@ -6,10 +6,18 @@
 // the window's background. The designs place a frame's first controls just under its caption; a
 // border drawn below the caption would run through them. Checkable and flat frames stay as the
 // base style draws them.
+//
+// A page frame's caption is bold while its contents keep the window's font: set the frame's
+// property BoldCaption (a style sheet for this would cut the frame's contents off from the
+// window's font once it is applied again).
 class QmFrameStyle : public QProxyStyle {
     Q_OBJECT
 public:
     QmFrameStyle() = default;  // over the platform's default style
+
+    static constexpr const char *BoldCaption = "BoldCaption";
+    // The font the frame's caption is drawn in.
+    static QFont captionFont(const QWidget *frame);
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
                          const QWidget *widget) const override;

@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -187,6 +190,8 @@ public:
         emit m_grid->beforeEdit(index.row(), index.column(), cancel);
         if (cancel)
             return nullptr;
+        m_editing = index;
+        m_validated = false;
         QString list = m_grid->m_comboList;
         if (list.isEmpty())
             list = m_grid->colComboList(index.column());
@@ -220,6 +225,48 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
+        // Enter, Tab and leaving the editor were validated before the commit (eventFilter).
+        const bool validated = m_validated && index == m_editing;
+        m_validated = false;
+        if (!validated && !validate(editor, index))
+            return;
+        m_grid->setTextMatrix(index.row(), index.column(), m_grid->m_editText);
+        emit m_grid->afterEdit(index.row(), index.column());
+    }
+
+protected:
+    // A refused entry keeps the editor open with the typed text, so it can be corrected.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        auto *editor = qobject_cast<QWidget *>(object);
+        if (editor && m_editing.isValid() && endsEdit(editor, event)) {
+            if (!validate(editor, m_editing)) {
+                if (event->type() == QEvent::KeyPress)
+                    QApplication::beep();
+                return true;
+            }
+            m_validated = true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    static bool endsEdit(QWidget *editor, QEvent *event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+        }
+        if (event->type() != QEvent::FocusOut)
+            return false;
+        // Focus that stays inside the editor (a list's pop-up) does not end the edit.
+        const QWidget *to = QApplication::focusWidget();
+        return !to || (to != editor && !editor->isAncestorOf(to));
+    }
+
+    // Hands the typed text to the owner, which may replace it (editText) or refuse it.
+    bool validate(QWidget *editor, const QModelIndex &index) const
+    {
         QString text;
         if (auto *box = qobject_cast<QComboBox *>(editor))
             text = box->currentText();
@@ -228,14 +275,12 @@ public:
         m_grid->m_editText = text;
         bool cancel = false;
         emit m_grid->validateEdit(index.row(), index.column(), cancel);
-        if (cancel)
-            return;
-        m_grid->setTextMatrix(index.row(), index.column(), m_grid->m_editText);
-        emit m_grid->afterEdit(index.row(), index.column());
+        return !cancel;
     }
 
-private:
     QmGrid *m_grid;
+    mutable QPersistentModelIndex m_editing;
+    mutable bool m_validated = false;
 };
 
 QmGrid::QmGrid(QWidget *parent)
@@ -381,6 +426,7 @@ void QmGrid::setTextMatrix(int r, int c, const QString &text)
     cell = text;
     m_model->changed(r, c, r, c);
     scheduleMerge();
+    scheduleFit();
     emit cellChanged(r, c);
 }
 
@@ -482,6 +528,76 @@ void QmGrid::setColWidth(int c, double twips)
         return;
     const int px = twips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(0, Twips::toPixelsX(twips));
     setColumnWidth(c, px);
+}
+
+int QmGrid::textWidthNeeded(int c) const
+{
+    if (c < 0 || c >= cols())
+        return 0;
+    constexpr int kRowsLooked = 200;  // enough to judge a column, cheap on a table of 100,000 rows
+    const int last = std::min(rows(), fixedRows() + kRowsLooked);
+    const QFontMetrics plain(font());
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    int widest = 0;
+    for (int r = 0; r < last; ++r) {
+        const QString text = textMatrix(r, c);
+        if (text.isEmpty() || mergedRange(r, c).width() > 1)
+            continue;
+        widest = std::max(widest, (cellFontBold(r, c) ? bold : plain).horizontalAdvance(text));
+    }
+    // the item view's text margins either side, the grid line, and the fraction of a pixel the text's
+    // layout may need beyond its rounded advance
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + 2;
+    return widest > 0 ? widest + margin : 0;
+}
+
+void QmGrid::scheduleFit()
+{
+    if (!m_fitToText || m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        if (m_redraw)
+            fitColumnsToText();
+    });
+}
+
+void QmGrid::fitColumnsToText()
+{
+    m_fitToText = true;
+    const int n = cols();
+    std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        width[size_t(c)] = columnWidth(c);
+        need[size_t(c)] = width[size_t(c)] > 0 ? textWidthNeeded(c) : 0;
+        total += width[size_t(c)];
+    }
+    // An empty grid has nothing to show whole: it keeps the widths it was given.
+    if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
+        return;
+    std::vector<int> fitted = width;
+    int slack = 0;
+    for (int c = 0; c < n; ++c) {
+        fitted[size_t(c)] = std::max(width[size_t(c)], need[size_t(c)]);
+        slack += fitted[size_t(c)] - need[size_t(c)];
+    }
+    int fittedTotal = 0;
+    for (int w : fitted)
+        fittedTotal += w;
+    const int excess = fittedTotal - viewport()->width();
+    if (excess > 0 && slack > 0) {
+        const double share = double(std::min(excess, slack)) / double(slack);
+        for (int c = 0; c < n; ++c)
+            fitted[size_t(c)] -= int(std::ceil((fitted[size_t(c)] - need[size_t(c)]) * share));
+    }
+    if (fitted == width)
+        return;
+    for (int c = 0; c < n; ++c)
+        setColumnWidth(c, std::max(need[size_t(c)], fitted[size_t(c)]));
 }
 
 double QmGrid::rowHeight(int r) const
@@ -838,6 +954,7 @@ void QmGrid::setRedraw(bool on)
         if (m_mergePending)
             applyMerges();
         updateFrozen();
+        scheduleFit();
     }
 }
 

@@ -64,6 +64,14 @@ public:
     // Widths and heights in twips; -1 means the default.
     double colWidth(int col) const;
     void setColWidth(int col, double twips);
+    // The width in pixels a column's texts need (its fixed rows and its first rows): the widest
+    // cell text in the cell's own font and padding; merged and empty cells ask for nothing.
+    int textWidthNeeded(int col) const;
+    // After a layout set the widths: a column narrower than its texts widens to show them whole, the
+    // room taken from columns wider than their own texts, so that all columns stay within the grid's
+    // width where the texts allow (a hidden, zero-width column stays hidden).
+    // Once called, it runs again after every later change of the grid's texts.
+    void fitColumnsToText();
     double rowHeight(int row) const;
     void setRowHeight(int row, double twips);
     bool colHidden(int col) const;
@@ -184,6 +192,9 @@ private:
     QVector<bool> m_mergeCols;
     QVector<QRect> m_spans;
     bool m_mergePending = false;
+    bool m_fitToText = false;
+    bool m_fitPending = false;
+    void scheduleFit();
     bool m_redraw = true;
     int m_mouseRow = -1;
     int m_mouseCol = -1;

@@ -1,5 +1,7 @@
 #include "print/frmCertificate.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +17,7 @@
 
 #include "core/Globals.h"
 #include "platform/AppFont.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -80,6 +83,7 @@ Control *placed(QWidget *parent, const char *objectName, const char *caption, do
 frmCertificate::frmCertificate(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmCertificate"));
     setWindowTitle(QStringLiteral("Calibration Report"));
     setFont(ToQFont(gAppFont));
@@ -93,7 +97,8 @@ void frmCertificate::CreatePage()
 {
     pic1 = new QWidget(this);
     name(pic1, QStringLiteral("pic1"));
-    Twips::setGeometry(pic1, 0, 0, kViewportWidth, PageHeight);
+    // The page ends where the scroll bar starts.
+    Twips::setGeometry(pic1, 0, 0, PageWidth, PageHeight);
     pic2 = new QWidget(pic1);
     name(pic2, QStringLiteral("pic2"));
     Twips::setGeometry(pic2, 0, 0, PageWidth, PageHeight);
@@ -150,7 +155,8 @@ void frmCertificate::CreatePage()
     }
 
     txtLABO_NAME = textBox("txtLABO_NAME", kContentLeft, 855, kContentWidth, 615);
-    txtLABO_ADR = textBox("txtLABO_ADR", kContentLeft, 1470, kContentWidth, 645);
+    // Ends where the report number's row starts (the design's 645 ran 30 twips into it).
+    txtLABO_ADR = textBox("txtLABO_ADR", kContentLeft, 1470, kContentWidth, 615);
     txtSTD = textBox("txtSTD", kContentLeft, 4335, kContentWidth, 615);
     txtTRACE = textBox("txtTRACE", kContentLeft, 4950, kContentWidth, 855);
     txtENV = textBox("txtENV", kContentLeft, 8040, kContentWidth, 855);
@@ -247,7 +253,7 @@ void frmCertificate::Form_Resize()
     VScroll1->setSingleStep(int(kRow));
     Twips::setGeometry(VScroll1, PageWidth, 0, kBarWidth, formHeight() - kFrameAllowance);
     if (maximum > 0)
-        Twips::setGeometry(pic1, 0, 0, Twips::width(this) - kBarWidth, formHeight());
+        Twips::setGeometry(pic1, 0, 0, std::min(Twips::width(this) - kBarWidth, PageWidth), formHeight());
 }
 
 void frmCertificate::resizeEvent(QResizeEvent *event)

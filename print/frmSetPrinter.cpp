@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "platform/AppFont.h"
 #include "platform/Printers.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 frmSetPrinter::frmSetPrinter(QWidget *parent)
@@ -16,6 +17,7 @@ frmSetPrinter::frmSetPrinter(QWidget *parent)
       cmdOk(new QPushButton(QStringLiteral("OK"), this)),
       cmdCan(new QPushButton(QStringLiteral("Cancel"), this))
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmSetPrinter"));
     setWindowTitle(QStringLiteral("Printer List"));
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

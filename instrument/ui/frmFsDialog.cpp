@@ -12,6 +12,7 @@
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -67,6 +68,7 @@ QString upperTrim(const QString &text)
 
 frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent)
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmFsDialog"));
     resize(Twips::toPixelsX(10005), Twips::toPixelsY(7110));
     LblStation = make<QLabel>(this, "LblStation", 480, 480, 3135, 315);
@@ -209,6 +211,7 @@ void frmFsDialog::FillSettingsGrid()
     vfgDatas->setColWidth(0, 0.6 * width);
     vfgDatas->setColWidth(1, 0.4 * width);
     vfgDatas->setColWidth(2, 0);
+    vfgDatas->fitColumnsToText();
 }
 
 void frmFsDialog::AddSettingsRow(int row, const QString &label, int value, int kind, const QString &list)

@@ -96,6 +96,7 @@ void frmFsDialog::fillIdGrid(QmGrid *grid, QString (clsInstrument::*entry)(int) 
     }
     grid->setEditable(QmGrid::EditKeyboardMouse);
     grid->setRedraw(true);
+    grid->fitColumnsToText();
 }
 
 void frmFsDialog::markIdCell(QmGrid *grid, int row)

@@ -27,6 +27,7 @@
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
 #include "download/LogPane.h"
+#include "download/TransferAnimation.h"
 #include "download/frmUpload.h"
 #include "graph/uclTsmGraph.h"
 #include "instrument/clsInstrument.h"
@@ -157,8 +158,24 @@ private slots:
         QVERIFY(!p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.w->cmdOption[0]->isEnabled());  // nothing read from this instrument yet
 
+        // the transfer window's bar: blocks read against blocks to read, while the image is read
+        QList<QPair<int, int>> blocks;
+        bool barShown = true;
+        QObject::connect(&p.link(), &uclQmif::BlocksRead, p.w.get(), [&](int done, int toRead) {
+            blocks.append({done, toRead});
+            barShown = barShown && p.upload().amnUpload->blocksDone() == done
+                       && p.upload().amnUpload->blocksToRead() == toRead;
+        });
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
 
+        QVERIFY(blocks.size() > 10);
+        QVERIFY(barShown);
+        for (qsizetype i = 1; i < blocks.size(); ++i) {
+            QVERIFY(blocks[i].first >= blocks[i - 1].first);    // never back
+            QVERIFY(blocks[i].second <= blocks[i - 1].second);  // empty parts taken off
+            QVERIFY(blocks[i].first <= blocks[i].second);
+        }
+        QCOMPARE(blocks.last().first, blocks.last().second);  // every block still to read was read
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         const QList<Line> expectedLines{
@@ -256,6 +273,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(p.paneHas(red(5411)), 60000);
 
         QCOMPARE(p.stored(), nothingStored(p.expected));
+        QVERIFY(p.paneHas(red(5462)));  // "Communication Canceled." on screen, not only in the serial log
         const QString sent = p.received();
         QVERIFY(sent.contains(QLatin1String("RO,W,")));
         QVERIFY(!sent.contains(QLatin1String("XC,W,")));

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "download/TransferAnimation.h"
 #include "download/frmUpload.h"
 
 class tst_frmUpload : public QObject {
@@ -83,6 +84,34 @@ private slots:
         w.showModeless();  // loading again clears it and arms the button again
         QVERIFY(!w.Canceled());
         QVERIFY(w.cmdUpload->isEnabled());
+    }
+
+    // The band animates while the window is loaded; the memory-image read's bar shows from its first
+    // report and is gone at the next loading.
+    void bandAnimatesAndShowsTheBlocksRead()
+    {
+        gBusyState = BusyCompleteDownload;
+        frmUpload w;
+        w.showModeless();
+        QVERIFY(w.amnUpload->isRunning());
+        QVERIFY(w.amnUpload->barRect().isEmpty());
+        w.setBlocks(132, 582);
+        QCOMPARE(w.amnUpload->blocksDone(), 132);
+        QCOMPARE(w.amnUpload->blocksToRead(), 582);
+        const QRect bar = w.amnUpload->barRect();
+        QVERIFY(!bar.isEmpty() && w.amnUpload->rect().contains(bar));
+        const QImage shot = w.amnUpload->grab().toImage();
+        const QColor filled = w.palette().color(QPalette::Highlight);
+        // filled to 132/582 of its width, no further
+        const int y = bar.center().y();
+        QCOMPARE(shot.pixelColor(bar.left() + 2, y), filled);
+        QVERIFY(shot.pixelColor(bar.left() + bar.width() * 132 / 582 - 2, y) == filled);
+        QVERIFY(shot.pixelColor(bar.left() + bar.width() * 132 / 582 + 3, y) != filled);
+        w.Unload();
+        QVERIFY(!w.amnUpload->isRunning());
+        w.showModeless();
+        QVERIFY(w.amnUpload->barRect().isEmpty());
+        w.Unload();
     }
 
     void shownWindowKeepsItsTextsAndFlag()

@@ -268,6 +268,24 @@ private slots:
         QTest::newRow("no data only") << NoData << NoData << 100.0f << 0.0f << 0.0f;
     }
 
+    // Scale labels stand in fixed columns from the left edge: however narrow the series' formats,
+    // the third left-hand column ends before the plot's value ticks, so "9.0" never runs into them.
+    void leftScaleColumnsEndBeforeThePlot()
+    {
+        Shown w;
+        Trend t;
+        t.series = {{"CH4", Qt::darkGreen, "%LEL", "#0", 10, "", 0}, {"O2", Qt::blue, "%", "#0", 10, "", 0},
+                    {"CO", Qt::red, "ppm", "#0", 10, "", 0},         {"H2S", Qt::cyan, "ppm", "#0", 10, "", 0},
+                    {"HCN", Qt::gray, "ppm", "#0", 10, "", 0},       {"Temp", Qt::black, "C", "#0", 10, "", 0}};
+        load(w.g, t);
+        const double thirdColumnEnd = 340 + 3 * 560;
+        const double tick = 4 * Twips::perPixelX();
+        QVERIFY2(w.g.xPos(w.g.MinX()) - tick > thirdColumnEnd,
+                 qPrintable(QStringLiteral("plot starts at %1").arg(w.g.xPos(w.g.MinX()))));
+        // and the right-hand columns end inside the picture
+        QVERIFY(w.g.xPos(w.g.MaxX()) + tick + 3 * 560 <= Twips::width(w.g.Picture()) + Twips::perPixelX());
+    }
+
     void scalesFromData()
     {
         QFETCH(float, largest);
@@ -425,7 +443,8 @@ private slots:
             return label->x() > cursorLine(w.g)->x();
         };
         QVERIFY(labelRightOfCursor());
-        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {}, QPoint(toPx(w.g.xPos(60 * 60)), toPy(w.g.yPos(10))));
+        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {},
+                          QPoint(toPx(w.g.xPos(60 * 60 + 30)), toPy(w.g.yPos(10))));  // between two samples
         QCOMPARE(w.g.CursorPos(), 61.0f);
         QVERIFY(!labelRightOfCursor());
         // its bottom stands at the lowest value at the cursor, hidden series included

@@ -244,14 +244,15 @@ private slots:
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("above the upper limit") << 2 << 1 << "61";
-        QTest::newRow("below the lower limit") << 2 << 2 << "4";
-        QTest::newRow("not a number") << 2 << 1 << "abc";
-        QTest::newRow("dashes") << 2 << 1 << "---";
-        QTest::newRow("emptied") << 2 << 1 << "";
-        QTest::newRow("on the step grid beyond the limit") << 3 << 2 << "19.46";  // O2 steps by 0.1: 19.5
-        QTest::newRow("locked STEL of channel 0") << 2 << 4 << "5";
-        QTest::newRow("locked calibration gas") << 2 << 6 << "60";
+        QTest::addColumn<bool>("opens");  // whether the edit starts at all
+        QTest::newRow("above the upper limit") << 2 << 1 << "61" << true;
+        QTest::newRow("below the lower limit") << 2 << 2 << "4" << true;
+        QTest::newRow("not a number") << 2 << 1 << "abc" << true;
+        QTest::newRow("dashes") << 2 << 1 << "---" << true;
+        QTest::newRow("emptied") << 2 << 1 << "" << true;
+        QTest::newRow("on the step grid beyond the limit") << 3 << 2 << "19.46" << true;  // O2 steps by 0.1: 19.5
+        QTest::newRow("locked STEL of channel 0") << 2 << 4 << "5" << false;
+        QTest::newRow("locked calibration gas") << 2 << 6 << "60" << false;
     }
 
     void refusedEdits()
@@ -259,17 +260,51 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, col);
         QFETCH(QString, typed);
+        QFETCH(bool, opens);
         OptionPageFixture f;
         // an O2 alarm limit between two steps of the channel
         QVERIFY(f.start({"B9,1\t1,60,19.47,30.0,500,********"}));
         QVERIFY(f.read());
         QmGrid *g = f.w.vfgOption;
         const QString before = g->textMatrix(row, col);
-        typeIntoCell(g, row, col, typed);
+        QCOMPARE(typeIntoCell(g, row, col, typed), opens);
         QCOMPARE(g->textMatrix(row, col), before);
         QVERIFY(noFlagRaised(f.r()));
+        // the refused entry stays in its open editor; Escape gives the cell back unchanged
+        if (QLineEdit *editor = g->viewport()->findChild<QLineEdit *>(); opens) {
+            QVERIFY(editor && editor->isVisible());
+            QCOMPARE(editor->text(), typed);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            QVERIFY(!editor->isVisible());
+            QCOMPARE(g->textMatrix(row, col), before);
+        }
         QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
         QVERIFY(f.writes().isEmpty());
+    }
+
+    void refusedEntryIsCorrectedInItsEditor()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QmGrid *g = f.w.vfgOption;
+        const QString before = g->textMatrix(2, 1);
+        QVERIFY(typeIntoCell(g, 2, 1, QStringLiteral("150")));  // CH4 Warning: at most 60
+        auto *editor = g->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->text(), QStringLiteral("150"));
+        QCOMPARE(g->textMatrix(2, 1), before);
+        QVERIFY(!f.r().Change_Warn(0));
+        // taking the extra digit away makes it an entry that is taken
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("50"));
+        QCOMPARE(f.r().Warning(0), 50.0f);
+        QVERIFY(f.r().Change_Warn(0));
     }
 
     void alarmOrderBlocksTheUpload()

@@ -185,7 +185,11 @@ private slots:
         w.Form_Resize();
         QVERIFY(near(w.vfgLog->colWidth(0), 777));
         Q_UNUSED(before);
-        QVERIFY(near(Twips::left(w.cmdLogInst), 5160));  // not placed
+        // "Instrument" beside "View Data", clear of the tree and the preview grid
+        const QRect inst = w.cmdLogInst->geometry();
+        QVERIFY(!inst.intersects(w.tvwLog->geometry()) && !inst.intersects(w.vfgLog->geometry()));
+        QVERIFY(!inst.intersects(w.cmdDetail->geometry()));
+        QVERIFY(inst.top() > w.vfgLog->geometry().bottom() && inst.left() >= w.vfgLog->geometry().left());
     }
 
     void viewerModes()
@@ -238,7 +242,8 @@ private slots:
         QVERIFY(near(Twips::left(w.cmdBrowse[4]) + Twips::width(w.cmdBrowse[4]),
                      Twips::left(w.vfgBrowse) + Twips::width(w.vfgBrowse), 2 * px));
         QVERIFY(near(Twips::left(w.cmdBrowse[2]) + Twips::width(w.cmdBrowse[2]), Twips::left(w.cmdBrowse[3]), 2 * px));
-        QVERIFY(near(Twips::left(w.cmdBrowse[1]), 3720));
+        // "To clipboard" joins the row, left of "Print", where it can be clicked
+        QVERIFY(near(Twips::left(w.cmdBrowse[1]) + Twips::width(w.cmdBrowse[1]), Twips::left(w.cmdBrowse[0]), 2 * px));
     }
 
     void historyAndOptionPages()
@@ -247,12 +252,16 @@ private slots:
         showOnly(w, 4);
         setClient(w, 12000, 9900);
         const double PH = Twips::height(w.fraMenu[4]);
-        QVERIFY(near(Twips::height(w.fraMenu41), PH / 2));
+        // both frames under the page's caption and inside its bottom border, halving the room
+        const double Y = Twips::top(w.fraMenu41);
+        QVERIFY(Y >= Twips::fromPixelsY(w.fraMenu[4]->fontMetrics().height()) - px);
         QVERIFY(!w.fraMenu42->isHidden());
-        QVERIFY(near(Twips::top(w.fraMenu42), PH / 2 + 120, 2 * px));
+        QVERIFY(near(Twips::height(w.fraMenu41), Twips::height(w.fraMenu42), 2 * px));
+        QVERIFY(near(Twips::top(w.fraMenu42), Y + Twips::height(w.fraMenu41), 2 * px));
+        QVERIFY(Twips::top(w.fraMenu42) + Twips::height(w.fraMenu42) <= PH);
         w.BumpListEmpty = true;
         w.Form_Resize();
-        QVERIFY(near(Twips::height(w.fraMenu41), PH - 120));
+        QVERIFY(near(Twips::height(w.fraMenu41), PH - Y - 60, 2 * px));
         QVERIFY(w.fraMenu42->isHidden());
 
         showOnly(w, 5);
@@ -276,7 +285,10 @@ private slots:
         w.Form_Resize();
         QVERIFY(near(Twips::left(w.vfgTimeSummary), 120));
         QVERIFY(near(Twips::top(w.vfgTimeSummary), 1200));
-        QVERIFY(near(Twips::left(w.Frame1), 4560));
+        // the kind boxes' frame is wider than the page leaves right of 4560: it moves left, clear of the list
+        const double PW6 = Twips::width(w.fraMenu[6]);
+        QVERIFY(near(Twips::left(w.Frame1) + Twips::width(w.Frame1), PW6 - 120));
+        QVERIFY(Twips::left(w.Frame1) > Twips::left(w.cmbSerial) + Twips::width(w.cmbSerial));
     }
 
     void menuSwitchesPagesWithScreenshots()

@@ -21,17 +21,17 @@ private slots:
     void borderRunsThroughTheCaption_data()
     {
         QTest::addColumn<int>("pointSize");
-        QTest::addColumn<QString>("styleSheet");
-        QTest::newRow("caption") << 9 << QString();
-        QTest::newRow("larger caption") << 12 << QString();
-        QTest::newRow("bold caption of a page") << 9 << QStringLiteral("#fraDown { font-weight: bold; }");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("caption") << 9 << false;
+        QTest::newRow("larger caption") << 12 << false;
+        QTest::newRow("bold caption of a page") << 9 << true;
     }
 
     // The status frame of the download page: its lamp labels sit just under the caption.
     void borderRunsThroughTheCaption()
     {
         QFETCH(int, pointSize);
-        QFETCH(QString, styleSheet);
+        QFETCH(bool, bold);
         QVERIFY(qobject_cast<QmFrameStyle *>(QApplication::style()));
 
         QWidget window;
@@ -40,11 +40,12 @@ private slots:
         QFont font = frame->font();
         font.setPointSize(pointSize);
         frame->setFont(font);
-        frame->setStyleSheet(styleSheet);
+        frame->setProperty(QmFrameStyle::BoldCaption, bold);
         frame->setTitle(QStringLiteral("Status"));
         auto *lamp = MakeControl<QLabel>(frame, QStringLiteral("lblStatus"), 380, 240, 1092, 252);
         lamp->setText(QStringLiteral("Serial Port"));
         window.ensurePolished();
+        QVERIFY(!lamp->font().bold());  // a bold caption leaves the frame's contents alone
 
         const QImage shot = window.grab().toImage();
         const QColor background = shot.pixelColor(1, 1);
@@ -55,7 +56,7 @@ private slots:
         for (int y = origin.y(); y < origin.y() + frame->height() && border < 0; ++y)
             if (shot.pixelColor(x, y) != background)
                 border = y - origin.y();
-        const int captionHeight = frame->fontMetrics().height();
+        const int captionHeight = QFontMetrics(QmFrameStyle::captionFont(frame)).height();
         QVERIFY2(qAbs(border - captionHeight / 2) <= 1,
                  qPrintable(QStringLiteral("border at %1, caption %2 high").arg(border).arg(captionHeight)));
         QVERIFY2(border + 2 <= lamp->y(), qPrintable(QStringLiteral("border at %1 crosses the label at %2")

@@ -19,11 +19,13 @@
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/AppFont.h"
+#include "platform/QmFrameStyle.h"
 #include "platform/Dialogs.h"
 #include "platform/MakeControl.h"
 #include "platform/OptionGroup.h"
 #include "platform/QmCommandButton.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 #include "viewer/AlarmTrendSummary.h"
 #include "viewer/DataTableContext.h"
@@ -45,6 +47,7 @@ QString element(const char *name, int index)
 frmIntermittence::frmIntermittence(frmMain *mainWindow)
     : QDialog(mainWindow), m_main(mainWindow), m_selection(std::make_unique<BrowseDatasType>())
 {
+    TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmIntermittence"));
     setModal(true);
     createControls();
@@ -127,7 +130,7 @@ void frmIntermittence::loadCaptions()
 bool frmIntermittence::Form_Load(QString *error)
 {
     setFont(ToQFont(gAppFont));
-    fraMenu->setStyleSheet(QStringLiteral("#fraMenu { font-weight: bold; }"));
+    fraMenu->setProperty(QmFrameStyle::BoldCaption, true);
     setWindowTitle(GetResText(5001) + QStringLiteral(" [") + frmOpen::PartNumberText() + u']');
 
     // The main window's size (the same frame around the same client area), centred on the screen.

@@ -98,10 +98,12 @@ void frmIntermittence::Form_Resize()
     colWidth(vfgBrowse, 1, 0.19 * TW);
     for (int c = 2; c < 8; ++c)
         colWidth(vfgBrowse, c, 0.74 * TW / 6);
+    vfgBrowse->fitColumnsToText();
     if (vfgSummary->isHidden())
         return;
     const double SWd = Wd(vfgSummary);
     colWidth(vfgSummary, 0, 0.26 * SWd);
     for (int c = 1; c <= vfgSummary->cols() - 2; ++c)
         colWidth(vfgSummary, c, 0.74 * SWd / 5);
+    vfgSummary->fitColumnsToText();
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+// The window designs' sizes were drawn for another platform's fonts. Where a control's text does
+// not fit its room in its own face, the control grows as far as its frame allows without covering
+// a neighbour, then the text takes a smaller size of the same face; a text is never cut.
+namespace TextFit {
+// How many pixels the control's text lacks in its room (0 when it shows whole or has no text).
+int shortfall(const QWidget *control);
+// Gives the control, in its own font, the width its text needs (it never narrows it); for layouts
+// that let the next control follow this one.
+void widen(QWidget *control);
+// Fits every shown text control under root (root included). Safe to run after every layout:
+// a control shrunk before starts again from its own font.
+void fitAll(QWidget *root);
+// For a window whose layout runs in its own resize and show handlers: fits its texts after each.
+void keepFitted(QWidget *window);
+}  // namespace TextFit

@@ -1,0 +1,269 @@
+// Every page and window as a user meets them, in English and in Japanese, at the first-start size
+// and at 1280 x 800, before and after a Power Off restart: every shown text fits its room in its
+// own font, no control lies over a neighbour, every enabled button can be clicked. The pictures go
+// to the build's screens folder.
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include "browser/LogBrowser.h"
+#include "browser/frmPassword.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/frmUpload.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "logs/trend/clsAlarm.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/Twips.h"
+#include "print/frmCertificate.h"
+#include "print/frmSetPrinter.h"
+#include "support/LayoutCheck.h"
+#include "support/SimulatorProcess.h"
+#include "viewer/TrendSearch.h"
+#include "viewer/trendsearch/frmIntermittence.h"
+
+namespace {
+// The main window in a program folder of its own, its link on the simulator, after a complete
+// download: every page has the instrument's data to show.
+class Program {
+public:
+    ~Program()
+    {
+        w.reset();
+        Database::closeAll();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    bool start()
+    {
+        MemoryImage image;
+        FindImageScenario(QStringLiteral("download"))->build(image);
+        QFile ini(dir.filePath(QStringLiteral("QM7T.ini")));
+        if (!dir.isValid() || !image.save(dir.filePath(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
+            || ini.write("Auto Load Mode\tFalse\tFalse\tFalse\r\n") < 0)
+            return false;
+        ini.close();
+        if (!sim.start({QStringLiteral("--image"), dir.filePath(QStringLiteral("image.dat"))}))
+            return false;
+        qputenv("QM7T_PORT", sim.ptyPath().toLocal8Bit());
+        QDir::setCurrent(dir.path());
+        w = std::make_unique<frmMain>();
+        if (!w->Form_Load())
+            return false;
+        w->show();
+        return QTest::qWaitForWindowExposed(w.get());
+    }
+
+    QTemporaryDir dir;
+    SimulatorProcess sim;
+    std::unique_ptr<frmMain> w;
+};
+
+qint32 firstLog(int types)
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    q.prepare(QStringLiteral("Select SeqNo From Log_head Where Types = ? Order By SeqNo"));
+    q.addBindValue(types);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
+}
+
+VbDate datesOf(qint32 seqNo)
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    q.prepare(QStringLiteral("Select Dates From Log_head Where SeqNo = ?"));
+    q.addBindValue(seqNo);
+    return q.exec() && q.next() ? VbDate::fromIso(q.value(0).toString()) : VbDate();
+}
+
+struct FontSeen {
+    QString family;
+    double points = 0;
+    bool operator==(const FontSeen &) const = default;
+};
+
+FontSeen fontOf(const QWidget *w)
+{
+    return {QFontInfo(w->font()).family(), w->font().pointSizeF()};
+}
+
+char *toString(const FontSeen &f)
+{
+    return QTest::toString(QStringLiteral("%1 %2").arg(f.family).arg(f.points));
+}
+}  // namespace
+
+class TestWindowTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Dialogs::setScripted(true); }
+    void cleanup() { SetResLanguage(ResLanguage::English); }
+
+    void everyPageAndWindow_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(ResLanguage::English);
+        QTest::newRow("Japanese") << int(ResLanguage::Japanese);
+    }
+
+    void everyPageAndWindow()
+    {
+        QFETCH(int, language);
+        SetResLanguage(ResLanguage(language));
+        m_language = language == int(ResLanguage::English) ? QStringLiteral("en") : QStringLiteral("ja");
+        m_faults.clear();
+        Program p;
+        QVERIFY(p.start());
+        frmMain &w = *p.w;
+        QTRY_VERIFY_WITH_TIMEOUT(w.cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(w.cmdDown[0], Qt::LeftButton);  // complete download
+        QVERIFY(firstLog(clsAlarm::AlarmTypes) > 0);
+
+        const QSize firstStart = w.size();
+        const FontSeen started = fontOf(&w);
+        const FontSeen pane = fontOf(w.rtbLog);
+        for (const QString &phase : {QStringLiteral("start"), QStringLiteral("restarted")}) {
+            for (const QSize &size : {firstStart, QSize(1280, 800)}) {
+                w.resize(size);
+                QCoreApplication::processEvents();
+                m_context = QStringLiteral("%1_%2_%3x%4").arg(m_language, phase).arg(size.width()).arg(size.height());
+                visitPages(w);
+                openWindows(w);
+            }
+            if (phase == QLatin1String("start")) {
+                Dialogs::queueAnswer(Dialogs::Yes);
+                w.cmdInst_Click(0);
+                QVERIFY(w.cmdDown[4]->isEnabled());
+                QTest::mouseClick(w.cmdDown[4], Qt::LeftButton);  // Power Off: the window starts afresh
+                // the fonts the window started with
+                QCOMPARE(fontOf(&w), started);
+                QCOMPARE(fontOf(w.rtbLog), pane);
+                QCOMPARE(QFontInfo(w.lblStatus[0]->font()).family(), started.family);
+            }
+        }
+        for (const QString &fault : std::as_const(m_faults))
+            qWarning().noquote() << fault;
+        QVERIFY2(m_faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(m_faults.size())));
+    }
+
+private:
+    void checkWindow(QWidget *window, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        const QString shot = m_context + QLatin1Char('_') + name;
+        for (const QString &fault : TestSupport::layoutFaults(window))
+            m_faults << shot + QStringLiteral(": ") + fault;
+        if (!TestSupport::saveScreenshot(window, shot))
+            m_faults << shot + QStringLiteral(": no screenshot");
+    }
+
+    void visitPages(frmMain &w)
+    {
+        const char *names[] = {"download", "instruments", "browse", "", "history", "option", "time_summary"};
+        for (int i : {0, 1, 2, 3, 4, 6}) {
+            w.cmdInst_Click(i);
+            if (i == 2)
+                chooseAlarmTrend(w);
+            checkWindow(&w, QStringLiteral("page%1_%2").arg(i == 3 ? 4 : i == 4 ? 5 : i).arg(names[i == 3 ? 4 : i == 4 ? 5 : i]));
+        }
+        // the data viewer, as "View Data" opens it, as a table and as a graph
+        w.cmdInst_Click(2);
+        chooseAlarmTrend(w);
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        if (!w.fraMenu[3]->isVisible()) {
+            m_faults << m_context + QStringLiteral(": the data viewer did not open");
+            return;
+        }
+        w.optBrowse[0]->click();
+        checkWindow(&w, QStringLiteral("page3_viewer_table"));
+        w.optBrowse[1]->click();
+        checkWindow(&w, QStringLiteral("page3_viewer_graph"));
+        w.optBrowse[0]->click();
+    }
+
+    void chooseAlarmTrend(frmMain &w)
+    {
+        auto *browser = w.findChild<LogBrowser *>();
+        QTreeWidgetItem *root = w.tvwLog->topLevelItem(0);
+        for (int m = 0; root && m < root->childCount(); ++m)
+            for (int k = 0; k < root->child(m)->childCount(); ++k) {
+                QTreeWidgetItem *folder = root->child(m)->child(k);
+                if (folder->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1Char('A'))) {
+                    browser->tvwLog_NodeClick(folder);
+                    return;
+                }
+            }
+    }
+
+    void openWindows(frmMain &w)
+    {
+        // the detail-settings dialog from the option page
+        w.cmdInst_Click(4);
+        Dialogs::onNextModal([this](QDialog *d) {
+            checkWindow(d, QStringLiteral("detail_settings"));
+            return int(QDialog::Rejected);
+        });
+        QTest::mouseClick(w.cmdOptionDisp[7], Qt::LeftButton);
+
+        Dialogs::onNextModal([this](QDialog *d) {
+            checkWindow(d, QStringLiteral("access_password"));
+            return int(QDialog::Rejected);
+        });
+        AskAccessPassword(&w);
+
+        frmSetPrinter printers(&w);
+        printers.show();
+        checkWindow(&printers, QStringLiteral("print"));
+        printers.hide();
+
+        frmCertificate certificate(&w);
+        certificate.show();
+        checkWindow(&certificate, QStringLiteral("certificate"));
+        certificate.hide();
+
+        const qint32 trend = firstLog(clsAlarm::AlarmTypes);
+        gTrendSearchTarget = TrendSearchTargetType{trend, clsAlarm::AlarmTypes, datesOf(trend)};
+        if (auto *search = w.findChild<TrendSearch *>()) {
+            frmIntermittence &t = search->window();
+            t.setModelName(QStringLiteral("QM-7T"));
+            QString error;
+            if (!t.Form_Load(&error))
+                m_faults << m_context + QStringLiteral(": trend search: ") + error;
+            t.show();
+            checkWindow(&t, QStringLiteral("trend_search"));
+            t.hide();
+        } else {
+            m_faults << m_context + QStringLiteral(": no trend search");
+        }
+
+        frmUpload &progress = *w.findChild<frmUpload *>();
+        gBusyState = BusyCompleteDownload;
+        progress.showModeless();
+        progress.setMessage(QStringLiteral("Get FLASH Image 0132"));
+        progress.setBlocks(132, 582);
+        checkWindow(&progress, QStringLiteral("progress"));
+        progress.Unload();
+        gBusyState = BusyIdle;
+    }
+
+    QString m_language;
+    QString m_context;
+    QStringList m_faults;
+};
+
+QTEST_MAIN(TestWindowTexts)
+#include "tst_windowtexts.moc"

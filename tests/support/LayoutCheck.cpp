@@ -1,0 +1,118 @@
+#include "support/LayoutCheck.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "platform/QmGrid.h"
+#include "platform/TextFit.h"
+#include "support/TestSupport.h"
+
+namespace {
+QString nameOf(const QWidget *w)
+{
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w))
+        name += QStringLiteral(" \"%1\"").arg(b->text());
+    else if (const auto *l = qobject_cast<const QLabel *>(w))
+        name += QStringLiteral(" \"%1\"").arg(l->text());
+    else if (const auto *g = qobject_cast<const QGroupBox *>(w))
+        name += QStringLiteral(" \"%1\"").arg(g->title());
+    return name;
+}
+
+// Composite controls draw their own insides: their children are no controls of the window's design.
+bool ownsItsInsides(const QWidget *w)
+{
+    return qobject_cast<const QAbstractScrollArea *>(w) || qobject_cast<const QComboBox *>(w)
+           || qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QAbstractButton *>(w);
+}
+
+bool shown(const QWidget *w)
+{
+    return !w->isWindow() && w->isVisibleTo(w->window()) && w->width() > 0 && w->height() > 0;
+}
+
+void checkGrid(const QmGrid *grid, QStringList &faults)
+{
+    for (int c = 0; c < grid->cols(); ++c) {
+        const int width = grid->columnWidth(c);
+        if (width > 0 && grid->textWidthNeeded(c) > width)
+            faults << QStringLiteral("%1 column %2 (\"%3\"): %4 px for %5 px of text")
+                          .arg(nameOf(grid))
+                          .arg(c)
+                          .arg(grid->textMatrix(0, c))
+                          .arg(width)
+                          .arg(grid->textWidthNeeded(c));
+    }
+}
+
+// The part of the control inside all its frames, in window coordinates.
+QRect visiblePart(const QWidget *w)
+{
+    QRect r(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        r &= QRect(p->mapTo(p->window(), QPoint(0, 0)), p->size());
+    return r & w->window()->rect();
+}
+
+void checkClickable(const QAbstractButton *b, QStringList &faults)
+{
+    const QRect part = visiblePart(b);
+    const QWidget *hit = part.isEmpty() ? nullptr : b->window()->childAt(part.center());
+    if (!hit || (hit != b && !b->isAncestorOf(hit)))
+        faults << QStringLiteral("%1: no place to click (%2)").arg(nameOf(b), hit ? nameOf(hit) : QStringLiteral("outside"));
+}
+
+void check(QWidget *w, QStringList &faults)
+{
+    if (const int lack = TextFit::shortfall(w); lack > 0)
+        faults << QStringLiteral("%1: %2 px of text cut").arg(nameOf(w)).arg(lack);
+    if (const auto *grid = qobject_cast<const QmGrid *>(w))
+        checkGrid(grid, faults);
+    if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isEnabled())
+        checkClickable(b, faults);
+    if (ownsItsInsides(w))
+        return;
+    QList<QWidget *> children;
+    for (QObject *o : w->children())
+        if (auto *c = qobject_cast<QWidget *>(o); c && shown(c))
+            children << c;
+    for (qsizetype i = 0; i < children.size(); ++i)
+        for (qsizetype j = i + 1; j < children.size(); ++j)
+            if (children[i]->geometry().intersects(children[j]->geometry()))
+                faults << QStringLiteral("%1 and %2 overlap in %3")
+                              .arg(nameOf(children[i]), nameOf(children[j]), nameOf(w));
+    for (QWidget *c : children)
+        check(c, faults);
+}
+}  // namespace
+
+namespace TestSupport {
+
+QStringList layoutFaults(QWidget *root)
+{
+    QStringList faults;
+    check(root, faults);
+    return faults;
+}
+
+QString screenshotFolder()
+{
+    const QString path = buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName() + QStringLiteral("/windows");
+    QDir().mkpath(path);
+    return path;
+}
+
+bool saveScreenshot(QWidget *window, const QString &name)
+{
+    return window->grab().save(screenshotFolder() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+}  // namespace TestSupport

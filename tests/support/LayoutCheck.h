@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace TestSupport {
+// What a user would meet wrong among the shown controls under root, one line each: a text that does
+// not fit its room in its own font (also a grid column narrower than its texts), two sibling controls
+// that overlap, an enabled button with no point where a click reaches it.
+QStringList layoutFaults(QWidget *root);
+// Saves a picture of the window as it is on screen; false when it could not be written.
+bool saveScreenshot(QWidget *window, const QString &name);
+// The folder the screenshots go to, per platform plugin.
+QString screenshotFolder();
+}  // namespace TestSupport
