@@ -170,9 +170,11 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     // A failing condition or query lists no rows: the folder sheet then shows.
     LogCondition condition;
     QSqlQuery q(Database::connection(gDatabasePath));
+    // Snapshots by date, so that those of one power-on period come together and make one row.
     const bool read = NodeWhereText(key, condition)
-                      && SelectLogHead(q, QStringLiteral("*"), model, condition,
-                                       folder == u'Y' ? QStringLiteral("Dates") : QString());
+                      && SelectLogHead(q, QStringLiteral("SeqNo, Names, SerialNo, StationID, UserID, Dates, Sampling"),
+                                       model, condition,
+                                       snapshots ? QStringLiteral("Dates, SeqNo") : QString());
     if (!read || !q.next()) {
         showEmptyFolder();
         return;
@@ -223,7 +225,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
 // A folder that lists no log shows the folder sheet, and there is nothing to view or show.
 void LogBrowser::showEmptyFolder()
 {
-    w->vfgLog->clear();
+    ResetDetailPane(w->vfgLog);
     ShowFolderSheet(w->vfgLog);
     w->cmdDetail->setEnabled(false);
     w->cmdLogInst->setEnabled(false);
