@@ -42,12 +42,32 @@ VbDate VbDate::fromDays(double days)
 
 VbDate VbDate::fromIso(const QString &text, bool *ok)
 {
-    QDateTime dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    // Read by hand: every stored date of a list of thousands of logs comes through here, and a parse
+    // in local time would also ask the time zone each time (and move a time in a summer-time gap).
+    const QString t = text.trimmed();
+    const auto number = [&t](qsizetype at, qsizetype digits, int &value) {
+        value = 0;
+        for (qsizetype i = at; i < at + digits; ++i) {
+            if (i >= t.size() || t.at(i) < u'0' || t.at(i) > u'9')
+                return false;
+            value = value * 10 + (t.at(i).unicode() - '0');
+        }
+        return true;
+    };
+    const auto sign = [&t](qsizetype at, char c) { return at < t.size() && t.at(at) == QLatin1Char(c); };
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+    bool good = number(0, 4, y) && sign(4, '-') && number(5, 2, mo) && sign(7, '-') && number(8, 2, d);
+    if (good && t.size() != 10)
+        good = t.size() == 19 && sign(10, ' ') && number(11, 2, h) && sign(13, ':') && number(14, 2, mi)
+               && sign(16, ':') && number(17, 2, s);
+    const QDate date = good ? QDate(y, mo, d) : QDate();
+    good = good && date.isValid() && h < 24 && mi < 60 && s < 60;
     if (ok)
-        *ok = dt.isValid();
-    return dt.isValid() ? fromDateTime(dt) : VbDate();
+        *ok = good;
+    VbDate r;
+    if (good)
+        r.m_secs = (date.toJulianDay() - QDate(1899, 12, 30).toJulianDay()) * 86400 + h * 3600 + mi * 60 + s;
+    return r;
 }
 
 VbDate VbDate::emptyDate()
