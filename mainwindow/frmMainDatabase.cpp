@@ -196,7 +196,7 @@ bool frmMain::PrepareDatabase()
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        Dialogs::message(error, Dialogs::OkOnly, QStringLiteral("QM-7T"), this);
+        tellUnusable(this, QStringLiteral("The database cannot be made:"), gDatabasePath, error);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;

@@ -181,8 +181,8 @@ private slots:
         QVERIFY(gDatabaseGuid.isEmpty());
         const QList<Dialogs::Shown> shown = Dialogs::shown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(!shown.first().text.isEmpty());
-        QCOMPARE(shown.first().style, int(Dialogs::OkOnly));
+        QVERIFY(shown.first().text.contains(program.filePath(QStringLiteral("QM7T.mdb"))));
+        QCOMPARE(shown.first().style, int(Dialogs::OkOnly) + int(Dialogs::Critical));
         // nothing half-made is left beside it
         QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*QM7T.mdb*")}, QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{QStringLiteral("QM7T.mdb")});
