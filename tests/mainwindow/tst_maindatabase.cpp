@@ -151,8 +151,10 @@ private slots:
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
         if (olderFile) {
-            QVERIFY(DbExec(Database::connection(path), QStringLiteral("CREATE TABLE Log_head (SeqNo Long, Dates Date, "
-                                                                      "UserID VarChar(20), Types Integer)")));
+            QVERIFY(DbExec(Database::connection(path),
+                           QStringLiteral("CREATE TABLE Log_head (SeqNo Long, Dates Date, UserID VarChar(20), Types Integer, "
+                                          "Model VarChar(20), SerialNo VarChar(20), StationID VarChar(20), "
+                                          "FolderID VarChar(10))")));
             QVERIFY(DbExec(Database::connection(path),
                            QStringLiteral("CREATE TABLE Interval_Event (SeqNo Long, RelNo Long, BaseDate Date)")));
             Database::closeAll();
@@ -165,6 +167,10 @@ private slots:
         const QString events = queryPlan(path, "Select * From Interval_Event Where RelNo = 7"
                                                " And BaseDate = '2024-03-01 10:00:00' Order By SeqNo");
         QVERIFY2(events.contains(QStringLiteral("Interval_EventRelNo")), qPrintable(events));
+        // the browse tree reads what it groups by from its index alone
+        const QString tree = queryPlan(path, "SELECT DISTINCT SerialNo, StationID, UserID, FolderID, Types FROM Log_head"
+                                             " WHERE Model = 'QM-7T'");
+        QVERIFY2(tree.contains(QStringLiteral("COVERING INDEX Log_headTree")), qPrintable(tree));
         if (!olderFile)
             QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("Power_EventRelNo")));
         s.window->closeWithoutQuestion();
