@@ -10,6 +10,7 @@
 
 #include "core/ResourceStrings.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminationSignals.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -71,6 +72,7 @@ frmOpen::frmOpen(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     Form_Load();
     connect(&tmrTimer, &QTimer::timeout, this, &frmOpen::tmrTimer_Timer);
+    connect(TerminationSignals::instance(), &TerminationSignals::requested, this, &frmOpen::closeRequested);
 }
 
 frmOpen::~frmOpen()
@@ -164,6 +166,18 @@ void frmOpen::fraOpen_DblClick()
     m_paused = false;
     if (TickCount >= 5)
         finish();
+}
+
+// A log-off or Ctrl+C before the hand-over: nothing has been opened or written yet, so the program
+// simply ends. Once handed over, the main window answers such a request.
+void frmOpen::closeRequested()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    tmrTimer.stop();
+    close();
+    QCoreApplication::exit(0);
 }
 
 void frmOpen::finish()

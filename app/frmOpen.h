@@ -9,7 +9,8 @@ class QLabel;
 
 // The start-up window: product title and part number for five ticks of 500 ms, then the hand-over
 // to the main window (set by main()), then it closes. A double click on the frame pauses the
-// hand-over until its message box is closed.
+// hand-over until its message box is closed. A termination signal before the hand-over ends the
+// program.
 class frmOpen : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ private:
     void Form_Load();
     void tmrTimer_Timer();
     void fraOpen_DblClick();
+    void closeRequested();
     void finish();
 
     QFrame *fraOpen = nullptr;

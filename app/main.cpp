@@ -8,11 +8,14 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmFrameStyle.h"
+#include "platform/TerminationSignals.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new QmFrameStyle);
+    // From the first moment on, a log-off or Ctrl+C ends the program in order.
+    TerminationSignals::instance();
 
     // One running copy per program folder; the second leaves everything as it is.
     SingleInstance instance(QDir::currentPath());

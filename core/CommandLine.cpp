@@ -30,7 +30,11 @@ QString CommandLineText(const QStringList &arguments)
 {
     QStringList parts;
     for (const QString &a : arguments) {
-        if (!a.contains(QLatin1Char(' '))) {
+        // an argument that still holds its quotes (-D:"/my data" passed through as it was typed)
+        // is taken as it stands
+        const bool quoted = TrimBlanks(a.startsWith(QLatin1String("-D:"), Qt::CaseInsensitive) ? a.mid(3) : a)
+                                .startsWith(QLatin1Char('"'));
+        if (!a.contains(QLatin1Char(' ')) || quoted) {
             parts << a;
         } else if (a.startsWith(QLatin1String("-D:"), Qt::CaseInsensitive)) {
             parts << a.left(3) + QLatin1Char('"') + a.mid(3) + QLatin1Char('"');

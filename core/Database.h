@@ -58,4 +58,6 @@ bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds = 
 inline QVariant DbDate(const VbDate &d) { return d.toIso(); }
 VbDate DbToDate(const QVariant &v, bool *isNull = nullptr);
 inline QVariant DbBool(bool b) { return b ? 1 : 0; }
+// A text column: an empty text is stored as "", never as Null.
+inline QVariant DbText(const QString &t) { return t.isNull() ? QString(QLatin1String("")) : t; }
 inline bool DbToBool(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }

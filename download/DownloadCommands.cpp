@@ -230,7 +230,10 @@ void DownloadWorkflow::RestartAfterPowerOff()
     current().setCommFlags(false);
     m_w.SaveSettings();
     m_w.SetDefaults();
+    // The file now counts this start; the closing must write that count again, not one more.
+    const qint32 startCount = gExecuteCount;
     ReadSettingsFile();
+    gExecuteCount = startCount;
     m_w.ShowFontButtonCaption();
     m_w.ShowColourButtons();
     m_w.ApplyFonts();

@@ -60,6 +60,8 @@ DownloadWorkflow::DownloadWorkflow(frmMain &window)
     connect(l, &uclQmif::AlarmMessage, this, &DownloadWorkflow::OnRelayedMessage);
     connect(l, &uclQmif::DumpMessage, this, &DownloadWorkflow::OnDumpMessage);
     connect(l, &uclQmif::LinkLost, this, &DownloadWorkflow::OnLinkLost);
+    connect(l, &uclQmif::SerialPortLost, this, &DownloadWorkflow::OnSerialPortLost);
+    connect(l, &uclQmif::SerialPortBack, this, &DownloadWorkflow::OnSerialPortBack);
     connect(l, &uclQmif::IrDAError, this, &DownloadWorkflow::OnIrDAError);
     m_w.installEventFilter(this);
 }

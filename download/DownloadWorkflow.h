@@ -61,6 +61,8 @@ public:
     void OnRelayedMessage(const QString &text);
     void OnDumpMessage(const QString &text);
     void OnLinkLost();
+    void OnSerialPortLost();
+    void OnSerialPortBack();
     void OnIrDAError(int code);
 
     // Pages kept in step with the instrument.

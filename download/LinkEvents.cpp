@@ -7,6 +7,7 @@
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
+#include "download/StepClock.h"
 #include "download/frmUpload.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
@@ -71,6 +72,18 @@ void DownloadWorkflow::OnLinkLost()
     current().setCommFlags(false);
     current().ClearChangeFlags();
     link().setStatus(uclQmif::StFailed);
+}
+
+// The adapter went away: the link waits for it to come back (the lamp turns green again then).
+void DownloadWorkflow::OnSerialPortLost()
+{
+    AppendLogLine(GetResText(5539, {StepClock::NowText()}), LogColors::Failure);
+    paintLamp(m_w.shpStatus[0], m_w.StatusErrorColor);
+}
+
+void DownloadWorkflow::OnSerialPortBack()
+{
+    paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
 }
 
 void DownloadWorkflow::OnIrDAError(int code)

@@ -195,6 +195,7 @@ void DownloadWorkflow::cmdInportDat_Click()
 {
     const Running running(*this);
     setWaitCursor(true);
+    link().AcceptImageAsItLies(m_w.DumpFilePath);
     runImports();
     setWaitCursor(false);
 }

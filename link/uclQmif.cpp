@@ -21,6 +21,8 @@ uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
     m_serial->setDTREnable(false);
     m_ir->setPortOpen(false);
     connect(m_serial, &SerialPortCtl::OnComm, this, &uclQmif::onSerialComm);
+    connect(m_serial, &SerialPortCtl::PortLost, this, &uclQmif::onSerialPortLost);
+    connect(m_serial, &SerialPortCtl::PortReopened, this, &uclQmif::onSerialPortBack);
     connect(m_ir, &IrPortCtl::OnComm, this, &uclQmif::onIrComm);
     m_timer->setInterval(100);
     m_timer->setTimerType(Qt::PreciseTimer);

@@ -118,8 +118,12 @@ public:
     bool GetBinDump2(int sb, int eb, int recsize);
     // 2 x (a record holds data) + (a record is empty); -1 when the image cannot be read.
     int inRecord(qint64 address, int recsize, bool breakOnEmpty);
-    // True when FilePath holds an image that the last walk read completely.
+    // True when FilePath holds an image that the last walk read completely, or that was accepted as
+    // it lies.
     bool ImageComplete(const QString &FilePath) const;
+    // The debug import takes a dump file as it lies (one kept from an earlier run or copied back from
+    // a stamped copy): it counts as complete until the next walk starts.
+    void AcceptImageAsItLies(const QString &FilePath) { m_completeImage = FilePath; }
     // Hands the image to a log collection (anything with ReadBinaryLog(path)); false, and nothing
     // parsed, unless the image came from a complete read.
     template <class Collection>
@@ -177,6 +181,10 @@ signals:
     void AlarmMessage(const QString &MessageString);
     void DumpMessage(const QString &MessageString);
     void LinkLost();
+    // The serial device went away (after LinkLost), and came back and was opened again (before the
+    // line change that starts connect polling).
+    void SerialPortLost();
+    void SerialPortBack();
     void IrDAError(int ErrorNumber);
     void StsTransmit();
     void StsIdle();
@@ -201,6 +209,8 @@ private:
     void onSerialComm(int code);
     void onIrComm(int code);
     void onSerialLineChange();
+    void onSerialPortLost();
+    void onSerialPortBack();
     void serialReceive();
     void irReceive();
     void captureBlockBytes(const QByteArray &bytes);

@@ -63,6 +63,18 @@ void uclQmif::onSerialLineChange()
         setStatus(StFailed);
 }
 
+void uclQmif::onSerialPortLost()
+{
+    WriteSerialLogLine(GetResText(5539, {generalNow()}));
+    emit SerialPortLost();
+}
+
+void uclQmif::onSerialPortBack()
+{
+    WriteSerialLogLine(GetResText(5541, {generalNow()}));
+    emit SerialPortBack();
+}
+
 void uclQmif::onIrComm(int code)
 {
     switch (code) {

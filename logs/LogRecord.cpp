@@ -75,7 +75,14 @@ bool toBool(const LogValue &v, bool &out)
 }
 }  // namespace
 
-LogRecord::LogRecord(const LogRecordTraits &traits) : m_traits(traits) {}
+LogRecord::LogRecord(const LogRecordTraits &traits) : m_traits(traits)
+{
+    // What ClearDatas keeps starts at zero, as in a new record of the original.
+    if (!m_traits.clearsThirdLoFlag) {
+        for (LogChannel &c : m_channels)
+            c.Third = 0;
+    }
+}
 
 LogRecord::~LogRecord() = default;
 

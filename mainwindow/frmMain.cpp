@@ -54,7 +54,11 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     uclQM5530->setObjectName(QStringLiteral("uclQM5530"));
     for (int i = 0; i < int(cmdInst.size()); ++i)
         connect(cmdInst[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdInst_Click(i); });
-    connect(TerminationSignals::instance(), &TerminationSignals::requested, this, [this] { closeWithoutQuestion(); });
+    // A request that comes while the window is still loading is answered once it is shown.
+    connect(TerminationSignals::instance(), &TerminationSignals::requested, this, [this] {
+        if (isVisible())
+            closeWithoutQuestion();
+    });
     AttachSubsystems(this);
 }
 
@@ -94,6 +98,10 @@ bool frmMain::Form_Load()
     gCommTimeout = 3;
     ReadSettingsFile();
     ApplyWindowSettings();
+    // This run's serial log starts empty before anything (the database, the port) writes to it.
+    if (gKeepSerialLogs && RotateSerialLogs)
+        RotateSerialLogs();
+    DeleteSerialLog(joinPath(gStartFolder, QStringLiteral("SerialLog.log")));
     if (!PrepareDatabase())
         return false;
 
@@ -134,9 +142,6 @@ bool frmMain::Form_Load()
     OptionGridBusy = false;
     HistoryGridBusy = false;
 
-    if (gKeepSerialLogs && RotateSerialLogs)
-        RotateSerialLogs();
-    DeleteSerialLog(joinPath(gStartFolder, QStringLiteral("SerialLog.log")));
     txtSuffix->setText(gFactoryRecordSuffix);
     DumpFilePath = joinPath(gStartFolder, QStringLiteral("QM7T.DAT"));
     return true;
@@ -334,4 +339,6 @@ void frmMain::showEvent(QShowEvent *event)
     // Some platforms (offscreen) never activate a window; the first showing counts as activation.
     if (FirstActivation)
         Form_Activate();
+    if (TerminationSignals::instance()->wasRequested())
+        QTimer::singleShot(0, this, [this] { closeWithoutQuestion(); });
 }

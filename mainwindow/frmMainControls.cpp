@@ -111,7 +111,7 @@ void frmMain::CreateDownloadPage()
     for (int i = 0; i < 5; ++i)
         cmdDown[size_t(i)] = make<QmCommandButton>(fraDown[2], "cmdDown", i, 120, 240 + 600 * i, 2760, 480);
     cmdInportDat = make<QmCommandButton>(fraDown[2], "cmdInportDat", 120, 3840, 2760, 480);
-    cmdInportDat->setText(QStringLiteral("Import DAT"));
+    cmdInportDat->setText(QStringLiteral("LOCAL BIN.DAT IMPORT"));
 }
 
 void frmMain::CreateInstrumentPage()

@@ -41,6 +41,8 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
 void TerminationSignals::readPending()
 {
     unsigned char byte = 0;
-    if (::read(g_pipe[1], &byte, 1) == 1)
-        emit requested(byte);
+    if (::read(g_pipe[1], &byte, 1) != 1)
+        return;
+    m_requested = true;
+    emit requested(byte);
 }

@@ -10,6 +10,8 @@ class TerminationSignals : public QObject {
 public:
     // Installs the handlers on first use.
     static TerminationSignals *instance();
+    // A request has come (kept for a window that was not there yet to hear it).
+    bool wasRequested() const { return m_requested; }
 
 signals:
     void requested(int signalNumber);
@@ -18,4 +20,5 @@ private:
     TerminationSignals();
     void readPending();
     QSocketNotifier *m_notifier = nullptr;
+    bool m_requested = false;
 };

@@ -299,11 +299,12 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
         for (int n = 0; n < 5; ++n) {
             const LogChannel &c = channel(n);
             const HistoryEntry &e = m_entries.at(n, i);
-            values << c.Name << SingleToDb(c.Full) << SingleToDb(c.Desit) << c.Point << c.Unit << DbBool(c.Enable)
+            values << DbText(c.Name) << SingleToDb(c.Full) << SingleToDb(c.Desit) << c.Point << DbText(c.Unit)
+                   << DbBool(c.Enable)
                    << SingleToDb(e.Before) << SingleToDb(e.After);
             if (bump)
                 values << e.Judge;
-            values << SingleToDb(c.Full_l) << SingleToDb(c.Desit_l) << c.Point_l << c.Unit_l << SingleToDb(c.Change)
+            values << SingleToDb(c.Full_l) << SingleToDb(c.Desit_l) << c.Point_l << DbText(c.Unit_l) << SingleToDb(c.Change)
                    << SingleToDb(c.Factor) << e.LoFlag;
         }
         if (!DbExec(db, insert, values, error))

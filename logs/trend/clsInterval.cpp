@@ -508,7 +508,7 @@ bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) con
         q->bindValue(DbParameter(3), DbDate(e.baseDate));
         for (int c = 0; c < 6; ++c)
             q->bindValue(DbParameter(4 + c), SingleToDb(e.gas[size_t(c)]));
-        q->bindValue(DbParameter(10), e.text);
+        q->bindValue(DbParameter(10), DbText(e.text));
         if (!q->exec()) {
             if (error)
                 *error = q->lastError().text();

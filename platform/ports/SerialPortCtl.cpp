@@ -3,22 +3,26 @@
 #include "platform/ports/UsbPortFinder.h"
 
 #include <QSerialPort>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QTimer>
 
 SerialPortCtl::SerialPortCtl(QObject *parent)
-    : QObject(parent), m_port(new QSerialPort(this)), m_lineTimer(new QTimer(this))
+    : QObject(parent), m_port(new QSerialPort(this)), m_lineTimer(new QTimer(this)), m_reopenTimer(new QTimer(this))
 {
     m_port->setReadBufferSize(0);
     connect(m_port, &QSerialPort::readyRead, this, [this] { emit OnComm(EvReceive); });
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(int(e)); });
     m_lineTimer->setInterval(100);
     connect(m_lineTimer, &QTimer::timeout, this, &SerialPortCtl::pollModemLines);
+    m_reopenTimer->setInterval(500);
+    connect(m_reopenTimer, &QTimer::timeout, this, &SerialPortCtl::reopenLost);
 }
 
 SerialPortCtl::~SerialPortCtl()
 {
     m_lineTimer->stop();
+    m_reopenTimer->stop();
     m_port->disconnect(this);
 }
 
@@ -40,6 +44,8 @@ bool SerialPortCtl::PortOpen() const
 void SerialPortCtl::setPortOpen(bool open)
 {
     if (!open) {
+        // closed on purpose: a lost device is not waited for any more
+        m_reopenTimer->stop();
         if (!m_port->isOpen())
             return;
         m_lineTimer->stop();
@@ -48,9 +54,16 @@ void SerialPortCtl::setPortOpen(bool open)
     }
     if (m_port->isOpen())
         return;
-    m_port->setPortName(devicePath());
+    if (openDevice(devicePath()))
+        m_reopenTimer->stop();
+}
+
+bool SerialPortCtl::openDevice(const QString &path)
+{
+    m_port->setPortName(path);
     if (!m_port->open(QIODevice::ReadWrite))
-        return;
+        return false;
+    m_openedPath = path;
     applySettings();
     m_port->clear();
     m_port->setDataTerminalReady(m_dtr);  // a pseudo-terminal refuses these: harmless
@@ -60,6 +73,7 @@ void SerialPortCtl::setPortOpen(bool open)
     m_linesReported = true;
     pollModemLines();
     m_lineTimer->start();
+    return true;
 }
 
 void SerialPortCtl::setSettings(const QString &settings)
@@ -175,7 +189,7 @@ void SerialPortCtl::pollModemLines()
 }
 
 // A device that goes away (adapter unplugged, simulator ended) closes the port; the link then sees
-// both lines off.
+// both lines off. The same path is then tried until the device is back.
 void SerialPortCtl::onError(int error)
 {
     if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || !m_port->isOpen())
@@ -185,4 +199,23 @@ void SerialPortCtl::onError(int error)
     m_lastModem = 0;
     emit OnComm(EvCts);
     m_port->close();
+    m_reopenTimer->start();
+    emit PortLost();
+}
+
+void SerialPortCtl::reopenLost()
+{
+    if (m_port->isOpen()) {
+        m_reopenTimer->stop();
+        return;
+    }
+    // Opened quietly: the line change that the open reports follows the news that the port is back.
+    QSignalBlocker quiet(this);
+    if (!openDevice(m_openedPath))
+        return;
+    m_reopenTimer->stop();
+    m_lastModem = 0;
+    quiet.unblock();
+    emit PortReopened();
+    pollModemLines();
 }

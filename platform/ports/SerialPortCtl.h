@@ -9,7 +9,8 @@ class QTimer;
 // The serial-port control the link drives: a COM-style port number, a settings text such as
 // "921600,n,8,1", raw byte input and the communication event with the codes of the original
 // control (2 data received, 3/4 CTS/DSR change, 1001.. line errors). Port numbers map to device
-// paths through UsbPortFinder; QM7T_PORT names the device to open instead.
+// paths through UsbPortFinder; QM7T_PORT names the device to open instead. A device that goes away
+// (an adapter unplugged) is opened again from the same path as soon as it is back.
 class SerialPortCtl : public QObject {
     Q_OBJECT
 public:
@@ -41,14 +42,22 @@ public:
 
 signals:
     void OnComm(int commEvent);
+    // The open device went away (after the line change that reports both lines off).
+    void PortLost();
+    // The lost device is back and open again (before the line change that reports its lines).
+    void PortReopened();
 
 private:
+    bool openDevice(const QString &path);
     void applySettings();
     void pollModemLines();
     void onError(int error);
+    void reopenLost();
 
     QSerialPort *m_port;
     QTimer *m_lineTimer;
+    QTimer *m_reopenTimer;
+    QString m_openedPath;  // the device last opened, reopened from there after a loss
     int m_portNumber = 4;
     QString m_settings = QStringLiteral("9600,n,8,1");
     bool m_dtr = false;

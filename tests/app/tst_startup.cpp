@@ -34,6 +34,14 @@ static QProcessEnvironment programEnvironment()
     return env;
 }
 
+// The program in a program folder of its own, its dialogs scripted.
+static void startProgram(QProcess &p, const QString &folder, const QStringList &args = {})
+{
+    p.setProcessEnvironment(programEnvironment());
+    p.setWorkingDirectory(folder);
+    p.start(TestSupport::toolPath(QStringLiteral("qm7t")), args);
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -80,6 +88,9 @@ private slots:
         QCOMPARE(CommandLineText({"-DEBUG", "-D:/my data"}), QStringLiteral("-DEBUG -D:\"/my data\""));
         QCOMPARE(ParseCommandLine(CommandLineText({"-D:", "/my data", "-7T"})).dataLocation, QStringLiteral("/my data"));
         QCOMPARE(ParseCommandLine(CommandLineText({"-d:/my data"})).dataLocation, QStringLiteral("/my data"));
+        // quotes the shell left in place (-D:'"/my data"' or a shortcut's command line)
+        QCOMPARE(ParseCommandLine(CommandLineText({"-D:\"/Q Data\"", "-7T"})).dataLocation, QStringLiteral("/Q Data"));
+        QCOMPARE(ParseCommandLine(CommandLineText({"-D: \"/Q Data\""})).dataLocation, QStringLiteral("/Q Data"));
     }
 
     void windowAndHandOver()
@@ -136,9 +147,7 @@ private slots:
     {
         QTemporaryDir dir;
         QProcess first;
-        first.setProcessEnvironment(programEnvironment());
-        first.setWorkingDirectory(dir.path());
-        first.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-DEBUG")});
+        startProgram(first, dir.path(), {QStringLiteral("-DEBUG")});
         QVERIFY(first.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
         // the first copy has handed over to its main window and holds the database
@@ -146,9 +155,7 @@ private slots:
         const QStringList before = snapshot(dir.path());
 
         QProcess second;
-        second.setProcessEnvironment(programEnvironment());
-        second.setWorkingDirectory(dir.path());
-        second.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        startProgram(second, dir.path());
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
         const QString said = QString::fromUtf8(second.readAllStandardError());
@@ -160,9 +167,7 @@ private slots:
         // A copy in another folder runs beside it.
         QTemporaryDir other;
         QProcess third;
-        third.setProcessEnvironment(programEnvironment());
-        third.setWorkingDirectory(other.path());
-        third.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        startProgram(third, other.path());
         QVERIFY(third.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
         for (QProcess *p : {&first, &third}) {
@@ -171,6 +176,25 @@ private slots:
                 p->kill();
             p->waitForFinished(5000);
         }
+    }
+
+    // A log-off while the start-up window is up: the program ends at once and in order, touching
+    // nothing (no database, no settings file), and leaves no lock behind.
+    void closeRequestDuringTheStartUpWindowEndsTheProgram()
+    {
+        QTemporaryDir dir;
+        QProcess p;
+        startProgram(p, dir.path());
+        QVERIFY(p.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.mdb"))));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.ini"))));
     }
 
     void programRunsUnderXvfb()

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <cstdio>
+
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -65,11 +67,12 @@ public:
             || ini.write(settings.toLatin1()) < 0)
             return false;
         ini.close();
-        if (!sim.start(QStringList{QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
-                                   file(QStringLiteral("received.txt"))}
-                       + simArgs))
+        m_simArgs = QStringList{QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
+                                file(QStringLiteral("received.txt"))}
+                    + simArgs;
+        if (!plugIn())
             return false;
-        qputenv("QM7T_PORT", sim.ptyPath().toLocal8Bit());
+        qputenv("QM7T_PORT", adapter().toLocal8Bit());
         QDir::setCurrent(dir.path());
         w = std::make_unique<frmMain>();
         QObject::connect(w->rtbLog, &QTextEdit::textChanged, w.get(), [this] {
@@ -84,6 +87,15 @@ public:
         return true;
     }
 
+    // The simulator behind a fixed device path, as an adapter's: started again, it takes the same path.
+    bool plugIn()
+    {
+        const QString path = adapter();
+        const QString next = path + QStringLiteral(".new");
+        QFile::remove(next);
+        return sim.start(m_simArgs) && QFile::link(sim.ptyPath(), next) && ::rename(qPrintable(next), qPrintable(path)) == 0;
+    }
+    QString adapter() const { return file(QStringLiteral("ttyUSB0")); }
     QString file(const QString &name) const { return dir.filePath(name); }
     frmUpload &upload() { return *w->findChild<frmUpload *>(); }
     uclQmif &link() { return *w->uclQM5530; }
@@ -100,6 +112,7 @@ public:
 
 private:
     QList<Line> m_before, m_last;
+    QStringList m_simArgs;
 };
 
 Line green(int id)
@@ -316,17 +329,26 @@ private slots:
         QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
     }
 
-    // Neither the USB adapter nor an infrared port: no port is opened and the log says so.
+    // Neither the USB adapter nor an infrared port: no port is opened and the log says so, in this
+    // run's serial log (the last run's is kept apart).
     void noAdapterAndNoInfraredOpensNothing()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         qunsetenv("QM7T_PORT");
         QDir::setCurrent(dir.path());
+        QFile last(dir.filePath(QStringLiteral("SerialLog.log")));
+        QFile ini(dir.filePath(QStringLiteral("QM7T.ini")));
+        QVERIFY(last.open(QIODevice::WriteOnly) && last.write("last run\r\n") > 0);
+        QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write("Serial Log File\tON\r\n") > 0);
+        last.close();
+        ini.close();
         auto w = std::make_unique<frmMain>();
         QVERIFY(w->Form_Load());
         QVERIFY(LogPane::Lines(w->rtbLog).contains(red(5371)));
         QVERIFY(!w->uclQM5530->PortOpen());
+        QVERIFY(readText(dir.filePath(QStringLiteral("SerialLog.log"))).contains(GetResText(5371)));
+        QCOMPARE(readText(dir.filePath(QStringLiteral("SerialLog1.log"))), QStringLiteral("last run\r\n"));
         w.reset();
         Database::closeAll();
         QDir::setCurrent(QDir::tempPath());
@@ -411,6 +433,66 @@ private slots:
             QVERIFY(!box->isEnabled());
         p.w->chkAutoLoad[0]->setChecked(true);
         QVERIFY(!gAutoLoad);
+    }
+
+    // The debug import takes the dump file as it lies, also one left from an earlier run (here the
+    // time-stamped copy of an automatic run put back), without reading the instrument.
+    void debugImportTakesTheDumpFileAsItLies()
+    {
+        gShowDebugControls = true;
+        Program p;
+        QVERIFY(p.start(kManual));
+        gShowDebugControls = false;
+        QCOMPARE(p.w->cmdInportDat->text(), QStringLiteral("LOCAL BIN.DAT IMPORT"));
+        QVERIFY(p.w->cmdInportDat->isVisible());
+        QVERIFY(QFile::copy(p.file(QStringLiteral("image.dat")), p.file(QStringLiteral("QM7T.DAT"))));
+        QTest::mouseClick(p.w->cmdInportDat, Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QVERIFY(p.paneHas(green(5420)));
+        QVERIFY(!p.received().contains(QLatin1String("EP,R,")));
+    }
+
+    // The adapter unplugged and plugged in again: the loss is shown, the same device is opened again
+    // as soon as it is back, and the instrument connects as after a line change.
+    void replugReopensTheSamePort()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        const auto lostLines = [&p] {
+            int n = 0;
+            for (const Line &l : p.pane())
+                n += l.first.startsWith(QLatin1String("Serial Port Error. Date = ")) && l.second == LogColors::Failure;
+            return n;
+        };
+
+        p.sim.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(lostLines(), 1, 10000);
+        QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
+        QCOMPARE(p.w->shpStatus[1]->fillColor(), p.w->StatusOffColor[0]);
+        QVERIFY(!p.link().PortOpen());
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(!b->isEnabled());
+        QTest::qWait(1500);  // unplugged for a while: the attempts to reopen say nothing
+        QCOMPARE(lostLines(), 1);
+
+        const qsizetype connectedBefore = p.pane().count(Line(GetResText(5432), LogColors::Connected));
+        QVERIFY(p.plugIn());
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 15000);
+        QVERIFY(p.link().Connected());
+        QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), connectedBefore + 1);
+        QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusOnColor[0]);
+        QCOMPARE(p.w->shpStatus[1]->fillColor(), p.w->StatusOnColor[0]);
+        const QString log = p.serialLog();
+        const qsizetype lost = log.indexOf(QLatin1String("Serial Port Error. Date = "));
+        const qsizetype back = log.indexOf(QLatin1String("Serial Port Standby. Date = "), lost);
+        QVERIFY2(lost > 0 && back > lost, qPrintable(log));
+        QVERIFY(log.indexOf(QLatin1String("---StartUp Connect Sequence Finished---"), back) > back);
+
+        // and it works as before
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(!p.w->lblStatus[5]->text().isEmpty());
+        QVERIFY(p.w->cmdOption[0]->isEnabled());
     }
 
     // Every kind is stored under one commit: when that commit fails, nothing is kept, the download is

@@ -95,7 +95,11 @@ private slots:
         QVERIFY(sent.indexOf(QLatin1String("RO,W,")) > sent.indexOf(QLatin1String("XC,W,")));
         // ended through the closing path: settings written, lock file gone, no question asked
         QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.LCK"))));
-        QVERIFY(readText(run.file(QStringLiteral("QM7T.ini"))).contains(QLatin1String("Auto Load Mode\tTrue\tTrue\tTrue")));
+        const QString ini = readText(run.file(QStringLiteral("QM7T.ini")));
+        QVERIFY(ini.contains(QLatin1String("Auto Load Mode\tTrue\tTrue\tTrue")));
+        // one start counted, although the restart after the power off wrote the file too: the next
+        // start (the first with a count of 1) sizes the window to the screen
+        QVERIFY2(ini.contains(QLatin1String("\r\nExecute Count\t1\r\n")), qPrintable(ini));
         QVERIFY(!QString::fromUtf8(run.program.readAllStandardError()).contains(QLatin1String("End ?")));
     }
 

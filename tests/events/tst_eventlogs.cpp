@@ -167,13 +167,15 @@ private slots:
 
         // The columns each kind writes: the alarm row has LogNo and no Third, the trouble row Third and
         // no LogNo, the power and setting rows neither nor AH1, and their channels as cleared; no kind
-        // writes the sixth channel or the low-range columns.
-        const QStringList columns{"LogNo", "AH1", "Gas1Third", "Gas1Factor", "Gas6Name", "Gas1Name", "Gas1Full", "Gas1Enable"};
+        // writes the sixth channel or the low-range columns. An unused channel's Third is what the
+        // record left there: it starts at 0.
+        const QStringList columns{"LogNo", "AH1", "Gas1Third", "Gas1Factor", "Gas6Name", "Gas1Name", "Gas1Full", "Gas1Enable",
+                                  "Gas5Third"};
         const QList<QPair<int, QVariantList>> written{
-            {5, {1, 0, QVariant(), QVariant(), QVariant(), "CH4", 100.0, 1}},
-            {6, {QVariant(), 0, -121.0, QVariant(), QVariant(), "CH4", 100.0, 1}},
-            {7, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), " ", -101.0, 0}},
-            {14, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), " ", -101.0, 0}}};
+            {5, {1, 0, QVariant(), QVariant(), QVariant(), "CH4", 100.0, 1, QVariant()}},
+            {6, {QVariant(), 0, -121.0, QVariant(), QVariant(), "CH4", 100.0, 1, 0.0}},
+            {7, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), " ", -101.0, 0, QVariant()}},
+            {14, {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), " ", -101.0, 0, QVariant()}}};
         for (const auto &[types, expected] : written) {
             const QVariantList got =
                 rows(QStringLiteral("Select %1 From Log_head Where Types = ? Order By SeqNo").arg(columns.join(u',')), {types})

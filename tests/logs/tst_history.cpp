@@ -272,7 +272,14 @@ private slots:
         QVERIFY(scalar(m_db, QStringLiteral("Select Gas1Factor From Log_head")).isNull());
         QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory Where RelNo = 1 And SeqNo = 1")), 1);
         QCOMPARE(scalar(m_db, QStringLiteral("Select Gas1After From cHistory")).toDouble(), 100.0);
-        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas5Name From cHistory")).toString(), QString());
+        // the unused fifth channel: empty texts in the entry rows (not Null), Third as the record left it
+        for (const char *column : {"Gas5Name", "Gas5Unit"}) {
+            const QVariant v = scalar(m_db, QStringLiteral("Select %1 From cHistory").arg(QLatin1String(column)));
+            QVERIFY2(!v.isNull() && v.toString().isEmpty(), column);
+        }
+        const QVariant third = scalar(m_db, QStringLiteral("Select Gas5Third From Log_head"));
+        QVERIFY(!third.isNull());
+        QCOMPARE(third.toDouble(), 0.0);
         QCOMPARE(scalar(m_db, QStringLiteral("Select DockSerialNo From cHistory")).toString(), QStringLiteral("DOCK01"));
 
         const QString firstSave = scalar(m_db, QStringLiteral("Select Dates From Log_head")).toString();
@@ -324,6 +331,8 @@ private slots:
         QCOMPARE(count(QStringLiteral("Select Gas1Judge From Bump")), 2);
         QCOMPARE(count(QStringLiteral("Select Gas4Judge From Bump")), 1);
         QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 0);
+        const QVariant unused = scalar(m_db, QStringLiteral("Select Gas5Name From Bump"));
+        QVERIFY(!unused.isNull() && unused.toString().isEmpty());
     }
 
     void idsWithApostrophesAreStoredAndFound()

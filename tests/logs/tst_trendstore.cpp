@@ -199,6 +199,10 @@ private slots:
         QCOMPARE(keys, expectedKeys);
         QCOMPARE(rows(QStringLiteral("Log_head")), storedLogs);
         QCOMPARE(rows(QStringLiteral("Interval_Event")), events);
+        // an event without a new station ID stores an empty text, never Null
+        QSqlQuery nulls(Database::connection(gDatabasePath));
+        QVERIFY(DbSelect(nulls, QStringLiteral("Select Count(*) From Interval_Event Where CommonData Is Null")) && nulls.next());
+        QCOMPARE(nulls.value(0).toInt(), 0);
 
         QStringList again, againErrors;
         walk(again, againErrors);
