@@ -302,7 +302,8 @@ private slots:
         answerPassword("secret");
         Dialogs::queueAnswer(Dialogs::Yes);
         page->mnuHistDel_Click();
-        QVERIFY(std::any_of(Dialogs::shown().begin(), Dialogs::shown().end(), [](const Dialogs::Shown &d) {
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QVERIFY(std::any_of(shown.begin(), shown.end(), [](const Dialogs::Shown &d) {
             return d.text.startsWith("Nothing was deleted: no row of SerialNo=SN1 UserID=O'Neil StationID=S1");
         }));
         QCOMPARE(grid->rows(), 1);
