@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ChangingIntervalTrend.h"
+#include "support/ChangingIntervalTrend.h"
 #include "browser/BrowseDatasType.h"
 #include "core/Database.h"
 #include "core/Globals.h"

@@ -1,5 +1,6 @@
-// Times the trend graph with a full record: six series of 16361 samples loaded as the data viewer
-// loads them, the whole record drawn, a zoomed window scrolled, the cursor moved, a PDF print.
+// Times the trend graph with a long record: six series of 54,000 samples loaded as the data viewer
+// loads them, the whole record drawn and repainted on screen at 1475 x 867 pixels, a zoomed window
+// scrolled, the cursor moved with its repaint, a PDF print.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 namespace {
 constexpr int kRuns = 21;
 constexpr int kSeries = 6;
+constexpr int kSamples = 54000;
 
 double medianMs(const std::function<void()> &step)
 {
@@ -45,7 +47,7 @@ void load(uclTsmGraph &g)
                     QStringLiteral("#0.0"), 100, QString(), 0);
         g.setEventVisible(s, true);
     }
-    for (int i = 0; i <= uclTsmGraph::MaxSamples(); ++i) {
+    for (int i = 0; i < kSamples; ++i) {
         g.setValueX(i, start.addSeconds(i * 10));
         for (int s = 0; s < kSeries; ++s)
             g.setValueY(s, i, i % 997 == 0 ? -0.01f : float((i * (s + 1)) % 400) / 4);
@@ -57,7 +59,7 @@ void load(uclTsmGraph &g)
         }
         g.setEventCount(s, 200);
     }
-    g.setSampleCount(qint16(uclTsmGraph::MaxSamples() + 1));
+    g.setSampleCount(kSamples);
     g.setZoom(1);
     g.setMinX(0);
     g.setMaxX(0);
@@ -73,12 +75,17 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     uclTsmGraph g;
-    g.resize(Twips::toPixelsX(9600), Twips::toPixelsY(7000));
+    g.resize(1475 + 2 * g.frameWidth(), 867 + 2 * g.frameWidth());
     g.show();
     app.processEvents();
 
     const double loadMs = medianMs([&] { load(g); });
     const double wholeMs = medianMs([&] { g.Refresh(); });
+    // what the user waits for: the drawing pass and the picture on the screen
+    const double repaintMs = medianMs([&] {
+        g.Refresh();
+        QCoreApplication::processEvents();
+    });
     g.setZoom(10);
     QScrollBar *bar = g.findChild<QScrollBar *>(QStringLiteral("hslWidth"));
     int position = 0;
@@ -89,6 +96,7 @@ int main(int argc, char *argv[])
     const double cursorMs = medianMs([&] {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QCoreApplication::sendEvent(g.Picture(), &key);
+        QCoreApplication::processEvents();
     });
     g.setZoom(1);
     QTemporaryDir dir;
@@ -104,12 +112,13 @@ int main(int argc, char *argv[])
         g.Refresh();
         g.setDrawObj(nullptr);
     });
-    std::printf("graph, %d series x %d samples, 200 marks each; medians of %d runs\n", kSeries,
-                uclTsmGraph::MaxSamples() + 1, kRuns);
+    std::printf("graph, %d series x %d samples, 200 marks each, picture %d x %d; medians of %d runs\n", kSeries,
+                kSamples, g.Picture()->width(), g.Picture()->height(), kRuns);
     std::printf("  load through the members   %8.2f ms\n", loadMs);
     std::printf("  draw the whole record      %8.2f ms\n", wholeMs);
+    std::printf("  draw and repaint on screen %8.2f ms\n", repaintMs);
     std::printf("  scroll a zoom-10 window    %8.2f ms\n", scrollMs);
-    std::printf("  move the cursor one sample %8.2f ms\n", cursorMs);
+    std::printf("  move the cursor, repainted %8.2f ms\n", cursorMs);
     std::printf("  print to a PDF page        %8.2f ms\n", printMs);
     return 0;
 }

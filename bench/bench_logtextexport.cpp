@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ChangingIntervalTrend.h"
+#include "support/ChangingIntervalTrend.h"
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"

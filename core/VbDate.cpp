@@ -42,32 +42,47 @@ VbDate VbDate::fromDays(double days)
 
 VbDate VbDate::fromIso(const QString &text, bool *ok)
 {
-    // Read by hand: every stored date of a list of thousands of logs comes through here, and a parse
-    // in local time would also ask the time zone each time (and move a time in a summer-time gap).
-    const QString t = text.trimmed();
-    const auto number = [&t](qsizetype at, qsizetype digits, int &value) {
+    // Read by hand: every stored date comes through here, and no time zone may touch it.
+    const QStringView t = QStringView(text).trimmed();
+    const auto number = [&t](qsizetype at, qsizetype width, int &value) {
         value = 0;
-        for (qsizetype i = at; i < at + digits; ++i) {
-            if (i >= t.size() || t.at(i) < u'0' || t.at(i) > u'9')
+        for (qsizetype i = at; i < at + width; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9')
                 return false;
-            value = value * 10 + (t.at(i).unicode() - '0');
+            value = value * 10 + (c - u'0');
         }
         return true;
     };
-    const auto sign = [&t](qsizetype at, char c) { return at < t.size() && t.at(at) == QLatin1Char(c); };
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    bool good = number(0, 4, y) && sign(4, '-') && number(5, 2, mo) && sign(7, '-') && number(8, 2, d);
-    if (good && t.size() != 10)
-        good = t.size() == 19 && sign(10, ' ') && number(11, 2, h) && sign(13, ':') && number(14, 2, mi)
-               && sign(16, ':') && number(17, 2, s);
-    const QDate date = good ? QDate(y, mo, d) : QDate();
-    good = good && date.isValid() && h < 24 && mi < 60 && s < 60;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool valid = (t.size() == 10 || t.size() == 19) && number(0, 4, year) && t[4] == u'-' && number(5, 2, month)
+                 && t[7] == u'-' && number(8, 2, day);
+    if (valid && t.size() == 19)
+        valid = t[10] == u' ' && number(11, 2, hour) && t[13] == u':' && number(14, 2, minute) && t[16] == u':'
+                && number(17, 2, second);
+    const VbDate d = valid ? fromParts(year, month, day, hour, minute, second, &valid) : VbDate();
     if (ok)
-        *ok = good;
-    VbDate r;
-    if (good)
-        r.m_secs = (date.toJulianDay() - QDate(1899, 12, 30).toJulianDay()) * 86400 + h * 3600 + mi * 60 + s;
-    return r;
+        *ok = valid;
+    return d;
+}
+
+VbDate VbDate::fromText(const QString &text, const QString &format, bool *ok)
+{
+    // date and time are read apart, so that a time a local clock skips still reads as written
+    const qsizetype textSpace = text.indexOf(u' ');
+    const qsizetype formatSpace = format.indexOf(u' ');
+    bool valid = (textSpace < 0) == (formatSpace < 0);
+    QDate date;
+    QTime time(0, 0, 0);
+    if (valid) {
+        date = QDate::fromString(text.left(textSpace), format.left(formatSpace));
+        if (formatSpace >= 0)
+            time = QTime::fromString(text.mid(textSpace + 1), format.mid(formatSpace + 1));
+        valid = date.isValid() && time.isValid();
+    }
+    if (ok)
+        *ok = valid;
+    return valid ? fromDateTime(QDateTime(date, time, Qt::UTC)) : VbDate();
 }
 
 VbDate VbDate::emptyDate()

@@ -13,7 +13,10 @@ public:
                             bool *ok = nullptr);
     static VbDate fromDateTime(const QDateTime &dt);
     static VbDate fromDays(double days);  // day number with the time as fraction
-    static VbDate fromIso(const QString &text, bool *ok = nullptr);  // "yyyy-MM-dd HH:mm:ss"
+    static VbDate fromIso(const QString &text, bool *ok = nullptr);  // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd"
+    // A wall-clock date (and time) in a QDate/QTime format whose date and time parts a space
+    // parts; read as written, whatever the local clock does at that moment.
+    static VbDate fromText(const QString &text, const QString &format, bool *ok = nullptr);
     static VbDate emptyDate();  // 1900-01-01 00:00:00
     static VbDate now();
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,7 +15,7 @@ class uclQmif;
 struct ImportTexts;
 
 // The download workflow of the main window: the download page's commands, the instrument
-// information read, the memory-image download, the import of the seven log kinds, the automatic
+// information read, the memory-image download, the import of the eight log kinds, the automatic
 // mode, the memory dump list, the handling of the link's events and the opening of the link.
 // Every step writes its coloured line to the log pane and its line to the serial log.
 class DownloadWorkflow : public QObject {
@@ -44,6 +45,7 @@ public:
     bool ImportHistories();
     bool ImportPowerEvents();
     bool ImportSettingEvents();
+    bool ImportSnapShots();
     void cmdInportDat_Click();
 
     // Automatic mode.
@@ -94,6 +96,7 @@ private:
 
     template <class Collection>
     bool importKind(const ImportTexts &texts);
+    void logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start);
     bool runImports();
     void completeDownload();
     void clearLoggerData();

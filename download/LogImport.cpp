@@ -16,6 +16,7 @@
 #include "logs/events/clsSettingEvents.h"
 #include "logs/events/clsTroubleEvents.h"
 #include "logs/history/clsHistorys.h"
+#include "logs/snapshot/clsSnapShots.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "mainwindow/frmMain.h"
@@ -26,10 +27,11 @@ using StepClock::NowText;
 // Texts and rules of one kind's import step.
 struct ImportTexts {
     int start, update, complete, failed, noData;      // log pane
-    int slStart, slFinished, slFailHeader, slFailed;  // serial log
+    int slStart, slFinished, slFailHeader, slFailed;  // serial log; 0 when the kind has no texts of its own
     bool archivesOnError;       // a record whose save failed moves the serial log to "ErrorLogs"
     bool setsNewData;
-    bool paneNeedsModelSwitch;  // log-pane lines only with the "-7T" switch
+    bool paneNeedsModelSwitch;  // log-pane lines only with the "-7T" switch, except a failure
+    const char *serialName = nullptr;  // names the kind in serial-log lines of its own
 };
 
 namespace {
@@ -40,6 +42,31 @@ const ImportTexts kAlarmEventTexts{5447, 5448, 5449, 5450, 5451, 5571, 5573, 557
 const ImportTexts kTroubleEventTexts{5452, 5453, 5454, 5455, 5456, 5577, 5579, 5580, 5581, false, true, false};
 const ImportTexts kPowerEventTexts{5457, 5458, 5459, 5460, 5461, 5583, 5585, 5586, 5587, false, false, true};
 const ImportTexts kSettingEventTexts{5487, 5488, 5489, 5490, 5491, 5593, 5595, 5596, 5597, false, false, true};
+const ImportTexts kHistoryTexts{0, 0, 0, 5466, 0, 0, 0, 0, 0, true, false, false, "History"};
+const ImportTexts kSnapShotTexts{5467, 5468, 5469, 5470, 5471, 0, 0, 0, 0, false, true, true, "Snap Shot"};
+
+enum class SerialLine { Start, Finished, FailHeader, Failed };
+
+// The kind's serial-log line; a kind without texts of its own gets lines of the common form.
+QString serialText(const ImportTexts &t, SerialLine line, const QVariantList &args = {})
+{
+    if (!t.serialName) {
+        const int ids[] = {t.slStart, t.slFinished, t.slFailHeader, t.slFailed};
+        return GetResText(ids[int(line)], args);
+    }
+    const QString name = QString::fromLatin1(t.serialName);
+    const QString date = args.value(0).toString();
+    const QString time = args.value(1).toString();
+    switch (line) {
+    case SerialLine::Start: return QStringLiteral("---%1 Download Start Sequence---. Date = %2").arg(name, date);
+    case SerialLine::Finished:
+        return QStringLiteral("---%1 Download Finished---. Date = %2[Time = %3]\r\n").arg(name, date, time);
+    case SerialLine::FailHeader: return QStringLiteral("---%1 Download Fail Line---").arg(name);
+    case SerialLine::Failed:
+        return QStringLiteral("---%1 Download Failed---. Date = %2[Time = %3]\r\n").arg(name, date, time);
+    }
+    return QString();
+}
 
 // What the link hands the image to: the collection's own verdict on its parse is kept apart from
 // the hand-over, so that a parse that stopped early still stores what it found and is reported. A
@@ -64,7 +91,7 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
     collection.setModelName(link().ModelName().toString());
     if (pane)
         AppendLogLine(GetResText(texts.start), LogColors::Step);
-    link().AddLog(GetResText(texts.slStart, {NowText()}));
+    link().AddLog(serialText(texts, SerialLine::Start, {NowText()}));
     const QDateTime start = QDateTime::currentDateTime();
 
     ParseCapture capture{collection};
@@ -83,30 +110,31 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
             if (pane)
                 AppendLogLine(GetResText(n < 1 ? texts.noData : texts.complete),
                               n < 1 ? LogColors::NoData : LogColors::Step);
-            link().AddLog(GetResText(texts.slFinished, {NowText(), ElapsedText(start)}));
+            link().AddLog(serialText(texts, SerialLine::Finished, {NowText(), ElapsedText(start)}));
         } else {
             // some logs of this kind are not stored: never shown as complete
-            if (pane)
-                AppendLogLine(GetResText(texts.failed), LogColors::Failure);
-            link().AddLog(GetResText(texts.slFailHeader));
-            link().AddLog(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-            link().AddLog(GetResText(texts.slFailed, {NowText(), ElapsedText(start)}));
+            logKindFailed(texts, failures, start);
             result = false;
         }
     } else if (link().Cancel()) {
         logCancelled();
     } else {
-        if (pane)
-            AppendLogLine(GetResText(texts.failed), LogColors::Failure);
-        link().AddLog(GetResText(texts.slFailHeader));
-        link().AddLog(collection.FailLine() + QStringLiteral("\r\n"));
-        link().AddLog(GetResText(texts.slFailed, {NowText(), ElapsedText(start)}));
+        logKindFailed(texts, {collection.FailLine()}, start);
     }
     if (texts.setsNewData)
         m_w.NewDataFlag = true;
     if (recordError && texts.archivesOnError)
         ArchiveSerialLog();
     return result;
+}
+
+// A failed kind is shown whatever the switches, so that it is never taken for a complete one.
+void DownloadWorkflow::logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start)
+{
+    AppendLogLine(GetResText(texts.failed), LogColors::Failure);
+    link().AddLog(serialText(texts, SerialLine::FailHeader));
+    link().AddLog(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    link().AddLog(serialText(texts, SerialLine::Failed, {NowText(), ElapsedText(start)}));
 }
 
 bool DownloadWorkflow::ImportIntervalTrends()
@@ -139,33 +167,43 @@ bool DownloadWorkflow::ImportSettingEvents()
     return importKind<clsSettingEvents>(kSettingEventTexts);
 }
 
-// No lines of its own: a failed store leaves its reason in the serial log, which is then archived.
+// The snapshot pages: cleared with the rest of the memory, so read and stored with every download.
+bool DownloadWorkflow::ImportSnapShots()
+{
+    return importKind<clsSnapShots>(kSnapShotTexts);
+}
+
+// No lines of its own while it goes well; a folder that was not stored fails the step.
 bool DownloadWorkflow::ImportHistories()
 {
+    const QDateTime start = QDateTime::currentDateTime();
     clsHistorys collection;
     collection.setModelName(link().ModelName().toString());
     ParseCapture capture{collection};
-    if (!link().ReadBinDump(m_w.DumpFilePath, &capture))
+    if (!link().ReadBinDump(m_w.DumpFilePath, &capture)) {
+        if (!link().Cancel())
+            logKindFailed(kHistoryTexts, {collection.FailLine()}, start);
         return false;
-    bool stored = capture.parsed;
+    }
+    QStringList failures;
     if (!capture.parsed)
-        link().AddLog(collection.FailLine());
+        failures << collection.FailLine();
     bool folderError = false;
     for (int i = 1; i <= collection.Count(); ++i) {
         auto *folder = collection.Item(i);
         folder->setInstrument(&current());
         if (folder->Dcount() > 0) {
             QString error;
-            if (!folder->HistoryUpdate(&error)) {
-                stored = false;
-                link().AddLog(error);
-            }
+            if (!folder->HistoryUpdate(&error))
+                failures << error;
             folderError = folderError || folder->Error();
         }
     }
+    if (!failures.isEmpty())
+        logKindFailed(kHistoryTexts, failures, start);
     if (folderError)
         ArchiveSerialLog();
-    return stored && !folderError;
+    return failures.isEmpty();
 }
 
 // The kinds in their fixed order, each whatever became of the one before. All of them are stored
@@ -182,6 +220,7 @@ bool DownloadWorkflow::runImports()
     all = ImportHistories() && all;
     all = ImportPowerEvents() && all;
     all = ImportSettingEvents() && all;
+    all = ImportSnapShots() && all;
     QString error;
     if (!download.finish(&error)) {
         AppendLogLine(GetResText(5466), LogColors::Failure);

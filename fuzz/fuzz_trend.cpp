@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(input) == input.size()) {
         f.close();
         std::vector<TrendRecord> records;
-        ReadTrendFile(trendPath, records);
+        ReadTrendFile(trendPath, TrendRecordCount(input.size()), records);
         float v = 0;
         GetTrendValue(trendPath, quint8(input[0]), quint8(input[1]) % 8, v);
     }

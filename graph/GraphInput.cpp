@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 #include "core/Rounding.h"
 #include "graph/GraphCursorLine.h"
 #include "graph/GraphPicture.h"
@@ -179,9 +181,11 @@ void uclTsmGraph::MouseHandling(float X)
 
 void uclTsmGraph::ScrollHandling(int v)
 {
-    const double last = RoundHalfEven(static_cast<double>(m_g.SampleCount) / m_g.Zoom + v);
+    // the window ends one sample after n / z samples, but never past the last sample
+    const double end = RoundHalfEven(static_cast<double>(m_g.SampleCount) / m_g.Zoom + v);
+    const qint64 last = std::min<qint64>(static_cast<qint64>(end), m_g.samplesInUse() - 1);
     m_g.MinX = static_cast<float>(m_g.SecondsAt(v));
-    m_g.MaxX = static_cast<float>(m_g.SecondsAt(static_cast<qint64>(last)));
+    m_g.MaxX = static_cast<float>(m_g.SecondsAt(last));
     Refresh();
 }
 

@@ -23,8 +23,6 @@ float roundf(double v) { return static_cast<float>(RoundHalfEven(v)); }
 // Series in the slots below this stand on the left.
 int leftSlots(const GraphStore &g) { return static_cast<int>(RoundHalfEven(g.N() / 2.0)); }
 
-int samplesInUse(const GraphStore &g) { return std::clamp<int>(g.SampleCount, 0, MaxSample + 1); }
-
 // Steps of a series' Y scale; none for a range without a step (a range a host set beyond what a
 // single holds gives none either).
 int tickCount(const SeriesRecord &r)
@@ -101,8 +99,8 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
         g.MinX = 0;
     if (g.MaxX <= 0 || g.MinX >= g.MaxX) {
         float largest = -1e11f;
-        for (int i = 0; i < samplesInUse(g); ++i)
-            largest = std::max(largest, static_cast<float>(g.SampleTimes[size_t(i)].Seconds));
+        for (int i = 0; i < g.samplesInUse(); ++i)
+            largest = std::max(largest, static_cast<float>(g.timeAt(qint64(i)).Seconds));
         g.MaxX = largest;
     }
     g.XStep = (g.MaxX - g.MinX) / 10;
@@ -134,8 +132,8 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
     if (!(step >= 1))
         step = 1;
     double labelEnd = 0;
-    for (double i = 0; i < samplesInUse(g); i += step) {
-        const SampleTime &t = g.SampleTimes[size_t(i)];
+    for (double i = 0; i < g.samplesInUse(); i += step) {
+        const SampleTime &t = g.timeAt(qint64(i));
         const float sec = static_cast<float>(t.Seconds);
         if (sec < g.MinX || sec > g.MaxX)
             continue;

@@ -14,7 +14,7 @@
 using namespace GraphLimits;
 
 namespace {
-int lastSample(const GraphStore &g) { return std::clamp<int>(g.SampleCount, 1, MaxSample + 1) - 1; }
+int lastSample(const GraphStore &g) { return std::max(g.samplesInUse(), 1) - 1; }
 
 // The last sample at or before x, for a cursor that left the window over that edge.
 int sampleAtEdge(const GraphStore &g, float x)
@@ -44,14 +44,14 @@ void uclTsmGraph::setCursorVisible(bool visible)
 void uclTsmGraph::DrawCursorReadout()
 {
     GraphStore &g = m_g;
-    const int i = std::clamp(static_cast<int>(RoundHalfEven(g.CursorPos)), 0, MaxSample);
-    const float at = static_cast<float>(g.SampleTimes[size_t(i)].Seconds);
+    const int i = std::clamp(static_cast<int>(RoundHalfEven(g.CursorPos)), 0, lastSample(g));
+    const float at = static_cast<float>(g.SecondsAt(i));
     if (g.MinX > at)
         g.CursorPos = static_cast<float>(sampleAtEdge(g, g.MinX));
     else if (g.MaxX < at)
         g.CursorPos = static_cast<float>(sampleAtEdge(g, g.MaxX));
-    const int cur = std::clamp(static_cast<int>(RoundHalfEven(g.CursorPos)), 0, MaxSample);
-    const SampleTime &t = g.SampleTimes[size_t(cur)];
+    const int cur = std::clamp(static_cast<int>(RoundHalfEven(g.CursorPos)), 0, lastSample(g));
+    const SampleTime &t = g.timeAt(cur);
     const float x = g.xPos(static_cast<float>(t.Seconds));
     linCursor->place(x, g.PlotTop + Twips::perPixelY(), g.PlotTop + g.PlotHeight - Twips::perPixelY());
 
@@ -61,7 +61,7 @@ void uclTsmGraph::DrawCursorReadout()
     float lowest = -1e8f;
     for (int s = 0; s < g.N(); ++s) {
         SeriesRecord &r = g.SeriesList[size_t(s)];
-        const float v = r.Values[size_t(cur)];
+        const float v = r.valueAt(cur);
         lowest = std::max(lowest, g.yPos(v, s));
         if (!r.Visible)
             continue;

@@ -11,11 +11,9 @@
 
 using namespace GraphLimits;
 
-SeriesRecord::SeriesRecord() : Values(MaxSample + 1, 0.0f) {}
-
 EventList::EventList() : Marks(MaxEvent + 1), Flags(MaxEvent + 1) {}
 
-GraphStore::GraphStore() : SampleTimes(MaxSample + 1), CommonFlags(MaxEvent + 1)
+GraphStore::GraphStore() : SampleTimes(1), CommonFlags(MaxEvent + 1)
 {
     Clear();
 }
@@ -26,6 +24,7 @@ void GraphStore::Clear()
     EventLists.assign(2, EventList());
     EventCounts.assign(2, 0);
     SampleCount = 0;
+    m_seriesAdded = 0;
     CursorPos = 0;
     ReadoutOffset = 0;
     std::fill(CommonFlags.begin(), CommonFlags.end(), QString());
@@ -36,7 +35,7 @@ int GraphStore::AddSample(const QString &names, const QColor &Colors, const QStr
 {
     int a = 0;
     QString name = names;
-    if (!SeriesList[0].Name.isEmpty()) {
+    if (m_seriesAdded++ > 0) {
         a = N();
         SeriesList.emplace_back();
         EventLists.emplace_back();
@@ -81,18 +80,44 @@ void GraphStore::setEventX(int GasNo, int Number, const VbDate &stamp)
         EventCounts[size_t(GasNo)] = static_cast<qint16>(Number);
 }
 
-qint32 GraphStore::SecondsAt(qint64 i) const
+void GraphStore::setTime(int i, const VbDate &stamp)
 {
-    return i >= 0 && i <= MaxSample ? SampleTimes[size_t(i)].Seconds : 0;
+    if (size_t(i) >= SampleTimes.size())
+        SampleTimes.resize(size_t(i) + 1);
+    SampleTimes[size_t(i)] = i == 0 ? SampleTime{stamp, 0} : TimeOf(stamp);
+    m_sortedCount = -1;
+}
+
+const SampleTime &GraphStore::timeAt(qint64 i) const
+{
+    static const SampleTime none;
+    return i >= 0 && size_t(i) < SampleTimes.size() ? SampleTimes[size_t(i)] : none;
+}
+
+int GraphStore::samplesInUse() const
+{
+    return std::clamp<int>(SampleCount, 0, static_cast<int>(SampleTimes.size()));
 }
 
 int GraphStore::SampleIndexAtX(float x) const
 {
     if (x <= static_cast<float>(SampleTimes[0].Seconds))
         return 0;
-    const int n = std::min<int>(SampleCount, MaxSample + 1);
+    const int n = samplesInUse();
+    const auto seconds = [](const SampleTime &t) { return static_cast<float>(t.Seconds); };
+    const auto first = SampleTimes.begin();
+    if (m_sortedCount != n) {
+        m_sorted = std::is_sorted(first, first + n, [](const SampleTime &a, const SampleTime &b) {
+            return a.Seconds < b.Seconds;
+        });
+        m_sortedCount = n;
+    }
+    if (m_sorted) {
+        const auto at = std::upper_bound(first, first + n, x, [&](float v, const SampleTime &t) { return v < seconds(t); });
+        return at == first + n ? std::max(0, n - 1) : static_cast<int>(at - first);
+    }
     for (int i = 0; i < n; ++i) {
-        if (static_cast<float>(SampleTimes[size_t(i)].Seconds) > x)
+        if (seconds(SampleTimes[size_t(i)]) > x)
             return i;
     }
     return std::max(0, n - 1);
@@ -130,11 +155,6 @@ void GraphStore::SearchEvent(float valueX, qint32 valueY, VbDate &EvtDate, QStri
         EvtDate = VbDate();
         EvtName.clear();
     }
-}
-
-float GraphStore::xPos(float vals) const
-{
-    return (vals - MinX) * XScale + PlotLeft;
 }
 
 float GraphStore::yPos(float vals, int SampleNum) const

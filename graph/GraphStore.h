@@ -7,12 +7,13 @@
 
 #include "core/VbDate.h"
 
-// The trend graph's data and the state its drawing shares: one time axis of fixed room, the series
-// with their values and Y ranges, the event marks of each series and the common labels, the
-// visible X range and the plot rectangle of the last layout. No widgets: the control and its
-// drawing routines work on this.
+// The trend graph's data and the state its drawing shares: one time axis, the series with their
+// values and Y ranges, the event marks of each series and the common labels, the visible X range
+// and the plot rectangle of the last layout. The time axis and the values grow as they are
+// written, so a log of any length is held whole. No widgets: the control and its drawing routines
+// work on this.
 namespace GraphLimits {
-inline constexpr int MaxSample = 16360;  // highest sample index
+inline constexpr int MaxSample = 16777215;  // highest sample index a host may write
 inline constexpr int MaxEvent = 2048;    // highest mark index; the last entry always stays empty
 inline constexpr float NoData = -0.01f;  // a missing reading in a series
 }  // namespace GraphLimits
@@ -23,11 +24,10 @@ struct SampleTime {
 };
 
 struct SeriesRecord {
-    SeriesRecord();
     QString Name;
     QString Unit;
     QColor Color{0, 0, 0};
-    qint16 LastIndex = 0;  // highest index written; only ever raised
+    qint32 LastIndex = 0;  // highest index written; only ever raised
     QString FormatY;
     QString FormatLow;
     float FullScaleLow = 0;
@@ -37,7 +37,8 @@ struct SeriesRecord {
     float YStep = 0;
     float YScale = 0;
     bool Visible = false;
-    std::vector<float> Values;  // MaxSample + 1
+    std::vector<float> Values;  // up to LastIndex; a value never written reads 0
+    float valueAt(qint64 i) const { return i >= 0 && size_t(i) < Values.size() ? Values[size_t(i)] : 0.0f; }
 };
 
 struct EventMark {
@@ -60,21 +61,28 @@ public:
     // N: the highest slot; slots 0 to N - 1 hold series, N is the spare slot.
     int N() const { return static_cast<int>(SeriesList.size()) - 1; }
 
+    // The series are counted as they are added: a first series with an empty name keeps slot 0.
     int AddSample(const QString &names, const QColor &Colors, const QString &unit, const QString &Formats,
                   float FullScale, const QString &Formats_l, float FullScale_l);
     void Clear();
     // The time of a sample or a mark with its seconds from sample 0.
     SampleTime TimeOf(const VbDate &stamp) const;
     void setEventX(int GasNo, int Number, const VbDate &stamp);
+    // Stores the time of sample i (its seconds from sample 0), growing the axis.
+    void setTime(int i, const VbDate &stamp);
+    // Time of sample i; an empty record outside the written axis.
+    const SampleTime &timeAt(qint64 i) const;
     // Seconds of sample i, 0 for an index outside the store.
-    qint32 SecondsAt(qint64 i) const;
+    qint32 SecondsAt(qint64 i) const { return timeAt(i).Seconds; }
+    // Samples 0 to this - 1 are drawn: SampleCount within the axis's bounds.
+    int samplesInUse() const;
     // The first sample strictly later than x; 0 left of sample 0, the last sample beyond the end.
     int SampleIndexAtX(float x) const;
     // The labelled series mark nearest to (valueX seconds, valueY twips); empty date 0 and "" when
     // none is near enough.
     void SearchEvent(float valueX, qint32 valueY, VbDate &EvtDate, QString &EvtName) const;
 
-    float xPos(float vals) const;
+    float xPos(float vals) const { return (vals - MinX) * XScale + PlotLeft; }
     float yPos(float vals, int SampleNum) const;
     float xData(float vals) const;
     float yData(float vals, int SampleNum) const;
@@ -95,8 +103,8 @@ public:
     float ScaleLineWidth = 1;
     QColor ScaleColor{0, 0, 0};
 
-    std::vector<SampleTime> SampleTimes;  // MaxSample + 1
-    qint16 SampleCount = 0;
+    std::vector<SampleTime> SampleTimes;  // as far as written
+    qint32 SampleCount = 0;
     std::vector<SeriesRecord> SeriesList;
     std::vector<EventList> EventLists;
     std::vector<qint16> EventCounts;
@@ -118,4 +126,11 @@ public:
     qint16 Zoom = 1;
     float CursorPos = 0;
     float ReadoutOffset = 0;  // screen pixels, positive down
+
+private:
+    int m_seriesAdded = 0;
+    // Whether the times of samples 0 to m_sortedCount - 1 never fall: then the sample at an X is
+    // found by halving. -1: not known since the last time was written.
+    mutable int m_sortedCount = -1;
+    mutable bool m_sorted = false;
 };

@@ -137,13 +137,13 @@ void uclTsmGraph::setPosYStp(float, int) {}
 VbDate uclTsmGraph::valueX(int Index) const
 {
     checkSample(Index);
-    return m_g.SampleTimes[size_t(Index)].Stamp;
+    return m_g.timeAt(Index).Stamp;
 }
 
 void uclTsmGraph::setValueX(int Index, const VbDate &time)
 {
     checkSample(Index);
-    m_g.SampleTimes[size_t(Index)] = Index == 0 ? SampleTime{time, 0} : m_g.TimeOf(time);
+    m_g.setTime(Index, time);
 }
 
 void uclTsmGraph::setDataX(int Number, const VbDate &time)
@@ -152,14 +152,14 @@ void uclTsmGraph::setDataX(int Number, const VbDate &time)
         return;
     setValueX(Number, time);
     if (m_g.SampleCount < Number)
-        m_g.SampleCount = static_cast<qint16>(Number);
+        m_g.SampleCount = Number;
 }
 
 float uclTsmGraph::valueY(int Index, int Number) const
 {
     const SeriesRecord &s = m_g.slot(Index);
     checkSample(Number);
-    return s.Values[size_t(Number)];
+    return s.valueAt(Number);
 }
 
 void uclTsmGraph::setValueY(int Index, int Number, float value)
@@ -169,9 +169,11 @@ void uclTsmGraph::setValueY(int Index, int Number, float value)
         return;
     checkSample(Number);
     SeriesRecord &s = m_g.SeriesList[size_t(Index)];
+    if (size_t(Number) >= s.Values.size())
+        s.Values.resize(size_t(Number) + 1, 0.0f);
     s.Values[size_t(Number)] = value;
     if (s.LastIndex < Number)
-        s.LastIndex = static_cast<qint16>(Number);
+        s.LastIndex = Number;
 }
 
 // --- event marks ---
@@ -283,20 +285,20 @@ void uclTsmGraph::Refresh()
 
 void uclTsmGraph::Cls() { picGraph->Cls(); }
 
-QFont uclTsmGraph::Font() const { return picGraph->font(); }
+QFont uclTsmGraph::Font() const { return font(); }
 
 double uclTsmGraph::TextWidth(const QString &text) const
 {
     if (m_drawObj && m_drawObj->isActive())
         return TextWidthTwips(QFontMetricsF(m_drawObj->font(), m_drawObj->device()), *m_drawObj->device(), text);
-    return TextWidthTwips(QFontMetricsF(picGraph->font(), picGraph), *picGraph, text);
+    return TextWidthTwips(QFontMetricsF(font(), picGraph), *picGraph, text);
 }
 
 double uclTsmGraph::TextHeight(const QString &text) const
 {
     if (m_drawObj && m_drawObj->isActive())
         return TextHeightTwips(QFontMetricsF(m_drawObj->font(), m_drawObj->device()), *m_drawObj->device(), text);
-    return TextHeightTwips(QFontMetricsF(picGraph->font(), picGraph), *picGraph, text);
+    return TextHeightTwips(QFontMetricsF(font(), picGraph), *picGraph, text);
 }
 
 void uclTsmGraph::placePicture()
@@ -326,7 +328,7 @@ void uclTsmGraph::DrawingPass()
         DrawOn(*m_drawObj, false);
     } else {
         QPainter p(&picGraph->canvas());
-        p.setFont(picGraph->font());
+        p.setFont(font());
         DrawOn(p, true);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The program's trend graph: up to 16361 time-stamped samples, several series with their own Y
+// The program's trend graph: a whole log of time-stamped samples, several series with their own Y
 // scales, event marks with labels, a time grid, zoom with a scroll bar and a cursor with a value
 // read-out. It draws on its own picture box, or on a painter handed to it (a printer, a PDF).
 //
@@ -67,18 +67,20 @@ public:
     // --- samples ---
     static constexpr qint32 MaxSamples() { return GraphLimits::MaxSample; }
     static constexpr qint32 MaxEvents() { return GraphLimits::MaxEvent; }
-    // Time of sample Index; fails outside 0 to 16360.
+    // Time of sample Index; fails outside 0 to MaxSamples(). The axis grows as it is written; an
+    // index never written reads the empty record.
     VbDate valueX(int Index) const;
     void setValueX(int Index, const VbDate &time);
-    // As valueX; a write to 16360 is ignored, and a write raises SampleCount to Number.
+    // As valueX; a write to MaxSamples() is ignored, and a write raises SampleCount to Number.
     VbDate DataX(int Number) const { return valueX(Number); }
     void setDataX(int Number, const VbDate &time);
     // Value of a sample; -0.01 is a missing reading. Write: ignored at or beyond series N, fails
-    // outside sample 0 to 16360. Read: slots 0 to N, samples 0 to 16360.
+    // outside sample 0 to MaxSamples(). Read: slots 0 to N, samples 0 to MaxSamples() (0 where
+    // never written).
     float valueY(int Index, int Number) const;
     void setValueY(int Index, int Number, float value);
-    qint16 SampleCount() const { return m_g.SampleCount; }
-    void setSampleCount(qint16 n) { m_g.SampleCount = n; }
+    qint32 SampleCount() const { return m_g.SampleCount; }
+    void setSampleCount(qint32 n) { m_g.SampleCount = n; }
 
     // --- event marks ---
     // Label of mark Index of a series; a series at or beyond N addresses the common list (one
@@ -155,6 +157,8 @@ public:
     void Cls();
     // The picture box; its image() is what the hosts copy or save.
     GraphPicture *Picture() const { return picGraph; }
+    // The drawing font: the control's own, which the hosts set (a picture box inside a styled
+    // window may not inherit it).
     QFont Font() const;
     double CurrentX() const { return m_currentX; }
     double CurrentY() const { return m_currentY; }

@@ -3,18 +3,64 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/Cp1252.h"
-#include "core/clsToken.h"
+#include "core/AnsiCodePage.h"
+#include "core/CsvCell.h"
+#include "core/FileErrorText.h"
+
+namespace {
+bool isDelimiter(QChar c)
+{
+    return c == u',' || c == u'\t';
+}
+
+// The fields of one line: split at every delimiter outside quotes, empty fields dropped.
+QStringList lineFields(const QString &line)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;  // the field began with a quote, which is still open
+    bool wasQuoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c != u'"')
+                field += c;
+            else if (i + 1 < line.size() && line.at(i + 1) == u'"')
+                field += line.at(++i);
+            else
+                quoted = false;
+        } else if (isDelimiter(c)) {
+            if (!field.isEmpty() || wasQuoted)
+                fields << field;
+            field.clear();
+            wasQuoted = false;
+        } else if (c == u'"' && field.isEmpty() && !wasQuoted) {
+            quoted = wasQuoted = true;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || wasQuoted)
+        fields << field;
+    return fields;
+}
+}  // namespace
 
 namespace IdListFile {
-bool Write(const QString &path, const QStringList &ids)
+bool Write(const QString &path, const QStringList &ids, QString *error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (int r = 0; r < ids.size(); ++r)
-        file.write(EncodeCp1252(QString::number(r + 1) + QLatin1Char(',') + ids.at(r)) + "\r\n");
-    return file.commit();
+    bool written = file.open(QIODevice::WriteOnly);
+    const QString comma = QStringLiteral(",");
+    for (int r = 0; written && r < ids.size(); ++r) {
+        const QByteArray line = EncodeAnsi(QString::number(r + 1) + comma + CsvCell(ids.at(r), comma)) + "\r\n";
+        written = file.write(line) == line.size();
+    }
+    if (written && file.commit())
+        return true;
+    if (error)
+        *error = FileFailureText(file);
+    return false;
 }
 
 std::optional<QStringList> Read(const QString &path, int maxLines)
@@ -22,9 +68,6 @@ std::optional<QStringList> Read(const QString &path, int maxLines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    clsToken token;
-    token.AddDelimiters(QStringLiteral(","));
-    token.AddDelimiters(QStringLiteral("\t"));
     QStringList ids;
     while (ids.size() < maxLines && !file.atEnd()) {
         QByteArray line = file.readLine();
@@ -32,11 +75,8 @@ std::optional<QStringList> Read(const QString &path, int maxLines)
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        token.setSource(DecodeCp1252(line));
-        QStringList fields;
-        for (int i = 1; i < token.TokenCount(); ++i)
-            fields << token.Tokens(i);
-        ids << fields.join(QLatin1Char(','));
+        const QStringList fields = lineFields(DecodeAnsi(line));
+        ids << fields.mid(1).join(QLatin1Char(','));
     }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;

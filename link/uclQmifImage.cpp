@@ -259,6 +259,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
         [this] { return readTwoHalves(1536, 1663, 1664, 1791); },    // trouble events
         [this] { return readTwoHalves(1792, 2047, 2304, 2559); },    // calibration and bump-test history
         [this] { return readTwoHalves(2048, 2175, 2176, 2303); },    // setting changes
+        [this] { return GetBinDump2(768, 991, 0); },                 // snapshot pages, wherever they lie
     };
     bool ok = true;
     for (const auto &area : areas) {

@@ -1,15 +1,11 @@
 #include "logs/LogHeader.h"
 
-#include <QDir>
-#include <QFile>
+#include <QDateTime>
 
 #include <cmath>
 
-#include <sys/stat.h>
-
 #include "core/Cp1252.h"
 #include "core/GasFormat.h"
-#include "core/Globals.h"
 #include "core/IdText.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogRecord.h"
@@ -52,17 +48,6 @@ int channelOfCode(quint8 code, qint16 &sampling)
     return -1;
 }
 
-bool makeLogFolders(const QString &folderId)
-{
-    if (gDataFolder.isEmpty())
-        return false;
-    const QString sub = folderId.right(2) + QLatin1Char('/') + folderId.left(2);
-    // Nearly every log of a download lands in a month folder that is already there: one look first.
-    struct stat st {};
-    if (::stat(QFile::encodeName(gDataFolder + QLatin1Char('/') + sub).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return true;
-    return QDir(gDataFolder).mkpath(sub);
-}
 }  // namespace
 
 float ThresholdWord(quint16 w, int P)
@@ -166,10 +151,6 @@ bool ParseLogHeader(LogRecord &record, const QByteArray &vData, int &st, const L
         const QDateTime when = h.Dates.toDateTime();
         h.Names = options.namePrefix + when.toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_') + h.SerialNo;
         h.FolderID = when.toString(QStringLiteral("MM/yy"));
-        if (!makeLogFolders(h.FolderID)) {
-            st = pos + options.failureSkip;
-            return false;
-        }
         if (options.forceTemperature)
             ForceTemperatureChannel(record.channel(5));
     } catch (const DumpRangeError &) {

@@ -19,9 +19,8 @@ struct LogHeaderOptions {
 };
 
 // Reads the header whose first marker byte is at st into the record (just created or cleared). On
-// success st is the first byte after the header, Names and FolderID are derived and the log's year and
-// month folders exist below the data folder. On rejection st is the header start plus failureSkip; on a
-// read outside vData or a folder that cannot be made, where reading stopped plus failureSkip.
+// success st is the first byte after the header and Names and FolderID are derived. On rejection st is
+// the header start plus failureSkip; on a read outside vData, where reading stopped plus failureSkip.
 bool ParseLogHeader(LogRecord &record, const QByteArray &vData, int &st, const LogHeaderOptions &options);
 
 // One 28-byte channel block at pos (its code byte) into a channel; sets Enable.

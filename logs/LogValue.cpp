@@ -65,9 +65,10 @@ bool LogValue::toDateValue(VbDate &out) const
         return false;
     const QString text = m_value.toString().trimmed();
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy/MM/dd HH:mm:ss", "yyyy/M/d H:m:s", "yyyy-MM-dd", "yyyy/MM/dd"}) {
-        const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(format));
-        if (dt.isValid()) {
-            out = VbDate::fromDateTime(dt);
+        bool ok = false;
+        const VbDate date = VbDate::fromText(text, QString::fromLatin1(format), &ok);
+        if (ok) {
+            out = date;
             return true;
         }
     }

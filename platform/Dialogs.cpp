@@ -103,7 +103,7 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
 }
 
 QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
-                              int *filterIndex)
+                              int *filterIndex, OverwriteQuestion question)
 {
     QString answer;
     int index = 0;
@@ -119,12 +119,14 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
     } else {
         const QStringList filters = filter.split(QStringLiteral(";;"));
         QString chosen = filters.value(0);
-        answer = QFileDialog::getSaveFileName(parent, title, dir, filter, &chosen);
+        const QFileDialog::Options options =
+            question == CallerAsksOverwrite ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
+        answer = QFileDialog::getSaveFileName(parent, title, dir, filter, &chosen, options);
         index = qMax(0, int(filters.indexOf(chosen)));
     }
     if (filterIndex)
         *filterIndex = index;
-    record({QStringLiteral("save"), title, filter, 0, answer, dir});
+    record({QStringLiteral("save"), title, filter, 0, answer, dir, question == DialogAsksOverwrite});
     return answer;
 }
 

@@ -23,6 +23,8 @@ public:
     enum Icon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
     enum DefaultButton { Default1 = 0, Default2 = 256, Default3 = 512 };
     enum Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+    // Who asks before an existing file is replaced: one question, never two.
+    enum OverwriteQuestion { DialogAsksOverwrite, CallerAsksOverwrite };
 
     struct Shown {
         QString kind;   // "message", "save", "open", "font", "color", "modal"
@@ -31,6 +33,7 @@ public:
         int style = 0;  // buttons + icon + default for messages
         QVariant answer;
         QString dir;    // the file or folder a file dialog proposed
+        bool dialogAsksOverwrite = false;  // a save dialog that asks before replacing a file
     };
 
     // style = Buttons + Icon + DefaultButton, as the original's message box.
@@ -40,7 +43,7 @@ public:
     // As above; filterIndex receives the position of the chosen filter in the ";;" list. A scripted
     // answer is the file name (first filter) or a list of the file name and the filter's position.
     static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
-                                int *filterIndex);
+                                int *filterIndex, OverwriteQuestion question = DialogAsksOverwrite);
     // A filter list of the original's form, "description|pattern|description|pattern", in the
     // dialog's ";;" form; a pair without a description is dropped.
     static QString filterList(const QString &pairs);

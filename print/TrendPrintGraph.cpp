@@ -1,18 +1,17 @@
 #include "print/TrendPrintGraph.h"
 
-#include <cmath>
-#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
-#include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/TrendChangePoints.h"
+#include "logs/trend/TrendPlotValue.h"
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
 #include "print/frmPrint.h"
@@ -21,49 +20,32 @@ namespace {
 
 constexpr int kChannels = 6;
 constexpr int kMarkedChannels = 5;  // the temperature channel gets no event marks
-constexpr float kGap = -0.01f;
 constexpr int kCommonEvents = 1000;
 constexpr int kAlarmSample = 360;
 constexpr qint16 kLel = -173;
 constexpr qint16 kVol = -175;
-
-bool DualRange(const LogChannel &c) { return c.Factor != -101 && c.Unit != c.Unit_l; }
 
 // How one channel is drawn in the unit the print asks for.
 class PrintChannel {
 public:
     PrintChannel(const LogChannel &channel, qint16 unitIR) : c(channel), m_low(unitIR == kLel) {}
 
-    // The value drawn for a reading: at most the full scale in use, rounded to the decimals it is
-    // shown with; no data and every status code are a gap. No data is tested first: a channel not in
-    // use has a full scale of -101, which its -101 readings would otherwise reach.
+    // The value drawn for a reading, by the viewer's rule; a reading that cannot be put into vol%
+    // fails the print.
     float point(float v) const
     {
-        if (v <= -101)
-            return kGap;
-        float limit = c.Full;
-        if (DualRange(c)) {
-            if (m_low) {
-                limit = c.Full_l;
-            } else {
-                v = volStep(v / c.Factor);
-            }
-        }
-        if (v >= limit)
-            return limit;
-        int decimals = c.Point;
-        if (DualRange(c))
-            decimals = m_low ? c.Point_l : c.Point;
-        else if (v < c.Full_l)
-            decimals = c.Point_l;
-        return ParseSingle(ReadingToText(v, decimals));
+        const std::optional<float> drawn =
+            TrendPlot::ChannelReading(v, c, m_low ? TrendPlot::Unit::Low : TrendPlot::Unit::Main);
+        if (!drawn)
+            throw std::domain_error("a reading cannot be drawn in vol%");
+        return *drawn;
     }
 
     void addSeries(uclTsmGraph &g, const QColor &colour) const
     {
-        if (DualRange(c) && m_low)
+        if (TrendPlot::DualUnit(c) && m_low)
             g.AddSample(c.Name, colour, c.Unit_l, DecimalsFormat(c.Point_l), c.Full_l, QString(), 0);
-        else if (DualRange(c))
+        else if (TrendPlot::DualUnit(c))
             g.AddSample(c.Name, colour, c.Unit, DecimalsFormat(c.Point), c.Full, QString(), 0);
         else if (c.Factor != -101)
             g.AddSample(c.Name, colour, c.Unit, DecimalsFormat(c.Point), c.Full, DecimalsFormat(c.Point_l), c.Full_l);
@@ -72,17 +54,6 @@ public:
     }
 
 private:
-    // A vol% reading on the channel's step grid (halves to even); the steps must fit 16 bits.
-    float volStep(float v) const
-    {
-        if (c.Desit == 0)
-            throw std::domain_error("a channel has no vol% step");
-        const double steps = std::nearbyint(double(v) / c.Desit);
-        if (!(steps >= std::numeric_limits<qint16>::min() && steps <= std::numeric_limits<qint16>::max()))
-            throw std::overflow_error("a vol% reading is out of range");
-        return c.Desit * float(steps);
-    }
-
     const LogChannel &c;
     bool m_low;
 };
@@ -117,7 +88,7 @@ public:
 
     void finish(qint32 points)
     {
-        g.setSampleCount(qint16(points));
+        g.setSampleCount(points);
         g.ShowWhole();
     }
 
@@ -134,7 +105,7 @@ void LoadInterval(frmPrint &print, const clsInterval &r)
     uclTsmGraph &g = load.g;
     load.prepare(5624, r.DateTimes(0), r.DateTimes(r.DataCount() - 1));
     qint32 n = 0;
-    ForEachChangePoint(r, uclTsmGraph::MaxSamples() + 1, [&](qint32 i) {
+    ForEachChangePoint(r, [&](qint32 i) {
         g.setValueX(n, r.DateTimes(i));
         for (int c = 0; c < kChannels; ++c)
             if (r.channel(c).Enable)

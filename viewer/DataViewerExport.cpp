@@ -35,8 +35,9 @@ frmUpload &progressWindow(QWidget *owner)
 bool DataViewer::exportToFile(QString *error)
 {
     if (!TextView()) {
-        const QString path =
-            ExportFile::Choose(w, ExportFile::ProposedName(w->LastExportFile, QStringLiteral("bmp")), 5712, nullptr);
+        // Its one filter becomes the last one chosen: a later copy of the table has no unit cells.
+        const QString path = ExportFile::Choose(w, ExportFile::ProposedName(w->LastExportFile, QStringLiteral("bmp")),
+                                                5712, &ExportFilterIndex);
         if (path.isEmpty() || !ExportFile::WriteGraphPicture(path, *w->tsmGraph, error))
             return false;
         w->LastExportFile = path;

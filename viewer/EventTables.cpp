@@ -124,24 +124,22 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
     std::vector<ChangeRow> changes;
     QString previous;
     bool first = true;
-    QString imageError;
     const bool ok = readEventRows(
         ctx, QStringLiteral("Select ChangeDate, SettingData From Setting_Event Where RelNo = ? Order By ChangeDate, SeqNo"),
         [&](const QSqlQuery &q) {
             const QString image = q.value(1).toString();
-            if (!imageError.isEmpty())
-                return;
             // The first image is compared with unwritten memory, whose every byte is FF.
             if (first)
                 previous = QString(image.size(), u'F');
-            first = false;
+            const VbDate date = DbToDate(q.value(0));
             QStringList lines;
             qint16 count = 0;
             if (!clsSettingEvent::getChangeData(previous, image, lines, count)) {
-                imageError = QStringLiteral("A stored setting image cannot be read.");
+                // the next image is compared with the last one that could be read, or with FFs
+                changes.push_back({date, {QString(), dates.general(date),
+                                          QStringLiteral("A stored setting image cannot be read."), QString()}});
                 return;
             }
-            const VbDate date = DbToDate(q.value(0));
             for (int k = 0; k < count; ++k) {
                 const QString &line = lines.at(k);
                 const qsizetype tab = line.indexOf(u'\t');
@@ -149,15 +147,11 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
                                           tab < 0 ? QString() : line.mid(tab + 1)}});
             }
             previous = image;
+            first = false;
         },
         error);
     if (!ok)
         return false;
-    if (!imageError.isEmpty()) {
-        if (error)
-            *error = imageError;
-        return false;
-    }
     // Newest change first; the changes of one setting event keep the order of the settings.
     std::stable_sort(changes.begin(), changes.end(), [](const ChangeRow &a, const ChangeRow &b) { return a.date > b.date; });
     std::vector<QStringList> rows;

@@ -4,7 +4,8 @@
 #include <QImage>
 #include <QSaveFile>
 
-#include "core/Cp1252.h"
+#include "core/AnsiCodePage.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/GraphPicture.h"
@@ -28,8 +29,8 @@ QString ProposedName(const QString &last, const QString &extension)
 
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex)
 {
-    const QString path =
-        Dialogs::saveFileName(parent, QString(), proposed, Dialogs::filterList(GetResText(filterText)), filterIndex);
+    const QString path = Dialogs::saveFileName(parent, QString(), proposed, Dialogs::filterList(GetResText(filterText)),
+                                               filterIndex, Dialogs::CallerAsksOverwrite);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return path;
     const int answer = Dialogs::message(GetResText(5307), int(Dialogs::YesNo) + int(Dialogs::Question),
@@ -43,14 +44,14 @@ bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, Q
     if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
         return true;
     if (error && error->isEmpty())
-        *error = QFileInfo(path).fileName() + QStringLiteral(": ") + file.errorString();
+        *error = FileFailureText(file);
     file.cancelWriting();
     return false;
 }
 
 bool WriteText(QSaveFile &file, const QString &text)
 {
-    const QByteArray bytes = EncodeCp1252(text);
+    const QByteArray bytes = EncodeAnsi(text);
     return file.write(bytes) == bytes.size();
 }
 

@@ -12,13 +12,15 @@ class uclTsmGraph;
 namespace ExportFile {
 // The last file with the given extension, or "Sample.<extension>" in the program folder.
 QString ProposedName(const QString &last, const QString &extension);
-// The user's choice of file through the save dialog with the filters of resource filterText;
-// filterIndex (0 the first) receives the chosen filter. Empty when cancelled or when an existing
-// file is not to be replaced.
+// The user's choice of file through the save dialog with the filters of resource filterText, the
+// first one proposed; filterIndex (0 the first) receives the chosen filter. The program asks before
+// an existing file is replaced (the dialog does not). Empty when cancelled or when an existing file
+// is not to be replaced.
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex);
-// An old file of that name stays until the new one is complete. False with the reason on failure.
+// An old file of that name stays until the new one is complete. False with the reason on failure:
+// the file's name and the system's reason in the interface language, unless write gave its own.
 bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error);
-// Exported text is in the system's single-byte code page (Windows-1252).
+// Exported text is in the ANSI code page of the interface language.
 bool WriteText(QSaveFile &file, const QString &text);
 bool WriteText(const QString &path, const QString &text, QString *error);
 // The graph's drawn picture as a bitmap.

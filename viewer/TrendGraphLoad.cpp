@@ -7,8 +7,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "browser/BrowseDatasType.h"
@@ -16,13 +14,12 @@
 #include "core/GasTitle.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
-#include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
-#include "core/Rounding.h"
 #include "core/ValueCodes.h"
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/TrendChangePoints.h"
+#include "logs/trend/TrendPlotValue.h"
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
@@ -32,7 +29,7 @@ namespace {
 
 constexpr int kChannels = 6;
 constexpr int kMarkedChannels = 5;  // the temperature channel gets no event marks
-constexpr float kGap = -0.01f;      // the graph draws no value there
+constexpr float kGap = TrendPlot::Gap;
 constexpr int kMaxMarks = 2049;     // marks the graph holds per series
 constexpr int kAlarmSample = 360;
 constexpr float kPlainFullScale = 10;  // the graph's own full scale for a series given none
@@ -43,32 +40,9 @@ enum class ChannelKind { Plain, DualRange, Ir };
 
 ChannelKind kindOf(const LogChannel &c)
 {
-    if (c.Factor == -101.0f)
-        return ChannelKind::Plain;
-    return c.Unit != c.Unit_l ? ChannelKind::Ir : ChannelKind::DualRange;
-}
-
-// A reading as drawn: at most the full scale, rounded to the decimals it is shown with; a value code
-// is a gap. The ceiling is tested first, so a full scale of -101 draws -101 readings at -101.
-float plotted(float v, float ceiling, int decimals)
-{
-    if (v >= ceiling)
-        return ceiling;
-    if (v > -101)
-        return ParseSingle(ReadingToText(v, decimals));
-    return kGap;
-}
-
-// A reading of the IR channel in its main range: the low-range reading divided by the factor, on
-// the reading step. NaN when factor or step cannot give a step count (no value to draw).
-float onMainRange(float v, const LogChannel &c)
-{
-    if (c.Factor == 0.0f || c.Desit == 0.0f)
-        return std::numeric_limits<float>::quiet_NaN();
-    const double steps = RoundHalfEven(double(float(v / c.Factor) / c.Desit));
-    if (!(steps >= -32768 && steps <= 32767))
-        return std::numeric_limits<float>::quiet_NaN();
-    return float(qint16(steps) * c.Desit);
+    if (TrendPlot::DualUnit(c))
+        return ChannelKind::Ir;
+    return c.Factor == -101.0f ? ChannelKind::Plain : ChannelKind::DualRange;
 }
 
 void setTextColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
@@ -150,17 +124,9 @@ private:
     float plot(float value, const LogChannel &ch) const
     {
         if (!v.irRanges)
-            return plotted(value, ch.Full, ch.Point);
-        const ChannelKind kind = kindOf(ch);
-        if (kind == ChannelKind::Ir && value > -101) {
-            if (v.irRangeCode == kIrLel)
-                return plotted(value, ch.Full_l, ch.Point_l);
-            const float main = onMainRange(value, ch);
-            return std::isnan(main) ? kGap : plotted(main, ch.Full, ch.Point);
-        }
-        if (kind == ChannelKind::Ir)
-            return plotted(value, ch.Full, v.irRangeCode == kIrLel ? ch.Point_l : ch.Point);
-        return plotted(value, ch.Full, value < ch.Full_l ? ch.Point_l : ch.Point);
+            return TrendPlot::Reading(value, ch.Full, ch.Point);
+        const auto unit = v.irRangeCode == kIrLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main;
+        return TrendPlot::ChannelReading(value, ch, unit).value_or(kGap);
     }
 
     // The main range when a channel in use read above its main full scale right after the alarm.
@@ -187,7 +153,7 @@ private:
         series(r, 5624);
         bottomTitle(r.DateTimes(0), r.DateTimes(r.DataCount() - 1));
         int n = 0;
-        ForEachChangePoint(r, uclTsmGraph::MaxSamples() + 1, [&](qint32 k) {
+        ForEachChangePoint(r, [&](qint32 k) {
             g.setValueX(n, r.DateTimes(k));
             for (int c = 0; c < kChannels; ++c) {
                 const LogChannel &ch = r.channel(c);
@@ -207,7 +173,7 @@ private:
             }
             g.setEventCount(c, qint16(m));
         }
-        g.setSampleCount(qint16(n));
+        g.setSampleCount(n);
         channelBoxes(r);
     }
 
@@ -223,7 +189,7 @@ private:
             for (int c = 0; c < kChannels; ++c)
                 g.setValueY(c, s, plot(r.Value(c, s), r.channel(c)));
         }
-        g.setSampleCount(qint16(r.DataCount()));
+        g.setSampleCount(r.DataCount());
         channelBoxes(r);
         if (r.DataCount() > kAlarmSample + 1) {
             g.setEventFlag(DataViewer::CommonEvents, kAlarmSample, QStringLiteral("Alarm"));

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -11,7 +10,6 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/BrowseIcons.h"
 #include "core/Database.h"
-#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/uclTsmGraph.h"
@@ -32,35 +30,21 @@ constexpr qint16 kOwnPicture = 99;
 
 bool searchableMark(const QString &label)
 {
-    static const QStringList words{"WARNING", "ALARM", "OVER", "DOWN", "PANIC"};
+    static const QStringList words{"MODE", "WARNING", "ALARM", "OVER", "DOWN", "PANIC"};
     return words.contains(label);
 }
 
 bool searchableCellText(const QString &text)
 {
-    static const QStringList words{"WARN", "ALAR", "OVER", "DOWN", "PANI"};
+    static const QStringList words{"MODE", "WARN", "ALAR", "OVER", "DOWN", "PANI"};
     return words.contains(text.left(4));
 }
 
-QCursor alarmPicture()
+// The pointer over a searchable event: the interval picture for a mode change, else the alarm's.
+QCursor searchPicture(const QString &text)
 {
-    return QCursor(BrowseIcon(QStringLiteral("Alarm0")).pixmap(32, 32));
-}
-
-// The event time of a table row: its date text without a part in parentheses (a weekday some
-// locales add); day 0 when it cannot be read, which no alarm trend is near.
-VbDate rowTime(const QString &text)
-{
-    QString t = text;
-    const qsizetype open = t.indexOf(u'(');
-    const qsizetype close = t.indexOf(u')');
-    if (open >= 0 && close >= 0) {
-        if (close > open)
-            t.remove(open, close - open + 1);
-        else
-            t.remove(open, 1).remove(close, 1);
-    }
-    return GeneralDateFormat().parse(t);
+    const bool mode = text.startsWith(QLatin1String("MODE"));
+    return QCursor(BrowseIcon(mode ? QStringLiteral("Interval0") : QStringLiteral("Alarm0")).pixmap(32, 32));
 }
 }  // namespace
 
@@ -143,8 +127,9 @@ void TrendSearch::tsmGraph_MouseMove(float X, float Y)
 {
     uclTsmGraph *g = m_viewer->window()->tsmGraph;
     VbDate time;
-    if (m_viewer->window()->chkBrowse[kEventBox]->isChecked() && searchableMark(graphMarkAt(X, Y, &time))) {
-        g->setMouseIcon(alarmPicture());
+    const QString label = graphMarkAt(X, Y, &time);
+    if (m_viewer->window()->chkBrowse[kEventBox]->isChecked() && searchableMark(label)) {
+        g->setMouseIcon(searchPicture(label));
         g->setMousePointer(kOwnPicture);
     } else {
         g->setMousePointer(kDefaultPointer);
@@ -169,18 +154,22 @@ void TrendSearch::vfgBrowse_MouseDown(Qt::MouseButton button, const QPoint &pos)
     int row = 0;
     if (button == Qt::RightButton || !searchableCell(pos, &row))
         return;
-    QWidget *viewport = m_viewer->window()->vfgBrowse->viewport();
+    const QmGrid *grid = m_viewer->window()->vfgBrowse;
+    QWidget *viewport = grid->viewport();
     viewport->setCursor(Qt::WaitCursor);
-    open(rowTime(m_viewer->window()->vfgBrowse->textMatrix(row, 1)));
+    // the row keeps its time as a date: its text is for reading, in the user's locale
+    open(grid->rowData(row).value<VbDate>());
     viewport->unsetCursor();
 }
 
 void TrendSearch::vfgBrowse_MouseMove(const QPoint &pos)
 {
     int row = 0;
-    QWidget *viewport = m_viewer->window()->vfgBrowse->viewport();
+    const QmGrid *grid = m_viewer->window()->vfgBrowse;
+    QWidget *viewport = grid->viewport();
+    const QModelIndex cell = grid->indexAt(pos);
     if (searchableCell(pos, &row))
-        viewport->setCursor(alarmPicture());
+        viewport->setCursor(searchPicture(grid->textMatrix(cell.row(), cell.column())));
     else
         viewport->unsetCursor();
 }

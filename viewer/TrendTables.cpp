@@ -99,6 +99,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
     const bool hideUnitSwitches = !gShowDebugControls;
 
     std::vector<QStringList> rows;
+    std::vector<VbDate> times;  // each row's time, kept as a date for the trend search
     std::vector<DataTable::ColouredCell> coloured;
     qint32 hidden = 0;
     bool pastEnd = false;
@@ -118,6 +119,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             for (int c = 0; c < kChannels; ++c)
                 row << cellText(channels[size_t(c)], c, float(rec.GasValue(c, i).toDouble()), lo);
             rows.push_back(std::move(row));
+            times.push_back(time);
             continue;
         }
         const qint32 k = -n - 1;
@@ -161,6 +163,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
                 row << ReadingToText(float(code), channels[size_t(c)].texts.range().decimals);
         }
         rows.push_back(std::move(row));
+        times.push_back(time);
     }
 
     if (pastEnd && !rec.GasBaseInfo(BaseInfo::Last).toDate().isEmptyDate())
@@ -173,10 +176,18 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
     QmGrid &grid = ctx.table;
     DataTable::Start(grid, trendHeader(rec));
     DataTable::PutRows(grid, std::move(rows));
+    for (size_t r = 0; r < times.size(); ++r)
+        grid.setRowData(int(r) + 1, QVariant::fromValue(times[r]));
     DataTable::Align(grid, QmGrid::AlignCenterCenter, {{1, QmGrid::AlignLeftCenter}});
     // Event cells stand out left-aligned, except in long tables that are not condensed.
     DataTable::SetBackColors(grid, coloured, grid.rows() <= kLeftAlignRowLimit || gCondensedView);
     return true;
+}
+
+void CentreAlarmRow(QmGrid &grid)
+{
+    grid.setTopRow(1);
+    grid.setTopRow(int(std::nearbyint(kAlarmRow - grid.bottomRow() / 2.0 + 1)));
 }
 
 bool FillAlarmTable(const DataTableContext &ctx, QString *)
@@ -199,8 +210,7 @@ bool FillAlarmTable(const DataTableContext &ctx, QString *)
     DataTable::PutRows(grid, std::move(rows));
     if (grid.rows() > kAlarmRow)
         DataTable::SetBackColor(grid, kAlarmRow, 1, grid.cols() - 1, VbRgb(255, 0, 0));
-    grid.setTopRow(1);
-    grid.setTopRow(int(std::nearbyint(kAlarmRow - grid.bottomRow() / 2.0 + 1)));
+    CentreAlarmRow(grid);
     DataTable::Align(grid, QmGrid::AlignCenterCenter, {{1, QmGrid::AlignLeftCenter}});
     return true;
 }

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class LogRecord;
+class QmGrid;
 struct DataTableContext;
 
 // How the trend tables and texts show a reading. The IR channel (a factor, and a unit apart from
@@ -20,3 +21,6 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *error);
 // The alarm-trend table (kind 2): the samples around the alarm, the alarm moment (row 361) red and
 // scrolled to the middle of the view.
 bool FillAlarmTable(const DataTableContext &ctx, QString *error);
+// Scrolls an alarm-trend table so that the alarm moment stands in the middle of its view, as far
+// as the grid is laid out.
+void CentreAlarmRow(QmGrid &grid);

@@ -149,8 +149,9 @@ void frmFsDialog::exportList(QmGrid *grid, bool station)
     QStringList ids;
     for (int r = 0; r < clsInstrument::ListEntries; ++r)
         ids << grid->textMatrix(r, IdColumn);
-    if (!IdListFile::Write(path, ids)) {
-        Dialogs::message(path, int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5001), this);
+    QString error;
+    if (!IdListFile::Write(path, ids, &error)) {
+        Dialogs::message(error, int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5001), this);
         return;
     }
     Dialogs::message(QStringLiteral("Export Complete"), Dialogs::OkOnly, QString(), this);

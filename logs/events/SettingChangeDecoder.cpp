@@ -1,5 +1,6 @@
 #include "logs/events/SettingChangeDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kImageSize = 248;
 constexpr int kChannelBlockSize = 34;
 constexpr int kChannelCount = 5;
 
@@ -231,22 +231,20 @@ bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat,
 {
     chgDat = QStringList{QString()};
     cnt = 0;
-    // Both images are sized from the previous text; a shorter current text or an image too short
-    // for the last setting gives nothing rather than a half list.
-    const int size = static_cast<int>((oDat.size() + 1) / 2);
+    // The images are compared over their common length: a setting beyond it is not compared.
+    const int size = static_cast<int>((std::min(oDat.size(), dat.size()) + 1) / 2);
     Images images;
-    if (size < kImageSize || dat.size() < oDat.size() || !hexToBytes(oDat, size, images.previous)
-        || !hexToBytes(dat, size, images.current))
+    if (size == 0 || !hexToBytes(oDat, size, images.previous) || !hexToBytes(dat, size, images.current))
         return false;
 
     QStringList lines;
     const auto check = [&](const Field &f, int pos, int channel, int decimals) {
-        if (images.differs(f, pos))
+        if (pos + f.width <= size && images.differs(f, pos))
             lines.append(label(f, channel) + QLatin1Char('\t') + images.value(f, pos, decimals));
     };
     for (int i = 0; i < kChannelCount; ++i) {
         const int base = kChannelBlockSize * i;
-        const int decimals = images.byte(images.current, base + 2) & 0x0F;
+        const int decimals = base + 2 < size ? images.byte(images.current, base + 2) & 0x0F : 0;
         for (const Field &f : kChannelFields)
             check(f, base + f.offset, i + 1, decimals);
     }

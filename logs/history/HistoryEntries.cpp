@@ -30,7 +30,7 @@ HistoryEntries::HistoryEntries() = default;
 
 void HistoryEntries::check(int gasNo, int index)
 {
-    if (gasNo < 0 || gasNo >= ChannelCount || index < 0 || index >= EntrySlots)
+    if (gasNo < 0 || gasNo >= ChannelCount || index < 0)
         throw std::out_of_range("history entry subscript out of range");
 }
 
@@ -64,16 +64,18 @@ HistoryEntry &HistoryEntries::ref(int gasNo, int index)
 
 VbDate HistoryEntries::date(int index) const
 {
-    if (index < 0 || index >= DateSlots)
+    if (index < 0)
         throw std::out_of_range("history date subscript out of range");
-    return m_dates[index];
+    return static_cast<size_t>(index) < m_dates.size() ? m_dates[size_t(index)] : VbDate();
 }
 
 void HistoryEntries::setDate(int index, const VbDate &date)
 {
-    if (index < 0 || index >= DateSlots)
+    if (index < 0)
         throw std::out_of_range("history date subscript out of range");
-    m_dates[index] = date;
+    if (static_cast<size_t>(index) >= m_dates.size())
+        m_dates.resize(size_t(index) + 1);
+    m_dates[size_t(index)] = date;
 }
 
 void HistoryEntries::clear()
@@ -82,5 +84,6 @@ void HistoryEntries::clear()
     for (size_t i = 0; i < n; ++i)
         for (int g = 0; g < ClearedChannels; ++g)
             clearEntry(m_slots[i][g]);
-    m_dates[0] = VbDate();
+    if (!m_dates.empty())
+        m_dates[0] = VbDate();
 }

@@ -28,22 +28,21 @@ struct HistoryEntry {
     QString unit_l;
 };
 
-// The entry table of a history: 301 entry dates and, per channel 0 to 5, entries 0 to 512.
-// A downloaded record uses one entry, so the value slots are allocated as they are written;
-// slots never written read as a cleared record's slots.
+// The entry table of a history: the entry dates and, per channel 0 to 5, the entries. A downloaded
+// record holds up to 300 dates; a reloaded one every stored entry. The slots are allocated as they
+// are written; slots never written read as a cleared record's slots, dates never written as day 0.
 class HistoryEntries {
 public:
     static constexpr int ChannelCount = 6;
-    static constexpr int EntrySlots = 513;
-    static constexpr int DateSlots = 301;
+    static constexpr int DateSlots = 301;  // dates a record parsed from the instrument holds
 
     HistoryEntries();
 
-    // Both throw std::out_of_range outside channel 0..5 or entry 0..512.
+    // Both throw std::out_of_range outside channel 0..5 or for a negative entry.
     const HistoryEntry &at(int gasNo, int index) const;
     HistoryEntry &ref(int gasNo, int index);
 
-    // Throw std::out_of_range outside 0..300.
+    // Throw std::out_of_range for a negative index.
     VbDate date(int index) const;
     void setDate(int index, const VbDate &date);
 
@@ -55,5 +54,5 @@ private:
     static const HistoryEntry &unwritten(int gasNo, int index);
 
     std::vector<std::array<HistoryEntry, ChannelCount>> m_slots;  // by entry index
-    std::array<VbDate, DateSlots> m_dates{};
+    std::vector<VbDate> m_dates;
 };

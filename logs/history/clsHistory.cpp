@@ -343,12 +343,11 @@ bool clsHistory::ReLoad(QString *error)
 
 bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
 {
-    // Newest first; a history longer than the record keeps its newest entries.
+    // Newest first, every stored entry.
     QSqlQuery q(db);
     if (!DbSelect(q,
-                  QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC Limit %2")
-                      .arg(bump ? QStringLiteral("Bump") : QStringLiteral("cHistory"))
-                      .arg(HistoryEntries::DateSlots),
+                  QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC")
+                      .arg(bump ? QStringLiteral("Bump") : QStringLiteral("cHistory")),
                   {SeqNo()}, error))
         return false;
     m_dataCount = 0;

@@ -28,7 +28,7 @@ public:
     qint16 Dcount() const { return m_dcount; }
     void setDcount(qint16 count) { m_dcount = count; }
 
-    // Entry dates 0 to 300 and the per-entry values of channel 0 to 5, entry 0 to 512; an index
+    // Entry dates and the per-entry values of channel 0 to 5; a negative index or a channel
     // outside these throws std::out_of_range.
     VbDate Dates(int Index) const { return m_entries.date(Index); }
     void setDates(int Index, const VbDate &date) { m_entries.setDate(Index, date); }
@@ -53,7 +53,7 @@ public:
     // stored yet; all in one transaction. A failed head lookup sets Error and stores nothing.
     bool HistoryUpdate(QString *error = nullptr);
     bool Update(QString *error = nullptr) override { return HistoryUpdate(error); }
-    // Loads the stored history SeqNo of ModelName, newest entry first (at most 301 entries, the newest).
+    // Loads the stored history SeqNo of ModelName with every stored entry, newest first.
     bool ReLoad(QString *error = nullptr) override;
 
     // Appends one line to the serial log file.

@@ -4,7 +4,7 @@
 
 #include "logs/trend/clsInterval.h"
 
-void ForEachChangePoint(const clsInterval &record, qint32 maxPoints, const std::function<void(qint32)> &point)
+void ForEachChangePoint(const clsInterval &record, const std::function<void(qint32)> &point)
 {
     constexpr int kChannels = 6;
     const auto reading = [&record](int c, qint32 i) { return float(record.GasValue(c, i).toDouble()); };
@@ -17,13 +17,11 @@ void ForEachChangePoint(const clsInterval &record, qint32 maxPoints, const std::
         return false;
     };
     const qint32 last = record.DataCount() - 1;
-    qint32 n = 0;
-    for (qint32 i = 0; i <= last && n < maxPoints; ++i) {
+    for (qint32 i = 0; i <= last; ++i) {
         if (i != 0 && i != last && !changed(i) && !changed(i + 1))
             continue;
         point(i);
         for (int c = 0; c < kChannels; ++c)
             drawn[size_t(c)] = reading(c, i);
-        ++n;
     }
 }

@@ -5,7 +5,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/AnsiCodePage.h"
+#include "core/CsvCell.h"
 #include "core/Database.h"
+#include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
@@ -36,6 +43,25 @@ QString TrendLogRecord::TrendFilePath() const
     return ::TrendFilePath(header().FolderID, header().Names);
 }
 
+QString TrendLogRecord::ParsedTrendFilePath() const
+{
+    return TrendFilePath() + QStringLiteral(".part");
+}
+
+bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error) const
+{
+    if (!MakeTrendFolder(header().FolderID, error))
+        return false;
+    file.create(ParsedTrendFilePath());
+    return true;
+}
+
+void TrendLogRecord::discardParsedTrendFile() const
+{
+    if (m_headerAccepted)
+        QFile::remove(ParsedTrendFilePath());
+}
+
 bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details,
                                   QString *error)
 {
@@ -59,16 +85,19 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         setError(true);
         return false;
     }
-    const QFileInfo trendFile(TrendFilePath());
-    if (!trendFile.isFile()) {
-        QFile trend(trendFile.filePath());  // only to name why it cannot be read
+    if (stored) {
+        discardParsedTrendFile();
+        return true;
+    }
+    const QString parsed = ParsedTrendFilePath();
+    const QFileInfo parsedFile(parsed);
+    if (!parsedFile.isFile()) {
+        QFile trend(parsed);  // only to name why it cannot be read
         trend.open(QIODevice::ReadOnly);
         setError(true);
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(trend.fileName()), trend.errorString()));
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(parsed), trend.errorString()));
     }
-    if (stored)
-        return true;
-    header().Dcount = qint32(TrendRecordCount(trendFile.size())) + extraCount;
+    header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
     LogHeadInsert insert;
     insert.types = types;
@@ -78,25 +107,30 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         return false;
     if (details && !details(db, insert.seqNo, error))
         return false;
+    // Replaced at once, whatever a file of that name held: the rows are undone when this fails.
+    if (std::rename(QFile::encodeName(parsed).constData(), QFile::encodeName(TrendFilePath()).constData()) != 0)
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(TrendFilePath()),
+                                                         QString::fromLocal8Bit(std::strerror(errno))));
     return tx.commit() || fail(error, tx.error());
 }
 
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const
 {
     QSaveFile f(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")));
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(error, f.errorString());
-    for (const QString &line : lines)
-        f.write(line.toLocal8Bit() + "\r\n");
-    return f.commit() || fail(error, f.errorString());
+    bool written = f.open(QIODevice::WriteOnly);
+    for (qsizetype i = 0; written && i < lines.size(); ++i) {
+        const QByteArray line = EncodeAnsi(lines[i]) + "\r\n";
+        written = f.write(line) == line.size();
+    }
+    return (written && f.commit()) || fail(error, FileFailureText(f));
 }
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)
 {
     QLocale locale = UserLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString line = FormatGeneralDate(time, locale);
+    QStringList cells{FormatGeneralDate(time, locale)};
     for (int c = 0; c < 6; ++c)
-        line += QLatin1Char(',') + locale.toString(double(values[c]), 'g', 7);
-    return line;
+        cells << locale.toString(double(values[c]), 'g', 7);
+    return CsvLine(cells, QStringLiteral(","));
 }

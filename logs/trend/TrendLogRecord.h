@@ -9,6 +9,7 @@
 #include "logs/LogRecord.h"
 
 class QSqlDatabase;
+class TrendFile;
 
 // What the interval and alarm trend records share: the per-channel sample counters of the parse,
 // whether the log's header was accepted, the log's trend value file and the save of its Log_head row.
@@ -18,6 +19,10 @@ public:
 
     // <data folder>/yy/mm/<Names>.Dat of this log.
     QString TrendFilePath() const;
+    // Opens, empty, the file beside it that the parse writes this log's records into: it takes the
+    // trend file's place only when the log is stored, so a stored log's records never change.
+    bool createParsedTrendFile(TrendFile &file, QString *error) const;
+    QString ParsedTrendFilePath() const;
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }
 
@@ -27,20 +32,26 @@ protected:
     // Samples the parse has placed for a channel (0 to 6).
     qint32 &sampleCount(int channel) { return m_sampleCounts[size_t(channel)]; }
     void setHeaderAccepted(bool accepted) { m_headerAccepted = accepted; }
+    // For a log that is not kept.
+    void discardParsedTrendFile() const;
 
     // Writes the kind's rows under the log's new SeqNo, inside the save's transaction.
     using DetailRows = std::function<bool(QSqlDatabase db, qint32 seqNo, QString *error)>;
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
-    // failed lookup or a missing trend file sets Error and stores nothing; Dcount is the trend file's
-    // records plus extraCount; then the Log_head row and the kind's rows.
+    // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
+    // records plus extraCount; then the Log_head row, the kind's rows and the parsed file put in
+    // the trend file's place. A log stored already leaves its trend file as it is and its parsed file
+    // is dropped; after a failure the parsed file stays for a store once more.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
-    // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines.
+    // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
+    // interface language's ANSI code page.
     bool writeRawData(const QStringList &lines, QString *error) const;
     // A value line of that file: the time in the general date form, then the six values in the
-    // general number form of the user's locale, separated by ",".
+    // general number form of the user's locale, separated by "," (a decimal comma is quoted).
     static QString rawValueLine(const VbDate &time, const float *values);
 
 private:
+
     std::array<qint32, kChannelRecords> m_sampleCounts{};
     bool m_headerAccepted = false;
 };

@@ -207,7 +207,7 @@ bool clsAlarm::ReLoad(QString *error)
     LogHeadLoad load;
     load.headerColumns = {BaseInfo::Names,    BaseInfo::Dates,    BaseInfo::UserID,
                           BaseInfo::StationID, BaseInfo::SerialNo, BaseInfo::Interval,
-                          BaseInfo::Sampling, BaseInfo::FolderID, BaseInfo::AH1};
+                          BaseInfo::Sampling, BaseInfo::FolderID, BaseInfo::AH1, BaseInfo::Dcount};
     load.trendRules = true;
     bool found = false;
     if (!LoadLogHead(db, *this, load, found, error))
@@ -227,12 +227,18 @@ bool clsAlarm::ReLoad(QString *error)
 
 bool clsAlarm::loadSamples(QString *error)
 {
+    if (header().Dcount > SampleSlots) {
+        if (error)
+            *error = QStringLiteral("%1: %2 records, more than an alarm trend holds")
+                         .arg(QDir::toNativeSeparators(TrendFilePath()))
+                         .arg(header().Dcount);
+        return false;
+    }
     std::vector<TrendRecord> records;
-    if (!ReadTrendFile(TrendFilePath(), records, error))
+    if (!ReadTrendFile(TrendFilePath(), header().Dcount, records, error))
         return false;
     m_dataCount = qint32(records.size());
-    const int fill = int(qMin<size_t>(records.size(), SampleSlots));
-    for (int i = 0; i < fill; ++i) {
+    for (int i = 0; i < m_dataCount; ++i) {
         Sample &s = writableSample(i);
         s.number = i;
         s.time = records[size_t(i)].time;
@@ -240,13 +246,6 @@ bool clsAlarm::loadSamples(QString *error)
             s.gas[size_t(c)] = records[size_t(i)].values[size_t(c)];
         s.flag = 0;
     }
-    m_samplesRead = fill;
-    if (records.size() > size_t(SampleSlots)) {
-        if (error)
-            *error = QStringLiteral("%1: %2 records, more than an alarm trend holds")
-                         .arg(QDir::toNativeSeparators(TrendFilePath()))
-                         .arg(records.size());
-        return false;
-    }
+    m_samplesRead = m_dataCount;
     return true;
 }

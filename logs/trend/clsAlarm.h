@@ -12,7 +12,7 @@
 class TrendFile;
 
 // One alarm trend log (Log_head Types 2): 720 samples of the six channels around one alarm, sample
-// 360 at the alarm moment (Dates). The parse writes the samples straight into the log's trend value
+// 360 at the alarm moment (Dates). The parse writes the samples straight into the log's parsed trend
 // file; a reload holds them.
 class clsAlarm : public TrendLogRecord {
 public:

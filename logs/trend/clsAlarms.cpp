@@ -34,9 +34,10 @@ bool clsAlarms::ReadImage(const QByteArray &image)
         return false;
     // A trend header found inside a block: the walk goes by whole blocks from that block's start.
     qint32 block = first - (first - AlarmAreaStart) % AlarmBlockSize;
+    bool ok = true;
     for (;;) {
-        if (!readBlock(image, block))
-            return false;
+        // a trend whose file cannot be written is left out; the others are read all the same
+        ok = readBlock(image, block) && ok;
         if (state == 3) {
             if (block < AlarmLastBlock) {
                 block += AlarmBlockSize;
@@ -45,7 +46,7 @@ bool clsAlarms::ReadImage(const QByteArray &image)
                 state = -1;
             }
         } else if (block >= last || block >= AlarmLastBlock) {
-            return true;
+            return ok;
         } else {
             block += AlarmBlockSize;
         }
@@ -76,7 +77,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
                           .arg(index));
     TrendFile file;
     QString error;
-    if (!file.open(record->TrendFilePath(), &error)) {
+    if (!record->createParsedTrendFile(file, &error)) {
         reportFailure(error);
         return false;
     }

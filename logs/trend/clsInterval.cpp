@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/CsvCell.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
@@ -482,8 +483,10 @@ bool clsInterval::SetTrailer(const QByteArray &vData, int &st)
 
 bool clsInterval::Update(QString *error)
 {
-    if (header().Sampling == 1 && !m_hasReading)
+    if (header().Sampling == 1 && !m_hasReading) {
+        discardParsedTrendFile();
         return true;  // a bar hole without a reading is not kept
+    }
     const qint32 types = header().Sampling != 0 ? BarHoleTypes : IntervalTypes;
     return saveTrendLog(types, true, m_eventCount,
                         [this](QSqlDatabase db, qint32 seqNo, QString *e) { return storeEvents(db, seqNo, e); }, error);
@@ -539,20 +542,22 @@ bool clsInterval::ReLoad(QString *error)
             return false;
         if (header().Dcount > CondenseAbove)
             gCondensedView = true;
+        qint32 events = 0;
+        if (!loadEvents(db, events, error))
+            return false;
+        // Dcount counts the log's readings and its events.
         if (header().Names.isEmpty())
             m_dataCount = m_valueCount = 0;
-        else if (!loadValues(error))
-            return false;
-        if (!loadEvents(db, error))
+        else if (!loadValues(qint64(header().Dcount) - events, error))
             return false;
     }
     return !gExportRawData || writeRawData(rawDataLines(), error);
 }
 
-bool clsInterval::loadValues(QString *error)
+bool clsInterval::loadValues(qint64 logRecords, QString *error)
 {
     std::vector<TrendRecord> records;
-    if (!ReadTrendFile(TrendFilePath(), records, error))
+    if (!ReadTrendFile(TrendFilePath(), logRecords, records, error))
         return false;
     const qint64 n = qint64(records.size());
     qint32 appended = 0;
@@ -582,7 +587,7 @@ bool clsInterval::loadValues(QString *error)
     return true;
 }
 
-bool clsInterval::loadEvents(QSqlDatabase db, QString *error)
+bool clsInterval::loadEvents(QSqlDatabase db, qint32 &loaded, QString *error)
 {
     QSqlQuery q(db);
     if (!DbSelect(q, QStringLiteral("Select * From Interval_Event Where RelNo = ? And BaseDate = ? Order By SeqNo"),
@@ -604,6 +609,7 @@ bool clsInterval::loadEvents(QSqlDatabase db, QString *error)
     }
     if (k > 0)
         m_eventCount = k;
+    loaded = k;
     return true;
 }
 
@@ -614,10 +620,10 @@ QStringList clsInterval::rawDataLines() const
         lines << rawValueLine(m_values[size_t(i)].time, m_values[size_t(i)].gas.data());
     for (qint32 k = 0; k < m_eventCount && size_t(k) < m_events.size(); ++k) {
         const Event &e = m_events[size_t(k)];
-        QString line = FormatGeneralDate(e.time);
+        QStringList cells{FormatGeneralDate(e.time)};
         for (int c = 0; c < 6; ++c)
-            line += QLatin1Char(',') + ReadingToText(e.gas[size_t(c)], 0);
-        lines << line;
+            cells << ReadingToText(e.gas[size_t(c)], 0);
+        lines << CsvLine(cells, QStringLiteral(","));
     }
     return lines;
 }

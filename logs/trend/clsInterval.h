@@ -11,7 +11,7 @@
 class TrendFile;
 
 // One interval trend log (Log_head Types 1) or bar-hole measurement (Types 9, an interval trend whose
-// header says Sampling 1). The parse writes the readings straight into the log's trend value file
+// header says Sampling 1). The parse writes the readings straight into the log's parsed trend file
 // and keeps only the events; a reload holds the readings and the events. The value and event
 // lists grow as needed, so a log of any length fits.
 class clsInterval : public TrendLogRecord {
@@ -111,8 +111,9 @@ private:
     float reading(quint8 high, quint8 low, int channel, bool overRange) const;
     void readTrailerBlock(const QByteArray &vData, int st, int channel);
     bool storeEvents(class QSqlDatabase db, qint32 relNo, QString *error) const;
-    bool loadValues(QString *error);
-    bool loadEvents(class QSqlDatabase db, QString *error);
+    bool loadValues(qint64 logRecords, QString *error);
+    // loaded: the events read.
+    bool loadEvents(class QSqlDatabase db, qint32 &loaded, QString *error);
     QStringList rawDataLines() const;
 
     std::vector<Value> m_values;

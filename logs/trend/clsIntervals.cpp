@@ -54,7 +54,8 @@ public:
             if (pageEndsAt(m_buffer, m_pos))
                 nextPage();
         }
-        return closeLog() && m_ok;
+        closeLog();
+        return m_ok;
     }
 
 private:
@@ -66,17 +67,19 @@ private:
         m_bufferBase = m_page;
     }
 
-    // Ends the open log: its trend file is written back.
-    bool closeLog()
+    // Ends the open log: its parsed file is written.
+    void closeLog()
     {
         m_log = nullptr;
         QString error;
-        if (!m_file.close(&error)) {
-            m_logs.setFailLine(error);
-            m_ok = false;
-            m_running = false;
-        }
-        return m_ok;
+        if (!m_file.close(&error))
+            failed(error);
+    }
+
+    void failed(const QString &line)
+    {
+        m_logs.setFailLine(m_ok ? line : m_logs.FailLine() + QStringLiteral("\r\n") + line);
+        m_ok = false;
     }
 
     void section()
@@ -106,8 +109,7 @@ private:
 
     void header()
     {
-        if (!closeLog())
-            return;
+        closeLog();
         // Keyed by the header's own offset, so that two logs on one page stay two.
         const QString key = QString::number(m_bufferBase + m_pos) + QStringLiteral(" L");
         clsInterval *record = m_logs.Item(key);
@@ -125,9 +127,10 @@ private:
     {
         if (!m_file.isOpen()) {
             QString error;
-            if (!m_file.open(m_log->TrendFilePath(), &error)) {
-                m_logs.setFailLine(error);
-                m_ok = m_running = false;
+            if (!m_log->createParsedTrendFile(m_file, &error)) {
+                // that log is left out; the walk goes on with the next
+                failed(error);
+                m_log = nullptr;
                 return;
             }
         }

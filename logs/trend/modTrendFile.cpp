@@ -108,14 +108,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &why)
     return true;
 }
 
-// Reads the whole file, which must be there.
-bool readAll(const QString &path, QByteArray &bytes, QString *error)
-{
-    bool missing = false;
-    if (!readExisting(path, bytes, missing, error))
-        return false;
-    return !missing || fail(error, path, systemError(ENOENT));
-}
 }  // namespace
 
 QString SanitizeFileName(const QString &name)
@@ -130,10 +122,28 @@ QString SanitizeFileName(const QString &name)
     return text;
 }
 
+namespace {
+QString trendFolder(const QString &folderId)
+{
+    return gDataFolder + QLatin1Char('/') + folderId.right(2) + QLatin1Char('/') + folderId.left(2);
+}
+}  // namespace
+
 QString TrendFilePath(const QString &folderId, const QString &names)
 {
-    return gDataFolder + QLatin1Char('/') + folderId.right(2) + QLatin1Char('/') + folderId.left(2) + QLatin1Char('/')
-           + SanitizeFileName(names) + QStringLiteral(".Dat");
+    return trendFolder(folderId) + QLatin1Char('/') + SanitizeFileName(names) + QStringLiteral(".Dat");
+}
+
+bool MakeTrendFolder(const QString &folderId, QString *error)
+{
+    const QString folder = trendFolder(folderId);
+    // Nearly every log of a download lands in a month folder that is already there: one look first.
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    if (!gDataFolder.isEmpty() && QDir(gDataFolder).mkpath(folder))
+        return true;
+    return fail(error, folder, QStringLiteral("the folder cannot be made"));
 }
 
 qint64 TrendRecordCount(qint64 fileBytes)
@@ -159,13 +169,7 @@ void DeleteFolder(const QString &path)
 
 bool TrendFile::open(const QString &path, QString *error)
 {
-    m_path = path;
-    m_bytes.clear();
-    m_size = 0;
-    m_data = nullptr;
-    m_room = 0;
-    m_original.clear();
-    m_dirty = false;
+    create(path);
     m_open = false;
     bool missing = false;
     if (!readExisting(path, m_original, missing, error))
@@ -177,10 +181,23 @@ bool TrendFile::open(const QString &path, QString *error)
     m_bytes.detach();
     m_data = m_bytes.data();
     m_room = m_bytes.size();
-    m_lastTime = VbDate();
-    m_lastRawDays = 0;
     m_open = true;
     return true;
+}
+
+void TrendFile::create(const QString &path)
+{
+    m_path = path;
+    m_bytes.clear();
+    m_size = 0;
+    m_data = nullptr;
+    m_room = 0;
+    m_original.clear();
+    m_lastTime = VbDate();
+    m_lastRawDays = 0;
+    m_existed = false;
+    m_dirty = false;
+    m_open = true;
 }
 
 void TrendFile::grow(qint64 end)
@@ -243,12 +260,22 @@ bool GetTrendValue(const QString &path, qint32 record, int channel, float &value
     return true;
 }
 
-bool ReadTrendFile(const QString &path, std::vector<TrendRecord> &records, QString *error)
+bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendRecord> &records, QString *error)
 {
-    QByteArray bytes;
-    if (!readAll(path, bytes, error))
-        return false;
-    const qint64 count = TrendRecordCount(bytes.size());
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(error, path, f.errorString());
+    const qint64 size = f.size();
+    const qint64 count = TrendRecordCount(size);
+    if (count != logRecords)
+        return fail(error, path,
+                    QStringLiteral("the file is damaged: it holds %1 records (%2 bytes) where the log has %3")
+                        .arg(count)
+                        .arg(size)
+                        .arg(logRecords));
+    const QByteArray bytes = f.read(size);
+    if (bytes.size() != size)
+        return fail(error, path, f.errorString());
     records.resize(size_t(count));
     for (qint64 n = 0; n < count; ++n) {
         TrendRecord &r = records[size_t(n)];

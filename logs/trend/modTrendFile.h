@@ -34,6 +34,8 @@ QString TrendFilePath(const QString &folderId, const QString &names);
 qint64 TrendRecordCount(qint64 fileBytes);
 // A stored channel value as read: 0 gives -101 (never written), -100 gives a reading of 0.
 float MapTrendValue(float stored);
+// Makes the <data folder>/<yy>/<mm> folder of FolderID "mm/yy"; false and the reason when it cannot be made.
+bool MakeTrendFolder(const QString &folderId, QString *error = nullptr);
 // Deletes the folder and everything in it; failures are ignored.
 void DeleteFolder(const QString &path);
 
@@ -47,6 +49,8 @@ public:
     TrendFile(const TrendFile &) = delete;  // writes through a pointer into its own bytes
     TrendFile &operator=(const TrendFile &) = delete;
     bool open(const QString &path, QString *error = nullptr);
+    // Opens the file as empty: on close it holds only what was written since, whatever it held before.
+    void create(const QString &path);
     bool isOpen() const { return m_open; }
     // Writes the record's time and the channel's value (1 to 6); 0 is kept as -100. Inline: a parse
     // writes every reading through it.
@@ -123,5 +127,7 @@ private:
 // Reads channel (1 to 6) of record n of the file; false when the file cannot be read. A slot beyond
 // the file's end reads as never written.
 bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error = nullptr);
-// Reads every record of the file in order (the count rule above; missing slots read as never written).
-bool ReadTrendFile(const QString &path, std::vector<TrendRecord> &records, QString *error = nullptr);
+// Reads the records of a stored log's file in order (missing slots read as never written). The file
+// must hold exactly the log's logRecords records (the count rule above): a file that was cut, emptied
+// or added to since is reported (false), and nothing past the log's own size is ever read.
+bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendRecord> &records, QString *error = nullptr);

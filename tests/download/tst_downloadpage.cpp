@@ -205,7 +205,43 @@ private slots:
         QTest::mouseClick(p.w->cmdDetail, Qt::LeftButton);
         QVERIFY(p.w->fraMenu[3]->isVisible());
         QCOMPARE(p.w->vfgBrowse->rows(), 721);
-        QCOMPARE(p.w->tsmGraph->SampleCount(), qint16(720));
+        QCOMPARE(p.w->tsmGraph->SampleCount(), qint32(720));
+    }
+
+    // A trend file that grew after its log was stored is named to the user when the log is opened,
+    // and nothing of it is shown as the log.
+    void aDamagedTrendFileIsReportedWhenOpened()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        const QDir april(p.file(QStringLiteral("Data/24/04")));
+        const QStringList files = april.entryList({QStringLiteral("*.Dat")});
+        QCOMPARE(files.size(), 3);
+        for (const QString &name : files) {
+            QFile f(april.filePath(name));
+            QVERIFY(f.resize(f.size() + qint64(256) * 1024 * 1024));
+        }
+
+        QTest::mouseClick(p.w->cmdInst[2], Qt::LeftButton);
+        QTreeWidgetItem *root = p.w->tvwLog->topLevelItem(0);
+        QVERIFY(root);
+        auto *browser = p.w->findChild<LogBrowser *>();
+        for (int m = 0; m < root->childCount(); ++m)
+            for (int k = 0; k < root->child(m)->childCount(); ++k) {
+                QTreeWidgetItem *folder = root->child(m)->child(k);
+                if (folder->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1Char('A')))
+                    browser->tvwLog_NodeClick(folder);
+            }
+        QCOMPARE(browser->BrowseSelection().Types, 2);
+        Dialogs::clearShown();
+        QTest::mouseClick(p.w->cmdDetail, Qt::LeftButton);
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains(QDir::toNativeSeparators(april.path())), qPrintable(shown.first().text));
+        QVERIFY(p.w->vfgBrowse->rows() < 721);
     }
 
     void cancelInTheTransferWindowImportsNothingAndStillPowersOff()
@@ -516,6 +552,69 @@ private slots:
         QCOMPARE(p.stored(), nothingStored(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(gBusyState, qint32(BusyIdle));
+    }
+
+    void storingFaults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("failedKind");  // empty: every kind is stored and the memory cleared
+        QTest::addColumn<int>("failedLine");
+        QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << QString() << 0;
+        QTest::newRow("the alarm trends' month folder cannot be made") << "folder 24/04" << "alarm" << 5426;
+        QTest::newRow("a longer file lies where a trend's file goes") << "leftover" << QString() << 0;
+        QTest::newRow("snapshot rows refused") << "snapshot" << "snapshot" << 5470;
+    }
+    // A fault meets only the kinds that need what it touches: such a kind fails its step in red, the
+    // others are stored right, and the memory is cleared only when every kind was.
+    void storingFaults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, failedKind);
+        QFETCH(int, failedLine);
+        Program p;
+        QVERIFY(p.dir.isValid());
+        const QString data = p.file(QStringLiteral("Data"));
+        if (fault.startsWith(QLatin1String("folder "))) {
+            const QString month = fault.mid(7);
+            QVERIFY(QDir().mkpath(data + QLatin1Char('/') + month.left(2)));
+            QFile blocker(data + QLatin1Char('/') + month);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        } else if (fault == QLatin1String("leftover")) {
+            // at the name of the image's first interval trend
+            MemoryImage image;
+            const QJsonObject log =
+                FindImageScenario(QStringLiteral("download"))->build(image).value(QStringLiteral("interval"))[0].toObject();
+            const QString folder = log.value(QStringLiteral("FolderID")).toString();
+            const QString month = data + QLatin1Char('/') + folder.right(2) + QLatin1Char('/') + folder.left(2);
+            QVERIFY(QDir().mkpath(month));
+            QFile leftover(month + QLatin1Char('/') + log.value(QStringLiteral("Names")).toString() + QStringLiteral(".Dat"));
+            QVERIFY(leftover.open(QIODevice::WriteOnly));
+            QVERIFY(leftover.write(QByteArray(4096, '\x11')) > 0);
+        }
+        QVERIFY(p.start(kAutomatic));
+        if (fault == QLatin1String("snapshot")) {
+            QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+            QVERIFY(q.exec(QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
+                                          " Begin Select Raise(Abort, 'snapshot refused'); End")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode")), 90000);
+
+        const QJsonObject storable = TestSupport::storableLogs(p.expected);
+        const QJsonObject stored = p.stored();
+        for (auto it = storable.begin(); it != storable.end(); ++it) {
+            if (it.key() == failedKind)
+                QVERIFY2(stored.value(it.key()) != it.value(), qPrintable(it.key()));
+            else
+                QVERIFY2(stored.value(it.key()) == it.value(), qPrintable(it.key()));
+        }
+        const bool cleared = p.received().contains(QLatin1String("XC,W,"));
+        QCOMPARE(cleared, failedKind.isEmpty());
+        if (failedKind.isEmpty()) {
+            QVERIFY(!p.serialLog().contains(QLatin1String("Failed")));
+        } else {
+            QVERIFY(p.paneHas(red(failedLine)));
+            QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        }
     }
 
     void silentInstrumentFailsWithoutClearingIt()

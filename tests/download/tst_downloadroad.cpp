@@ -85,10 +85,13 @@ private slots:
                                  "---Alarm Events Download Finished---. Date = ",
                                  "---Trouble Events Download Finished---. Date = ",
                                  "---Power Events Download Finished---. Date = ",
-                                 "---Setting Events Download Finished---. Date = ", "--- Data Remove Finished---.",
+                                 "---Setting Events Download Finished---. Date = ",
+                                 "---Snap Shot Download Finished---. Date = ", "--- Data Remove Finished---.",
                                  "---Auto Power OFF Finished---.", "---Automatic Mode Camplate Finished---. Date = "})
             QVERIFY2(log.contains(QLatin1String(line)), line);
         QVERIFY(!log.contains(QLatin1String("Failed")));
+        QVERIFY(log.indexOf(QLatin1String("---Snap Shot Download Start Sequence---"))
+                > log.indexOf(QLatin1String("---Setting Events Download Finished---")));
         // cleared after everything was stored, then switched off
         const QString sent = run.received();
         QVERIFY(sent.indexOf(QLatin1String("XC,W,")) > sent.indexOf(QLatin1String("EP,R,")));

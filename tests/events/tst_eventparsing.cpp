@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(a->Events(1), qint16(-108));
         QCOMPARE(a->Dates(0), kWhen);
         QCOMPARE(a->GasBaseInfo(0).toString(), QStringLiteral("al15102030_SN1"));
-        QVERIFY(QDir(gDataFolder).exists(QStringLiteral("24/03")));
+        QVERIFY(!QDir(gDataFolder).exists(QStringLiteral("24/03")));  // only trend logs need a month folder
         // Without an end marker the events run to the block's end; the walk goes on.
         QCOMPARE(alarms.Item(2)->DataCount(), (256 - first) / 2);
         QCOMPARE(alarms.Item(3)->DataCount(), 0);

@@ -131,9 +131,17 @@ private slots:
         QVERIFY(!getChangeData(equal, bad, lines, cnt));
         QCOMPARE(cnt, qint16(0));
         QCOMPARE(lines, QStringList{QString()});
-        QVERIFY(!getChangeData(equal, equal.left(494), lines, cnt));
-        QVERIFY(!getChangeData(equal.left(300), equal.left(300), lines, cnt));
         QVERIFY(!getChangeData(QString(), QString(), lines, cnt));
+        QVERIFY(!getChangeData(equal, QString(), lines, cnt));
+
+        // texts of different lengths are compared over their common length
+        current = baseImage();
+        current[0] = 0x0A;
+        current[247] = 0x01;
+        QVERIFY(getChangeData(equal, hexOf(current).left(494), lines, cnt));
+        QCOMPARE(lines, QStringList{u"★ gas1 COMB\t10"_qs});
+        QVERIFY(getChangeData(hexOf(current).left(300), equal, lines, cnt));
+        QCOMPARE(lines, QStringList{u"★ gas1 COMB\t0"_qs});
     }
 
     void binaryDigits()

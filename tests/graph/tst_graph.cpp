@@ -85,7 +85,7 @@ void load(uclTsmGraph &g, const Trend &t)
         g.setEventFlag(g.SampleDataCount(), t.commonSample, QStringLiteral("ALARM"));
         g.setEventVisible(g.SampleDataCount(), true);
     }
-    g.setSampleCount(qint16(std::min(t.samples, uclTsmGraph::MaxSamples() + 1)));
+    g.setSampleCount(std::min(t.samples, uclTsmGraph::MaxSamples() + 1));
     for (int s = 0; s < int(t.series.size()); ++s)
         g.setSampleVisible(s, true);
     g.setZoom(1);
@@ -194,13 +194,19 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.EventFlag(0, 2049));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.EventFlag(-1, 0));
 
-        g.setValueX(16360, kStart);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueX(16361, kStart));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueY(0, 16361));
+        // the axis grows as it is written, beyond any fixed room
+        g.setValueX(20000, kStart);
+        QCOMPARE(g.valueX(19999), VbDate());
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueX(uclTsmGraph::MaxSamples() + 1, kStart));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueX(-1, kStart));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueY(0, uclTsmGraph::MaxSamples() + 1));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.valueY(4, 0));
         g.setValueY(3, 0, 9);  // the spare slot takes no values
         QCOMPARE(g.valueY(3, 0), 0.0f);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueY(0, 16361, 1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.setValueY(0, uclTsmGraph::MaxSamples() + 1, 1));
+        g.setValueY(0, 30000, 4);
+        QCOMPARE(g.valueY(0, 30000), 4.0f);
+        QCOMPARE(g.valueY(0, 29999), 0.0f);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, g.FormatY(4));
         g.setMinY(5);
         QCOMPARE(g.MinY(0), 5.0f);
@@ -209,14 +215,22 @@ private slots:
 
         g.setSampleCount(2);
         g.setDataX(5, kStart);
-        QCOMPARE(g.SampleCount(), qint16(5));
-        g.setDataX(16360, kStart.addDays(1));
-        QCOMPARE(g.DataX(16360), kStart);
+        QCOMPARE(g.SampleCount(), 5);
+        g.setDataX(uclTsmGraph::MaxSamples(), kStart.addDays(1));
+        QCOMPARE(g.DataX(uclTsmGraph::MaxSamples()), VbDate());
+        QCOMPARE(g.SampleCount(), 5);
 
         g.Clear();
-        QCOMPARE(g.SampleCount(), qint16(0));
+        QCOMPARE(g.SampleCount(), 0);
         QCOMPARE(g.SampleDataCount(), 1);
-        QCOMPARE(g.valueX(16360), kStart);  // the time axis stays
+        QCOMPARE(g.valueX(20000), kStart);  // the time axis stays
+
+        // series are counted as added: a first series without a name keeps its slot
+        QCOMPARE(g.AddSample("", Qt::red, "ppm", "#0", 100, "", 0), 0);
+        QCOMPARE(g.AddSample("O2", Qt::blue, "vol%", "#0.0", 25, "", 0), 1);
+        QCOMPARE(g.SampleDataCount(), 2);
+        QCOMPARE(g.ValueName(0), QString());
+        QCOMPARE(g.ValueName(1), QStringLiteral("O2"));
     }
 
     // A mark gets its seconds only once sample 0 holds a date, and raises the count to its index.
@@ -566,26 +580,53 @@ private slots:
         QVERIFY(!words.contains(QStringLiteral("6.0")));  // the whole steps of CO keep "#0"
     }
 
-    // A full record of three series draws, zooms and scrolls to its last sample.
+    // A long record of three series draws, zooms and scrolls to its last sample.
     void fullRecord()
     {
         Shown w;
         Trend t;
         t.series = {co(), o2(), {"H2S", QColor(0, 128, 0), "ppm", "#0.0", 30, "", 0}};
-        t.samples = uclTsmGraph::MaxSamples() + 1;
+        t.samples = 54000;
         t.step = 10;
         t.value = [](int s, int i) { return i % 997 == 0 ? NoData : float((i * (s + 1)) % 400) / 4; };
         load(w.g, t);
-        QCOMPARE(w.g.MaxX(), 163600.0f);
+        QCOMPARE(w.g.MaxX(), 539990.0f);
         QCOMPARE(w.g.MaxY(0), 130.0f);  // 1.2 x 99.75, in tens, one step up
         w.g.setZoom(50);
         QScrollBar *bar = scrollBar(w.g);
         bar->setValue(bar->maximum());
-        QCOMPARE(w.g.MaxX(), 163600.0f);
+        QCOMPARE(w.g.MaxX(), 539990.0f);
         QTest::keyClick(w.g.Picture(), Qt::Key_End);  // no cursor key: nothing moves
         QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {}, QPoint(w.g.Picture()->width() - 2, 40));
-        QCOMPARE(w.g.CursorPos(), float(uclTsmGraph::MaxSamples()));
-        QVERIFY(readout(w.g)->text().startsWith(QStringLiteral("[03/17 11:56:45]")));
+        QCOMPARE(w.g.CursorPos(), 53999.0f);
+        QVERIFY(readout(w.g)->text().startsWith(QStringLiteral("[03/21 20:29:55]")));
+    }
+
+    // The last scroll position ends at the last sample, also where n / z is not whole and an
+    // earlier, longer log left its times on the axis.
+    void theLastScrollPositionEndsAtTheLastSample_data()
+    {
+        QTest::addColumn<int>("earlier");
+        QTest::newRow("fresh") << 0;
+        QTest::newRow("after a longer log") << 400;
+    }
+    void theLastScrollPositionEndsAtTheLastSample()
+    {
+        QFETCH(int, earlier);
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        if (earlier > 0) {
+            t.samples = earlier;
+            load(w.g, t);
+        }
+        t.samples = 230;
+        load(w.g, t);
+        w.g.setZoom(20);
+        QScrollBar *bar = scrollBar(w.g);
+        bar->setValue(bar->maximum());
+        QCOMPARE(w.g.MinX(), bar->maximum() * 60.0f);
+        QCOMPARE(w.g.MaxX(), 229 * 60.0f);
     }
 
     // Refresh draws; a paint request with AutoRedraw off leaves the picture.

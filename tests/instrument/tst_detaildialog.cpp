@@ -250,6 +250,34 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("out.csv")));
     }
 
+    // The user list's export writes its cells as they are: an ID with a comma or a quote is quoted, a
+    // spreadsheet and the import read it whole; a file that cannot be written names the reason.
+    void quotedIdsReadBack()
+    {
+        QTemporaryDir dir;
+        OpenDialog o;
+        frmFsDialog &d = o.d;
+        const QStringList ids{"O'B,100%", "A \"J\";x", " LEAD"};
+        for (int r = 0; r < ids.size(); ++r)
+            d.vfgUser->setTextMatrix(r, 1, ids[r]);
+        const QString exported = dir.filePath("User.csv");
+        Dialogs::queueAnswer(exported);
+        d.cmdUserExport_Click();
+        QCOMPARE(fileLines(exported).mid(0, 3),
+                 (QStringList{"1,\"O'B,100%\"", "2,\"A \"\"J\"\";x\"", "3, LEAD"}));
+        for (int r = 0; r < ids.size(); ++r)
+            d.vfgUser->setTextMatrix(r, 1, QString());
+        Dialogs::queueAnswer(exported);
+        d.cmdUserImport_Click();
+        for (int r = 0; r < ids.size(); ++r)
+            QCOMPARE(d.vfgUser->textMatrix(r, 1), ids[r]);
+
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(dir.filePath("missing/User.csv"));
+        d.cmdUserExport_Click();
+        QCOMPARE(messages(), QStringList{"User.csv: No such file or directory"});
+    }
+
     void screenshot()
     {
         OpenDialog o;

@@ -76,7 +76,8 @@ void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
     QVERIFY(s.serialLog().contains(QStringLiteral("= timeout =")));
 }
 
-// An empty instrument costs the first block of each area and the blocks that show it empty.
+// An empty instrument costs the first block of each area and the blocks that show it empty, and
+// the snapshot pages.
 void tst_linkimage::emptyMemoryAreaReadOrder()
 {
     SimulatedLink s;
@@ -89,11 +90,14 @@ void tst_linkimage::emptyMemoryAreaReadOrder()
         if (m.hasMatch())
             blocks.append(m.captured(1).toInt(nullptr, 16));
     }
-    const QList<int> expected{0,    128,  129,  130,  256,  304,  352,  400,  448,  496,  544,  592,  640,
-                              688,  1279, 992,  993,  994,  1280, 1408, 1409, 1410, 1536, 1664, 1665, 1666,
-                              1792, 2304, 2305, 2306, 2048, 2176, 2177, 2178};
+    QList<int> expected{0,    128,  129,  130,  256,  304,  352,  400,  448,  496,  544,  592,  640,
+                        688,  1279, 992,  993,  994,  1280, 1408, 1409, 1410, 1536, 1664, 1665, 1666,
+                        1792, 2304, 2305, 2306, 2048, 2176, 2177, 2178};
+    // the snapshot pages have no order to stop on: every one is read
+    for (int n = 768; n < 992; ++n)
+        expected.append(n);
     QCOMPARE(blocks, expected);
-    QCOMPARE(s.serialLog().count(QRegularExpression(QStringLiteral("\\d ---\\r\\n"))), 7);
+    QCOMPARE(s.serialLog().count(QRegularExpression(QStringLiteral("\\d ---\\r\\n"))), 8);
     QVERIFY(readFile(s.file(QStringLiteral("QM7T.DAT"))) == QByteArray(int(uclQmif::ImageSize), char(0xFF)));
 }
 

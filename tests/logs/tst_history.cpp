@@ -105,8 +105,9 @@ private slots:
         h.setJudge(0, 0, 1.5f);
         QCOMPARE(h.entry(0, 0).Judge, qint16(2));
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.entry(6, 0));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.entry(0, 513));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.Dates(301));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.entry(0, -1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, h.Dates(-1));
+        QCOMPARE(h.Dates(301), VbDate());
         QCOMPARE(h.entry(0, 10).Before, -101.0f);
         QCOMPARE(h.entry(0, 512).Before, 0.0f);
         QCOMPARE(h.DataCount(), 0);
@@ -153,7 +154,7 @@ private slots:
         QCOMPARE(cal->entry(1, 0).Judge, qint16(2));
         QCOMPARE(cal->GasBaseInfo(9).toString(), QStringLiteral("DOCK01"));
         QCOMPARE(cal->GasBaseInfo(0).toString(), QStringLiteral("al03100000_SN0001"));
-        QVERIFY(QDir(gDataFolder + QStringLiteral("/24/05")).exists());
+        QVERIFY(!QDir(gDataFolder + QStringLiteral("/24/05")).exists());  // only trend logs need a month folder
 
         clsHistory *bump = histories.Item(QString::number(0x90000) + QStringLiteral(" L"));
         QCOMPARE(bump->GasBaseInfo(12).toDouble(), 1.0);
@@ -431,7 +432,7 @@ private slots:
         QCOMPARE(h.DataCount(), 0);
     }
 
-    void reloadOfABumpHistoryKeepsItsNewest301()
+    void reloadOfABumpHistoryKeepsEveryEntry()
     {
         QSqlDatabase db = Database::connection(m_db);
         QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head (SeqNo, Types, Model, UserID) Values (5, 10, 'QM-7T', '')")));
@@ -444,9 +445,10 @@ private slots:
         h.setModelName(QStringLiteral("QM-7T"));
         QString error;
         QVERIFY2(h.ReLoad(&error), qPrintable(error));
-        QCOMPARE(h.DataCount(), 301);
+        QCOMPARE(h.DataCount(), 320);
         QCOMPARE(h.Dates(0), kMay3.addDays(319));
-        QCOMPARE(h.Dates(300), kMay3.addDays(19));
+        QCOMPARE(h.Dates(319), kMay3);
+        QCOMPARE(h.entry(0, 319).Judge, qint16(1));
         QCOMPARE(h.entry(0, 0).gasName, QStringLiteral("---(---)"));
         QCOMPARE(h.entry(0, 1).Judge, qint16(1));
         QCOMPARE(h.entry(1, 1).Judge, qint16(-101));

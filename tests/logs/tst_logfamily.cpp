@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(h.Sampling, qint16(0));  // the 0x05 block after 0x44; 0x23 leaves it
         QCOMPARE(h.Names, QStringLiteral("iv07090530_123456"));
         QCOMPARE(h.FolderID, QStringLiteral("03/24"));
-        QVERIFY(QDir(gDataFolder + QStringLiteral("/24/03")).exists());
+        QVERIFY(!QDir(gDataFolder + QStringLiteral("/24/03")).exists());  // made for a trend log's file only
         QCOMPARE(h.LEL_lo, 1);
         QCOMPARE(h.vol_lo, -121);
         QCOMPARE(h.vol_hi, 6);

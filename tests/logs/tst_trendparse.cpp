@@ -37,10 +37,12 @@ LogHeaderSpec header(const VbDate &date = kStart)
     return h;
 }
 
+// What the parse wrote for the log, before any store.
 std::vector<TrendRecord> trendOf(const TrendLogRecord *r)
 {
     std::vector<TrendRecord> records;
-    ReadTrendFile(r->TrendFilePath(), records);
+    const QString path = r->ParsedTrendFilePath();
+    ReadTrendFile(path, TrendRecordCount(QFileInfo(path).size()), records);
     return records;
 }
 }  // namespace

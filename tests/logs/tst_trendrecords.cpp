@@ -233,7 +233,7 @@ private slots:
         f.PutTrendValue(1, 1, -100.0f, kTen.addSeconds(5));
         QVERIFY(f.close());
         std::vector<TrendRecord> records;
-        QVERIFY(ReadTrendFile(path, records));
+        QVERIFY(ReadTrendFile(path, 3, records));
         QCOMPARE(records.size(), size_t(3));
         QCOMPARE(records[0].time, kTen.addSeconds(5));
         QCOMPARE(records[0].values[0], 0.0f);

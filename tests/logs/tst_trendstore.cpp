@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -167,7 +169,11 @@ private slots:
             const QString names = log.value(QStringLiteral("Names")).toString();
             const QString folder = log.value(QStringLiteral("FolderID")).toString();
             QFile trend(TrendFilePath(folder, names));
-            QVERIFY2(trend.exists(), qPrintable(trend.fileName()));
+            // a log that is not kept leaves no file behind
+            QVERIFY(!QFile::exists(trend.fileName() + QStringLiteral(".part")));
+            QCOMPARE(trend.exists(), stored);
+            if (!stored)
+                continue;
             QCOMPARE(TrendRecordCount(trend.size()), log.value(QStringLiteral("trendRecords")).toInt());
             QCOMPARE(trend.fileName(), gDataFolder + QLatin1Char('/') + folder.right(2) + QLatin1Char('/')
                                            + folder.left(2) + QLatin1Char('/') + names + QStringLiteral(".Dat"));
@@ -177,10 +183,6 @@ private slots:
             QVERIFY(DbSelect(q, QStringLiteral("Select Types, Dcount, FolderID, UserID, StationID, SerialNo, Dates,"
                                                " RomNum, Model, Gas6Name From Log_Head Where Names = ?"),
                              {names}));
-            if (!stored) {
-                QVERIFY(!q.next());
-                continue;
-            }
             ++storedLogs;
             events += log.value(QStringLiteral("events")).toInt();
             QVERIFY2(q.next(), qPrintable(names));
@@ -265,10 +267,14 @@ private slots:
 
         // A long log turns the condensed view on.
         gCondensedView = false;
-        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Log_head Set Dcount = 54001")));
+        gExportRawData = false;
+        clsIntervals longLogs;
+        QVERIFY(longLogs.ReadImage(runsImage(QList<std::pair<quint16, quint8>>(212, {10, 255}), start.addDays(1)).bytes()));
+        QVERIFY(storeAll(itemsOf(longLogs), m_instrument).isEmpty());
         clsInterval l;
-        l.setSeqNo(1);
-        QVERIFY(l.ReLoad(&error));
+        l.setSeqNo(scalar(QStringLiteral("Select Max(SeqNo) From Log_head")).toInt());
+        QVERIFY2(l.ReLoad(&error), qPrintable(error));
+        QVERIFY(l.GasBaseInfo(BaseInfo::Dcount).toDouble() > clsInterval::CondenseAbove);
         QVERIFY(gCondensedView);
     }
 
@@ -410,7 +416,7 @@ private slots:
         if (damage == QLatin1String("lookup"))
             QVERIFY(DbExec(db, QStringLiteral("Alter Table Log_head Rename Column UserID To Other")));
         else if (damage == QLatin1String("file"))
-            QVERIFY(QFile::remove(r->TrendFilePath()));
+            QVERIFY(QFile::remove(r->ParsedTrendFilePath()));
         else
             QVERIFY(DbExec(db, QStringLiteral("Drop Table Interval_Event")));
         r->setInstrument(&m_instrument);
@@ -419,6 +425,95 @@ private slots:
         QVERIFY(!why.isEmpty());
         QCOMPARE(r->Error(), error);
         QCOMPARE(rows(QStringLiteral("Log_head")), 0);
+    }
+
+    // The same log read again from a later image whose readings differ (the instrument's memory was
+    // not cleared in between): the stored log keeps its file, byte for byte.
+    void aStoredLogsRecordsNeverChange()
+    {
+        const VbDate date = VbDate::fromParts(2024, 7, 5, 8, 0, 0);
+        clsIntervals first;
+        QVERIFY(first.ReadImage(runsImage({{10, 3}, {20, 2}}, date).bytes()));
+        QVERIFY(storeAll(itemsOf(first), m_instrument).isEmpty());
+        const QString path = first.Item(1)->TrendFilePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        file.close();
+
+        clsIntervals later;
+        QVERIFY(later.ReadImage(runsImage({{30, 7}}, date).bytes()));
+        QVERIFY(storeAll(itemsOf(later), m_instrument).isEmpty());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), stored);
+        QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+        QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
+    }
+
+    // A file left at a new log's name (a log deleted from the database, a copied folder) is
+    // replaced: the log's file and Dcount are the log's own records, not the leftover's.
+    void aLeftoverFileGivesTheLogNothing()
+    {
+        const MemoryImage image = runsImage({{10, 3}}, VbDate::fromParts(2024, 7, 6, 8, 0, 0));
+        clsIntervals logs;
+        QVERIFY(logs.ReadImage(image.bytes()));
+        const QString path = logs.Item(1)->TrendFilePath();
+        QFile leftover(path);
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        QVERIFY(leftover.write(QByteArray(100 * TrendFileLayout::RecordSize, '\x11')) > 0);
+        leftover.close();
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+        QCOMPARE(TrendRecordCount(QFileInfo(path).size()), 3);
+        // three readings and the alarm event
+        QCOMPARE(scalar(QStringLiteral("Select Dcount From Log_head")).toInt(), 4);
+        clsInterval r;
+        r.setSeqNo(scalar(QStringLiteral("Select SeqNo From Log_head")).toInt());
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.DataCount(), 3);
+    }
+
+    void damagedTrendFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<qint64>("size");  // the file's new size, -2: half of it, else bytes added
+        for (const char *kind : {"interval", "alarm"}) {
+            QTest::addRow("%s cut in half", kind) << QString::fromLatin1(kind) << qint64(-2);
+            QTest::addRow("%s emptied", kind) << QString::fromLatin1(kind) << qint64(0);
+            QTest::addRow("%s with 256 MB added", kind) << QString::fromLatin1(kind) << qint64(256) * 1024 * 1024;
+        }
+    }
+    // A trend file that does not hold its log's records is reported when the log is reloaded, and
+    // never read as a shorter or longer log.
+    void damagedTrendFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(qint64, size);
+        const bool interval = kind == QLatin1String("interval");
+        MemoryImage image;
+        if (interval)
+            image = runsImage({{10, 40}}, VbDate::fromParts(2024, 7, 7, 8, 0, 0));
+        else
+            FindImageScenario(QStringLiteral("alarm-linear"))->build(image);
+        clsIntervals intervals;
+        clsAlarms alarms;
+        QVERIFY(interval ? intervals.ReadImage(image.bytes()) : alarms.ReadImage(image.bytes()));
+        TrendLogRecord *stored = interval ? static_cast<TrendLogRecord *>(intervals.Item(1)) : alarms.Item(1);
+        QVERIFY(storeAll({stored}, m_instrument).isEmpty());
+
+        QFile file(stored->TrendFilePath());
+        const qint64 whole = file.size();
+        QVERIFY(file.resize(size == -2 ? whole / 2 : size == 0 ? 0 : whole + size));
+        std::unique_ptr<LogRecord> reloaded;
+        if (interval)
+            reloaded = std::make_unique<clsInterval>();
+        else
+            reloaded = std::make_unique<clsAlarm>();
+        reloaded->setSeqNo(scalar(QStringLiteral("Select SeqNo From Log_head")).toInt());
+        QString error;
+        QVERIFY(!reloaded->ReLoad(&error));
+        QVERIFY2(error.contains(QDir::toNativeSeparators(file.fileName())), qPrintable(error));
+        QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
     }
 };
 

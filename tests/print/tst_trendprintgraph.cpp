@@ -80,7 +80,7 @@ private slots:
         p.IntervalData = &r;
         LoadTrendPrintGraph(p);
         const uclTsmGraph &g = *p.tsmPrint;
-        QCOMPARE(g.SampleCount(), qint16(indexes.size()));
+        QCOMPARE(g.SampleCount(), qint32(indexes.size()));
         for (int n = 0; n < indexes.size(); ++n)
             QCOMPARE(g.valueX(n), kStart.addSeconds(10 * indexes[n]));
         QCOMPARE(points(g, 0), drawn);
@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(g.EventCount(5), qint16(0));
     }
 
-    // More changing values than the graph holds: the first 16361 are drawn.
-    void pointLimit()
+    // A long trend prints whole: every changing value is a point.
+    void aLongTrendPrintsWhole()
     {
         clsInterval r;
         QList<float> readings;
@@ -185,8 +185,8 @@ private slots:
         p.DataType = frmPrint::IntervalTrend;
         p.IntervalData = &r;
         LoadTrendPrintGraph(p);
-        QCOMPARE(p.tsmPrint->SampleCount(), qint16(uclTsmGraph::MaxSamples() + 1));
-        QCOMPARE(p.tsmPrint->valueX(uclTsmGraph::MaxSamples()), kStart.addSeconds(10 * uclTsmGraph::MaxSamples()));
+        QCOMPARE(p.tsmPrint->SampleCount(), qint32(16400));
+        QCOMPARE(p.tsmPrint->valueX(16399), kStart.addSeconds(10 * 16399));
     }
 
     // Every alarm sample is a point; a full record marks the alarm moment.
@@ -213,7 +213,7 @@ private slots:
         p.AlarmData = &r;
         LoadTrendPrintGraph(p);
         const uclTsmGraph &g = *p.tsmPrint;
-        QCOMPARE(g.SampleCount(), qint16(samples));
+        QCOMPARE(g.SampleCount(), qint32(samples));
         QCOMPARE(g.valueY(1, 4), 1.3f);
         QVERIFY(g.TitleTop().endsWith(QLatin1String(" - Alarm Trend")));
         QCOMPARE(g.EventFlag(1000, 360), marked ? QStringLiteral("Alarm") : QString());

@@ -95,9 +95,31 @@ QJsonArray trends(const QSqlDatabase &db, const QString &dataFolder, const QStri
                 });
 }
 
-const QStringList kKinds{QStringLiteral("interval"), QStringLiteral("alarm"), QStringLiteral("alarmEvents"),
+// Snapshot logs (11 normal, 13 leak check, 16 benzene select), each with its one reading row.
+QJsonArray snapshots(const QSqlDatabase &db)
+{
+    return rows(db,
+                QStringLiteral("Select h.Types, h.LunchBreak, h.Dates, l.Mode, "
+                               "(Select Count(*) From SnapShot s Where s.RelNo = h.SeqNo And s.Dates = h.Dates) "
+                               "+ (Select Count(*) From Leak k Where k.RelNo = h.SeqNo And k.Dates = h.Dates) "
+                               "From Log_head h Left Join Leak l On l.RelNo = h.SeqNo "
+                               "Where h.Types In (11, 13, 16) Order By h.SeqNo"),
+                [](const QSqlQuery &q) {
+                    QJsonObject log{{QStringLiteral("Types"), q.value(0).toInt()},
+                                    {QStringLiteral("LunchBreak"), q.value(1).toInt()},
+                                    {QStringLiteral("Dates"), q.value(2).toString()}};
+                    if (!q.value(3).isNull())
+                        log.insert(QStringLiteral("Mode"), q.value(3).toString());
+                    // a log without its reading row, or with more than one, shows as another log
+                    if (q.value(4).toInt() != 1)
+                        log.insert(QStringLiteral("rows"), q.value(4).toInt());
+                    return log;
+                });
+}
+
+const QStringList kKinds{QStringLiteral("interval"),      QStringLiteral("alarm"),      QStringLiteral("alarmEvents"),
                          QStringLiteral("troubleEvents"), QStringLiteral("powerEvents"), QStringLiteral("settingEvents"),
-                         QStringLiteral("history")};
+                         QStringLiteral("history"),       QStringLiteral("snapshot")};
 }  // namespace
 
 namespace TestSupport {
@@ -150,6 +172,7 @@ QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
                          });
          }},
         {QStringLiteral("history"), [&] { return histories(db); }},
+        {QStringLiteral("snapshot"), [&] { return snapshots(db); }},
         {QStringLiteral("interval"), [&] { return trends(db, dataFolder, QStringLiteral("1, 9")); }},
         {QStringLiteral("alarm"), [&] { return trends(db, dataFolder, QStringLiteral("2")); }},
     };

@@ -397,10 +397,15 @@ private slots:
         const qint32 seqNo = seqNoOf(1);
         QVERIFY(show(1, seqNo));
         TrendFile file;
-        QVERIFY(file.open(b->BrowseSelection().Interval().TrendFilePath()));
+        const QString path = b->BrowseSelection().Interval().TrendFilePath();
+        const qint64 had = TrendRecordCount(QFileInfo(path).size());
+        QVERIFY(file.open(path));
         for (int k = 0; k < 6000; ++k)
             file.PutTrendRecord(k + 1, kStart.addSeconds(10 * (k + 1)), {float(k % 100), float(k % 3), -101, -101, -101, 25});
         QVERIFY(file.close());
+        // the log's head row counts the records it now has
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Log_head Set Dcount = Dcount + ? Where SeqNo = ?"),
+                       {6000 - had, seqNo}));
 
         QVERIFY(show(1, seqNo));
         QCOMPARE(table().rows(), 6003);

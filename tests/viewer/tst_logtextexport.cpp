@@ -122,10 +122,13 @@ class TestLogTextExport : public QObject {
         QVariantList binds{seqNoOf(1), DbDate(start.addSeconds(seconds)), DbDate(logStart)};
         for (int c = 0; c < 6; ++c)
             binds << (c < codes.size() ? codes[c] : -101);
+        // the log's head row counts its events too
         return DbExec(Database::connection(gDatabasePath),
                       "Insert Into Interval_Event (RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
                       "Gas4Event, Gas5Event, Gas6Event) Values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                      binds);
+                      binds)
+               && DbExec(Database::connection(gDatabasePath), "Update Log_head Set Dcount = Dcount + 1 Where SeqNo = ?",
+                         {seqNoOf(1)});
     }
 
     static VbDate storedDate(qint32 seqNo)
@@ -207,7 +210,7 @@ private slots:
             "Sampling Date/Time\t2024/03/07 09:05:30 to 2024/03/07 09:06:20",
             "Serial No.\tSN0042",
             "Station ID\tTank 'B'",
-            "User ID\tO'Brien \"J\"",
+            "User ID\t\"O'Brien \"\"J\"\"\"",  // a quote quotes the cell
             "Data Count\t8",
             "Interval Time (sec)\t10",
             "Gas(FullScale)\tAvg\tMax\tMax Date/Time\tMin\tMin Date/Time\tWarning\tAlarm\tAlarmH\tSTEL\tTWA ",
@@ -274,7 +277,7 @@ private slots:
             "Sampling Date/Time,2024/03/08 10:00:30 to 2024/03/08 10:01:00",
             "Serial No.,SN0042",
             "Station ID,Tank 'B'",
-            "User ID,O'Brien \"J\"",
+            "User ID,\"O'Brien \"\"J\"\"\"",
             "-----,-----",
             "Interval Time (sec),30",
             "Gas(FullScale),Max,Max Date/Time,Min,Min Date/Time",
@@ -303,7 +306,7 @@ private slots:
             "Alarm Date/Time\t2024/04/01 12:00:00",
             "Serial No.\tSN0042",
             "Station ID\tTank 'B'",
-            "User ID\tO'Brien \"J\"",
+            "User ID\t\"O'Brien \"\"J\"\"\"",
             "Data Count\t720",
             "Interval Time (sec)\t1",
             "Gas(FullScale)\tWarning\tAlarm\tAlarmH\tSTEL\tTWA ",
@@ -327,7 +330,7 @@ private slots:
         // Written as a whole: the file ends with one more line end.
         QCOMPARE(exported(1), EncodeCp1252(crlf(lines) + QStringLiteral("\r\n")));
 
-        DataSampleText out(QStringLiteral(","), QStringLiteral(","));
+        DataSampleText out(QStringLiteral(","), true);
         ExportAlarmTrend(b->BrowseSelection().Alarm(), out);
         const QStringList units = out.takeText().split(QStringLiteral("\r\n"));
         QCOMPARE(units[17], QStringLiteral("No,Date/Time,CH4(100%LEL),,O2(25.0vol%),,CO(500ppm),,----(---),,----(---),,Temperature"));

@@ -97,7 +97,7 @@ private slots:
         fillInterval(sel().Interval(), 20, [](int i) { return i < 10 ? 1.0f : 2.0f; });
         load(clsInterval::IntervalTypes);
         // first, the point before the change, the change, last
-        QCOMPARE(g().SampleCount(), qint16(4));
+        QCOMPARE(g().SampleCount(), qint32(4));
         QCOMPARE(g().valueX(1), kStart.addSeconds(60 * 9));
         QCOMPARE(g().valueY(0, 2), 2.0f);
         QCOMPARE(g().valueX(3), kStart.addSeconds(60 * 19));
@@ -109,7 +109,7 @@ private slots:
 
         fillInterval(sel().Interval(), 5, [](int) { return 7.0f; });
         load(clsInterval::IntervalTypes);
-        QCOMPARE(g().SampleCount(), qint16(2));
+        QCOMPARE(g().SampleCount(), qint32(2));
     }
 
     void readingsAreDrawnAsTheyAreShown()
@@ -117,7 +117,7 @@ private slots:
         const float values[] = {12.345f, 150, -101, -107, 3};
         fillInterval(sel().Interval(), 5, [&values](int i) { return values[i]; }, 2);
         load(clsInterval::IntervalTypes);
-        QCOMPARE(g().SampleCount(), qint16(5));
+        QCOMPARE(g().SampleCount(), qint32(5));
         QCOMPARE(g().valueY(0, 0), 12.3f);    // rounded to the decimals shown
         QCOMPARE(g().valueY(0, 1), 100.0f);   // at full scale
         QCOMPARE(g().valueY(0, 2), -0.01f);   // value codes are gaps
@@ -175,7 +175,7 @@ private slots:
         }
         w->chkBrowse[6]->setChecked(true);
         load(clsAlarm::AlarmTypes);
-        QCOMPARE(g().SampleCount(), qint16(720));
+        QCOMPARE(g().SampleCount(), qint32(720));
         QCOMPARE(g().valueY(3, 5), 5.0f);  // plotted though not in use ...
         QVERIFY(w->chkBrowse[3]->isHidden());  // ... but its series hidden
         QVERIFY(!g().SampleVisible(3));

@@ -179,7 +179,7 @@ class TestTrendSearch : public QObject {
         QString caption;
         qint32 seqNo = 0;
         int rows = 0;
-        qint16 graphSamples = 0;
+        qint32 graphSamples = 0;
         QSize size;
     };
     void expectWindow(Opened &seen)
@@ -346,8 +346,49 @@ private slots:
         QVERIFY(seen.shown);
         QCOMPARE(seen.seqNo, alarmTrendAt(kEvent.addSeconds(10)));
         // The window shows the graph, as the main window did.
-        QCOMPARE(seen.graphSamples, qint16(720));
+        QCOMPARE(seen.graphSamples, qint32(720));
         QCOMPARE(g->MousePointer(), qint16(0));
+    }
+
+    // A mode-change mark leads to the search as an alarm mark does.
+    void aModeMarkIsSearchedToo()
+    {
+        w->chkBrowse[6]->setChecked(true);
+        viewIntervalTrend(true);
+        uclTsmGraph *g = w->tsmGraph;
+        g->setEventFlag(0, 0, QStringLiteral("MODE"));
+        g->Refresh();
+        const float x = g->xPos(float(g->EventX(0, 0).toSeconds() - g->valueX(0).toSeconds()));
+        float markY = -1;
+        for (float y = 0; y < Twips::height(g) && markY < 0; y += 100) {
+            search->tsmGraph_MouseMove(x, y);
+            if (g->MousePointer() == 99)
+                markY = y;
+        }
+        QVERIFY(markY >= 0);
+        Opened seen;
+        expectWindow(seen);
+        search->tsmGraph_MouseDown(x, markY);
+        QVERIFY(seen.shown);
+        QCOMPARE(seen.seqNo, alarmTrendAt(kEvent.addSeconds(10)));
+    }
+
+    // Shown, the window has the alarm moment in the middle of its table, and its chart in bold.
+    void theWindowCentresTheAlarmAndDrawsInBold()
+    {
+        w->optBrowse[0]->setChecked(true);
+        frmIntermittence &t = openOn(alarmTrendAt(kEvent.addSeconds(10)));
+        QmGrid *table = t.vfgBrowse;
+        QVERIFY(table->isVisible());
+        const int middle = (table->topRow() + table->bottomRow()) / 2;
+        QVERIFY2(std::abs(middle - 361) <= 1, qPrintable(QString::number(middle)));
+        t.close();
+
+        w->optBrowse[1]->setChecked(true);
+        openOn(alarmTrendAt(kEvent.addSeconds(10)));
+        QVERIFY(t.tsmGraph->isVisible());
+        QVERIFY(t.tsmGraph->Font().bold());
+        t.close();
     }
 
     void theWindowTakesTheMainWindowsViewAndLoadsTheLog()
@@ -360,7 +401,7 @@ private slots:
         QVERIFY(t.optBrowse[1]->isEnabled());
         QVERIFY(!t.tsmGraph->isHidden());
         QVERIFY(t.vfgBrowse->isHidden());
-        QCOMPARE(t.tsmGraph->SampleCount(), qint16(720));
+        QCOMPARE(t.tsmGraph->SampleCount(), qint32(720));
         QCOMPARE(t.tsmGraph->EventFlag(1000, 360), QStringLiteral("Alarm"));
         QVERIFY(t.tsmGraph->EventVisible(1000));
         QVERIFY(!t.tsmGraph->CursorVisible());

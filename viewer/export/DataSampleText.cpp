@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/CsvCell.h"
 #include "core/ResourceStrings.h"
 #include "core/VbDate.h"
 
@@ -9,18 +10,14 @@ namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
 }  // namespace
 
-DataSampleText::DataSampleText(const QString &separator, const QString &unitSeparator, SampleLineSink sink)
-    : m_separator(separator), m_unitSeparator(unitSeparator), m_sink(std::move(sink))
+DataSampleText::DataSampleText(const QString &separator, bool unitCells, SampleLineSink sink)
+    : m_separator(separator), m_unitCells(unitCells), m_sink(std::move(sink))
 {
 }
 
 void DataSampleText::line(const QStringList &cells)
 {
-    line(cells.join(m_separator));
-}
-
-void DataSampleText::line(const QString &text)
-{
+    const QString text = CsvLine(cells, m_separator);
     if (!m_sink) {
         m_text += text;
         m_text += kLineEnd;
@@ -32,7 +29,7 @@ void DataSampleText::line(const QString &text)
 
 void DataSampleText::title(const QString &kind)
 {
-    line(QStringLiteral("QM-7T Data Sample (") + kind + u')');
+    line(QStringList{QStringLiteral("QM-7T Data Sample (") + kind + u')'});
 }
 
 void DataSampleText::property(int label, const QString &value)

@@ -10,20 +10,19 @@ class VbDate;
 using SampleLineSink = std::function<bool(const QString &line)>;
 
 // The delimited text of a log on view: a title line, property rows and tables. Cells are joined by
-// the separator and never quoted; every line ends with CR LF. With a sink every finished line goes
-// there at once and the text keeps nothing, so that a long log never sits in memory whole.
+// the separator, quoted only when they hold it, a quote or a line break; every line ends with CR LF.
+// With a sink every finished line goes there at once and the text keeps nothing, so that a long log
+// never sits in memory whole.
 class DataSampleText {
 public:
-    // unitSeparator: the separator in the layout that gives each reading's unit a cell of its own,
-    // else empty.
-    DataSampleText(const QString &separator, const QString &unitSeparator, SampleLineSink sink = {});
+    DataSampleText(const QString &separator, bool unitCells, SampleLineSink sink = {});
 
     const QString &separator() const { return m_separator; }
-    const QString &unitSeparator() const { return m_unitSeparator; }
+    // Each reading's unit stands in a cell of its own.
+    bool unitCells() const { return m_unitCells; }
 
     void line(const QStringList &cells);
-    void line(const QString &text);
-    void emptyLine() { line(QString()); }
+    void emptyLine() { line(QStringList()); }
     // "QM-7T Data Sample (<kind>)", the same literal in every language.
     void title(const QString &kind);
     void property(int label, const QString &value);
@@ -37,7 +36,7 @@ public:
 
 private:
     QString m_separator;
-    QString m_unitSeparator;
+    bool m_unitCells = false;
     SampleLineSink m_sink;
     QString m_text;
     bool m_written = true;

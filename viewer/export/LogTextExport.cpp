@@ -1,5 +1,7 @@
 #include "viewer/export/LogTextExport.h"
 
+#include <QCheckBox>
+
 #include <stdexcept>
 
 #include "browser/BrowseDatasType.h"
@@ -60,12 +62,13 @@ bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *er
 
 void AttachLogTextExport(DataViewer *viewer)
 {
+    QObject::connect(viewer->window()->chkRawData, &QCheckBox::toggled, viewer, [](bool on) { gExportRawData = on; });
     viewer->ExportLogText = [viewer](const QString &separator, const SampleLineSink &file, QString *text,
                                      QString *error) {
         frmMain *w = viewer->window();
         BrowseDatasType &sel = viewer->BrowseSelection();
-        const QString unitSeparator = viewer->ExportFilterIndex >= kUnitFilter ? separator : QString();
-        DataSampleText out(separator, unitSeparator, file && LogTextStreams(sel.Types) ? file : SampleLineSink());
+        DataSampleText out(separator, viewer->ExportFilterIndex >= kUnitFilter,
+                           file && LogTextStreams(sel.Types) ? file : SampleLineSink());
         const LogTextSource source{sel, *w->vfgSummary, *w->vfgBrowse, gDatabasePath, gShowDebugControls};
         if (!ExportLogText(source, out, error))
             return false;

@@ -65,7 +65,7 @@ void identityRows(const LogRecord &record, DataSampleText &out)
 class SampleCells {
 public:
     SampleCells(const LogRecord &record, const DataSampleText &out)
-        : m_separator(out.separator()), m_unitSeparator(out.unitSeparator())
+        : m_separator(out.separator()), m_unitCells(out.unitCells())
     {
         for (int c = 0; c < kChannels; ++c) {
             Channel &ch = m_channels[size_t(c)];
@@ -75,7 +75,7 @@ public:
         }
     }
 
-    QString cell(int c, float value, qint16 lowFlags) const
+    void add(QStringList &line, int c, float value, qint16 lowFlags) const
     {
         const Channel &ch = m_channels[size_t(c)];
         const bool low = InLowRange(lowFlags, c);
@@ -84,13 +84,16 @@ public:
         const QString number = FormatGasReading(ShownReading(value, ch.factor, ch.divides, low), r.decimals,
                                                 r.upperLimit, r.fullScale, r.lowDecimals, r.lowFullScale, low ? 1 : 0,
                                                 r.unit, r.lowUnit, unit);
-        return number + m_unitSeparator + QLatin1Char(' ') + unit;
+        if (m_unitCells)
+            line << number << QLatin1Char(' ') + unit;
+        else
+            line << number + QLatin1Char(' ') + unit;
     }
 
     QStringList row(qint32 number, const VbDate &time) const
     {
         QStringList cells;
-        cells.reserve(2 + kChannels);
+        cells.reserve(2 + 2 * kChannels);
         cells << QString::number(number) << SampleDate(time);
         return cells;
     }
@@ -102,16 +105,20 @@ private:
         bool divides = false;
     };
     QString m_separator;
-    QString m_unitSeparator;
+    bool m_unitCells = false;
     std::array<Channel, kChannels> m_channels;
 };
 
-// "No", "Date/Time" and the channel titles, each but the last followed by the unit separator.
+// "No", "Date/Time" and the channel titles; in the unit layout each but the last is followed by an
+// empty cell over its unit column.
 void dataHeading(const LogRecord &record, DataSampleText &out)
 {
     QStringList cells{GetResText(5620), GetResText(5621)};
-    for (int c = 0; c < kChannels; ++c)
-        cells << GasTitleOf(record, c, true) + (c < kChannels - 1 ? out.unitSeparator() : QString());
+    for (int c = 0; c < kChannels; ++c) {
+        cells << GasTitleOf(record, c, true);
+        if (out.unitCells() && c < kChannels - 1)
+            cells << QString();
+    }
     out.line(cells);
 }
 
@@ -163,7 +170,7 @@ void intervalRows(clsInterval &record, bool debug, DataSampleText &out)
             QStringList line = cells.row(++row, record.DateTimes(i));
             const qint16 lowFlags = record.LoFlag(i);
             for (int c = 0; c < kChannels; ++c)
-                line << cells.cell(c, float(record.GasValue(c, i).toDouble()), lowFlags);
+                cells.add(line, c, float(record.GasValue(c, i).toDouble()), lowFlags);
             out.line(line);
             continue;
         }
@@ -186,7 +193,10 @@ void intervalRows(clsInterval &record, bool debug, DataSampleText &out)
             const float code = codes[size_t(c)];
             const QString text = isUnitSwitch(code) && !debug ? QStringLiteral("-----")
                                                                 : ReadingToText(code, decimals[size_t(c)]);
-            line << out.unitSeparator() + text;
+            // In the unit layout the word stands in the unit column.
+            if (out.unitCells())
+                line << QString();
+            line << text;
         }
         out.line(line);
     }
@@ -240,7 +250,7 @@ void ExportAlarmTrend(const clsAlarm &record, DataSampleText &out)
         QStringList line = cells.row(i + 1, record.DateTimes(i));
         const qint16 lowFlags = record.LoFlag(i);
         for (int c = 0; c < kChannels; ++c)
-            line << cells.cell(c, record.Value(c, i), lowFlags);
+            cells.add(line, c, record.Value(c, i), lowFlags);
         out.line(line);
     }
 }

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/CsvCell.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "mainwindow/frmMain.h"
@@ -135,7 +136,7 @@ bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c)
                     cells << grid.textMatrix(r, c);
-                if (!ExportFile::WriteText(file, cells.join(u',') + QStringLiteral("\r\n")))
+                if (!ExportFile::WriteText(file, CsvLine(cells, QStringLiteral(",")) + QStringLiteral("\r\n")))
                     return false;
             }
             return true;

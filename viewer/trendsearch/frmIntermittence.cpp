@@ -29,6 +29,7 @@
 #include "viewer/DataTableContext.h"
 #include "viewer/DataTables.h"
 #include "viewer/TrendGraphLoad.h"
+#include "viewer/TrendTables.h"
 #include "viewer/WaitCursor.h"
 
 namespace {
@@ -223,6 +224,14 @@ void frmIntermittence::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     Form_Resize();
+}
+
+void frmIntermittence::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // the table was filled before the window was laid out: only now is its view's height known
+    if (!vfgBrowse->isHidden() && m_selection->Types == clsAlarm::AlarmTypes)
+        CentreAlarmRow(*vfgBrowse);
 }
 
 void frmIntermittence::changeEvent(QEvent *event)

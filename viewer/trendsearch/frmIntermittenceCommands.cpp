@@ -121,7 +121,7 @@ bool frmIntermittence::printLog(QString *error)
 
 bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QString *)
 {
-    DataSampleText out(separator, ExportFilterIndex >= UnitCellsFilter ? separator : QString());
+    DataSampleText out(separator, ExportFilterIndex >= UnitCellsFilter);
     ExportAlarmTrend(m_selection->Alarm(), out);
     *text = out.takeText();
     return true;
@@ -130,8 +130,8 @@ bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QS
 bool frmIntermittence::exportToFile(QString *error)
 {
     if (optBrowse[1]->isChecked()) {
-        const QString path =
-            ExportFile::Choose(this, ExportFile::ProposedName(LastExportFile, QStringLiteral("bmp")), 5712, nullptr);
+        const QString path = ExportFile::Choose(this, ExportFile::ProposedName(LastExportFile, QStringLiteral("bmp")),
+                                                5712, &ExportFilterIndex);
         if (path.isEmpty() || !ExportFile::WriteGraphPicture(path, *tsmGraph, error))
             return false;
         LastExportFile = path;

@@ -38,7 +38,9 @@ QJsonObject snapshots(MemoryImage &image)
         for (int k = 0; k < 6; ++k)
             spec.readings[size_t(k)] = SnapReadingSpec{quint16(10 * (k + 1)), 0};
         image.write(0x30000 + 0x100 * page++, EncodeSnapShotPage(spec));
-        QJsonObject row{{QStringLiteral("Types"), types}, {QStringLiteral("LunchBreak"), mode}};
+        QJsonObject row{{QStringLiteral("Types"), types},
+                        {QStringLiteral("LunchBreak"), mode},
+                        {QStringLiteral("Dates"), spec.header.date.toIso()}};
         if (types == 13)
             row.insert(QStringLiteral("Mode"), mode == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
         expected << row;

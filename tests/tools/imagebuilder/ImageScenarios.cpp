@@ -11,12 +11,14 @@ QList<ImageScenario> AllImageScenarios()
     all << ImageScenario{QStringLiteral("download"), QStringLiteral("every kind a download imports, in one image"),
                          [](MemoryImage &image) {
                              return CombinedScenario(image, {QStringLiteral("interval-linear"), QStringLiteral("alarm-linear"),
-                                                             QStringLiteral("events"), QStringLiteral("histories")});
+                                                             QStringLiteral("events"), QStringLiteral("histories"),
+                                                             QStringLiteral("snapshots")});
                          }};
     all << ImageScenario{QStringLiteral("download-full"),
                          QStringLiteral("every kind a download imports, the trend areas full"), [](MemoryImage &image) {
                              return CombinedScenario(image, {QStringLiteral("interval-full"), QStringLiteral("alarm-full"),
-                                                             QStringLiteral("events"), QStringLiteral("histories")});
+                                                             QStringLiteral("events"), QStringLiteral("histories"),
+                                                             QStringLiteral("snapshots")});
                          }};
     return all;
 }

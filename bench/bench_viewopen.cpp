@@ -1,0 +1,77 @@
+// Times what the user waits for on "View Data": a stored interval trend of 54,000 points whose
+// readings change at every point, chosen in the browser and opened on the data viewer page until
+// the page with its table and its graph is painted. Prints the median of seven opens and the
+// process's peak memory.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "support/ChangingIntervalTrend.h"
+#include "support/MainWindowFolder.h"
+#include "support/ViewStoredLog.h"
+
+namespace {
+constexpr int kPoints = 54000;
+constexpr int kRuns = 7;
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    SetResLanguage(ResLanguage::English);
+    Dialogs::setScripted(true);
+    QTemporaryDir dir;
+    std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(dir.path());
+    if (!w) {
+        std::fprintf(stderr, "cannot make the main window\n");
+        return 1;
+    }
+    w->resize(1600, 1000);
+    QString names;
+    VbDate start;
+    if (!storeChangingIntervalTrend(gStartFolder, kPoints, w->CurrentInstrument(), names, start))
+        return 1;
+    auto *browser = w->findChild<LogBrowser *>();
+    std::vector<double> opens;
+    int samples = 0, rows = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        // the graph view, so that the table is filled and the graph is drawn on the screen
+        w->optBrowse[1]->setChecked(true);
+        QElapsedTimer t;
+        t.start();
+        const QString why = TestSupport::viewStoredLog(*w, *browser, 1);
+        app.processEvents();
+        opens.push_back(t.nsecsElapsed() / 1e6);
+        if (!why.isEmpty()) {
+            std::fprintf(stderr, "view: %s\n", qPrintable(why));
+            return 1;
+        }
+        samples = w->tsmGraph->SampleCount();
+        rows = w->vfgBrowse->rows();
+    }
+    std::sort(opens.begin(), opens.end());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("open an interval trend of %d points (graph %d samples, table %d rows) to a painted page: "
+                "%.0f ms (median of %d), peak memory %.0f MB\n",
+                kPoints, samples, rows, opens[opens.size() / 2], kRuns, usage.ru_maxrss / 1024.0);
+    w.reset();
+    Database::closeAll();
+    return 0;
+}

@@ -1,0 +1,40 @@
+#include "logs/trend/TrendPlotValue.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/LocaleNumbers.h"
+#include "core/Rounding.h"
+#include "core/ValueCodes.h"
+#include "logs/LogRecord.h"
+
+namespace TrendPlot {
+
+bool DualUnit(const LogChannel &c) { return c.Factor != -101.0f && c.Unit != c.Unit_l; }
+
+float Reading(float v, float ceiling, int decimals)
+{
+    if (!(v > -101))
+        return Gap;
+    if (v >= ceiling)
+        return ceiling;
+    return ParseSingle(ReadingToText(v, decimals));
+}
+
+std::optional<float> ChannelReading(float v, const LogChannel &c, Unit unit)
+{
+    if (!(v > -101))
+        return Gap;
+    if (!DualUnit(c))
+        return Reading(v, c.Full, v < c.Full_l ? c.Point_l : c.Point);
+    if (unit == Unit::Low)
+        return Reading(v, c.Full_l, c.Point_l);
+    if (c.Factor == 0.0f || c.Desit == 0.0f)
+        return std::nullopt;
+    const double steps = RoundHalfEven(double(float(v / c.Factor)) / c.Desit);
+    if (!(steps >= std::numeric_limits<qint16>::min() && steps <= std::numeric_limits<qint16>::max()))
+        return std::nullopt;
+    return Reading(float(qint16(steps)) * c.Desit, c.Full, c.Point);
+}
+
+}  // namespace TrendPlot

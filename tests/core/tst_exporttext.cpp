@@ -1,0 +1,107 @@
+// How exported text reaches other programs: cells quoted only where a spreadsheet needs it, the ANSI
+// code page of the interface language, and a failure's reason in that language.
+#include <QDir>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/AnsiCodePage.h"
+#include "core/CsvCell.h"
+#include "core/FileErrorText.h"
+#include "core/ResourceStrings.h"
+#include "core/ResourceTables.h"
+#include "support/CsvRead.h"
+
+class TestExportText : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SetResLanguage(ResLanguage::English); }
+
+    void cells_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("plain") << "," << "O'Brien 100%" << "O'Brien 100%";
+        QTest::newRow("empty") << "," << "" << "";
+        QTest::newRow("blanks kept") << "," << "  AB " << "  AB ";
+        QTest::newRow("separator") << "," << "CH4(30,0ppm)" << "\"CH4(30,0ppm)\"";
+        QTest::newRow("semicolon under comma") << "," << "O'Brien;100%" << "O'Brien;100%";
+        QTest::newRow("semicolon separator") << ";" << "O'Brien;100%" << "\"O'Brien;100%\"";
+        QTest::newRow("comma under semicolon") << ";" << "25,0 vol%" << "25,0 vol%";
+        QTest::newRow("quotes doubled") << "," << "O'Brien \"J\"" << "\"O'Brien \"\"J\"\"\"";
+        QTest::newRow("line feed") << "," << "SEP\n1" << "\"SEP\n1\"";
+        QTest::newRow("carriage return") << "\t" << "a\rb" << "\"a\rb\"";
+        QTest::newRow("tab separator") << "\t" << "a,b;c" << "a,b;c";
+        QTest::newRow("tab inside") << "\t" << "a\tb" << "\"a\tb\"";
+    }
+    void cells()
+    {
+        QFETCH(QString, separator);
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        QCOMPARE(CsvCell(text, separator), cell);
+        // A reader that knows the separator gets the text back as one cell.
+        const QList<QStringList> read = ReadCsv(CsvLine({text, QStringLiteral("x")}, separator), separator);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0], (QStringList{text, QStringLiteral("x")}));
+    }
+
+    void englishIsWindows1252()
+    {
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE(EncodeAnsi(QStringLiteral(u"25.0 \u00B0C \u20AC \u30C7")), QByteArray("25.0 \xB0" "C \x80 ?"));
+        QCOMPARE(DecodeAnsi(QByteArray("\xB0\x80")), QStringLiteral(u"\u00B0\u20AC"));
+    }
+
+    // Every Japanese text of the program survives code page 932, read by a converter apart from ours;
+    // a character the code page lacks is a single '?'.
+    void japaneseIsCodePage932()
+    {
+        SetResLanguage(ResLanguage::Japanese);
+        int checked = 0;
+        for (int i = 0; i < kResourceTableJaSize; ++i) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char *>(kResourceTableJa[i].text));
+            const QByteArray bytes = EncodeAnsi(text);
+            const std::optional<QString> back = DecodeCp932(bytes);
+            QVERIFY2(back, qPrintable(QString::number(kResourceTableJa[i].id)));
+            QCOMPARE(*back, text);
+            QCOMPARE(DecodeAnsi(bytes), text);
+            ++checked;
+        }
+        QVERIFY(checked > 500);
+        QCOMPARE(EncodeAnsi(QStringLiteral(u"\u540D\u524D")), QByteArray("\x96\xBC\x91\x4F"));
+        QCOMPARE(EncodeAnsi(QStringLiteral(u"A\u00E9\u20ACB\U0001F600C")), QByteArray("A??B?C"));
+    }
+
+    // "<file>: <reason>", the reason in the interface language.
+    void failureReasons_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder, English") << int(ResLanguage::English) << "no-such-folder/old.csv"
+                                                 << "old.csv: No such file or directory";
+        QTest::newRow("missing folder, Japanese") << int(ResLanguage::Japanese) << "no-such-folder/old.csv"
+                                                  << QString::fromUtf8(u8"old.csv: 指定されたパスが見つかりません。");
+        QTest::newRow("a folder there, English") << int(ResLanguage::English) << "folder.csv"
+                                                 << "folder.csv: Is a directory";
+        QTest::newRow("a folder there, Japanese") << int(ResLanguage::Japanese) << "folder.csv"
+                                                  << QString::fromUtf8(u8"folder.csv: 同じ名前のフォルダーがあります。");
+    }
+    void failureReasons()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
+        SetResLanguage(ResLanguage(language));
+        QSaveFile file(dir.filePath(name));
+        QVERIFY(!file.open(QIODevice::WriteOnly));
+        QCOMPARE(FileFailureText(file), reason);
+    }
+};
+
+QTEST_MAIN(TestExportText)
+#include "tst_exporttext.moc"

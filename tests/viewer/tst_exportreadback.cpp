@@ -1,0 +1,427 @@
+// Exports as another program reads them: the instrument simulator serves an image whose IDs hold
+// quotes, apostrophes, semicolons, commas and percent signs; the program downloads and stores it
+// (snapshots through its image import), opens every kind on the viewer page and exports it. Each file
+// is read back by a CSV reader with the file's own separator, in English with "," and under a
+// locale whose list separator is ";".
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/LogBrowser.h"
+#include "core/AnsiCodePage.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/trend/clsInterval.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "support/CsvRead.h"
+#include "support/SimulatorProcess.h"
+#include "viewer/DataViewer.h"
+
+namespace {
+// The image's IDs and the hostile ones the test puts in their place.
+const QList<QPair<QString, QString>> kHostileIds{
+    {"USER1", "O'Brien;100%"},
+    {"O'Brien \"J\"", "O'Brien \"J\";5%"},
+    {"STATION1", "Tank 'B',5%;x"},
+    {"ST-A", "ST;A,\"1\"%"},
+    {"Tank 'B'", "Tank 'B',5%;x"},
+};
+
+// A gas name with a comma and a quote.
+const QList<QPair<QString, QString>> kHostileGases{{"CH4", "C,H\"4"}};
+
+QByteArray hostile(QByteArray image)
+{
+    for (const auto &[from, to] : kHostileIds)
+        image.replace(TextField(from, 16), TextField(to, 16));
+    for (const auto &[from, to] : kHostileGases)
+        image.replace(TextField(from, 10), TextField(to, 10));
+    return image;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString latin1(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+// Kinds a download stores, and the snapshots; the unit layout where the kind offers it.
+struct Kind {
+    int types;
+    const char *name;
+    bool unitLayout;
+};
+const Kind kKinds[] = {{1, "interval trend", true}, {2, "alarm trend", true},     {3, "calibrations", false},
+                       {10, "bump tests", false},   {5, "alarm events", false},   {6, "trouble events", false},
+                       {7, "power events", false},  {14, "setting changes", false}, {11, "snapshots", false},
+                       {16, "benzene select", false}, {13, "leak checks", false}};
+}  // namespace
+
+class TestExportReadBack : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    SimulatorProcess m_sim;
+    std::unique_ptr<frmMain> w;
+    LogBrowser *b = nullptr;
+    DataViewer *v = nullptr;
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    bool open(int types)
+    {
+        QSqlQuery q(Database::connection(gDatabasePath));
+        if (!DbSelect(q, QStringLiteral("Select SeqNo, Model From Log_head Where Types = ? Order By SeqNo"), {types})
+            || !q.next())
+            return false;
+        BrowseDatasType &s = b->BrowseSelection();
+        s.Types = types;
+        s.SeqNo = q.value(0).toInt();
+        s.setModelName(q.value(1).toString());
+        w->optBrowse[0]->setChecked(true);
+        QString error;
+        return v->OpenDataView(&error) || (qWarning() << types << error, false);
+    }
+
+    QByteArray exported(int filter, const QString &name = QStringLiteral("out.csv"))
+    {
+        const QString path = file(name);
+        QFile::remove(path);
+        Dialogs::queueAnswer(QVariantList{path, filter});
+        w->cmdBrowse[2]->click();
+        return fileBytes(path);
+    }
+
+    QString copied()
+    {
+        QGuiApplication::clipboard()->clear();
+        w->cmdBrowse[1]->click();
+        return QGuiApplication::clipboard()->text();
+    }
+
+    QList<Dialogs::Shown> shown(const QString &kind) const
+    {
+        QList<Dialogs::Shown> out;
+        for (const Dialogs::Shown &s : Dialogs::shown())
+            if (s.kind == kind)
+                out << s;
+        return out;
+    }
+
+    // Every table of an export keeps its heading's number of cells: the property rows two, the
+    // channel table and the data table those of their heading line (in the unit layout a data row has
+    // one cell more: its last unit has no heading cell). The heading after an empty line starts a table.
+    static void checkShape(const QList<QStringList> &records, bool unitLayout)
+    {
+        QVERIFY(records.size() > 3);
+        QCOMPARE(records[0].size(), 1);
+        qsizetype expected = 2;
+        bool dataTable = false;
+        bool heading = false;
+        for (qsizetype i = 1; i < records.size(); ++i) {
+            const QStringList &r = records[i];
+            if (r.isEmpty()) {
+                heading = true;
+                continue;
+            }
+            if (heading || r[0] == GetResText(5750)) {
+                expected = r.size();
+                dataTable = r[0] == GetResText(5620);
+                heading = false;
+                continue;
+            }
+            QVERIFY2(r.size() == expected + (dataTable && unitLayout ? 1 : 0),
+                     qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(r.join(u'|'))));
+        }
+    }
+
+    // The rows of the export that name a property: label, value.
+    static QString property(const QList<QStringList> &records, int label)
+    {
+        for (const QStringList &r : records)
+            if (r.size() == 2 && r[0] == GetResText(label))
+                return r[1];
+        return QStringLiteral("<none>");
+    }
+
+    // The kind's IDs as the program stored them.
+    QStringList storedIds(int types)
+    {
+        QSqlQuery q(Database::connection(gDatabasePath));
+        if (!DbSelect(q, QStringLiteral("Select UserID, StationID From Log_head Where SeqNo = ?"),
+                      {b->BrowseSelection().SeqNo})
+            || !q.next())
+            return {};
+        Q_UNUSED(types);
+        return {q.value(0).toString(), q.value(1).toString()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+        QVERIFY(m_dir.isValid());
+        MemoryImage image;
+        CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
+        QFile dat(file(QStringLiteral("image.dat")));
+        QVERIFY(dat.open(QIODevice::WriteOnly));
+        dat.write(hostile(image.bytes()));
+        dat.close();
+        QVERIFY(m_sim.start({QStringLiteral("--image"), dat.fileName()}));
+        qputenv("QM7T_PORT", m_sim.ptyPath().toLocal8Bit());
+        QDir::setCurrent(m_dir.path());
+        w = std::make_unique<frmMain>();
+        QVERIFY(w->Form_Load());
+        w->show();
+        b = w->findChild<LogBrowser *>();
+        v = w->findChild<DataViewer *>();
+        QVERIFY(b && v);
+        QTRY_VERIFY_WITH_TIMEOUT(w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(w->cmdDown[0], Qt::LeftButton);
+        QString error;
+        QVERIFY2(ImportSnapShots(dat.fileName(), QStringLiteral("QM-7T"), &w->CurrentInstrument(), &error),
+                 qPrintable(error));
+        w->ShowPage(3);
+    }
+
+    void init()
+    {
+        Dialogs::clearShown();
+        Dialogs::clearAnswers();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        SetResLanguage(ResLanguage::English);
+    }
+
+    void cleanupTestCase()
+    {
+        w.reset();
+        Database::closeAll();
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void everyKindReadsBack_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<bool>("unitLayout");
+        QTest::addColumn<QString>("locale");
+        for (const Kind &k : kKinds)
+            for (const char *locale : {"en_US", "de_DE"})
+                QTest::addRow("%s, %s", k.name, locale) << k.types << k.unitLayout << QString::fromLatin1(locale);
+    }
+    void everyKindReadsBack()
+    {
+        QFETCH(int, types);
+        QFETCH(bool, unitLayout);
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QString separator = locale == QLatin1String("de_DE") ? QStringLiteral(";") : QStringLiteral(",");
+        QCOMPARE(ListSeparator(), separator);
+        QVERIFY(open(types));
+
+        const QList<QStringList> file = ReadCsv(latin1(exported(0)), separator);
+        checkShape(file, false);
+        // The same cells as the copy, which separates by TAB (a character outside the code page, the
+        // star of a setting's label, is a '?' in the file).
+        QList<QStringList> copy = ReadCsv(latin1(EncodeAnsi(copied())), QStringLiteral("\t"));
+        if (types != 1)
+            copy << QStringList();  // a text written whole gets one more line end
+        QCOMPARE(file, copy);
+
+        // The IDs come back as stored, hostile as they are.
+        const QStringList ids = storedIds(types);
+        QCOMPARE(ids.size(), 2);
+        // (Power events keep the instrument's blank IDs; setting changes take the instrument's own.)
+        QVERIFY2(ids.join(QString()).contains(u'%') || types == 7 || types == 14, qPrintable(ids.join(u'|')));
+        if (types == 11 || types == 16 || types == 13) {
+            const QStringList &row = file[6];
+            QCOMPARE(row[0], QStringLiteral("1"));
+            QCOMPARE(row[1], ids[0]);
+            QCOMPARE(row[2], ids[1]);
+        } else {
+            QCOMPARE(property(file, 5610), ids[0]);
+            QCOMPARE(property(file, 5609), ids[1]);
+        }
+        if (types == 14) {
+            // Setting changes repeat the viewer's table cell for cell, line breaks kept.
+            const QmGrid &table = *w->vfgBrowse;
+            for (int r = 0; r < table.rows(); ++r)
+                for (int c = 0; c < 4; ++c)
+                    QCOMPARE(file[6 + r][c], latin1(EncodeAnsi(table.textMatrix(r, c))));
+        }
+        if (unitLayout) {
+            checkShape(ReadCsv(latin1(exported(3)), separator), true);
+            QList<QStringList> copy = ReadCsv(latin1(EncodeAnsi(copied())), QStringLiteral("\t"));  // unit layout too
+            if (types != 1)
+                copy << QStringList();
+            QCOMPARE(ReadCsv(latin1(exported(3)), separator), copy);
+        }
+    }
+
+    // A Japanese export is in code page 932: read by the C library's converter, its labels are the
+    // Japanese texts and its values those stored.
+    void japaneseExport()
+    {
+        QVERIFY(open(2));
+        SetResLanguage(ResLanguage::Japanese);
+        QVERIFY(GetResText(5604).at(0).unicode() > 0x3000);
+        const std::optional<QString> text = DecodeCp932(exported(0));
+        QVERIFY(text);
+        const QList<QStringList> records = ReadCsv(*text, QStringLiteral(","));
+        checkShape(records, false);
+        QCOMPARE(records[0], QStringList{QStringLiteral("QM-7T Data Sample (Alarm Trend)")});
+        QCOMPARE(records[1], (QStringList{GetResText(5604), GetResText(5605)}));
+        QCOMPARE(records[9][0], GetResText(5750));
+        QCOMPARE(property(records, 5610), storedIds(2)[0]);
+        QCOMPARE(property(records, 5609), storedIds(2)[1]);
+    }
+
+    // One question before a file is replaced: the program's own, the save dialog does not ask. The
+    // time summary's dialog asks itself instead.
+    void oneQuestionBeforeReplacing()
+    {
+        QVERIFY(open(5));
+        const QString path = file(QStringLiteral("same.csv"));
+        const QByteArray first = exported(0, QStringLiteral("same.csv"));
+        QVERIFY(!first.isEmpty());
+        QVERIFY(!shown(QStringLiteral("save")).first().dialogAsksOverwrite);
+        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\r\n") == 5);
+        old.close();
+
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(QVariantList{path, 0});
+        Dialogs::queueAnswer(int(Dialogs::No));
+        w->cmdBrowse[2]->click();
+        QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
+        QCOMPARE(shown(QStringLiteral("save")).size(), 1);
+        QVERIFY(!shown(QStringLiteral("save")).first().dialogAsksOverwrite);
+        const QList<Dialogs::Shown> asked = shown(QStringLiteral("message"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text, GetResText(5307));
+        QCOMPARE(asked[0].title, GetResText(5308));
+        Dialogs::queueAnswer(QVariantList{path, 0});
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        w->cmdBrowse[2]->click();
+        QCOMPARE(fileBytes(path), first);
+
+        Dialogs::clearShown();
+        w->cmdInst_Click(6);
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        QCOMPARE(shown(QStringLiteral("save")).size(), 1);
+        QVERIFY(shown(QStringLiteral("save")).first().dialogAsksOverwrite);
+        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        w->ShowPage(3);
+    }
+
+    // The time summary's file: ten cells a line, as the page shows them, a gas name with a comma
+    // and a quote included.
+    void timeSummaryReadsBack()
+    {
+        w->cmdInst_Click(6);
+        const QmGrid &grid = *w->vfgTimeSummary;
+        QVERIFY(grid.rows() > 5);
+        bool hostileSeen = false;
+        for (int r = 0; r < grid.rows(); ++r)
+            hostileSeen = hostileSeen || grid.textMatrix(r, 4).contains(QStringLiteral("C,H\"4"));
+        QVERIFY(hostileSeen);
+        const QString path = file(QStringLiteral("Time.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        const QList<QStringList> records = ReadCsv(latin1(fileBytes(path)), QStringLiteral(","));
+        QCOMPARE(records.size(), grid.rows());
+        for (int r = 0; r < grid.rows(); ++r) {
+            QCOMPARE(records[r].size(), 10);
+            for (int c = 0; c < 10; ++c)
+                QCOMPARE(records[r][c], grid.textMatrix(r, c));
+        }
+        w->ShowPage(3);
+    }
+
+    // The debug box "Raw Data": while ticked, opening a trend writes its raw-data file, whose values
+    // with a decimal comma stay one cell each.
+    void rawDataBox()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QVERIFY(open(1));
+        const QString raw =
+            QDir(gStartFolder).filePath(b->BrowseSelection().Interval().GasBaseInfo(0).toString() + QStringLiteral(".csv"));
+        QVERIFY(!QFile::exists(raw));
+        w->chkRawData->setChecked(true);
+        QVERIFY(gExportRawData);
+        QVERIFY(open(1));
+        const QList<QStringList> records = ReadCsv(latin1(fileBytes(raw)), QStringLiteral(","));
+        QCOMPARE(records.size(), b->BrowseSelection().Interval().DataCount() + b->BrowseSelection().Interval().EventCount());
+        bool decimalComma = false;
+        for (const QStringList &r : records) {
+            QCOMPARE(r.size(), 7);
+            decimalComma = decimalComma || r[2].contains(u',');
+        }
+        QVERIFY(decimalComma);
+        QVERIFY(QFile::remove(raw));
+        w->chkRawData->setChecked(false);
+        QVERIFY(!gExportRawData);
+        QVERIFY(open(1));
+        QVERIFY(!QFile::exists(raw));
+    }
+
+    // The graph's bitmap: its save dialog proposes its one filter, which then counts as the last one
+    // chosen; a failed export names the file and the system's reason in the interface language.
+    void bitmapExport()
+    {
+        QVERIFY(open(1));
+        exported(3);
+        QCOMPARE(v->ExportFilterIndex, 3);
+        w->optBrowse[1]->click();
+        QVERIFY(!v->TextView());
+        const QByteArray bitmap = exported(0, QStringLiteral("graph.bmp"));
+        QVERIFY(bitmap.startsWith("BM"));
+        const Dialogs::Shown save = shown(QStringLiteral("save")).last();
+        QCOMPARE(save.text, QStringLiteral("Bitmap bmp (*.bmp)"));
+        QVERIFY(save.dir.endsWith(QStringLiteral("out.bmp")));
+        QCOMPARE(v->ExportFilterIndex, 0);
+        w->optBrowse[0]->click();
+        const QList<QStringList> copy = ReadCsv(copied(), QStringLiteral("\t"));
+        QCOMPARE(copy.last().size(), 8);  // no unit cells
+
+        w->optBrowse[1]->click();
+        SetResLanguage(ResLanguage::Japanese);
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.bmp")));
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(QVariantList{file(QStringLiteral("folder.bmp")), 0});
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        w->cmdBrowse[2]->click();
+        const QList<Dialogs::Shown> messages = shown(QStringLiteral("message"));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.last().text, QString::fromUtf8(u8"folder.bmp: 同じ名前のフォルダーがあります。"));
+        w->optBrowse[0]->click();
+    }
+};
+
+QTEST_MAIN(TestExportReadBack)
+#include "tst_exportreadback.moc"

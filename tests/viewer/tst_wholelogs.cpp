@@ -1,0 +1,306 @@
+// Stored logs on the data viewer page, shown whole and right: a long interval trend in the graph, a
+// long calibration history, a setting-change log with unreadable images, channels under a blank
+// first name, value codes on a channel whose full scale is a value code, and times that a local
+// clock skips.
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "browser/BrowseDatasType.h"
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "graph/GraphPicture.h"
+#include "graph/uclTsmGraph.h"
+#include "logs/LogValue.h"
+#include "logs/events/clsAlarmEvents.h"
+#include "logs/events/clsSettingEvents.h"
+#include "logs/history/clsHistorys.h"
+#include "logs/trend/clsIntervals.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "print/TrendPrintGraph.h"
+#include "print/frmPrint.h"
+#include "support/ChangingIntervalTrend.h"
+#include "support/DatabaseQueries.h"
+#include "support/ImageLogs.h"
+#include "support/MainWindowFolder.h"
+#include "support/ViewStoredLog.h"
+#include "viewer/DataViewer.h"
+
+namespace {
+constexpr float kGap = -0.01f;
+
+// The graph's read-out time of a sample.
+QString readoutTime(const VbDate &d)
+{
+    return QStringLiteral("[%1]").arg(d.toDateTime().toString(QStringLiteral("MM/dd HH:mm:ss")));
+}
+}  // namespace
+
+class TestWholeLogs : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<frmMain> w;
+    LogBrowser *b = nullptr;
+
+    uclTsmGraph &graph() { return *w->tsmGraph; }
+    QmGrid &table() { return *w->vfgBrowse; }
+
+    qint32 firstLog(int types)
+    {
+        return TestSupport::dbScalar(QStringLiteral("Select Min(SeqNo) From Log_head Where Types = ?"), {types}).toInt();
+    }
+
+    void view(int types, bool asGraph)
+    {
+        w->optBrowse[asGraph ? 1 : 0]->setChecked(true);
+        const QString why = TestSupport::viewStoredLog(*w, *b, types, firstLog(types));
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text));
+    }
+
+    // An interval trend of points readings that change at every point, ten seconds apart.
+    VbDate storeTrend(int points)
+    {
+        QString names;
+        VbDate start;
+        if (!storeChangingIntervalTrend(gStartFolder, points, w->CurrentInstrument(), names, start))
+            return VbDate();
+        return start;
+    }
+
+    template <class Collection>
+    void storeScenario(const char *scenario)
+    {
+        MemoryImage image;
+        FindImageScenario(QString::fromLatin1(scenario))->build(image);
+        const QString path = QDir(gStartFolder).filePath(QStringLiteral("QM7T.DAT"));
+        QVERIFY(image.save(path));
+        const QString why = TestSupport::storeImageLogs<Collection>(path, &w->CurrentInstrument());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+
+    QStringList column(int col)
+    {
+        QStringList out;
+        for (int r = 1; r < table().rows(); ++r)
+            out << table().textMatrix(r, col);
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // a zone whose clocks skip 02:00 to 03:00 on 2024-03-31
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        SetResLanguage(ResLanguage::English);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        b = w->findChild<LogBrowser *>();
+        QVERIFY(b);
+        Dialogs::clearShown();
+    }
+
+    void cleanup()
+    {
+        w.reset();
+        Database::closeAll();
+    }
+
+    // Every sample of a long trend is in the graph: titles, time axis, zoom list, scrolling and the
+    // cursor all reach its last sample.
+    void aLongTrendIsDrawnWhole()
+    {
+        constexpr int kPoints = 54000;
+        const VbDate start = storeTrend(kPoints);
+        QVERIFY(start != VbDate());
+        view(clsInterval::IntervalTypes, true);
+        const VbDate last = start.addSeconds(10 * (kPoints - 1));
+
+        uclTsmGraph &g = graph();
+        QCOMPARE(g.SampleCount(), kPoints);
+        QCOMPARE(g.valueX(kPoints - 1), last);
+        QCOMPARE(g.valueY(0, kPoints - 1), float((kPoints - 1) % 100));
+        QVERIFY(g.TitleBottom().endsWith(FormatMediumDateTime(last)));
+        QCOMPARE(g.MaxX(), float(10 * (kPoints - 1)));
+        QStringList zooms;
+        for (int i = 0; i < w->cmbBrowse->count(); ++i)
+            zooms << w->cmbBrowse->itemText(i);
+        QCOMPARE(zooms, (QStringList{"1", "3", "5", "10", "20", "30", "50"}));
+
+        w->cmbBrowse->setCurrentIndex(zooms.indexOf("20"));
+        emit w->cmbBrowse->activated(w->cmbBrowse->currentIndex());
+        QCOMPARE(g.Zoom(), qint16(20));
+        QCOMPARE(g.MaxX(), float(10 * (kPoints / 20 - 1)));
+        QScrollBar *bar = g.findChild<QScrollBar *>(QStringLiteral("hslWidth"));
+        bar->setValue(bar->maximum());
+        QCOMPARE(g.MaxX(), float(10 * (kPoints - 1)));
+        GraphPicture *picture = g.Picture();
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() - 2, picture->height() / 2));
+        QCOMPARE(g.CursorPos(), float(kPoints - 1));
+        QVERIFY(g.findChild<QLabel *>(QStringLiteral("lblMsg"))->text().startsWith(readoutTime(last)));
+    }
+
+    // Each channel keeps its own series when the first channel has no name, on screen and on paper.
+    void aBlankFirstNameShiftsNoChannel()
+    {
+        QVERIFY(storeTrend(40) != VbDate());
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Name = '' Where Types = 1")));
+        view(clsInterval::IntervalTypes, true);
+        uclTsmGraph &g = graph();
+        const clsInterval &r = b->BrowseSelection().Interval();
+        QCOMPARE(g.SampleDataCount(), 6);
+        QCOMPARE(g.ValueName(0), QString());
+        for (int c = 1; c < 5; ++c) {
+            QCOMPARE(g.ValueName(c), r.channel(c).Name);
+            QCOMPARE(g.ValueColor(c), QmGrid::vbColor(gGraphColors[size_t(c)]));
+        }
+        QCOMPARE(g.valueY(1, 3), 20.9f);  // channel 2 reads 20.9 at points 0, 3, 6, ...
+        QCOMPARE(g.valueY(0, 3), 3.0f);
+
+        frmPrint p;
+        p.DataType = frmPrint::IntervalTrend;
+        p.IntervalData = &b->BrowseSelection().Interval();
+        LoadTrendPrintGraph(p);
+        QCOMPARE(p.tsmPrint->ValueName(1), r.channel(1).Name);
+        QCOMPARE(p.tsmPrint->valueY(1, 3), 20.9f);
+    }
+
+    // A channel whose full scale is the no-data code draws its no-data readings as gaps, on screen
+    // as on paper.
+    void noDataIsAGapWhateverTheFullScale()
+    {
+        QVERIFY(storeTrend(30) != VbDate());
+        // channel 4 reads -101 throughout
+        QVERIFY(TestSupport::dbExec(
+            QStringLiteral("Update Log_head Set Gas4Full = -101, Gas4Enable = 1, Gas4Name = 'X' Where Types = 1")));
+        view(clsInterval::IntervalTypes, true);
+        frmPrint p;
+        p.DataType = frmPrint::IntervalTrend;
+        p.IntervalData = &b->BrowseSelection().Interval();
+        LoadTrendPrintGraph(p);
+        QCOMPARE(graph().SampleCount(), p.tsmPrint->SampleCount());
+        for (int i = 0; i < graph().SampleCount(); ++i) {
+            QCOMPARE(graph().valueY(3, i), kGap);
+            QCOMPARE(p.tsmPrint->valueY(3, i), kGap);
+        }
+        QCOMPARE(graph().MaxY(3), p.tsmPrint->MaxY(3));
+    }
+
+    // A calibration history longer than the instrument keeps is listed whole.
+    void aLongHistoryIsListedWhole()
+    {
+        storeScenario<clsHistorys>("histories");
+        const qint32 head = firstLog(clsHistory::CalibrationTypes);
+        const int stored = TestSupport::dbScalar(QStringLiteral("Select Count(*) From cHistory Where RelNo = ?"), {head}).toInt();
+        QVERIFY(stored > 0);
+        const qint32 model = TestSupport::dbScalar(QStringLiteral("Select Min(SeqNo) From cHistory Where RelNo = ?"), {head}).toInt();
+        constexpr int kEntries = 406;
+        for (int k = stored; k < kEntries; ++k) {
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Create Temp Table copy As Select * From cHistory Where SeqNo = ?"), {model}));
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Update copy Set SeqNo = ?, Dates = ?"),
+                                        {100000 + k, DbDate(VbDate::fromParts(2020, 1, 1).addDays(k))}));
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Insert Into cHistory Select * From copy")));
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Drop Table copy")));
+        }
+        view(clsHistory::CalibrationTypes, false);
+        QCOMPARE(table().rows(), 1 + 3 * kEntries);
+        QCOMPARE(table().textMatrix(1 + 3 * (kEntries - 1), 0), QString::number(kEntries));
+    }
+
+    // Images that cannot be compared are named in a row of their own; every other change is listed,
+    // an image of another length compared over the common length.
+    void unreadableSettingImagesHideNoChange()
+    {
+        storeScenario<clsSettingEvents>("events");
+        const qint32 head = firstLog(14);
+        QVERIFY(head > 0);
+        const qint32 first = TestSupport::dbScalar(QStringLiteral("Select Min(SeqNo) From Setting_Event Where RelNo = ?"),
+                                                   {head}).toInt();
+        const VbDate t1 = DbToDate(TestSupport::dbScalar(QStringLiteral("Select ChangeDate From Setting_Event Where SeqNo = ?"), {first}));
+        const auto image = [](char comb, char subcomb) {
+            QByteArray bytes(248, '\0');
+            bytes[0] = comb;
+            bytes[1] = subcomb;
+            return QString::fromLatin1(bytes.toHex().toUpper());
+        };
+        // the stored change sets COMB 2; then an image that is no image, a short one, a later one
+        const QString later[] = {QStringLiteral("NOT HEX"), image(2, 3).left(400), image(5, 3)};
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Create Temp Table copy As Select * From Setting_Event Where SeqNo = ?"), {first}));
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Update copy Set SeqNo = ?, ChangeDate = ?, SettingData = ?"),
+                                        {first + 1000 + k, DbDate(t1.addDays(k + 1)), later[k]}));
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Insert Into Setting_Event Select * From copy")));
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Drop Table copy")));
+        }
+        // opened as the browser opens it (this log is not filed under the browser's folders)
+        BrowseDatasType &selection = b->BrowseSelection();
+        selection.Types = 14;
+        selection.SeqNo = head;
+        selection.setModelName(TestSupport::dbScalar(QStringLiteral("Select Model From Log_head Where SeqNo = ?"), {head}).toString());
+        w->optBrowse[0]->setChecked(true);
+        QString error;
+        QVERIFY2(w->findChild<DataViewer *>()->OpenDataView(&error), qPrintable(error));
+        const GeneralDateFormat dates;
+        // newest first; the first image, compared with unwritten memory, changes every setting
+        QVERIFY(table().rows() > 5);
+        QCOMPARE(column(1).mid(0, 4), (QStringList{dates.general(t1.addDays(3)), dates.general(t1.addDays(2)),
+                                                   dates.general(t1.addDays(1)), dates.general(t1)}));
+        QCOMPARE(column(2).mid(0, 4), (QStringList{u"★ gas1 COMB"_qs, u"gas1 SUBCOMB"_qs,
+                                                   u"A stored setting image cannot be read."_qs, u"★ gas1 COMB"_qs}));
+        QCOMPARE(column(3).mid(0, 4), (QStringList{"5", "3", "", "2"}));
+    }
+
+    // Stored times are the instrument's wall-clock times, also where the local clock skips them.
+    void wallClockTimesAreKept_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("stored") << "2024-03-31 02:30:00";
+        QTest::newRow("slashes") << "2024/03/31 02:30:00";
+        QTest::newRow("short") << "2024/3/31 2:30:0";
+    }
+    void wallClockTimesAreKept()
+    {
+        QFETCH(QString, text);
+        const VbDate expected = VbDate::fromParts(2024, 3, 31, 2, 30, 0);
+        VbDate read;
+        QVERIFY(LogValue(text).toDateValue(read));
+        QCOMPARE(read, expected);
+        if (text.contains(u'-'))
+            QCOMPARE(DbToDate(text), expected);
+    }
+
+    void aSkippedTimeIsShownInTheTables()
+    {
+        storeScenario<clsAlarmEvents>("events");
+        const qint32 head = firstLog(5);
+        QVERIFY(head > 0);
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Alarm_Event Set Dates = '2024-03-31 02:30:00' Where SeqNo = "
+                                                   "(Select Max(SeqNo) From Alarm_Event Where RelNo = ?)"),
+                                    {head}));
+        view(5, false);
+        QVERIFY(column(1).contains(GeneralDateFormat().general(VbDate::fromParts(2024, 3, 31, 2, 30, 0))));
+    }
+};
+
+QTEST_MAIN(TestWholeLogs)
+#include "tst_wholelogs.moc"
