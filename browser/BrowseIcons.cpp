@@ -1,6 +1,8 @@
 #include "browser/BrowseIcons.h"
 
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QStyle>
 
 namespace {
@@ -16,10 +18,29 @@ QStyle::StandardPixmap pixmapOf(const QString &image)
         return QStyle::SP_FileDialogDetailedView;
     return QStyle::SP_FileIcon;
 }
+// Kept by the application, so that no picture outlives it.
+class IconCache : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QIcon> icons;
+};
+
+QHash<QString, QIcon> &madeIcons()
+{
+    static QPointer<IconCache> cache;
+    if (!cache)
+        cache = new IconCache(QCoreApplication::instance());
+    return cache->icons;
+}
 }  // namespace
 
 QIcon BrowseIcon(const QString &image, const QString &selectedImage)
 {
+    // Made once for each pair: a list of thousands of logs shares one icon.
+    QHash<QString, QIcon> &made = madeIcons();
+    const QString key = image + QLatin1Char('\n') + selectedImage;
+    if (const auto it = made.constFind(key); it != made.constEnd())
+        return it.value();
     QStyle *style = QApplication::style();
     QIcon icon = style->standardIcon(pixmapOf(image));
     if (!selectedImage.isEmpty() && selectedImage != image) {
@@ -27,5 +48,6 @@ QIcon BrowseIcon(const QString &image, const QString &selectedImage)
         for (const QSize &size : selected.availableSizes())
             icon.addPixmap(selected.pixmap(size), QIcon::Selected);
     }
+    made.insert(key, icon);
     return icon;
 }

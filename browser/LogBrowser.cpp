@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenu>
@@ -47,6 +48,14 @@ void LogBrowser::connectControls()
     OnMouseDown(list->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { lvwLog_MouseDown(button, pos); });
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tvwLog_NodeClick(node); });
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *row) { lvwLog_ItemClick(row); });
+    // The arrow keys, Home, End and the page keys move the pane and the selection as a click does.
+    list->installEventFilter(this);
+    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *row) {
+        if (m_keyDown && row) {
+            LastClickedKey = RowKey(row);
+            lvwLog_ItemClick(row);
+        }
+    });
     connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLog_DblClick(); });
     list->header()->setSectionsClickable(true);
     connect(list->header(), &QHeaderView::sectionClicked, this, [this] { lvwLog_ColumnClick(); });
@@ -58,6 +67,15 @@ void LogBrowser::connectControls()
         if (mnuDelete_Click)
             mnuDelete_Click();
     });
+}
+
+bool LogBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        m_keyDown = true;
+    else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
+        m_keyDown = false;
+    return QObject::eventFilter(watched, event);
 }
 
 clsInstrument &LogBrowser::LogInstrument()

@@ -13,6 +13,7 @@
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
+struct LogTreeRow;
 class clsInstrument;
 class frmMain;
 
@@ -85,10 +86,14 @@ public:
     std::function<void()> mnuDelete_Click;
     std::function<bool()> OpenDataView;
 
+protected:
+    // Tells the list's moves by the keyboard from those of the mouse and of the fills.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void connectControls();
-    // Adds the subtree below a group node; false with the reason when a query fails.
-    bool expandLogNode(QTreeWidgetItem *node, const QString &model, QString *error);
+    // Adds the subtree below a group node from the stored rows below it.
+    void expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &rows);
     void fillFolderRows(QTreeWidgetItem *node);
     void fillLogRows(const QString &key, const QString &model);
     void showEmptyFolder();
@@ -104,6 +109,7 @@ private:
     QHash<QString, QTreeWidgetItem *> m_nodes;
     QTreeWidgetItem *m_dropHighlight = nullptr;
     bool m_listSorted = false;
+    bool m_keyDown = false;  // a key is being handled by the list
     std::unique_ptr<clsInstrument> m_logInstrument;
 };
 

@@ -69,9 +69,10 @@ QString rowImage(QChar folder, int sampling)
     }
 }
 
-QTreeWidgetItem *addRow(QTreeWidget *list, const QString &key, const QString &image, const QString &smallImage)
+// A row not yet in the list: filled first and added with the others, it tells the view once.
+QTreeWidgetItem *makeRow(const QString &key, const QString &image, const QString &smallImage)
 {
-    auto *row = new QTreeWidgetItem(list);
+    auto *row = new QTreeWidgetItem;
     row->setData(0, LogBrowser::KeyRole, key);
     row->setData(0, LogBrowser::ImageRole, smallImage);
     row->setIcon(0, BrowseIcon(smallImage, image));
@@ -130,7 +131,8 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
         const QTreeWidgetItem *child = node->child(i);
         const QString childKey = child->data(0, KeyRole).toString();
         const QString letter = KeyKind(childKey);
-        QTreeWidgetItem *row = addRow(list, childKey, QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
+        QTreeWidgetItem *row = makeRow(childKey, QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
+        list->addTopLevelItem(row);
         QString header;
         QString text;
         if (const BrowseKind *kind = KindOfFolderLetter(letter)) {
@@ -170,14 +172,17 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     // A failing condition or query lists no rows: the folder sheet then shows.
     LogCondition condition;
     QSqlQuery q(Database::connection(gDatabasePath));
+    // Snapshots by date, so that those of one power-on period come together and make one row.
     const bool read = NodeWhereText(key, condition)
-                      && SelectLogHead(q, QStringLiteral("*"), model, condition,
-                                       folder == u'Y' ? QStringLiteral("Dates") : QString());
+                      && SelectLogHead(q, QStringLiteral("SeqNo, Names, SerialNo, StationID, UserID, Dates, Sampling"),
+                                       model, condition,
+                                       snapshots ? QStringLiteral("Dates, SeqNo") : QString());
     if (!read || !q.next()) {
         showEmptyFolder();
         return;
     }
     list->setSortingEnabled(false);
+    QList<QTreeWidgetItem *> rows;
     VbDate lastWindow;  // the power-on time of the last snapshot window listed
     do {
         const int sampling = q.value(QStringLiteral("Sampling")).toInt();
@@ -200,11 +205,13 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         }
         const QString rowKey = QString::number(q.value(QStringLiteral("SeqNo")).toInt()) + QLatin1Char(' ')
                                + kind->itemLetter;
-        QTreeWidgetItem *row = addRow(list, rowKey, image, image);
+        QTreeWidgetItem *row = makeRow(rowKey, image, image);
         for (int c = 0; c < cells.size(); ++c)
             row->setText(c, cells.at(c));
         row->setData(0, TagRole, model);
+        rows << row;
     } while (q.next());
+    list->addTopLevelItems(rows);
 
     list->sortItems(0, Qt::AscendingOrder);
     list->header()->setSortIndicator(0, Qt::AscendingOrder);
@@ -223,7 +230,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
 // A folder that lists no log shows the folder sheet, and there is nothing to view or show.
 void LogBrowser::showEmptyFolder()
 {
-    w->vfgLog->clear();
+    ResetDetailPane(w->vfgLog);
     ShowFolderSheet(w->vfgLog);
     w->cmdDetail->setEnabled(false);
     w->cmdLogInst->setEnabled(false);

@@ -8,8 +8,6 @@
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"
-#include "core/ResourceStrings.h"
-#include "download/FillGridRow.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -41,18 +39,6 @@ void LogPreview::enableLogButtons(bool enabled)
     w->cmdLogInst->setEnabled(enabled);
 }
 
-void LogPreview::resetPane()
-{
-    QmGrid *g = grid();
-    // No size, merge or cell format of the previous preview survives.
-    g->setRows(0);
-    g->setMergeCells(QmGrid::MergeNever);
-    g->setCols(2);
-    g->setRows(2);
-    g->setColHidden(1, false);
-    FillGridRow(g, 0, 0, false, {GetResText(5105), GetResText(5106)});
-}
-
 bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QString *error)
 {
     enableLogButtons(true);
@@ -64,7 +50,7 @@ bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QStrin
 
     QmGrid *g = grid();
     g->setRedraw(false);
-    resetPane();
+    ResetDetailPane(g);
     QString why;
     bool shown = ok || fail(&why, QStringLiteral("%1: no stored log").arg(key));
     if (shown && kind && kind->types != kSensorHistoryTypes) {
@@ -74,7 +60,7 @@ bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QStrin
     if (shown)
         shown = dispatch(letter, key, model, &why);
     if (!shown)
-        resetPane();
+        ResetDetailPane(g);
     g->setRedraw(true);
     w->Form_Resize();
     return shown || fail(error, why);

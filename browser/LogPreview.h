@@ -47,7 +47,6 @@ public:
 private:
     QmGrid *grid() const;
     void enableLogButtons(bool enabled);
-    void resetPane();
     void showFolderSheet();
     bool dispatch(const QString &letter, const QString &key, const QString &model, QString *error);
     // The previews of the kinds this pane shows itself, each in a file of its own.

@@ -1,14 +1,19 @@
 // The browse tree: one root per stored model, the chosen group levels, month folders and the kind
 // folders below them, built at once from Log_head whenever stored data changed.
 #include <QCheckBox>
+#include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "browser/BrowseIcons.h"
 #include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
+#include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -20,6 +25,12 @@
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
 
+// One distinct combination of what the tree groups a model's logs by, the IDs as stored (Null kept).
+struct LogTreeRow {
+    std::array<QVariant, 4> ids;  // SerialNo, StationID, UserID, FolderID
+    qint32 types = 0;
+};
+
 namespace {
 
 // A group level below a model root: its letter, the Log_head column it groups by and the kind of
@@ -28,11 +39,13 @@ struct GroupLevel {
     QChar letter;
     const char *column;
     int blankKind;
+    int slot;  // its value's place in a LogTreeRow
 };
-constexpr GroupLevel kSerialLevel{kSerialLetter, "SerialNo", 2};
-constexpr GroupLevel kStationLevel{kStationLetter, "StationID", 1};
-constexpr GroupLevel kUserLevel{kUserLetter, "UserID", 0};
-constexpr GroupLevel kMonthLevel{kMonthLetter, "FolderID", 4};
+constexpr GroupLevel kSerialLevel{kSerialLetter, "SerialNo", 2, 0};
+constexpr GroupLevel kStationLevel{kStationLetter, "StationID", 1, 1};
+constexpr GroupLevel kUserLevel{kUserLetter, "UserID", 0, 2};
+constexpr GroupLevel kMonthLevel{kMonthLetter, "FolderID", 4, 3};
+
 
 // The level below a node of that letter ('#' for a model root), by the ticked grouping boxes;
 // nullptr below a month folder.
@@ -58,6 +71,61 @@ bool monthBefore(const QString &a, const QString &b)
         return std::make_tuple(month ? 0 : 1, month ? m.right(2) : QString(), month ? m.left(2) : m);
     };
     return order(a) < order(b);
+}
+
+// The model's rows, read at once: the tree is grouped from them in memory, where a query per node
+// would read Log_head again for each of thousands of nodes.
+bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    if (!SelectLogHead(q, QStringLiteral("SerialNo, StationID, UserID, FolderID, Types"), model, LogCondition(),
+                       QString(), error))
+        return false;
+    while (q.next()) {
+        LogTreeRow row;
+        for (int i = 0; i < 4; ++i)
+            row.ids[size_t(i)] = q.value(i);
+        row.types = q.value(4).toInt();
+        rows << row;
+    }
+    return QueryEndedWell(q, error);
+}
+
+// The children of a group: the level's stored values in the engine's text order (Null first, then
+// by their bytes), each shown once as its text; the rows below a child are those whose value equals
+// that text, as the child's condition (NodeWhereText) selects them.
+struct ChildGroups {
+    QStringList texts;
+    QHash<QString, QList<LogTreeRow>> rows;
+};
+
+ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
+{
+    QMap<QByteArray, QString> values;  // by their bytes; Null before every text
+    bool hasNull = false;
+    ChildGroups out;
+    for (const LogTreeRow &row : rows) {
+        const QVariant &v = row.ids[size_t(level.slot)];
+        if (v.isNull()) {
+            hasNull = true;
+            continue;
+        }
+        const QString text = v.toString();
+        values.insert(text.toUtf8(), text);
+        out.rows[text] << row;
+    }
+    const auto add = [&out, &level](const QString &value) {
+        const QString text = BlankIdText(value, level.blankKind);
+        if (!out.texts.contains(text))
+            out.texts << text;
+    };
+    if (hasNull)
+        add(QString());
+    for (const QString &value : std::as_const(values))
+        add(value);
+    if (&level == &kMonthLevel)
+        std::stable_sort(out.texts.begin(), out.texts.end(), monthBefore);
+    return out;
 }
 
 QString rootImage(const QString &model)
@@ -100,7 +168,10 @@ bool LogBrowser::BuildLogTree(QString *error)
             const QString image = rootImage(model);
             QTreeWidgetItem *root =
                 addNode(nullptr, QString::number(p - 1), kModelRootLetter, model, image, image);
-            ok = expandLogNode(root, model, error);
+            QList<LogTreeRow> rows;
+            ok = readLogTreeRows(model, rows, error);
+            if (ok)
+                expandLogNode(root, rows);
             root->setExpanded(true);
         }
         if (ok)
@@ -110,54 +181,35 @@ bool LogBrowser::BuildLogTree(QString *error)
     return ok;
 }
 
-bool LogBrowser::expandLogNode(QTreeWidgetItem *node, const QString &model, QString *error)
+void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &rows)
 {
     const QString key = node->data(0, KeyRole).toString();
     const QChar letter = KeyKind(key).at(0);
-    LogCondition condition;
-    if (letter != kModelRootLetter)
-        NodeWhereText(key, condition);
-    QSqlDatabase db = Database::connection(gDatabasePath);
-    QSqlQuery q(db);
     if (letter == kMonthLetter) {
         // One kind folder per kind stored below the month, in the folders' fixed order.
-        QList<qint32> stored;
-        if (!SelectLogHead(q, QStringLiteral("Types"), model, condition, QString(), error))
-            return false;
-        while (q.next())
-            stored << q.value(0).toInt();
         for (const BrowseKind &kind : BrowseKinds()) {
             const bool shown = gModelSwitch || (kind.types != 7 && kind.types != 14);
-            if (shown && stored.contains(kind.types))
+            const bool stored =
+                std::any_of(rows.begin(), rows.end(), [&kind](const LogTreeRow &r) { return r.types == kind.types; });
+            if (shown && stored)
                 addNode(node, KeyBase(key), kind.folderLetter, GetResText(kind.caption), QStringLiteral("CloseFolder"),
                         QStringLiteral("OpenFolder"));
         }
-        return true;
+        return;
     }
     if (!IsGroupLetter(QString(letter)))
-        return true;
+        return;
     const GroupLevel *level = levelBelow(letter, w->chkLog);
-    QStringList texts;
-    if (!SelectLogHead(q, QLatin1String(level->column), model, condition, QLatin1String(level->column), error))
-        return false;
-    while (q.next()) {
-        const QString text = BlankIdText(q.value(0).toString(), level->blankKind);
-        if (!texts.contains(text))
-            texts << text;
-    }
-    if (level == &kMonthLevel)
-        std::stable_sort(texts.begin(), texts.end(), monthBefore);
+    const ChildGroups groups = groupRows(rows, *level);
     // A root's groups count its model from 1; deeper groups add their text to the parent's.
     const QString base = letter == kModelRootLetter
                              ? QString::number(w->tvwLog->indexOfTopLevelItem(node) + 1) + QLatin1Char('.')
                              : KeyBase(key);
-    for (const QString &text : texts) {
+    for (const QString &text : groups.texts) {
         QTreeWidgetItem *child = addNode(node, base + text, level->letter, text, QStringLiteral("CloseFolder"),
                                          QStringLiteral("OpenFolder"));
-        if (!expandLogNode(child, model, error))
-            return false;
+        expandLogNode(child, groups.rows.value(text));
     }
-    return true;
 }
 
 QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QChar letter, const QString &text,

@@ -13,6 +13,16 @@
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 
+void ResetDetailPane(QmGrid *grid)
+{
+    grid->setRows(0);
+    grid->setMergeCells(QmGrid::MergeNever);
+    grid->setCols(2);
+    grid->setRows(2);
+    grid->setColHidden(1, false);
+    FillGridRow(grid, 0, 0, false, {GetResText(5105), GetResText(5106)});
+}
+
 void ShowFolderSheet(QmGrid *grid)
 {
     grid->setCols(2);

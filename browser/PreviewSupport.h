@@ -13,6 +13,9 @@ class QmGrid;
 // (Null) column never ends a preview.
 
 
+// The pane emptied of the previous preview: no size, merge, hidden column or cell format survives;
+// 2 x 2 cells under the heading row.
+void ResetDetailPane(QmGrid *grid);
 // The sheet of a folder: "Property"/"Value" over "Type"/"Folder", in a pane of 2 x 2 cells.
 void ShowFolderSheet(QmGrid *grid);
 // Every column of the grid aligned by code.

@@ -58,9 +58,11 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
             *error = db.lastError().text();
         return db;
     }
-    // WAL with full sync: a killed program never leaves a half-stored log, a commit is on disk.
+    // A rollback journal with full sync: a killed program never leaves a half-stored log and a commit
+    // is on disk. The data folder may lie on a network drive shared by several PCs, where a mode that
+    // needs shared memory on one host (WAL) is unsafe; a file an earlier version left in WAL comes back.
     QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     return db;
 }

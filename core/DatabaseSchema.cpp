@@ -1,6 +1,10 @@
 #include "core/DatabaseSchema.h"
 
+#include "core/Database.h"
+
+#include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -194,4 +198,57 @@ bool CreateDatabaseFile(const QString &path, QString *error)
     if (!reason.isEmpty() && error)
         *error = reason;
     return reason.isEmpty();
+}
+
+bool CheckDatabaseFile(const QString &path, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray head = file.read(32);
+    const qint64 size = file.size();
+    file.close();
+    if (size == 0)
+        return fail(QStringLiteral("The file is empty."));
+    if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
+        return fail(QStringLiteral("The file is an Access (Jet) database of the original program, which this program "
+                                   "cannot read: its database is an SQLite file."));
+    QString error;
+    QSqlDatabase db = Database::connection(path, &error);
+    QSqlQuery q(db);
+    // The first read takes the engine through the file's header and its list of tables: a file that
+    // is no database, or whose header counts more pages than it holds, fails here.
+    if (!db.isOpen() || !DbSelect(q, QStringLiteral("Select name From sqlite_master"), {}, &error))
+        return fail(error.isEmpty() ? QStringLiteral("The file cannot be opened.") : error);
+    // A last page cut short is still counted; the engine would read it as zeros.
+    qint64 pageSize = 0, pages = 0;
+    if (DbSelect(q, QStringLiteral("PRAGMA page_size")) && q.next())
+        pageSize = q.value(0).toLongLong();
+    if (DbSelect(q, QStringLiteral("PRAGMA page_count")) && q.next())
+        pages = q.value(0).toLongLong();
+    const qint64 held = QFileInfo(path).size();
+    if (held < pageSize * pages)
+        return fail(QStringLiteral("The file is cut short: it holds %1 of its %2 bytes.").arg(held).arg(pageSize * pages));
+    return true;
+}
+
+QStringList MissingTables(const QSqlDatabase &db)
+{
+    QSet<QString> present;
+    QSqlQuery q(db);
+    if (DbSelect(q, QStringLiteral("Select name From sqlite_master Where type = 'table'")))
+        while (q.next())
+            present.insert(q.value(0).toString().toLower());
+    QStringList missing;
+    for (const QString &statement : DatabaseSchemaStatements()) {
+        const QString name = statement.section(QLatin1Char(' '), 2, 2);
+        if (!present.contains(name.toLower()))
+            missing << name;
+    }
+    return missing;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -11,3 +12,10 @@ QStringList DatabaseSchemaStatements();
 // leaves no half-made file. A file already at path is left alone (true, nothing runs). On failure
 // returns false and the engine's or file system's description in error; the caller shows it.
 bool CreateDatabaseFile(const QString &path, QString *error = nullptr);
+
+// Whether the existing file at path is a database this program can read: an SQLite file, whole.
+// False with the reason to show: empty, an Access (Jet) file of the original platform, not a
+// database at all, damaged or cut short.
+bool CheckDatabaseFile(const QString &path, QString *reason = nullptr);
+// The tables of the schema that the open database lacks, in the schema's order.
+QStringList MissingTables(const QSqlDatabase &db);

@@ -18,6 +18,14 @@ namespace {
 const QChar kEscapedQuote(0xE000);  // stands for a doubled "'" inside a quoted text while tokenizing
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
+// The program reads LIMITDAYS but never writes it: the line the user put in is written back as it
+// stood, so that the warning window survives the program's own rewrite of the file.
+QString &keptLimitDaysLine()
+{
+    static QString line;
+    return line;
+}
+
 // ---- reading -------------------------------------------------------------------------------------
 
 // Doubled quotes inside a quoted text become a placeholder so that the tokenizer keeps them.
@@ -394,6 +402,8 @@ QStringList settingsLines()
     l << "" << ";" << keyLine("Completely Read", {word(gCompletelyRead)});
     l << ";" << keyLine("QM-7T", {plain(ScrambleText(ScrambleText(gAccessPassword)))});
     l << ";" << keyLine("DataLocation", {plain(gDataLocation)});
+    if (!keptLimitDaysLine().isEmpty())
+        l << keptLimitDaysLine();
     return l;
 }
 
@@ -422,19 +432,24 @@ void ReadSettingsBytes(const QByteArray &bytes)
 
     const QString text = bytes.startsWith(kUtf8Bom) ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
                                                      : DecodeCp1252(bytes);
+    keptLimitDaysLine().clear();
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
         if (!token.setSource(markEscapedQuotes(line)) || token.TokenCount() < 2)
             continue;
         Values values(token);
-        applyLine(token.Tokens(0).toUpper(), values);
+        const QString key = token.Tokens(0).toUpper();
+        if (key == QLatin1String("LIMITDAYS"))
+            keptLimitDaysLine() = line;
+        applyLine(key, values);
     }
 }
 
 bool ReadSettingsFile(QString *error)
 {
     QFile file(SettingsFilePath());
+    keptLimitDaysLine().clear();
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly))

@@ -64,7 +64,8 @@ bool FillSerialList(QWidget *fraMenu6, QComboBox *cmbSerial, const QString &data
     if (!db.isOpen())
         return false;
     QSqlQuery query(db);
-    if (!DbSelect(query, QStringLiteral("Select DistInct SerialNo From Log_Head;"), {}, &error))
+    // In stored order, not in the order of an index that holds the column.
+    if (!DbSelect(query, QStringLiteral("Select DistInct SerialNo From Log_Head Not Indexed;"), {}, &error))
         return false;
     while (query.next()) {
         const QVariant serial = query.value(0);

@@ -1,8 +1,12 @@
 // Opening the database: data folder, creation, upgrade of older files, identity, lock file.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
+
+#include <filesystem>
+#include <system_error>
 
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
@@ -16,6 +20,25 @@ namespace {
 QString joinPath(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// Makes the folder unless it is there; false with the file system's reason.
+bool makeFolder(const QString &folder, QString *reason)
+{
+    if (QFileInfo(folder).isDir())
+        return true;
+    std::error_code ec;
+    if (std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec))
+        return true;
+    *reason = ec ? QString::fromLocal8Bit(ec.message()) : QStringLiteral("A file of that name is in the way.");
+    return false;
+}
+
+// A data folder or database the program cannot use, said at start with the file and the reason.
+void tellUnusable(QWidget *parent, const QString &what, const QString &file, const QString &reason)
+{
+    Dialogs::message(what + QStringLiteral("\n") + QDir::toNativeSeparators(file) + QStringLiteral("\n\n") + reason,
+                     int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent);
 }
 
 // A probe that fails tells that a table or column is missing.
@@ -142,11 +165,14 @@ void upgradeUpperLimits(QSqlDatabase db)
 
 // The duplicate check of every stored log looks Log_head up by date, and every view or deletion of a
 // log reads its rows by RelNo: without these each lookup reads the whole table, and a download of a
-// database that has held a few thousand logs slows down log by log. Each on its own, so that a file
+// database that has held a few thousand logs slows down log by log. The browse tree reads what it
+// groups by from an index of its own, narrow beside the table's rows. Each on its own, so that a file
 // lacking a table still gets the others.
 void addLookupIndexes(QSqlDatabase db)
 {
     runAll(db, {QStringLiteral("Create Index If Not Exists Log_headDates On Log_head(Dates)")});
+    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headTree"
+                               " On Log_head(Model, SerialNo, StationID, UserID, FolderID, Types)")});
     for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
                               "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
         runAll(db, {QStringLiteral("Create Index If Not Exists %1RelNo On %1(RelNo)").arg(QLatin1String(table))});
@@ -157,23 +183,38 @@ bool frmMain::PrepareDatabase()
 {
     const QString base = !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
     // One level only: a folder whose parent is missing is not made.
-    if (!QFileInfo(base).isDir() && !QDir().mkdir(base))
+    QString reason;
+    if (!makeFolder(base, &reason)) {
+        tellUnusable(this, QStringLiteral("The data folder cannot be made:"), base, reason);
         return true;
+    }
     gDataFolder = joinPath(base, QStringLiteral("Data"));
-    if (!QFileInfo(gDataFolder).isDir() && !QDir().mkdir(gDataFolder))
+    if (!makeFolder(gDataFolder, &reason)) {
+        tellUnusable(this, QStringLiteral("The data folder cannot be made:"), gDataFolder, reason);
         return true;
+    }
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        Dialogs::message(error, Dialogs::OkOnly, QStringLiteral("QM-7T"), this);
+        tellUnusable(this, QStringLiteral("The database cannot be made:"), gDatabasePath, error);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;
     }
 
     gDatabaseGuid.clear();
-    if (Database::connection(gDatabasePath).isOpen())
-        UpgradeDatabase();
+    if (!CheckDatabaseFile(gDatabasePath, &reason)) {
+        tellUnusable(this, QStringLiteral("The database cannot be used:"), gDatabasePath, reason);
+        // Nothing is read from or written into a file the engine cannot take whole.
+        Database::close(gDatabasePath);
+        gDatabasePath.clear();
+        return true;
+    }
+    UpgradeDatabase();
+    // The tables it has stay in use; what goes to a missing one fails as a whole and is reported.
+    if (const QStringList missing = MissingTables(Database::connection(gDatabasePath)); !missing.isEmpty())
+        tellUnusable(this, QStringLiteral("The database lacks tables:"), gDatabasePath,
+                     QStringLiteral("Missing: %1").arg(missing.join(QStringLiteral(", "))));
 
     switch (m_lock.acquire(gDatabasePath.left(gDatabasePath.size() - 4) + QStringLiteral(".LCK"))) {
     case LockFile::Acquired:

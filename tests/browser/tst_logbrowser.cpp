@@ -302,35 +302,87 @@ private slots:
         QVERIFY(listRows(w->lvwLog).at(0).startsWith("1 G|a|"));
     }
 
+    // Whatever the pane showed before (an event list hides a column), an empty folder shows the whole
+    // folder sheet.
     void anEmptyKindFolderShowsTheFolderSheet()
     {
-        insert({{1, 2, "QM-7T", "SN1", "U1", "S1", "05/23", "al", "2023-05-02 10:00:00", 2}});
+        insert({{1, 2, "QM-7T", "SN1", "U1", "S1", "05/23", "al", "2023-05-02 10:00:00", 2},
+                {2, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev", "2023-05-02 10:00:00"}});
         openPage();
+        b->ShowLogPreview("2 V", "QM-7T");
+        QVERIFY(w->vfgLog->colHidden(1));
         w->cmdDetail->setEnabled(true);
         QVERIFY(b->FillLogList("1.05/23 A", "QM-7T"));
         QCOMPARE(w->lvwLog->topLevelItemCount(), 0);
         QCOMPARE(w->vfgLog->rows(), 2);
+        QCOMPARE(w->vfgLog->cols(), 2);
+        QVERIFY(!w->vfgLog->colHidden(1));
+        QCOMPARE(w->vfgLog->textMatrix(0, 1), GetResText(5605));
         QCOMPARE(w->vfgLog->textMatrix(1, 1), GetResText(5623));
         QVERIFY(!w->cmdDetail->isEnabled());
         QVERIFY(!w->cmdLogInst->isEnabled());
     }
 
+    // The keys that move the list's current row move the pane and the selection with it.
+    void theKeysMoveThePaneAndTheSelection()
+    {
+        insert({{1, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev-a", "2023-05-02 10:00:00"},
+                {2, 6, "QM-7T", "SN1", "U1", "S1", "05/23", "tr-b", "2023-05-03 10:00:00"},
+                {3, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev-c", "2023-05-04 10:00:00"}});
+        openPage();
+        QVERIFY(b->FillLogList("1.05/23 M", "QM-7T"));  // two kind folders: Alarm and Trouble Events
+        QTreeWidget *list = w->lvwLog;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(b->LastClickedKey, QStringLiteral("1.05/23 B"));
+        QVERIFY(b->FillLogList("1.05/23 E", "QM-7T"));
+        QCOMPARE(list->topLevelItemCount(), 2);
+        const struct {
+            Qt::Key key;
+            int seqNo;
+        } moves[] = {{Qt::Key_Down, 3}, {Qt::Key_Home, 1}, {Qt::Key_End, 3}, {Qt::Key_Up, 1}};
+        for (const auto &move : moves) {
+            QTest::keyClick(list, move.key);
+            QCOMPARE(b->BrowseSelection().SeqNo, move.seqNo);
+            QCOMPARE(b->BrowseSelection().Types, 5);
+            QCOMPARE(b->LastClickedKey, QStringLiteral("%1 V").arg(move.seqNo));
+            QCOMPARE(b->DropHighlight(), nullptr);
+            QVERIFY(w->vfgLog->colHidden(1));  // the pane shows the event list
+        }
+    }
+
+    // Stored out of date order (a later download of an earlier period), every snapshot kind lists
+    // each power-on period once, named after its first snapshot.
+    void snapshotsOfOnePowerOnPeriodMakeOneRow_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("normal operation") << 11 << "O" << "c";
+        QTest::newRow("benzene select") << 16 << "f" << "e";
+        QTest::newRow("leak check") << 13 << "Y" << "d";
+    }
     void snapshotsOfOnePowerOnPeriodMakeOneRow()
     {
-        insert({{1, 11, "QM-7T", "SN1", "U1", "S1", "05/23", "snap1", "2023-05-02 10:00:00"},
-                {2, 11, "QM-7T", "SN1", "U1", "S1", "05/23", "snap2", "2023-05-02 11:00:00"},
-                {3, 11, "QM-7T", "SN1", "U1", "S1", "05/23", "snap3", "2023-05-03 09:00:00"},
+        QFETCH(int, types);
+        QFETCH(QString, folder);
+        QFETCH(QString, item);
+        insert({{1, types, "QM-7T", "SN1", "U1", "S1", "05/23", "snap2", "2023-05-02 11:00:00"},
+                {2, types, "QM-7T", "SN1", "U1", "S1", "05/23", "snap3", "2023-05-03 09:00:00"},
+                {3, types, "QM-7T", "SN1", "U1", "S1", "05/23", "snap1", "2023-05-02 10:00:00"},
                 {4, 7, "QM-7T", "SN1", "U1", "S1", "-----", "pw", "2023-05-01 00:00:00"}});
         powerEvent(1, 4, "2023-05-02 08:00:00", true);
         powerEvent(2, 4, "2023-05-02 18:00:00", false);
         powerEvent(3, 4, "2023-05-03 08:00:00", true);
+        gModelSwitch = true;
         openPage();
-        QVERIFY(b->FillLogList("1.05/23 O", "QM-7T"));
+        QVERIFY(b->FillLogList("1.05/23 " + folder, "QM-7T"));
+        gModelSwitch = false;
         QCOMPARE(headers(w->lvwLog), (QStringList{"Name", "SerialNo", "Start Date/Time", "End Date/Time"}));
         const QStringList rows = listRows(w->lvwLog);
         QCOMPARE(rows.size(), 2);
-        QVERIFY2(rows.at(0).startsWith("1 c|snap1|SN1|"), qPrintable(rows.join('\n')));
-        QVERIFY(rows.at(1).startsWith("3 c|snap3|SN1|"));
+        QVERIFY2(rows.at(0).startsWith("3 " + item + "|snap1|SN1|"), qPrintable(rows.join('\n')));
+        QVERIFY(rows.at(1).startsWith("2 " + item + "|snap3|SN1|"));
         const QTreeWidgetItem *first = w->lvwLog->topLevelItem(0);
         QCOMPARE(first->text(2), FormatGeneralDate(VbDate::fromIso("2023-05-02 08:00:00")));
         QCOMPARE(first->text(3), FormatGeneralDate(VbDate::fromIso("2023-05-02 18:00:00")));

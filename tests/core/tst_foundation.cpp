@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <ctime>
 #include <tuple>
 
 #include "core/Cp1252.h"
@@ -30,6 +31,29 @@ private slots:
         QCOMPARE(d.toIso(), iso);
         QCOMPARE(d.toDays(), days);
         QCOMPARE(VbDate::fromIso(iso), d);
+    }
+    // A stored date reads as it stands, whatever the local time zone: also a time that a change to
+    // summer time skips there. Anything but the stored forms is refused.
+    void storedDatesReadAsTheyStand()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        bool ok = false;
+        QCOMPARE(VbDate::fromIso("2024-03-31 02:30:00", &ok).toIso(), QStringLiteral("2024-03-31 02:30:00"));
+        QVERIFY(ok);
+        QCOMPARE(VbDate::fromIso(" 2024-03-31 ", &ok), VbDate::fromParts(2024, 3, 31));
+        QVERIFY(ok);
+        for (const char *bad : {"2021-02-30", "2024-13-01 00:00:00", "2024-01-01 24:00:00", "2024-01-01 10:00",
+                                "2024-1-01", "2024-01-01T10:00:00", "", "first of May"}) {
+            VbDate::fromIso(QString::fromLatin1(bad), &ok);
+            QVERIFY2(!ok, bad);
+        }
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
     }
     void emptyDateAndParts()
     {

@@ -231,9 +231,17 @@ private slots:
         QCOMPARE(gMainWindowSettings.Width, 9000.0f);
         QVERIFY(gMainWindowSettings.DataSelect[0] && !gMainWindowSettings.DataSelect[1]
                 && gMainWindowSettings.DataSelect[2]);
-        // LIMITDAYS is never written back.
+        // The program never sets LIMITDAYS, but the user's line stays, after the keys it writes, through
+        // any number of exits.
         QVERIFY(WriteSettingsFile());
-        QVERIFY(!readAll(SettingsFilePath()).contains("LIMITDAYS"));
+        QVERIFY(readAll(SettingsFilePath()).endsWith("\r\nDataLocation\t/keep\r\nLIMITDAYS\t30\r\n"));
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gLimitDays, qint16(30));
+        QCOMPARE(readAll(SettingsFilePath()).count("LIMITDAYS"), 1);
     }
 
     void softResetKeepsTheFileValues()

@@ -151,8 +151,10 @@ private slots:
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
         if (olderFile) {
-            QVERIFY(DbExec(Database::connection(path), QStringLiteral("CREATE TABLE Log_head (SeqNo Long, Dates Date, "
-                                                                      "UserID VarChar(20), Types Integer)")));
+            QVERIFY(DbExec(Database::connection(path),
+                           QStringLiteral("CREATE TABLE Log_head (SeqNo Long, Dates Date, UserID VarChar(20), Types Integer, "
+                                          "Model VarChar(20), SerialNo VarChar(20), StationID VarChar(20), "
+                                          "FolderID VarChar(10))")));
             QVERIFY(DbExec(Database::connection(path),
                            QStringLiteral("CREATE TABLE Interval_Event (SeqNo Long, RelNo Long, BaseDate Date)")));
             Database::closeAll();
@@ -165,6 +167,10 @@ private slots:
         const QString events = queryPlan(path, "Select * From Interval_Event Where RelNo = 7"
                                                " And BaseDate = '2024-03-01 10:00:00' Order By SeqNo");
         QVERIFY2(events.contains(QStringLiteral("Interval_EventRelNo")), qPrintable(events));
+        // the browse tree reads what it groups by from its index alone
+        const QString tree = queryPlan(path, "SELECT DISTINCT SerialNo, StationID, UserID, FolderID, Types FROM Log_head"
+                                             " WHERE Model = 'QM-7T'");
+        QVERIFY2(tree.contains(QStringLiteral("COVERING INDEX Log_headTree")), qPrintable(tree));
         if (!olderFile)
             QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("Power_EventRelNo")));
         s.window->closeWithoutQuestion();
@@ -181,11 +187,109 @@ private slots:
         QVERIFY(gDatabaseGuid.isEmpty());
         const QList<Dialogs::Shown> shown = Dialogs::shown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY(!shown.first().text.isEmpty());
-        QCOMPARE(shown.first().style, int(Dialogs::OkOnly));
+        QVERIFY(shown.first().text.contains(program.filePath(QStringLiteral("QM7T.mdb"))));
+        QCOMPARE(shown.first().style, int(Dialogs::OkOnly) + int(Dialogs::Critical));
         // nothing half-made is left beside it
         QCOMPARE(QDir(program.path()).entryList({QStringLiteral("*QM7T.mdb*")}, QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{QStringLiteral("QM7T.mdb")});
+        s.window->closeWithoutQuestion();
+    }
+
+    // A database or data folder the program cannot use is said at start, naming the file and the
+    // reason; a file the engine cannot take whole is left as it is and nothing uses it.
+    void anUnusableDatabaseIsSaidAtStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("not a database") << "garbage" << "QM7T.mdb" << "not a database" << false;
+        QTest::newRow("empty") << "empty" << "QM7T.mdb" << "empty" << false;
+        QTest::newRow("Access file") << "jet" << "QM7T.mdb" << "SQLite" << false;
+        QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "malformed" << false;
+        QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
+        QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump, cHistory" << true;
+        QTest::newRow("data folder in the way") << "folder" << "Data" << "exists" << false;
+    }
+    void anUnusableDatabaseIsSaidAtStart()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, named);
+        QFETCH(QString, reason);
+        QFETCH(bool, used);
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        if (damage == "half" || damage == "short") {
+            {
+                Start first(program.path());
+                QVERIFY(first.loaded);
+                first.window->closeWithoutQuestion();
+            }
+            QFile::remove(program.filePath(QStringLiteral("QM7T.LCK")));
+            QFile file(path);
+            QVERIFY(file.size() > 8 * 4096);
+            QVERIFY(file.resize(damage == "half" ? file.size() / 2 / 4096 * 4096 : file.size() - 100));
+        } else if (damage == "tables") {
+            QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Log_head (SeqNo Integer, Model VarChar(20))"));
+            Database::closeAll();
+        } else {
+            QFile file(program.filePath(damage == "folder" ? QStringLiteral("Data") : QStringLiteral("QM7T.mdb")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (damage == "garbage")
+                file.write(QByteArray("Serial;Date;Value\r\n").repeated(400));
+            if (damage == "jet")
+                file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, '\x11'));
+        }
+        const QByteArray before = readAll(path);
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().text.contains(program.filePath(named)), qPrintable(shown.first().text));
+        QVERIFY2(shown.first().text.contains(reason, Qt::CaseInsensitive), qPrintable(shown.first().text));
+        QCOMPARE(gDatabasePath.isEmpty(), !used);
+        if (!used)
+            QCOMPARE(readAll(path), before);
+        s.window->closeWithoutQuestion();
+    }
+
+    // Several PCs may share the data folder on a network drive: a rollback journal with full sync, never
+    // shared memory, also for a file an earlier version left in WAL mode, whose rows stay.
+    void theDatabaseKeepsARollbackJournal()
+    {
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        {
+            Start first(program.path());
+            QVERIFY(first.loaded);
+            first.window->closeWithoutQuestion();
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.next() && q.value(0).toString() == "wal");
+            QVERIFY(q.exec("INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (1, 'SN1')"));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+        QFile::remove(program.filePath(QStringLiteral("QM7T.LCK")));
+
+        Start s(program.path());
+        QVERIFY(s.loaded);
+        QCOMPARE(column(path, "PRAGMA journal_mode"), QVariantList{QStringLiteral("delete")});
+        QCOMPARE(column(path, "PRAGMA synchronous"), QVariantList{2});
+        QCOMPARE(column(path, "SELECT SerialNo FROM cLatestHist"), QVariantList{QStringLiteral("SN1")});
+        {
+            QSqlDatabase db = Database::connection(path);
+            DbTransaction tx(db);
+            QVERIFY(DbExec(db, "INSERT INTO cLatestHist (SeqNo, SerialNo) VALUES (2, 'SN2')"));
+            QVERIFY(QFile::exists(path + "-journal"));
+            QVERIFY(tx.commit());
+        }
+        QCOMPARE(QDir(program.path()).entryList({"QM7T.mdb-*"}, QDir::Files | QDir::Hidden), QStringList());
         s.window->closeWithoutQuestion();
     }
 

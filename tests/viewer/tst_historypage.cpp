@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "browser/frmPassword.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -235,20 +237,42 @@ private slots:
         QVERIFY(!w->BumpListEmpty);
     }
 
-    void deletingARowRemovesItsInstrumentAtEveryStation()
+    // The right-clicked row and nothing else goes, found by its identity as stored (a trailing
+    // blank, an apostrophe); a row that is no longer stored is said to be so.
+    void deletingRemovesExactlyTheRightClickedRow()
     {
         gAccessPassword = "secret";
         insert("cLatestHist", {"SN1", "O'Neil", "S1", 1, {1, 2, 3, 4, 5}});
         insert("cLatestHist", {"SN1", "O'Neil", "S2", 2, {1, 2, 3, 4, 5}});
-        insert("cLatestHist", {"SN2", "U2", "S1", 3, {1, 2, 3, 4, 5}});
+        insert("cLatestHist", {"SN2 ", "U2", "S1", 3, {1, 2, 3, 4, 5}});
+        w->ShowPage(4);
         w->optHistory[1]->setChecked(true);
         QmGrid *grid = w->vfgHistory;
-        grid->setRow(1);
+        const auto rightClick = [grid](int row) {
+            QTest::mousePress(grid->viewport(), Qt::RightButton, {},
+                              grid->visualRect(grid->model()->index(row, 1)).center());
+            QTest::mouseRelease(grid->viewport(), Qt::RightButton, {},
+                                grid->visualRect(grid->model()->index(row, 1)).center());
+        };
+        const auto stations = [] {
+            QStringList out;
+            QSqlQuery q(Database::connection(gDatabasePath));
+            q.exec("Select SerialNo || '/' || StationID From cLatestHist Order By WriteDates DESC");
+            while (q.next())
+                out << q.value(0).toString();
+            return out;
+        };
+
+        // The current row is the last one the fill wrote; a right click on row 2 makes that one current.
+        QCOMPARE(grid->row(), 3);
+        rightClick(2);
+        QVERIFY(page->mnuHistDels->isVisible());
+        page->mnuHistDels->hide();
+        QCOMPARE(grid->row(), 2);
 
         // A wrong password, or No to the question, deletes nothing.
         answerPassword("wrong");
         page->mnuHistDel_Click();
-        QCOMPARE(rowsOf("cLatestHist"), 3);
         answerPassword("secret");
         Dialogs::queueAnswer(Dialogs::No);
         page->mnuHistDel_Click();
@@ -258,22 +282,89 @@ private slots:
         answerPassword("secret");
         Dialogs::queueAnswer(Dialogs::Yes);
         page->mnuHistDel_Click();
-        QCOMPARE(Dialogs::shown().last().text, GetResText(5357, {"SN1"}));
-        QCOMPARE(rowsOf("cLatestHist"), 1);
-        QCOMPARE(grid->rows(), 2);
-        QCOMPARE(grid->textMatrix(1, 1), QStringLiteral("SN2"));
+        QCOMPARE(Dialogs::shown().last().text, GetResText(5357, {"SN1"}) + " UserID=O'Neil StationID=S2");
+        QCOMPARE(stations(), (QStringList{"SN1/S1", "SN2 /S1"}));
+        QCOMPARE(grid->rows(), 3);
+
+        // The row stored with a trailing blank, shown trimmed.
+        rightClick(2);
+        page->mnuHistDels->hide();
+        QCOMPARE(grid->textMatrix(2, 1), QStringLiteral("SN2"));
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::Yes);
+        page->mnuHistDel_Click();
+        QCOMPARE(stations(), (QStringList{"SN1/S1"}));
+
+        // Gone from the table since the fill: the user is told, and the list shows what is stored.
+        QVERIFY(DbExec(Database::connection(gDatabasePath), "Delete From cLatestHist"));
+        grid->setRow(1);
+        Dialogs::clearShown();
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::Yes);
+        page->mnuHistDel_Click();
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QVERIFY(std::any_of(shown.begin(), shown.end(), [](const Dialogs::Shown &d) {
+            return d.text.startsWith("Nothing was deleted: no row of SerialNo=SN1 UserID=O'Neil StationID=S1");
+        }));
+        QCOMPARE(grid->rows(), 1);
     }
 
-    void aRightClickOffersTheDeleteInTheOneRowViewsOnly()
+    void aRightClickOffersTheDeleteOnADataRowOfTheOneRowViewsOnly()
     {
         insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        w->ShowPage(4);
+        QmGrid *grid = w->vfgHistory;
+        const QPoint onRow1 = grid->visualRect(grid->model()->index(1, 1)).center();
+        const QPoint onHeader = grid->visualRect(grid->model()->index(0, 1)).center();
         w->optHistory[2]->setChecked(true);
-        page->vfgHistory_MouseDown(Qt::RightButton);
+        page->vfgHistory_MouseDown(Qt::RightButton, onRow1);
         QVERIFY(!page->mnuHistDels->isVisible());
         w->optHistory[1]->setChecked(true);
-        page->vfgHistory_MouseDown(Qt::RightButton);
+        page->vfgHistory_MouseDown(Qt::RightButton, onHeader);
+        QVERIFY(!page->mnuHistDels->isVisible());
+        page->vfgHistory_MouseDown(Qt::RightButton, onRow1);
         QVERIFY(page->mnuHistDels->isVisible());
         page->mnuHistDels->hide();
+    }
+
+    // The bump-test frame goes while its table is empty and comes back with the first bump test.
+    void theBumpListComesBackOnceItHasRows()
+    {
+        w->ShowPage(4);
+        w->ShowLatestBumpList();
+        QVERIFY(w->BumpListEmpty);
+        QVERIFY(!w->fraMenu42->isVisible());
+        insert("cLatestBumpHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        w->ShowLatestBumpList();
+        QVERIFY(!w->BumpListEmpty);
+        QVERIFY(w->fraMenu42->isVisible());
+        QCOMPARE(w->vfgBumpHistory->rows(), 2);
+    }
+
+    // A click on the view already chosen shows what was stored since; switching views fills once.
+    void aClickOnTheChosenViewRefillsIt()
+    {
+        w->ShowPage(4);
+        insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        insert("cLatestBumpHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        w->ShowLatestBumpList();  // the bump-test frame shows once it has rows
+        const auto click = [](QRadioButton *view) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(6, view->height() / 2));  // on its circle
+        };
+        click(w->optHistory[1]);
+        click(w->optBumpHistory[1]);
+        QVERIFY(w->optHistory[1]->isChecked() && w->optBumpHistory[1]->isChecked());
+        QCOMPARE(w->vfgHistory->rows(), 2);
+        QCOMPARE(w->vfgBumpHistory->rows(), 2);
+        insert("cLatestHist", {"SN2", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        insert("cLatestBumpHist", {"SN2", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        Dialogs::clearShown();
+        click(w->optHistory[1]);
+        click(w->optBumpHistory[1]);
+        QVERIFY(w->optHistory[1]->isChecked() && w->optBumpHistory[1]->isChecked());
+        QCOMPARE(w->vfgHistory->rows(), 3);
+        QCOMPARE(w->vfgBumpHistory->rows(), 3);
+        QVERIFY(Dialogs::shown().isEmpty());
     }
 };
 

@@ -1,17 +1,13 @@
 #include "viewer/latestlists/HistoryPage.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "browser/frmPassword.h"
-#include "core/Database.h"
 #include "core/Globals.h"
-#include "core/IdText.h"
 #include "core/ResourceStrings.h"
-#include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/MouseDownFilter.h"
@@ -46,21 +42,29 @@ HistoryPage::HistoryPage(frmMain *window) : QObject(window), w(window)
 
 void HistoryPage::connectControls()
 {
-    for (int i = 0; i < 3; ++i) {
-        connect(w->optHistory[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optHistory_Click(i);
-        });
-        connect(w->optBumpHistory[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optBumpHistory_Click(i);
-        });
-    }
+    // A view switch fills the list through the toggle; a click on the view already shown refills it,
+    // so that the user sees what a download has stored since.
+    const auto views = [this](const std::array<QRadioButton *, 3> &buttons, void (HistoryPage::*click)(int)) {
+        for (int i = 0; i < 3; ++i) {
+            QRadioButton *button = buttons[size_t(i)];
+            connect(button, &QRadioButton::toggled, this, [this, click, i](bool on) {
+                if (on)
+                    (this->*click)(i);
+            });
+            connect(button, &QRadioButton::pressed, this, [this, button] { m_pressedChecked = button->isChecked(); });
+            connect(button, &QRadioButton::clicked, this, [this, click, i] {
+                if (m_pressedChecked)
+                    (this->*click)(i);
+            });
+        }
+    };
+    views(w->optHistory, &HistoryPage::optHistory_Click);
+    views(w->optBumpHistory, &HistoryPage::optBumpHistory_Click);
     connect(w->cmdLastCal, &QPushButton::clicked, this, [this] { cmdLastCal_Click(); });
     connect(w->cmdLastBump, &QPushButton::clicked, this, [this] { cmdLastBump_Click(); });
-    OnMouseDown(w->vfgHistory->viewport(), [this](Qt::MouseButton b, const QPoint &) { vfgHistory_MouseDown(b); });
+    OnMouseDown(w->vfgHistory->viewport(), [this](Qt::MouseButton b, const QPoint &at) { vfgHistory_MouseDown(b, at); });
     OnMouseDown(w->vfgBumpHistory->viewport(),
-                [this](Qt::MouseButton b, const QPoint &) { vfgBumpHistory_MouseDown(b); });
+                [this](Qt::MouseButton b, const QPoint &at) { vfgBumpHistory_MouseDown(b, at); });
     connect(mnuHistDel, &QAction::triggered, this, [this] { mnuHistDel_Click(); });
     connect(mnuBumpHistDel, &QAction::triggered, this, [this] { mnuBumpHistDel_Click(); });
 }
@@ -118,16 +122,27 @@ void HistoryPage::cmdLastBump_Click()
         PrintList(12);
 }
 
-void HistoryPage::vfgHistory_MouseDown(Qt::MouseButton button)
+void HistoryPage::vfgHistory_MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
-    if (button == Qt::RightButton && oneRowView(w->optHistory))
-        mnuHistDels->popup(QCursor::pos());
+    if (button == Qt::RightButton)
+        popUpDelete(w->vfgHistory, w->optHistory, mnuHistDels, pos);
 }
 
-void HistoryPage::vfgBumpHistory_MouseDown(Qt::MouseButton button)
+void HistoryPage::vfgBumpHistory_MouseDown(Qt::MouseButton button, const QPoint &pos)
 {
-    if (button == Qt::RightButton && oneRowView(w->optBumpHistory))
-        mnuBumpHistDels->popup(QCursor::pos());
+    if (button == Qt::RightButton)
+        popUpDelete(w->vfgBumpHistory, w->optBumpHistory, mnuBumpHistDels, pos);
+}
+
+// The delete acts on the current row: the row under the pointer becomes it, so that the row the
+// user picked is the one asked about and deleted. Off the data rows there is nothing to delete.
+void HistoryPage::popUpDelete(QmGrid *grid, const std::array<QRadioButton *, 3> &views, QMenu *menu, const QPoint &pos)
+{
+    const int r = grid->rowAt(pos.y());
+    if (!oneRowView(views) || r <= 0 || !grid->rowData(r).isValid())
+        return;
+    grid->setRow(r);
+    menu->popup(grid->viewport()->mapToGlobal(pos));
 }
 
 void HistoryPage::mnuHistDel_Click()
@@ -140,31 +155,30 @@ void HistoryPage::mnuBumpHistDel_Click()
     deleteRow(true);
 }
 
-// Deletes the instrument of the grid's current row (every station of its serial number and user),
-// behind the access password and a question naming it.
+// Deletes the row of the instrument (station, user and serial number as stored) of the grid's
+// current row, behind the access password and a question naming it.
 void HistoryPage::deleteRow(bool bump)
 {
     QmGrid *grid = bump ? w->vfgBumpHistory : w->vfgHistory;
-    if (grid->row() <= 0)
+    const int r = grid->row();
+    if (r <= 0 || !grid->rowData(r).isValid())
         return;
     if (!AskAccessPassword(w))
         return;
-    const QString prompt = GetResText(bump ? 5382 : 5357, {grid->textMatrix(grid->row(), 1)});
-    if (Dialogs::message(prompt, int(Dialogs::YesNo) + int(Dialogs::Information), GetResText(bump ? 5383 : 5358), w)
+    const QString more = QStringLiteral(" UserID=%1 StationID=%2").arg(grid->textMatrix(r, 2), grid->textMatrix(r, 3));
+    if (Dialogs::message(GetResText(bump ? 5382 : 5357, {grid->textMatrix(r, 1)}) + more,
+                         int(Dialogs::YesNo) + int(Dialogs::Information), GetResText(bump ? 5383 : 5358), w)
         != Dialogs::Yes)
         return;
-    const int r = grid->row();
-    const QString serial = BlankIdText(grid->textMatrix(r, 1), 2);
-    const QString user = BlankIdText(grid->textMatrix(r, 2), 0);
-    QSqlDatabase db;
+    const QString instrument = QStringLiteral("SerialNo=") + grid->textMatrix(r, 1) + more;
+    int deleted = 0;
     QString error;
-    const QString table = bump ? QStringLiteral("cLatestBumpHist") : QStringLiteral("cLatestHist");
-    if (!OpenLogDatabase(gDatabasePath, db, &error)
-        || !DbExec(db, QStringLiteral("Delete From %1 Where SerialNo = ? And UserID = ?").arg(table), {serial, user},
-                   &error)) {
+    if (!DeleteLatestRow(bump ? LatestBumpKind() : LatestCalibrationKind(), grid->rowData(r), deleted, &error)) {
         report(error);
         return;
     }
+    if (deleted == 0)
+        report(QStringLiteral("Nothing was deleted: no row of %1 is stored any more.").arg(instrument));
     if (bump)
         ShowLatestBumpList();
     else

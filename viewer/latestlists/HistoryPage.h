@@ -1,10 +1,14 @@
 #pragma once
 #include <QObject>
 
+#include <array>
 #include <functional>
 
 class QAction;
 class QMenu;
+class QPoint;
+class QRadioButton;
+class QmGrid;
 class frmMain;
 struct LatestListKind;
 
@@ -22,8 +26,9 @@ public:
     void optBumpHistory_Click(int Index);
     void cmdLastCal_Click();
     void cmdLastBump_Click();
-    void vfgHistory_MouseDown(Qt::MouseButton button);
-    void vfgBumpHistory_MouseDown(Qt::MouseButton button);
+    // A right click on a data row of a one-row view makes it the current row and offers its delete.
+    void vfgHistory_MouseDown(Qt::MouseButton button, const QPoint &pos);
+    void vfgBumpHistory_MouseDown(Qt::MouseButton button, const QPoint &pos);
     void mnuHistDel_Click();
     void mnuBumpHistDel_Click();
 
@@ -39,10 +44,12 @@ public:
 private:
     void connectControls();
     bool loading() const;
+    void popUpDelete(QmGrid *grid, const std::array<QRadioButton *, 3> &views, QMenu *menu, const QPoint &pos);
     void deleteRow(bool bump);
     void report(const QString &error);
 
     frmMain *w;
+    bool m_pressedChecked = false;  // the view button being clicked was already the chosen one
 };
 
 // Creates the history page and sets the window's hooks for its two lists.

@@ -23,6 +23,7 @@ constexpr int kDownloadAgeDays = 91;  // a last download older than this is mark
 
 // One instrument's row of the table, as the list reads it.
 struct LatestRow {
+    QVariantList identity;  // as stored: the delete finds the row by it
     QString serial, user, station;
     VbDate written;
     int limit = 0;
@@ -39,6 +40,8 @@ LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind)
 {
     const auto text = [&q](const QString &column) { return q.value(column).toString(); };
     LatestRow row;
+    for (const char *column : {"StationID", "UserID", "SerialNo"})
+        row.identity << q.value(QLatin1String(column));
     row.serial = BlankIdText(text(QStringLiteral("SerialNo")), 2);
     row.user = BlankIdText(text(QStringLiteral("UserID")), 0);
     row.station = BlankIdText(text(QStringLiteral("StationID")), 1);
@@ -95,6 +98,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly)
             cells << (c.inUse ? DueDates::DueDateText(c.date) : QStringLiteral("-----"));
         cells << DueDates::DueDateText(r.written);
         FillGridRow(grid, at, 0, false, cells);
+        grid->setRowData(at, r.identity);
         for (int n = 0; n < kChannels; ++n)
             colour(grid, at, 4 + n, colors[size_t(n)]);
         const int old = DueDates::DueColor(r.written, kDownloadAgeDays, true);
@@ -161,6 +165,25 @@ const LatestListKind &LatestBumpKind()
     return kind;
 }
 
+bool DeleteLatestRow(const LatestListKind &kind, const QVariant &identity, int &deleted, QString *error)
+{
+    deleted = 0;
+    const QVariantList values = identity.toList();
+    if (values.size() != 3)
+        return true;  // no instrument's row
+    QSqlDatabase db;
+    if (!OpenLogDatabase(gDatabasePath, db, error))
+        return false;
+    // "Is" so that an identity stored as Null is found as well.
+    QSqlQuery q(db);
+    if (!DbSelect(q,
+                  QStringLiteral("Delete From %1 Where StationID Is ? And UserID Is ? And SerialNo Is ?").arg(kind.table),
+                  values, error))
+        return false;
+    deleted = q.numRowsAffected();
+    return true;
+}
+
 bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind,
                     QString *error)
 {
@@ -184,11 +207,12 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
         ok = DbSelect(q, QStringLiteral("Select * From %1 Order By WriteDates DESC;").arg(kind.table), {}, error);
         while (ok && q.next())
             rows << readRow(q, kind);
+        // The bump-test frame is hidden while its table is empty, and comes back with its first row.
+        if (ok && !kind.reportsEmpty)
+            w->BumpListEmpty = rows.isEmpty();
         if (ok && rows.isEmpty()) {
             if (kind.reportsEmpty)
                 Dialogs::message(GetResText(5352), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5353), w);
-            else
-                w->BumpListEmpty = true;
         } else if (ok && view == 2) {
             fillRecordView(grid, rows, kind);
         } else if (ok) {

@@ -24,8 +24,15 @@ struct LatestListKind {
 const LatestListKind &LatestCalibrationKind();
 const LatestListKind &LatestBumpKind();
 
+class QVariant;
+
 // Rebuilds the grid from the kind's table in the view that views selects (0 the due instruments,
 // 1 every instrument, 2 five rows per instrument); the current cell ends in the last row written.
+// Each data row of the one-row views carries its instrument's identity as stored (rowData).
 // False with the reason when the database fails; the grid then holds what was written.
 bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind,
                     QString *error = nullptr);
+
+// Deletes the kind's row of that stored identity (a data row's rowData); deleted tells how many
+// rows went (0 when the row is no longer stored). False with the reason when the database fails.
+bool DeleteLatestRow(const LatestListKind &kind, const QVariant &identity, int &deleted, QString *error = nullptr);

@@ -1,0 +1,232 @@
+// Times the browse page on a fleet's database: the tree of 10,000 stored logs (20 instruments at
+// 3 stations, 5 users, 24 months) under each of the eight groupings of the three boxes, and the list
+// of a folder of 10,000 logs. Each log is a whole Log_head row, every column filled as a download
+// fills it. Prints the medians against the targets (tree at most 0.1 s, list at most 0.2 s); exit
+// code 1 when one is missed. "--runs N" sets the runs of each figure (5).
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "support/MainWindowFolder.h"
+
+namespace {
+constexpr int kLogs = 10000;
+constexpr double kTreeTarget = 0.1;
+constexpr double kListTarget = 0.2;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Every column of Log_head with a value of its declared type; the identity, kind and date of
+// each log come from where(i).
+struct LogPlace {
+    QString serial, station, user, folder, dates;
+    int types;
+};
+
+bool storeLogs(const std::function<LogPlace(int)> &where)
+{
+    QSqlDatabase db = Database::connection(gDatabasePath);
+    QSqlQuery info(db);
+    QStringList columns;
+    QStringList declared;
+    if (!info.exec(QStringLiteral("PRAGMA table_info(Log_head)")))
+        return false;
+    while (info.next()) {
+        columns << info.value(1).toString();
+        declared << info.value(2).toString().toLower();
+    }
+    QStringList marks;
+    for (int i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("Insert Into Log_head (%1) Values (%2)").arg(columns.join(u','), marks.join(u','))))
+        return false;
+    DbTransaction tx(db);
+    for (int i = 0; i < kLogs; ++i) {
+        const LogPlace p = where(i);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString &name = columns.at(c);
+            QVariant v;
+            if (name == QLatin1String("SeqNo"))
+                v = i + 1;
+            else if (name == QLatin1String("Model"))
+                v = QStringLiteral("QM-7T");
+            else if (name == QLatin1String("SerialNo"))
+                v = p.serial;
+            else if (name == QLatin1String("StationID"))
+                v = p.station;
+            else if (name == QLatin1String("UserID"))
+                v = p.user;
+            else if (name == QLatin1String("FolderID"))
+                v = p.folder;
+            else if (name == QLatin1String("Types"))
+                v = p.types;
+            else if (name == QLatin1String("Names"))
+                v = QStringLiteral("LOG%1").arg(i, 5, 10, QLatin1Char('0'));
+            else if (name == QLatin1String("Sampling"))
+                v = 0;
+            else if (declared.at(c) == QLatin1String("date"))
+                v = p.dates;
+            else if (declared.at(c).startsWith(QLatin1String("varchar")))
+                v = QStringLiteral("CH4");
+            else if (declared.at(c) == QLatin1String("float"))
+                v = 12.5;
+            else
+                v = 1;
+            insert.bindValue(c, v);
+        }
+        if (!insert.exec())
+            return false;
+    }
+    return tx.commit();
+}
+
+QString monthDates(int month, int i)
+{
+    const int year = 2023 + month / 12;
+    return QStringLiteral("%1-%2-%3 10:%4:00")
+        .arg(year)
+        .arg(month % 12 + 1, 2, 10, QLatin1Char('0'))
+        .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+        .arg(i % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString monthFolder(int month)
+{
+    return QStringLiteral("%1/%2").arg(month % 12 + 1, 2, 10, QLatin1Char('0')).arg(23 + month / 12);
+}
+
+// The fleet: each instrument belongs to a station, its users take turns, the logs spread over the
+// months and the kinds a download stores.
+LogPlace fleetLog(int i)
+{
+    static const int kinds[] = {1, 2, 3, 5, 6, 7, 10, 11, 1, 5};
+    const int instrument = i % 20;
+    const int month = (i / 20) % 24;
+    return {QStringLiteral("QM%1").arg(4700 + instrument), QStringLiteral("STATION%1").arg(instrument % 3 + 1),
+            QStringLiteral("USER%1").arg((i / 7) % 5 + 1), monthFolder(month), monthDates(month, i),
+            kinds[(i / 3) % 10]};
+}
+
+// One instrument's interval trends of one month.
+LogPlace folderLog(int i)
+{
+    return {QStringLiteral("QM4700"), QStringLiteral("STATION1"), QStringLiteral("USER1"), monthFolder(5),
+            monthDates(5, i), 1};
+}
+
+void setBoxes(frmMain &w, int grouping)
+{
+    const QString path = gDatabasePath;
+    gDatabasePath.clear();  // as the settings reader sets them: nothing is rebuilt
+    for (int b = 0; b < 3; ++b)
+        w.chkLog[size_t(b)]->setChecked(grouping & (1 << b));
+    gDatabasePath = path;
+}
+
+int countNodes(const QTreeWidgetItem *node)
+{
+    int n = 1;
+    for (int i = 0; i < node->childCount(); ++i)
+        n += countNodes(node->child(i));
+    return n;
+}
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    int runs = 5;
+    for (int a = 1; a + 1 < argc; ++a)
+        if (QByteArray(argv[a]) == "--runs")
+            runs = std::max(1, QByteArray(argv[a + 1]).toInt());
+    SetResLanguage(ResLanguage::English);
+    Dialogs::setScripted(true);
+    QTemporaryDir dir;
+    bool met = true;
+
+    {
+        std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(dir.path());
+        if (!w || !storeLogs(fleetLog)) {
+            std::fprintf(stderr, "cannot prepare the fleet's database\n");
+            return 1;
+        }
+        w->ShowPage(2);
+        LogBrowser *browser = w->findChild<LogBrowser *>();
+        std::printf("tree of %d logs (20 instruments, 3 stations, 5 users, 24 months), median of %d runs:\n", kLogs,
+                    runs);
+        for (int grouping = 0; grouping < 8; ++grouping) {
+            setBoxes(*w, grouping);
+            std::vector<double> times;
+            for (int run = 0; run < runs; ++run) {
+                w->NewDataFlag = true;
+                QElapsedTimer t;
+                t.start();
+                browser->BuildLogTree();
+                QCoreApplication::processEvents();  // laid out and painted
+                times.push_back(double(t.nsecsElapsed()) / 1e9);
+            }
+            int nodes = 0;
+            for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
+                nodes += countNodes(w->tvwLog->topLevelItem(i));
+            const QString name = QStringLiteral("%1%2%3")
+                                     .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
+                                          grouping & 4 ? "user " : "")
+                                     .trimmed();
+            const double m = median(times);
+            met = met && m <= kTreeTarget;
+            std::printf("  %-22s %6d nodes  %8.4f s  (target %.1f s) %s\n",
+                        qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m, kTreeTarget,
+                        m <= kTreeTarget ? "met" : "MISSED");
+        }
+        w->closeWithoutQuestion();
+        Database::closeAll();
+    }
+
+    {
+        std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(dir.path());
+        if (!w || !storeLogs(folderLog)) {
+            std::fprintf(stderr, "cannot prepare the folder's database\n");
+            return 1;
+        }
+        w->ShowPage(2);
+        LogBrowser *browser = w->findChild<LogBrowser *>();
+        setBoxes(*w, 0);
+        w->NewDataFlag = true;
+        browser->BuildLogTree();
+        const QString key = QStringLiteral("1.") + monthFolder(5) + QStringLiteral(" I");
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            browser->FillLogList(key, QStringLiteral("QM-7T"));
+            QCoreApplication::processEvents();
+            times.push_back(double(t.nsecsElapsed()) / 1e9);
+        }
+        const double m = median(times);
+        met = met && m <= kListTarget;
+        std::printf("list of a folder of %d logs: %d rows  %8.4f s  (target %.1f s) %s\n", kLogs,
+                    w->lvwLog->topLevelItemCount(), m, kListTarget, m <= kListTarget ? "met" : "MISSED");
+        w->closeWithoutQuestion();
+        Database::closeAll();
+    }
+    return met ? 0 : 1;
+}
