@@ -296,9 +296,9 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
         [this] { return GetBinDump2(768, 991, 0); },                 // snapshot pages, wherever they lie
     };
     // Every block of every area, as far as the walk may go (power events, alarm trends, interval
-    // ring, alarm and trouble events, both history areas, setting changes); empty parts are taken
-    // off as the walk finds them.
-    planBlocks(256 + 10 * 48 + 288 + 256 + 256 + 512 + 256);
+    // ring, alarm and trouble events, both history areas, setting changes, snapshot pages); empty
+    // parts are taken off as the walk finds them.
+    planBlocks(256 + 10 * 48 + 288 + 256 + 256 + 512 + 256 + 224);
     bool ok = true;
     for (const auto &area : areas) {
         ok = area() && !m_cancel;

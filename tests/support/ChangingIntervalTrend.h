@@ -3,11 +3,14 @@
 // stored as a download stores it, its trend file then rewritten to many readings that change at
 // every point, ten seconds apart.
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
 
 #include "imagebuilder/ImageScenarios.h"
+#include "core/Database.h"
+#include "core/Globals.h"
 #include "imagebuilder/MemoryImage.h"
 #include "logs/LogBatchStore.h"
 #include "logs/trend/clsInterval.h"
@@ -37,11 +40,16 @@ inline bool storeChangingIntervalTrend(const QString &folder, int points, clsIns
     start = first.GasBaseInfo(2).toDate();
     QString error;
     TrendFile file;
+    const qint64 had = TrendRecordCount(QFileInfo(first.TrendFilePath()).size());
     if (!file.open(first.TrendFilePath(), &error))
         return false;
     file.reserveRecords(points);
     for (int k = 0; k < points; ++k)
         file.PutTrendRecord(k + 1, start.addSeconds(10 * k),
                             {float(k % 100), 20.9f - float(k % 3) / 10, float(k % 7), -101, -101, 25});
-    return file.close(&error);
+    // the head row counts the records the file now holds, or the viewer reports it damaged
+    return file.close(&error)
+           && DbExec(Database::connection(gDatabasePath),
+                     QStringLiteral("Update Log_head Set Dcount = Dcount + ? Where Names = ?"), {points - had, names},
+                     &error);
 }
