@@ -223,8 +223,13 @@ public:
         QStyledItemDelegate::setEditorData(editor, index);
     }
 
+    // The grid is going: an editor losing its focus on the way out commits nothing.
+    void detach() { m_grid = nullptr; }
+
     void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
+        if (!m_grid)
+            return;
         // Enter, Tab and leaving the editor were validated before the commit (eventFilter).
         const bool validated = m_validated && index == m_editing;
         m_validated = false;
@@ -239,7 +244,7 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         auto *editor = qobject_cast<QWidget *>(object);
-        if (editor && m_editing.isValid() && endsEdit(editor, event)) {
+        if (m_grid && editor && m_editing.isValid() && endsEdit(editor, event)) {
             if (!validate(editor, m_editing)) {
                 if (event->type() == QEvent::KeyPress)
                     QApplication::beep();
@@ -311,7 +316,10 @@ QmGrid::QmGrid(QWidget *parent)
     setCols(2);
 }
 
-QmGrid::~QmGrid() = default;
+QmGrid::~QmGrid()
+{
+    m_delegate->detach();
+}
 
 QTableView *QmGrid::makeFrozenView()
 {
