@@ -11,7 +11,6 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
-#include "graph/uclTsmGraph.h"
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
 #include "print/frmPrint.h"
@@ -19,7 +18,8 @@
 #include "support/PdfText.h"
 
 namespace {
-constexpr int kRows = uclTsmGraph::MaxSamples() + 1;
+// The report the printout was first timed with: 16,361 changing points.
+constexpr int kRows = 16361;
 const VbDate kStart = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
 
 qint64 median(std::vector<qint64> v)
