@@ -48,7 +48,8 @@ bool storeLog(clsInstrument &instrument)
         return false;
     QSqlDatabase db = Database::connection(gDatabasePath);
     DbTransaction tx(db);
-    for (int k = 1; k < kPoints; k += kEventEvery) {
+    int events = 0;
+    for (int k = 1; k < kPoints; k += kEventEvery, ++events) {
         if (!DbExec(db,
                     QStringLiteral("Insert Into Interval_Event (RelNo, Datetimes, BaseDate, Gas1Event, Gas2Event, "
                                    "Gas3Event, Gas4Event, Gas5Event, Gas6Event) "
@@ -58,7 +59,9 @@ bool storeLog(clsInstrument &instrument)
             return false;
         }
     }
-    return tx.commit();
+    // an interval trend's head row counts its events with its readings
+    return DbExec(db, QStringLiteral("Update Log_head Set Dcount = Dcount + ? Where Types = 1"), {events}, &error)
+           && tx.commit();
 }
 }  // namespace
 
