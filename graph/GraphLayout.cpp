@@ -108,10 +108,11 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     if (g.MaxX == 0)
         g.MinX = 0;
     if (g.MaxX <= 0 || g.MinX >= g.MaxX) {
-        float largest = -1e11f;
-        for (int i = 0; i < g.samplesInUse(); ++i)
-            largest = std::max(largest, static_cast<float>(g.timeAt(qint64(i)).Seconds));
-        g.MaxX = largest;
+        const auto first = g.SampleTimes.begin();
+        const auto latest = std::max_element(first, first + g.samplesInUse(), [](const SampleTime &a, const SampleTime &b) {
+            return a.Seconds < b.Seconds;
+        });
+        g.MaxX = latest != first + g.samplesInUse() ? static_cast<float>(latest->Seconds) : -1e11f;
     }
     g.XStep = (g.MaxX - g.MinX) / 10;
     g.XScale = g.MaxX != g.MinX ? g.PlotWidth / (g.MaxX - g.MinX) : 0;

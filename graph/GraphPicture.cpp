@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,9 @@ void GraphPicture::paintEvent(QPaintEvent *event)
     if (m_image.size() != size() && onStale)
         onStale();
     QPainter p(this);
-    p.fillRect(event->rect(), m_back);
-    p.drawImage(QPoint(0, 0), m_image);
+    // only what the image leaves uncovered takes the back colour
+    const QRegion uncovered = QRegion(event->rect()) - QRegion(m_image.rect());
+    for (const QRect &r : uncovered)
+        p.fillRect(r, m_back);
+    p.drawImage(event->rect().topLeft(), m_image, event->rect());
 }

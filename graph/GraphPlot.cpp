@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QLineF>
 #include <QPointF>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -24,80 +25,109 @@ bool inWindow(const GraphStore &g, qint32 seconds)
     return g.MinX <= x && x <= g.MaxX;
 }
 
-// The first sample whose time is not before the window's start; with times that fall somewhere,
-// the first sample.
-int firstInWindow(const GraphStore &g)
-{
-    const int n = std::min<int>(static_cast<int>(g.SampleTimes.size()), std::max(g.samplesInUse(), 1));
-    const auto first = g.SampleTimes.begin();
-    if (!std::is_sorted(first, first + n, [](const SampleTime &a, const SampleTime &b) { return a.Seconds < b.Seconds; }))
-        return 0;
-    return static_cast<int>(std::lower_bound(first, first + n, g.MinX,
-                                             [](const SampleTime &t, float x) { return static_cast<float>(t.Seconds) < x; })
-                            - first);
-}
-
-// Gathers the lines of one series. Connected lines that stay within one device column cover that
-// column from their lowest to their highest point, so they are drawn as that one vertical line:
-// a long record then costs about two lines a column, however many samples it holds.
-class ColumnLines {
-public:
-    ColumnLines(const GraphSurface &s, std::vector<QLineF> &out) : m_s(s), m_out(out) {}
-
-    void add(float xa, float ya, float xb, float yb)
-    {
-        // a line mostly starts where the last one ended: its column is known
-        const double ca = xa == m_lastX ? m_lastColumn : std::floor(m_s.devX(xa));
-        const double cb = std::floor(m_s.devX(xb));
-        m_lastX = xb;
-        m_lastColumn = cb;
-        if (m_open && ca == cb && ca == m_column && xa == m_end.x() && ya == m_end.y()) {
-            m_low = std::min(m_low, yb);
-            m_high = std::max(m_high, yb);
-            m_end = QPointF(xb, yb);
-            m_single = false;
-            return;
-        }
-        flush();
-        if (ca != cb) {
-            m_out.emplace_back(xa, ya, xb, yb);
-            return;
-        }
-        m_open = true;
-        m_single = true;
-        m_column = ca;
-        m_first = QLineF(xa, ya, xb, yb);
-        m_low = std::min(ya, yb);
-        m_high = std::max(ya, yb);
-        m_end = QPointF(xb, yb);
-    }
-
-    void flush()
-    {
-        if (m_open)
-            m_out.push_back(m_single ? m_first : QLineF(m_first.x1(), m_low, m_first.x1(), m_high));
-        m_open = false;
-    }
-
-private:
-    const GraphSurface &m_s;
-    std::vector<QLineF> &m_out;
-    bool m_open = false;
-    bool m_single = false;
-    float m_lastX = -1e30f;
-    double m_lastColumn = 0;
-    double m_column = 0;
-    QLineF m_first;
-    float m_low = 0;
-    float m_high = 0;
-    QPointF m_end;
+// The samples whose lines start inside the window: [from, to), each to be tested when the times
+// fall somewhere (then the range is the whole axis).
+struct WindowSamples {
+    int from = 0;
+    int to = 0;
+    bool tested = false;
 };
 
-void printCentred(GraphSurface &s, double x, double top, const QString &label)
+WindowSamples windowSamples(const GraphStore &g)
 {
-    s.CurrentX = x - s.TextWidth(label) / 2;
-    s.CurrentY = top;
-    s.Print(label);
+    const int written = static_cast<int>(g.SampleTimes.size());
+    const auto first = g.SampleTimes.begin();
+    if (!std::is_sorted(first, g.SampleTimes.end(),
+                        [](const SampleTime &a, const SampleTime &b) { return a.Seconds < b.Seconds; }))
+        return {0, written, true};
+    const auto before = [](const SampleTime &t, float x) { return static_cast<float>(t.Seconds) < x; };
+    const auto from = std::lower_bound(first, g.SampleTimes.end(), g.MinX, before);
+    const auto to = std::lower_bound(from, g.SampleTimes.end(), g.MaxX, before);
+    return {static_cast<int>(from - first), static_cast<int>(to - first), false};
+}
+
+// Where a sample stands: its x in twips and its device column.
+struct SampleX {
+    float x;
+    int column;
+};
+
+// The lines and single points of one series whose lines start at the window's samples before
+// last. Connected lines that stay within one device column cover that column from their lowest
+// to their highest point, so they are drawn as that one vertical line: a long record then costs
+// about two lines a column, however many samples it holds.
+void seriesLines(const GraphStore &g, const SeriesRecord &r, const WindowSamples &window,
+                 const std::vector<SampleX> &at, int last, std::vector<QLineF> &lines, std::vector<QPointF> &points)
+{
+    const float bottom = g.PlotTop + g.PlotHeight;
+    const auto y = [&](float v) { return bottom - (v - r.MinY) * r.YScale; };
+    // the open column line: its first line, its lowest and highest point, the sample it ends at
+    int end = -1;
+    QLineF first;
+    float low = 0;
+    float high = 0;
+    bool single = true;
+    const auto close = [&] {
+        if (end >= 0)
+            lines.push_back(single ? first : QLineF(first.x1(), low, first.x1(), high));
+        end = -1;
+    };
+    for (int j = window.from; j < last; ++j) {
+        // only the start of a line is tested, so the line out of the window is drawn
+        if (window.tested) {
+            const float sec = static_cast<float>(g.SampleTimes[size_t(j)].Seconds);
+            if (!(g.MinX <= sec && sec < g.MaxX))
+                continue;
+        }
+        const SampleX &a = at[size_t(j - window.from)];
+        const float va = r.Values[size_t(j)];
+        const float vb = r.Values[size_t(j) + 1];
+        if (vb == NoData) {
+            if (va != NoData)
+                points.emplace_back(a.x, y(va));
+            continue;
+        }
+        const SampleX &b = at[size_t(j + 1 - window.from)];
+        const float yb = y(vb);
+        if (end == j && a.column == b.column) {
+            low = std::min(low, yb);
+            high = std::max(high, yb);
+            end = j + 1;
+            single = false;
+            continue;
+        }
+        close();
+        const float ya = y(va == NoData ? vb : va);
+        if (a.column != b.column) {
+            lines.emplace_back(a.x, ya, b.x, yb);
+            continue;
+        }
+        end = j + 1;
+        single = true;
+        first = QLineF(a.x, ya, b.x, yb);
+        low = std::min(ya, yb);
+        high = std::max(ya, yb);
+    }
+    close();
+}
+
+struct Mark {
+    float x;
+    const QString *label;
+};
+
+// The triangles of marks in one row, then their labels centred over them: printed one after
+// another, the labels are drawn together.
+void drawMarks(GraphStore &g, GraphSurface &s, const std::vector<Mark> &marks, float row, int direction,
+               float labelTop, const QColor &color)
+{
+    for (const Mark &m : marks)
+        GraphDraw::DrawTriangleMark(g, s, m.x, row, direction, 50, color);
+    for (const Mark &m : marks) {
+        s.CurrentX = m.x - s.TextWidth(*m.label) / 2;
+        s.CurrentY = labelTop;
+        s.Print(*m.label);
+    }
 }
 }  // namespace
 
@@ -139,40 +169,33 @@ void DrawDataLines(GraphStore &g, GraphSurface &s)
 {
     s.DrawWidth = g.DrawLineWidth;
     s.DashDotDot = false;
-    std::vector<QLineF> lines;
-    std::vector<QPointF> points;
-    const float bottom = g.PlotTop + g.PlotHeight;
-    // the samples whose lines start inside the window
+    const WindowSamples window = windowSamples(g);
+    // a line also needs the sample after its start
     const int written = static_cast<int>(g.SampleTimes.size());
-    const int from = firstInWindow(g);
-    for (int i = 0; i < g.N(); ++i) {
-        const SeriesRecord &r = g.SeriesList[size_t(i)];
-        if (!r.Visible)
-            continue;
-        lines.clear();
-        points.clear();
-        ColumnLines column(s, lines);
-        const auto y = [&](float v) { return bottom - (v - r.MinY) * r.YScale; };
-        const int last = std::min({r.LastIndex, written - 1, static_cast<int>(r.Values.size()) - 1});
-        for (int j = from; j < last; ++j) {
-            const float sec = static_cast<float>(g.SampleTimes[size_t(j)].Seconds);
-            // only the start of a line is tested, so the line out of the window is drawn
-            if (!(g.MinX <= sec && sec < g.MaxX))
-                continue;
-            const float a = r.Values[size_t(j)];
-            const float b = r.Values[size_t(j) + 1];
-            const float xa = g.xPos(sec);
-            if (b == NoData) {
-                if (a != NoData)
-                    points.emplace_back(xa, y(a));
-                continue;
-            }
-            const float xb = g.xPos(static_cast<float>(g.SampleTimes[size_t(j) + 1].Seconds));
-            column.add(xa, y(a == NoData ? b : a), xb, y(b));
-        }
-        column.flush();
-        s.Lines(lines, points, r.Color);
+    const int placed = std::min(written, window.to + 1);
+    // the samples' places are shared by the series: worked out once
+    std::vector<SampleX> at(static_cast<size_t>(std::max(0, placed - window.from)));
+    for (int j = window.from; j < placed; ++j) {
+        const float x = g.xPos(static_cast<float>(g.SampleTimes[size_t(j)].Seconds));
+        at[size_t(j - window.from)] = {x, static_cast<int>(std::clamp(std::floor(s.devX(x)), -1e9, 1e9))};
     }
+    struct Shape {
+        int series;
+        std::vector<QLineF> lines;
+        std::vector<QPointF> points;
+    };
+    std::vector<Shape> shapes;
+    for (int i = 0; i < g.N(); ++i)
+        if (g.SeriesList[size_t(i)].Visible)
+            shapes.push_back({i, {}, {}});
+    // the series' lines are gathered side by side, then drawn in their order
+    QtConcurrent::blockingMap(shapes, [&](Shape &shape) {
+        const SeriesRecord &r = g.SeriesList[size_t(shape.series)];
+        const int last = std::min({r.LastIndex, written - 1, static_cast<int>(r.Values.size()) - 1, window.to});
+        seriesLines(g, r, window, at, last, shape.lines, shape.points);
+    });
+    for (const Shape &shape : shapes)
+        s.Lines(shape.lines, shape.points, g.SeriesList[size_t(shape.series)].Color);
 }
 
 void DrawEventMarks(GraphStore &g, GraphSurface &s)
@@ -185,36 +208,36 @@ void DrawEventMarks(GraphStore &g, GraphSurface &s)
     s.setFont(small);
 
     const float bottom = g.PlotTop + g.PlotHeight;
+    std::vector<Mark> marks;
     for (int i = 0; i < g.N(); ++i) {
         EventList &list = g.EventLists[size_t(i)];
         if (!list.Visible)
             continue;
         const bool onLeft = i < leftSlots(g);
         const float row = onLeft ? g.PlotTop + (i / 2.0f + 1) * 300 : bottom - (i / 2.0f + 2) * 300;
-        const float labelTop = onLeft ? row - 240 : row + 120;
+        marks.clear();
         const int count = std::min<int>(g.EventCounts[size_t(i)], MaxEvent + 1);
         for (int k = 0; k < count; ++k) {
             const EventMark &m = list.Marks[size_t(k)];
-            if (!inWindow(g, m.Seconds) || list.Flags[size_t(k)].isEmpty())
-                continue;
-            const float x = g.xPos(static_cast<float>(m.Seconds));
-            DrawTriangleMark(g, s, x, row, 0, 50, g.SeriesList[size_t(i)].Color);
-            list.MarkY = row;
-            printCentred(s, x, labelTop, list.Flags[size_t(k)]);
+            if (inWindow(g, m.Seconds) && !list.Flags[size_t(k)].isEmpty())
+                marks.push_back({g.xPos(static_cast<float>(m.Seconds)), &list.Flags[size_t(k)]});
         }
+        if (!marks.empty())
+            list.MarkY = row;
+        drawMarks(g, s, marks, row, 0, onLeft ? row - 240 : row + 120, g.SeriesList[size_t(i)].Color);
     }
 
     if (g.CommonVisible) {
+        marks.clear();
         const int count = std::min(g.samplesInUse(), MaxEvent + 1);
         for (int k = 0; k < count; ++k) {
             const SampleTime &t = g.timeAt(k);
-            if (!inWindow(g, t.Seconds) || g.CommonFlags[size_t(k)].isEmpty())
-                continue;
-            const float x = g.xPos(static_cast<float>(t.Seconds));
-            DrawTriangleMark(g, s, x, bottom - 300, 1, 50, QColor(1, 0, 0));
-            g.CommonMarkY = bottom - 300;
-            printCentred(s, x, bottom - 180, g.CommonFlags[size_t(k)]);
+            if (inWindow(g, t.Seconds) && !g.CommonFlags[size_t(k)].isEmpty())
+                marks.push_back({g.xPos(static_cast<float>(t.Seconds)), &g.CommonFlags[size_t(k)]});
         }
+        if (!marks.empty())
+            g.CommonMarkY = bottom - 300;
+        drawMarks(g, s, marks, bottom - 300, 1, bottom - 180, QColor(1, 0, 0));
     }
     s.setFont(kept);
 }

@@ -1,10 +1,15 @@
 #include "graph/GraphSurface.h"
 
+#include <QGlyphRun>
+#include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
@@ -20,6 +25,8 @@ GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor)
     if (m_printer)
         m_back = QColor(255, 255, 255);
 }
+
+GraphSurface::~GraphSurface() { flushText(); }
 
 double GraphSurface::ScaleWidth() const { return m_p.device()->width() / m_sx; }
 double GraphSurface::ScaleHeight() const { return m_p.device()->height() / m_sy; }
@@ -37,9 +44,28 @@ double TextHeightTwips(const QFontMetricsF &metrics, const QPaintDevice &device,
     return (text.count(QLatin1Char('\n')) + 1) * metrics.height() * kTwipsPerInch / device.logicalDpiY();
 }
 
+const GraphSurface::ShapedLine &GraphSurface::shaped(const QString &line) const
+{
+    auto found = m_shaped.constFind(line);
+    if (found != m_shaped.constEnd())
+        return *found;
+    ShapedLine shape{m_metrics.horizontalAdvance(line), {}};
+    // a printer's text stays text; the screen's is drawn from its glyphs
+    if (!m_printer) {
+        QTextLayout layout(line, m_p.font(), m_p.device());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        shape.glyphs = layout.glyphRuns();
+    }
+    return *m_shaped.insert(line, shape);
+}
+
 double GraphSurface::TextWidth(const QString &text) const
 {
-    return TextWidthTwips(m_metrics, *m_p.device(), text);
+    if (text.contains(QLatin1Char('\n')))
+        return TextWidthTwips(m_metrics, *m_p.device(), text);
+    return shaped(text).advance * kTwipsPerInch / m_p.device()->logicalDpiX();
 }
 
 double GraphSurface::TextHeight(const QString &text) const
@@ -51,8 +77,10 @@ QFont GraphSurface::font() const { return m_p.font(); }
 
 void GraphSurface::setFont(const QFont &font)
 {
+    flushText();
     m_p.setFont(font);
     m_metrics = QFontMetricsF(font, m_p.device());
+    m_shaped.clear();
 }
 
 void GraphSurface::setPen(const QColor &color)
@@ -65,12 +93,14 @@ void GraphSurface::setPen(const QColor &color)
 
 void GraphSurface::Line(double x1, double y1, double x2, double y2, const QColor &color)
 {
+    flushText();
     setPen(color);
     m_p.drawLine(QPointF(devX(x1), devY(y1)), QPointF(devX(x2), devY(y2)));
 }
 
 void GraphSurface::Box(double x1, double y1, double x2, double y2, const QColor &color)
 {
+    flushText();
     setPen(color);
     m_p.setBrush(Qt::NoBrush);
     m_p.drawRect(QRectF(QPointF(devX(x1), devY(y1)), QPointF(devX(x2), devY(y2))));
@@ -78,24 +108,87 @@ void GraphSurface::Box(double x1, double y1, double x2, double y2, const QColor 
 
 void GraphSurface::Print(const QString &text)
 {
-    setPen(ForeColor);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    if (m_printer)
+        setPen(ForeColor);
+    else if (ForeColor != m_pendingColor)
+        flushText();
+    m_pendingColor = ForeColor;
+    const QStringList lines = text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList{text};
     double y = devY(CurrentY);
     for (const QString &line : lines) {
-        m_p.drawText(QPointF(devX(CurrentX), y + m_metrics.ascent()), line);
+        if (m_printer) {
+            m_p.drawText(QPointF(devX(CurrentX), y + m_metrics.ascent()), line);
+        } else {
+            // the glyphs stand on the line's baseline, an ascent below its top
+            const QPointF origin(devX(CurrentX), y);
+            for (const QGlyphRun &run : shaped(line).glyphs)
+                pendGlyphs(run, origin);
+        }
         y += m_metrics.height();
     }
     CurrentX = 0;
     CurrentY = y / m_sy;
 }
 
+void GraphSurface::pendGlyphs(const QGlyphRun &run, const QPointF &origin)
+{
+    const QRawFont font = run.rawFont();
+    auto pending = std::find_if(m_pending.begin(), m_pending.end(), [&](const PendingGlyphs &p) { return p.font == font; });
+    if (pending == m_pending.end())
+        pending = m_pending.insert(m_pending.end(), {font, {}, {}});
+    pending->indexes.append(run.glyphIndexes());
+    for (const QPointF &at : run.positions())
+        pending->positions.append(at + origin);
+}
+
+void GraphSurface::flushText()
+{
+    if (m_pending.empty())
+        return;
+    setPen(m_pendingColor);
+    for (const PendingGlyphs &pending : m_pending) {
+        QGlyphRun run;
+        run.setRawFont(pending.font);
+        run.setGlyphIndexes(pending.indexes);
+        run.setPositions(pending.positions);
+        m_p.drawGlyphRun(QPointF(), run);
+    }
+    m_pending.clear();
+}
+
+QImage *GraphSurface::plainImage(const QColor &color) const
+{
+    if (m_printer || m_p.device()->devType() != QInternal::Image || DrawWidth > 1 || DashDotDot
+        || color.alpha() != 255 || m_p.hasClipping() || !m_p.deviceTransform().isIdentity()
+        || m_p.testRenderHint(QPainter::Antialiasing) || m_p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    auto *image = static_cast<QImage *>(m_p.device());
+    const QImage::Format f = image->format();
+    // a shared image would be copied by the write, away from the painter's
+    if (!image->isDetached()
+        || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
+        return nullptr;
+    return image;
+}
+
 void GraphSurface::Lines(const std::vector<QLineF> &lines, const std::vector<QPointF> &points, const QColor &color)
 {
+    flushText();
     setPen(color);
     m_devLines.clear();
     m_devLines.reserve(lines.size());
-    for (const QLineF &l : lines)
-        m_devLines.emplace_back(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
+    // A long record is mostly lines within one pixel column. The painter's rasterizer costs several
+    // times more a pixel than writing the column's run of pixels, which is what it would draw.
+    QImage *image = plainImage(color);
+    for (const QLineF &l : lines) {
+        const QLineF d(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
+        if (image && (std::fabs(d.dy()) >= std::fabs(d.dx()) || std::floor(d.x1()) == std::floor(d.x2())))
+            steepLine(d, image->size());
+        else
+            m_devLines.push_back(d);
+    }
+    if (image)
+        writeRuns(*image, color.rgb());
     m_devPoints.clear();
     m_devPoints.reserve(points.size());
     for (const QPointF &p : points)
@@ -106,8 +199,49 @@ void GraphSurface::Lines(const std::vector<QLineF> &lines, const std::vector<QPo
         m_p.drawPoints(m_devPoints.data(), static_cast<int>(m_devPoints.size()));
 }
 
+void GraphSurface::steepLine(QLineF d, const QSize &size)
+{
+    if (d.x1() > d.x2())
+        d = QLineF(d.p2(), d.p1());
+    const double first = std::max(-1.0, std::floor(d.x1()));
+    const double last = std::min(static_cast<double>(size.width()), std::floor(d.x2()));
+    if (first >= last) {
+        addRun(std::floor(d.x1()), d.y1(), d.y2(), size);
+        return;
+    }
+    // in each column the rows from where the line enters it to where it leaves
+    const double slope = d.dy() / d.dx();
+    const auto yAt = [&](double x) { return d.y1() + (x - d.x1()) * slope; };
+    for (double c = first; c <= last; ++c)
+        addRun(c, c == first ? yAt(std::max(c, d.x1())) : yAt(c), c == last ? d.y2() : yAt(c + 1), size);
+}
+
+void GraphSurface::addRun(double column, double y1, double y2, const QSize &size)
+{
+    const double low = std::floor(std::min(y1, y2));
+    const double high = std::floor(std::max(y1, y2));
+    // also what is not a number is left out
+    if (!(column >= 0 && column < size.width() && high >= 0 && low < size.height()))
+        return;
+    m_runs.push_back({static_cast<int>(column), low > 0 ? static_cast<int>(low) : 0,
+                      high < size.height() - 1 ? static_cast<int>(high) : size.height() - 1});
+}
+
+void GraphSurface::writeRuns(QImage &image, QRgb rgb)
+{
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    for (const PixelRun &run : m_runs) {
+        uchar *row = bits + run.top * stride;
+        for (int y = run.top; y <= run.bottom; ++y, row += stride)
+            reinterpret_cast<QRgb *>(row)[run.x] = rgb;
+    }
+    m_runs.clear();
+}
+
 void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
 {
+    flushText();
     ForeColor = fill;
     setPen(fill);
     m_p.setBrush(fill);

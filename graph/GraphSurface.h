@@ -2,12 +2,18 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QLineF>
 #include <QPointF>
+#include <QRawFont>
+#include <QSize>
+#include <QRgb>
 #include <QString>
 
 #include <vector>
 
+class QImage;
 class QPaintDevice;
 class QPainter;
 
@@ -23,6 +29,9 @@ class GraphSurface {
 public:
     // painter: active on its device, with the surface's font set.
     GraphSurface(QPainter &painter, const QColor &backColor);
+    ~GraphSurface();
+    GraphSurface(const GraphSurface &) = delete;
+    GraphSurface &operator=(const GraphSurface &) = delete;
 
     bool isPrinter() const { return m_printer; }
     QColor BackColor() const { return m_back; }
@@ -41,7 +50,9 @@ public:
 
     void Line(double x1, double y1, double x2, double y2, const QColor &color);
     void Box(double x1, double y1, double x2, double y2, const QColor &color);
-    // Prints at (CurrentX, CurrentY), the text's top left corner, in the fore colour.
+    // Prints at (CurrentX, CurrentY), the text's top left corner, in the fore colour. On the
+    // screen, texts printed one after another in one colour and font are drawn together, before
+    // the next drawing of another kind.
     void Print(const QString &text);
     // Lines and single points in twips, one colour and the current pen, drawn at once.
     void Lines(const std::vector<QLineF> &lines, const std::vector<QPointF> &points, const QColor &color);
@@ -52,7 +63,34 @@ public:
     double devY(double twips) const { return twips * m_sy; }
 
 private:
+    // A line of text in the surface's font: its advance in device units and, on the screen, its
+    // glyphs. The marks repeat few texts many times, and shaping costs more than drawing.
+    struct ShapedLine {
+        qreal advance;
+        QList<QGlyphRun> glyphs;
+    };
+    const ShapedLine &shaped(const QString &line) const;
+    // glyphs printed and not yet drawn, by font
+    struct PendingGlyphs {
+        QRawFont font;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    void pendGlyphs(const QGlyphRun &run, const QPointF &origin);
+    void flushText();
     void setPen(const QColor &color);
+    // The image under the painter when lines in the given colour can be written into it directly.
+    QImage *plainImage(const QColor &color) const;
+    // The pixels of a one-pixel line at least as tall as wide or within one column, in device
+    // units: in each column a run of rows, written into the image at once.
+    struct PixelRun {
+        int x;
+        int top;
+        int bottom;
+    };
+    void steepLine(QLineF d, const QSize &size);
+    void addRun(double column, double y1, double y2, const QSize &size);
+    void writeRuns(QImage &image, QRgb rgb);
 
     QPainter &m_p;
     bool m_printer = false;
@@ -62,4 +100,8 @@ private:
     QFontMetricsF m_metrics;
     std::vector<QLineF> m_devLines;
     std::vector<QPointF> m_devPoints;
+    std::vector<PixelRun> m_runs;
+    mutable QHash<QString, ShapedLine> m_shaped;  // in the current font
+    std::vector<PendingGlyphs> m_pending;
+    QColor m_pendingColor;
 };

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -344,6 +345,34 @@ private slots:
         QVERIFY(rowsOf(img, mid(4, 5), top, bottom, red).empty());
         // the point at sample 0
         QVERIFY(!rowsOf(img, toPx(w.g.xPos(0)), toPy(w.g.yPos(5)) - 1, toPy(w.g.yPos(5)) + 1, red).empty());
+    }
+
+    // A record denser than the picture's columns, with readings far outside the range and readings
+    // that are no number, draws inside the picture only and keeps its in-range lines.
+    void denseLinesLeavingThePicture()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        t.samples = 20000;
+        const float inf = std::numeric_limits<float>::infinity();
+        const float odd[] = {1e30f, -1e30f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
+        t.value = [&](int, int i) { return i >= 10000 ? 5.0f : i % 7 == 0 ? odd[(i / 7) % 5] : float(i % 10); };
+        load(w.g, t);
+        w.g.setMinY(0);
+        w.g.setMaxY(10);
+        w.g.setCursorVisible(false);
+        w.g.Refresh();
+        const QImage img = w.g.Picture()->image();
+        const QColor red(255, 0, 0);
+        // in the first half every column runs off both edges of the picture
+        const int x = toPx(w.g.xPos(5000 * 60.0f));
+        QVERIFY(!rowsOf(img, x, 0, 0, red).empty());
+        QVERIFY(!rowsOf(img, x, img.height() - 1, img.height() - 1, red).empty());
+        // in the second half only the level line
+        const std::vector<int> level = rowsOf(img, toPx(w.g.xPos(15000 * 60.0f)), 0, img.height() - 1, red);
+        QVERIFY(!level.empty());
+        QVERIFY(std::abs(level.front() - toPy(w.g.yPos(5))) <= 1 && std::abs(level.back() - toPy(w.g.yPos(5))) <= 1);
     }
 
     // Marks stand on their row with their label; the search finds the labelled mark near a point.
