@@ -1,7 +1,7 @@
 // Times what the user waits for on "View Data": a stored interval trend of 54,000 points whose
 // readings change at every point, chosen in the browser and opened on the data viewer page until
-// the page with its table and its graph is painted. Prints the median of seven opens and the
-// process's peak memory.
+// the page is painted, once on the table view and once on the graph view. Prints the median of
+// seven opens of each and the process's peak memory.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -48,29 +48,34 @@ int main(int argc, char *argv[])
     if (!storeChangingIntervalTrend(gStartFolder, kPoints, w->CurrentInstrument(), names, start))
         return 1;
     auto *browser = w->findChild<LogBrowser *>();
-    std::vector<double> opens;
-    int samples = 0, rows = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        // the graph view, so that the table is filled and the graph is drawn on the screen
-        w->optBrowse[1]->setChecked(true);
-        QElapsedTimer t;
-        t.start();
-        const QString why = TestSupport::viewStoredLog(*w, *browser, 1);
-        app.processEvents();
-        opens.push_back(t.nsecsElapsed() / 1e6);
-        if (!why.isEmpty()) {
-            std::fprintf(stderr, "view: %s\n", qPrintable(why));
-            return 1;
+    // the page opens on the view chosen before: the table filled, or the graph drawn
+    const char *views[] = {"table", "graph"};
+    for (int view = 0; view < 2; ++view) {
+        std::vector<double> opens;
+        int samples = 0, rows = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            w->optBrowse[size_t(view)]->setChecked(true);
+            QElapsedTimer t;
+            t.start();
+            const QString why = TestSupport::viewStoredLog(*w, *browser, 1);
+            app.processEvents();
+            opens.push_back(t.nsecsElapsed() / 1e6);
+            if (!why.isEmpty()) {
+                std::fprintf(stderr, "view: %s\n", qPrintable(why));
+                return 1;
+            }
+            samples = w->tsmGraph->SampleCount();
+            rows = w->vfgBrowse->rows();
         }
-        samples = w->tsmGraph->SampleCount();
-        rows = w->vfgBrowse->rows();
+        std::sort(opens.begin(), opens.end());
+        std::printf("open an interval trend of %d points on the %s view (%d %s) to a painted page: %.0f ms "
+                    "(median of %d)\n",
+                    kPoints, views[view], view == 0 ? rows : samples, view == 0 ? "table rows" : "graph samples",
+                    opens[opens.size() / 2], kRuns);
     }
-    std::sort(opens.begin(), opens.end());
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("open an interval trend of %d points (graph %d samples, table %d rows) to a painted page: "
-                "%.0f ms (median of %d), peak memory %.0f MB\n",
-                kPoints, samples, rows, opens[opens.size() / 2], kRuns, usage.ru_maxrss / 1024.0);
+    std::printf("peak memory %.0f MB\n", usage.ru_maxrss / 1024.0);
     w.reset();
     Database::closeAll();
     return 0;

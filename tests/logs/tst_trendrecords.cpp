@@ -4,9 +4,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
 #include <stdexcept>
 
 #include "core/Globals.h"
+#include "logs/trend/TrendPlotValue.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/modTrendFile.h"
@@ -245,6 +247,32 @@ private slots:
         const QByteArray bytes = raw.readAll();
         QCOMPARE(bytes.mid(8, 4), QByteArray("\x00\x00\xC8\xC2", 4));  // -100.0f little-endian
         QVERIFY(!GetTrendValue(m_dir.filePath(QStringLiteral("missing.Dat")), 1, 1, v));
+    }
+
+    // The graphs draw a reading as the table shows it: rounded to its decimals, a tie away from zero.
+    void plottedReading_data()
+    {
+        QTest::addColumn<float>("reading");
+        QTest::addColumn<float>("ceiling");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<float>("drawn");
+        QTest::newRow("tie up") << 0.125f << 100.0f << 2 << 0.13f;
+        QTest::newRow("tie away from zero") << -2.5f << 100.0f << 0 << -3.0f;
+        QTest::newRow("below a tie") << 1.005f << 100.0f << 2 << 1.0f;  // the single lies under 1.005
+        QTest::newRow("decimals beyond three show none") << 12.75f << 100.0f << 5 << 13.0f;
+        QTest::newRow("at the ceiling") << 250.0f << 200.0f << 1 << 200.0f;
+        QTest::newRow("no data") << -101.0f << -101.0f << 1 << -0.01f;
+        QTest::newRow("a status code") << -118.0f << 100.0f << 1 << -0.01f;
+        QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 100.0f << 1 << -0.01f;
+    }
+
+    void plottedReading()
+    {
+        QFETCH(float, reading);
+        QFETCH(float, ceiling);
+        QFETCH(int, decimals);
+        QFETCH(float, drawn);
+        QCOMPARE(TrendPlot::Reading(reading, ceiling, decimals), drawn);
     }
 
     void fileNames()
