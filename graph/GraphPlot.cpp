@@ -174,10 +174,15 @@ void DrawDataLines(GraphStore &g, GraphSurface &s)
     const int written = static_cast<int>(g.SampleTimes.size());
     const int placed = std::min(written, window.to + 1);
     // the samples' places are shared by the series: worked out once
-    std::vector<SampleX> at(static_cast<size_t>(std::max(0, placed - window.from)));
+    std::vector<SampleX> at;
+    at.reserve(static_cast<size_t>(std::max(0, placed - window.from)));
     for (int j = window.from; j < placed; ++j) {
         const float x = g.xPos(static_cast<float>(g.SampleTimes[size_t(j)].Seconds));
-        at[size_t(j - window.from)] = {x, static_cast<int>(std::clamp(std::floor(s.devX(x)), -1e9, 1e9))};
+        const double d = s.devX(x);
+        // the column left of the point; a conversion, not a floor, where it is the same
+        const int column = d >= 0 ? (d < 1e9 ? static_cast<int>(d) : 1000000000)
+                                  : (d > -1e9 ? static_cast<int>(std::floor(d)) : -1000000000);
+        at.push_back({x, column});
     }
     struct Shape {
         int series;
