@@ -5,6 +5,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 #include <QRawFont>
 #include <QTextLayout>
 
@@ -244,7 +245,51 @@ void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
     flushText();
     ForeColor = fill;
     setPen(fill);
-    m_p.setBrush(fill);
-    m_p.drawPolygon(corners, 3);
-    m_p.setBrush(Qt::NoBrush);
+    // A row of marks repeats one triangle at whole-pixel steps: on a plain picture its pixels are
+    // found once, by the painter, and written at each place.
+    QImage *image = plainImage(fill);
+    const QPoint tip = corners[0].toPoint();
+    const QPointF shape[3] = {QPointF(0, 0), corners[1] - tip, corners[2] - tip};
+    if (!image || corners[0] != QPointF(tip)) {
+        m_p.setBrush(fill);
+        m_p.drawPolygon(corners, 3);
+        m_p.setBrush(Qt::NoBrush);
+        return;
+    }
+    const QRgb rgb = fill.rgb();
+    uchar *const bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (const QPoint &d : trianglePixels(shape)) {
+        const QPoint at = tip + d;
+        if (at.x() >= 0 && at.y() >= 0 && at.x() < image->width() && at.y() < image->height())
+            reinterpret_cast<QRgb *>(bits + at.y() * stride)[at.x()] = rgb;
+    }
+}
+
+const std::vector<QPoint> &GraphSurface::trianglePixels(const QPointF (&shape)[3])
+{
+    for (const LearnedTriangle &t : m_triangles)
+        if (std::equal(shape, shape + 3, t.shape) && t.pen == m_p.pen())
+            return t.pixels;
+    LearnedTriangle t;
+    std::copy(shape, shape + 3, t.shape);
+    t.pen = m_p.pen();
+    const QRect box = QPolygonF({shape[0], shape[1], shape[2]}).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
+    QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter p(&mask);
+    p.setPen(t.pen);
+    p.setBrush(t.pen.color());
+    p.translate(-box.topLeft());
+    p.drawPolygon(shape, 3);
+    p.end();
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            if (qAlpha(mask.pixel(x, y)) != 0)
+                t.pixels.push_back(box.topLeft() + QPoint(x, y));
+    // the corners' rounding gives a row of marks a few shapes
+    if (m_triangles.size() >= 16)
+        m_triangles.erase(m_triangles.begin());
+    m_triangles.push_back(std::move(t));
+    return m_triangles.back().pixels;
 }

@@ -5,6 +5,8 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QLineF>
+#include <QPen>
+#include <QPoint>
 #include <QPointF>
 #include <QRawFont>
 #include <QSize>
@@ -104,4 +106,13 @@ private:
     mutable QHash<QString, ShapedLine> m_shaped;  // in the current font
     std::vector<PendingGlyphs> m_pending;
     QColor m_pendingColor;
+    // The pixels the painter draws for a triangle in the current pen, from its tip; its corners
+    // from the tip.
+    const std::vector<QPoint> &trianglePixels(const QPointF (&shape)[3]);
+    struct LearnedTriangle {
+        QPointF shape[3];
+        QPen pen;
+        std::vector<QPoint> pixels;
+    };
+    std::vector<LearnedTriangle> m_triangles;
 };
