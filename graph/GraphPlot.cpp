@@ -61,25 +61,18 @@ void seriesLines(const GraphStore &g, const SeriesRecord &r, const WindowSamples
 {
     const float bottom = g.PlotTop + g.PlotHeight;
     const auto y = [&](float v) { return bottom - (v - r.MinY) * r.YScale; };
-    // the open column line: its first line, its lowest and highest point, the sample it ends at
-    int end = -1;
-    QLineF first;
-    float low = 0;
-    float high = 0;
-    bool single = true;
-    const auto close = [&] {
-        if (end >= 0)
-            lines.push_back(single ? first : QLineF(first.x1(), low, first.x1(), high));
-        end = -1;
+    // only the start of a line is tested, so the line out of the window is drawn
+    const auto starts = [&](int j) {
+        if (!window.tested)
+            return true;
+        const float sec = static_cast<float>(g.SampleTimes[size_t(j)].Seconds);
+        return g.MinX <= sec && sec < g.MaxX;
     };
+    const auto place = [&](int j) -> const SampleX & { return at[size_t(j - window.from)]; };
     for (int j = window.from; j < last; ++j) {
-        // only the start of a line is tested, so the line out of the window is drawn
-        if (window.tested) {
-            const float sec = static_cast<float>(g.SampleTimes[size_t(j)].Seconds);
-            if (!(g.MinX <= sec && sec < g.MaxX))
-                continue;
-        }
-        const SampleX &a = at[size_t(j - window.from)];
+        if (!starts(j))
+            continue;
+        const SampleX &a = place(j);
         const float va = r.Values[size_t(j)];
         const float vb = r.Values[size_t(j) + 1];
         if (vb == NoData) {
@@ -87,28 +80,25 @@ void seriesLines(const GraphStore &g, const SeriesRecord &r, const WindowSamples
                 points.emplace_back(a.x, y(va));
             continue;
         }
-        const SampleX &b = at[size_t(j + 1 - window.from)];
-        const float yb = y(vb);
-        if (end == j && a.column == b.column) {
-            low = std::min(low, yb);
-            high = std::max(high, yb);
-            end = j + 1;
-            single = false;
-            continue;
-        }
-        close();
+        const SampleX &b = place(j + 1);
         const float ya = y(va == NoData ? vb : va);
+        const float yb = y(vb);
         if (a.column != b.column) {
             lines.emplace_back(a.x, ya, b.x, yb);
             continue;
         }
-        end = j + 1;
-        single = true;
-        first = QLineF(a.x, ya, b.x, yb);
-        low = std::min(ya, yb);
-        high = std::max(ya, yb);
+        // the connected lines after it within its column join it
+        float low = std::min(ya, yb);
+        float high = std::max(ya, yb);
+        int k = j + 1;
+        for (; k < last && starts(k) && place(k + 1).column == a.column && r.Values[size_t(k) + 1] != NoData; ++k) {
+            const float yk = y(r.Values[size_t(k) + 1]);
+            low = std::min(low, yk);
+            high = std::max(high, yk);
+        }
+        lines.push_back(k == j + 1 ? QLineF(a.x, ya, b.x, yb) : QLineF(a.x, low, a.x, high));
+        j = k - 1;
     }
-    close();
 }
 
 struct Mark {
