@@ -118,6 +118,23 @@ std::vector<int> rowsOf(const QImage &img, int x, int top, int bottom, const QCo
     return rows;
 }
 
+// Rows that make one level line at the row, give or take one.
+bool levelAt(const std::vector<int> &rows, int row)
+{
+    return !rows.empty() && std::abs(rows.front() - row) <= 1 && std::abs(rows.back() - row) <= 1;
+}
+
+// The trend loaded and drawn with its series' range fixed at 0 to 10 and no cursor.
+QImage drawnFrom0To10(uclTsmGraph &g, const Trend &t)
+{
+    load(g, t);
+    g.setMinY(0);
+    g.setMaxY(10);
+    g.setCursorVisible(false);
+    g.Refresh();
+    return g.Picture()->image();
+}
+
 QString pdfText(const QString &file)
 {
     QProcess p;
@@ -326,20 +343,14 @@ private slots:
         t.samples = 6;
         const float v[] = {5, NoData, 7, 8, NoData, NoData};
         t.value = [&](int, int i) { return v[i]; };
-        load(w.g, t);
-        w.g.setMinY(0);
-        w.g.setMaxY(10);
-        w.g.setCursorVisible(false);
-        w.g.Refresh();
-        const QImage img = w.g.Picture()->image();
+        const QImage img = drawnFrom0To10(w.g, t);
         const QColor red(255, 0, 0);
         const int top = toPy(w.g.yPos(10)) + 1;
         const int bottom = toPy(w.g.yPos(0)) - 1;
         const auto mid = [&](int a, int b) { return toPx((w.g.xPos(a * 60.0f) + w.g.xPos(b * 60.0f)) / 2); };
         QVERIFY(rowsOf(img, mid(0, 1), top, bottom, red).empty());
         const std::vector<int> level = rowsOf(img, mid(1, 2), top, bottom, red);
-        QVERIFY(!level.empty());
-        QVERIFY(std::abs(level.front() - toPy(w.g.yPos(7))) <= 1 && std::abs(level.back() - toPy(w.g.yPos(7))) <= 1);
+        QVERIFY(levelAt(level, toPy(w.g.yPos(7))));
         QVERIFY(!rowsOf(img, mid(2, 3), top, bottom, red).empty());
         QVERIFY(rowsOf(img, mid(3, 4), top, bottom, red).empty());
         QVERIFY(rowsOf(img, mid(4, 5), top, bottom, red).empty());
@@ -358,12 +369,7 @@ private slots:
         const float inf = std::numeric_limits<float>::infinity();
         const float odd[] = {1e30f, -1e30f, inf, -inf, std::numeric_limits<float>::quiet_NaN()};
         t.value = [&](int, int i) { return i >= 10000 ? 5.0f : i % 7 == 0 ? odd[(i / 7) % 5] : float(i % 10); };
-        load(w.g, t);
-        w.g.setMinY(0);
-        w.g.setMaxY(10);
-        w.g.setCursorVisible(false);
-        w.g.Refresh();
-        const QImage img = w.g.Picture()->image();
+        const QImage img = drawnFrom0To10(w.g, t);
         const QColor red(255, 0, 0);
         // in the first half every column runs off both edges of the picture
         const int x = toPx(w.g.xPos(5000 * 60.0f));
@@ -371,8 +377,7 @@ private slots:
         QVERIFY(!rowsOf(img, x, img.height() - 1, img.height() - 1, red).empty());
         // in the second half only the level line
         const std::vector<int> level = rowsOf(img, toPx(w.g.xPos(15000 * 60.0f)), 0, img.height() - 1, red);
-        QVERIFY(!level.empty());
-        QVERIFY(std::abs(level.front() - toPy(w.g.yPos(5))) <= 1 && std::abs(level.back() - toPy(w.g.yPos(5))) <= 1);
+        QVERIFY(levelAt(level, toPy(w.g.yPos(5))));
     }
 
     // Marks stand on their row with their label; the search finds the labelled mark near a point.
