@@ -37,8 +37,7 @@ WindowSamples windowSamples(const GraphStore &g)
 {
     const int written = static_cast<int>(g.SampleTimes.size());
     const auto first = g.SampleTimes.begin();
-    if (!std::is_sorted(first, g.SampleTimes.end(),
-                        [](const SampleTime &a, const SampleTime &b) { return a.Seconds < b.Seconds; }))
+    if (!g.TimesRise(written))
         return {0, written, true};
     const auto before = [](const SampleTime &t, float x) { return static_cast<float>(t.Seconds) < x; };
     const auto from = std::lower_bound(first, g.SampleTimes.end(), g.MinX, before);

@@ -99,6 +99,18 @@ int GraphStore::samplesInUse() const
     return std::clamp<int>(SampleCount, 0, static_cast<int>(SampleTimes.size()));
 }
 
+bool GraphStore::TimesRise(int n) const
+{
+    if (m_sortedCount != n) {
+        const auto first = SampleTimes.begin();
+        m_sorted = std::is_sorted(first, first + n, [](const SampleTime &a, const SampleTime &b) {
+            return a.Seconds < b.Seconds;
+        });
+        m_sortedCount = n;
+    }
+    return m_sorted;
+}
+
 int GraphStore::SampleIndexAtX(float x) const
 {
     if (x <= static_cast<float>(SampleTimes[0].Seconds))
@@ -106,13 +118,7 @@ int GraphStore::SampleIndexAtX(float x) const
     const int n = samplesInUse();
     const auto seconds = [](const SampleTime &t) { return static_cast<float>(t.Seconds); };
     const auto first = SampleTimes.begin();
-    if (m_sortedCount != n) {
-        m_sorted = std::is_sorted(first, first + n, [](const SampleTime &a, const SampleTime &b) {
-            return a.Seconds < b.Seconds;
-        });
-        m_sortedCount = n;
-    }
-    if (m_sorted) {
+    if (TimesRise(n)) {
         const auto at = std::upper_bound(first, first + n, x, [&](float v, const SampleTime &t) { return v < seconds(t); });
         return at == first + n ? std::max(0, n - 1) : static_cast<int>(at - first);
     }

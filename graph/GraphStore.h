@@ -76,6 +76,8 @@ public:
     qint32 SecondsAt(qint64 i) const { return timeAt(i).Seconds; }
     // Samples 0 to this - 1 are drawn: SampleCount within the axis's bounds.
     int samplesInUse() const;
+    // Whether the times of samples 0 to n - 1 never fall: then the sample at an X is found by halving.
+    bool TimesRise(int n) const;
     // The first sample strictly later than x; 0 left of sample 0, the last sample beyond the end.
     int SampleIndexAtX(float x) const;
     // The labelled series mark nearest to (valueX seconds, valueY twips); empty date 0 and "" when
@@ -129,8 +131,7 @@ public:
 
 private:
     int m_seriesAdded = 0;
-    // Whether the times of samples 0 to m_sortedCount - 1 never fall: then the sample at an X is
-    // found by halving. -1: not known since the last time was written.
+    // TimesRise(m_sortedCount); -1: not known since the last time was written.
     mutable int m_sortedCount = -1;
     mutable bool m_sorted = false;
 };
