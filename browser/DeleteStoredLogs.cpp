@@ -121,7 +121,8 @@ bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables,
 }
 
 // The logs of a snapshot kind and model that own a row of the log's instrument inside the power-on
-// window around the log's date, the log itself always among them; none when the log is gone.
+// window around the log's date, the log itself always among them; none when the log is gone. The
+// serial number is compared exactly, as the power window and the log tree compare it.
 bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, const QString &table,
                      QVariantList &seqNos, QString *error)
 {
@@ -140,7 +141,7 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
     QSqlQuery q(db);
     if (!DbSelect(q,
                   QStringLiteral("SELECT DISTINCT h.SeqNo FROM %1 s, Log_head h WHERE s.RelNo = h.SeqNo AND h.Model = ?"
-                                 " AND h.Types = ? AND s.SerialNo = ? COLLATE NOCASE AND s.Dates >= ? AND s.Dates <= ?")
+                                 " AND h.Types = ? AND s.SerialNo = ? AND s.Dates >= ? AND s.Dates <= ?")
                       .arg(table),
                   {model, types, serial, DbDate(powerOn), DbDate(powerOff)}, error))
         return false;

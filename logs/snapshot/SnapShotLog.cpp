@@ -12,7 +12,7 @@ namespace {
 LogRecordTraits snapshotTraits()
 {
     LogRecordTraits t;
-    t.channels = 5;
+    t.channels = 6;  // the sixth: the temperature channel
     t.hasLast = true;
     t.hasThird = false;
     t.hasUpperLimit = false;
@@ -64,15 +64,17 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     if (!GetPowerWindow(ModelName(), h.SerialNo, h.Dates, m_powerOn, m_powerOff, error))
         return false;
 
-    // The newest rows of the period when it holds more than the record, then in time order.
+    // Every row the instrument took in the period, whatever the model and kind of the log that holds
+    // it; the serial number compared exactly, as the power window and the log tree compare it. The
+    // newest rows of the period when it holds more than the record, then in time order.
     QSqlQuery q(db);
     const QString sql = QStringLiteral(
-                            "Select * From (Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ? COLLATE NOCASE"
-                            " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo And h.Model = ? COLLATE NOCASE"
-                            " And h.Types = ? Order By s.Dates DESC, s.SeqNo DESC Limit %3) Order By Dates, SeqNo")
+                            "Select * From (Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ?"
+                            " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo"
+                            " Order By s.Dates DESC, s.SeqNo DESC Limit %3) Order By Dates, SeqNo")
                             .arg(query.extraColumns, query.table)
                             .arg(SnapRows::Capacity);
-    if (!DbSelect(q, sql, {h.SerialNo, DbDate(m_powerOn), DbDate(m_powerOff), ModelName(), periodTypes()}, error))
+    if (!DbSelect(q, sql, {h.SerialNo, DbDate(m_powerOn), DbDate(m_powerOff)}, error))
         return false;
     LogRowReader r(q, query.table, error);
     qint32 count = 0;

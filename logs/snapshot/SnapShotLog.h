@@ -38,12 +38,10 @@ protected:
         QString extraColumns;  // columns of the head row beside the row's own
     };
     // Loads the head row (load), finds the power-on period around its date and gathers the rows of
-    // that instrument, model and kind in it, in time order; a period holding more rows than the
-    // record keeps its newest. A missing database file changes nothing.
+    // that instrument in it, whatever the model and kind of their logs, in time order; a period
+    // holding more rows than the record keeps its newest. A missing database file changes nothing.
     bool reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query, QString *error);
     virtual bool readRow(LogRowReader &r, SnapRow &row) = 0;
-    // The kind whose rows the period gathers, known once the head row is loaded.
-    virtual qint32 periodTypes() const = 0;
 
 private:
     VbDate m_baseDate;

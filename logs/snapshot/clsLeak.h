@@ -36,7 +36,6 @@ public:
 
 protected:
     bool readRow(LogRowReader &r, SnapRow &row) override;
-    qint32 periodTypes() const override { return LeakTypes; }
 
 private:
     const SnapRowChannel &channelOf(int row, int GasNo) const;

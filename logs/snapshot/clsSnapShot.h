@@ -54,7 +54,6 @@ public:
 
 protected:
     bool readRow(LogRowReader &r, SnapRow &row) override;
-    qint32 periodTypes() const override { return TypesOfMode(header().LunchBreak); }
 
 private:
     void readTriplet(const QByteArray &vData, int pos, int gasNo);

@@ -336,6 +336,27 @@ private slots:
                                 {}));
     }
 
+    // Serial numbers compare exactly, as the tree groups them: the window of "AB'C" leaves the
+    // snapshot of "ab'c" inside it.
+    void snapshotWindowOfOneInstrumentOnly()
+    {
+        const int power = addHead(QStringLiteral("powerABC"), kModel, 7, QStringLiteral("AB'C"), QStringLiteral("-----"),
+                                  at(4, 7));
+        exec(QStringLiteral("INSERT INTO Power_Event (RelNo, Dates, Power_Type) VALUES (?, ?, 1), (?, ?, 0)"),
+             {power, DbDate(at(4, 7)), power, DbDate(at(4, 12))});
+        int logs[2] = {};
+        for (const auto &[serial, hour] : {std::pair{"AB'C", 9}, {"ab'c", 10}}) {
+            logs[hour - 9] = addHead(QLatin1String(serial), kModel, 11, QLatin1String(serial), QStringLiteral("05/24"),
+                                     at(4, hour));
+            addSnapRow(QStringLiteral("SnapShot"), logs[hour - 9], QLatin1String(serial), at(4, hour));
+        }
+        const Snapshot before = take();
+        QStringList left;
+        QString error;
+        QVERIFY2(DeleteStoredLog(db(), kModel, 11, logs[0], left, &error), qPrintable(error));
+        compare(take(), without(before, {logs[0]}, {}));
+    }
+
     // Without a power-on before it, the window is the snapshot's own moment.
     void snapshotWithoutPowerOn()
     {

@@ -108,7 +108,7 @@ private slots:
         QVERIFY(s.GasListInfo(0, 16).isNull());
         QVERIFY(s.GasListInfo(0, 24).isNull());
         QVERIFY(s.GasListInfo(-1, 0).isEmpty());
-        QVERIFY(s.GasListInfo(5, 0).isEmpty());
+        QVERIFY(s.GasListInfo(6, 0).isEmpty());
         QVERIFY(!s.setGasBaseInfo(3, kNoon));
         QCOMPARE(s.GasBaseInfo(3).toDate(), VbDate::emptyDate());
         QVERIFY(s.setGasBaseInfo(4, kNoon));
@@ -118,7 +118,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasValue(6, 0));
 
         clsLeak leak;
-        QVERIFY(leak.GasListInfo(5, 0).isEmpty());
+        QVERIFY(leak.GasListInfo(6, 0).isEmpty());
         QVERIFY(leak.GasBaseInfo(13).isNull());
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, leak.GasValue(0, 6));
         QCOMPARE(leak.LeakCount(), 0);
@@ -163,8 +163,7 @@ private slots:
         QCOMPARE(normal->GasValue(1, 0), 2.0f);   // O2, one decimal
         QCOMPARE(normal->GasValue(5, 0), 6.0f);   // temperature, one decimal
         QCOMPARE(normal->GasEvent(5, 0), 5.0f);
-        QVERIFY(normal->GasListInfo(5, 0).isEmpty());
-        QCOMPARE(normal->channel(5).Name, QStringLiteral("TEMP"));
+        QCOMPARE(normal->GasListInfo(5, 0).toString(), QStringLiteral("TEMP"));
         QCOMPARE(normal->GasBaseInfo(0).toString(), QStringLiteral("iv10120000_SN0001"));
 
         clsSnapShot *leakRecord = snaps.Item(2);
@@ -323,34 +322,42 @@ private slots:
         QVERIFY(import(image));
         QVERIFY(import(image, QStringLiteral("QM-7TPro")));
 
+        // Every row the instrument took in the period, of either model and of both snapshot kinds, each
+        // with the mode of its own log: two of each moment in time order.
+        const QList<VbDate> period{kNoon.addSeconds(-3600), kNoon, kNoon.addSeconds(60), kNoon.addSeconds(3600)};
+        const QList<qint16> modes{0, 1, 4, 0};
+        const auto checkPeriod = [&](const clsSnapShot &r) {
+            QCOMPARE(r.GasBaseInfo(4).toDate(), kNoon.addSeconds(-3600));
+            QCOMPARE(r.GasBaseInfo(5).toDate(), kNoon.addSeconds(3600));
+            QCOMPARE(r.SnapCount(), 8);
+            for (int i = 0; i < 8; ++i) {
+                QCOMPARE(r.GasDate(i), period.at(i / 2));
+                QCOMPARE(r.LunchBreak(i), modes.at(i / 2));
+            }
+        };
         clsSnapShot s;
         s.setSeqNo(headOf(11, kNoon));
         s.setModelName(QStringLiteral("QM-7T"));
         QString error;
         QVERIFY2(s.ReLoad(&error), qPrintable(error));
-        QCOMPARE(s.GasBaseInfo(4).toDate(), kNoon.addSeconds(-3600));
-        QCOMPARE(s.GasBaseInfo(5).toDate(), kNoon.addSeconds(3600));
-        QCOMPARE(s.SnapCount(), 3);
-        QCOMPARE(s.GasDate(0), kNoon.addSeconds(-3600));
-        QCOMPARE(s.GasDate(2), kNoon.addSeconds(3600));
-        QCOMPARE(s.LunchBreak(1), qint16(1));
-        QCOMPARE(s.GasValue(5, 1), 6.0f);
-        QCOMPARE(s.UserID(1), QStringLiteral("USER1"));
+        checkPeriod(s);
+        QCOMPARE(s.GasValue(5, 2), 6.0f);
+        QCOMPARE(s.UserID(2), QStringLiteral("USER1"));
         QCOMPARE(s.GasListInfo(1, 0).toString(), QStringLiteral("O2"));
+        QCOMPARE(s.GasListInfo(5, 0).toString(), QStringLiteral("TEMP"));
         QCOMPARE(s.GasBaseInfo(10).toString(), QStringLiteral("06/24"));
 
         clsSnapShot benzene;
         benzene.setSeqNo(headOf(16, kNoon.addSeconds(60)));
         benzene.setModelName(QStringLiteral("QM-7T"));
         QVERIFY(benzene.ReLoad(&error));
-        QCOMPARE(benzene.SnapCount(), 1);
-        QCOMPARE(benzene.LunchBreak(0), qint16(4));
+        checkPeriod(benzene);
 
         clsLeak leak;
         leak.setSeqNo(headOf(13, kNoon.addSeconds(120)));
         leak.setModelName(QStringLiteral("QM-7T"));
         QVERIFY2(leak.ReLoad(&error), qPrintable(error));
-        QCOMPARE(leak.LeakCount(), 1);
+        QCOMPARE(leak.LeakCount(), 2);  // the leak check stored under each model
         QCOMPARE(leak.GasMode(0), QStringLiteral("PEAK"));
         QCOMPARE(leak.GasValue(0, 3), 40.0f);
         QCOMPARE(leak.GasUnit(0, 3), QStringLiteral("ppm"));
@@ -359,6 +366,25 @@ private slots:
         QVERIFY(leak.GasListInfo(3, 10).toBool());
         QVERIFY(!leak.GasListInfo(1, 10).toBool());
         QCOMPARE(leak.GasBaseInfo(14).toDouble(), 2.0);
+    }
+
+    // Serial numbers compare exactly, as the power window and the log tree compare them: the period of
+    // "AB'C" holds no snapshot of "ab'c".
+    void anotherInstrumentsSnapshotsStayOut()
+    {
+        storePowerEvents({{kNoon.addSeconds(-3600), true}, {kNoon.addSeconds(3600), false}}, QStringLiteral("AB'C"));
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 1, "AB'C")));
+        image.write(0x30100, EncodeSnapShotPage(snapPage(kNoon.addSeconds(60), 1, "ab'c")));
+        QVERIFY(import(image));
+        clsSnapShot s;
+        s.setSeqNo(headOf(11, kNoon));
+        s.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY2(s.ReLoad(&error), qPrintable(error));
+        QCOMPARE(s.GasBaseInfo(8).toString(), QStringLiteral("AB'C"));
+        QCOMPARE(s.SnapCount(), 1);
+        QCOMPARE(s.GasDate(0), kNoon);
     }
 
     void withoutPowerEventsThePeriodIsTheLogsOwnTime()
