@@ -92,6 +92,7 @@ bool DataViewer::OpenDataView(QString *error)
         *error = reason;
     page->setVisible(wasVisible);
     ViewSwitched = false;
+    TableShown = w->optBrowse[0]->isChecked();
     return opened;
 }
 
@@ -232,6 +233,7 @@ void DataViewer::emptyPage()
     w->chkEvent->setEnabled(false);
     w->chkOutline->setEnabled(false);
     tableOnly();
+    TableShown = true;
     w->vfgBrowse->clear();
     w->vfgBrowse->setRows(w->vfgBrowse->fixedRows());
     w->vfgBrowse->setRedraw(true);

@@ -61,6 +61,8 @@ public:
 
     // False after every opening; the first switch between table and graph builds the view not yet built.
     bool ViewSwitched = false;
+    // The view the page last showed: true the table, false the graph.
+    bool TableShown = true;
     qint16 IrRangeCode = IrLel;
     // Set while the graph loading selects the IR option, whose handler then does nothing.
     bool IrRangeUpdating = false;

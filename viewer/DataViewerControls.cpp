@@ -22,6 +22,9 @@ constexpr int CursorBox = 7;
 
 void DataViewer::optBrowse_Click()
 {
+    // Qt reports a click on the option already chosen too: that is no switch.
+    if (w->optBrowse[0]->isChecked() == TableShown)
+        return;
     WaitCursor wait;
     QString error;
     bool ok = true;
@@ -58,6 +61,7 @@ void DataViewer::optBrowse_Click()
         emptyPage();
         reportFailure(error);
     }
+    TableShown = w->optBrowse[0]->isChecked();
     w->Form_Resize();
     if (ok)
         redrawGraph();
