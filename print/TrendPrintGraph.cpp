@@ -3,7 +3,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -15,6 +14,7 @@
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
 #include "print/frmPrint.h"
+#include "viewer/TrendSeries.h"
 
 namespace {
 
@@ -25,43 +25,34 @@ constexpr int kAlarmSample = 360;
 constexpr qint16 kLel = -173;
 constexpr qint16 kVol = -175;
 
-// How one channel is drawn in the unit the print asks for.
+// How one channel is drawn: by the rule of the graph the print was asked from.
 class PrintChannel {
 public:
-    PrintChannel(const LogChannel &channel, qint16 unitIR) : c(channel), m_low(unitIR == kLel) {}
+    PrintChannel(const LogChannel &channel, const frmPrint &print) : c(channel)
+    {
+        if (!print.OwnUnits)
+            m_unit = print.UnitIR == kLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main;
+    }
 
-    // The value drawn for a reading, by the viewer's rule; a reading that cannot be put into vol%
-    // fails the print.
+    // The value drawn for a reading; a reading that cannot be put into vol% fails the print.
     float point(float v) const
     {
-        const std::optional<float> drawn =
-            TrendPlot::ChannelReading(v, c, m_low ? TrendPlot::Unit::Low : TrendPlot::Unit::Main);
+        const std::optional<float> drawn = TrendSeries::Drawn(v, c, m_unit);
         if (!drawn)
             throw std::domain_error("a reading cannot be drawn in vol%");
         return *drawn;
     }
 
-    void addSeries(uclTsmGraph &g, const QColor &colour) const
-    {
-        if (TrendPlot::DualUnit(c) && m_low)
-            g.AddSample(c.Name, colour, c.Unit_l, DecimalsFormat(c.Point_l), c.Full_l, QString(), 0);
-        else if (TrendPlot::DualUnit(c))
-            g.AddSample(c.Name, colour, c.Unit, DecimalsFormat(c.Point), c.Full, QString(), 0);
-        else if (c.Factor != -101)
-            g.AddSample(c.Name, colour, c.Unit, DecimalsFormat(c.Point), c.Full, DecimalsFormat(c.Point_l), c.Full_l);
-        else
-            g.AddSample(c.Name, colour, c.Unit, DecimalsFormat(c.Point), 0, QString(), 0);
-    }
+    void addSeries(uclTsmGraph &g, const QColor &colour) const { TrendSeries::AddChannel(g, c, colour, m_unit); }
 
 private:
     const LogChannel &c;
-    bool m_low;
+    std::optional<TrendPlot::Unit> m_unit;
 };
 
 class PrintGraphLoad {
 public:
-    PrintGraphLoad(frmPrint &print, const LogRecord &record)
-        : g(*print.tsmPrint), r(record), m_unitIR(print.UnitIR)
+    PrintGraphLoad(frmPrint &print, const LogRecord &record) : g(*print.tsmPrint), r(record), m_print(print)
     {
     }
 
@@ -84,7 +75,7 @@ public:
         g.setFormatX(QStringLiteral("hh:nn:ss"));
     }
 
-    PrintChannel channel(int c) const { return PrintChannel(r.channel(c), m_unitIR); }
+    PrintChannel channel(int c) const { return PrintChannel(r.channel(c), m_print); }
 
     void finish(qint32 points)
     {
@@ -96,7 +87,7 @@ public:
 
 private:
     const LogRecord &r;
-    qint16 m_unitIR;
+    const frmPrint &m_print;
 };
 
 void LoadInterval(frmPrint &print, const clsInterval &r)
@@ -108,8 +99,8 @@ void LoadInterval(frmPrint &print, const clsInterval &r)
     ForEachChangePoint(r, [&](qint32 i) {
         g.setValueX(n, r.DateTimes(i));
         for (int c = 0; c < kChannels; ++c)
-            if (r.channel(c).Enable)
-                g.setValueY(c, n, load.channel(c).point(float(r.GasValue(c, i).toDouble())));
+            g.setValueY(c, n, r.channel(c).Enable ? load.channel(c).point(float(r.GasValue(c, i).toDouble()))
+                                                  : TrendPlot::Gap);
         ++n;
     });
     for (int c = 0; c < kMarkedChannels; ++c) {

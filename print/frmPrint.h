@@ -40,6 +40,8 @@ public:
     qint32 SeqNo = 0;        // Log_head.SeqNo of the log; the event reports read their rows by it
     QString ModelName;
     qint16 UnitIR = -173;    // the graph's unit of a dual-range channel: -173 %LEL, -175 vol%
+    // Every channel in its own unit, UnitIR aside, as the data viewer's graph draws them.
+    bool OwnUnits = false;
     // The calling window: its grid "vfgBrowse" is the table a table report copies; the certificate
     // form for the certificate.
     QWidget *frmObj = nullptr;

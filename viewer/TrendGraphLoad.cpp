@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "browser/BrowseDatasType.h"
-#include "core/GasFormat.h"
 #include "core/GasTitle.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
@@ -24,6 +23,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataViewer.h"
+#include "viewer/TrendSeries.h"
 
 namespace {
 
@@ -32,7 +32,6 @@ constexpr int kMarkedChannels = 5;  // the temperature channel gets no event mar
 constexpr float kGap = TrendPlot::Gap;
 constexpr int kMaxMarks = 2049;     // marks the graph holds per series
 constexpr int kAlarmSample = 360;
-constexpr float kPlainFullScale = 10;  // the graph's own full scale for a series given none
 constexpr qint16 kIrLel = DataViewer::IrLel;
 constexpr qint16 kIrVol = DataViewer::IrVol;
 
@@ -95,38 +94,35 @@ private:
         g.setFormatX(QStringLiteral("hh:nn:ss"));
     }
 
+    // The unit of a dual-unit channel; none where every channel is drawn in its own unit.
+    std::optional<TrendPlot::Unit> irUnit() const
+    {
+        if (!v.irRanges)
+            return std::nullopt;
+        return v.irRangeCode == kIrLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main;
+    }
+
     void addSeries(const LogChannel &ch, int c, const QColor &colour)
     {
-        const ChannelKind kind = v.irRanges ? kindOf(ch) : ChannelKind::Plain;
-        switch (kind) {
+        switch (v.irRanges ? kindOf(ch) : ChannelKind::Plain) {
         case ChannelKind::Ir:
             setTextColour(v.lblIrCh[size_t(c)], QPalette::Window, colour);
             v.lblIrCh[size_t(c)]->setAutoFillBackground(true);
             v.fraIr->show();
             v.fraIr->setProperty("Tag", QStringLiteral("True"));
-            if (v.irRangeCode == kIrLel)
-                g.AddSample(ch.Name, colour, ch.Unit_l, DecimalsFormat(ch.Point_l), ch.Full_l, QString(), 0);
-            else
-                g.AddSample(ch.Name, colour, ch.Unit, DecimalsFormat(ch.Point), ch.Full, QString(), 0);
             break;
         case ChannelKind::DualRange:
             setTextColour(v.lblIrCh[size_t(c)], QPalette::Window, QApplication::palette().color(QPalette::Button));
-            g.AddSample(ch.Name, colour, ch.Unit, DecimalsFormat(ch.Point), ch.Full, DecimalsFormat(ch.Point_l),
-                        ch.Full_l);
             break;
-        case ChannelKind::Plain:
-            g.AddSample(ch.Name, colour, ch.Unit, DecimalsFormat(ch.Point), kPlainFullScale, QString(), 0);
-            break;
+        case ChannelKind::Plain: break;
         }
+        TrendSeries::AddChannel(g, ch, colour, irUnit());
     }
 
     // The plotted value of a reading of one channel.
     float plot(float value, const LogChannel &ch) const
     {
-        if (!v.irRanges)
-            return TrendPlot::Reading(value, ch.Full, ch.Point);
-        const auto unit = v.irRangeCode == kIrLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main;
-        return TrendPlot::ChannelReading(value, ch, unit).value_or(kGap);
+        return TrendSeries::Drawn(value, ch, irUnit()).value_or(kGap);
     }
 
     // The main range when a channel in use read above its main full scale right after the alarm.

@@ -3,6 +3,9 @@
 // first name, value codes on a channel whose full scale is a value code, and times that a local
 // clock skips.
 #include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,16 +28,19 @@
 #include "logs/events/clsAlarmEvents.h"
 #include "logs/events/clsSettingEvents.h"
 #include "logs/history/clsHistorys.h"
+#include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "print/LogPrinting.h"
 #include "print/TrendPrintGraph.h"
 #include "print/frmPrint.h"
 #include "support/ChangingIntervalTrend.h"
 #include "support/DatabaseQueries.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
+#include "support/TestSupport.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
@@ -124,6 +130,85 @@ private slots:
     {
         w.reset();
         Database::closeAll();
+    }
+
+    // A click on the option already chosen is no switch (Qt reports it all the same): whatever the
+    // road to the table, it holds the rows of the log the page names, and so does its printout.
+    void theTableShowsTheChosenLogAfterAReClick_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("an alarm trend on the graph before") << int(clsAlarm::AlarmTypes);
+        QTest::newRow("a calibration history before") << int(clsHistory::CalibrationTypes);
+    }
+    void theTableShowsTheChosenLogAfterAReClick()
+    {
+        QFETCH(int, before);
+        storeScenario<clsIntervals>("download");
+        storeScenario<clsAlarms>("download");
+        storeScenario<clsHistorys>("download");
+        const auto tableRows = [this] {
+            QStringList rows;
+            for (int r = 0; r < table().rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table().cols(); ++c)
+                    cells << table().textMatrix(r, c);
+                rows << cells.join(u'|');
+            }
+            return rows;
+        };
+        view(clsInterval::IntervalTypes, false);
+        const QStringList expected = tableRows();
+        const QString caption = w->fraMenu[3]->title();
+        w->cmdBrowse[4]->click();
+
+        view(before, false);
+        if (w->optBrowse[1]->isEnabled())
+            w->optBrowse[1]->click();
+        else
+            w->optBrowse[1]->setChecked(true);  // as a graph shown before the history leaves the choice
+        w->cmdBrowse[4]->click();
+        QVERIFY(TestSupport::viewStoredLog(*w, *b, clsInterval::IntervalTypes, firstLog(1)).isEmpty());
+        QVERIFY(w->optBrowse[1]->isChecked() && graph().isVisible());
+        w->optBrowse[1]->click();
+        w->optBrowse[0]->click();
+        QVERIFY(table().isVisible() && !graph().isVisible());
+        QCOMPARE(w->fraMenu[3]->title(), caption);
+        QCOMPARE(tableRows(), expected);
+        QVERIFY(Dialogs::shown().isEmpty());
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_table_after_reclick_%1.png").arg(before)));
+    }
+
+    // The viewer's printout draws every channel on the scale the page shows, a channel without a
+    // conversion factor and a dual-unit one alike.
+    void thePrintedGraphHasTheScalesOfTheScreen_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<bool>("dualUnit");
+        QTest::newRow("interval trend") << int(clsInterval::IntervalTypes) << false;
+        QTest::newRow("interval trend, a dual-unit channel") << int(clsInterval::IntervalTypes) << true;
+        QTest::newRow("alarm trend") << int(clsAlarm::AlarmTypes) << false;
+    }
+    void thePrintedGraphHasTheScalesOfTheScreen()
+    {
+        QFETCH(int, types);
+        QFETCH(bool, dualUnit);
+        storeScenario<clsIntervals>("download");
+        storeScenario<clsAlarms>("download");
+        if (dualUnit)
+            QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Factor = 20, Gas1Desit = 0.5,"
+                                                       " Gas1Unit = 'vol%', Gas1Unit_l = '%LEL', Gas1Full_l = 100")));
+        view(types, true);
+        frmPrint p;
+        PrepareLogPrint(p, w->findChild<DataViewer *>(), true);
+        LoadTrendPrintGraph(p);
+        QCOMPARE(p.tsmPrint->SampleCount(), graph().SampleCount());
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(p.tsmPrint->MinY(c), graph().MinY(c));
+            QCOMPARE(p.tsmPrint->MaxY(c), graph().MaxY(c));
+            QCOMPARE(p.tsmPrint->FormatY(c), graph().FormatY(c));
+        }
     }
 
     // Every sample of a long trend is in the graph: titles, time axis, zoom list, scrolling and the
