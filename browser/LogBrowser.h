@@ -54,6 +54,10 @@ public:
     // Fills the list for the tree node of key: its children as folder rows, or a kind folder's
     // stored logs. False with the reason when the database cannot be opened or the key names no node.
     bool FillLogList(const QString &key, const QString &model, QString *error = nullptr);
+    // Takes the row of a deleted log out of the list. No row is then chosen: the pane is empty (the
+    // folder sheet when the list is), the selection names no log and the commands that need one are
+    // off until a row is chosen.
+    void RemoveDeletedRow(QTreeWidgetItem *row);
     // Key and model name (tag) of a list row.
     static QString RowKey(const QTreeWidgetItem *row);
     static QString RowTag(const QTreeWidgetItem *row);

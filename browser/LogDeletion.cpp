@@ -90,10 +90,7 @@ void LogDeletion::deleteLogRow(QSqlDatabase db, const QString &key)
         showFailure(error);
         return;
     }
-    if (b->DropHighlight() == row)
-        b->setDropHighlight(nullptr);
-    delete row;
-    list->viewport()->update();
+    b->RemoveDeletedRow(row);
     showFilesLeft(filesLeft);
 }
 

@@ -227,6 +227,29 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     m_selection.SeqNo = 0;
 }
 
+void LogBrowser::RemoveDeletedRow(QTreeWidgetItem *row)
+{
+    QTreeWidget *list = w->lvwLog;
+    if (m_dropHighlight == row)
+        m_dropHighlight = nullptr;
+    if (LastClickedKey == RowKey(row))
+        LastClickedKey.clear();
+    // Without this Qt makes the next row current, highlighted beside a pane that shows the deleted log.
+    list->setCurrentItem(nullptr);
+    list->clearSelection();
+    delete row;
+    list->viewport()->update();
+    m_selection.Types = 0;
+    m_selection.SeqNo = 0;
+    if (list->topLevelItemCount() == 0) {
+        showEmptyFolder();
+        return;
+    }
+    ResetDetailPane(w->vfgLog);
+    w->cmdDetail->setEnabled(false);
+    w->cmdLogInst->setEnabled(false);
+}
+
 // A folder that lists no log shows the folder sheet, and there is nothing to view or show.
 void LogBrowser::showEmptyFolder()
 {

@@ -27,6 +27,9 @@ void ShowFolderSheet(QmGrid *grid)
 {
     grid->setCols(2);
     grid->setRows(2);
+    // whatever the pane showed before, the sheet shows both its columns
+    for (int c = 0; c < 2; ++c)
+        grid->setColHidden(c, false);
     FillGridRow(grid, 0, 0, false, {GetResText(5604), GetResText(5605)});
     FillGridRow(grid, 1, 0, false, {GetResText(5622), GetResText(5623)});
     AlignAllColumns(grid, QmGrid::AlignLeftCenter);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -20,7 +21,9 @@
 #include "logs/trend/modTrendFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
 #include "support/MainWindowFolder.h"
+#include "support/TestSupport.h"
 
 namespace {
 const QString kOther = QStringLiteral("QM-7T'X");
@@ -219,6 +222,41 @@ private slots:
         QVERIFY(!trendFile("iv1") && trendFile("al1") && trendFile("ivX"));
         QVERIFY(keys(w->lvwLog).isEmpty());
         QVERIFY(b->NodeOfKey(QStringLiteral("1.05/24 I")));
+    }
+
+    // After a log row is deleted nothing names or opens the log that is gone: no row is chosen, the
+    // pane is empty, "View Data" and "Instrument" wait for a row, which brings them back.
+    void aDeletedLogIsNamedNoMore()
+    {
+        addLog(5, 1, QStringLiteral("QM-7T"), QStringLiteral("05/24"), QStringLiteral("iv2"), QStringLiteral("Interval_Event"));
+        w->NewDataFlag = true;
+        w->cmdInst_Click(2);
+        showList(QStringLiteral("1.05/24 I"));
+        QCOMPARE(keys(w->lvwLog), (QStringList{"1 G", "5 G"}));
+        QTreeWidget *list = w->lvwLog;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QCOMPARE(b->BrowseSelection().SeqNo, 1);
+        deleteAt(QStringLiteral("1 G"), {QStringLiteral("qmt")});
+        QCOMPARE(names(), (QStringList{"al1", "ev1", "ivX", "iv2"}));
+        QCOMPARE(keys(list), QStringList{"5 G"});
+        QVERIFY(!list->currentItem());
+        QVERIFY(list->selectedItems().isEmpty());
+        QCOMPARE(b->BrowseSelection().Types, 0);
+        QCOMPARE(b->BrowseSelection().SeqNo, 0);
+        QCOMPARE(w->vfgLog->rows(), 2);
+        QCOMPARE(w->vfgLog->textMatrix(1, 0), QString());
+        QVERIFY(!w->cmdDetail->isEnabled() && !w->cmdLogInst->isEnabled());
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/browse_after_deletion.png")));
+        Dialogs::clearShown();
+        w->cmdDetail->click();
+        QCOMPARE(w->shownPage(), 2);
+        QVERIFY(Dialogs::shown().isEmpty());
+
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QCOMPARE(b->BrowseSelection().SeqNo, 5);
+        QVERIFY(w->cmdDetail->isEnabled() && w->cmdLogInst->isEnabled());
     }
 
     // A folder: its logs go; the tree is built anew and the list shows the node that held the folder,

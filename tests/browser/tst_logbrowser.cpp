@@ -323,6 +323,30 @@ private slots:
         QVERIFY(!w->cmdLogInst->isEnabled());
     }
 
+    // An event list hides its second column; an alarm-trend folder that lists no log, reached by the
+    // mouse, shows the folder sheet whole.
+    void theFolderSheetShowsItsValueColumnAfterAnEventList()
+    {
+        insert({{1, 2, "QM-7T", "SN1", "U1", "S1", "05/23", "al", "2023-05-02 10:00:00", 2},
+                {2, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev", "2023-05-02 10:00:00"}});
+        openPage();
+        QTreeWidget *tree = w->tvwLog;
+        QTreeWidget *list = w->lvwLog;
+        const auto click = [](QTreeWidget *view, QTreeWidgetItem *item) {
+            view->scrollToItem(item);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+        };
+        click(tree, node("1.05/23 E"));
+        QCOMPARE(list->topLevelItemCount(), 1);
+        click(list, list->topLevelItem(0));
+        QVERIFY(w->vfgLog->colHidden(1));
+        click(tree, node("1.05/23 A"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(!w->vfgLog->colHidden(1));
+        QVERIFY(w->vfgLog->columnWidth(1) > 0);
+        QCOMPARE(w->vfgLog->textMatrix(0, 1), GetResText(5605));
+    }
+
     // The keys that move the list's current row move the pane and the selection with it.
     void theKeysMoveThePaneAndTheSelection()
     {
