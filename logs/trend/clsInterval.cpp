@@ -543,7 +543,7 @@ bool clsInterval::ReLoad(QString *error)
         if (header().Dcount > CondenseAbove)
             gCondensedView = true;
         qint32 events = 0;
-        if (!loadEvents(db, events, error))
+        if (found && !loadEvents(db, events, error))
             return false;
         // Dcount counts the log's readings and its events.
         if (header().Names.isEmpty())
@@ -590,8 +590,8 @@ bool clsInterval::loadValues(qint64 logRecords, QString *error)
 bool clsInterval::loadEvents(QSqlDatabase db, qint32 &loaded, QString *error)
 {
     QSqlQuery q(db);
-    if (!DbSelect(q, QStringLiteral("Select * From Interval_Event Where RelNo = ? And BaseDate = ? Order By SeqNo"),
-                  {SeqNo(), DbDate(header().Dates)}, error))
+    // By the log alone: a bar hole's trailer moves its start after the events were stored.
+    if (!DbSelect(q, QStringLiteral("Select * From Interval_Event Where RelNo = ? Order By SeqNo"), {SeqNo()}, error))
         return false;
     LogRowReader r(q, QStringLiteral("Interval_Event"), error);
     qint32 k = 0;

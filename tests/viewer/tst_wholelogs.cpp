@@ -24,6 +24,8 @@
 #include "core/ResourceStrings.h"
 #include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
+#include "imagebuilder/TrendImageBytes.h"
+#include "link/modBinaryDump.h"
 #include "logs/LogValue.h"
 #include "logs/events/clsAlarmEvents.h"
 #include "logs/events/clsSettingEvents.h"
@@ -209,6 +211,42 @@ private slots:
             QCOMPARE(p.tsmPrint->MaxY(c), graph().MaxY(c));
             QCOMPARE(p.tsmPrint->FormatY(c), graph().FormatY(c));
         }
+    }
+
+    // A bar hole's trailer moves its start to its end less one interval, after its events were
+    // parsed: the stored log opens with its reading and its event all the same.
+    void aBarHoleWithAnEventOpens()
+    {
+        const VbDate start = VbDate::fromParts(2024, 3, 8, 10, 0, 0);
+        MemoryImage image;
+        IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+        LogHeaderSpec bar;
+        bar.serial = "SN0042";
+        bar.interval = 30;
+        bar.date = start;
+        ChannelBlockSpec ch4;
+        ch4.code = 0x42;  // a bar hole's channel
+        ch4.name = QStringLiteral("CH4");
+        ch4.format = 0x10;
+        ch4.full = 100;
+        bar.channels = {ch4};
+        ring.header(bar);
+        ring.records({IntervalValue(0, 42, 1), IntervalEvent(0, 0, 2)});
+        ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, start, start}}, start.addSeconds(35)});
+        const QString path = QDir(gStartFolder).filePath(QStringLiteral("QM7T.DAT"));
+        QVERIFY(image.save(path));
+        const QString why = TestSupport::storeImageLogs<clsIntervals>(path, &w->CurrentInstrument());
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(DbToDate(TestSupport::dbScalar(QStringLiteral("Select Dates From Log_head Where Types = 9"))),
+                 start.addSeconds(5));
+
+        QVERIFY(TestSupport::viewStoredLog(*w, *b, clsInterval::BarHoleTypes, firstLog(9)).isEmpty());
+        QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text));
+        QCOMPARE(w->shownPage(), 3);
+        const clsInterval &r = b->BrowseSelection().Interval();
+        QCOMPARE(r.DataCount(), 1);
+        QCOMPARE(r.EventCount(), 1);
+        QCOMPARE(r.GasEvent(0, 0).toDouble(), -104.0);
     }
 
     // Every sample of a long trend is in the graph: titles, time axis, zoom list, scrolling and the
