@@ -36,7 +36,7 @@ std::array<TrendChannel, kChannels> trendChannels(const LogRecord &record)
     std::array<TrendChannel, kChannels> channels;
     for (int c = 0; c < kChannels; ++c) {
         TrendChannel &ch = channels[size_t(c)];
-        ch.texts = ReadingTexts(ChannelRangeOf(record, c, c <= kLastGasChannel));
+        ch.texts = ReadingTexts(SampleRangeOf(record, c));
         ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
         ch.divides = DividesByFactor(record, c);
     }
@@ -81,6 +81,11 @@ bool DividesByFactor(const LogRecord &record, int channel)
 bool InLowRange(qint16 loFlag, int channel)
 {
     return (loFlag & (1 << channel)) != 0;
+}
+
+ChannelRange SampleRangeOf(const LogRecord &record, int channel)
+{
+    return ChannelRangeOf(record, channel, channel <= kLastGasChannel);
 }
 
 float ShownReading(float value, float factor, bool divides, bool lowRange)

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class LogRecord;
+struct ChannelRange;
 class QmGrid;
 struct DataTableContext;
 
@@ -13,6 +14,9 @@ bool DividesByFactor(const LogRecord &record, int channel);
 // The sample's low-range bit of the channel.
 bool InLowRange(qint16 loFlag, int channel);
 float ShownReading(float value, float factor, bool divides, bool lowRange);
+// The range a sample of the channel is shown in: a gas channel with its upper limit, the
+// temperature channel without, a cold reading being a reading.
+ChannelRange SampleRangeOf(const LogRecord &record, int channel);
 
 // The interval-trend table (kind 1): readings and events in time order, event cells coloured by
 // their code, events only when the context says so; it corrects the summary's sampling period and

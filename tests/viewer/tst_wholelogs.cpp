@@ -2,6 +2,7 @@
 // long calibration history, a setting-change log with unreadable images, channels under a blank
 // first name, value codes on a channel whose full scale is a value code, and times that a local
 // clock skips.
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -247,6 +249,35 @@ private slots:
         QCOMPARE(r.DataCount(), 1);
         QCOMPARE(r.EventCount(), 1);
         QCOMPARE(r.GasEvent(0, 0).toDouble(), -104.0);
+    }
+
+    // A cold reading of the temperature channel is a reading, in the table as in the copy, whatever
+    // the channel's upper limit: no "-OVER" for -10 under a limit of 60.
+    void aColdTemperatureIsAReading()
+    {
+        QString names;
+        VbDate start;
+        QVERIFY(storeChangingIntervalTrend(gStartFolder, 10, w->CurrentInstrument(), names, start));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas6UpperLimit = 60 Where Types = 1")));
+        const QString folder = TestSupport::dbScalar(QStringLiteral("Select FolderID From Log_head Where Names = ?"),
+                                                     {names}).toString();
+        TrendFile file;
+        QVERIFY(file.open(TrendFilePath(folder, names)));
+        for (int k = 0; k < 10; ++k)
+            file.PutTrendRecord(k + 1, start.addSeconds(10 * k), {1, 20.9f, 0, -101, -101, -10});
+        QVERIFY(file.close());
+        view(clsInterval::IntervalTypes, false);
+        QCOMPARE(b->BrowseSelection().Interval().channel(5).UpperLimit, 60.0f);
+        const QString cell = table().textMatrix(1, 7);
+        QVERIFY2(cell.startsWith(QStringLiteral("-10.0 ")), qPrintable(cell));
+
+        QGuiApplication::clipboard()->clear();
+        w->cmdBrowse[1]->click();
+        const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+        const auto sample = std::find_if(lines.begin(), lines.end(),
+                                         [](const QString &line) { return line.startsWith(QStringLiteral("1\t")); });
+        QVERIFY(sample != lines.end());
+        QCOMPARE(sample->split(u'\t').last(), cell);
     }
 
     // Every sample of a long trend is in the graph: titles, time axis, zoom list, scrolling and the

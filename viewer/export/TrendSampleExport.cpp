@@ -69,7 +69,7 @@ public:
     {
         for (int c = 0; c < kChannels; ++c) {
             Channel &ch = m_channels[size_t(c)];
-            ch.range = ChannelRangeOf(record, c, true);
+            ch.range = SampleRangeOf(record, c);
             ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
             ch.divides = DividesByFactor(record, c);
         }
