@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include "browser/LogBrowser.h"
@@ -45,6 +46,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/TestSupport.h"
 #include "viewer/DataViewer.h"
 #include "viewer/EventCodeColor.h"
 
@@ -580,11 +582,12 @@ private slots:
         // Benzene select: the first named channel, the mode word.
         QVERIFY(show(16, seqNoOf(16)));
         QCOMPARE(table().cols(), 6);
-        QCOMPARE(table().rows(), 2);
+        // the period's normal-operation snapshot too, its mode word the one of every mode but 4
+        QCOMPARE(table().rows(), 3);
         QCOMPARE(table().textMatrix(0, 4), QStringLiteral("Data"));
         QCOMPARE(table().textMatrix(0, 5), QStringLiteral("CH4(100%LEL)"));
-        QCOMPARE(table().textMatrix(1, 4), QStringLiteral("Concentration"));
-        QCOMPARE(table().textMatrix(1, 5), QStringLiteral("10 %LEL"));
+        QCOMPARE(column(4), (QStringList{"STEL", "Concentration"}));
+        QCOMPARE(table().textMatrix(2, 5), QStringLiteral("10 %LEL"));
     }
 
     void normalSnapShotStatusRows()
@@ -596,6 +599,8 @@ private slots:
         QCOMPARE(table().cols(), 10);
         QCOMPARE(table().rows(), 3);
         QCOMPARE(row(0).mid(0, 5), (QStringList{"No", "User ID", "Station ID", "Date/Time", "CH4(100%LEL)"}));
+        // the temperature column is headed by the log's sixth channel
+        QCOMPARE(row(0).at(9), QStringLiteral("TEMP(60.0\u00B0C)"));
         QCOMPARE(row(1).mid(4), (QStringList{"10 %LEL", "20.9 vol%", "-----", "*****", "-----", "25.0 \u00B0C"}));
         QCOMPARE(row(2).mid(0, 4), (QStringList{"", "", "", ""}));
         QCOMPARE(row(2).mid(4, 3), (QStringList{"STEL", "WARNING", "-----"}));
@@ -606,6 +611,10 @@ private slots:
         QVERIFY(!table().cellBackColor(2, 9).isValid());
         QCOMPARE(table().cellAlignment(1, 1), -1);
         QCOMPARE(table().colAlignment(1), int(QmGrid::AlignCenterCenter));
+        w->ShowPage(3);
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_normal_snapshot_table.png")));
     }
 
     void sensorHistoryReadsItsRows()
