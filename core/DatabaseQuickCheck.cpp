@@ -13,7 +13,8 @@ bool DatabaseQuickCheck(const QString &path, QString *why)
         const QString answer = q.next() ? q.value(0).toString() : QString();
         if (answer == QLatin1String("ok"))
             return true;
-        error = answer;
+        // "*** in database main ***" and the complaint, on lines of their own
+        error = answer.split(QLatin1Char('\n'), Qt::SkipEmptyParts).join(QStringLiteral(" "));
     }
     if (why)
         *why = error;
