@@ -450,6 +450,38 @@ private slots:
         QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
     }
 
+    // Channels of one log with more samples on one than on another: the parse leaves the last record
+    // begun; the store keeps the records the count rule gives as whole records (unwritten slots read
+    // as no value), so that the stored file holds exactly the bytes its records take.
+    void aRecordBegunIsStoredWhole()
+    {
+        const VbDate date = VbDate::fromParts(2024, 7, 9, 8, 0, 0);
+        MemoryImage image;
+        IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+        LogHeaderSpec h;
+        h.serial = "SN8";
+        h.date = date;
+        ChannelBlockSpec o2 = ch4();
+        o2.code = 0x03;
+        o2.name = QStringLiteral("O2");
+        h.channels = {ch4(), o2};
+        ring.header(h);
+        ring.records({IntervalValue(0, 10, 3), IntervalValue(1, 20, 2)});
+        ring.trailer(IntervalTrailerSpec{{}, date.addSeconds(3600)});
+        clsIntervals logs;
+        QVERIFY(logs.ReadImage(image.bytes()));
+        const qint64 parsed = QFileInfo(logs.Item(1)->ParsedTrendFilePath()).size();
+        QCOMPARE(parsed, 2 * TrendFileLayout::RecordSize + 12);
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+        const qint64 records = TrendRecordCount(parsed);
+        QCOMPARE(QFileInfo(logs.Item(1)->TrendFilePath()).size(), records * TrendFileLayout::RecordSize);
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.DataCount(), records);
+    }
+
     void aDamagedStoredFileIsStoredAgain_data()
     {
         QTest::addColumn<int>("cut");        // bytes cut off the stored file's end, -1: all
