@@ -456,7 +456,7 @@ private slots:
         QVERIFY(open(11));
         QCOMPARE(copied(), text("Normal Op Snap Log", "2024/06/10 12:00:00",
                                 "No\tUser ID\tStation ID\tDate/Time\tCH4(100%LEL)\tO2(25.0vol%)\tH2S(30.0ppm)\tCO(500ppm)\t"
-                                "----(---)\t----(---)\n"
+                                "----(---)\tTEMP(60.0\u00B0C)\n"
                                 "1\tUSER1\tSTATION1\t2024/06/10 12:00:00\t10 %LEL\t2.0 vol%\t3.0 ppm\t40 ppm\t-----\t"
                                 "6.0 \u00B0C\n"
                                 "\t\t\t\t-----\t-----\t-----\t-----\t-----\t-----\n"));
