@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <utility>
+
 class LogRecord;
 struct LogHeaderValues;
 
@@ -30,8 +32,10 @@ struct LogHeadInsert {
 // stay Null.
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error = nullptr);
 
-// Whether a row of this kind with the record's date, IDs and (when given) model is stored already.
-bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr);
+// Whether a row of this kind with the record's date, IDs and (when given) model is stored already;
+// rows, when given, receives the Names and FolderID of every such row.
+bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr,
+                   QList<std::pair<QString, QString>> *rows = nullptr);
 
 struct LogHeadLoad {
     QList<int> headerColumns;        // BaseInfo indexes the kind reads back

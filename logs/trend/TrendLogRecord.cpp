@@ -17,6 +17,7 @@
 #include "core/Globals.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
+#include "logs/trend/TrendLogName.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -36,6 +37,7 @@ void TrendLogRecord::ClearDatas()
     for (int n = 0; n < 6; ++n)
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;
+    m_parsedPath.clear();
 }
 
 QString TrendLogRecord::TrendFilePath() const
@@ -43,27 +45,57 @@ QString TrendLogRecord::TrendFilePath() const
     return ::TrendFilePath(header().FolderID, header().Names);
 }
 
-QString TrendLogRecord::ParsedTrendFilePath() const
-{
-    return TrendFilePath() + QStringLiteral(".part");
-}
-
-bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error) const
+bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error)
 {
     if (!MakeTrendFolder(header().FolderID, error))
         return false;
-    file.create(ParsedTrendFilePath());
+    // the collection's key begins with the log's offset in the image
+    const QString place = Key().section(QLatin1Char(' '), 0, 0);
+    m_parsedPath = TrendFilePath() + (place.isEmpty() ? QString() : QLatin1Char('.') + place) + QStringLiteral(".part");
+    file.create(m_parsedPath);
     return true;
 }
 
 void TrendLogRecord::discardParsedTrendFile() const
 {
-    if (m_headerAccepted)
-        QFile::remove(ParsedTrendFilePath());
+    if (m_headerAccepted && !m_parsedPath.isEmpty())
+        QFile::remove(m_parsedPath);
 }
 
 bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details,
                                   QString *error)
+{
+    // A parsed file that did not take its place is of no further use: a store once more parses again.
+    const bool saved = storeTrendLog(types, withLast, extraCount, details, error);
+    discardParsedTrendFile();
+    return saved;
+}
+
+bool TrendLogRecord::isStoredAlready(QSqlDatabase db, qint32 types, bool &stored, QString *error) const
+{
+    QList<std::pair<QString, QString>> rows;
+    const bool undated = header().Dates.isEmptyDate();
+    if (!FindStoredLog(db, *this, types, stored, error, undated ? &rows : nullptr))
+        return false;
+    if (!stored || !undated)
+        return true;
+    QFile parsed(m_parsedPath);
+    if (!parsed.open(QIODevice::ReadOnly))
+        return fail(error, FileFailureText(parsed));
+    const QByteArray readings = parsed.readAll();
+    stored = false;
+    for (const auto &[names, folderId] : rows) {
+        QFile file(::TrendFilePath(folderId, names));
+        if (file.size() == readings.size() && file.open(QIODevice::ReadOnly) && file.readAll() == readings) {
+            stored = true;
+            break;
+        }
+    }
+    return true;
+}
+
+bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details,
+                                   QString *error)
 {
     if (!m_headerAccepted) {
         setError(true);
@@ -81,24 +113,25 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         return fail(error, tx.error());
 
     bool stored = false;
-    if (!FindStoredLog(db, *this, types, stored, error)) {
+    if (!isStoredAlready(db, types, stored, error)) {
         setError(true);
         return false;
     }
-    if (stored) {
-        discardParsedTrendFile();
+    if (stored)
         return true;
-    }
-    const QString parsed = ParsedTrendFilePath();
-    const QFileInfo parsedFile(parsed);
+    const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile()) {
-        QFile trend(parsed);  // only to name why it cannot be read
+        QFile trend(m_parsedPath);  // only to name why it cannot be read
         trend.open(QIODevice::ReadOnly);
         setError(true);
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(parsed), trend.errorString()));
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_parsedPath), trend.errorString()));
     }
     header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
+    QString names;
+    if (!FreeTrendLogName(db, header().FolderID, header().Names, names, error))
+        return false;
+    header().Names = names;
     LogHeadInsert insert;
     insert.types = types;
     insert.romNum = Instrument()->RomNumber();
@@ -107,11 +140,15 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         return false;
     if (details && !details(db, insert.seqNo, error))
         return false;
-    // Replaced at once, whatever a file of that name held: the rows are undone when this fails.
-    if (std::rename(QFile::encodeName(parsed).constData(), QFile::encodeName(TrendFilePath()).constData()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(TrendFilePath()),
+    // No stored log's row names this file: whatever lies there is left from a store that was undone.
+    const QString trendFile = TrendFilePath();
+    if (std::rename(QFile::encodeName(m_parsedPath).constData(), QFile::encodeName(trendFile).constData()) != 0)
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(trendFile),
                                                          QString::fromLocal8Bit(std::strerror(errno))));
-    return tx.commit() || fail(error, tx.error());
+    if (tx.commit())
+        return true;
+    QFile::remove(trendFile);
+    return fail(error, tx.error());
 }
 
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const

@@ -20,9 +20,10 @@ public:
     // <data folder>/yy/mm/<Names>.Dat of this log.
     QString TrendFilePath() const;
     // Opens, empty, the file beside it that the parse writes this log's records into: it takes the
-    // trend file's place only when the log is stored, so a stored log's records never change.
-    bool createParsedTrendFile(TrendFile &file, QString *error) const;
-    QString ParsedTrendFilePath() const;
+    // trend file's place only when the log is stored, so a stored log's records never change. Named
+    // after the log's place in the image too, so that two logs of one name are parsed apart.
+    bool createParsedTrendFile(TrendFile &file, QString *error);
+    QString ParsedTrendFilePath() const { return m_parsedPath; }
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }
 
@@ -39,9 +40,9 @@ protected:
     using DetailRows = std::function<bool(QSqlDatabase db, qint32 seqNo, QString *error)>;
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
     // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
-    // records plus extraCount; then the Log_head row, the kind's rows and the parsed file put in
-    // the trend file's place. A log stored already leaves its trend file as it is and its parsed file
-    // is dropped; after a failure the parsed file stays for a store once more.
+    // records plus extraCount; then the Log_head row (under a name whose file no stored log has), the
+    // kind's rows and the parsed file put in the trend file's place. A stored log's trend file is never
+    // touched, and the parsed file is gone afterwards whatever became of the save.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
@@ -51,7 +52,12 @@ protected:
     static QString rawValueLine(const VbDate &time, const float *values);
 
 private:
+    bool storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
+    // Whether a stored row of the log's identity is this log. A log without a valid start date shares
+    // its identity with every other such log of the instrument and user: only its readings tell it.
+    bool isStoredAlready(QSqlDatabase db, qint32 types, bool &stored, QString *error) const;
 
     std::array<qint32, kChannelRecords> m_sampleCounts{};
+    QString m_parsedPath;
     bool m_headerAccepted = false;
 };
