@@ -546,6 +546,9 @@ private slots:
                 QVERIFY(logs->ReadImage(image.bytes()) || logs->FailLine().isEmpty());
             }
             if (download == 1) {
+                // the instrument held only the first log of each kind then
+                for (TrendLogRecord *r : itemsOf(intervals).mid(1) + itemsOf(alarms).mid(1))
+                    QVERIFY(QFile::remove(r->ParsedTrendFilePath()));
                 while (intervals.Count() > 1)
                     intervals.Remove(intervals.Count());
                 while (alarms.Count() > 1)
