@@ -5,16 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "core/AnsiCodePage.h"
 #include "core/CsvCell.h"
 #include "core/Database.h"
 #include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/trend/TrendLogName.h"
@@ -38,6 +35,8 @@ void TrendLogRecord::ClearDatas()
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;
     m_parsedPath.clear();
+    m_stored = StoredTrendLog();
+    m_storeNote.clear();
 }
 
 QString TrendLogRecord::TrendFilePath() const
@@ -71,23 +70,28 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
     return saved;
 }
 
-bool TrendLogRecord::isStoredAlready(QSqlDatabase db, qint32 types, bool &stored, QString *error) const
+bool TrendLogRecord::findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row,
+                                   QString *error) const
 {
-    QList<std::pair<QString, QString>> rows;
-    const bool undated = header().Dates.isEmptyDate();
-    if (!FindStoredLog(db, *this, types, stored, error, undated ? &rows : nullptr))
+    row.reset();
+    QList<StoredLogRow> rows;
+    bool found = false;
+    if (!FindStoredLog(db, *this, types, found, error, nullptr, &rows))
         return false;
-    if (!stored || !undated)
+    if (rows.isEmpty())
         return true;
+    if (!header().Dates.isEmptyDate()) {
+        row = rows.first();
+        return true;
+    }
     QFile parsed(m_parsedPath);
     if (!parsed.open(QIODevice::ReadOnly))
         return fail(error, FileFailureText(parsed));
     const QByteArray readings = parsed.readAll();
-    stored = false;
-    for (const auto &[names, folderId] : rows) {
-        QFile file(::TrendFilePath(folderId, names));
+    for (const StoredLogRow &r : rows) {
+        QFile file(::TrendFilePath(r.folderId, r.names));
         if (file.size() == readings.size() && file.open(QIODevice::ReadOnly) && file.readAll() == readings) {
-            stored = true;
+            row = r;
             break;
         }
     }
@@ -112,13 +116,13 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     if (!tx.ok())
         return fail(error, tx.error());
 
-    bool stored = false;
-    if (!isStoredAlready(db, types, stored, error)) {
+    std::optional<StoredLogRow> storedRow;
+    if (!findStoredRow(db, types, storedRow, error)) {
         setError(true);
         return false;
     }
-    if (stored)
-        return true;
+    if (storedRow)
+        return keepStoredLog(db, *storedRow, error);
     const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile()) {
         QFile trend(m_parsedPath);  // only to name why it cannot be read
@@ -142,13 +146,39 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         return false;
     // No stored log's row names this file: whatever lies there is left from a store that was undone.
     const QString trendFile = TrendFilePath();
-    if (std::rename(QFile::encodeName(m_parsedPath).constData(), QFile::encodeName(trendFile).constData()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(trendFile),
-                                                         QString::fromLocal8Bit(std::strerror(errno))));
-    if (tx.commit())
+    if (PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0)
+        return false;
+    if (!tx.commit()) {
+        QFile::remove(trendFile);
+        return fail(error, tx.error());
+    }
+    m_stored = StoredTrendLog{insert.seqNo, trendFile};
+    return true;
+}
+
+bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error)
+{
+    // the stored log's own name, which may differ from the parsed one
+    header().Names = row.names;
+    const StoredTrendLog log{row.seqNo, ::TrendFilePath(row.folderId, row.names)};
+    qint64 records = 0;
+    QString why;
+    if (StoredTrendLogWhole(db, log, records, &why)) {
+        m_stored = log;
         return true;
-    QFile::remove(trendFile);
-    return fail(error, tx.error());
+    }
+    if (records < 0)
+        return fail(error, why);
+    const QFileInfo parsedFile(m_parsedPath);
+    if (!parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
+        setError(true);
+        return fail(error, QStringLiteral("%1; the instrument's log is not the one stored: not stored again").arg(why));
+    }
+    if (PutTrendFileInPlace(m_parsedPath, log.path, error) < 0)
+        return false;
+    m_stored = log;
+    m_storeNote = GetResText(30354, {why});
+    return true;
 }
 
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const

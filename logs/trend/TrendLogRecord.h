@@ -5,8 +5,11 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
+#include "logs/LogHeadRow.h"
 #include "logs/LogRecord.h"
+#include "logs/trend/StoredTrendLog.h"
 
 class QSqlDatabase;
 class TrendFile;
@@ -26,6 +29,10 @@ public:
     QString ParsedTrendFilePath() const { return m_parsedPath; }
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }
+    // Where the last Update found or put the log whole (SeqNo 0 when it did not).
+    const StoredTrendLog &Stored() const { return m_stored; }
+    // Said by the last Update when it found the stored log's file damaged and stored it again.
+    QString StoreNote() const { return m_storeNote; }
 
 protected:
     explicit TrendLogRecord(const LogRecordTraits &traits);
@@ -41,8 +48,10 @@ protected:
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
     // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
     // records plus extraCount; then the Log_head row (under a name whose file no stored log has), the
-    // kind's rows and the parsed file put in the trend file's place. A stored log's trend file is never
-    // touched, and the parsed file is gone afterwards whatever became of the save.
+    // kind's rows and the parsed file put in the trend file's place, synced. A log stored already whole
+    // leaves its trend file as it is; one whose file does not hold the records its row counts gets the
+    // parsed file in its place when that holds them, else fails. The parsed file is gone afterwards
+    // whatever became of the save: a store once more parses again.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
@@ -53,10 +62,14 @@ protected:
 
 private:
     bool storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
-    // Whether a stored row of the log's identity is this log. A log without a valid start date shares
-    // its identity with every other such log of the instrument and user: only its readings tell it.
-    bool isStoredAlready(QSqlDatabase db, qint32 types, bool &stored, QString *error) const;
+    // The stored row that is this log, or none. A log without a valid start date shares its identity
+    // with every other such log of the instrument and user: only its readings tell it.
+    bool findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row, QString *error) const;
+    // The stored log row is this log: kept when whole, its file stored again when not.
+    bool keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error);
 
+    StoredTrendLog m_stored;
+    QString m_storeNote;
     std::array<qint32, kChannelRecords> m_sampleCounts{};
     QString m_parsedPath;
     bool m_headerAccepted = false;
