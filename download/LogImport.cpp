@@ -19,6 +19,7 @@
 #include "logs/events/clsTroubleEvents.h"
 #include "logs/history/clsHistorys.h"
 #include "logs/snapshot/clsSnapShots.h"
+#include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "mainwindow/frmMain.h"
@@ -237,9 +238,11 @@ bool DownloadWorkflow::ImportHistories()
 // The kinds in their fixed order, each whatever became of the one before. All of them are stored
 // under one commit, so that a download's logs reach the disk together and are synced once; a kind
 // that fails is undone alone. Only a failed commit loses them all: that is reported as the failure
-// of the download, and the instrument's memory is then not cleared.
+// of the download, and the instrument's memory is then not cleared. Trend files that lose their rows
+// so (or by a kill before the commit) are removed.
 bool DownloadWorkflow::runImports()
 {
+    TrendStoreMark storing;
     LogBatch download(gDatabasePath);
     m_storedTrends.clear();
     bool all = ImportIntervalTrends();
@@ -256,6 +259,7 @@ bool DownloadWorkflow::runImports()
         link().AddLog(error + QStringLiteral("\r\n"));
         return false;
     }
+    storing.committed();
     return all;
 }
 

@@ -286,15 +286,18 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
     return insertLogHeadRow(db, row, error);
 }
 
-bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error, qint32 *seqNo)
+bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error, qint32 *seqNo,
+                   QList<StoredLogRow> *rows)
 {
     const LogHeaderValues &h = record.header();
     static const QString byKey = QStringLiteral(
-        "Select Min(SeqNo) From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
+        "Select SeqNo, Names, FolderID From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
         " And SerialNo = :p2 COLLATE NOCASE And StationID = :p3 COLLATE NOCASE And Types = :p4");
     static const QString byKeyAndModel = byKey + QStringLiteral(" And Model = :p5 COLLATE NOCASE");
+    static const QString byKeyOrdered = byKey + QStringLiteral(" Order By SeqNo");
+    static const QString byKeyAndModelOrdered = byKeyAndModel + QStringLiteral(" Order By SeqNo");
     const bool withModel = !record.ModelName().isEmpty();
-    QSqlQuery *q = Database::prepared(db, withModel ? byKeyAndModel : byKey, error);
+    QSqlQuery *q = Database::prepared(db, withModel ? byKeyAndModelOrdered : byKeyOrdered, error);
     if (!q)
         return false;
     q->bindValue(DbParameter(0), DbDate(h.Dates));
@@ -304,14 +307,18 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
     q->bindValue(DbParameter(4), types);
     if (withModel)
         q->bindValue(DbParameter(5), record.ModelName());
-    const bool ok = q->exec() && q->next();
-    if (ok) {
-        found = !q->value(0).isNull();
-        if (seqNo)
+    const bool ok = q->exec();
+    found = false;
+    while (ok && q->next()) {
+        if (!found && seqNo)
             *seqNo = q->value(0).toInt();
-    } else if (error) {
-        *error = q->lastError().text();
+        found = true;
+        if (!rows)
+            break;
+        rows->append(StoredLogRow{q->value(0).toInt(), q->value(1).toString(), q->value(2).toString()});
     }
+    if (!ok && error)
+        *error = q->lastError().text();
     q->finish();
     return ok;
 }

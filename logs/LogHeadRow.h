@@ -31,9 +31,14 @@ struct LogHeadInsert {
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error = nullptr);
 
 // Whether a row of this kind with the record's date, IDs and (when given) model is stored already;
-// seqNo, when given, gets the first such row's SeqNo.
+// seqNo, when given, gets the first such row's SeqNo; rows, when given, receives every such row.
+struct StoredLogRow {
+    qint32 seqNo = 0;
+    QString names;
+    QString folderId;
+};
 bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr,
-                   qint32 *seqNo = nullptr);
+                   qint32 *seqNo = nullptr, QList<StoredLogRow> *rows = nullptr);
 
 struct LogHeadLoad {
     QList<int> headerColumns;        // BaseInfo indexes the kind reads back

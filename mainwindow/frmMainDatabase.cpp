@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "logs/trend/StrayTrendFiles.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 
@@ -219,6 +220,7 @@ bool frmMain::PrepareDatabase()
     switch (m_lock.acquire(gDatabasePath.left(gDatabasePath.size() - 4) + QStringLiteral(".LCK"))) {
     case LockFile::Acquired:
         gLockFileNumber = 1;
+        RemoveStrayTrendFiles();
         return true;
     case LockFile::HeldByOther:
         Dialogs::message(GetResText(300, {m_lock.holderComputer(), m_lock.holderUser()}), Dialogs::OkOnly,

@@ -14,6 +14,7 @@
 #include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
+#include "logs/trend/TrendLogName.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -33,6 +34,7 @@ void TrendLogRecord::ClearDatas()
     for (int n = 0; n < 6; ++n)
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;
+    m_parsedPath.clear();
     m_stored = StoredTrendLog();
     m_storeNote.clear();
 }
@@ -42,27 +44,62 @@ QString TrendLogRecord::TrendFilePath() const
     return ::TrendFilePath(header().FolderID, header().Names);
 }
 
-QString TrendLogRecord::ParsedTrendFilePath() const
-{
-    return TrendFilePath() + QStringLiteral(".part");
-}
-
-bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error) const
+bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error)
 {
     if (!MakeTrendFolder(header().FolderID, error))
         return false;
-    file.create(ParsedTrendFilePath());
+    // the collection's key begins with the log's offset in the image
+    const QString place = Key().section(QLatin1Char(' '), 0, 0);
+    m_parsedPath = TrendFilePath() + (place.isEmpty() ? QString() : QLatin1Char('.') + place) + QStringLiteral(".part");
+    file.create(m_parsedPath);
     return true;
 }
 
 void TrendLogRecord::discardParsedTrendFile() const
 {
-    if (m_headerAccepted)
-        QFile::remove(ParsedTrendFilePath());
+    if (m_headerAccepted && !m_parsedPath.isEmpty())
+        QFile::remove(m_parsedPath);
 }
 
 bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details,
                                   QString *error)
+{
+    // A parsed file that did not take its place is of no further use: a store once more parses again.
+    const bool saved = storeTrendLog(types, withLast, extraCount, details, error);
+    discardParsedTrendFile();
+    return saved;
+}
+
+bool TrendLogRecord::findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row,
+                                   QString *error) const
+{
+    row.reset();
+    QList<StoredLogRow> rows;
+    bool found = false;
+    if (!FindStoredLog(db, *this, types, found, error, nullptr, &rows))
+        return false;
+    if (rows.isEmpty())
+        return true;
+    if (!header().Dates.isEmptyDate()) {
+        row = rows.first();
+        return true;
+    }
+    QFile parsed(m_parsedPath);
+    if (!parsed.open(QIODevice::ReadOnly))
+        return fail(error, FileFailureText(parsed));
+    const QByteArray readings = parsed.readAll();
+    for (const StoredLogRow &r : rows) {
+        QFile file(::TrendFilePath(r.folderId, r.names));
+        if (file.size() == readings.size() && file.open(QIODevice::ReadOnly) && file.readAll() == readings) {
+            row = r;
+            break;
+        }
+    }
+    return true;
+}
+
+bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details,
+                                   QString *error)
 {
     if (!m_headerAccepted) {
         setError(true);
@@ -79,24 +116,26 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
     if (!tx.ok())
         return fail(error, tx.error());
 
-    bool stored = false;
-    qint32 storedSeqNo = 0;
-    if (!FindStoredLog(db, *this, types, stored, error, &storedSeqNo)) {
+    std::optional<StoredLogRow> storedRow;
+    if (!findStoredRow(db, types, storedRow, error)) {
         setError(true);
         return false;
     }
-    if (stored)
-        return keepStoredLog(db, storedSeqNo, error);
-    const QString parsed = ParsedTrendFilePath();
-    const QFileInfo parsedFile(parsed);
+    if (storedRow)
+        return keepStoredLog(db, *storedRow, error);
+    const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile()) {
-        QFile trend(parsed);  // only to name why it cannot be read
+        QFile trend(m_parsedPath);  // only to name why it cannot be read
         trend.open(QIODevice::ReadOnly);
         setError(true);
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(parsed), trend.errorString()));
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_parsedPath), trend.errorString()));
     }
     header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
+    QString names;
+    if (!FreeTrendLogName(db, header().FolderID, header().Names, names, error))
+        return false;
+    header().Names = names;
     LogHeadInsert insert;
     insert.types = types;
     insert.romNum = Instrument()->RomNumber();
@@ -105,32 +144,37 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         return false;
     if (details && !details(db, insert.seqNo, error))
         return false;
-    // Replaced at once, whatever a file of that name held: the rows are undone when this fails.
-    if (PutTrendFileInPlace(parsed, TrendFilePath(), error) < 0)
+    // No stored log's row names this file: whatever lies there is left from a store that was undone.
+    const QString trendFile = TrendFilePath();
+    if (PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0)
         return false;
-    m_stored = StoredTrendLog{insert.seqNo, TrendFilePath()};
-    return tx.commit() || fail(error, tx.error());
+    if (!tx.commit()) {
+        QFile::remove(trendFile);
+        return fail(error, tx.error());
+    }
+    m_stored = StoredTrendLog{insert.seqNo, trendFile};
+    return true;
 }
 
-bool TrendLogRecord::keepStoredLog(QSqlDatabase db, qint32 seqNo, QString *error)
+bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error)
 {
-    const StoredTrendLog log{seqNo, TrendFilePath()};
+    // the stored log's own name, which may differ from the parsed one
+    header().Names = row.names;
+    const StoredTrendLog log{row.seqNo, ::TrendFilePath(row.folderId, row.names)};
     qint64 records = 0;
     QString why;
     if (StoredTrendLogWhole(db, log, records, &why)) {
-        discardParsedTrendFile();
         m_stored = log;
         return true;
     }
     if (records < 0)
         return fail(error, why);
-    const QString parsed = ParsedTrendFilePath();
-    const QFileInfo parsedFile(parsed);
+    const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
         setError(true);
         return fail(error, QStringLiteral("%1; the instrument's log is not the one stored: not stored again").arg(why));
     }
-    if (PutTrendFileInPlace(parsed, log.path, error) < 0)
+    if (PutTrendFileInPlace(m_parsedPath, log.path, error) < 0)
         return false;
     m_stored = log;
     m_storeNote = GetResText(30354, {why});

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
+#include "logs/LogHeadRow.h"
 #include "logs/LogRecord.h"
 #include "logs/trend/StoredTrendLog.h"
 
@@ -21,9 +23,10 @@ public:
     // <data folder>/yy/mm/<Names>.Dat of this log.
     QString TrendFilePath() const;
     // Opens, empty, the file beside it that the parse writes this log's records into: it takes the
-    // trend file's place only when the log is stored, so a stored log's records never change.
-    bool createParsedTrendFile(TrendFile &file, QString *error) const;
-    QString ParsedTrendFilePath() const;
+    // trend file's place only when the log is stored, so a stored log's records never change. Named
+    // after the log's place in the image too, so that two logs of one name are parsed apart.
+    bool createParsedTrendFile(TrendFile &file, QString *error);
+    QString ParsedTrendFilePath() const { return m_parsedPath; }
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }
     // Where the last Update found or put the log whole (SeqNo 0 when it did not).
@@ -44,11 +47,11 @@ protected:
     using DetailRows = std::function<bool(QSqlDatabase db, qint32 seqNo, QString *error)>;
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
     // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
-    // records plus extraCount; then the Log_head row, the kind's rows and the parsed file put in
-    // the trend file's place, synced. A log stored already whole leaves its trend file as it is and
-    // its parsed file is dropped; one whose file does not hold the records its row counts gets the
-    // parsed file in its place when that holds them, else fails. After a failure the parsed file
-    // stays for a store once more.
+    // records plus extraCount; then the Log_head row (under a name whose file no stored log has), the
+    // kind's rows and the parsed file put in the trend file's place, synced. A log stored already whole
+    // leaves its trend file as it is; one whose file does not hold the records its row counts gets the
+    // parsed file in its place when that holds them, else fails. The parsed file is gone afterwards
+    // whatever became of the save: a store once more parses again.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
@@ -58,11 +61,16 @@ protected:
     static QString rawValueLine(const VbDate &time, const float *values);
 
 private:
-    // The stored log seqNo is this log: kept when whole, its file stored again when not.
-    bool keepStoredLog(QSqlDatabase db, qint32 seqNo, QString *error);
+    bool storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
+    // The stored row that is this log, or none. A log without a valid start date shares its identity
+    // with every other such log of the instrument and user: only its readings tell it.
+    bool findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row, QString *error) const;
+    // The stored log row is this log: kept when whole, its file stored again when not.
+    bool keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error);
 
     StoredTrendLog m_stored;
     QString m_storeNote;
     std::array<qint32, kChannelRecords> m_sampleCounts{};
+    QString m_parsedPath;
     bool m_headerAccepted = false;
 };

@@ -62,10 +62,10 @@ public:
         QDir::setCurrent(QDir::tempPath());
     }
 
-    bool start(const QString &settings, const QStringList &simArgs = {})
+    bool start(const QString &settings, const QStringList &simArgs = {}, const QString &scenario = QStringLiteral("download"))
     {
         MemoryImage image;
-        expected = FindImageScenario(QStringLiteral("download"))->build(image);
+        expected = FindImageScenario(scenario)->build(image);
         QFile ini(file(QStringLiteral("QM7T.ini")));
         if (!dir.isValid() || !image.save(file(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
             || ini.write(settings.toLatin1()) < 0)
@@ -661,6 +661,7 @@ private slots:
         QTest::newRow("the alarm trends' month folder cannot be made") << "folder 24/04" << "alarm" << 5426;
         QTest::newRow("a longer file lies where a trend's file goes") << "leftover" << QString() << 0;
         QTest::newRow("snapshot rows refused") << "snapshot" << "snapshot" << 5470;
+        QTest::newRow("alarm trend rows refused") << "alarm rows" << "alarm" << 5426;
     }
     // A fault meets only the kinds that need what it touches: such a kind fails its step in red, the
     // others are stored right, and the memory is cleared only when every kind was.
@@ -690,11 +691,13 @@ private slots:
             QVERIFY(leftover.write(QByteArray(4096, '\x11')) > 0);
         }
         QVERIFY(p.start(kAutomatic));
-        if (fault == QLatin1String("snapshot")) {
-            QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        if (fault == QLatin1String("snapshot"))
             QVERIFY(q.exec(QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
                                           " Begin Select Raise(Abort, 'snapshot refused'); End")));
-        }
+        else if (fault == QLatin1String("alarm rows"))
+            QVERIFY(q.exec(QStringLiteral("Create Temp Trigger RefuseAlarmTrends Before Insert On main.Log_head"
+                                          " When new.Types = 2 Begin Select Raise(Abort, 'alarm trend refused'); End")));
         QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode")), 90000);
 
         const QJsonObject storable = TestSupport::storableLogs(p.expected);
@@ -713,6 +716,34 @@ private slots:
             QVERIFY(p.paneHas(red(failedLine)));
             QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")));
         }
+        // the logs that were not stored leave no parsed file behind
+        if (fault.startsWith(QLatin1String("folder ")))
+            QVERIFY(QFile::remove(data + QLatin1Char('/') + fault.mid(7)));
+        QCOMPARE(TestSupport::strayTrendFiles(p.file(QStringLiteral("QM7T.mdb"))), QStringList());
+    }
+
+    void logsOfOneName_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        for (const char *name : {"trend-undated", "trend-users-one-second", "trend-bar-hole-one-second", "trend-serials-alike"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    // Logs that come to one trend file name, downloaded in automatic mode: each is stored with its own
+    // readings in a file of its own, every kind is reported complete, and only then is the memory cleared.
+    void logsOfOneName()
+    {
+        QFETCH(QString, scenario);
+        Program p;
+        QVERIFY(p.start(kAutomatic, {}, scenario));
+        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode")), 90000);
+
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QCOMPARE(TestSupport::strayTrendFiles(p.file(QStringLiteral("QM7T.mdb"))), QStringList());
+        QVERIFY(p.paneHas(green(5420)));
+        if (p.expected.contains(QStringLiteral("alarm")))
+            QVERIFY(p.paneHas(green(5425)));
+        QVERIFY2(!p.serialLog().contains(QLatin1String("Failed")), qPrintable(p.serialLog()));
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
     }
 
     void silentInstrumentFailsWithoutClearingIt()

@@ -97,6 +97,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
+        // the trend files put in place before the kill without their rows are gone, as are parsed files
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
         run.program.terminate();
         QVERIFY(run.program.waitForFinished(10000));
     }

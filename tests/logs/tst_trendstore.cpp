@@ -17,11 +17,13 @@
 #include "link/modBinaryDump.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogBatchStore.h"
+#include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "logs/trend/modTrendFile.h"
 #include "support/DataFolders.h"
 #include "support/LogTables.h"
+#include "support/StoredLogs.h"
 
 namespace {
 QVariant scalar(const QString &sql, const QVariantList &binds = {})
@@ -169,8 +171,6 @@ private slots:
             const QString names = log.value(QStringLiteral("Names")).toString();
             const QString folder = log.value(QStringLiteral("FolderID")).toString();
             QFile trend(TrendFilePath(folder, names));
-            // a log that is not kept leaves no file behind
-            QVERIFY(!QFile::exists(trend.fileName() + QStringLiteral(".part")));
             QCOMPARE(trend.exists(), stored);
             if (!stored)
                 continue;
@@ -199,6 +199,8 @@ private slots:
             QVERIFY(!q.next());
         }
         QCOMPARE(keys, expectedKeys);
+        // a log that is not kept leaves no file behind
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
         QCOMPARE(rows(QStringLiteral("Log_head")), storedLogs);
         QCOMPARE(rows(QStringLiteral("Interval_Event")), events);
         // an event without a new station ID stores an empty text, never Null
@@ -391,9 +393,14 @@ private slots:
         QVERIFY2(failures.first().contains(QLatin1String("refused")), qPrintable(failures.first()));
         QCOMPARE(rows(QStringLiteral("Log_Head")), 9);
         QCOMPARE(scalar(QStringLiteral("Select Count(*) From Log_Head Where Names = ?"), {refused}).toInt(), 0);
+        // its parsed file is not left behind
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
         // the refused log comes in with the next import, the others are not stored twice
         QVERIFY(DbExec(db, QStringLiteral("Drop Trigger refuse")));
-        QVERIFY(StoreLogs(alarms, &m_instrument).isEmpty());
+        clsAlarms next;
+        next.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(next.ReadImage(image.bytes()));
+        QVERIFY(StoreLogs(next, &m_instrument).isEmpty());
         QCOMPARE(rows(QStringLiteral("Log_Head")), 10);
     }
     void storeFailures_data()
@@ -610,6 +617,137 @@ private slots:
         QVERIFY(!reloaded->ReLoad(&error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(file.fileName())), qPrintable(error));
         QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
+    }
+    void logsOfOneName_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        for (const char *name : {"trend-undated", "trend-users-one-second", "trend-bar-hole-one-second", "trend-serials-alike"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    // Logs that come to one trend file name, downloaded three times from an instrument that was not
+    // cleared: first with only the first log of each kind, then whole, then again. Each log is stored
+    // once, with its own readings in a file of its own that its reload finds; a stored log's file
+    // never changes.
+    void logsOfOneName()
+    {
+        QFETCH(QString, scenario);
+        MemoryImage image;
+        const QJsonObject expected = FindImageScenario(scenario)->build(image);
+        QMap<QString, QByteArray> firstFiles;
+        for (int download = 1; download <= 3; ++download) {
+            clsIntervals intervals;
+            clsAlarms alarms;
+            for (LogCollectionBase *logs : std::initializer_list<LogCollectionBase *>{&intervals, &alarms}) {
+                logs->setModelName(QStringLiteral("QM-7T"));
+                QVERIFY(logs->ReadImage(image.bytes()) || logs->FailLine().isEmpty());
+            }
+            if (download == 1) {
+                // the instrument held only the first log of each kind then
+                for (TrendLogRecord *r : itemsOf(intervals).mid(1) + itemsOf(alarms).mid(1))
+                    QVERIFY(QFile::remove(r->ParsedTrendFilePath()));
+                while (intervals.Count() > 1)
+                    intervals.Remove(intervals.Count());
+                while (alarms.Count() > 1)
+                    alarms.Remove(alarms.Count());
+            }
+            // what each log's parse wrote: after the store that log's file holds it
+            QList<QPair<TrendLogRecord *, QByteArray>> parsed;
+            for (TrendLogRecord *r : itemsOf(intervals) + itemsOf(alarms)) {
+                QFile f(r->ParsedTrendFilePath());
+                if (f.open(QIODevice::ReadOnly))
+                    parsed.append({r, f.readAll()});
+            }
+            QCOMPARE(StoreLogs(intervals, &m_instrument) + StoreLogs(alarms, &m_instrument), QStringList());
+            for (const auto &[r, bytes] : parsed) {
+                QFile f(r->TrendFilePath());
+                QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(r->TrendFilePath()));
+                const QByteArray stored = f.readAll();
+                if (download == 1) {
+                    QCOMPARE(stored, bytes);
+                    firstFiles.insert(f.fileName(), stored);
+                }
+            }
+            for (auto it = firstFiles.begin(); it != firstFiles.end(); ++it) {
+                QFile f(it.key());
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QVERIFY2(f.readAll() == it.value(), qPrintable(it.key()));
+            }
+            QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+        }
+        QCOMPARE(TestSupport::storedLogs(gDatabasePath, expected), TestSupport::storableLogs(expected));
+
+        // each stored log is reloaded from its own file
+        QSqlQuery q(Database::connection(gDatabasePath));
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, Types, Dcount, (Select Count(*) From Interval_Event e"
+                                           " Where e.RelNo = h.SeqNo) From Log_head h")));
+        while (q.next()) {
+            std::unique_ptr<LogRecord> r;
+            if (q.value(1).toInt() == 2)
+                r = std::make_unique<clsAlarm>();
+            else
+                r = std::make_unique<clsInterval>();
+            r->setSeqNo(q.value(0).toInt());
+            QString error;
+            QVERIFY2(r->ReLoad(&error), qPrintable(error));
+            QCOMPARE(r->DataCount(), q.value(2).toInt() - q.value(3).toInt());
+        }
+    }
+
+    // A kill or a failed commit after trend files were put in place leaves files without rows: the
+    // next start or store removes them, and parsed files left behind, and keeps every stored log's.
+    void strayFilesAreRemoved()
+    {
+        const MemoryImage image = runsImage({{10, 3}}, VbDate::fromParts(2024, 7, 8, 8, 0, 0));
+        clsIntervals kept;
+        QVERIFY(kept.ReadImage(image.bytes()));
+        QVERIFY(StoreLogs(kept, &m_instrument).isEmpty());
+        const QString keptFile = kept.Item(1)->TrendFilePath();
+        const QString month = QFileInfo(keptFile).path();
+        const QStringList leftovers{month + QStringLiteral("/iv08090000_SN7.Dat"),
+                                    month + QStringLiteral("/iv08090000_SN7.Dat.4096.part")};
+        for (const QString &path : leftovers) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(64, '\x11')) == 64);
+        }
+        // no store under way: the trend file without a row may be the user's, only the parsed file goes
+        RemoveStrayTrendFiles();
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{QStringLiteral("24/07/iv08090000_SN7.Dat")});
+        {
+            // a store that was not committed
+            TrendStoreMark storing;
+            LogBatch download(gDatabasePath);
+            clsIntervals undone;
+            QVERIFY(undone.ReadImage(runsImage({{10, 5}}, VbDate::fromParts(2024, 7, 9, 8, 0, 0)).bytes()));
+            QVERIFY(StoreLogs(undone, &m_instrument).isEmpty());
+            QVERIFY(QFile::exists(undone.Item(1)->TrendFilePath()));
+        }
+        QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+        QVERIFY(QFile::exists(keptFile));
+
+        // a store killed before its commit leaves its mark: the next start removes what it put in place
+        QFile mark(gDataFolder + QStringLiteral("/Storing"));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        mark.close();
+        for (const QString &path : leftovers) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(64, '\x11')) == 64);
+        }
+        RemoveStrayTrendFiles();
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+        QVERIFY(QFile::exists(keptFile));
+        // a committed store takes its mark away and leaves the files it stored
+        {
+            TrendStoreMark storing;
+            LogBatch download(gDatabasePath);
+            clsIntervals done;
+            QVERIFY(done.ReadImage(runsImage({{10, 5}}, VbDate::fromParts(2024, 7, 9, 8, 0, 0)).bytes()));
+            QVERIFY(StoreLogs(done, &m_instrument).isEmpty());
+            QVERIFY(download.finish(nullptr));
+            storing.committed();
+        }
+        QCOMPARE(rows(QStringLiteral("Log_head")), 2);
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
     }
 };
 

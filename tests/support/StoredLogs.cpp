@@ -1,5 +1,7 @@
 #include "support/StoredLogs.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -70,7 +72,8 @@ QJsonArray histories(const QSqlDatabase &db)
     }
     return out;
 }
-// Trend logs of the given kinds (1 and 9 interval, 2 alarm) with their trend file's record count.
+// Trend logs of the given kinds (1 and 9 interval, 2 alarm) with their trend file's record count and
+// its highest CH4 reading.
 QJsonArray trends(const QSqlDatabase &db, const QString &dataFolder, const QString &types)
 {
     return rows(db,
@@ -81,7 +84,12 @@ QJsonArray trends(const QSqlDatabase &db, const QString &dataFolder, const QStri
                     const QString folder = q.value(3).toString();
                     const QString names = q.value(1).toString();
                     const QFileInfo file(dataFolder + QLatin1Char('/') + folder.right(2) + QLatin1Char('/') + folder.left(2)
-                                         + QLatin1Char('/') + names + QStringLiteral(".Dat"));
+                                         + QLatin1Char('/') + SanitizeFileName(names) + QStringLiteral(".Dat"));
+                    std::vector<TrendRecord> records;
+                    ReadTrendFile(file.filePath(), TrendRecordCount(file.size()), records);
+                    float peak = -101;
+                    for (const TrendRecord &r : records)
+                        peak = qMax(peak, r.values[0]);
                     return QJsonObject{{QStringLiteral("Types"), q.value(0).toInt()},
                                        {QStringLiteral("Names"), names},
                                        {QStringLiteral("Dates"), q.value(2).toString()},
@@ -91,7 +99,8 @@ QJsonArray trends(const QSqlDatabase &db, const QString &dataFolder, const QStri
                                        {QStringLiteral("SerialNo"), q.value(6).toString()},
                                        {QStringLiteral("Dcount"), q.value(7).toInt()},
                                        {QStringLiteral("events"), q.value(8).toInt()},
-                                       {QStringLiteral("trendRecords"), int(TrendRecordCount(file.size()))}};
+                                       {QStringLiteral("trendRecords"), int(TrendRecordCount(file.size()))},
+                                       {QStringLiteral("peak"), double(peak)}};
                 });
 }
 
@@ -181,6 +190,30 @@ QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
         if (expected.contains(kind))
             stored.insert(kind, kinds.at(kind)());
     return stored;
+}
+
+QStringList strayTrendFiles(const QString &databasePath)
+{
+    OwnConnection c(databasePath);
+    const QDir data(QFileInfo(databasePath).absolutePath() + QStringLiteral("/Data"));
+    QStringList named;
+    for (const QJsonValue &v : rows(c.db(), QStringLiteral("Select Names, FolderID From Log_head Where Types In (1, 2, 9)"),
+                                    [](const QSqlQuery &q) {
+                                        return QJsonObject{{QStringLiteral("Names"), q.value(0).toString()},
+                                                           {QStringLiteral("FolderID"), q.value(1).toString()}};
+                                    })) {
+        const QString folder = v.toObject().value(QStringLiteral("FolderID")).toString();
+        named << folder.right(2) + QLatin1Char('/') + folder.left(2) + QLatin1Char('/')
+                     + SanitizeFileName(v.toObject().value(QStringLiteral("Names")).toString()) + QStringLiteral(".Dat");
+    }
+    QStringList stray;
+    QDirIterator it(data.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = data.relativeFilePath(it.next());
+        if (!named.contains(file))
+            stray << file;
+    }
+    return stray;
 }
 
 QString integrityCheck(const QString &databasePath)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // What a database file holds of the log kinds an image-builder expectation names, in the form of
 // storableLogs(expectation), so that a test compares the two whole. Each kind's array is in the
@@ -10,6 +11,9 @@ QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
 // The expectation's kinds and the logs of each that a correct program stores, without the
 // builder's notes (keys in the image, logs it must skip).
 QJsonObject storableLogs(const QJsonObject &expected);
+// The files of the data folder beside the database that no stored trend log's row names (parsed
+// files and a store's mark left behind among them), relative to that folder.
+QStringList strayTrendFiles(const QString &databasePath);
 // "ok" when the file passes PRAGMA integrity_check, else what the check found.
 QString integrityCheck(const QString &databasePath);
 }  // namespace TestSupport

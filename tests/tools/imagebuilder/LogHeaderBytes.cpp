@@ -39,7 +39,7 @@ QByteArray EncodeLogHeader(const LogHeaderSpec &spec)
             b += WordBytes(w);
         b += char(0);
     }
-    b += DateBytes(spec.date);
+    b += spec.dateBytes.isEmpty() ? DateBytes(spec.date) : spec.dateBytes;
     b += char(spec.lunchBreak);
     b += char(spec.ah1);
     if (spec.upperLimits) {

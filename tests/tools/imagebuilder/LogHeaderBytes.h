@@ -35,6 +35,7 @@ struct LogHeaderSpec {
     quint8 endCode = 0x09;  // 0x08 / 0x28 / 0x48: the range limits follow
     std::array<quint16, 6> rangeLimits{};
     VbDate date = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    QByteArray dateBytes;  // when given, the six date bytes in place of date's (a clock that was lost)
     quint8 lunchBreak = 0;
     quint8 ah1 = 0;
     bool upperLimits = true;  // one word per channel 0 to 4 that has a block

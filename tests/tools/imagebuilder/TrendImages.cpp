@@ -30,40 +30,60 @@ LogHeaderSpec trendHeader(const VbDate &date, quint16 interval = 10)
     return h;
 }
 
-QString logName(const char *prefix, const VbDate &date)
+QString logName(const char *prefix, const VbDate &date, const QByteArray &serial = "SN0042")
 {
-    return QLatin1String(prefix) + date.toDateTime().toString(QStringLiteral("ddHHmmss")) + QStringLiteral("_SN0042");
+    return QLatin1String(prefix) + date.toDateTime().toString(QStringLiteral("ddHHmmss")) + QLatin1Char('_')
+           + QString::fromLatin1(serial);
 }
 
-QJsonObject expectedLog(qint32 key, int types, const QString &names, const VbDate &dates, int trendRecords,
-                        int events)
+// What a log is stored as: its kind, name, start, records in its trend file, events, and the highest
+// CH4 reading of its file (its own readings, not another log's).
+struct StoredLog {
+    int types = 1;
+    QString names;
+    VbDate dates;
+    int trendRecords = 0;
+    int events = 0;
+    int peak = 0;
+};
+
+QJsonObject expectedLog(qint32 key, const LogHeaderSpec &h, const StoredLog &s)
 {
     return QJsonObject{{QStringLiteral("key"), QString::number(key) + QStringLiteral(" L")},
-                       {QStringLiteral("Types"), types},
-                       {QStringLiteral("Names"), names},
-                       {QStringLiteral("Dates"), dates.toIso()},
-                       {QStringLiteral("FolderID"), dates.toDateTime().toString(QStringLiteral("MM/yy"))},
-                       {QStringLiteral("UserID"), QStringLiteral("O'Brien \"J\"")},
-                       {QStringLiteral("StationID"), QStringLiteral("Tank 'B'")},
-                       {QStringLiteral("SerialNo"), QStringLiteral("SN0042")},
-                       {QStringLiteral("trendRecords"), trendRecords},
-                       {QStringLiteral("events"), events},
-                       {QStringLiteral("Dcount"), trendRecords + events}};
+                       {QStringLiteral("Types"), s.types},
+                       {QStringLiteral("Names"), s.names},
+                       {QStringLiteral("Dates"), s.dates.toIso()},
+                       {QStringLiteral("FolderID"), s.dates.toDateTime().toString(QStringLiteral("MM/yy"))},
+                       {QStringLiteral("UserID"), h.userId},
+                       {QStringLiteral("StationID"), h.stationId},
+                       {QStringLiteral("SerialNo"), QString::fromLatin1(h.serial)},
+                       {QStringLiteral("trendRecords"), s.trendRecords},
+                       {QStringLiteral("events"), s.events},
+                       {QStringLiteral("Dcount"), s.trendRecords + s.events},
+                       {QStringLiteral("peak"), s.peak}};
 }
 
-// One group of readings: every channel (0 to 2 and the temperature 5) one sample.
-QList<QByteArray> sampleGroup(int k)
+// One group of readings: every channel (0 to 2 and the temperature 5) one sample; CH4 counts up to
+// cycle - 1 and starts again.
+QList<QByteArray> sampleGroup(int k, int cycle = 100)
 {
-    return {IntervalValue(0, quint16(k % 100), 1), IntervalValue(1, quint16(209 - k % 10), 1),
+    return {IntervalValue(0, quint16(k % cycle), 1), IntervalValue(1, quint16(209 - k % 10), 1),
             IntervalValue(2, quint16(k % 7), 1), IntervalValue(5, quint16(250 + k % 5), 1)};
 }
 
+// The highest CH4 reading of a log of that many groups.
+int groupsPeak(int groups, int cycle = 100)
+{
+    return qMin(groups, cycle) - 1;
+}
+
 // A log of `groups` sample groups with an alarm on CH4 after the second group, then its trailer.
-void writeIntervalLog(IntervalRingWriter &ring, const LogHeaderSpec &header, int groups, bool samePage = false)
+void writeIntervalLog(IntervalRingWriter &ring, const LogHeaderSpec &header, int groups, bool samePage = false,
+                      int cycle = 100)
 {
     ring.header(header, samePage);
     for (int k = 0; k < groups; ++k) {
-        ring.records(sampleGroup(k));
+        ring.records(sampleGroup(k, cycle));
         if (k == 1)
             ring.records({IntervalEvent(0, 0, 2)});
     }
@@ -79,7 +99,7 @@ QJsonObject intervalLinear(MemoryImage &image)
     QJsonArray logs;
     const VbDate t1 = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
     writeIntervalLog(ring, trendHeader(t1), 5);
-    logs << expectedLog(ring.lastHeaderAt(), 1, logName("iv", t1), t1, 5, 1);
+    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t1), {1, logName("iv", t1), t1, 5, 1, groupsPeak(5)});
 
     // A bar hole with a reading: its Dates become the end time less one interval.
     const VbDate t2 = VbDate::fromParts(2024, 3, 8, 10, 0, 0);
@@ -88,7 +108,7 @@ QJsonObject intervalLinear(MemoryImage &image)
     ring.header(bar);
     ring.records({IntervalValue(0, 42, 1)});
     ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, t2, t2}}, t2.addSeconds(60)});
-    logs << expectedLog(ring.lastHeaderAt(), 9, logName("iv", t2), t2.addSeconds(30), 1, 0);
+    logs << expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t2), t2.addSeconds(30), 1, 0, 42});
 
     // A bar hole whose trailer holds no reading is not stored.
     const VbDate t3 = VbDate::fromParts(2024, 3, 8, 11, 0, 0);
@@ -96,7 +116,7 @@ QJsonObject intervalLinear(MemoryImage &image)
     ring.header(bar);
     ring.records({IntervalValue(0, 0xFFFF, 1)});
     ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{}}, t3.addSeconds(30)});
-    QJsonObject skipped = expectedLog(ring.lastHeaderAt(), 9, logName("iv", t3), t3, 1, 0);
+    QJsonObject skipped = expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t3), t3, 1, 0, -101});
     skipped.insert(QStringLiteral("stored"), false);
     logs << skipped;
     return QJsonObject{{QStringLiteral("interval"), logs}};
@@ -110,10 +130,10 @@ QJsonObject intervalWrapped(MemoryImage &image)
     QJsonArray logs;
     const VbDate t1 = VbDate::fromParts(2024, 11, 30, 23, 0, 0);
     writeIntervalLog(ring, trendHeader(t1), 60);  // 0x4FE00 .. 0x3E000 and on
-    logs << expectedLog(0x4FE00, 1, logName("iv", t1), t1, 60, 1);
+    logs << expectedLog(0x4FE00, trendHeader(t1), {1, logName("iv", t1), t1, 60, 1, groupsPeak(60)});
     const VbDate t2 = VbDate::fromParts(2024, 12, 1, 8, 0, 0);
     writeIntervalLog(ring, trendHeader(t2), 3);
-    logs << expectedLog(ring.lastHeaderAt(), 1, logName("iv", t2), t2, 3, 1);
+    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t2), {1, logName("iv", t2), t2, 3, 1, groupsPeak(3)});
     return QJsonObject{{QStringLiteral("interval"), logs}};
 }
 
@@ -139,18 +159,19 @@ QJsonObject intervalFull(MemoryImage &image)
     trailer.end = t.addSeconds(qint64(groups) * header.interval);
     ring.trailer(trailer);
     return QJsonObject{{QStringLiteral("interval"),
-                        QJsonArray{expectedLog(DumpLayout::IntervalAreaStart, 1, logName("iv", t), t, groups, events)}},
+                        QJsonArray{expectedLog(DumpLayout::IntervalAreaStart, header,
+                                               {1, logName("iv", t), t, groups, events, groupsPeak(groups)})}},
                        {QStringLiteral("pages"), ring.pagesUsed()}};
 }
 
-// Sample k of a trend: CH4 k % 100, O2 20.9 %, CO k % 7, temperature 25.0; channel 3 not present.
-QList<AlarmSampleSpec> alarmSamples()
+// Sample k of a trend: CH4 k % cycle, O2 20.9 %, CO k % 7, temperature 25.0; channel 3 not present.
+QList<AlarmSampleSpec> alarmSamples(int cycle = 100)
 {
     QList<AlarmSampleSpec> samples;
     for (int k = 0; k < 720; ++k) {
         AlarmSampleSpec s;
         s.presence = 0x07;
-        s.readings = {quint16(k % 100), 209, quint16(k % 7), 0xFFFF, 0xFFFF, 250};
+        s.readings = {quint16(k % cycle), 209, quint16(k % 7), 0xFFFF, 0xFFFF, 250};
         samples << s;
     }
     return samples;
@@ -172,16 +193,96 @@ QJsonObject alarmTrends(MemoryImage &image, const QList<int> &blocks, const QLis
     QJsonArray logs;
     for (int index : order) {
         const VbDate t = VbDate::fromParts(2024, 4, 1 + index, 12, 0, 0);
-        logs << expectedLog(DumpLayout::AlarmAreaStart + index * DumpLayout::AlarmBlockSize, 2, logName("al", t), t,
-                            720, 0);
+        logs << expectedLog(DumpLayout::AlarmAreaStart + index * DumpLayout::AlarmBlockSize, trendHeader(t, 1),
+                            {2, logName("al", t), t, 720, 0, 99});
     }
     return QJsonObject{{QStringLiteral("alarm"), logs}};
+}
+
+// --- logs that come to one file name: each is stored with its own readings, the first under its
+// usual name, the second under that name with "(2)" ---
+
+// Two interval trends one after the other: the first of 180 samples (its peak 60), the second of 5.
+QJsonArray intervalPair(MemoryImage &image, const LogHeaderSpec &first, const LogHeaderSpec &second, const VbDate &dates)
+{
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    writeIntervalLog(ring, first, 180, false, 61);
+    QJsonArray logs{expectedLog(ring.lastHeaderAt(), first, {1, logName("iv", dates, first.serial), dates, 180, 1, 60})};
+    writeIntervalLog(ring, second, 5);
+    logs << expectedLog(ring.lastHeaderAt(), second,
+                        {1, logName("iv", dates, second.serial) + QStringLiteral("(2)"), dates, 5, 1, groupsPeak(5)});
+    return logs;
+}
+
+// A clock that was lost: an invalid month gives the logs no valid start date, and so one name.
+QJsonObject undatedTrends(MemoryImage &image)
+{
+    const QByteArray month13("\x18\x0D\x07\x09\x05\x1E", 6);
+    const VbDate none = VbDate::emptyDate();
+    LogHeaderSpec h = trendHeader(VbDate::fromParts(2024, 3, 7, 9, 5, 30));
+    h.dateBytes = month13;
+    QJsonArray alarms;
+    for (int index : {0, 1}) {
+        LogHeaderSpec a = trendHeader(none, 1);
+        a.dateBytes = month13;
+        a.logNo = quint16(index);
+        const int cycle = index == 0 ? 100 : 50;
+        WriteAlarmBlock(image, index, EncodeAlarmBlock(a, alarmSamples(cycle)));
+        alarms << expectedLog(DumpLayout::AlarmAreaStart + index * DumpLayout::AlarmBlockSize, a,
+                              {2, logName("al", none) + (index == 0 ? QString() : QStringLiteral("(2)")), none, 720, 0,
+                               cycle - 1});
+    }
+    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, h, h, none)}, {QStringLiteral("alarm"), alarms}};
+}
+
+QJsonObject usersOfOneSecond(MemoryImage &image)
+{
+    const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    LogHeaderSpec other = trendHeader(t);
+    other.userId = QStringLiteral("Ann");
+    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, trendHeader(t), other, t)}};
+}
+
+QJsonObject serialsAlike(MemoryImage &image)
+{
+    const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    LogHeaderSpec slash = trendHeader(t), colon = trendHeader(t);
+    slash.serial = "SN/01";
+    colon.serial = "SN:01";
+    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, slash, colon, t)}};
+}
+
+// A bar hole whose header bears the second of an interval trend's start.
+QJsonObject barHoleOfOneSecond(MemoryImage &image)
+{
+    const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    writeIntervalLog(ring, trendHeader(t), 180, false, 61);
+    QJsonArray logs{expectedLog(ring.lastHeaderAt(), trendHeader(t), {1, logName("iv", t), t, 180, 1, 60})};
+    LogHeaderSpec bar = trendHeader(t, 30);
+    bar.channels = {gas(0, "CH4", 0x10, 100, 0x42)};
+    ring.header(bar);
+    ring.records({IntervalValue(0, 42, 1)});
+    ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, t, t}}, t.addSeconds(60)});
+    logs << expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t) + QStringLiteral("(2)"), t.addSeconds(30), 1, 0, 42});
+    return QJsonObject{{QStringLiteral("interval"), logs}};
 }
 }  // namespace
 
 QList<ImageScenario> TrendImageScenarios()
 {
     return {
+        ImageScenario{QStringLiteral("trend-undated"),
+                      QStringLiteral("two interval and two alarm trends without a valid start date (a lost clock)"),
+                      undatedTrends},
+        ImageScenario{QStringLiteral("trend-users-one-second"),
+                      QStringLiteral("two interval trends of one instrument and second under other users"),
+                      usersOfOneSecond},
+        ImageScenario{QStringLiteral("trend-bar-hole-one-second"),
+                      QStringLiteral("an interval trend and a bar hole of one second"), barHoleOfOneSecond},
+        ImageScenario{QStringLiteral("trend-serials-alike"),
+                      QStringLiteral("two interval trends of one second whose serial numbers give one file name"),
+                      serialsAlike},
         ImageScenario{QStringLiteral("interval-linear"),
                       QStringLiteral("an interval trend, a bar hole and a bar hole without reading from the ring's start"),
                       intervalLinear},
