@@ -1,10 +1,10 @@
 // Times the browse page on a fleet's database: the tree of 10,000 stored logs (20 instruments at
 // 3 stations, 5 users, 24 months) under each of the eight groupings of the three boxes, and the list
 // of a folder of 10,000 logs. Each log is a whole Log_head row, every column filled as a download
-// fills it. Then the lists of two snapshot folders, whose rows gather the snapshots of a power-on period:
-// one instrument's 10,000 snapshots over 1,000 power-ons, and a fleet's month of 20 instruments with a
-// year of power events each. Prints the medians against the targets (tree at most 0.1 s, lists at most 0.2 s); exit
-// code 1 when one is missed. "--runs N" sets the runs of each figure (5).
+// fills it. Then the lists of two snapshot folders, whose rows gather the snapshots of a power-on
+// period: one instrument's 10,000 snapshots over 1,000 power-ons, and a fleet's month of 20 instruments
+// with a year of power events each. Prints the medians against the targets (tree at most 0.1 s, lists
+// at most 0.2 s); exit code 1 when one is missed. "--runs N" sets the runs of each figure (5).
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "browser/LogBrowser.h"
+#include "BenchRuns.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -31,11 +32,6 @@ constexpr int kLogs = 10000;
 constexpr double kTreeTarget = 0.1;
 constexpr double kListTarget = 0.2;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Every column of Log_head with a value of its declared type; the identity, kind and date of
 // each log come from where(i).
@@ -206,7 +202,8 @@ bool storeSnapshotFolder(const SnapshotFolder &f)
         return false;
     QSqlDatabase db = Database::connection(gDatabasePath);
     QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("Insert Into Power_Event (RelNo, LogCnt, Dates, Power_Type) Values (?, ?, ?, ?)")))
+    if (!insert.prepare(
+            QStringLiteral("Insert Into Power_Event (RelNo, LogCnt, Dates, Power_Type) Values (?, ?, ?, ?)")))
         return false;
     DbTransaction tx(db);
     for (int h = 0; h < f.instruments * powerLogsEach; ++h) {
@@ -224,8 +221,8 @@ bool storeSnapshotFolder(const SnapshotFolder &f)
     return tx.commit();
 }
 
-// The list of a kind folder of June in a fresh program folder whose database store() fills; false when its median
-// misses the target.
+// The list of a kind folder of June in a fresh program folder whose database store() fills; false
+// when its median misses the target.
 bool listFolder(const QString &folder, const QString &name, const QString &kindLetter, int runs,
                 const std::function<bool()> &store)
 {
@@ -248,7 +245,7 @@ bool listFolder(const QString &folder, const QString &name, const QString &kindL
         QCoreApplication::processEvents();
         times.push_back(double(t.nsecsElapsed()) / 1e9);
     }
-    const double m = median(times);
+    const double m = BenchRuns::median(times);
     std::printf("list of %s: %d rows  %8.4f s  (target %.1f s) %s\n", qPrintable(name),
                 w->lvwLog->topLevelItemCount(), m, kListTarget, m <= kListTarget ? "met" : "MISSED");
     w->closeWithoutQuestion();
@@ -261,10 +258,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    int runs = 5;
-    for (int a = 1; a + 1 < argc; ++a)
-        if (QByteArray(argv[a]) == "--runs")
-            runs = std::max(1, QByteArray(argv[a + 1]).toInt());
+    const int runs = BenchRuns::runs(argc, argv, 5);
     SetResLanguage(ResLanguage::English);
     Dialogs::setScripted(true);
     QTemporaryDir dir;
@@ -298,7 +292,7 @@ int main(int argc, char *argv[])
                                      .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
                                           grouping & 4 ? "user " : "")
                                      .trimmed();
-            const double m = median(times);
+            const double m = BenchRuns::median(times);
             met = met && m <= kTreeTarget;
             std::printf("  %-22s %6d nodes  %8.4f s  (target %.1f s) %s\n",
                         qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m, kTreeTarget,
