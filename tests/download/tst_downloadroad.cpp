@@ -15,6 +15,7 @@
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
 #include "support/TestSupport.h"
+#include "support/WorkProgress.h"
 
 namespace {
 QString readText(const QString &path)
@@ -55,6 +56,12 @@ public:
     QString file(const QString &name) const { return dir.filePath(name); }
     QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
     QString received() const { return readText(file(QStringLiteral("received.txt"))); }
+    QStringList workFiles() const { return TestSupport::downloadFiles(dir.path()); }
+    bool waitForLogLine(const char *line) const
+    {
+        return TestSupport::waitWhileWorking([this, line] { return serialLog().contains(QLatin1String(line)); },
+                                             workFiles());
+    }
 
     QTemporaryDir dir;
     SimulatorProcess sim;
@@ -72,7 +79,7 @@ private slots:
         QVERIFY(run.prepare(true));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QVERIFY2(run.program.waitForFinished(120000), qPrintable(run.serialLog()));
+        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
         QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.program.exitCode(), 0);
 
@@ -112,7 +119,7 @@ private slots:
         QVERIFY(run.prepare(false));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Alarm Trend Download Started---")), 60000);
+        QVERIFY(run.waitForLogLine("---Alarm Trend Download Started---"));
         ::kill(pid_t(run.program.processId()), SIGKILL);
         QVERIFY(run.program.waitForFinished(5000));
 
@@ -136,7 +143,7 @@ private slots:
         QFile::remove(run.file(QStringLiteral("QM7T.LCK")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
+        QVERIFY2(run.waitForLogLine("---Automatic Mode Camplate Finished---"), qPrintable(run.serialLog()));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
         run.program.terminate();
