@@ -1,10 +1,13 @@
 // Times the browse page on a fleet's database: the tree of 10,000 stored logs (20 instruments at
 // 3 stations, 5 users, 24 months) under each of the eight groupings of the three boxes, and the list
 // of a folder of 10,000 logs. Each log is a whole Log_head row, every column filled as a download
-// fills it. Prints the medians against the targets (tree at most 0.1 s, list at most 0.2 s); exit
-// code 1 when one is missed. "--runs N" sets the runs of each figure (5).
+// fills it. Then the lists of two snapshot folders, whose rows gather the snapshots of a power-on
+// period: one instrument's 10,000 snapshots over 1,000 power-ons, and a fleet's month of 20 instruments
+// with a year of power events each. Prints the medians against the targets (tree at most 0.1 s, lists
+// at most 0.2 s); exit code 1 when one is missed. "--runs N" sets the runs of each figure (5).
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -12,9 +15,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "browser/LogBrowser.h"
+#include "BenchRuns.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -27,11 +32,6 @@ constexpr int kLogs = 10000;
 constexpr double kTreeTarget = 0.1;
 constexpr double kListTarget = 0.2;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Every column of Log_head with a value of its declared type; the identity, kind and date of
 // each log come from where(i).
@@ -40,7 +40,7 @@ struct LogPlace {
     int types;
 };
 
-bool storeLogs(const std::function<LogPlace(int)> &where)
+bool storeLogs(const std::function<LogPlace(int)> &where, int count = kLogs)
 {
     QSqlDatabase db = Database::connection(gDatabasePath);
     QSqlQuery info(db);
@@ -59,7 +59,7 @@ bool storeLogs(const std::function<LogPlace(int)> &where)
     if (!insert.prepare(QStringLiteral("Insert Into Log_head (%1) Values (%2)").arg(columns.join(u','), marks.join(u','))))
         return false;
     DbTransaction tx(db);
-    for (int i = 0; i < kLogs; ++i) {
+    for (int i = 0; i < count; ++i) {
         const LogPlace p = where(i);
         for (int c = 0; c < columns.size(); ++c) {
             const QString &name = columns.at(c);
@@ -148,16 +148,117 @@ int countNodes(const QTreeWidgetItem *node)
         n += countNodes(node->child(i));
     return n;
 }
+
+QString minuteDates(qint64 minute)
+{
+    return QDateTime(QDate(2023, 1, 1), QTime(0, 0))
+        .addSecs(minute * 60)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+constexpr qint64 kJune = 151 * 24 * 60;  // 2023-06-01, in minutes from the first of the year
+constexpr int kPeriodsPerPowerLog = 200;  // the power-on periods one download stores
+
+// A month's snapshot folder: each instrument's snapshots fall inside its power-on periods, whose
+// power events are stored as the downloads stored them.
+struct SnapshotFolder {
+    const char *name;
+    int instruments;
+    int snapshots;  // of each instrument
+    std::vector<qint64> powerOns;  // minutes, alike for every instrument
+    qint64 powerOnLength;  // minutes
+    std::function<qint64(int)> snapshotAt;  // the minute of an instrument's n-th snapshot
+};
+
+std::vector<SnapshotFolder> snapshotFolders()
+{
+    // One instrument, 10,000 snapshots in June over 1,000 power-on periods of 30 minutes.
+    SnapshotFolder one{"a snapshot folder of 10,000 snapshots over 1,000 power-ons", 1, 10000, {}, 30,
+                       [](int n) { return kJune + 40 * (n / 10) + 1 + 2 * (n % 10); }};
+    for (int k = 0; k < 1000; ++k)
+        one.powerOns.push_back(kJune + 40 * k);
+    // A fleet's month: 20 instruments, 200 snapshots each in June, a year of power-ons (two a day).
+    SnapshotFolder fleet{"a fleet's month (20 instruments x 200 snapshots, a year of power events)", 20, 200, {}, 300,
+                         [](int n) { return kJune + 1440 * ((n / 2) % 30) + 420 + 360 * (n % 2) + 1 + n % 250; }};
+    for (int day = 0; day < 365; ++day)
+        for (int p = 0; p < 2; ++p)
+            fleet.powerOns.push_back(1440 * day + 420 + 360 * p);
+    return {one, fleet};
+}
+
+bool storeSnapshotFolder(const SnapshotFolder &f)
+{
+    const int snapshotLogs = f.instruments * f.snapshots;
+    const int powerLogsEach = int((f.powerOns.size() + kPeriodsPerPowerLog - 1) / kPeriodsPerPowerLog);
+    const auto serial = [&f](int i) { return QStringLiteral("QM%1").arg(4700 + i % f.instruments); };
+    const auto where = [&](int i) -> LogPlace {
+        if (i < snapshotLogs)
+            return {serial(i), QStringLiteral("STATION1"), QStringLiteral("USER1"), monthFolder(5),
+                    minuteDates(f.snapshotAt(i / f.instruments)), 11};
+        return {serial(i - snapshotLogs), QStringLiteral("STATION1"), QStringLiteral("USER1"), monthFolder(5),
+                minuteDates(f.powerOns.front()), 7};
+    };
+    if (!storeLogs(where, snapshotLogs + f.instruments * powerLogsEach))
+        return false;
+    QSqlDatabase db = Database::connection(gDatabasePath);
+    QSqlQuery insert(db);
+    if (!insert.prepare(
+            QStringLiteral("Insert Into Power_Event (RelNo, LogCnt, Dates, Power_Type) Values (?, ?, ?, ?)")))
+        return false;
+    DbTransaction tx(db);
+    for (int h = 0; h < f.instruments * powerLogsEach; ++h) {
+        const size_t first = size_t(h / f.instruments) * kPeriodsPerPowerLog;
+        for (size_t k = first; k < std::min(f.powerOns.size(), first + kPeriodsPerPowerLog); ++k)
+            for (const bool on : {true, false}) {
+                insert.bindValue(0, snapshotLogs + h + 1);
+                insert.bindValue(1, int(k));
+                insert.bindValue(2, minuteDates(f.powerOns[k] + (on ? 0 : f.powerOnLength)));
+                insert.bindValue(3, DbBool(on));
+                if (!insert.exec())
+                    return false;
+            }
+    }
+    return tx.commit();
+}
+
+// The list of a kind folder of June in a fresh program folder whose database store() fills; false
+// when its median misses the target.
+bool listFolder(const QString &folder, const QString &name, const QString &kindLetter, int runs,
+                const std::function<bool()> &store)
+{
+    std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(folder);
+    if (!w || !store()) {
+        std::fprintf(stderr, "cannot prepare the database of %s\n", qPrintable(name));
+        return false;
+    }
+    w->ShowPage(2);
+    LogBrowser *browser = w->findChild<LogBrowser *>();
+    setBoxes(*w, 0);
+    w->NewDataFlag = true;
+    browser->BuildLogTree();
+    const QString key = QStringLiteral("1.") + monthFolder(5) + kindLetter;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        browser->FillLogList(key, QStringLiteral("QM-7T"));
+        QCoreApplication::processEvents();
+        times.push_back(double(t.nsecsElapsed()) / 1e9);
+    }
+    const double m = BenchRuns::median(times);
+    std::printf("list of %s: %d rows  %8.4f s  (target %.1f s) %s\n", qPrintable(name),
+                w->lvwLog->topLevelItemCount(), m, kListTarget, m <= kListTarget ? "met" : "MISSED");
+    w->closeWithoutQuestion();
+    Database::closeAll();
+    return m <= kListTarget;
+}
 }  // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    int runs = 5;
-    for (int a = 1; a + 1 < argc; ++a)
-        if (QByteArray(argv[a]) == "--runs")
-            runs = std::max(1, QByteArray(argv[a + 1]).toInt());
+    const int runs = BenchRuns::runs(argc, argv, 5);
     SetResLanguage(ResLanguage::English);
     Dialogs::setScripted(true);
     QTemporaryDir dir;
@@ -191,7 +292,7 @@ int main(int argc, char *argv[])
                                      .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
                                           grouping & 4 ? "user " : "")
                                      .trimmed();
-            const double m = median(times);
+            const double m = BenchRuns::median(times);
             met = met && m <= kTreeTarget;
             std::printf("  %-22s %6d nodes  %8.4f s  (target %.1f s) %s\n",
                         qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m, kTreeTarget,
@@ -201,32 +302,12 @@ int main(int argc, char *argv[])
         Database::closeAll();
     }
 
-    {
-        std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(dir.path());
-        if (!w || !storeLogs(folderLog)) {
-            std::fprintf(stderr, "cannot prepare the folder's database\n");
-            return 1;
-        }
-        w->ShowPage(2);
-        LogBrowser *browser = w->findChild<LogBrowser *>();
-        setBoxes(*w, 0);
-        w->NewDataFlag = true;
-        browser->BuildLogTree();
-        const QString key = QStringLiteral("1.") + monthFolder(5) + QStringLiteral(" I");
-        std::vector<double> times;
-        for (int run = 0; run < runs; ++run) {
-            QElapsedTimer t;
-            t.start();
-            browser->FillLogList(key, QStringLiteral("QM-7T"));
-            QCoreApplication::processEvents();
-            times.push_back(double(t.nsecsElapsed()) / 1e9);
-        }
-        const double m = median(times);
-        met = met && m <= kListTarget;
-        std::printf("list of a folder of %d logs: %d rows  %8.4f s  (target %.1f s) %s\n", kLogs,
-                    w->lvwLog->topLevelItemCount(), m, kListTarget, m <= kListTarget ? "met" : "MISSED");
-        w->closeWithoutQuestion();
-        Database::closeAll();
-    }
+    met = listFolder(dir.path(), QStringLiteral("a folder of %1 logs").arg(kLogs), QStringLiteral(" I"), runs,
+                     [] { return storeLogs(folderLog); })
+          && met;
+    for (const SnapshotFolder &f : snapshotFolders())
+        met = listFolder(dir.path(), QLatin1String(f.name), QStringLiteral(" O"), runs,
+                         [&f] { return storeSnapshotFolder(f); })
+              && met;
     return met ? 0 : 1;
 }

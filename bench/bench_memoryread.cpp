@@ -1,6 +1,8 @@
 // Complete memory read (blocks 0 to 2559) against the simulator paced at 921600 baud: the measured
 // time against the time the bytes of both directions need on the line. Target: at most 1.15 times.
-//   build/bin/bench_memoryread
+// "--lose-rate R" has the simulator answer nothing to that share of the requests (seeded): the time
+// then shows what each lost answer costs beyond its time-out.
+//   build/bin/bench_memoryread [--lose-rate 0.01]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -13,8 +15,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     constexpr long kBaud = 921600;
     constexpr int kLastBlock = 2559;
+    QStringList simArgs{"--baud", QString::number(kBaud)};
+    const qsizetype lose = app.arguments().indexOf("--lose-rate");
+    const bool losing = lose > 0 && lose + 1 < app.arguments().size();
+    if (losing)
+        simArgs << "--lose-rate" << app.arguments().at(lose + 1);
     SimulatedLink s;
-    if (!s.start({"--baud", QString::number(kBaud)})) {
+    if (!s.start(simArgs)) {
         std::fprintf(stderr, "simulator did not connect\n");
         return 2;
     }
@@ -27,5 +34,7 @@ int main(int argc, char **argv)
     // Every "EP,R," frame sent (resends included) and the 256 raw bytes of each block received.
     const WireTime::Frames f = WireTime::framesOf(log);
     const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes + qint64(kLastBlock + 1) * uclQmif::BlockSize;
-    return WireTime::report("complete memory read, blocks 0-2559", ok, ms, bytes, kBaud, 1.15);
+    if (losing)
+        std::printf("%lld requests sent for %d blocks\n", (long long)(f.sentFrames - connect.sentFrames), kLastBlock + 1);
+    return WireTime::report("complete memory read, blocks 0-2559", ok, ms, bytes, kBaud, losing ? 0 : 1.15);
 }

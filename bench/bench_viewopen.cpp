@@ -1,9 +1,13 @@
 // Times what the user waits for on "View Data": a stored interval trend of 54,000 points whose
 // readings change at every point, chosen in the browser and opened on the data viewer page until
 // the page is painted, once on the table view and once on the graph view. Prints the median of
-// seven opens of each and the process's peak memory.
+// seven opens of each and the process's peak memory. First the first open on the table view in a
+// fresh process, as a user meets it after the start: seven processes ("--first" runs one), median.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "browser/LogBrowser.h"
+#include "BenchRuns.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -28,12 +33,38 @@
 namespace {
 constexpr int kPoints = 54000;
 constexpr int kRuns = 7;
+
+
+// The first open of each of kRuns fresh processes, in ms; empty when one fails.
+std::vector<double> firstOpens()
+{
+    std::vector<double> opens;
+    for (int run = 0; run < kRuns; ++run) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first")});
+        if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+            std::fprintf(stderr, "first open: %s\n", p.readAllStandardError().constData());
+            return {};
+        }
+        opens.push_back(p.readAllStandardOutput().trimmed().toDouble());
+    }
+    return opens;
+}
 }  // namespace
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    const bool firstOnly = app.arguments().contains(QStringLiteral("--first"));
+    if (!firstOnly) {
+        const std::vector<double> firsts = firstOpens();
+        if (firsts.empty())
+            return 1;
+        std::printf("first open of an interval trend of %d points on the table view in a fresh process: %.0f ms "
+                    "(median of %d processes)\n",
+                    kPoints, BenchRuns::median(firsts), kRuns);
+    }
     SetResLanguage(ResLanguage::English);
     Dialogs::setScripted(true);
     QTemporaryDir dir;
@@ -48,6 +79,12 @@ int main(int argc, char *argv[])
     if (!storeChangingIntervalTrend(gStartFolder, kPoints, w->CurrentInstrument(), names, start))
         return 1;
     auto *browser = w->findChild<LogBrowser *>();
+    if (firstOnly) {
+        // the second a user takes at least to find the log and click "View Data"
+        QEventLoop idle;
+        QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+        idle.exec();
+    }
     // the page opens on the view chosen before: the table filled, or the graph drawn
     const char *views[] = {"table", "graph"};
     for (int view = 0; view < 2; ++view) {
@@ -64,14 +101,19 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "view: %s\n", qPrintable(why));
                 return 1;
             }
+            if (firstOnly) {
+                std::printf("%.3f\n", opens.back());
+                w.reset();
+                Database::closeAll();
+                return 0;
+            }
             samples = w->tsmGraph->SampleCount();
             rows = w->vfgBrowse->rows();
         }
-        std::sort(opens.begin(), opens.end());
         std::printf("open an interval trend of %d points on the %s view (%d %s) to a painted page: %.0f ms "
                     "(median of %d)\n",
                     kPoints, views[view], view == 0 ? rows : samples, view == 0 ? "table rows" : "graph samples",
-                    opens[opens.size() / 2], kRuns);
+                    BenchRuns::median(opens), kRuns);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTreeWidget>
@@ -183,7 +184,8 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     }
     list->setSortingEnabled(false);
     QList<QTreeWidgetItem *> rows;
-    VbDate lastWindow;  // the power-on time of the last snapshot window listed
+    QSet<QString> windowsListed;  // instrument and power-on time of each snapshot row
+    QHash<QString, PowerEvents> powerEvents;  // of each instrument, read once for the list
     do {
         const int sampling = q.value(QStringLiteral("Sampling")).toInt();
         const QString image = rowImage(folder, sampling);
@@ -194,10 +196,17 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         if (snapshots) {
             // Snapshots of one power-on period make one row, named after the first of them.
             VbDate on = dates, off = dates;
-            GetPowerWindow(model, cellText(q, "SerialNo"), dates, on, off);
-            if (on == lastWindow)
+            const QString serial = cellText(q, "SerialNo");
+            auto events = powerEvents.find(serial);
+            if (events == powerEvents.end()) {
+                events = powerEvents.insert(serial, PowerEvents());
+                events->load(model, serial);
+            }
+            events->window(dates, on, off);
+            const QString window = serial + QLatin1Char('\n') + DbDate(on).toString();
+            if (windowsListed.contains(window))
                 continue;
-            lastWindow = on;
+            windowsListed.insert(window);
             cells << FormatGeneralDate(on) << FormatGeneralDate(off);
         } else {
             cells << cellText(q, "StationID") << cellText(q, "UserID")

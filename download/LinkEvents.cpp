@@ -53,8 +53,7 @@ void DownloadWorkflow::OnRelayedMessage(const QString &text)
 
 void DownloadWorkflow::OnDumpMessage(const QString &text)
 {
-    m_upload->setMessage(text);
-    m_upload->refresh();
+    m_upload->showWalkMessage(text);
 }
 
 void DownloadWorkflow::OnLinkLost()

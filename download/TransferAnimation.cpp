@@ -52,9 +52,18 @@ void TransferAnimation::stop()
 
 void TransferAnimation::setBlocks(int done, int toRead)
 {
+    const int before = filledWidth();
     m_toRead = std::max(0, toRead);
     m_done = std::clamp(done, 0, m_toRead);
-    update();
+    // A block comes every few milliseconds: the band is painted again when the bar changes on the screen.
+    if (filledWidth() != before)
+        update();
+}
+
+int TransferAnimation::filledWidth() const
+{
+    const QRect bar = barRect();
+    return bar.isEmpty() ? -1 : int(std::lround(double(bar.width() - 2) * m_done / m_toRead));
 }
 
 QRect TransferAnimation::barRect() const
@@ -91,7 +100,7 @@ void TransferAnimation::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::Mid));
         p.setBrush(palette().color(QPalette::Base));
         p.drawRect(bar.adjusted(0, 0, -1, -1));
-        const int filled = int(std::lround(double(bar.width() - 2) * m_done / m_toRead));
-        p.fillRect(QRect(bar.left() + 1, bar.top() + 1, filled, bar.height() - 2), palette().color(QPalette::Highlight));
+        p.fillRect(QRect(bar.left() + 1, bar.top() + 1, filledWidth(), bar.height() - 2),
+                   palette().color(QPalette::Highlight));
     }
 }

@@ -25,6 +25,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    int filledWidth() const;  // of the bar, in pixels; -1 while hidden
+
     static constexpr int kFrames = 16;
     QTimer m_timer;
     int m_frame = 0;

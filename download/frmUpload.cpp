@@ -13,6 +13,10 @@
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
 
+namespace {
+constexpr int kWalkMessageMs = 40;  // about what the eye follows
+}  // namespace
+
 frmUpload::frmUpload(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
       amnUpload(new TransferAnimation(this)),
@@ -27,6 +31,12 @@ frmUpload::frmUpload(QWidget *parent)
     cmdUpload->setObjectName(QStringLiteral("cmdUpload"));
     m_tmrInter.setInterval(500);
     connect(&m_tmrInter, &QTimer::timeout, this, &frmUpload::tmrInter_Timer);
+    m_walkMessageLater.setSingleShot(true);
+    m_walkMessageLater.setInterval(kWalkMessageMs);
+    connect(&m_walkMessageLater, &QTimer::timeout, this, [this] {
+        if (m_loaded)
+            showWalkMessage(m_heldWalkMessage);
+    });
     connect(cmdUpload, &QPushButton::clicked, this, &frmUpload::cmdUpload_Click);
 }
 
@@ -121,7 +131,21 @@ void frmUpload::setMessage(const QString &text)
 {
     if (!m_loaded)
         Form_Load();
+    m_walkMessageLater.stop();
     lblUpload->setText(text);
+}
+
+void frmUpload::showWalkMessage(const QString &text)
+{
+    if (m_walkMessageShown.isValid() && m_walkMessageShown.elapsed() < kWalkMessageMs && m_loaded) {
+        m_heldWalkMessage = text;
+        if (!m_walkMessageLater.isActive())
+            m_walkMessageLater.start();
+        return;
+    }
+    setMessage(text);
+    refresh();
+    m_walkMessageShown.start();
 }
 
 void frmUpload::setBlocks(int done, int toRead)
@@ -145,6 +169,7 @@ void frmUpload::Unload()
     if (!m_loaded)
         return;
     m_tmrInter.stop();
+    m_walkMessageLater.stop();
     amnUpload->stop();
     hide();
     m_loaded = false;

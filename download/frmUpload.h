@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,6 +30,9 @@ public:
     void setBlocks(int done, int toRead);
     // Repaints at once, so a new text line is seen while the caller still waits.
     void refresh();
+    // A memory walk's text line, one a block: set and painted at once at most every 40 ms, the last
+    // one held back set when that time is up (unless another text came first).
+    void showWalkMessage(const QString &text);
     void Unload();
 
     TransferAnimation *amnUpload;
@@ -50,6 +54,9 @@ private:
     void sizeWindow();
 
     QTimer m_tmrInter;
+    QElapsedTimer m_walkMessageShown;
+    QString m_heldWalkMessage;
+    QTimer m_walkMessageLater;
     bool m_loaded = false;
     bool m_canceled = false;
 };

@@ -226,6 +226,7 @@ private:
     bool answersPendingCommand(const ReplyFrame &reply) const;
     void countAnswers(qsizetype rawBytes, const QByteArray &text);
     void drainLateAnswers(bool quietAnyway = false);
+    void takeDrained(const QByteArray &bytes);
     void beginWalk();
     bool walkDisturbed();
     bool openImage(const QString &path, bool blank);
@@ -293,6 +294,9 @@ private:
     qint64 m_answerMs = 0;        // how long the instrument took for the last answered request
     QEventLoop *m_drainLoop = nullptr;
     QTimer *m_drainQuiet = nullptr;
+    bool m_markSent = false;       // a connect poll marks the end of the owed answers
+    bool m_markAnswered = false;
+    QByteArray m_drained;          // what came while the mark's answer was awaited
     bool m_gaveUpWaiting = false;  // owed answers given up for lost during the walk
     bool m_lineDisturbed = false;  // more blocks came than were asked for
 

@@ -81,9 +81,12 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 }
 
 // Before a request goes out, the answers still owed to earlier ones are let in and dropped, so that
-// a late one never takes the new request's place. The wait ends when all have come, or when the
-// line has stayed quiet for longer than the instrument took to answer: then they are lost. With
-// quietAnyway the line must stay quiet that long even when nothing is owed.
+// a late one never takes the new request's place. The instrument answers in the order it was asked:
+// on the serial line a connect poll goes out as a mark, and once its answer is in, every answer
+// owed before it has come or never will. Without the mark's answer (and over infrared, where none
+// is sent) the wait ends when all have come, or when the line has stayed quiet for longer than the
+// instrument took to answer: then they are lost. With quietAnyway the wait holds even when nothing
+// is owed.
 void uclQmif::drainLateAnswers(bool quietAnyway)
 {
     if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || m_linkMode != ModeConnected)
@@ -95,16 +98,48 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
     quiet.start(int(qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500));
     m_drainLoop = &loop;
     m_drainQuiet = &quiet;
+    m_drained.clear();
+    m_markAnswered = false;
+    const bool marked = !irdaActive();  // an unanswered mark is owed too
+    m_markSent = marked;
+    if (marked) {
+        const QByteArray mark = BuildFrame("RC,R,", LinkChar::EOT);
+        m_serial->Output(mark);
+        WriteSerialLogLine(QStringLiteral(" > ") + PrintableFrame(mark));
+    }
     loop.exec();
     m_drainLoop = nullptr;
     m_drainQuiet = nullptr;
-    if ((m_owed > 0 || m_answerBytes > 0) && !m_cancel && m_linkMode == ModeConnected) {
+    m_markSent = false;
+    m_drained.clear();
+    if (m_markAnswered) {
+        m_owed = 0;
+        m_answerBytes = 0;
+    } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && m_linkMode == ModeConnected) {
         WriteSerialLogLine(QStringLiteral("= late answers given up ="));
         m_gaveUpWaiting = true;
         // Part of a block hangs over: the bytes no longer line up with the requests.
         m_lineDisturbed = m_lineDisturbed || (m_rawAnswers && m_answerBytes > 0);
         m_owed = 0;
         m_answerBytes = 0;
+    }
+}
+
+// Bytes that came while the mark's answer is awaited: late answers, dropped, then the mark's own.
+void uclQmif::takeDrained(const QByteArray &bytes)
+{
+    m_drained += bytes;
+    m_drainQuiet->start();
+    for (qsizetype end = m_drained.indexOf(LinkChar::EOT); end >= 0; end = m_drained.indexOf(LinkChar::EOT, end + 1)) {
+        const qsizetype start = m_drained.lastIndexOf(LinkChar::STX, end);
+        if (start < 0)
+            continue;
+        const ReplyFrame reply = ParseReplyFrame(m_drained.mid(start, end - start + 1));
+        if (reply.check == ReplyFrame::Accepted && reply.code == "RC,R") {
+            m_markAnswered = true;
+            m_drainLoop->quit();
+            return;
+        }
     }
 }
 
@@ -252,6 +287,10 @@ void uclQmif::serialReceive()
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;
+    if (m_markSent && m_drainLoop) {
+        takeDrained(bytes);
+        return;
+    }
     countAnswers(bytes.size(), bytes);
     // Late answers are dropped; those to a block request are raw bytes, never frames.
     if (m_drainLoop || (m_rawAnswers && m_status != StBlock))

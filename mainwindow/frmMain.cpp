@@ -21,6 +21,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
+#include "core/WorkingMemory.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
 #include "platform/AppFont.h"
@@ -145,6 +146,7 @@ bool frmMain::Form_Load()
 
     txtSuffix->setText(gFactoryRecordSuffix);
     DumpFilePath = joinPath(gStartFolder, QStringLiteral("QM7T.DAT"));
+    QTimer::singleShot(0, this, [] { ReserveWorkingMemory(); });
     return true;
 }
 

@@ -376,7 +376,8 @@ private slots:
     }
 
     // Stored out of date order (a later download of an earlier period), every snapshot kind lists
-    // each power-on period once, named after its first snapshot.
+    // each power-on period of an instrument once, named after its first snapshot, also when another
+    // instrument, switched on at the same moment, took a snapshot in between.
     void snapshotsOfOnePowerOnPeriodMakeOneRow_data()
     {
         QTest::addColumn<int>("types");
@@ -394,22 +395,28 @@ private slots:
         insert({{1, types, "QM-7T", "SN1", "U1", "S1", "05/23", "snap2", "2023-05-02 11:00:00"},
                 {2, types, "QM-7T", "SN1", "U1", "S1", "05/23", "snap3", "2023-05-03 09:00:00"},
                 {3, types, "QM-7T", "SN1", "U1", "S1", "05/23", "snap1", "2023-05-02 10:00:00"},
-                {4, 7, "QM-7T", "SN1", "U1", "S1", "-----", "pw", "2023-05-01 00:00:00"}});
+                {4, 7, "QM-7T", "SN1", "U1", "S1", "-----", "pw", "2023-05-01 00:00:00"},
+                {5, types, "QM-7T", "SN2", "U1", "S1", "05/23", "snapB", "2023-05-02 10:30:00"},
+                {6, 7, "QM-7T", "SN2", "U1", "S1", "-----", "pw2", "2023-05-01 00:00:00"}});
         powerEvent(1, 4, "2023-05-02 08:00:00", true);
         powerEvent(2, 4, "2023-05-02 18:00:00", false);
         powerEvent(3, 4, "2023-05-03 08:00:00", true);
+        powerEvent(4, 6, "2023-05-02 08:00:00", true);
+        powerEvent(5, 6, "2023-05-02 12:00:00", false);
         gModelSwitch = true;
         openPage();
         QVERIFY(b->FillLogList("1.05/23 " + folder, "QM-7T"));
         gModelSwitch = false;
         QCOMPARE(headers(w->lvwLog), (QStringList{"Name", "SerialNo", "Start Date/Time", "End Date/Time"}));
         const QStringList rows = listRows(w->lvwLog);
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.size(), 3);
         QVERIFY2(rows.at(0).startsWith("3 " + item + "|snap1|SN1|"), qPrintable(rows.join('\n')));
         QVERIFY(rows.at(1).startsWith("2 " + item + "|snap3|SN1|"));
+        QVERIFY(rows.at(2).startsWith("5 " + item + "|snapB|SN2|"));
         const QTreeWidgetItem *first = w->lvwLog->topLevelItem(0);
         QCOMPARE(first->text(2), FormatGeneralDate(VbDate::fromIso("2023-05-02 08:00:00")));
         QCOMPARE(first->text(3), FormatGeneralDate(VbDate::fromIso("2023-05-02 18:00:00")));
+        QCOMPARE(w->lvwLog->topLevelItem(2)->text(3), FormatGeneralDate(VbDate::fromIso("2023-05-02 12:00:00")));
     }
 
     void theButtonsWorkOnTheSelection()

@@ -41,6 +41,7 @@
 #include "logs/trend/modTrendFile.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
+#include "support/WorkProgress.h"
 
 namespace {
 using Line = QPair<QString, QRgb>;
@@ -108,6 +109,10 @@ public:
     QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
     QString received() const { return readText(file(QStringLiteral("received.txt"))); }
     QJsonObject stored() const { return TestSupport::storedLogs(file(QStringLiteral("QM7T.mdb")), expected); }
+    bool waitForWork(const std::function<bool()> &done) const
+    {
+        return TestSupport::waitWhileWorking(done, TestSupport::downloadFiles(dir.path()));
+    }
 
     QTemporaryDir dir;
     SimulatorProcess sim;
@@ -155,7 +160,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QVERIFY(p.w->cmdDown[1]->isEnabled() && p.w->cmdDown[4]->isEnabled());
         QVERIFY(!p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.w->cmdOption[0]->isEnabled());  // nothing read from this instrument yet
@@ -234,7 +239,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         const QDir april(p.file(QStringLiteral("Data/24/04")));
@@ -272,7 +277,7 @@ private slots:
             if (text.startsWith(QLatin1String("Get FLASH Image ")) && p.upload().cmdUpload->isEnabled())
                 QTest::mouseClick(p.upload().cmdUpload, Qt::LeftButton);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(p.paneHas(red(5411)), 60000);
+        QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
 
         QCOMPARE(p.stored(), nothingStored(p.expected));
         QVERIFY(p.paneHas(red(5462)));  // "Communication Canceled." on screen, not only in the serial log
@@ -295,7 +300,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         bool asked = false;
         QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p, &asked](const QString &text) {
             if (!asked && text.startsWith(QLatin1String("Get FLASH Image "))) {
@@ -317,7 +322,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
         QVERIFY(!p.w->lblStatus[5]->text().isEmpty());
         QFile::remove(p.file(QStringLiteral("QM7T.ini")));
@@ -348,7 +353,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
 
@@ -379,7 +384,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QDirIterator it(gDataFolder, {QStringLiteral("iv*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
@@ -453,7 +458,9 @@ private slots:
         gModelSwitch = true;
         Program p;
         QVERIFY(p.start(QStringLiteral("Auto Load Mode\tTrue\tFalse\tFalse\r\n")));
-        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
+        QVERIFY(p.waitForWork([&] {
+            return p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---"));
+        }));
         gModelSwitch = false;
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         const QDir folder(p.dir.path());
@@ -500,7 +507,7 @@ private slots:
                     p.sim.speak();
             });
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!p.w->isVisible(), 90000);
+        QVERIFY(p.waitForWork([&] { return !p.w->isVisible(); }));
         gModelSwitch = false;
 
         QVERIFY(p.paneHas(red(5466)));
@@ -550,7 +557,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
         QVERIFY(p.w->cmdOption[0]->isEnabled());
         p.w->CurrentInstrument().setIntervals(600);  // an edit not yet written
@@ -592,7 +599,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         const auto lostLines = [&p] {
             int n = 0;
             for (const Line &l : p.pane())
@@ -612,7 +619,7 @@ private slots:
 
         const qsizetype connectedBefore = p.pane().count(Line(GetResText(5432), LogColors::Connected));
         QVERIFY(p.plugIn());
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 15000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QVERIFY(p.link().Connected());
         QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), connectedBefore + 1);
         QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusOnColor[0]);
@@ -642,7 +649,9 @@ private slots:
                                       " Parent Integer References Orphans(Id) Deferrable Initially Deferred)")));
         QVERIFY(q.exec(QStringLiteral("Create Temp Trigger Orphaned After Insert On main.Log_head"
                                       " Begin Insert Into Orphans(Parent) Values (-1); End")));
-        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")), 90000);
+        QVERIFY(p.waitForWork([&] {
+            return p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---"));
+        }));
 
         QVERIFY(p.paneHas(green(5420)));  // each kind stored in its turn ...
         QVERIFY(p.paneHas(red(5466)));    // ... but the download as a whole is not
@@ -698,7 +707,7 @@ private slots:
         else if (fault == QLatin1String("alarm rows"))
             QVERIFY(q.exec(QStringLiteral("Create Temp Trigger RefuseAlarmTrends Before Insert On main.Log_head"
                                           " When new.Types = 2 Begin Select Raise(Abort, 'alarm trend refused'); End")));
-        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode")), 90000);
+        QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
 
         const QJsonObject storable = TestSupport::storableLogs(p.expected);
         const QJsonObject stored = p.stored();
@@ -735,7 +744,7 @@ private slots:
         QFETCH(QString, scenario);
         Program p;
         QVERIFY(p.start(kAutomatic, {}, scenario));
-        QTRY_VERIFY_WITH_TIMEOUT(p.serialLog().contains(QLatin1String("---Automatic Mode")), 90000);
+        QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
 
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QCOMPARE(TestSupport::strayTrendFiles(p.file(QStringLiteral("QM7T.mdb"))), QStringList());
@@ -754,7 +763,7 @@ private slots:
             if (text.startsWith(QLatin1String("Get FLASH Image ")))
                 p.sim.silence();
         });
-        QTRY_VERIFY_WITH_TIMEOUT(p.paneHas(red(5411)), 90000);
+        QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
 
         QVERIFY(p.paneHas(red(5466)));  // "Data Download Failed."
         QVERIFY(!p.paneHas(green(5434)));

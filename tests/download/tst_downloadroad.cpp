@@ -14,6 +14,7 @@
 #include "support/AutoRun.h"
 #include "support/StoredLogs.h"
 #include "support/TestSupport.h"
+#include "support/WorkProgress.h"
 
 namespace {
 QString readText(const QString &path)
@@ -32,7 +33,7 @@ private slots:
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QVERIFY2(run.program.waitForFinished(120000), qPrintable(run.serialLog()));
+        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
         QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.program.exitCode(), 0);
 
@@ -72,7 +73,7 @@ private slots:
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tFalse")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Alarm Trend Download Started---")), 60000);
+        QVERIFY(run.waitForLogLine("---Alarm Trend Download Started---"));
         ::kill(pid_t(run.program.processId()), SIGKILL);
         QVERIFY(run.program.waitForFinished(5000));
 
@@ -94,7 +95,7 @@ private slots:
         QFile::remove(run.file(QStringLiteral("QM7T.LCK")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), 60000);
+        QVERIFY2(run.waitForLogLine("---Automatic Mode Camplate Finished---"), qPrintable(run.serialLog()));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
         // the trend files put in place before the kill without their rows are gone, as are parsed files

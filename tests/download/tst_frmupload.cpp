@@ -130,6 +130,26 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(!w.Canceled());
     }
+
+    // A walk's block messages come faster than the eye reads: one held back shows when its time is
+    // up, unless another text came first or the window went.
+    void walkMessagesShowTheLastOne()
+    {
+        gBusyState = BusyAutomaticDownload;
+        frmUpload w;
+        w.showModeless();
+        w.showWalkMessage(QStringLiteral("Get FLASH Image 0001"));
+        QCOMPARE(w.message(), QStringLiteral("Get FLASH Image 0001"));
+        w.showWalkMessage(QStringLiteral("Get FLASH Image 0002"));
+        w.showWalkMessage(QStringLiteral("Get FLASH Image 0003"));
+        QTRY_COMPARE_WITH_TIMEOUT(w.message(), QStringLiteral("Get FLASH Image 0003"), 60000);
+        w.showWalkMessage(QStringLiteral("Get FLASH Image 0004"));
+        w.showWalkMessage(QStringLiteral("Get FLASH Image 0005"));
+        w.setMessage(QStringLiteral("Data download now"));
+        QTest::qWait(100);
+        QCOMPARE(w.message(), QStringLiteral("Data download now"));
+        w.Unload();
+    }
 };
 
 QTEST_MAIN(tst_frmUpload)

@@ -12,6 +12,7 @@ class tst_linklatereplies : public QObject {
 private slots:
     void slowBlocksLeaveTheImageWhole();
     void everyReplyLateIsTakenByItsOwnRequest();
+    void lostAnswersAreNotWaitedFor();
 };
 
 using namespace LinkImageFixture;
@@ -52,6 +53,25 @@ void tst_linklatereplies::everyReplyLateIsTakenByItsOwnRequest()
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
     QVERIFY(s.link().GetBinDump(dat, 0, 1));
     QVERIFY(readFile(dat).left(2 * 256) == image.left(2 * 256));
+}
+
+// One request in twenty gets no answer at all, the connect polls that mark the line's end of the
+// owed answers included: after each time-out the walk goes on as soon as the mark's answer is in,
+// without waiting out the quiet time of answers that will never come, and the image is whole.
+void tst_linklatereplies::lostAnswersAreNotWaitedFor()
+{
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--lose-rate"),
+                     QStringLiteral("0.05"), QStringLiteral("--seed"), QStringLiteral("7")},
+                    true, 3, 10));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(s.link().GetBinDump(dat, 0, 99));
+    QVERIFY(readFile(dat).left(100 * 256) == image.left(100 * 256));
+    const QString log = s.serialLog();
+    QVERIFY(log.count(QStringLiteral("= timeout =")) >= 2);
+    QVERIFY2(!log.contains(QStringLiteral("= late answers given up =")), qPrintable(log));
 }
 
 QTEST_GUILESS_MAIN(tst_linklatereplies)

@@ -5,6 +5,7 @@
 
 #include "imagebuilder/ImageScenarios.h"
 #include "support/TestSupport.h"
+#include "support/WorkProgress.h"
 
 namespace {
 QString readText(const QString &path)
@@ -53,4 +54,15 @@ QString AutoRun::serialLog() const
 QString AutoRun::received(const QString &record) const
 {
     return readText(file(record));
+}
+
+QStringList AutoRun::workFiles() const
+{
+    return TestSupport::downloadFiles(dir.path());
+}
+
+bool AutoRun::waitForLogLine(const char *line) const
+{
+    return TestSupport::waitWhileWorking([this, line] { return serialLog().contains(QLatin1String(line)); },
+                                         workFiles());
 }

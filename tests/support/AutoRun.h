@@ -2,6 +2,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include "support/SimulatorProcess.h"
@@ -21,6 +22,10 @@ public:
     QString serialLog() const;
     // What the instrument received (one frame a line), in the named file of the folder.
     QString received(const QString &record = QStringLiteral("received.txt")) const;
+    // What the program and the simulator write while the download goes on.
+    QStringList workFiles() const;
+    // Waits until the serial log holds the line; false only when the run stopped making progress.
+    bool waitForLogLine(const char *line) const;
 
     QTemporaryDir dir;
     SimulatorProcess sim;

@@ -36,29 +36,63 @@ struct LatestRow {
     std::array<Channel, kChannels> channels;
 };
 
-LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind)
+// The columns the list reads, selected by name and read by position: a fleet's table holds
+// thousands of rows of over a hundred columns.
+class LatestColumns {
+public:
+    explicit LatestColumns(const LatestListKind &kind)
+        : m_channelStart(6 + int(kind.lowFlags.size())), m_channelWidth(4 + int(kind.values.size()))
+    {
+        for (const char *column : {"StationID", "UserID", "SerialNo", "WriteDates", "Gas5Point_l"})
+            m_names << QLatin1String(column);
+        m_names << kind.limitColumn << kind.lowFlags;
+        for (int n = 1; n <= kChannels; ++n) {
+            for (const QString &pattern : {QStringLiteral("Gas%1Name"), QStringLiteral("Gas%1Enable"),
+                                           QStringLiteral("Gas%1Point"), kind.dateColumn})
+                m_names << pattern.arg(n);
+            for (const QString &value : kind.values)
+                m_names << value.arg(n);
+        }
+    }
+    QString list() const { return m_names.join(u','); }
+    static constexpr int kStation = 0;  // the identity: station, user, serial number
+    static constexpr int kUser = 1;
+    static constexpr int kSerial = 2;
+    static constexpr int kWritten = 3;
+    static constexpr int kLowPoint = 4;
+    static constexpr int kLimit = 5;
+    static int lowFlag(int v) { return 6 + v; }
+    // Of channel n (from 1): 0 its name, 1 in use, 2 decimals, 3 date, 4... its readings.
+    int channel(int n, int field) const { return m_channelStart + (n - 1) * m_channelWidth + field; }
+
+private:
+    QStringList m_names;
+    int m_channelStart;
+    int m_channelWidth;
+};
+
+LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns)
 {
-    const auto text = [&q](const QString &column) { return q.value(column).toString(); };
+    using C = LatestColumns;
     LatestRow row;
-    for (const char *column : {"StationID", "UserID", "SerialNo"})
-        row.identity << q.value(QLatin1String(column));
-    row.serial = BlankIdText(text(QStringLiteral("SerialNo")), 2);
-    row.user = BlankIdText(text(QStringLiteral("UserID")), 0);
-    row.station = BlankIdText(text(QStringLiteral("StationID")), 1);
-    row.written = DbToDate(q.value(QStringLiteral("WriteDates")));
-    row.limit = qint16(q.value(kind.limitColumn).toInt());
+    for (int i = C::kStation; i <= C::kSerial; ++i)
+        row.identity << q.value(i);
+    row.serial = BlankIdText(q.value(C::kSerial).toString(), 2);
+    row.user = BlankIdText(q.value(C::kUser).toString(), 0);
+    row.station = BlankIdText(q.value(C::kStation).toString(), 1);
+    row.written = DbToDate(q.value(C::kWritten));
+    row.limit = qint16(q.value(C::kLimit).toInt());
+    const int lowPoint = qint16(q.value(C::kLowPoint).toInt());
     for (int n = 1; n <= kChannels; ++n) {
         LatestRow::Channel &c = row.channels[size_t(n - 1)];
-        const auto column = [n](const QString &pattern) { return pattern.arg(n); };
-        c.name = text(column(QStringLiteral("Gas%1Name")));
-        c.inUse = DbToBool(q.value(column(QStringLiteral("Gas%1Enable"))));
-        c.date = DbToDate(q.value(column(kind.dateColumn)));
-        const int point = qint16(q.value(column(QStringLiteral("Gas%1Point"))).toInt());
-        const int lowPoint = qint16(q.value(QStringLiteral("Gas5Point_l")).toInt());
+        c.name = q.value(columns.channel(n, 0)).toString();
+        c.inUse = DbToBool(q.value(columns.channel(n, 1)));
+        const int point = qint16(q.value(columns.channel(n, 2)).toInt());
+        c.date = DbToDate(q.value(columns.channel(n, 3)));
         for (int v = 0; v < kind.values.size(); ++v) {
             // Channel 5 may hold each reading in its low range, with that range's decimals.
-            const bool low = n == 5 && DbToBool(q.value(kind.lowFlags.at(v)));
-            c.values << ReadingToText(q.value(column(kind.values.at(v))).toFloat(), low ? lowPoint : point);
+            const bool low = n == 5 && DbToBool(q.value(C::lowFlag(v)));
+            c.values << ReadingToText(q.value(columns.channel(n, 4 + v)).toFloat(), low ? lowPoint : point);
         }
     }
     return row;
@@ -73,7 +107,7 @@ void colour(QmGrid *grid, int row, int col, int vbColor)
 }
 
 // "Need ..." and "... Date": one row per instrument, a date per channel under the newest row's names.
-void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly)
+void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, const VbDate &now)
 {
     QVariantList names;
     for (const LatestRow::Channel &c : rows.first().channels)
@@ -87,7 +121,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly)
         bool due = false;
         for (int n = 0; n < kChannels; ++n) {
             const LatestRow::Channel &c = r.channels[size_t(n)];
-            colors[size_t(n)] = DueDates::DueColor(c.date, r.limit, c.inUse);
+            colors[size_t(n)] = DueDates::DueColor(c.date, r.limit, c.inUse, now);
             due = due || colors[size_t(n)] > 0;
         }
         if (dueOnly && !due)
@@ -101,7 +135,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly)
         grid->setRowData(at, r.identity);
         for (int n = 0; n < kChannels; ++n)
             colour(grid, at, 4 + n, colors[size_t(n)]);
-        const int old = DueDates::DueColor(r.written, kDownloadAgeDays, true);
+        const int old = DueDates::DueColor(r.written, kDownloadAgeDays, true, now);
         colour(grid, at, 9, old > 0 ? DueDates::kOldDownloadColor : 0);
     }
     if (dueOnly)
@@ -109,7 +143,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly)
 }
 
 // "... Record": five rows per instrument, one per channel, with its readings and days left.
-void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestListKind &kind)
+void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestListKind &kind, const VbDate &now)
 {
     grid->clear();
     grid->setCols(kind.recordColumns);
@@ -125,12 +159,12 @@ void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestList
                                        : QStringList{QString(), QString(), QString(), QString()};
             cells << c.name;
             if (c.inUse)
-                cells << c.values << DueDates::RemainingDaysText(c.date, r.limit);
+                cells << c.values << DueDates::RemainingDaysText(c.date, r.limit, now);
             else
                 for (int k = 0; k <= c.values.size(); ++k)
                     cells << QStringLiteral("-----");
             FillGridRow(grid, at, 0, false, cells);
-            colour(grid, at, dueCol, DueDates::DueColor(c.date, r.limit, c.inUse));
+            colour(grid, at, dueCol, DueDates::DueColor(c.date, r.limit, c.inUse, now));
         }
     }
 }
@@ -204,9 +238,12 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
             grid->setFormatString(GetResText(kind.recordTitles));
         QSqlQuery q(db);
         QList<LatestRow> rows;
-        ok = DbSelect(q, QStringLiteral("Select * From %1 Order By WriteDates DESC;").arg(kind.table), {}, error);
+        const LatestColumns columns(kind);
+        q.setForwardOnly(true);
+        ok = DbSelect(q, QStringLiteral("Select %1 From %2 Order By WriteDates DESC;").arg(columns.list(), kind.table),
+                      {}, error);
         while (ok && q.next())
-            rows << readRow(q, kind);
+            rows << readRow(q, kind, columns);
         // The bump-test frame is hidden while its table is empty, and comes back with its first row.
         if (ok && !kind.reportsEmpty)
             w->BumpListEmpty = rows.isEmpty();
@@ -214,9 +251,9 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
             if (kind.reportsEmpty)
                 Dialogs::message(GetResText(5352), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5353), w);
         } else if (ok && view == 2) {
-            fillRecordView(grid, rows, kind);
+            fillRecordView(grid, rows, kind, VbDate::now());
         } else if (ok) {
-            fillDateViews(grid, rows, view == 0);
+            fillDateViews(grid, rows, view == 0, VbDate::now());
         }
     }
     grid->viewport()->update();

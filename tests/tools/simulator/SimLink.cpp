@@ -85,6 +85,11 @@ bool Link::spoil()
     return std::uniform_real_distribution<double>(0, 1)(m_random) < m_faults.corruptRate;
 }
 
+bool Link::lose()
+{
+    return m_faults.loseRate > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_faults.loseRate;
+}
+
 void Link::onFrame(const std::string &frame, int64_t firstByteNs)
 {
     ++m_frames;
@@ -117,6 +122,8 @@ void Link::onFrame(const std::string &frame, int64_t firstByteNs)
         return;
     }
     m_blocks.clear();
+    if (lose())
+        return;
     const std::string code = host.text.substr(0, 4);
     const auto it = commandTable().find(code);
     if (it == commandTable().end())

@@ -16,6 +16,7 @@ namespace sim {
 struct Faults {
     double corruptRate = 0;     // share of replies spoilt: a framed reply gets a wrong checksum,
                                 // a memory block loses its tail
+    double loseRate = 0;        // share of requests answered with nothing at all
     long silentAfter = -1;      // stop answering after this many received frames (-1: never)
     int splitBytes = 0;         // send replies in pieces of this many bytes ...
     int splitGapUs = 1000;      // ... this far apart
@@ -39,6 +40,7 @@ private:
     void sendBytes(std::string bytes, int64_t earliestNs);
     int lateMsFor(const std::string &code, const std::string &params) const;
     bool spoil();
+    bool lose();
 
     int m_fd;
     Instrument &m_instrument;

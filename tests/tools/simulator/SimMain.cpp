@@ -8,6 +8,7 @@
 //   --record FILE       append every received frame, one line each, control characters as [STX]...
 //   --baud N            pace the line: 10 bits a byte both ways (0: as fast as the terminal goes)
 //   --corrupt-rate R    spoil this share of replies (seeded by --seed N)
+//   --lose-rate R       answer nothing to this share of requests (seeded by --seed N)
 //   --silent-after N    answer nothing after N received frames; SIGUSR1 silences, SIGUSR2 revives
 //   --split N           send replies in pieces of N bytes, --split-gap-us apart (default 1000)
 //   --late-ms N         wait N ms before every reply (with --late-frame M: only before the reply
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
         else if (opt == "--record") recordPath = value;
         else if (opt == "--baud") baud = std::atol(value.c_str());
         else if (opt == "--corrupt-rate") faults.corruptRate = std::atof(value.c_str());
+        else if (opt == "--lose-rate") faults.loseRate = std::atof(value.c_str());
         else if (opt == "--seed") faults.seed = unsigned(std::atol(value.c_str()));
         else if (opt == "--silent-after") faults.silentAfter = std::atol(value.c_str());
         else if (opt == "--split") faults.splitBytes = std::atoi(value.c_str());
