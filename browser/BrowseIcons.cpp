@@ -16,6 +16,9 @@ QStyle::StandardPixmap pixmapOf(const QString &image)
         return QStyle::SP_ComputerIcon;
     if (image.endsWith(QLatin1String("Event")))
         return QStyle::SP_FileDialogDetailedView;
+    // the trend pictures of a table ("IntervalG", "AlarmG"), apart from those of a graph
+    if (image == QLatin1String("IntervalG") || image == QLatin1String("AlarmG"))
+        return QStyle::SP_FileDialogListView;
     return QStyle::SP_FileIcon;
 }
 // Kept by the application, so that no picture outlives it.

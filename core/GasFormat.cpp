@@ -100,8 +100,12 @@ QString GasTitleText(const QString &name, const QString &unit, float fullScale, 
         return QStringLiteral("----(---)");
     if (fullScale == -1.0f)
         return name + QLatin1Char('(') + unit + QLatin1Char(')');
-    const int d = decimals >= 0 && decimals <= 9 ? decimals : 0;
-    return name + QLatin1Char('(') + FormatFixed(fullScale, d) + unit + QLatin1Char(')');
+    return name + QLatin1Char('(') + FullScaleText(fullScale, decimals) + unit + QLatin1Char(')');
+}
+
+QString FullScaleText(float fullScale, int decimals)
+{
+    return DecimalsFormat(decimals).isEmpty() ? SingleToText(fullScale) : FormatFixed(fullScale, decimals);
 }
 
 std::optional<QString> FormatCommandNumber(float value, int decimals)

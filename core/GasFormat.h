@@ -21,6 +21,8 @@ QString UnitSuffixText(int rangeCode, float selector, float value, float limit, 
                        const QString &unit);
 // A number text, or "OVER" outside 0..limit; "-----" for limit -101; a non-number as it is.
 QString ValueTextOrOver(const QString &text, float limit);
+// A full scale with that many decimals (0 to 9), or in its plain form ("12.5") for any other count.
+QString FullScaleText(float fullScale, int decimals);
 // "CH4(100%LEL)"; "----(---)" for a blank name; no number for full scale -1.
 QString GasTitleText(const QString &name, const QString &unit, float fullScale, int decimals);
 // The 8-character number field of a write command: "********" for a negative value. A value

@@ -1,8 +1,6 @@
 #include "core/GasTitle.h"
 
 #include "core/GasFormat.h"
-#include "core/LocaleNumbers.h"
-#include "core/ValueCodes.h"
 #include "core/VbText.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogRecord.h"
@@ -14,8 +12,7 @@ QString title(const QString &name, float fullScale, int decimals, const QString 
 {
     if (TrimBlanks(name).isEmpty())
         return kNoTitle;
-    const QString number = DecimalsFormat(decimals).isEmpty() ? SingleToText(fullScale) : FormatFixed(fullScale, decimals);
-    return name + QLatin1Char('(') + number + unit + QLatin1Char(')');
+    return name + QLatin1Char('(') + FullScaleText(fullScale, decimals) + unit + QLatin1Char(')');
 }
 }  // namespace
 

@@ -24,6 +24,12 @@ struct LatestTable {
 const LatestTable kCalibration{"cLatestHist", "CalLimit", {"AutoCal", "CalDate", "Before", "After"}};
 const LatestTable kBump{"cLatestBumpHist", "BumpLimit", {"Concentration", "BumpDate", "Result", nullptr}};
 
+// A text goes in as it stands, an unset one as the empty text, never as Null.
+QString textValue(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 bool fail(QString *error, const QString &text)
 {
     if (error)
@@ -62,7 +68,7 @@ bool storeLatest(QSqlDatabase db, const clsInstrument &r, const LatestTable &t, 
         const QString g = QStringLiteral("Gas%1").arg(ch + 1);
         for (const char *c : {"Name", "Desit", "Point", "Unit", "Enable"})
             columns << g + QLatin1String(c);
-        values << r.gasName(ch) << singleValue(r.GasDesit(ch)) << r.GasPoint(ch) << r.GasUnit(ch)
+        values << textValue(r.gasName(ch)) << singleValue(r.GasDesit(ch)) << r.GasPoint(ch) << textValue(r.GasUnit(ch))
                << DbBool(r.GasEnabled(ch));
         for (const char *c : t.valueColumns)
             if (c)

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "core/Cp1252.h"
+#include "core/AnsiCodePage.h"
 
 using namespace DumpLayout;
 
@@ -236,6 +236,6 @@ QString DumpText(QByteArrayView bytes, qint64 position, qint64 count)
     checkRange(bytes, position, count);
     QByteArray raw = bytes.sliced(position, count).toByteArray();
     raw.replace('\0', ' ');
-    return DecodeCp1252(raw);
+    return DecodeAnsi(raw);
 }
 

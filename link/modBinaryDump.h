@@ -68,7 +68,7 @@ inline quint16 DumpWord(QByteArrayView bytes, qint64 position)  // big-endian
 }
 // Six bytes year - 2000, month, day, hour, minute, second; an impossible date gives the empty date.
 VbDate DumpDate(QByteArrayView bytes, qint64 position);
-// Zero bytes read as blanks; single-byte text, not trimmed.
+// Zero bytes read as blanks; text in the code page of the interface language, not trimmed.
 QString DumpText(QByteArrayView bytes, qint64 position, qint64 count);
 // DD DD -121, FE FE -118, FF FF -101, any other pair 0.
 inline qint32 SpecialCode(quint8 high, quint8 low)

@@ -107,11 +107,17 @@ public:
         eraseEntry(m_items.begin() + (position - 1));
         return true;
     }
+    // Removes the records by their own Key, from the last to the first. A record whose Key is empty
+    // stays: a parsed trend log, whose ClearDatas emptied it.
     void Clear()
     {
-        m_items.clear();
-        m_index.clear();
-        m_selectedKey.clear();
+        for (qint32 n = Count(); n >= 1; --n) {
+            if (n > Count())
+                continue;
+            const QString key = m_items[size_t(n - 1)].record->Key();
+            if (!key.isEmpty())
+                Remove(key);
+        }
     }
 
     // The selected record, or nullptr when none is selected or it was removed.

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/Cp1252.h"
+#include "core/AnsiCodePage.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
 #include "link/modBinaryDump.h"
@@ -88,7 +88,7 @@ void ForceTemperatureChannel(LogChannel &c)
 {
     c.Name = QStringLiteral("Temperature");
     c.Point = 1;
-    c.Unit = DecodeCp1252(QByteArray("\xB0" "C"));
+    c.Unit = DecodeAnsi(QByteArray("\xB0" "C"));
     c.Full = 70.0f;
     c.Desit = 0.1f;
     c.Warning = c.Alarm = c.Stel = c.Twa = c.Third = -121;

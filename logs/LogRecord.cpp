@@ -75,13 +75,24 @@ bool toBool(const LogValue &v, bool &out)
 }
 }  // namespace
 
+LogChannel LogChannel::zero()
+{
+    LogChannel c;
+    c.Full = c.Desit = c.Avr = c.Max = c.Min = 0;
+    c.Point = c.Point_l = 0;
+    c.MaxDate = c.MinDate = VbDate();
+    c.Warning = c.Alarm = c.Stel = c.Twa = c.Ratio = c.Third = 0;
+    c.Change = c.Factor = c.Full_l = c.Desit_l = 0;
+    c.Unit_l.clear();
+    c.UpperLimit = 0;
+    return c;
+}
+
 LogRecord::LogRecord(const LogRecordTraits &traits) : m_traits(traits)
 {
-    // What ClearDatas keeps starts at zero, as in a new record of the original.
-    if (!m_traits.clearsThirdLoFlag) {
-        for (LogChannel &c : m_channels)
-            c.Third = 0;
-    }
+    // A new record starts with every channel field zero, false or empty: what ClearDatas leaves
+    // (UpperLimit, a kept Third, the channels beyond those it clears) keeps that start.
+    m_channels.fill(LogChannel::zero());
 }
 
 LogRecord::~LogRecord() = default;
@@ -108,7 +119,8 @@ void LogRecord::ClearDatas()
     h.LunchBreak = 0;
     if (m_traits.clearsAH1)
         h.AH1 = 0;
-    h.LEL_lo = h.LEL_hi = h.ppm_lo = h.ppm_hi = h.vol_lo = h.vol_hi = 0;
+    if (m_traits.clearsRanges)
+        h.LEL_lo = h.LEL_hi = h.ppm_lo = h.ppm_hi = h.vol_lo = h.vol_hi = 0;
     const LogChannel defaults;
     for (int n = 0; n < m_traits.channels; ++n) {
         LogChannel &c = m_channels[size_t(n)];

@@ -49,6 +49,9 @@ struct LogChannel {
     qint16 Point_l = -101;
     QString Unit_l = QStringLiteral("-101");
     float UpperLimit = -101;
+
+    // The channel of a new record, before any clearing: every field zero, false or empty.
+    static LogChannel zero();
 };
 
 // The header values of one log: the header columns of Log_head.
@@ -76,6 +79,7 @@ struct LogRecordTraits {
     bool hasThird = true;          // GasListInfo(n, 16)
     bool hasUpperLimit = true;     // GasListInfo(n, 24)
     bool clearsAH1 = false;        // ClearDatas resets AH1
+    bool clearsRanges = true;      // ClearDatas resets the six range values (LEL_lo .. vol_hi)
     bool clearsThirdLoFlag = false;  // ClearDatas resets Third and LoFlag
     bool clearsErrorAndDuplicate = true;  // ClearDatas resets Error and Duplicate
     bool hasAH1 = true;            // GasBaseInfo(15)

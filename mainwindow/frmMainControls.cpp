@@ -143,7 +143,7 @@ void frmMain::CreateLogPage()
     vfgLog = make<QmGrid>(page, "vfgLog", 3740, 4000, 6000, 3700);
     cmdDetail = make<QmCommandButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
     chkRawData = make<QCheckBox>(page, "chkRawData", 7900, 7800, 1215, 465);
-    chkRawData->setText(QStringLiteral("Raw Data"));
+    chkRawData->setText(QStringLiteral("Export Raw Data"));
     cmdLogInst = make<QmCommandButton>(page, "cmdLogInst", 5160, 4800, 1932, 372);
 }
 

@@ -17,10 +17,16 @@ public:
 protected:
     // The text lines: codes letter + "D" (date), letter + "1" to lastEventDigit (an event, lines of
     // eventLineLength or more), letter + "C" (channels), "B" (serial number), "A" (user and station IDs).
+    // The record's operations that take the lines, named after its codes.
+    using LineReader = bool (Record::*)(const QString &, bool);
     struct LineCodes {
         QChar letter;
         QChar lastEventDigit;
         int eventLineLength;
+        LineReader dateLine;
+        LineReader eventLine;
+        LineReader serialLine;
+        LineReader channelsLine;
     };
 
     GasEventCollection(qint32 area, const QString &kindText, int eventsPerBlock, const LineCodes &codes)
@@ -35,19 +41,19 @@ protected:
             return true;
         const QChar c = code.at(1);
         if (c.isDigit() && c <= m_codes.lastEventDigit)
-            return line.size() >= m_codes.eventLineLength && record.SetDataEvent(line, TestFlag);
+            return line.size() >= m_codes.eventLineLength && (record.*m_codes.eventLine)(line, TestFlag);
         if (c == QLatin1Char('B'))
-            return line.size() >= 16 && record.SetDataSerial(line, TestFlag);
+            return line.size() >= 16 && (record.*m_codes.serialLine)(line, TestFlag);
         if (line.size() < 24)
             return c != QLatin1Char('D') && c != QLatin1Char('C') && c != QLatin1Char('A');
         if (c == QLatin1Char('D')) {
-            const bool r = record.SetDataDate(line, TestFlag);
+            const bool r = (record.*m_codes.dateLine)(line, TestFlag);
             if (!TestFlag)
                 this->announce(record, m_kindText);
             return r;
         }
         if (c == QLatin1Char('C'))
-            return record.SetDataChannels(line, TestFlag);
+            return (record.*m_codes.channelsLine)(line, TestFlag);
         if (c == QLatin1Char('A') && !TestFlag) {
             record.setGasBaseInfo(BaseInfo::UserID, BlankIdText(line.mid(4, 10), 0));
             record.setGasBaseInfo(BaseInfo::StationID, BlankIdText(line.mid(14, 10), 1));

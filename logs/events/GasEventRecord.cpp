@@ -91,15 +91,25 @@ bool twoDigits(const QString &line, int from, int &value)
 }
 }  // namespace
 
-bool GasEventRecord::SetDataDate(const QString &vData, bool TestFlag)
+bool GasEventRecord::readDateLine(const QString &vData, bool TestFlag, bool numbersOnly)
 {
     int yy = 0, mm = 0, dd = 0, hh = 0, nn = 0, ss = 0;
     bool dateOk = twoDigits(vData, 5, yy) && twoDigits(vData, 7, mm) && twoDigits(vData, 9, dd);
     VbDate date;
     if (dateOk)
         date = VbDate::fromParts(2000 + yy, mm, dd, 0, 0, 0, &dateOk);
-    bool timeOk = twoDigits(vData, 11, hh) && twoDigits(vData, 13, nn) && twoDigits(vData, 15, ss) && hh < 24
-                  && nn < 60 && ss < 60;
+    qint64 seconds = 0;
+    bool timeOk = false;
+    if (numbersOnly) {
+        double hours = 0, minutes = 0, secs = 0;
+        timeOk = LineNumber(LineChars(vData, 11, 2), &hours) && LineNumber(LineChars(vData, 13, 2), &minutes)
+                 && LineNumber(LineChars(vData, 15, 2), &secs);
+        seconds = qRound64(hours * 3600 + minutes * 60 + secs);
+    } else {
+        timeOk = twoDigits(vData, 11, hh) && twoDigits(vData, 13, nn) && twoDigits(vData, 15, ss) && hh < 24
+                 && nn < 60 && ss < 60;
+        seconds = hh * 3600 + nn * 60 + ss;
+    }
     if (!dateOk || !timeOk)
         setError(true);
     if (TestFlag)
@@ -108,7 +118,7 @@ bool GasEventRecord::SetDataDate(const QString &vData, bool TestFlag)
     if (dateOk)
         h.Dates = date;
     if (timeOk)
-        h.Dates = h.Dates.addSeconds(hh * 3600 + nn * 60 + ss);
+        h.Dates = h.Dates.addSeconds(seconds);
     h.Names = m_textNamePrefix + h.Dates.toDateTime().toString(QStringLiteral("ddHHmmss"));
     h.FolderID = h.Dates.toDateTime().toString(QStringLiteral("MM/yy"));
     // The line form gives events no date of their own: they happened at the record's date.
@@ -117,7 +127,7 @@ bool GasEventRecord::SetDataDate(const QString &vData, bool TestFlag)
     return true;
 }
 
-bool GasEventRecord::SetDataEvent(const QString &vData, bool TestFlag)
+bool GasEventRecord::readEventLine(const QString &vData, bool TestFlag)
 {
     const QString digit = LineChars(vData, 4, 1);
     if (digit.isEmpty() || !digit.at(0).isDigit() || digit.at(0) == QLatin1Char('0'))
@@ -132,7 +142,7 @@ bool GasEventRecord::SetDataEvent(const QString &vData, bool TestFlag)
     return true;
 }
 
-bool GasEventRecord::SetDataSerial(const QString &vData, bool TestFlag)
+bool GasEventRecord::readSerialLine(const QString &vData, bool TestFlag)
 {
     if (!TestFlag)
         header().SerialNo = BlankIdText(LineChars(vData, 5, 12), 2);
@@ -144,7 +154,7 @@ bool GasEventRecord::SetDataSerial(const QString &vData, bool TestFlag)
     return true;
 }
 
-bool GasEventRecord::SetDataChannels(const QString &vData, bool TestFlag)
+bool GasEventRecord::readChannelsLine(const QString &vData, bool TestFlag)
 {
     return ReadChannelSettingsLine(*this, vData, TestFlag);
 }

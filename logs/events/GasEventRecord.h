@@ -31,20 +31,22 @@ public:
 
     bool ReLoad(QString *error = nullptr) override;
 
+protected:
     // The text-line form of the log, one fixed-column line per call (characters counted from 1); with
-    // TestFlag set a line is only checked. The record code is in characters 3 and 4.
+    // TestFlag set a line is only checked. The record code is in characters 3 and 4. Each kind names
+    // these after its own record codes.
     // Date and time (yy mm dd hh nn ss from character 5); a bad date or time sets Error. Always true.
-    bool SetDataDate(const QString &vData, bool TestFlag);
+    // The time is a time of day, or (numbersOnly) any three numbers of hours, minutes and seconds.
+    bool readDateLine(const QString &vData, bool TestFlag, bool numbersOnly);
     // One event: the channel digit (character 4, 1 for channel 0) and the status number (5-6) as the
     // record's only event; false for digit 0 or no digit.
-    bool SetDataEvent(const QString &vData, bool TestFlag);
+    bool readEventLine(const QString &vData, bool TestFlag);
     // Serial number (5-16) and event count (18-21); false when the count is no number.
-    bool SetDataSerial(const QString &vData, bool TestFlag);
+    bool readSerialLine(const QString &vData, bool TestFlag);
     // Name, full scale and resolution of channels 3 and 4; false for a line shorter than 69 characters
     // or a fitted channel whose numbers do not read.
-    bool SetDataChannels(const QString &vData, bool TestFlag);
+    bool readChannelsLine(const QString &vData, bool TestFlag);
 
-protected:
     // Alarm and trouble events go to tables of the same columns.
     GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, const QString &table,
                    const QString &textNamePrefix);

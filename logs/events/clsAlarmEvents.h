@@ -6,5 +6,6 @@
 class clsAlarmEvents : public GasEventCollection<clsAlarmEvent> {
 public:
     clsAlarmEvents() : GasEventCollection(EventArea::AlarmEvents, QStringLiteral("Alarm Events"), GasEventRecord::kSlots,
-                           {QLatin1Char('C'), QLatin1Char('4'), 25}) {}
+                           {QLatin1Char('C'), QLatin1Char('4'), 25, &clsAlarmEvent::SetDataBD,
+                            &clsAlarmEvent::SetDataB0, &clsAlarmEvent::SetDataBB, &clsAlarmEvent::SetDataBC}) {}
 };

@@ -7,6 +7,13 @@ class clsTroubleEvent : public GasEventRecord {
 public:
     clsTroubleEvent();
 
+    // The text lines "DD" (date; the time a time of day), "D1".."D5" (an event), "DB" (serial number
+    // and count) and "DC" (channels 3 and 4).
+    bool SetDataDD(const QString &vData, bool TestFlag) { return readDateLine(vData, TestFlag, false); }
+    bool SetDataD0(const QString &vData, bool TestFlag) { return readEventLine(vData, TestFlag); }
+    bool SetDataDB(const QString &vData, bool TestFlag) { return readSerialLine(vData, TestFlag); }
+    bool SetDataDC(const QString &vData, bool TestFlag) { return readChannelsLine(vData, TestFlag); }
+
     // The event's date; the zero date for an index out of reach.
     VbDate DateTimes(int i) const { return reachable(i) ? m_items[size_t(i)].Dates : VbDate(); }
     void setDateTimes(int i, const VbDate &v) { setDates(i, v); }

@@ -7,5 +7,6 @@
 class clsTroubleEvents : public GasEventCollection<clsTroubleEvent> {
 public:
     clsTroubleEvents() : GasEventCollection(EventArea::TroubleEvents, QStringLiteral("Trouble Events"), 1,
-                           {QLatin1Char('D'), QLatin1Char('5'), 24}) {}
+                           {QLatin1Char('D'), QLatin1Char('5'), 24, &clsTroubleEvent::SetDataDD,
+                            &clsTroubleEvent::SetDataD0, &clsTroubleEvent::SetDataDB, &clsTroubleEvent::SetDataDC}) {}
 };

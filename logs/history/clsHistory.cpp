@@ -30,6 +30,7 @@ LogRecordTraits historyTraits()
     t.hasLast = false;
     t.hasThird = false;
     t.hasUpperLimit = false;
+    t.clearsRanges = false;
     return t;
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/Cp1252.h"
+#include "core/AnsiCodePage.h"
 #include "core/Database.h"
 #include "core/IdText.h"
 #include "instrument/clsInstrument.h"
@@ -30,7 +30,7 @@ void setTemperatureChannel(LogChannel &c)
 {
     c.Name = QStringLiteral("TEMP");
     c.Point = 1;
-    c.Unit = DecodeCp1252(QByteArray("\xB0" "C"));
+    c.Unit = DecodeAnsi(QByteArray("\xB0" "C"));
     c.Full = 60.0f;
     c.Desit = 0.1f;
     c.Warning = c.Alarm = c.Stel = c.Twa = -121;
@@ -99,10 +99,9 @@ void clsSnapShot::readTriplet(const QByteArray &vData, int pos, int gasNo)
     if (const qint32 special = SpecialCode(high, low)) {
         target.Value = float(special);
     } else {
-        // A low-range reading without low-range decimals keeps the channel's own decimals; a channel
-        // whose decimals no header gave has no value.
-        const int decimals = (status & 0x40) && c.Point_l != -101 ? c.Point_l : c.Point;
-        target.Value = decimals == -101 ? -101.0f : float(double(high * 256 + low) / std::pow(10.0, decimals));
+        // No page gives low-range decimals, so a low-range reading (status bit 6) keeps the channel's
+        // own; a channel whose decimals no header gave has no value.
+        target.Value = c.Point == -101 ? -101.0f : float(double(high * 256 + low) / std::pow(10.0, c.Point));
     }
     target.Status = status;
 }

@@ -31,6 +31,7 @@ TrendLogRecord::TrendLogRecord(const LogRecordTraits &traits) : LogRecord(traits
 void TrendLogRecord::ClearDatas()
 {
     LogRecord::ClearDatas();
+    setKey(QString());
     for (int n = 0; n < 6; ++n)
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;

@@ -129,12 +129,36 @@ private slots:
         QCOMPARE(unitOut, QString());
     }
 
+    // The full scale with the channel's decimals, in its plain form where the decimals give no pattern.
+    void gasTitles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<float>("fullScale");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no decimals") << "CH4" << "%LEL" << 100.0f << 0 << "CH4(100%LEL)";
+        QTest::newRow("one decimal") << "O2" << "%" << 40.0f << 1 << "O2(40.0%)";
+        QTest::newRow("nine decimals") << "H2" << "%" << 12.5f << 9 << "H2(12.500000000%)";
+        QTest::newRow("no decimals given: plain") << "H2" << "%" << 12.5f << -101 << "H2(12.5%)";
+        QTest::newRow("ten decimals: plain") << "H2" << "%" << 12.5f << 10 << "H2(12.5%)";
+        QTest::newRow("negative decimals: plain") << "CO" << "ppm" << 500.0f << -1 << "CO(500ppm)";
+        QTest::newRow("blank name") << "  " << "%LEL" << 100.0f << 0 << "----(---)";
+        QTest::newRow("full scale -1, name untrimmed") << "CO " << "ppm" << -1.0f << 0 << "CO (ppm)";
+    }
+
+    void gasTitles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, unit);
+        QFETCH(float, fullScale);
+        QFETCH(int, decimals);
+        QFETCH(QString, title);
+        QCOMPARE(GasTitleText(name, unit, fullScale, decimals), title);
+    }
+
     void titlesAndUnits()
     {
-        QCOMPARE(GasTitleText(QStringLiteral("CH4"), QStringLiteral("%LEL"), 100, 0), QStringLiteral("CH4(100%LEL)"));
-        QCOMPARE(GasTitleText(QStringLiteral("  "), QStringLiteral("%LEL"), 100, 0), QStringLiteral("----(---)"));
-        QCOMPARE(GasTitleText(QStringLiteral("CO "), QStringLiteral("ppm"), -1, 0), QStringLiteral("CO (ppm)"));
-        QCOMPARE(GasTitleText(QStringLiteral("O2"), QStringLiteral("%"), 40, 1), QStringLiteral("O2(40.0%)"));
         QCOMPARE(UnitSuffixText(-174, 1, 0, 0, QString(), QStringLiteral("x")), QStringLiteral(" ppm"));
         QCOMPARE(UnitSuffixText(-1, 1, 0, 0, QString(), QStringLiteral("x")), QString());
         QCOMPARE(UnitSuffixText(-173, 0, 5, 1, QStringLiteral("vol%"), QStringLiteral("%LEL")), QStringLiteral(" vol%"));

@@ -230,6 +230,53 @@ private slots:
         QCOMPARE(log.readAll(), QByteArray("<<< improper date in SetDataF0() >>> 07FD2413311423591110xxxx\r\n"));
     }
 
+    // The time of an alarm "CD" line needs only be numbers, which are added as hours, minutes and
+    // seconds; a trouble "DD" line needs a time of day.
+    void dateLineTimes_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<bool>("alarmError");
+        QTest::addColumn<VbDate>("alarmDate");
+        QTest::addColumn<bool>("troubleError");
+        const VbDate day = VbDate::fromParts(2025, 6, 3);
+        QTest::newRow("a time of day") << "094126" << false << day.addSeconds(9 * 3600 + 41 * 60 + 26) << false;
+        QTest::newRow("hour 25") << "250000" << false << day.addSeconds(25 * 3600) << true;
+        QTest::newRow("minute 75") << "097500" << false << day.addSeconds(9 * 3600 + 75 * 60) << true;
+        QTest::newRow("blank-led hour") << " 90000" << false << day.addSeconds(9 * 3600) << true;
+        QTest::newRow("letters") << "09ab00" << true << day << true;
+    }
+    void dateLineTimes()
+    {
+        QFETCH(QString, time);
+        QFETCH(bool, alarmError);
+        QFETCH(VbDate, alarmDate);
+        QFETCH(bool, troubleError);
+        clsAlarmEvent alarm;
+        QVERIFY(alarm.SetDataBD(QStringLiteral("01CD250603") + time + QStringLiteral("        "), false));
+        QCOMPARE(alarm.Error(), alarmError);
+        QCOMPARE(alarm.GasBaseInfo(2).toDate(), alarmDate);
+        QCOMPARE(alarm.GasBaseInfo(10).toString(), QStringLiteral("%1/25").arg(alarmDate.month(), 2, 10, QLatin1Char('0')));
+        clsTroubleEvent trouble;
+        QVERIFY(trouble.SetDataDD(QStringLiteral("03DD250603") + time + QStringLiteral("        "), true));
+        QCOMPARE(trouble.Error(), troubleError);
+    }
+
+    // Each kind names its line operations after its own record codes.
+    void lineOperationNames()
+    {
+        clsAlarmEvent a;
+        QVERIFY(a.SetDataB0(QStringLiteral("01C302                   "), false));
+        QCOMPARE(a.Events(0), qint16(-104));
+        QVERIFY(!a.SetDataBB(QStringLiteral("01CB SN12345678  12a4   "), false));
+        QCOMPARE(a.GasBaseInfo(8).toString(), QStringLiteral("SN12345678"));
+        QVERIFY(!a.SetDataBC(QString(68, QLatin1Char(' ')), false));
+        clsTroubleEvent t;
+        QVERIFY(t.SetDataD0(QStringLiteral("03D316                  "), false));
+        QCOMPARE(t.Events(0), qint16(-130));
+        QVERIFY(t.SetDataDB(QStringLiteral("03DB SN12345678  0001   "), false));
+        QVERIFY(t.SetDataDC(QString(69, QLatin1Char(' ')), false));
+    }
+
     void storeRefusals()
     {
         QString error;

@@ -131,6 +131,34 @@ private slots:
         QCOMPARE(rows("SELECT SeqNo FROM cLatestHist ORDER BY SeqNo").size(), 2);
     }
 
+    // A channel without a gas stores its name and unit as the empty text, never as Null, in both tables.
+    void unusedChannelTexts_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        for (const char *table : {"cLatestHist", "cLatestBumpHist"}) {
+            QTest::addRow("%s used name", table) << table << "Gas1Name" << "CH4";
+            QTest::addRow("%s used unit", table) << table << "Gas1Unit" << "%LEL";
+            QTest::addRow("%s second name", table) << table << "Gas2Name" << "";
+            QTest::addRow("%s fifth name", table) << table << "Gas5Name" << "";
+            QTest::addRow("%s fifth unit", table) << table << "Gas5Unit" << "";
+        }
+    }
+    void unusedChannelTexts()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        clsInstrument a = instrument("U1");
+        a.setBumpFunction(1);
+        QVERIFY(a.HistoryUpdate());
+        const auto stored = rows(QStringLiteral("SELECT %1 FROM %2").arg(column, table));
+        QCOMPARE(stored.size(), 1);
+        QVERIFY(!stored[0][0].isNull());
+        QCOMPARE(stored[0][0].toString(), text);
+    }
+
     // A failed insert into either table keeps the previous rows of both.
     void failedInsertKeepsThePreviousRows_data()
     {

@@ -193,6 +193,54 @@ private slots:
         QCOMPARE(histories.Item(1)->entry(code & 0x0F, 0).Before, expected);
     }
 
+    // Which entries a record takes: those of a channel its header defined and those of the sixth
+    // channel, which a new record holds with decimals 0; a gas channel without a block is passed over.
+    void entryChannels_data()
+    {
+        QTest::addColumn<quint8>("code");
+        QTest::addColumn<int>("dcount");
+        QTest::addColumn<float>("before");
+        QTest::addColumn<float>("after");
+        QTest::newRow("defined channel, one decimal") << quint8(0x61) << 1 << 25.0f << 24.0f;
+        QTest::newRow("gas channel without a block") << quint8(0x64) << 0 << -101.0f << -101.0f;
+        QTest::newRow("sixth channel, calibration") << quint8(0x65) << 1 << 250.0f << 240.0f;
+        QTest::newRow("sixth channel, bump test") << quint8(0x75) << 1 << 250.0f << 240.0f;
+        QTest::newRow("no seventh channel") << quint8(0x66) << 0 << 0.0f << 0.0f;
+    }
+    void entryChannels()
+    {
+        QFETCH(quint8, code);
+        QFETCH(int, dcount);
+        QFETCH(float, before);
+        QFETCH(float, after);
+        MemoryImage image;
+        image.write(0x70000, EncodeHistoryBlock(calibrationBlock(kMay3, {{code, 250, 240, 1, 0}})));
+        clsHistorys histories;
+        QVERIFY(histories.ReadImage(image.bytes()));
+        clsHistory *h = histories.Item(1);
+        QCOMPARE(h->Dcount(), qint16(dcount));
+        QCOMPARE(h->GasBaseInfo(12).toDouble(), code >= 0x70 ? 1.0 : 0.0);
+        const int gasNo = code & 0x0F;
+        if (gasNo > 5)
+            return;
+        QCOMPARE(h->entry(gasNo, 0).Before, before);
+        QCOMPARE(h->entry(gasNo, 0).After, after);
+    }
+
+    // ClearDatas keeps the record number, AH1 and the six range values; the rest of the header goes.
+    void clearDatasKeepsNumberAH1AndRanges()
+    {
+        clsHistory h;
+        for (int i : {1, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21})
+            QVERIFY(h.setGasBaseInfo(i, 7 + i));
+        h.ClearDatas();
+        for (int i : {1, 15, 16, 17, 18, 19, 20, 21})
+            QCOMPARE(h.GasBaseInfo(i).toDouble(), 7.0 + i);
+        for (int i : {11, 12, 13, 14})
+            QCOMPARE(h.GasBaseInfo(i).toDouble(), 0.0);
+        QCOMPARE(h.GasListInfo(0, ListInfo::Point).toDouble(), -101.0);
+    }
+
     void overRangeOfAFullScaleOf100000()
     {
         HistoryBlockSpec block = calibrationBlock(kMay3, {{0x60, 0x8704, 0x8704, 1, 0}});
@@ -237,7 +285,7 @@ private slots:
         const int skipped = (250 - firstEntry + 6) / 7;
         QVERIFY(firstEntry + 7 * skipped >= 250);
         for (int i = 0; i < skipped; ++i)
-            block.entries << HistoryEntrySpec{0x65, 0, 0, 0, 0};
+            block.entries << HistoryEntrySpec{0x64, 0, 0, 0, 0};
         block.entries << HistoryEntrySpec{0x60, 1, 1, 1, 0};
         MemoryImage image;
         image.write(0x70000, EncodeHistoryBlock(block));

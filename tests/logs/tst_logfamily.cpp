@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "imagebuilder/LogHeaderBytes.h"
 #include "logs/LogCollection.h"
 #include "logs/LogHeadRow.h"
@@ -105,7 +106,7 @@ private slots:
         QVERIFY(trend.GasListInfo(0, 25).isNull());
         QVERIFY(trend.GasBaseInfo(4).isNull());
         QVERIFY(!trend.setGasListInfo(0, ListInfo::UpperLimit, LogValue(5.0f)));
-        QCOMPARE(trend.GasListInfo(0, ListInfo::UpperLimit), LogValue(-101.0f));
+        QCOMPARE(trend.GasListInfo(0, ListInfo::UpperLimit), LogValue(0.0f));  // a new record's, never cleared
         QVERIFY(!trend.setGasBaseInfo(BaseInfo::Last, LogValue(VbDate::fromParts(2024, 1, 1))));
         QCOMPARE(trend.GasBaseInfo(BaseInfo::Last), LogValue(VbDate::emptyDate()));
 
@@ -143,6 +144,37 @@ private slots:
         QVERIFY(!r.setGasListInfo(1, ListInfo::Enable, LogValue("maybe")));
         QVERIFY(r.setGasListInfo(1, ListInfo::Enable, LogValue("True")));
         QCOMPARE(r.GasListInfo(1, ListInfo::Enable), LogValue(true));
+    }
+
+    // A new record starts with every channel field zero, false or empty; ClearDatas then sets the
+    // channels it clears, and what it leaves keeps that start.
+    void newRecordStartsFromZero_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("value");
+        QTest::newRow("cleared full scale") << 0 << int(ListInfo::Full) << -101.0;
+        QTest::newRow("upper limit, never cleared") << 0 << int(ListInfo::UpperLimit) << 0.0;
+        QTest::newRow("temperature upper limit") << 5 << int(ListInfo::UpperLimit) << 0.0;
+        QTest::newRow("temperature cleared") << 5 << int(ListInfo::Point_l) << -101.0;
+    }
+
+    void newRecordStartsFromZero()
+    {
+        QFETCH(int, channel);
+        QFETCH(int, index);
+        QFETCH(double, value);
+        FamilyRecord r;
+        double held = 1;
+        QVERIFY(r.GasListInfo(channel, index).toNumber(held));
+        QCOMPARE(held, value);
+        // the channel beyond those the kind clears, and a new record of a kind that clears five
+        QCOMPARE(r.channel(6).Point, qint16(0));
+        QCOMPARE(r.channel(6).MaxDate, VbDate());
+        FamilyRecord e(eventTraits());
+        QCOMPARE(e.channel(5).Unit_l, QString());
+        QCOMPARE(e.channel(5).Full, 0.0f);
+        QVERIFY(!e.channel(5).Enable);
     }
 
     void clearKeepsWhatTheKindKeeps()
@@ -199,6 +231,18 @@ private slots:
         QVERIFY(!c.Remove(2));
         c.Clear();
         QCOMPARE(c.Count(), 0);
+
+        // Clear goes by the records' own keys: one whose Key is empty stays.
+        FamilyRecord *kept = c.Add(QStringLiteral("3 L"), 0);
+        c.Add(QStringLiteral("4 L"), 0);
+        FamilyRecord *renamed = c.Add(QStringLiteral("5 L"), 0);
+        kept->setKey(QString());
+        renamed->setKey(QStringLiteral("4 L"));  // removes the record under that key instead
+        c.Clear();
+        QCOMPARE(c.Count(), 2);
+        QCOMPARE(c.Item(1), kept);
+        QCOMPARE(c.Item(2), renamed);
+        QVERIFY(!c.Item(QStringLiteral("4 L")));
     }
 
     void headerLayout()
@@ -259,13 +303,22 @@ private slots:
         QCOMPARE(co.Third, 127870.0f);  // FF FF is a count in the third-alarm field
         QCOMPARE(co.UpperLimit, 30.0f);
         QCOMPARE(r.channel(1).UpperLimit, 10.0f);
-        QCOMPARE(r.channel(4).UpperLimit, -101.0f);  // no block, no word
+        QCOMPARE(r.channel(4).UpperLimit, 0.0f);  // no block, no word: a new record's value
         const LogChannel &t = r.channel(5);  // forced over the header's own block
         QCOMPARE(t.Name, QStringLiteral("Temperature"));
         QCOMPARE(t.Unit, QString::fromUtf8("\u00B0C"));
         QCOMPARE(t.Full, 70.0f);
         QCOMPARE(t.Warning, -121.0f);
         QVERIFY(t.Enable);
+
+        // Under the Japanese interface the unit's byte 0xB0 reads in code page 932.
+        SetResLanguage(ResLanguage::Japanese);
+        const auto english = qScopeGuard([] { SetResLanguage(ResLanguage::English); });
+        FamilyRecord japanese;
+        japanese.options = intervalOptions();
+        st = 10;
+        QVERIFY(japanese.SetHeader(bytes, st));
+        QCOMPARE(japanese.channel(5).Unit, QStringLiteral("\uFF70C"));
     }
 
     void headerRejections()

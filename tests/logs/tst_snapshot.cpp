@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "imagebuilder/HistoryImageBytes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
@@ -247,6 +248,80 @@ private slots:
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 4);
         QVERIFY(import(image, QStringLiteral("QM-7TPro")));
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 8);
+    }
+
+    // The temperature channel of a head row: what the page sets, and for every other field what a new
+    // record starts with (zero, false or empty), since ClearDatas never touches it.
+    void temperatureChannelOfTheHeadRow_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("name") << "Gas6Name" << QVariant(QStringLiteral("TEMP"));
+        QTest::newRow("full scale") << "Gas6Full" << QVariant(60.0);
+        QTest::newRow("resolution") << "Gas6Desit" << QVariant(0.1);
+        QTest::newRow("decimals") << "Gas6Point" << QVariant(1.0);
+        QTest::newRow("unit") << "Gas6Unit" << QVariant(QStringLiteral("\u00B0C"));
+        QTest::newRow("enabled") << "Gas6Enable" << QVariant(1.0);
+        QTest::newRow("alarm point") << "Gas6Alarm" << QVariant(-121.0);
+        QTest::newRow("TWA") << "Gas6TWA" << QVariant(-121.0);
+        for (const char *column : {"Gas6Avr", "Gas6Max", "Gas6Min", "Gas6Ratio", "Gas6Change", "Gas6Factor",
+                                   "Gas6Full_l", "Gas6Desit_l", "Gas6Point_l", "Gas6LoFlag", "Gas6Third"})
+            QTest::newRow(column) << QString::fromLatin1(column) << QVariant(0.0);
+        QTest::newRow("date of the maximum") << "Gas6MaxDate" << QVariant(QStringLiteral("1899-12-30 00:00:00"));
+        QTest::newRow("date of the minimum") << "Gas6MinDate" << QVariant(QStringLiteral("1899-12-30 00:00:00"));
+        QTest::newRow("low-range unit, empty") << "Gas6Unit_l" << QVariant(QStringLiteral(" "));
+        QTest::newRow("upper limit stays empty") << "Gas6UpperLimit" << QVariant();
+        QTest::newRow("gas channel cleared") << "Gas5Unit_l" << QVariant(QStringLiteral("-101"));
+    }
+
+    void temperatureChannelOfTheHeadRow()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(snapPage(kNoon, 1)));
+        image.write(0x30100, EncodeSnapShotPage(snapPage(kNoon.addSeconds(60), 2)));
+        QVERIFY(import(image));
+        for (int types : {11, 13}) {
+            const QVariant stored = scalar(m_db, QStringLiteral("Select %1 From Log_head Where Types = ?").arg(column), {types});
+            if (!value.isValid())
+                QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
+            else if (value.typeId() == QMetaType::Double)
+                QCOMPARE(stored.toDouble(), value.toDouble());
+            else
+                QCOMPARE(stored.toString(), value.toString());
+        }
+    }
+
+    // Texts of the image (the IDs) and the temperature unit read in the code page of the interface
+    // language: Windows-1252 in English, code page 932 in Japanese.
+    void imageTextsInTheInterfaceCodePage_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("English") << false << QStringLiteral("\u201Cc\u2019\u2020") << QStringLiteral("\u00B0C");
+        QTest::newRow("Japanese") << true << QStringLiteral("\u7530\u4E2D") << QStringLiteral("\uFF70C");
+    }
+
+    void imageTextsInTheInterfaceCodePage()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, user);
+        QFETCH(QString, unit);
+        QByteArray page = EncodeSnapShotPage(snapPage(kNoon, 1));
+        page.replace(5, 16, QByteArray("\x93\x63\x92\x86").leftJustified(16, '\0'));  // the user ID
+        MemoryImage image;
+        image.write(0x30000, page);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const auto english = qScopeGuard([] { SetResLanguage(ResLanguage::English); });
+        clsSnapShots snaps;
+        QVERIFY(snaps.ReadImage(image.bytes()));
+        QCOMPARE(snaps.Item(1)->GasBaseInfo(BaseInfo::UserID).toString(), user);
+        QCOMPARE(snaps.Item(1)->channel(5).Unit, unit);
+        QVERIFY(import(image));
+        QCOMPARE(scalar(m_db, QStringLiteral("Select UserID From Log_head")).toString(), user);
+        QCOMPARE(scalar(m_db, QStringLiteral("Select Gas6Unit From Log_head")).toString(), unit);
     }
 
     void theSnapshotsScenarioStoresWhatItPromises()

@@ -80,7 +80,8 @@ private slots:
         QVERIFY(logs.ReadImage(image.bytes()));
         QCOMPARE(logs.Count(), 1);
         clsInterval *r = logs.Item(1);
-        QCOMPARE(r->Key(), QStringLiteral("253952 L"));
+        QCOMPARE(logs.Item(QStringLiteral("253952 L")), r);
+        QVERIFY(r->Key().isEmpty());  // emptied by ClearDatas; the collection keeps its own
         QCOMPARE(r->GasBaseInfo(BaseInfo::Names).toString(), QStringLiteral("iv07090530_SN0001"));
         const std::vector<TrendRecord> t = trendOf(r);
         QCOMPARE(t.size(), size_t(8));
@@ -214,8 +215,8 @@ private slots:
         clsIntervals logs;
         QVERIFY(logs.ReadImage(image.bytes()));
         QCOMPARE(logs.Count(), 4);
-        QCOMPARE(logs.Item(1)->Key(), QStringLiteral("253952 L"));
-        QVERIFY(logs.Item(2)->Key() != logs.Item(1)->Key());
+        QCOMPARE(logs.Item(QStringLiteral("253952 L")), logs.Item(1));
+        QVERIFY(logs.Item(2)->Key().isEmpty());
         QCOMPARE(trendOf(logs.Item(1))[0].values[0], 1.0f);
         QCOMPARE(trendOf(logs.Item(2))[0].values[0], 2.0f);
         QVERIFY(!logs.Item(3)->HeaderAccepted());
@@ -261,8 +262,12 @@ private slots:
         clsAlarms alarms;
         QVERIFY(alarms.ReadImage(image.bytes()));
         QCOMPARE(alarms.Count(), 2);
-        QCOMPARE(alarms.Item(1)->Key(), QStringLiteral("65536 L"));
-        QCOMPARE(alarms.Item(2)->Key(), QStringLiteral("77824 L"));
+        QCOMPARE(alarms.Item(QStringLiteral("65536 L")), alarms.Item(1));
+        QCOMPARE(alarms.Item(QStringLiteral("77824 L")), alarms.Item(2));
+        QVERIFY(alarms.Item(1)->Key().isEmpty());
+        // Clear removes records by their own Key: parsed trend logs stay.
+        alarms.Clear();
+        QCOMPARE(alarms.Count(), 2);
         const std::vector<TrendRecord> t = trendOf(alarms.Item(1));
         QCOMPARE(t.size(), size_t(720));
         QCOMPARE(t[0].time, VbDate::fromParts(2024, 4, 1, 11, 54, 0));

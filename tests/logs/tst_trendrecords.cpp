@@ -253,6 +253,29 @@ private slots:
         QVERIFY(!GetTrendValue(m_dir.filePath(QStringLiteral("missing.Dat")), 1, 1, v));
     }
 
+    // A file's records: every record begun counts, so that the readings of a last record whose
+    // higher channels were never written are kept (a one-reading log of channel 1 is 12 bytes).
+    void trendRecordCount_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<qint64>("records");
+        QTest::newRow("empty") << qint64(0) << qint64(0);
+        QTest::newRow("one reading of channel 1") << qint64(12) << qint64(1);
+        QTest::newRow("one whole record") << qint64(32) << qint64(1);
+        QTest::newRow("a half record") << qint64(48) << qint64(2);
+        QTest::newRow("third record, channel 1") << qint64(76) << qint64(3);
+        QTest::newRow("third record, channel 2") << qint64(80) << qint64(3);
+        QTest::newRow("720 less channel 6") << qint64(720 * 32 - 4) << qint64(720);
+        QTest::newRow("721st record, channels 1 to 3") << qint64(23056) << qint64(721);
+    }
+
+    void trendRecordCount()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(qint64, records);
+        QCOMPARE(TrendRecordCount(bytes), records);
+    }
+
     // The graphs draw a reading as the table shows it: rounded to its decimals, a tie away from zero.
     void plottedReading_data()
     {

@@ -140,6 +140,10 @@ private slots:
             QCOMPARE(built.value(QStringLiteral("pages")).toInt(), 288);
         QVERIFY(image.save(m_image));
 
+        QStringList expectedKeys;
+        for (const QJsonValue &v : expected)
+            expectedKeys << v.toObject().value(QStringLiteral("key")).toString();
+        // The collection keeps each log under its key; the record's own Key, emptied by ClearDatas, is empty.
         const auto walk = [&](QStringList &keys, QStringList &errors) {
             const bool interval = kind == QLatin1String("interval");
             clsIntervals intervals;
@@ -149,24 +153,25 @@ private slots:
             const bool ok = logs.ReadBinaryLog(m_image);
             for (qint32 i = 1; i <= logs.Count(); ++i) {
                 TrendLogRecord *r = interval ? static_cast<TrendLogRecord *>(intervals.Item(i)) : alarms.Item(i);
-                keys << r->Key();
+                const QString key = expectedKeys.value(i - 1);
+                const TrendLogRecord *underKey =
+                    interval ? static_cast<TrendLogRecord *>(intervals.Item(key)) : alarms.Item(key);
+                keys << (underKey == r && r->Key().isEmpty() ? key : QStringLiteral("not ") + key);
                 r->setInstrument(&m_instrument);
                 QString error;
                 if (!r->Update(&error))
                     errors << error;
                 if (r->Error())
-                    errors << QStringLiteral("Error set on ") + r->Key();
+                    errors << QStringLiteral("Error set on ") + key;
             }
             return ok;
         };
         QStringList keys, errors;
         QVERIFY(walk(keys, errors));
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(u'\n')));
-        QStringList expectedKeys;
         int storedLogs = 0, events = 0;
         for (const QJsonValue &v : expected) {
             const QJsonObject log = v.toObject();
-            expectedKeys << log.value(QStringLiteral("key")).toString();
             const bool stored = log.value(QStringLiteral("stored")).toBool(true);
             const QString names = log.value(QStringLiteral("Names")).toString();
             const QString folder = log.value(QStringLiteral("FolderID")).toString();
@@ -181,7 +186,7 @@ private slots:
                 QCOMPARE(trend.size(), 23040);
             QSqlQuery q(Database::connection(gDatabasePath));
             QVERIFY(DbSelect(q, QStringLiteral("Select Types, Dcount, FolderID, UserID, StationID, SerialNo, Dates,"
-                                               " RomNum, Model, Gas6Name From Log_Head Where Names = ?"),
+                                               " RomNum, Model, Gas6Name, Gas6UpperLimit From Log_Head Where Names = ?"),
                              {names}));
             ++storedLogs;
             events += log.value(QStringLiteral("events")).toInt();
@@ -196,6 +201,9 @@ private slots:
             QCOMPARE(q.value(7).toInt(), 1234);
             QCOMPARE(q.value(8).toString(), QStringLiteral("QM-7T"));
             QCOMPARE(q.value(9).toString(), QStringLiteral("Temperature"));
+            // no header word gives the temperature channel an upper limit: a new record's 0 stays
+            QVERIFY(!q.value(10).isNull());
+            QCOMPARE(q.value(10).toDouble(), 0.0);
             QVERIFY(!q.next());
         }
         QCOMPARE(keys, expectedKeys);

@@ -363,8 +363,8 @@ private slots:
         w->ShowPage(3);
     }
 
-    // The debug box "Raw Data": while ticked, opening a trend writes its raw-data file, whose values
-    // with a decimal comma stay one cell each.
+    // The debug box "Export Raw Data": while ticked, opening a trend writes its raw-data file, whose
+    // values with a decimal comma stay one cell each.
     void rawDataBox()
     {
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
@@ -372,6 +372,7 @@ private slots:
         const QString raw =
             QDir(gStartFolder).filePath(b->BrowseSelection().Interval().GasBaseInfo(0).toString() + QStringLiteral(".csv"));
         QVERIFY(!QFile::exists(raw));
+        QCOMPARE(w->chkRawData->text(), QStringLiteral("Export Raw Data"));
         w->chkRawData->setChecked(true);
         QVERIFY(gExportRawData);
         QVERIFY(open(1));

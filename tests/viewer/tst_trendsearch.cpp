@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "browser/BrowseDatasType.h"
+#include "browser/BrowseIcons.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -382,12 +383,17 @@ private slots:
         QVERIFY(table->isVisible());
         const int middle = (table->topRow() + table->bottomRow()) / 2;
         QVERIFY2(std::abs(middle - 361) <= 1, qPrintable(QString::number(middle)));
+        // The window's icon is the table's alarm picture, then the graph's.
+        const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+        QVERIFY(picture(BrowseIcon(QStringLiteral("AlarmG"))) != picture(BrowseIcon(QStringLiteral("Alarm0"))));
+        QCOMPARE(picture(t.windowIcon()), picture(BrowseIcon(QStringLiteral("AlarmG"))));
         t.close();
 
         w->optBrowse[1]->setChecked(true);
         openOn(alarmTrendAt(kEvent.addSeconds(10)));
         QVERIFY(t.tsmGraph->isVisible());
         QVERIFY(t.tsmGraph->Font().bold());
+        QCOMPARE(picture(t.windowIcon()), picture(BrowseIcon(QStringLiteral("Alarm0"))));
         t.close();
     }
 

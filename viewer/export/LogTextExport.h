@@ -23,6 +23,6 @@ bool LogTextStreams(qint32 types);
 // The selection's log as delimited text into out; a kind without an export gives nothing. False with
 // the reason when the log cannot be read.
 bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *error);
-// Lets the data viewer's copy and text export write the selection's log, and the debug box "Raw Data"
-// turn on the raw-data file that every trend reload then writes.
+// Lets the data viewer's copy and text export write the selection's log, and the debug box
+// "Export Raw Data" turn on the raw-data file that every trend reload then writes.
 void AttachLogTextExport(DataViewer *viewer);

@@ -32,7 +32,7 @@ void frmIntermittence::optBrowse_Click()
     if (optBrowse[0]->isChecked()) {
         tsmGraph->hide();
         vfgBrowse->show();
-        setWindowIcon(BrowseIcon(intervalPicture ? QStringLiteral("Interval0") : QStringLiteral("Alarm0")));
+        setWindowIcon(BrowseIcon(intervalPicture ? QStringLiteral("IntervalG") : QStringLiteral("AlarmG")));
     } else if (optBrowse[1]->isChecked()) {
         vfgBrowse->hide();
         tsmGraph->show();
