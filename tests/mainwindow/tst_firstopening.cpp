@@ -155,8 +155,10 @@ private slots:
         frmMain &w = *p.w;
         w.cmdInst_Click(3);
         QVERIFY(w.vfgHistory->rows() > 1 && w.vfgBumpHistory->isVisible());
+        QCoreApplication::processEvents();
         bool wider = false;
-        for (int view : {1, 2, 0}) {
+        // each refill starts from a list wider than its grid (all but the record view)
+        for (int view : {1, 0, 2, 0, 1}) {
             w.optHistory[size_t(view)]->click();
             w.optBumpHistory[size_t(view)]->click();
             QCoreApplication::processEvents();
