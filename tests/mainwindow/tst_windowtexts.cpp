@@ -55,11 +55,7 @@ class TestWindowTexts : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { Dialogs::setScripted(true); }
-    void cleanup()
-    {
-        SetResLanguage(ResLanguage::English);
-        gModelSwitch = gShowDebugControls = false;
-    }
+    void cleanup() { SetResLanguage(ResLanguage::English); }
 
     void everyPageAndWindow_data()
     {
@@ -75,13 +71,12 @@ private slots:
         QFETCH(int, language);
         QFETCH(bool, switches);
         SetResLanguage(ResLanguage(language));
-        gModelSwitch = gShowDebugControls = switches;
         m_language = language == int(ResLanguage::English) ? QStringLiteral("en") : QStringLiteral("ja");
         if (switches)
             m_language += QStringLiteral("_7T_DEBUG");
         m_faults.clear();
         TestSupport::DownloadedProgram p;
-        QVERIFY(p.start());
+        QVERIFY(p.start(switches ? QStringLiteral("-7T -DEBUG") : QString()));
         QVERIFY(p.download());
         frmMain &w = *p.w;
         m_program = &p;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "browser/LogBrowser.h"
+#include "core/CommandLine.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -23,8 +24,10 @@ DownloadedProgram::~DownloadedProgram()
     QDir::setCurrent(QDir::tempPath());
 }
 
-bool DownloadedProgram::start()
+bool DownloadedProgram::start(const QString &commandLine)
 {
+    ResetGlobals();
+    ApplyCommandLine(ParseCommandLine(commandLine));
     MemoryImage image;
     FindImageScenario(QStringLiteral("download"))->build(image);
     QFile ini(dir.filePath(QStringLiteral("QM7T.ini")));

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -16,8 +17,9 @@ class DownloadedProgram {
 public:
     ~DownloadedProgram();
 
-    // Loaded and shown; false when the folder, the simulator or the load failed.
-    bool start();
+    // Started afresh with the command line's text (the program-wide values reset first), loaded and
+    // shown at its first size; false when the folder, the simulator or the load failed.
+    bool start(const QString &commandLine = QString());
     // A complete download, as the button starts it; false when it stored no alarm trend.
     bool download();
     // Chooses the first alarm-trend folder of the browse tree, as a click on it does.
