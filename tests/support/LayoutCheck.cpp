@@ -134,8 +134,18 @@ void check(QWidget *w, QStringList &faults)
             if (children[i]->geometry().intersects(children[j]->geometry()))
                 faults << QStringLiteral("%1 and %2 overlap in %3")
                               .arg(nameOf(children[i]), nameOf(children[j]), nameOf(w));
-    for (QWidget *c : children)
+    for (QWidget *c : children) {
+        const QRect inside = c->geometry() & w->rect();
+        if (inside != c->geometry())
+            faults << QStringLiteral("%1: %2 x %3 px of %4 x %5 cut off by the edge of %6")
+                          .arg(nameOf(c))
+                          .arg(c->width() - inside.width())
+                          .arg(c->height() - inside.height())
+                          .arg(c->width())
+                          .arg(c->height())
+                          .arg(nameOf(w));
         check(c, faults);
+    }
 }
 }  // namespace
 
