@@ -242,6 +242,13 @@ private slots:
         const QPoint centred(std::max(screen.x(), screen.x() + (screen.width() - outer.width()) / 2),
                              std::max(screen.y(), screen.y() + (screen.height() - outer.height()) / 2));
         QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), centred, 10000);
+        // the whole screen, the window manager's frame included
+        const QString shot = QStringLiteral("%1/main_window_%2x%3_start%4.png")
+                                 .arg(TestSupport::screenshotFolder())
+                                 .arg(screen.width())
+                                 .arg(screen.height())
+                                 .arg(gExecuteCount + 1);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
         w.closeWithoutQuestion();
         QVERIFY(!w.isVisible());
     }
