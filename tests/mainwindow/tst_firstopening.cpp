@@ -242,6 +242,10 @@ private slots:
         const QPoint centred(std::max(screen.x(), screen.x() + (screen.width() - outer.width()) / 2),
                              std::max(screen.y(), screen.y() + (screen.height() - outer.height()) / 2));
         QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), centred, 10000);
+        // the layout follows the final size: the pages and the menu column inside the client area
+        QTRY_VERIFY_WITH_TIMEOUT(w.rect().contains(w.fraMenu[0]->geometry()) && w.rect().contains(w.cmdInst[5]->geometry()),
+                                 10000);
+        w.repaint();
         // the whole screen, the window manager's frame included
         const QString shot = QStringLiteral("%1/main_window_%2x%3_start%4.png")
                                  .arg(TestSupport::screenshotFolder())
