@@ -35,6 +35,7 @@ LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window)
     mnuDelete->setObjectName(QStringLiteral("mnuDelete"));
     w->cmdDetail->setText(GetResText(5005));
     w->cmdLogInst->setText(GetResText(5025));
+    setFolderColumns();
     connectControls();
 }
 

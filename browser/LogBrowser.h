@@ -98,6 +98,7 @@ private:
     void connectControls();
     // Adds the subtree below a group node from the stored rows below it.
     void expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &rows);
+    void setFolderColumns();
     void fillFolderRows(QTreeWidgetItem *node);
     void fillLogRows(const QString &key, const QString &model);
     void showEmptyFolder();

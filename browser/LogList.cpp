@@ -20,25 +20,15 @@
 #include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ListColumns.h"
 #include "platform/QmGrid.h"
 
 namespace {
 
-struct ListColumn {
-    const char *header;
-    double width;  // share of the list's width
-};
-
-void setColumns(QTreeWidget *list, const QList<ListColumn> &columns)
+void setColumns(QTreeWidget *list, const QList<ListColumns::Column> &columns)
 {
     list->clear();
-    list->setColumnCount(int(columns.size()));
-    QStringList headers;
-    for (const ListColumn &c : columns)
-        headers << QLatin1String(c.header);
-    list->setHeaderLabels(headers);
-    for (int i = 0; i < columns.size(); ++i)
-        list->setColumnWidth(i, int(list->width() * columns.at(i).width));
+    ListColumns::set(list, columns);
 }
 
 bool isSnapshotFolder(QChar letter)
@@ -115,15 +105,23 @@ bool LogBrowser::FillLogList(const QString &key, const QString &model, QString *
     } else if (KindOfFolderLetter(letter)) {
         fillLogRows(key, model);
     }
+    ListColumns::fit(w->lvwLog);
     w->lvwLog->viewport()->update();
     return ok;
+}
+
+// The columns of a list of folder rows; also the list's columns before anything is chosen.
+void LogBrowser::setFolderColumns()
+{
+    setColumns(w->lvwLog, {{QStringLiteral("DataName"), 0.3}, {QStringLiteral("Type"), 0.25},
+                           {QStringLiteral("Date/Time"), 0.44}});
 }
 
 void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
 {
     QTreeWidget *list = w->lvwLog;
     m_dropHighlight = nullptr;  // its row goes with the others
-    setColumns(list, {{"DataName", 0.3}, {"Type", 0.25}, {"Date/Time", 0.44}});
+    setFolderColumns();
     if (node->childCount() == 0)
         return;
     list->setSortingEnabled(false);
@@ -165,10 +163,16 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     const bool snapshots = isSnapshotFolder(folder);
     m_dropHighlight = nullptr;  // its row goes with the others
     if (snapshots)
-        setColumns(list, {{"Name", 0.25}, {"SerialNo", 0.16}, {"Start Date/Time", 0.3}, {"End Date/Time", 0.3}});
+        setColumns(list, {{QStringLiteral("Name"), 0.25},
+                          {QStringLiteral("SerialNo"), 0.16},
+                          {QStringLiteral("Start Date/Time"), 0.3},
+                          {QStringLiteral("End Date/Time"), 0.3}});
     else
-        setColumns(list,
-                   {{"Name", 0.25}, {"SerialNo", 0.16}, {"StationID", 0.16}, {"UserID", 0.15}, {"Date/Time", 0.27}});
+        setColumns(list, {{QStringLiteral("Name"), 0.25},
+                          {QStringLiteral("SerialNo"), 0.16},
+                          {QStringLiteral("StationID"), 0.16},
+                          {QStringLiteral("UserID"), 0.15},
+                          {QStringLiteral("Date/Time"), 0.27}});
 
     // A failing condition or query lists no rows: the folder sheet then shows.
     LogCondition condition;

@@ -103,6 +103,7 @@ LogPreview *AttachLogPreview(LogBrowser *browser)
 {
     auto *preview = new LogPreview(browser);
     frmMain *window = browser->window();
+    ResetDetailPane(window->vfgLog);  // the headings show before anything is chosen
     browser->ShowLogPreview = [preview, window](const QString &key, const QString &model) {
         QString error;
         if (!preview->ShowLogPreview(key, model, &error))

@@ -24,6 +24,8 @@
 #include "core/WorkingMemory.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
+#include "mainwindow/MainWindowMinimum.h"
+#include "mainwindow/WindowPlacement.h"
 #include "platform/AppFont.h"
 #include "platform/QmFrameStyle.h"
 #include "platform/Dialogs.h"
@@ -126,17 +128,24 @@ bool frmMain::Form_Load()
     uclQM5530->setRetry(gCommRetry);
     uclQM5530->setTimeout(gCommTimeout);
 
-    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+    // The outer size: on the second start a share of the screen, else the saved one or the design's.
+    QSize outer;
+    const MainWindowSettings &s = gMainWindowSettings;
     if (gExecuteCount == 1) {
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
         const double sw = Twips::fromPixelsX(screen.width());
         const double sh = Twips::fromPixelsY(screen.height());
         const double w = 0.8 * sw > 11640 ? 0.8 * sw : 11640;
         const double h = 0.6 * sh > 8250 ? 0.6 * sh : 8250;
-        const QSize frame = frameGeometry().size() - geometry().size();
-        resize(Twips::toPixelsX(w) - frame.width(), Twips::toPixelsY(h) - frame.height());
+        outer = QSize(Twips::toPixelsX(w), Twips::toPixelsY(h));
+    } else if (s.Width > 0 && s.Height > 0) {
+        outer = QSize(Twips::toPixelsX(s.Width), Twips::toPixelsY(s.Height));
     }
-    move(screen.x() + (screen.width() - frameGeometry().width()) / 2,
-         screen.y() + (screen.height() - frameGeometry().height()) / 2);
+    WindowPlacement::place(this, outer,
+                           QSize(Twips::toPixelsX(MainWindowMinimum::Width), Twips::toPixelsY(MainWindowMinimum::Height)));
+    // Maximised after the placing, so that the normal size stays the one placed.
+    if (s.WindowState == 2)
+        setWindowState(windowState() | Qt::WindowMaximized);
 
     lblOption[5]->setProperty("Tag", FormatGeneralDate(QDateTime::currentDateTime()));
     fraOption[1]->setVisible(true);
@@ -150,18 +159,13 @@ bool frmMain::Form_Load()
     return true;
 }
 
-// The settings file's size and state of the window, and the grouping boxes of the log browser.
+// The settings file's grouping boxes of the log browser (the window's size and state come with its
+// placing at the end of the load).
 void frmMain::ApplyWindowSettings()
 {
     const MainWindowSettings &s = gMainWindowSettings;
     for (size_t i = 0; i < chkLog.size(); ++i)
         chkLog[i]->setChecked(s.DataSelect[i]);
-    if (s.Width > 0 && s.Height > 0) {
-        const QSize frame = frameGeometry().size() - geometry().size();
-        resize(Twips::toPixelsX(s.Width) - frame.width(), Twips::toPixelsY(s.Height) - frame.height());
-    }
-    if (s.WindowState == 2)
-        setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void frmMain::ShowFontButtonCaption()

@@ -15,6 +15,7 @@
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 #include "graph/uclTsmGraph.h"
+#include "mainwindow/MainWindowMinimum.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
@@ -67,10 +68,11 @@ void frmMain::Form_Resize()
     const double outerH = Twips::fromPixelsY(frameGeometry().height());
     const int frameW = frameGeometry().width() - geometry().width();
     const int frameH = frameGeometry().height() - geometry().height();
-    if (outerW < 11640 || outerH < 9840) {
+    if (outerW < MainWindowMinimum::Width || outerH < MainWindowMinimum::Height) {
         m_inResize = true;
-        resize(outerW < 11640 ? Twips::toPixelsX(11640) - frameW : QWidget::width(),
-               outerH < 9840 ? Twips::toPixelsY(9840) - frameH : QWidget::height());
+        resize(outerW < MainWindowMinimum::Width ? Twips::toPixelsX(MainWindowMinimum::Width) - frameW : QWidget::width(),
+               outerH < MainWindowMinimum::Height ? Twips::toPixelsY(MainWindowMinimum::Height) - frameH
+                                                  : QWidget::height());
         m_inResize = false;
     }
     const double CW = Twips::width(this);
@@ -90,8 +92,10 @@ void frmMain::Form_Resize()
     case 6: LayoutTimeSummaryPage(PW, PH); break;
     default: break;
     }
+    // The column ends with the page frames, 60 above the client area's bottom edge, so that the
+    // seventh button is whole where it shows.
     const double n = double(cmdInst.size());
-    place(cmdInst[0], CW - MW - 120, 180, MW, (CH - 840) / n);
+    place(cmdInst[0], CW - MW - 120, 180, MW, (CH - 240 - (n - 1) * 120) / n);
     for (size_t i = 1; i < cmdInst.size(); ++i)
         place(cmdInst[i], Lf(cmdInst[0]), Tp(cmdInst[i - 1]) + Ht(cmdInst[i - 1]) + 120, Wd(cmdInst[0]),
               Ht(cmdInst[0]));
@@ -125,8 +129,10 @@ void frmMain::LayoutDownloadPage(double PW, double PH)
     place(fraDown[3], 120, Tp(rtbLog) + Ht(rtbLog) + 120, 0.6 * PW, PH - Tp(rtbLog) - Ht(rtbLog) - 240);
     place(fraDown[1], Lf(rtbLog) + Wd(rtbLog) + 60, 240, PW - Wd(rtbLog) - 240, Ht(fraDown[1]));
     place(chkAutoLoad[0], 120, 240, Wd(fraDown[1]) - 240, Ht(fraDown[1]) / 5);
-    place(chkAutoLoad[1], 120, Tp(chkAutoLoad[0]) + Ht(chkAutoLoad[0]) + 60, Wd(fraDown[1]) - 240,
-          Ht(fraDown[1]) / 5);
+    // The third box ("-7T") joins the stack: at its design place it would lie over the second.
+    for (size_t i = 1; i < chkAutoLoad.size(); ++i)
+        place(chkAutoLoad[i], 120, Tp(chkAutoLoad[i - 1]) + Ht(chkAutoLoad[i - 1]) + 60, Wd(fraDown[1]) - 240,
+              Ht(fraDown[1]) / 5);
     place(fraDown[2], Lf(rtbLog) + Wd(rtbLog) + 60, Tp(fraDown[1]) + Ht(fraDown[1]),
           PW - Wd(rtbLog) - 240, PH - Tp(fraDown[1]) - Ht(fraDown[1]) - 120);
     place(cmdDown[0], 120, 240, Wd(fraDown[2]) - 240, (Ht(fraDown[2]) - 900) / 9);
@@ -266,11 +272,9 @@ void frmMain::LayoutViewerPage(double PW, double PH)
     place(chkBrowse[7], 4 * PW / 7, R);
 
     // The commands close up from the right. "To clipboard", which the design leaves under the table and
-    // the graph, joins them; where the row is short they share the room the switches leave.
-    double switchesEnd = 0;
-    for (const QWidget *c : {static_cast<QWidget *>(optBrowse[1]), static_cast<QWidget *>(chkOutline)})
-        if (!c->isHidden())
-            switchesEnd = std::max(switchesEnd, Lf(c) + Wd(c));
+    // the graph, joins them; where the row is short they share the room the table view's switches
+    // leave, so that each command has the same place in both views.
+    const double switchesEnd = Lf(chkOutline) + Wd(chkOutline);
     const double rowEnd = Lf(vfgBrowse) + Wd(vfgBrowse);
     const double room = std::max(0.0, rowEnd - switchesEnd - 120 - 240);
     const double bw = std::min(0.12 * Wd(vfgBrowse), room / 5);
@@ -347,7 +351,7 @@ void frmMain::LayoutHistoryPage(double PW, double PH)
     // The two frames lie inside the page under its caption and above its bottom border (the design's
     // page top and halves would cover half the caption and push the bump frame out at the bottom).
     const double X = Lf(fraMenu[4]);
-    const double Y = std::max(Tp(fraMenu[4]), Twips::fromPixelsY(fraMenu[4]->fontMetrics().height()));
+    const double Y = std::max(Tp(fraMenu[4]), Twips::fromPixelsY(fraMenu[4]->contentsRect().top()));
     const double inside = PH - Y - 60;
     auto fill = [&](QGroupBox *frame, const std::array<QRadioButton *, 3> &opts, QmGrid *grid, QPushButton *print) {
         place(opts[0], 60, 240, PW / double(opts.size() + 1), Ht(opts[0]));

@@ -3,7 +3,11 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
+#include <QTextLayout>
 #include <qdrawutil.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "platform/Twips.h"
 
@@ -23,16 +27,26 @@ bool isPlainFrame(const QWidget *widget)
     return box && !box->isCheckable() && !box->isFlat();
 }
 
+// The caption's line: a Japanese caption's glyphs come from a fallback face that is taller than
+// the frame's own font.
+int captionHeight(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return std::max(QFontMetrics(font).height(), line.isValid() ? int(std::ceil(line.height())) : 0);
+}
+
 // In the frame's own coordinates, left to right.
-QRect captionRect(const QRect &frame, const QFontMetrics &fm, const QString &text)
+QRect captionRect(const QRect &frame, const QStyleOption *option, const QWidget *widget, const QString &text)
 {
-    return {frame.left() + Twips::toPixelsX(CaptionIndentTwips), frame.top(),
-            fm.size(Qt::TextShowMnemonic, text).width(), fm.height()};
+    const QFontMetrics fm = widget ? QFontMetrics(QmFrameStyle::captionFont(widget)) : option->fontMetrics;
+    const int height = widget ? captionHeight(QmFrameStyle::captionFont(widget), text) : fm.height();
+    return {frame.left() + Twips::toPixelsX(CaptionIndentTwips), frame.top(), fm.size(Qt::TextShowMnemonic, text).width(),
+            height};
 }
-QFontMetrics captionMetrics(const QStyleOption *option, const QWidget *widget)
-{
-    return widget ? QFontMetrics(QmFrameStyle::captionFont(widget)) : option->fontMetrics;
-}
+
 }  // namespace
 
 QFont QmFrameStyle::captionFont(const QWidget *frame)
@@ -50,12 +64,12 @@ QRect QmFrameStyle::subControlRect(ComplexControl control, const QStyleOptionCom
     if (control != CC_GroupBox || !isPlainFrame(box))
         return QProxyStyle::subControlRect(control, option, sub, widget);
     const QRect r = box->rect;
-    const QFontMetrics fm = captionMetrics(option, widget);
-    const int h = fm.height();
+    const QRect caption = captionRect(r, option, widget, box->text);
+    const int h = caption.height();
     switch (sub) {
     case SC_GroupBoxFrame: return r.adjusted(0, h / 2, 0, 0);
     case SC_GroupBoxContents: return r.adjusted(2, h, -2, -2);
-    case SC_GroupBoxLabel: return visualRect(box->direction, r, captionRect(r, fm, box->text));
+    case SC_GroupBoxLabel: return visualRect(box->direction, r, caption);
     default: return QProxyStyle::subControlRect(control, option, sub, widget);
     }
 }
@@ -103,7 +117,7 @@ void QmFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     if (!title.isEmpty()) {
         const QRect whole = widget->rect();
         const QRect caption =
-            visualRect(option->direction, whole, captionRect(whole, captionMetrics(option, widget), title));
+            visualRect(option->direction, whole, captionRect(whole, option, widget, title));
         line -= caption.adjusted(-CaptionGap, 0, CaptionGap, 0);
     }
     painter->save();

@@ -21,6 +21,17 @@
 #include "platform/Twips.h"
 
 namespace {
+// A change the program makes to the rows or columns may move the current cell; the view stays
+// where it is (it scrolls only for the user or showCell).
+template <typename Change>
+void withoutAutoScroll(QAbstractItemView *view, Change change)
+{
+    const bool scroll = view->hasAutoScroll();
+    view->setAutoScroll(false);
+    change();
+    view->setAutoScroll(scroll);
+}
+
 struct CellAttr {
     QColor back;
     QColor fore;
@@ -365,9 +376,11 @@ void QmGrid::setRows(int n)
             m_model->rows[size_t(r)].text.resize(size_t(cols()));
         m_model->endInsertRows();
     } else if (n < old) {
-        m_model->beginRemoveRows({}, n, old - 1);
-        m_model->rows.resize(size_t(n));
-        m_model->endRemoveRows();
+        withoutAutoScroll(this, [&] {
+            m_model->beginRemoveRows({}, n, old - 1);
+            m_model->rows.resize(size_t(n));
+            m_model->endRemoveRows();
+        });
     }
     m_mergeRows.resize(n);
     scheduleMerge();
@@ -396,9 +409,11 @@ void QmGrid::setCols(int n)
         resizeRows();
         m_model->endInsertColumns();
     } else {
-        m_model->beginRemoveColumns({}, n, old - 1);
-        resizeRows();
-        m_model->endRemoveColumns();
+        withoutAutoScroll(this, [&] {
+            m_model->beginRemoveColumns({}, n, old - 1);
+            resizeRows();
+            m_model->endRemoveColumns();
+        });
     }
     m_mergeCols.resize(n);
     scheduleMerge();
@@ -908,10 +923,7 @@ void QmGrid::setCol(int c)
 // user or showCell) and is not selected, so it shows its own colours.
 void QmGrid::moveCurrent(int r, int c)
 {
-    const bool scroll = hasAutoScroll();
-    setAutoScroll(false);
-    selectionModel()->setCurrentIndex(m_model->index(r, c), QItemSelectionModel::Clear);
-    setAutoScroll(scroll);
+    withoutAutoScroll(this, [&] { selectionModel()->setCurrentIndex(m_model->index(r, c), QItemSelectionModel::Clear); });
 }
 
 void QmGrid::setHighLight(int mode)

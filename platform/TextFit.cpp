@@ -57,8 +57,11 @@ int buttonShortfall(const QAbstractButton *b)
 
 int labelShortfall(const QLabel *l)
 {
-    if (l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
+    if (l->text().isEmpty() || l->textFormat() == Qt::RichText)
         return 0;
+    // A wrapped text lacks lines: the height its lines need at the label's width.
+    if (l->wordWrap())
+        return std::max(0, l->heightForWidth(l->width()) - l->height());
     return std::max(0, l->sizeHint().width() - l->width());
 }
 
@@ -167,6 +170,13 @@ void fit(QWidget *w)
     int lack = TextFit::shortfall(w);
     if (lack <= 0)
         return;
+    // A wrapped label first takes the free room below it for its lines.
+    if (const auto *l = qobject_cast<QLabel *>(w); l && l->wordWrap()) {
+        w->resize(w->width(), std::max(w->height(), std::min(bounds.bottom - g.top() + 1, w->height() + lack)));
+        lack = TextFit::shortfall(w);
+        if (lack <= 0)
+            return;
+    }
     // A wrapped caption that lacks lines gains nothing from a few more pixels of width.
     if (!qobject_cast<QmCommandButton *>(w)) {
         w->resize(std::max(w->width(), std::min(room, w->width() + lack)), w->height());

@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 #include "core/Globals.h"
 #include "platform/AppFont.h"
@@ -44,6 +47,14 @@ void frmSetPrinter::Form_Load()
     cmbList->addItems(names);
     // With repeated names the last one is the current printer.
     cmbList->setCurrentIndex(int(names.lastIndexOf(Printers::CurrentDeviceName())));
+    // A long name ("PDF: " and a file's path) widens the list and the window, as far as the screen allows.
+    int wider = cmbList->sizeHint().width() - cmbList->width();
+    if (const QScreen *screen = this->screen())
+        wider = std::min(wider, screen->availableGeometry().width() - width());
+    if (wider > 0) {
+        cmbList->resize(cmbList->width() + wider, cmbList->height());
+        setFixedSize(width() + wider, height());
+    }
 }
 
 void frmSetPrinter::done(int result)

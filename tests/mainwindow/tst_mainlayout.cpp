@@ -104,10 +104,15 @@ private slots:
         QVERIFY(near(Twips::left(w.cmdInst[0]), CW - MW - 120));
         QVERIFY(near(Twips::top(w.cmdInst[0]), 180));
         QVERIFY(near(Twips::width(w.cmdInst[0]), MW));
-        QVERIFY(near(Twips::height(w.cmdInst[0]), (CH - 840) / 7));
-        // the seventh button ends 60 below the client area's bottom edge (within the pixel rounding
-        // of seven buttons)
-        QVERIFY(near(Twips::top(w.cmdInst[6]) + Twips::height(w.cmdInst[6]), CH + 60, 4 * px));
+        QVERIFY(near(Twips::height(w.cmdInst[0]), (CH - 960) / 7));
+        // the seventh button ends with the page frames, 60 above the client area's bottom edge
+        // (within the pixel rounding of seven buttons), whole at every height
+        for (const double height : {9900.0, 13500.0, 15000.0}) {
+            setClient(w, 12000, height);
+            const double bottom = Twips::top(w.cmdInst[6]) + Twips::height(w.cmdInst[6]);
+            QVERIFY(near(bottom, Twips::height(&w) - 60, 4 * px));
+            QVERIFY(bottom <= Twips::height(&w));
+        }
     }
 
     void minimumSize()
@@ -148,7 +153,10 @@ private slots:
         QVERIFY(near(Twips::top(w.cmdDown[4]), 240 + 4 * (bh + 120), 5 * px));
         QVERIFY(near(Twips::top(w.cmdInportDat), Twips::top(w.cmdDown[4]) + 2 * (Twips::height(w.cmdDown[4]) + 120), 2 * px));
         QVERIFY(w.picOptionToTalmo->isHidden());
-        QVERIFY(near(Twips::top(w.chkAutoLoad[2]), 720));  // not placed
+        // the third automatic-mode box ("-7T") stacked under the second, inside its frame
+        const double third = Twips::top(w.chkAutoLoad[1]) + Twips::height(w.chkAutoLoad[1]) + 60;
+        QVERIFY(near(Twips::top(w.chkAutoLoad[2]), third));
+        QVERIFY(w.chkAutoLoad[2]->geometry().bottom() < w.fraDown[1]->height());
         QVERIFY(near(Twips::top(w.fraDown[2]), 240 + 1095));
     }
 
@@ -171,6 +179,7 @@ private slots:
 
         showOnly(w, 2);
         w.vfgLog->setCols(5);
+        w.vfgLog->clear();  // the shares alone: no headings to fit the columns to
         w.Form_Resize();
         const double lw = Twips::width(w.vfgLog);
         QVERIFY(near(w.vfgLog->colWidth(0), 0.25 * lw));

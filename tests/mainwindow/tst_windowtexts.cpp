@@ -1,94 +1,38 @@
 // Every page and window as a user meets them, in English and in Japanese, at the first-start size
-// and at 1280 x 800, before and after a Power Off restart: every shown text fits its room in its
+// and at 1280 x 800 (with "-7T" and "-DEBUG" at 1280 x 900), before and after a Power Off restart: every shown text fits its room in its
 // own font, no control lies over a neighbour, every enabled button can be clicked. The pictures go
 // to the build's screens folder.
 #include <QCheckBox>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTextEdit>
-#include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
 
-#include "browser/LogBrowser.h"
 #include "browser/frmPassword.h"
-#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/frmUpload.h"
-#include "imagebuilder/ImageScenarios.h"
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/Twips.h"
 #include "print/frmCertificate.h"
 #include "print/frmSetPrinter.h"
+#include "support/DownloadedProgram.h"
 #include "support/LayoutCheck.h"
-#include "support/SimulatorProcess.h"
 #include "viewer/TrendSearch.h"
 #include "viewer/trendsearch/frmIntermittence.h"
 
 namespace {
-// The main window in a program folder of its own, its link on the simulator, after a complete
-// download: every page has the instrument's data to show.
-class Program {
-public:
-    ~Program()
-    {
-        w.reset();
-        Database::closeAll();
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    bool start()
-    {
-        MemoryImage image;
-        FindImageScenario(QStringLiteral("download"))->build(image);
-        QFile ini(dir.filePath(QStringLiteral("QM7T.ini")));
-        if (!dir.isValid() || !image.save(dir.filePath(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
-            || ini.write("Auto Load Mode\tFalse\tFalse\tFalse\r\n") < 0)
-            return false;
-        ini.close();
-        if (!sim.start({QStringLiteral("--image"), dir.filePath(QStringLiteral("image.dat"))}))
-            return false;
-        qputenv("QM7T_PORT", sim.ptyPath().toLocal8Bit());
-        QDir::setCurrent(dir.path());
-        w = std::make_unique<frmMain>();
-        if (!w->Form_Load())
-            return false;
-        w->show();
-        return QTest::qWaitForWindowExposed(w.get());
-    }
-
-    QTemporaryDir dir;
-    SimulatorProcess sim;
-    std::unique_ptr<frmMain> w;
-};
-
-qint32 firstLog(int types)
-{
-    QSqlQuery q(Database::connection(gDatabasePath));
-    q.prepare(QStringLiteral("Select SeqNo From Log_head Where Types = ? Order By SeqNo"));
-    q.addBindValue(types);
-    return q.exec() && q.next() ? q.value(0).toInt() : 0;
-}
-
-VbDate datesOf(qint32 seqNo)
-{
-    QSqlQuery q(Database::connection(gDatabasePath));
-    q.prepare(QStringLiteral("Select Dates From Log_head Where SeqNo = ?"));
-    q.addBindValue(seqNo);
-    return q.exec() && q.next() ? VbDate::fromIso(q.value(0).toString()) : VbDate();
-}
+using TestSupport::datesOf;
+using TestSupport::firstLog;
 
 struct FontSeen {
     QString family;
@@ -116,28 +60,32 @@ private slots:
     void everyPageAndWindow_data()
     {
         QTest::addColumn<int>("language");
-        QTest::newRow("English") << int(ResLanguage::English);
-        QTest::newRow("Japanese") << int(ResLanguage::Japanese);
+        QTest::addColumn<bool>("switches");  // "-7T" and "-DEBUG": their boxes and buttons show
+        QTest::newRow("English") << int(ResLanguage::English) << false;
+        QTest::newRow("Japanese") << int(ResLanguage::Japanese) << false;
+        QTest::newRow("English -7T -DEBUG") << int(ResLanguage::English) << true;
     }
 
     void everyPageAndWindow()
     {
         QFETCH(int, language);
+        QFETCH(bool, switches);
         SetResLanguage(ResLanguage(language));
         m_language = language == int(ResLanguage::English) ? QStringLiteral("en") : QStringLiteral("ja");
+        if (switches)
+            m_language += QStringLiteral("_7T_DEBUG");
         m_faults.clear();
-        Program p;
-        QVERIFY(p.start());
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start(switches ? QStringLiteral("-7T -DEBUG") : QString()));
+        QVERIFY(p.download());
         frmMain &w = *p.w;
-        QTRY_VERIFY_WITH_TIMEOUT(w.cmdDown[0]->isEnabled(), 10000);
-        QTest::mouseClick(w.cmdDown[0], Qt::LeftButton);  // complete download
-        QVERIFY(firstLog(clsAlarm::AlarmTypes) > 0);
+        m_program = &p;
 
         const QSize firstStart = w.size();
         const FontSeen started = fontOf(&w);
         const FontSeen pane = fontOf(w.rtbLog);
         for (const QString &phase : {QStringLiteral("start"), QStringLiteral("restarted")}) {
-            for (const QSize &size : {firstStart, QSize(1280, 800)}) {
+            for (const QSize &size : {firstStart, QSize(1280, switches ? 900 : 800)}) {
                 w.resize(size);
                 QCoreApplication::processEvents();
                 m_context = QStringLiteral("%1_%2_%3x%4").arg(m_language, phase).arg(size.width()).arg(size.height());
@@ -177,12 +125,12 @@ private:
         for (int i : {0, 1, 2, 3, 4, 6}) {
             w.cmdInst_Click(i);
             if (i == 2)
-                chooseAlarmTrend(w);
+                m_program->chooseAlarmTrend();
             checkWindow(&w, QStringLiteral("page%1_%2").arg(i == 3 ? 4 : i == 4 ? 5 : i).arg(names[i == 3 ? 4 : i == 4 ? 5 : i]));
         }
         // the data viewer, as "View Data" opens it, as a table and as a graph
         w.cmdInst_Click(2);
-        chooseAlarmTrend(w);
+        m_program->chooseAlarmTrend();
         QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
         if (!w.fraMenu[3]->isVisible()) {
             m_faults << m_context + QStringLiteral(": the data viewer did not open");
@@ -193,20 +141,6 @@ private:
         w.optBrowse[1]->click();
         checkWindow(&w, QStringLiteral("page3_viewer_graph"));
         w.optBrowse[0]->click();
-    }
-
-    void chooseAlarmTrend(frmMain &w)
-    {
-        auto *browser = w.findChild<LogBrowser *>();
-        QTreeWidgetItem *root = w.tvwLog->topLevelItem(0);
-        for (int m = 0; root && m < root->childCount(); ++m)
-            for (int k = 0; k < root->child(m)->childCount(); ++k) {
-                QTreeWidgetItem *folder = root->child(m)->child(k);
-                if (folder->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1Char('A'))) {
-                    browser->tvwLog_NodeClick(folder);
-                    return;
-                }
-            }
     }
 
     void openWindows(frmMain &w)
@@ -225,7 +159,10 @@ private:
         });
         AskAccessPassword(&w);
 
+        // the entry of a PDF file named in advance, with its whole path
+        Printers::setPdfFile(m_program->dir.filePath(QStringLiteral("printouts/calibration report.pdf")));
         frmSetPrinter printers(&w);
+        Printers::setPdfFile(QString());
         printers.show();
         checkWindow(&printers, QStringLiteral("print"));
         printers.hide();
@@ -260,6 +197,7 @@ private:
         gBusyState = BusyIdle;
     }
 
+    TestSupport::DownloadedProgram *m_program = nullptr;
     QString m_language;
     QString m_context;
     QStringList m_faults;

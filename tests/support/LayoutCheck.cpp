@@ -9,7 +9,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTextLayout>
 
+#include <cmath>
+
+#include "platform/QmFrameStyle.h"
 #include "platform/QmGrid.h"
 #include "platform/TextFit.h"
 #include "support/TestSupport.h"
@@ -53,6 +59,41 @@ void checkGrid(const QmGrid *grid, QStringList &faults)
     }
 }
 
+// A frame's caption is drawn in the room the style gives it: that room must hold the caption's line,
+// whose height follows the tallest face its glyphs come from (a Japanese caption's fallback face).
+void checkCaption(const QGroupBox *frame, QStringList &faults)
+{
+    if (frame->title().isEmpty() || frame->isCheckable() || frame->isFlat())
+        return;
+    QStyleOptionGroupBox option;
+    option.initFrom(frame);
+    option.text = frame->title();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect room = frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+    QTextLayout layout(frame->title(), QmFrameStyle::captionFont(frame));
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int needed = int(std::ceil(line.height()));
+    if (room.top() < 0 || room.height() < needed)
+        faults << QStringLiteral("%1: caption %2 px high for %3 px of text").arg(nameOf(frame)).arg(room.height()).arg(needed);
+}
+
+// The shown entry of a list box must fit its field.
+void checkComboBox(const QComboBox *box, QStringList &faults)
+{
+    if (box->currentText().isEmpty() || box->isEditable())
+        return;
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.currentText = box->currentText();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    const int needed = box->fontMetrics().horizontalAdvance(box->currentText());
+    if (needed > field.width())
+        faults << QStringLiteral("%1 \"%2\": %3 px of text cut").arg(nameOf(box), box->currentText()).arg(needed - field.width());
+}
+
 // The part of the control inside all its frames, in window coordinates.
 QRect visiblePart(const QWidget *w)
 {
@@ -76,6 +117,10 @@ void check(QWidget *w, QStringList &faults)
         faults << QStringLiteral("%1: %2 px of text cut").arg(nameOf(w)).arg(lack);
     if (const auto *grid = qobject_cast<const QmGrid *>(w))
         checkGrid(grid, faults);
+    if (const auto *frame = qobject_cast<const QGroupBox *>(w))
+        checkCaption(frame, faults);
+    if (const auto *box = qobject_cast<const QComboBox *>(w))
+        checkComboBox(box, faults);
     if (const auto *b = qobject_cast<const QAbstractButton *>(w); b && b->isEnabled())
         checkClickable(b, faults);
     if (ownsItsInsides(w))
@@ -89,8 +134,18 @@ void check(QWidget *w, QStringList &faults)
             if (children[i]->geometry().intersects(children[j]->geometry()))
                 faults << QStringLiteral("%1 and %2 overlap in %3")
                               .arg(nameOf(children[i]), nameOf(children[j]), nameOf(w));
-    for (QWidget *c : children)
+    for (QWidget *c : children) {
+        const QRect inside = c->geometry() & w->rect();
+        if (inside != c->geometry())
+            faults << QStringLiteral("%1: %2 x %3 px of %4 x %5 cut off by the edge of %6")
+                          .arg(nameOf(c))
+                          .arg(c->width() - inside.width())
+                          .arg(c->height() - inside.height())
+                          .arg(c->width())
+                          .arg(c->height())
+                          .arg(nameOf(w));
         check(c, faults);
+    }
 }
 }  // namespace
 

@@ -7,7 +7,9 @@ class QWidget;
 namespace TestSupport {
 // What a user would meet wrong among the shown controls under root, one line each: a text that does
 // not fit its room in its own font (also a grid column narrower than its texts), two sibling controls
-// that overlap, an enabled button with no point where a click reaches it.
+// that overlap, an enabled button with no point where a click reaches it, a frame's caption
+// lower than its line, a list box's entry wider than its field, a control cut off by the edge of
+// the window or frame that holds it.
 QStringList layoutFaults(QWidget *root);
 // Saves a picture of the window as it is on screen; false when it could not be written.
 bool saveScreenshot(QWidget *window, const QString &name);

@@ -232,6 +232,9 @@ void frmIntermittence::resizeEvent(QResizeEvent *event)
 void frmIntermittence::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Laid out again now that the grids have their shown sizes: the columns fill the grids' width
+    // from the first opening.
+    Form_Resize();
     // the table was filled before the window was laid out: only now is its view's height known
     if (!vfgBrowse->isHidden() && m_selection->Types == clsAlarm::AlarmTypes)
         CentreAlarmRow(*vfgBrowse);

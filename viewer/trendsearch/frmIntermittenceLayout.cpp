@@ -10,6 +10,7 @@
 #include "core/Rounding.h"
 #include "graph/uclTsmGraph.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 #include "viewer/trendsearch/frmIntermittence.h"
 
@@ -92,6 +93,9 @@ void frmIntermittence::Form_Resize()
                        Ht(cmdBrowse[4]));
     Twips::setGeometry(cmdBrowse[2], Lf(cmdBrowse[3]) - Wd(cmdBrowse[3]), 240, Wd(cmdBrowse[3]), Ht(cmdBrowse[3]));
     Twips::setGeometry(cmdBrowse[0], Lf(cmdBrowse[2]) - Wd(cmdBrowse[2]), 240, Wd(cmdBrowse[2]), Ht(cmdBrowse[2]));
+
+    // A view switch shows other controls without a resize: their texts are fitted here.
+    TextFit::fitAll(this);
 
     const double TW = Wd(vfgBrowse);
     colWidth(vfgBrowse, 0, 0.07 * TW);

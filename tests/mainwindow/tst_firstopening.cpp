@@ -1,0 +1,365 @@
+// Windows as they first open in a run of the program. Each case runs in a process of its own (the
+// test starts itself once per case and language), at the window's first size, after a complete
+// download from the simulator. The main window's size and place are checked under a window
+// manager (xvfb-run with jwm), over three starts and exits and on a screen lower than the window.
+// The pictures go to the build's screens folder.
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
+#include "logs/trend/clsAlarm.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/QmGrid.h"
+#include "platform/Twips.h"
+#include "support/DownloadedProgram.h"
+#include "support/LayoutCheck.h"
+#include "support/TestSupport.h"
+#include "viewer/TrendSearch.h"
+#include "viewer/trendsearch/frmIntermittence.h"
+
+namespace {
+constexpr const char *kCaseVariable = "QM7T_FIRST_OPENING_LANGUAGE";
+
+QString language() { return qEnvironmentVariable(kCaseVariable); }
+
+QString shotName(const QString &what) { return QStringLiteral("first_%1_%2").arg(language(), what); }
+
+int columnsTotal(const QmGrid *grid, int from, int to)
+{
+    int total = 0;
+    for (int c = from; c <= to; ++c)
+        total += grid->columnWidth(c);
+    return total;
+}
+
+// "Size Values" of a settings file: state, outer width and height in twips.
+QStringList sizeValues(const QString &ini)
+{
+    QFile f(ini);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    for (const QString &line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
+        if (line.startsWith(QLatin1String("Size Values\t")))
+            return line.split(QLatin1Char('\t')).mid(1);
+    return {};
+}
+
+QString xvfbFailure(QProcess &p)
+{
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+}  // namespace
+
+// The cases, each run in a fresh process by the driver below.
+class FirstOpenings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Dialogs::setScripted(true);
+        SetResLanguage(language() == QLatin1String("ja") ? ResLanguage::Japanese : ResLanguage::English);
+    }
+
+    // "To clipboard", "Print", "Export", "Summary" and "Return" stay where they are when the view
+    // changes from the table to the graph.
+    void viewerCommands()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        p.chooseAlarmTrend();
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QVERIFY(w.fraMenu[3]->isVisible());
+        w.optBrowse[0]->click();
+        QCoreApplication::processEvents();
+        QList<QRect> table;
+        for (QPushButton *b : w.cmdBrowse)
+            table << b->geometry();
+        QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("viewer_table"))));
+        w.optBrowse[1]->click();
+        QCoreApplication::processEvents();
+        QVERIFY(w.tsmGraph->isVisible());
+        QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("viewer_graph"))));
+        for (size_t i = 0; i < w.cmdBrowse.size(); ++i)
+            QCOMPARE(w.cmdBrowse[i]->geometry(), table.at(qsizetype(i)));
+        const QStringList faults = TestSupport::layoutFaults(&w);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The table's and the summary's columns fill their grids at the window's first opening.
+    void trendSearchColumns()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        p.chooseAlarmTrend();
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
+        QVERIFY(w.vfgSummary->isVisible());
+        const qint32 trend = TestSupport::firstLog(clsAlarm::AlarmTypes);
+        gTrendSearchTarget = TrendSearchTargetType{trend, clsAlarm::AlarmTypes, TestSupport::datesOf(trend)};
+        frmIntermittence &t = w.findChild<TrendSearch *>()->window();
+        t.setModelName(QStringLiteral("QM-7T"));
+        QString error;
+        QVERIFY2(t.Form_Load(&error), qPrintable(error));
+        t.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QCoreApplication::processEvents();
+        QVERIFY(TestSupport::saveScreenshot(&t, shotName(QStringLiteral("trend_search"))));
+        QCOMPARE(t.vfgBrowse->cols(), 8);
+        QVERIFY(t.vfgSummary->isVisible());
+        // whole pixels of eight columns either way
+        const int table = t.vfgBrowse->viewport()->width();
+        QVERIFY2(qAbs(columnsTotal(t.vfgBrowse, 0, 7) - table) <= 8,
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(columnsTotal(t.vfgBrowse, 0, 7)).arg(table)));
+        // the summary's last column keeps its width: the others fill the rest
+        const int n = t.vfgSummary->cols();
+        const int summary = t.vfgSummary->viewport()->width();
+        QVERIFY2(columnsTotal(t.vfgSummary, 0, n - 2) >= summary - t.vfgSummary->columnWidth(n - 1) - n,
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(columnsTotal(t.vfgSummary, 0, n - 2)).arg(summary)));
+        const QStringList faults = TestSupport::layoutFaults(&t);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // the graph view at the same size: the channel boxes side by side
+        t.optBrowse[1]->click();
+        QCoreApplication::processEvents();
+        QVERIFY(TestSupport::saveScreenshot(&t, shotName(QStringLiteral("trend_search_graph"))));
+        const QStringList graphFaults = TestSupport::layoutFaults(&t);
+        QVERIFY2(graphFaults.isEmpty(), qPrintable(graphFaults.join(QLatin1Char('\n'))));
+        t.hide();
+    }
+
+    // After a view switch both latest lists show their identity columns from the left.
+    void latestListsAfterViewSwitch()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        w.cmdInst_Click(3);
+        QVERIFY(w.vfgHistory->rows() > 1 && w.vfgBumpHistory->isVisible());
+        QCoreApplication::processEvents();
+        bool wider = false;
+        // each refill starts from a list wider than its grid (all but the record view)
+        for (int view : {1, 0, 2, 0, 1}) {
+            w.optHistory[size_t(view)]->click();
+            w.optBumpHistory[size_t(view)]->click();
+            QCoreApplication::processEvents();
+            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("history_view%1").arg(view))));
+            for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory}) {
+                wider = wider || list->horizontalScrollBar()->maximum() > 0;
+                QVERIFY2(list->horizontalScrollBar()->value() == 0,
+                         qPrintable(QStringLiteral("%1 view %2 scrolled by %3 px")
+                                        .arg(list->objectName())
+                                        .arg(view)
+                                        .arg(list->horizontalScrollBar()->value())));
+            }
+        }
+        QVERIFY2(wider, "no list was wider than its grid: the scroll was not put to the test");
+    }
+
+    // The list and the pane carry their headings before anything is chosen; the list's columns show
+    // the logs' names and IDs whole when filled, and widen with the window.
+    void browsePage()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        QCoreApplication::processEvents();
+        QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("browse_before_click"))));
+        QCOMPARE(w.lvwLog->columnCount(), 3);
+        QCOMPARE(w.lvwLog->headerItem()->text(0), QStringLiteral("DataName"));
+        QCOMPARE(w.lvwLog->headerItem()->text(2), QStringLiteral("Date/Time"));
+        QCOMPARE(w.vfgLog->textMatrix(0, 0), GetResText(5105));
+        QCOMPARE(w.vfgLog->textMatrix(0, 1), GetResText(5106));
+
+        p.chooseAlarmTrend();
+        QCoreApplication::processEvents();
+        QVERIFY(w.lvwLog->topLevelItemCount() > 0);
+        QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("browse_filled"))));
+        const QFontMetrics fm(w.lvwLog->font());
+        for (int r = 0; r < w.lvwLog->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem *row = w.lvwLog->topLevelItem(r);
+            for (int c = 0; c < w.lvwLog->columnCount() - 1; ++c) {
+                const int icon = c == 0 ? w.lvwLog->iconSize().width() : 0;
+                QVERIFY2(fm.horizontalAdvance(row->text(c)) + icon < w.lvwLog->columnWidth(c),
+                         qPrintable(QStringLiteral("\"%1\" in %2 px").arg(row->text(c)).arg(w.lvwLog->columnWidth(c))));
+            }
+        }
+        const int nameColumn = w.lvwLog->columnWidth(0);
+        w.resize(1280, 800);
+        QCoreApplication::processEvents();
+        QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("browse_wider"))));
+        QVERIFY(w.lvwLog->columnWidth(0) > nameColumn);
+        QVERIFY2(w.lvwLog->columnWidth(0) >= int(0.24 * w.lvwLog->width()),
+                 qPrintable(QStringLiteral("%1 of %2 px").arg(w.lvwLog->columnWidth(0)).arg(w.lvwLog->width())));
+    }
+
+    // One start and exit of the main window under a window manager: the outer size the settings
+    // ask for (at least the minimum), centred with its caption on the screen; the exit saves it.
+    void mainWindowStartAndExit()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a display with a window manager");
+        QDir::setCurrent(qEnvironmentVariable("QM7T_PROGRAM_FOLDER"));
+        frmMain w;
+        QVERIFY(w.Form_Load());
+        const QSize minimum(Twips::toPixelsX(11640), Twips::toPixelsY(9840));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QSize asked;
+        if (gExecuteCount == 1)
+            asked = QSize(Twips::toPixelsX(std::max(0.8 * Twips::fromPixelsX(screen.width()), 11640.0)),
+                          Twips::toPixelsY(std::max(0.6 * Twips::fromPixelsY(screen.height()), 8250.0)));
+        else if (gMainWindowSettings.Width > 0)
+            asked = QSize(Twips::toPixelsX(gMainWindowSettings.Width), Twips::toPixelsY(gMainWindowSettings.Height));
+        const QSize designClient = w.size();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // the window manager's frame comes with its own time
+        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().size() != w.geometry().size(), 20000);
+        const QSize frame = w.frameGeometry().size() - w.geometry().size();
+        const QSize outer = (asked.isValid() ? asked : designClient + frame).expandedTo(minimum);
+        QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().size(), outer, 10000);
+        const QPoint centred(std::max(screen.x(), screen.x() + (screen.width() - outer.width()) / 2),
+                             std::max(screen.y(), screen.y() + (screen.height() - outer.height()) / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), centred, 10000);
+        // the layout follows the final size: the pages and the menu column inside the client area
+        QTRY_VERIFY_WITH_TIMEOUT(w.rect().contains(w.fraMenu[0]->geometry()) && w.rect().contains(w.cmdInst[5]->geometry()),
+                                 10000);
+        w.repaint();
+        // the whole screen, the window manager's frame included
+        const QString shot = QStringLiteral("%1/main_window_%2x%3_start%4.png")
+                                 .arg(TestSupport::screenshotFolder())
+                                 .arg(screen.width())
+                                 .arg(screen.height())
+                                 .arg(gExecuteCount + 1);
+        QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(shot));
+        w.closeWithoutQuestion();
+        QVERIFY(!w.isVisible());
+    }
+};
+
+// The driver: every case in a process of its own.
+class TestFirstOpening : public QObject {
+    Q_OBJECT
+private slots:
+    void eachWindowInAFreshProcess_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("language");
+        for (const char *window : {"viewerCommands", "trendSearchColumns", "latestListsAfterViewSwitch", "browsePage"})
+            for (const char *language : {"en", "ja"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(language))))
+                    << QString::fromLatin1(window) << QString::fromLatin1(language);
+    }
+
+    void eachWindowInAFreshProcess()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, language);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kCaseVariable), language);
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {window});
+        QVERIFY(p.waitForFinished(300000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(xvfbFailure(p)));
+    }
+
+    // Three starts and exits in a fresh program folder, each a process of its own under jwm: the
+    // second start takes its share of the screen, and the third comes back at the size the second
+    // saved.
+    void mainWindowSizeOverThreeStarts()
+    {
+        if (!haveWindowManager())
+            QSKIP("xvfb-run or jwm not installed");
+        QTemporaryDir folder;
+        QProcess p;
+        QVERIFY2(runUnderWindowManager(p, folder.path(), QStringLiteral("1280x1024"), 3), qPrintable(xvfbFailure(p)));
+        const QStringList second = sizeValues(folder.filePath(QStringLiteral("start2.ini")));
+        const QStringList third = sizeValues(folder.filePath(QStringLiteral("start3.ini")));
+        // 80 % of 1280 px wide; 60 % of 1024 px is below the minimum of 9840 twips
+        QCOMPARE(second, (QStringList{"0", "15360", "9840"}));
+        QCOMPARE(third, second);
+    }
+
+    // A screen lower than the window's minimum: the window keeps the minimum and its caption.
+    void mainWindowOnASmallScreen()
+    {
+        if (!haveWindowManager())
+            QSKIP("xvfb-run or jwm not installed");
+        QTemporaryDir folder;
+        QFile ini(folder.filePath(QStringLiteral("QM7T.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("Execute Count\t5\r\nSize Values\t0\t9000\t7000\r\n");
+        ini.close();
+        QProcess p;
+        QVERIFY2(runUnderWindowManager(p, folder.path(), QStringLiteral("800x600"), 1), qPrintable(xvfbFailure(p)));
+        QCOMPARE(sizeValues(folder.filePath(QStringLiteral("start1.ini"))), (QStringList{"0", "11640", "9840"}));
+    }
+
+private:
+    static bool haveWindowManager()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()
+               && !QStandardPaths::findExecutable(QStringLiteral("jwm")).isEmpty();
+    }
+
+    // Runs mainWindowStartAndExit `starts` times under jwm on a virtual screen, copying the settings
+    // file after each exit to start<n>.ini.
+    static bool runUnderWindowManager(QProcess &p, const QString &folder, const QString &screen, int starts)
+    {
+        QFile config(folder + QStringLiteral("/jwmrc"));
+        if (!config.open(QIODevice::WriteOnly) || config.write("<JWM></JWM>\n") < 0)
+            return false;
+        config.close();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("QM7T_PROGRAM_FOLDER"), folder);
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(folder);
+        const QString script = QStringLiteral(
+                                   "jwm -f jwmrc >/dev/null 2>&1 & wm=$!; n=1; "
+                                   "while [ $n -le %1 ]; do \"$0\" mainWindowStartAndExit || { kill $wm; exit 1; }; "
+                                   "cp QM7T.ini start$n.ini; n=$((n+1)); done; kill $wm")
+                                   .arg(starts);
+        p.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), TestSupport::xvfbRunOptions()
+                          + QStringList{QStringLiteral("-s"), QStringLiteral("-screen 0 %1x24").arg(screen),
+                                        QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                        QCoreApplication::applicationFilePath()});
+        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (qEnvironmentVariableIsSet(kCaseVariable) || qEnvironmentVariableIsSet("QM7T_PROGRAM_FOLDER")) {
+        FirstOpenings cases;
+        return QTest::qExec(&cases, argc, argv);
+    }
+    TestFirstOpening driver;
+    return QTest::qExec(&driver, argc, argv);
+}
+
+#include "tst_firstopening.moc"
