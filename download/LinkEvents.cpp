@@ -30,6 +30,9 @@ void DownloadWorkflow::OnConnect()
     AppendLogLine(GetResText(5432), LogColors::Connected);
     paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
     paintLamp(m_w.shpStatus[1], m_w.StatusOnColor);
+    // What was stored before came from the instrument that was connected then.
+    m_allKindsImported = false;
+    m_w.cmdDown[3]->setEnabled(false);
     if (gAutoLoad) {
         RunAutoDownload();
     } else {
@@ -90,8 +93,14 @@ void DownloadWorkflow::OnIrDAError(int code)
 {
     if (code != 10060 && code != 10048)
         return;
-    AppendLogLine(GetResText(5371), LogColors::Failure);
-    paintLamp(m_w.shpStatus[0], m_w.StatusErrorColor);
+    portError();
     paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
     Dialogs::message(GetResText(5371), int(Dialogs::OkOnly), GetResText(5372), &m_w);
+}
+
+// The port cannot be used: the line says so and the "Serial Port" lamp agrees.
+void DownloadWorkflow::portError()
+{
+    AppendLogLine(GetResText(5371), LogColors::Failure);
+    paintLamp(m_w.shpStatus[0], m_w.StatusErrorColor);
 }

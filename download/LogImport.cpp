@@ -213,6 +213,11 @@ bool DownloadWorkflow::ImportHistories()
 bool DownloadWorkflow::runImports()
 {
     LogBatch download(gDatabasePath);
+    if (download.busy()) {
+        AppendLogLine(GetResText(30223), LogColors::Failure);
+        link().AddLog(GetResText(30223) + QStringLiteral("\r\n"));
+        return false;
+    }
     bool all = ImportIntervalTrends();
     all = ImportAlarmTrends() && all;
     all = ImportAlarmEvents() && all;

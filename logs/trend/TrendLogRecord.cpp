@@ -15,6 +15,7 @@
 #include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/SaveFileCommit.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/trend/modTrendFile.h"
@@ -122,7 +123,7 @@ bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) cons
         const QByteArray line = EncodeAnsi(lines[i]) + "\r\n";
         written = f.write(line) == line.size();
     }
-    return (written && f.commit()) || fail(error, FileFailureText(f));
+    return (written && CommitSaveFile(f)) || fail(error, FileFailureText(f));
 }
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)
