@@ -30,9 +30,6 @@ void DownloadWorkflow::OnConnect()
     AppendLogLine(GetResText(5432), LogColors::Connected);
     paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
     paintLamp(m_w.shpStatus[1], m_w.StatusOnColor);
-    // What was stored before came from the instrument that was connected then.
-    m_allKindsImported = false;
-    m_w.cmdDown[3]->setEnabled(false);
     if (gAutoLoad) {
         RunAutoDownload();
     } else {
@@ -66,6 +63,8 @@ void DownloadWorkflow::OnLinkLost()
     paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
     for (QPushButton *b : m_w.cmdDown)
         b->setEnabled(false);
+    // What was stored came from the instrument that is gone: the next one is not to be cleared unread.
+    m_allKindsImported = false;
     m_w.cmdOption[0]->setEnabled(false);
     m_w.AutoBoxesReady = false;
     for (QCheckBox *box : m_w.chkAutoLoad)

@@ -318,6 +318,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
         QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
         QVERIFY(!p.w->lblStatus[5]->text().isEmpty());
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());  // nothing stored yet: no clear offered
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QFile::remove(p.file(QStringLiteral("QM7T.ini")));
 
         Dialogs::clearShown();
@@ -701,8 +703,11 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QVERIFY(p.w->cmdDown[3]->isEnabled());
 
+        // the logs are stored anew and the snapshots refused again
+        QVERIFY(q.exec(QStringLiteral("Delete From Log_head")));
         QVERIFY(q.exec(refuse));
         QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
+        QCOMPARE(p.pane().count(red(5470)), 2);
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
     }

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -44,6 +43,7 @@
 #include "support/FullDisk.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
+#include "support/PostedClick.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
@@ -631,12 +631,7 @@ private slots:
         QPushButton *button = w->cmdBrowse[size_t(command)];
         const auto clickAgain = [&works, button] {
             ++works;
-            const QPointF at = QRectF(button->rect()).center();
-            const QPointF global = button->mapToGlobal(at);
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                                Qt::LeftButton, Qt::NoModifier));
-            QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                                Qt::NoButton, Qt::NoModifier));
+            TestSupport::postClick(button);
         };
         v->PrintLog = [&clickAgain](bool, QString *) {
             clickAgain();
