@@ -20,11 +20,15 @@ int main(int argc, char *argv[])
     // One running copy per program folder; the second leaves everything as it is.
     SingleInstance instance(QDir::currentPath());
     if (!instance.acquire()) {
-        Dialogs::message(GetResText(99), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5001));
+        // Nothing to keep: a close request ends the box and the program at once.
+        TerminationSignals *close = TerminationSignals::instance();
+        QObject::connect(close, &TerminationSignals::requested, &app, [] { QCoreApplication::exit(0); });
+        if (!close->wasRequested())
+            Dialogs::message(GetResText(99), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5001));
         return 0;
     }
 
-    ApplyCommandLine(ParseCommandLine(CommandLineText(app.arguments().mid(1))));
+    ApplyCommandLine(ParseArguments(app.arguments().mid(1)));
 
     frmOpen::setHandOver([] {
         auto *window = new frmMain;

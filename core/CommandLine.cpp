@@ -45,6 +45,24 @@ QString CommandLineText(const QStringList &arguments)
     return parts.join(QLatin1Char(' '));
 }
 
+CommandLineSwitches ParseArguments(const QStringList &arguments)
+{
+    CommandLineSwitches s = ParseCommandLine(CommandLineText(arguments));
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const qsizetype p = arguments.at(i).indexOf(QLatin1String("-D:"), 0, Qt::CaseInsensitive);
+        if (p < 0)
+            continue;
+        QString v = TrimBlanks(arguments.at(i).mid(p + 3));
+        if (v.isEmpty() && i + 1 < arguments.size())
+            v = TrimBlanks(arguments.at(i + 1));
+        if (v.startsWith(QLatin1Char('"')))
+            v = v.size() >= 2 && v.endsWith(QLatin1Char('"')) ? v.mid(1, v.size() - 2) : QString();
+        s.dataLocation = v;
+        break;
+    }
+    return s;
+}
+
 void ApplyCommandLine(const CommandLineSwitches &switches)
 {
     gDebugMode = switches.debug;

@@ -15,5 +15,9 @@ CommandLineSwitches ParseCommandLine(const QString &line);
 // The argument text after the program's path, as one line: an argument holding a blank is put back
 // in double quotes (after its "-D:" when it begins with one), as a shell took them off.
 QString CommandLineText(const QStringList &arguments);
+// The switches of the program's arguments (after its path): as the line of CommandLineText, but the
+// folder of "-D:" is taken from its own argument, so that a name with blanks and double quotes
+// reaches the program whole; quotes the shell left around it are dropped.
+CommandLineSwitches ParseArguments(const QStringList &arguments);
 // Sets gDebugMode, gShowDebugControls, gDataLocationOverride and gModelSwitch.
 void ApplyCommandLine(const CommandLineSwitches &switches);

@@ -24,15 +24,19 @@ QHash<QString, ConnectionState> &states()
     return s;
 }
 
-// A transaction control statement, prepared once per connection.
-bool execControl(QSqlDatabase db, const QString &sql, QString *error)
+// A transaction control statement, prepared once per connection; busy tells that another program
+// holds the database.
+bool execControl(QSqlDatabase db, const QString &sql, QString *error, bool *busy = nullptr)
 {
     QString why;
     QSqlQuery *q = Database::prepared(db, sql, &why);
     if (q && q->exec())
         return true;
-    if (q)
+    if (q) {
         why = q->lastError().text();
+        if (busy)
+            *busy = q->lastError().nativeErrorCode() == QLatin1String("5");
+    }
     if (error && error->isEmpty())
         *error = why;
     return false;
@@ -114,9 +118,9 @@ DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
 {
     int &depth = states()[m_db.connectionName()].depth;
     if (depth == 0) {
-        m_open = m_db.transaction();
-        if (!m_open)
-            m_error = m_db.lastError().text();
+        // Takes the right to write at once: a database another program holds is found here, after
+        // one wait, not at each of the statements that follow.
+        m_open = execControl(m_db, QStringLiteral("Begin Immediate"), &m_error, &m_busy);
     } else {
         m_savepoint = QStringLiteral("nested%1").arg(depth);
         m_open = execControl(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);

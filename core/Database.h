@@ -31,6 +31,8 @@ public:
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;
     bool ok() const { return m_open; }
+    // Not begun because another program holds the database ("database is locked").
+    bool busy() const { return m_busy; }
     bool commit();
     QString error() const { return m_error; }
 
@@ -40,6 +42,7 @@ private:
     QSqlDatabase m_db;
     QString m_savepoint;  // empty for the outermost transaction
     bool m_open = false;
+    bool m_busy = false;
     QString m_error;
 };
 

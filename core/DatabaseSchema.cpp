@@ -252,3 +252,38 @@ QStringList MissingTables(const QSqlDatabase &db)
     }
     return missing;
 }
+
+namespace {
+QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+{
+    QStringList names;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        while (q.next())
+            names << q.value(1).toString();
+    return names;
+}
+}  // namespace
+
+QStringList MissingColumns(const QSqlDatabase &db)
+{
+    const QString name = QStringLiteral("qm7t-schema");
+    QStringList missing;
+    {
+        QSqlDatabase schema = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        schema.setDatabaseName(QStringLiteral(":memory:"));
+        schema.open();
+        for (const QString &statement : DatabaseSchemaStatements()) {
+            QSqlQuery(schema).exec(statement);
+            const QString table = statement.section(QLatin1Char(' '), 2, 2);
+            const QStringList present = columnsOf(db, table);
+            if (present.isEmpty())
+                continue;
+            for (const QString &column : columnsOf(schema, table))
+                if (!present.contains(column, Qt::CaseInsensitive))
+                    missing << table + QLatin1Char('.') + column;
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return missing;
+}

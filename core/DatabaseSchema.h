@@ -19,3 +19,6 @@ bool CreateDatabaseFile(const QString &path, QString *error = nullptr);
 bool CheckDatabaseFile(const QString &path, QString *reason = nullptr);
 // The tables of the schema that the open database lacks, in the schema's order.
 QStringList MissingTables(const QSqlDatabase &db);
+// The columns of the schema's tables that the open database lacks, as "Table.Column"; a table it
+// lacks altogether is left to MissingTables.
+QStringList MissingColumns(const QSqlDatabase &db);

@@ -11,24 +11,26 @@
 namespace {
 struct Reason {
     int code;
-    const char8_t *japanese;
+    int text;  // resource id
 };
 
+// The reasons a user meets when a file is written.
 constexpr Reason kReasons[] = {
-    {EACCES, u8"アクセスが拒否されました。"},
-    {EPERM, u8"アクセスが拒否されました。"},
-    {ENOENT, u8"指定されたパスが見つかりません。"},
-    {ENOTDIR, u8"指定されたパスが見つかりません。"},
-    {EISDIR, u8"同じ名前のフォルダーがあります。"},
-    {ENOSPC, u8"ディスクに十分な空き領域がありません。"},
-    {EDQUOT, u8"ディスクに十分な空き領域がありません。"},
-    {EROFS, u8"メディアは書き込み禁止になっています。"},
-    {EBUSY, u8"ファイルは別のプロセスが使用中です。"},
-    {ETXTBSY, u8"ファイルは別のプロセスが使用中です。"},
-    {ENAMETOOLONG, u8"ファイル名が長すぎます。"},
-    {EMFILE, u8"開いているファイルが多すぎます。"},
-    {ENFILE, u8"開いているファイルが多すぎます。"},
-    {EIO, u8"I/O デバイス エラーが発生しました。"},
+    {EACCES, 30201},
+    {EPERM, 30202},
+    {ENOENT, 30203},
+    {ENOTDIR, 30204},
+    {EISDIR, 30205},
+    {ENOSPC, 30206},
+    {EDQUOT, 30207},
+    {EROFS, 30208},
+    {EBUSY, 30209},
+    {ETXTBSY, 30210},
+    {ENAMETOOLONG, 30211},
+    {EMFILE, 30212},
+    {ENFILE, 30213},
+    {EIO, 30214},
+    {EFBIG, 30215},
 };
 
 // Qt words most reasons as the C library does; a folder in the file's place and a write-protected
@@ -47,32 +49,29 @@ int errorCode(const QFileDevice &file)
     return 0;
 }
 
-// A failure the device did not record has no reason of the system's: told as an I/O error.
-QString systemReason(const QFileDevice &file)
-{
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
-        return file.errorString();
-    return QString::fromLocal8Bit(std::strerror(EIO));
-}
-
-const char8_t *japaneseReason(int code)
+int reasonText(int code)
 {
     for (const Reason &r : kReasons)
         if (r.code == code)
-            return r.japanese;
-    return nullptr;
+            return r.text;
+    return 0;
 }
 }  // namespace
 
 QString FileErrorText(const QFileDevice &file)
 {
-    int code = errorCode(file);
-    if (CurrentResLanguage() != ResLanguage::Japanese)
-        return code ? QString::fromLocal8Bit(std::strerror(code)) : systemReason(file);
-    if (!code && file.error() == QFileDevice::NoError)
-        code = EIO;
-    const char8_t *japanese = japaneseReason(code);
-    return japanese ? QString::fromUtf8(reinterpret_cast<const char *>(japanese)) : systemReason(file);
+    // A failure the device did not record has no reason of the system's: told as an I/O error.
+    const bool recorded = file.error() != QFileDevice::NoError && !file.errorString().isEmpty();
+    const int code = errorCode(file);
+    if (const int text = reasonText(code ? code : recorded ? 0 : EIO))
+        return GetResText(text);
+    return file.errorString();
+}
+
+QString SystemErrorText(int code)
+{
+    const int text = reasonText(code);
+    return text ? GetResText(text) : QString::fromLocal8Bit(std::strerror(code));
 }
 
 QString FileFailureText(const QFileDevice &file)

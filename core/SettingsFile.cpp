@@ -8,9 +8,11 @@
 #include <limits>
 
 #include "core/Cp1252.h"
+#include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
+#include "core/SaveFileCommit.h"
 #include "core/clsToken.h"
 #include "instrument/clsInstrument.h"
 
@@ -465,12 +467,9 @@ bool WriteSettingsFile(QString *error)
     if (DecodeCp1252(bytes) != text)
         bytes = kUtf8Bom + text.toUtf8();
     QSaveFile file(SettingsFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, file.errorString());
-    file.write(bytes);
-    if (!file.commit())
-        return fail(error, file.errorString());
-    return true;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
+        return true;
+    return fail(error, FileFailureText(file));
 }
 
 QString ScrambleText(const QString &text)

@@ -36,6 +36,8 @@ bool DownloadWorkflow::renameWithStamp(const QString &path, const QString &stamp
 void DownloadWorkflow::RunAutoDownload()
 {
     const Running running(*this);
+    if (storeRefused())
+        return;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
     bool ok = true;

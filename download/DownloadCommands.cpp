@@ -43,11 +43,14 @@ void DownloadWorkflow::LockDownloadButtons()
         c->setEnabled(false);
 }
 
+// Clearing the instrument is offered only while every kind of its last download is stored.
 void DownloadWorkflow::UnlockDownloadButtons()
 {
     unlockButton(m_w.cmdInst[4]);
     for (QPushButton *b : m_w.cmdDown)
         unlockButton(b);
+    if (!m_allKindsImported)
+        m_w.cmdDown[3]->setEnabled(false);
     restoreAutoBoxes();
 }
 
@@ -56,7 +59,17 @@ void DownloadWorkflow::ReleaseDownloadButtons()
     m_w.cmdInst[4]->setEnabled(true);
     for (QPushButton *b : m_w.cmdDown)
         b->setEnabled(true);
+    m_w.cmdDown[3]->setEnabled(m_allKindsImported);
     restoreAutoBoxes();
+}
+
+bool DownloadWorkflow::storeRefused()
+{
+    if (m_w.StoreRefusal.isEmpty())
+        return false;
+    AppendLogLine(GetResText(30222), LogColors::Failure);
+    AppendLogLine(m_w.StoreRefusal, LogColors::Failure);
+    return true;
 }
 
 // Box 0 usable again, box 1 only while box 0 is ticked; box 2 stays as locking left it. After the
@@ -71,6 +84,8 @@ void DownloadWorkflow::restoreAutoBoxes()
 void DownloadWorkflow::cmdDown_Click(int Index)
 {
     const Running running(*this);
+    if ((Index == 0 || Index == 2) && storeRefused())
+        return;
     switch (Index) {
     case 0:
         completeDownload();

@@ -105,6 +105,9 @@ private:
     void logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start);
     bool runImports();
     void completeDownload();
+    // Says why and is true when the database cannot take a download.
+    bool storeRefused();
+    void portError();
     void clearLoggerData();
     // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that
     // fails the reason goes to the serial log and the memory must not be cleared.

@@ -2,7 +2,6 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
-#include "download/LogColors.h"
 #include "link/modAddLib.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
@@ -23,13 +22,13 @@ bool DownloadWorkflow::OpenInstrumentPort()
         l.setSettings(gCommSettings);
         l.setPortOpen(true);
         if (!l.PortOpen())
-            AppendLogLine(GetResText(5371), LogColors::Failure);
+            portError();
         return true;
     }
     l.setSerialComm(false);
     if (!l.IrDAReady()) {
         // Neither the adapter nor an infrared port: nothing is opened, and the user must know why.
-        AppendLogLine(GetResText(5371), LogColors::Failure);
+        portError();
         l.AddLog(GetResText(5371));
         return false;
     }

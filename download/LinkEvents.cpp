@@ -62,6 +62,8 @@ void DownloadWorkflow::OnLinkLost()
     paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
     for (QPushButton *b : m_w.cmdDown)
         b->setEnabled(false);
+    // What was stored came from the instrument that is gone: the next one is not to be cleared unread.
+    m_allKindsImported = false;
     m_w.cmdOption[0]->setEnabled(false);
     m_w.AutoBoxesReady = false;
     for (QCheckBox *box : m_w.chkAutoLoad)
@@ -89,8 +91,14 @@ void DownloadWorkflow::OnIrDAError(int code)
 {
     if (code != 10060 && code != 10048)
         return;
-    AppendLogLine(GetResText(5371), LogColors::Failure);
-    paintLamp(m_w.shpStatus[0], m_w.StatusErrorColor);
+    portError();
     paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
     Dialogs::message(GetResText(5371), int(Dialogs::OkOnly), GetResText(5372), &m_w);
+}
+
+// The port cannot be used: the line says so and the "Serial Port" lamp agrees.
+void DownloadWorkflow::portError()
+{
+    AppendLogLine(GetResText(5371), LogColors::Failure);
+    paintLamp(m_w.shpStatus[0], m_w.StatusErrorColor);
 }

@@ -244,6 +244,11 @@ bool DownloadWorkflow::runImports()
 {
     TrendStoreMark storing;
     LogBatch download(gDatabasePath);
+    if (download.busy()) {
+        AppendLogLine(GetResText(30223), LogColors::Failure);
+        link().AddLog(GetResText(30223) + QStringLiteral("\r\n"));
+        return false;
+    }
     m_storedTrends.clear();
     bool all = ImportIntervalTrends();
     all = ImportAlarmTrends() && all;

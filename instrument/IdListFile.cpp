@@ -6,6 +6,7 @@
 #include "core/AnsiCodePage.h"
 #include "core/CsvCell.h"
 #include "core/FileErrorText.h"
+#include "core/SaveFileCommit.h"
 
 namespace {
 bool isDelimiter(QChar c)
@@ -56,7 +57,7 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
         const QByteArray line = EncodeAnsi(QString::number(r + 1) + comma + CsvCell(ids.at(r), comma)) + "\r\n";
         written = file.write(line) == line.size();
     }
-    if (written && file.commit())
+    if (written && CommitSaveFile(file))
         return true;
     if (error)
         *error = FileFailureText(file);

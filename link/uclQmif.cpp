@@ -39,6 +39,7 @@ uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
 
 uclQmif::~uclQmif()
 {
+    closeImage(false);
     m_timer->stop();
     m_serial->disconnect(this);
     m_ir->disconnect(this);

@@ -230,7 +230,7 @@ private:
     void beginWalk();
     bool walkDisturbed();
     bool openImage(const QString &path, bool blank);
-    void closeImage();
+    bool closeImage(bool whole);
     bool readTwoHalves(int f0, int f1, int s0, int s1);
     bool walkFailed(bool ok);
     bool beginReadBinDump(const QString &FilePath);
@@ -273,6 +273,7 @@ private:
 
     // Block capture.
     std::unique_ptr<QFile> m_image;
+    QString m_imagePath;  // the image being read aside; empty when none is
     qint64 m_blockOffset = 0;
     qint32 m_blockExpected = BlockSize;
     qint32 m_blockReceived = 0;

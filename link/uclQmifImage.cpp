@@ -6,6 +6,10 @@
 #include "platform/ports/IrPortCtl.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -19,13 +23,15 @@ QByteArray hex4(int n)
 }
 
 // 0xFF over the whole image: every block not read stays "never written".
-bool writeBlankImage(const QString &path, qint64 size)
+bool writeBlankImage(QFile &file, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
     const QByteArray blank(int(size), char(0xFF));
-    return file.write(blank) == size;
+    return file.write(blank) == size && file.flush();
+}
+
+QString asidePath(const QString &path)
+{
+    return path + QStringLiteral(".part");
 }
 
 QString elapsedText(qint64 ms)
@@ -38,25 +44,46 @@ QString elapsedText(qint64 ms)
 }
 }  // namespace
 
+// The image is read into a file beside its own and put in its place only when whole, so that a
+// failed or cut-short read leaves the last good image as it was.
 bool uclQmif::openImage(const QString &path, bool blank)
 {
-    closeImage();
-    if (irdaActive()) {
-        m_ir->setDumpFile(path);
-        return !blank || m_ir->CreateDumpFile(ImageSize);
-    }
-    if (blank && !writeBlankImage(path, ImageSize))
+    closeImage(false);
+    const QString aside = asidePath(path);
+    QFile::remove(aside);
+    // A read that goes on from an earlier one starts from that one's bytes.
+    if (!blank && !QFile::copy(path, aside))
         return false;
-    m_image = std::make_unique<QFile>(path);
-    if (m_image->open(QIODevice::ReadWrite))
+    m_imagePath = path;
+    if (irdaActive()) {
+        m_ir->setDumpFile(aside);
+        return (!blank || m_ir->CreateDumpFile(ImageSize)) || closeImage(false);
+    }
+    m_image = std::make_unique<QFile>(aside);
+    if (m_image->open(QIODevice::ReadWrite) && (!blank || writeBlankImage(*m_image, ImageSize)))
         return true;
-    m_image.reset();
-    return false;
+    return closeImage(false);
 }
 
-void uclQmif::closeImage()
+// True when the image read aside is whole, all of it written and in its place.
+bool uclQmif::closeImage(bool whole)
 {
-    m_image.reset();
+    if (m_image) {
+        whole = m_image->flush() && whole;
+        m_image->close();
+        whole = whole && m_image->error() == QFileDevice::NoError;
+        m_image.reset();
+    }
+    if (m_imagePath.isEmpty())
+        return false;
+    const QString path = std::exchange(m_imagePath, QString());
+    const QString aside = asidePath(path);
+    if (whole && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    if (whole)
+        WriteSerialLogLine(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile::remove(aside);
+    return false;
 }
 
 bool uclQmif::ImageComplete(const QString &FilePath) const
@@ -166,8 +193,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
         }
     }
     planBlocks(0);
-    closeImage();
-    if (walkFailed(ok && !walkDisturbed()))
+    if (walkFailed(closeImage(ok && !walkDisturbed())))
         return false;
     m_completeImage = FilePath;
     return true;
@@ -176,7 +202,9 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
 bool uclQmif::GetBinDump2(int sb, int eb, int recsize)
 {
     m_cancel = false;
-    if (!m_image && !irdaActive() && !openImage(m_binDumpPath, false)) {
+    // Called on its own, it reads into the last image and puts that back in place when it ends.
+    const bool own = !m_image && !irdaActive();
+    if (own && !openImage(m_binDumpPath, false)) {
         walkFailed(false);
         return false;
     }
@@ -197,7 +225,8 @@ bool uclQmif::GetBinDump2(int sb, int eb, int recsize)
             }
         }
     }
-    return !walkFailed(ok && m_status == StDone && !m_cancel);
+    ok = ok && m_status == StDone && !m_cancel;
+    return !walkFailed(own ? closeImage(ok) : ok);
 }
 
 int uclQmif::inRecord(qint64 address, int recsize, bool breakOnEmpty)
@@ -208,7 +237,7 @@ int uclQmif::inRecord(qint64 address, int recsize, bool breakOnEmpty)
         if (m_image->seek(address))
             block = m_image->read(BlockSize);
     } else {
-        QFile file(m_binDumpPath);
+        QFile file(m_imagePath.isEmpty() ? m_binDumpPath : asidePath(m_imagePath));
         if (file.open(QIODevice::ReadOnly) && file.seek(address))
             block = file.read(BlockSize);
     }
@@ -307,8 +336,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
         WriteSerialLogLine(QStringLiteral("---"));
     }
     planBlocks(0);
-    closeImage();
-    if (walkFailed(ok && m_status == StDone && !walkDisturbed()))
+    if (walkFailed(closeImage(ok && m_status == StDone && !walkDisturbed())))
         return false;
     WriteSerialLogLine(GetResText(5570, {generalNow(), elapsedText(started.elapsed())}));
     m_completeImage = FilePath;

@@ -9,6 +9,7 @@ LogBatch::LogBatch(const QString &databasePath)
     if (!OpenLogDatabase(databasePath, db))
         return;
     auto tx = std::make_unique<DbTransaction>(db);
+    m_busy = tx->busy();
     if (tx->ok())
         m_tx = std::move(tx);
 }

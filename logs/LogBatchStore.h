@@ -22,9 +22,13 @@ public:
 
     // Commits what the records stored; false with the reason when that fails (then none of it is kept).
     bool finish(QString *error);
+    // Another program holds the database: nothing can be stored now, and each record would only
+    // wait for it in turn.
+    bool busy() const { return m_busy; }
 
 private:
     std::unique_ptr<DbTransaction> m_tx;
+    bool m_busy = false;
 };
 
 // Stores every record of the collection for the instrument in one batch. Returns the failures in
@@ -37,6 +41,8 @@ QStringList StoreLogs(Collection &logs, clsInstrument *instrument, bool *recordE
     if (logs.Count() < 1)
         return failures;
     LogBatch batch(logs.Item(1)->DatabasePath());
+    if (batch.busy())
+        return {QStringLiteral("database is locked")};
     for (qint32 i = 1; i <= logs.Count(); ++i) {
         LogRecord *record = logs.Item(i);
         record->setInstrument(instrument);

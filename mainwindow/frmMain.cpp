@@ -317,7 +317,10 @@ void frmMain::SaveSettings()
     const QSize frame = frameGeometry().size() - geometry().size();
     s.Width = float(Twips::fromPixelsX(normal.width() + frame.width()));
     s.Height = float(Twips::fromPixelsY(normal.height() + frame.height()));
-    WriteSettingsFile();
+    QString error;
+    if (!WriteSettingsFile(&error))
+        Dialogs::message(GetResText(30200) + QStringLiteral("\n") + error, int(Dialogs::OkOnly) + int(Dialogs::Critical),
+                         QStringLiteral("QM-7T"), this);
 }
 
 void frmMain::resizeEvent(QResizeEvent *event)

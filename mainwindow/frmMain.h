@@ -92,6 +92,8 @@ public:
     bool CalReadingsActive = false;
     QString LastExportFile;
     QString DumpFilePath;
+    // Why downloads cannot be stored (the database found unusable at start); empty when they can.
+    QString StoreRefusal;
     qint32 TickCount = 0;
     std::array<QColor, 2> StatusOnColor;     // 0 fill, 1 border
     std::array<QColor, 2> StatusOffColor;

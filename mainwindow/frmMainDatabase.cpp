@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <filesystem>
@@ -35,11 +36,28 @@ bool makeFolder(const QString &folder, QString *reason)
     return false;
 }
 
-// A data folder or database the program cannot use, said at start with the file and the reason.
-void tellUnusable(QWidget *parent, const QString &what, const QString &file, const QString &reason)
+// A data folder or database the program cannot use, said at start: what is wrong, the file, the
+// system's reason and, when given, what to do.
+void tellUnusable(QWidget *parent, const QString &what, const QString &file, const QString &reason, int advice = 0)
 {
-    Dialogs::message(what + QStringLiteral("\n") + QDir::toNativeSeparators(file) + QStringLiteral("\n\n") + reason,
-                     int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent);
+    QString text = what + QStringLiteral("\n") + QDir::toNativeSeparators(file) + QStringLiteral("\n\n") + reason;
+    if (advice)
+        text += QStringLiteral("\n\n") + GetResText(advice);
+    Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent);
+}
+
+// A write that is undone at once: a read-only file, or a folder where no journal can be made, fails
+// it. A database that another program holds just now is not read-only.
+bool writable(QSqlDatabase db, QString *reason)
+{
+    QSqlQuery q(db);
+    bool ok = q.exec(QStringLiteral("Begin Immediate"));
+    if (ok) {
+        ok = q.exec(QStringLiteral("Create Table WriteCheck (x Integer)"));
+        QSqlQuery(db).exec(QStringLiteral("Rollback"));
+    }
+    *reason = q.lastError().text();
+    return ok || q.lastError().nativeErrorCode() == QLatin1String("5");
 }
 
 // A probe that fails tells that a table or column is missing.
@@ -185,19 +203,25 @@ bool frmMain::PrepareDatabase()
     const QString base = !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
     // One level only: a folder whose parent is missing is not made.
     QString reason;
+    StoreRefusal.clear();
+    // Said once; downloads then say why they do not start.
+    const auto unusable = [this](int what, const QString &file, const QString &why, int advice = 0) {
+        tellUnusable(this, GetResText(what), file, why, advice);
+        StoreRefusal = GetResText(what);
+    };
     if (!makeFolder(base, &reason)) {
-        tellUnusable(this, QStringLiteral("The data folder cannot be made:"), base, reason);
+        unusable(gDataLocationOverride.isEmpty() ? 30216 : 30224, base, reason);
         return true;
     }
     gDataFolder = joinPath(base, QStringLiteral("Data"));
     if (!makeFolder(gDataFolder, &reason)) {
-        tellUnusable(this, QStringLiteral("The data folder cannot be made:"), gDataFolder, reason);
+        unusable(30216, gDataFolder, reason);
         return true;
     }
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        tellUnusable(this, QStringLiteral("The database cannot be made:"), gDatabasePath, error);
+        unusable(30217, gDatabasePath, error);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;
@@ -205,17 +229,23 @@ bool frmMain::PrepareDatabase()
 
     gDatabaseGuid.clear();
     if (!CheckDatabaseFile(gDatabasePath, &reason)) {
-        tellUnusable(this, QStringLiteral("The database cannot be used:"), gDatabasePath, reason);
+        unusable(30218, gDatabasePath, reason, 30221);
         // Nothing is read from or written into a file the engine cannot take whole.
         Database::close(gDatabasePath);
         gDatabasePath.clear();
         return true;
     }
-    UpgradeDatabase();
-    // The tables it has stay in use; what goes to a missing one fails as a whole and is reported.
-    if (const QStringList missing = MissingTables(Database::connection(gDatabasePath)); !missing.isEmpty())
-        tellUnusable(this, QStringLiteral("The database lacks tables:"), gDatabasePath,
-                     QStringLiteral("Missing: %1").arg(missing.join(QStringLiteral(", "))));
+
+    // The stored logs of a read-only database can still be read; nothing can be stored.
+    if (!writable(Database::connection(gDatabasePath), &reason)) {
+        unusable(30219, gDatabasePath, reason);
+    } else {
+        UpgradeDatabase();
+        // The tables it has stay readable; a download that would fail in the missing ones does not start.
+        const QSqlDatabase db = Database::connection(gDatabasePath);
+        if (const QStringList missing = MissingTables(db) + MissingColumns(db); !missing.isEmpty())
+            unusable(30220, gDatabasePath, QStringLiteral("Missing: %1").arg(missing.join(QStringLiteral(", "))), 30221);
+    }
 
     switch (m_lock.acquire(gDatabasePath.left(gDatabasePath.size() - 4) + QStringLiteral(".LCK"))) {
     case LockFile::Acquired:
@@ -227,6 +257,8 @@ bool frmMain::PrepareDatabase()
                          QStringLiteral("QM-7T"), this);
         return false;
     case LockFile::Failed:
+        if (StoreRefusal.isEmpty())
+            unusable(30219, m_lock.path(), m_lock.failure());
         break;
     }
     return true;

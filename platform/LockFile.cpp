@@ -5,6 +5,7 @@
 #include <QSysInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -75,7 +76,9 @@ LockFile::Result LockFile::acquire(const QString &path)
     m_holderComputer.clear();
     m_holderUser.clear();
     const QByteArray native = QFile::encodeName(path);
+    m_failure.clear();
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const int openError = fd < 0 ? errno : 0;
     if (fd >= 0 && lockWhole(fd)) {
         const QByteArray lines = EncodeCp1252(computerName()) + "\r\n" + EncodeCp1252(userName()) + "\r\n";
         if (::ftruncate(fd, 0) == 0 && writeAll(fd, lines)) {
@@ -85,6 +88,7 @@ LockFile::Result LockFile::acquire(const QString &path)
             m_fd = fd;
             return Acquired;
         }
+        m_failure = QString::fromLocal8Bit(std::strerror(errno));
         ::close(fd);
         return Failed;
     }
@@ -93,8 +97,10 @@ LockFile::Result LockFile::acquire(const QString &path)
     // Held by another program (or not writable here): the holder's names, read without changing
     // anything.
     QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+        m_failure = openError ? QString::fromLocal8Bit(std::strerror(openError)) : f.errorString();
         return Failed;
+    }
     const QList<QByteArray> lines = f.readAll().split('\n');
     auto line = [&](int i) {
         QByteArray l = i < lines.size() ? lines.at(i) : QByteArray();

@@ -22,6 +22,8 @@ public:
     void release();
     bool held() const { return m_fd >= 0; }
     QString path() const { return m_path; }
+    // The system's reason for the last Failed.
+    QString failure() const { return m_failure; }
 
     QString holderComputer() const { return m_holderComputer; }
     QString holderUser() const { return m_holderUser; }
@@ -35,4 +37,5 @@ private:
     QString m_path;
     QString m_holderComputer;
     QString m_holderUser;
+    QString m_failure;
 };

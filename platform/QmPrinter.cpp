@@ -1,5 +1,6 @@
 #include "platform/QmPrinter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -7,15 +8,50 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include "core/FileErrorText.h"
 #include "platform/Printers.h"
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr int kDotsPerInch = 600;
+
+// The PDF writer does not report a write that failed: a document is whole when it ends with its
+// end-of-file mark and reached the disk. 0 then, else the system's reason as far as it can be told
+// (a disk without room, a file size limit, or an I/O error).
+int pdfFailure(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    char tail[16] = {};
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const off_t take = std::min<off_t>(std::max<off_t>(size, 0), off_t(sizeof tail));
+    const ssize_t n = ::pread(fd, tail, size_t(take), size - take);
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (synced)
+        return synced;
+    if (n > 0 && QByteArray(tail, int(n)).trimmed().endsWith("%%EOF"))
+        return 0;
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
+        return ENOSPC;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= off_t(limit.rlim_cur))
+        return EFBIG;
+    return EIO;
+}
 
 // What a newly created file gets: read and write for all, less the process's umask.
 std::filesystem::perms filePermissions()
@@ -224,6 +260,11 @@ void QmPrinter::EndDoc()
         if (m_pdfFile)
             m_pdfFile->remove();
         throw PrintFailure("the printer " + m_deviceName.toStdString() + " failed");
+    }
+    if (const int error = m_pdfFile ? pdfFailure(m_pdfFile->fileName()) : 0) {
+        const QString failure = QFileInfo(m_pdfTarget).fileName() + QStringLiteral(": ") + SystemErrorText(error);
+        m_pdfFile->remove();
+        throw PrintFailure(failure.toLocal8Bit().toStdString());
     }
     if (m_pdfFile) {
         // Replaces an earlier file in one step, so a failure keeps it.

@@ -2,11 +2,14 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <optional>
+
 #include "browser/BrowseDatasType.h"
 #include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
+#include "platform/RefusedInput.h"
 #include "viewer/DataViewer.h"
 #include "viewer/WaitCursor.h"
 
@@ -18,6 +21,9 @@ void DataViewer::cmdBrowse_Click(int Index)
 {
     QString error;
     bool ok = true;
+    std::optional<RefusedInput> refused;
+    if (Index == Print || Index == ToClipboard || Index == Export)
+        refused.emplace(w);
     switch (Index) {
     case Print:
         if (PrintLog) {

@@ -7,6 +7,7 @@
 #include "core/AnsiCodePage.h"
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
+#include "core/SaveFileCommit.h"
 #include "core/ResourceStrings.h"
 #include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
@@ -41,7 +42,7 @@ QString Choose(QWidget *parent, const QString &proposed, int filterText, int *fi
 bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && file.commit())
+    if (file.open(QIODevice::WriteOnly) && write(file) && CommitSaveFile(file))
         return true;
     if (error && error->isEmpty())
         *error = FileFailureText(file);

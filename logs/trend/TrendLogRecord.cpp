@@ -12,6 +12,7 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveFileCommit.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/trend/TrendLogName.h"
@@ -190,7 +191,7 @@ bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) cons
         const QByteArray line = EncodeAnsi(lines[i]) + "\r\n";
         written = f.write(line) == line.size();
     }
-    return (written && f.commit()) || fail(error, FileFailureText(f));
+    return (written && CommitSaveFile(f)) || fail(error, FileFailureText(f));
 }
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)

@@ -93,6 +93,46 @@ private slots:
         QCOMPARE(ParseCommandLine(CommandLineText({"-D: \"/Q Data\""})).dataLocation, QStringLiteral("/Q Data"));
     }
 
+    // The shell hands the folder over whole: a name Linux allows, blanks and double quotes in it,
+    // reaches the program as it is.
+    void dataFolderArgument_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("debug");
+        QTest::newRow("blank and quote") << QStringList{"-D:/my \"odd\" data"} << "/my \"odd\" data" << false;
+        QTest::newRow("ends in a quote") << QStringList{"-D:/my data\""} << "/my data\"" << false;
+        QTest::newRow("quotes the shell left") << QStringList{"-D:\"/Q \"odd\" Data\"", "-DEBUG"} << "/Q \"odd\" Data" << true;
+        QTest::newRow("folder as the next argument") << QStringList{"-d:", "/my \"odd\" data"} << "/my \"odd\" data" << false;
+        QTest::newRow("among other switches") << QStringList{"-DEBUG", "-D:/a b", "-7T"} << "/a b" << true;
+        QTest::newRow("unclosed quote") << QStringList{"-D:\"/my data"} << "" << false;
+        QTest::newRow("nothing after it") << QStringList{"-7T", "-D:"} << "" << false;
+    }
+    void dataFolderArgument()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, folder);
+        QFETCH(bool, debug);
+        const CommandLineSwitches s = ParseArguments(arguments);
+        QCOMPARE(s.dataLocation, folder);
+        QCOMPARE(s.debug, debug);
+    }
+
+    // Started with such a folder, the program keeps its database there, not in a folder cut from it.
+    void programUsesTheWholeDataFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("my \"odd\" data"));
+        QProcess p;
+        startProgram(p, dir.path(), {QStringLiteral("-D:") + folder});
+        QVERIFY(p.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/QM7T.LCK")), 20000);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/QM7T.mdb")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("my \"odd\" data")});
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+    }
+
     void windowAndHandOver()
     {
         SetResLanguage(ResLanguage::English);
@@ -176,6 +216,31 @@ private slots:
                 p->kill();
             p->waitForFinished(5000);
         }
+    }
+
+    // A second copy ends on a close request while its "It has already started." box is up.
+    void refusedCopyEndsOnCloseRequest()
+    {
+        QTemporaryDir dir;
+        QProcess first;
+        startProgram(first, dir.path());
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QProcess second;
+        QProcessEnvironment env = programEnvironment();
+        env.remove(QStringLiteral("QM7T_SCRIPTED_DIALOGS"));  // its box stays up until answered
+        second.setProcessEnvironment(env);
+        second.setWorkingDirectory(dir.path());
+        second.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        QVERIFY(second.waitForStarted(5000));
+        QVERIFY(!second.waitForFinished(3000));  // the box waits for its OK
+        second.terminate();
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
     }
 
     // A log-off while the start-up window is up: the program ends at once and in order, touching

@@ -325,6 +325,8 @@ private slots:
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
         QVERIFY(!p.w->lblStatus[5]->text().isEmpty());
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());  // nothing stored yet: no clear offered
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QFile::remove(p.file(QStringLiteral("QM7T.ini")));
 
         Dialogs::clearShown();
@@ -444,6 +446,7 @@ private slots:
         auto w = std::make_unique<frmMain>();
         QVERIFY(w->Form_Load());
         QVERIFY(LogPane::Lines(w->rtbLog).contains(red(5371)));
+        QCOMPARE(w->shpStatus[0]->fillColor(), w->StatusErrorColor[0]);  // the "Serial Port" lamp agrees
         QVERIFY(!w->uclQM5530->PortOpen());
         QVERIFY(readText(dir.filePath(QStringLiteral("SerialLog.log"))).contains(GetResText(5371)));
         QCOMPARE(readText(dir.filePath(QStringLiteral("SerialLog1.log"))), QStringLiteral("last run\r\n"));
@@ -753,6 +756,85 @@ private slots:
             QVERIFY(p.paneHas(green(5425)));
         QVERIFY2(!p.serialLog().contains(QLatin1String("Failed")), qPrintable(p.serialLog()));
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    // By hand as in the automatic mode, clearing the instrument is offered only after a download
+    // that stored every kind: a failed store takes the offer back, also after the information read.
+    void clearIsOfferedOnlyAfterEveryKindIsStored()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        const QString refuse = QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
+                                              " Begin Select Raise(Abort, 'snapshot refused'); End");
+        QVERIFY(q.exec(refuse));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(p.paneHas(red(5470)));
+        QVERIFY(p.w->cmdDown[0]->isEnabled() && p.w->cmdDown[1]->isEnabled());
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[2]->isEnabled());
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+
+        QVERIFY(q.exec(QStringLiteral("Drop Trigger temp.RefuseSnapShots")));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+
+        // the logs are stored anew and the snapshots refused again
+        QVERIFY(q.exec(QStringLiteral("Delete From Log_head")));
+        QVERIFY(q.exec(refuse));
+        QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
+        QCOMPARE(p.pane().count(red(5470)), 2);
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    // A database found damaged at start: the download commands say why instead of starting, and the
+    // instrument is not touched.
+    void aDamagedDatabaseRefusesDownloads()
+    {
+        Program p;
+        QFile damaged(p.file(QStringLiteral("QM7T.mdb")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(QByteArray("SQLite format 3").leftJustified(4096, '\x11')) > 0);
+        damaged.close();
+        Dialogs::clearShown();
+        QVERIFY(p.start(kManual));
+        QVERIFY(Dialogs::shown().first().text.contains(GetResText(30221)));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        const QString before = p.received();
+        for (int command : {0, 2}) {
+            p.w->findChild<DownloadWorkflow *>()->cmdDown_Click(command);
+            QCOMPARE(p.pane().count(red(30222)), command == 0 ? 1 : 2);
+        }
+        QVERIFY(p.paneHas(red(30218)));
+        QCOMPARE(p.received(), before);
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+    }
+
+    // Another program holds the database through a download: the store ends at the first wait with
+    // the word that the database is in use, and nothing is cleared.
+    void aLockedDatabaseEndsTheStoreAtOnce()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+            other.setDatabaseName(p.file(QStringLiteral("QM7T.mdb")));
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            QVERIFY(hold.exec(QStringLiteral("Begin Exclusive")));
+            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+            QVERIFY(hold.exec(QStringLiteral("Rollback")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+        QVERIFY(p.paneHas(red(30223)));
+        QVERIFY(!p.paneHas(green(5420)));  // no kind tried, one after another
+        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
     }
 
     void silentInstrumentFailsWithoutClearingIt()

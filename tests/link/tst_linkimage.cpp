@@ -56,6 +56,7 @@ void tst_linkimage::lateBlockIsAskedAgainWithoutShiftingTheImage()
     QVERIFY(readFile(dat).left(8 * 256) == image.left(8 * 256));
 }
 
+// A read that fails part-way leaves the last good image as it was, and nothing beside it.
 void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
 {
     SimulatedLink s;
@@ -64,6 +65,8 @@ void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
                      QStringLiteral("300")},
                     true, 3, 3));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    const QByteArray lastGood(int(uclQmif::ImageSize), char(0x11));
+    QVERIFY(writeFile(dat, lastGood));
     QElapsedTimer t;
     t.start();
     QVERIFY(!s.link().GetBinDump(dat, 0, 2559));
@@ -74,6 +77,8 @@ void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
     QVERIFY(!s.link().ReadBinDump(dat, &spy));
     QCOMPARE(spy.calls, 0);
     QVERIFY(s.serialLog().contains(QStringLiteral("= timeout =")));
+    QVERIFY(readFile(dat) == lastGood);
+    QVERIFY(!QFile::exists(dat + QStringLiteral(".part")));
 }
 
 // An empty instrument costs the first block of each area and the blocks that show it empty, and

@@ -148,7 +148,8 @@ void tst_linkports::irdaErrorEventsFailTheTransaction()
     QCOMPARE(irdaError.count(), 1);
 }
 
-// On the IrDA port the port itself creates the image and writes each block at its offset.
+// On the IrDA port the port itself creates the image and writes each block at its offset, beside
+// the last image, which the new one replaces only when whole.
 void tst_linkports::irdaBlockCapture()
 {
     IrLink l;
@@ -157,7 +158,8 @@ void tst_linkports::irdaBlockCapture()
     QVERIFY(connected.wait(2000));
     const QString dat = l.dir.filePath("QM7T.DAT");
     QVERIFY(l.link.GetBinDump(dat, 0, 3));
-    QCOMPARE(l.ir.DumpFile(), dat);
+    QCOMPARE(l.ir.DumpFile(), dat + QStringLiteral(".part"));
+    QVERIFY(!QFile::exists(l.ir.DumpFile()));
     QFile f(dat);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray image = f.readAll();

@@ -14,6 +14,10 @@
 
 #include <csignal>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -60,6 +64,35 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The folder turned read-only for as long as the object lives: a read-only mount of it over itself
+// (root may write into any folder whatever its permissions), else its permissions.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString &folder) : m_folder(QFile::encodeName(folder))
+    {
+        if (::geteuid() == 0) {
+            m_mounted = ::mount(m_folder.constData(), m_folder.constData(), nullptr, MS_BIND, nullptr) == 0;
+            m_valid = m_mounted
+                      && ::mount(nullptr, m_folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+        } else {
+            m_valid = ::chmod(m_folder.constData(), 0555) == 0;
+        }
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+        else
+            ::chmod(m_folder.constData(), 0755);
+    }
+    bool isValid() const { return m_valid; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    bool m_valid = false;
+};
+
 // A program start in the test's folder, as the start-up window hands over.
 struct Start {
     explicit Start(const QString &folder, const QString &dataOverride = {}, const std::function<void()> &before = {})
@@ -80,6 +113,7 @@ struct Start {
 
 class TestMainDatabase : public QObject {
     Q_OBJECT
+    std::unique_ptr<ReadOnlyFolder> readOnly;
 private slots:
     void initTestCase()
     {
@@ -209,6 +243,8 @@ private slots:
         QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "malformed" << false;
         QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
         QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump, cHistory" << true;
+        QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;
+        QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true;
         QTest::newRow("data folder in the way") << "folder" << "Data" << "exists" << false;
     }
     void anUnusableDatabaseIsSaidAtStart()
@@ -232,6 +268,20 @@ private slots:
         } else if (damage == "tables") {
             QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Log_head (SeqNo Integer, Model VarChar(20))"));
             Database::closeAll();
+        } else if (damage == "columns" || damage == "read-only") {
+            {
+                Start first(program.path());
+                QVERIFY(first.loaded);
+                first.window->closeWithoutQuestion();
+            }
+            if (damage == "columns") {
+                QVERIFY(DbExec(Database::connection(path), "DROP TABLE Alarm_Event"));
+                QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Alarm_Event (SeqNo Integer, RelNo Integer)"));
+                Database::closeAll();
+            } else {
+                readOnly.reset(new ReadOnlyFolder(program.path()));
+                QVERIFY(readOnly->isValid());
+            }
         } else {
             QFile file(program.filePath(damage == "folder" ? QStringLiteral("Data") : QStringLiteral("QM7T.mdb")));
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -241,16 +291,22 @@ private slots:
                 file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, '\x11'));
         }
         const QByteArray before = readAll(path);
+        Dialogs::clearShown();
         Start s(program.path());
         QVERIFY(s.loaded);
         const QList<Dialogs::Shown> shown = Dialogs::shown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().text.contains(program.filePath(named)), qPrintable(shown.first().text));
         QVERIFY2(shown.first().text.contains(reason, Qt::CaseInsensitive), qPrintable(shown.first().text));
+        // what is wrong in the user's words; what to do where moving the file aside helps
+        QVERIFY(shown.first().text.startsWith(s.window->StoreRefusal));
+        QVERIFY(!s.window->StoreRefusal.isEmpty());
+        QCOMPARE(shown.first().text.contains(GetResText(30221)), damage != "folder" && damage != "read-only");
         QCOMPARE(gDatabasePath.isEmpty(), !used);
-        if (!used)
+        if (!used || damage == "read-only")
             QCOMPARE(readAll(path), before);
         s.window->closeWithoutQuestion();
+        readOnly.reset();
     }
 
     // Several PCs may share the data folder on a network drive: a rollback journal with full sync, never
@@ -448,6 +504,8 @@ private slots:
         QVERIFY(s.window->close());
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
         QVERIFY(QFileInfo(program.filePath(QStringLiteral("QM7T.ini"))).isDir());
+        // and the user is told why
+        QCOMPARE(Dialogs::shown().last().text, GetResText(30200) + QStringLiteral("\nQM7T.ini: Is a directory"));
     }
 
     void terminationClosesWithoutQuestion()

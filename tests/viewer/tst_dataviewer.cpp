@@ -40,8 +40,10 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/DatabaseQueries.h"
+#include "support/FullDisk.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
+#include "support/PostedClick.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
@@ -582,6 +584,80 @@ private slots:
         QVERIFY(eventFile.open(QIODevice::ReadOnly));
         QCOMPARE(eventFile.readAll(), QByteArray("x,y\r\n"));
         QCOMPARE(Dialogs::shown().last().text.count(QStringLiteral(";;")), 2);
+    }
+
+    // On a disk without room an older file of that name stays whole and the user reads the system's
+    // reason.
+    void exportOnAFullDisk()
+    {
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        const QString path = disk.filePath(QStringLiteral("events.csv"));
+        const QByteArray old = "older export\r\n";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        v->ExportLogText = [](const QString &sep, const SampleLineSink &, QString *text, QString *) {
+            *text = QStringLiteral("x") + sep + QStringLiteral("y");
+            return true;
+        };
+        viewLog(firstLog(5), 5);
+        Dialogs::queueAnswer(path);
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        disk.fill();
+        w->cmdBrowse[2]->click();
+        disk.free();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QVERIFY2(messages().last().text.endsWith(QStringLiteral("events.csv: ") + disk.reason()),
+                 qPrintable(messages().last().text));
+        QCOMPARE(w->LastExportFile, QString());
+    }
+
+    // A click on the page's command while its printout or export runs is refused, not held and
+    // replayed afterwards as a second printout or save dialog.
+    void clickDuringTheWorkIsRefused_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("print") << 0;
+        QTest::newRow("export") << 2;
+    }
+    void clickDuringTheWorkIsRefused()
+    {
+        QFETCH(int, command);
+        int works = 0;
+        QPushButton *button = w->cmdBrowse[size_t(command)];
+        const auto clickAgain = [&works, button] {
+            ++works;
+            TestSupport::postClick(button);
+        };
+        v->PrintLog = [&clickAgain](bool, QString *) {
+            clickAgain();
+            return true;
+        };
+        v->ExportLogText = [&clickAgain](const QString &, const SampleLineSink &, QString *text, QString *) {
+            clickAgain();
+            *text = QStringLiteral("x");
+            return true;
+        };
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(5), 5);
+        const QString path = QDir::current().filePath(QStringLiteral("held.csv"));
+        Dialogs::queueAnswer(path);
+        Dialogs::queueAnswer(path);  // a replayed export would be answered too
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        button->click();
+        QCoreApplication::processEvents();  // whatever was held comes now
+        QCOMPARE(works, 1);
+        Dialogs::clearAnswers();
+        // once the work is over the command works as before
+        Dialogs::queueAnswer(path);
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(works, 2);
+        Dialogs::clearAnswers();
     }
 
     // The graph view saves the drawn graph as a bitmap under the last export's name.

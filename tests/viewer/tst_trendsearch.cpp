@@ -37,6 +37,7 @@
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfText.h"
+#include "support/PostedClick.h"
 #include "viewer/DataViewer.h"
 #include "viewer/TrendSearch.h"
 #include "viewer/trendsearch/frmIntermittence.h"
@@ -508,6 +509,17 @@ private slots:
         QCOMPARE(lines.size(), 18 + 720 + 2);  // the text's line ends and one more
         QCOMPARE(lines.value(18 + 720), QString());
         QCOMPARE(t.LastExportFile, csv);
+
+        // A click given while the export runs is refused, not replayed afterwards as a second save dialog.
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(QVariantList{csv, 1});
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        Dialogs::queueAnswer(QVariantList{csv, 1});
+        TestSupport::postClick(t.cmdBrowse[2]);
+        t.cmdBrowse[2]->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(shownOf(QStringLiteral("save")).size(), 1);
+        Dialogs::clearAnswers();
 
         // The graph's picture; the next table export proposes the same name as csv again.
         t.optBrowse[1]->click();

@@ -15,6 +15,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "platform/RefusedInput.h"
 #include "viewer/ExportFile.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/timesummary/TimeSummaryRows.h"
@@ -114,6 +115,7 @@ void TimeSummaryPage::chkItem_Click(int Index)
 
 void TimeSummaryPage::cmdSave_Click()
 {
+    const RefusedInput refused(w);
     QString folder = gStartFolder;
     if (!folder.endsWith(u'/'))
         folder += u'/';

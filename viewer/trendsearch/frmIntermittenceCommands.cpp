@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "print/frmPrint.h"
 #include "platform/QmGrid.h"
+#include "platform/RefusedInput.h"
 #include "viewer/ExportFile.h"
 #include "viewer/TrendGraphLoad.h"
 #include "viewer/WaitCursor.h"
@@ -79,7 +80,7 @@ void frmIntermittence::cmdBrowse_Click(int Index)
     switch (Index) {
     case Print:
     case Export:
-        if (!(Index == Print ? printLog(&error) : exportToFile(&error))) {
+        if (const RefusedInput refused(this); !(Index == Print ? printLog(&error) : exportToFile(&error))) {
             // A cancelled dialog is no failure to report.
             if (!error.isEmpty())
                 reportFailure(error);

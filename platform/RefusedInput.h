@@ -1,0 +1,22 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+// While a command of a window does its work, the clicks and keys given to that window are refused,
+// not held: those still waiting when the work ends are dropped, so that none replays a command (a
+// second save dialog) afterwards. The dialogs the command opens take input as usual.
+class RefusedInput : public QObject {
+public:
+    explicit RefusedInput(QWidget *window);
+    ~RefusedInput() override;
+    RefusedInput(const RefusedInput &) = delete;
+    RefusedInput &operator=(const RefusedInput &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_window;
+};

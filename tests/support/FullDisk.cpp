@@ -1,0 +1,84 @@
+#include "support/FullDisk.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+QString makeFolder()
+{
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qm7t-full-XXXXXX"));
+    dir.setAutoRemove(false);
+    return dir.isValid() ? dir.path() : QString();
+}
+
+rlimit &savedLimit()
+{
+    static rlimit limit{};
+    return limit;
+}
+}  // namespace
+
+FullDisk::FullDisk() : m_path(makeFolder())
+{
+    if (m_path.isEmpty())
+        return;
+    m_mounted = ::geteuid() == 0
+                && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=512k,mode=0777") == 0;
+}
+
+FullDisk::~FullDisk()
+{
+    free();
+    if (m_path.isEmpty())
+        return;
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+    QDir(m_path).removeRecursively();
+}
+
+QString FullDisk::filePath(const QString &name) const
+{
+    return QDir(m_path).filePath(name);
+}
+
+void FullDisk::fill()
+{
+    if (m_mounted) {
+        QFile filler(filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::Append))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        return;
+    }
+    // A write beyond the limit fails with EFBIG once the signal it raises is ignored.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &savedLimit());
+    rlimit none = savedLimit();
+    none.rlim_cur = 0;
+    m_limited = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+}
+
+void FullDisk::free()
+{
+    if (m_mounted)
+        QFile::remove(filePath(QStringLiteral(".filler")));
+    if (m_limited)
+        ::setrlimit(RLIMIT_FSIZE, &savedLimit());
+    m_limited = false;
+}
+
+QString FullDisk::reason() const
+{
+    return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG));
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+// A folder on a file system with no room left, for the writers' failure roads. As root it is a
+// small tmpfs mounted for the test, filled up by fill(); otherwise a plain temporary folder where,
+// after fill(), this process can no longer grow a file (a file size limit), which fails a write
+// the same way with its own reason.
+class FullDisk {
+public:
+    FullDisk();
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    QString filePath(const QString &name) const;
+    // No room from now on (files written before keep their bytes).
+    void fill();
+    // Gives the room back (also done when the object goes).
+    void free();
+    // The system's reason a write fails with here, as the C library words it.
+    QString reason() const;
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+    bool m_limited = false;
+};
