@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "core/DbErrorText.h"
+
 namespace {
 QString connectionName(const QString &path)
 {
@@ -32,7 +34,7 @@ bool execControl(QSqlDatabase db, const QString &sql, QString *error)
     if (q && q->exec())
         return true;
     if (q)
-        why = q->lastError().text();
+        why = DbErrorText(q->lastError());
     if (error && error->isEmpty())
         *error = why;
     return false;
@@ -55,7 +57,7 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = DbErrorText(db.lastError());
         return db;
     }
     // A rollback journal with full sync: a killed program never leaves a half-stored log and a commit
@@ -103,7 +105,7 @@ QSqlQuery *Database::prepared(QSqlDatabase db, const QString &sql, QString *erro
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
         if (error)
-            *error = q->lastError().text();
+            *error = DbErrorText(q->lastError());
         return nullptr;
     }
     statements.insert(sql, q);
@@ -116,7 +118,7 @@ DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
     if (depth == 0) {
         m_open = m_db.transaction();
         if (!m_open)
-            m_error = m_db.lastError().text();
+            m_error = DbErrorText(m_db.lastError());
     } else {
         m_savepoint = QStringLiteral("nested%1").arg(depth);
         m_open = execControl(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);
@@ -146,7 +148,7 @@ bool DbTransaction::end(bool keep)
         if (keep && m_db.commit())
             return true;
         if (keep)
-            m_error = m_db.lastError().text();
+            m_error = DbErrorText(m_db.lastError());
         m_db.rollback();
         return false;
     }
@@ -185,14 +187,14 @@ bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds, Q
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         if (error)
-            *error = query.lastError().text();
+            *error = DbErrorText(query.lastError());
         return false;
     }
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds.at(i));
     if (!query.exec()) {
         if (error)
-            *error = query.lastError().text();
+            *error = DbErrorText(query.lastError());
         return false;
     }
     return true;

@@ -484,7 +484,7 @@ private slots:
         Dialogs::queueAnswer(int(Dialogs::Yes));
         w->cmdBrowse[2]->click();
         QCOMPARE(messages().size(), 2);
-        QCOMPARE(messages().last().text, QStringLiteral("The log is no longer stored."));
+        QCOMPARE(messages().last().text, GetResText(30005));
         QCOMPARE(fileBytes(old.fileName()), QByteArray("old text\r\n"));
         QCOMPARE(w->LastExportFile, QDir::current().filePath(QStringLiteral("out.csv")));
         QCOMPARE(gBusyState, 0);
