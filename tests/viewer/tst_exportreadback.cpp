@@ -249,8 +249,11 @@ private slots:
         QCOMPARE(ListSeparator(), separator);
         QVERIFY(open(types));
 
-        const std::optional<QString> text = DecodeExport(exported(0), japanese);
+        const QByteArray bytes = exported(0);
+        const std::optional<QString> text = DecodeExport(bytes, japanese);
         QVERIFY(text);
+        // only the English setting changes hold what the interface's code page lacks
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), types == 14 && !japanese);
         const QList<QStringList> file = ReadCsv(*text, separator);
         checkShape(file, false);
         // The same cells as the copy, which separates by TAB.
