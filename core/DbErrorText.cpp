@@ -21,6 +21,8 @@ int resourceOf(int code)
         return 30025;
     case 14:  // SQLITE_CANTOPEN
         return 30026;
+    case 19:  // SQLITE_CONSTRAINT
+        return 30027;
     default:
         return 30020;
     }

@@ -3,6 +3,6 @@
 #include <QString>
 
 // A database failure in the interface language: the usual causes (locked, read-only, damaged, disk
-// full, ...) by SQLite's result code, any other by its code (the English interface keeps the
-// driver's own text).
+// full, a key already stored, ...) by SQLite's result code, any other by its code (the English
+// interface keeps the driver's own text).
 QString DbErrorText(const QSqlError &error);

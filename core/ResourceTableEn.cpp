@@ -641,6 +641,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30024, u8"The database file is damaged."},
     {30025, u8"The disk is full."},
     {30026, u8"The database file cannot be opened."},
+    {30027, u8"A row of the same key is already stored: ~2"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -642,6 +642,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30024, u8"データベースファイルが壊れています。"},
     {30025, u8"ディスクがいっぱいです。"},
     {30026, u8"データベースファイルを開けません。"},
+    {30027, u8"同じキーの行がすでに保存されています。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);
