@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -36,4 +38,30 @@ bool SyncFolders(const QStringList &folders, QString *error)
             synced << st.st_dev;
     }
     return true;
+}
+
+namespace {
+bool syncPath(const QString &path, int flags, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const int code = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok && error)
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(code)));
+    return ok;
+}
+}  // namespace
+
+bool SyncedRename(const QString &from, const QString &to, QString *error)
+{
+    if (!syncPath(from, O_RDONLY, error))
+        return false;
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return syncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY, error);
 }

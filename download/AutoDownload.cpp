@@ -65,7 +65,7 @@ void DownloadWorkflow::RunAutoDownload()
             ok = false;
         if (ok && gAutoRemoveData) {
             pauseTicks(20);
-            if (downloadsOnDisk() && link().BodyDataClear()) {
+            if (downloadsOnDisk() && storedWhole() && link().BodyDataClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
                 link().AddLog(GetResText(5557));
             } else {

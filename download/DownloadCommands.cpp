@@ -165,7 +165,7 @@ void DownloadWorkflow::clearLoggerData()
     } else {
         AppendLogLine(GetResText(5433), LogColors::Step);
         setWaitCursor(true);
-        if (!downloadsOnDisk()) {
+        if (!downloadsOnDisk() || !storedWhole()) {
             AppendLogLine(GetResText(5435), LogColors::Failure);
         } else if (link().BodyDataClear()) {
             AppendLogLine(GetResText(5434), LogColors::Step);

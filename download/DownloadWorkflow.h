@@ -1,11 +1,14 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+
+#include "logs/trend/StoredTrendLog.h"
 
 class InstrumentsPage;
 class clsInstrument;
@@ -96,6 +99,9 @@ private:
 
     template <class Collection>
     bool importKind(const ImportTexts &texts);
+    // Keeps the trend logs of the collection that its store found or put whole, and says their notes.
+    template <class Collection>
+    void keepStoredTrends(const Collection &collection);
     void logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start);
     bool runImports();
     void completeDownload();
@@ -103,6 +109,12 @@ private:
     // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that
     // fails the reason goes to the serial log and the memory must not be cleared.
     bool downloadsOnDisk();
+    // Whether what the downloads stored is there before the instrument's memory is cleared: the
+    // database passes its quick check and every trend log of the last download is stored whole.
+    // When not, a red line and the serial log say why, and the memory must not be cleared.
+    bool storedWhole();
+    // A line that asks for the user's attention without failing the step.
+    void reportNotice(const QString &text);
     void powerOff();
     void clockCheck();
     void logCancelled();
@@ -117,6 +129,8 @@ private:
     frmUpload *m_upload;
     std::unique_ptr<InstrumentsPage> m_instrumentsPage;
     bool m_allKindsImported = false;
+    // The trend logs the last import found or put stored, for the check before a clear.
+    QList<StoredTrendLog> m_storedTrends;
     bool m_waitCursor = false;
     int m_running = 0;
     bool m_closePending = false;

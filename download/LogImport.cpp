@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <type_traits>
+
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
@@ -106,6 +108,10 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
         if (n >= 1 && pane)
             AppendLogLine(GetResText(texts.update), LogColors::Step);
         failures << StoreLogs(collection, &current(), &recordError);
+        // a walk that went through may still have found something worth a word
+        if (capture.parsed && !collection.FailLine().isEmpty())
+            reportNotice(collection.FailLine());
+        keepStoredTrends(collection);
         if (failures.isEmpty()) {
             if (pane)
                 AppendLogLine(GetResText(n < 1 ? texts.noData : texts.complete),
@@ -126,6 +132,28 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
     if (recordError && texts.archivesOnError)
         ArchiveSerialLog();
     return result;
+}
+
+template <class Collection>
+void DownloadWorkflow::keepStoredTrends(const Collection &collection)
+{
+    if constexpr (std::is_base_of_v<TrendLogRecord, std::remove_pointer_t<decltype(collection.Item(1))>>) {
+        for (qint32 i = 1; i <= collection.Count(); ++i) {
+            const TrendLogRecord *record = collection.Item(i);
+            if (record->Stored().seqNo > 0)
+                m_storedTrends << record->Stored();
+            if (!record->StoreNote().isEmpty())
+                reportNotice(record->StoreNote());
+        }
+    }
+}
+
+void DownloadWorkflow::reportNotice(const QString &text)
+{
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        AppendLogLine(GetResText(30352, {line}), LogColors::Failure);
+        link().AddLog(line + QStringLiteral("\r\n"));
+    }
 }
 
 // A failed kind is shown whatever the switches, so that it is never taken for a complete one.
@@ -213,6 +241,7 @@ bool DownloadWorkflow::ImportHistories()
 bool DownloadWorkflow::runImports()
 {
     LogBatch download(gDatabasePath);
+    m_storedTrends.clear();
     bool all = ImportIntervalTrends();
     all = ImportAlarmTrends() && all;
     all = ImportAlarmEvents() && all;

@@ -287,11 +287,11 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
     return insertLogHeadRow(db, row, error);
 }
 
-bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error)
+bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error, qint32 *seqNo)
 {
     const LogHeaderValues &h = record.header();
     static const QString byKey = QStringLiteral(
-        "Select Count(*) From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
+        "Select Min(SeqNo) From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
         " And SerialNo = :p2 COLLATE NOCASE And StationID = :p3 COLLATE NOCASE And Types = :p4");
     static const QString byKeyAndModel = byKey + QStringLiteral(" And Model = :p5 COLLATE NOCASE");
     const bool withModel = !record.ModelName().isEmpty();
@@ -306,10 +306,13 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
     if (withModel)
         q->bindValue(DbParameter(5), record.ModelName());
     const bool ok = q->exec() && q->next();
-    if (ok)
-        found = q->value(0).toInt() > 0;
-    else if (error)
+    if (ok) {
+        found = !q->value(0).isNull();
+        if (seqNo)
+            *seqNo = q->value(0).toInt();
+    } else if (error) {
         *error = DbErrorText(q->lastError());
+    }
     q->finish();
     return ok;
 }

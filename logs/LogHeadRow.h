@@ -30,8 +30,10 @@ struct LogHeadInsert {
 // stay Null.
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error = nullptr);
 
-// Whether a row of this kind with the record's date, IDs and (when given) model is stored already.
-bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr);
+// Whether a row of this kind with the record's date, IDs and (when given) model is stored already;
+// seqNo, when given, gets the first such row's SeqNo.
+bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr,
+                   qint32 *seqNo = nullptr);
 
 struct LogHeadLoad {
     QList<int> headerColumns;        // BaseInfo indexes the kind reads back

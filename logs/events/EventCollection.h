@@ -23,20 +23,19 @@ public:
         LogCollection<Record>::Clear();
     }
 
-    bool ReadImage(const QByteArray &image) override
-    {
-        ReadBinaryImage(image);
-        return true;
-    }
-    // Parses the kind's area of a memory image already in memory.
-    virtual void ReadBinaryImage(const QByteArray &image) = 0;
+    bool ReadImage(const QByteArray &image) override { return ReadBinaryImage(image); }
+    // Parses the kind's area of a memory image already in memory; false when a block was refused.
+    virtual bool ReadBinaryImage(const QByteArray &image) = 0;
 
 protected:
-    // Hands every block in use to parse with its record, created under the block's key when new; a
-    // block that parse refuses leaves no new record behind.
-    void walkArea(const QByteArray &image, qint32 area, const std::function<bool(const QByteArray &)> &inUse,
+    // Hands every block in use to parse with its record, created under the block's key when new. A
+    // block that parse refuses leaves no new record behind and a line in FailLine that names it: the
+    // walk goes on, and ends false.
+    bool walkArea(const QByteArray &image, qint32 area, const QString &kindText,
+                  const std::function<bool(const QByteArray &)> &inUse,
                   const std::function<bool(Record &, const QByteArray &)> &parse)
     {
+        bool all = true;
         for (qint32 offset = area; offset < area + EventArea::Size; offset += EventArea::BlockSize) {
             const QByteArray block = image.mid(offset, EventArea::BlockSize);
             if (block.size() < EventArea::BlockSize || !inUse(block))
@@ -54,7 +53,15 @@ protected:
             }
             if (!taken && added)
                 this->Remove(key);
+            if (!taken) {
+                const QString line = QStringLiteral("%1 block at %2 is refused: its events are not stored")
+                                         .arg(kindText)
+                                         .arg(offset);
+                this->setFailLine(all ? line : this->FailLine() + QStringLiteral("\r\n") + line);
+                all = false;
+            }
         }
+        return all;
     }
 
     // In debug mode, names an instrument not met before in this collection.

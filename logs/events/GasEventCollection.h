@@ -4,13 +4,13 @@
 #include "logs/events/LineEventCollection.h"
 
 // The alarm and trouble collections: each block that begins with EE EE holds a log header and then
-// events of two bytes up to a byte 0xFF. A block whose header is refused is skipped whole.
+// events of two bytes up to a byte 0xFF. A block whose header is refused is skipped whole, and said.
 template <class Record>
 class GasEventCollection : public LineEventCollection<Record> {
 public:
-    void ReadBinaryImage(const QByteArray &image) override
+    bool ReadBinaryImage(const QByteArray &image) override
     {
-        this->walkArea(image, m_area, &EventCollection<Record>::markedBlock,
+        return this->walkArea(image, m_area, m_kindText, &EventCollection<Record>::markedBlock,
                        [this](Record &record, const QByteArray &block) { return readBlock(record, block); });
     }
 

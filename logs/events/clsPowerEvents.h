@@ -5,9 +5,10 @@
 // The power area of one downloaded memory image: one record per block in use, each with its event.
 class clsPowerEvents : public LineEventCollection<clsPowerEvent> {
 public:
-    void ReadBinaryImage(const QByteArray &image) override
+    bool ReadBinaryImage(const QByteArray &image) override
     {
-        walkArea(image, EventArea::Power, &usedBlock, [this](clsPowerEvent &record, const QByteArray &block) {
+        return walkArea(image, EventArea::Power, QStringLiteral("Power Events"), &usedBlock,
+                        [this](clsPowerEvent &record, const QByteArray &block) {
             if (!record.SetData(block))
                 return false;
             announce(record, QStringLiteral("Power Events"));

@@ -6,9 +6,9 @@
 // change. The records get their instrument from the caller before they are stored.
 class clsSettingEvents : public EventCollection<clsSettingEvent> {
 public:
-    void ReadBinaryImage(const QByteArray &image) override
+    bool ReadBinaryImage(const QByteArray &image) override
     {
-        walkArea(image, EventArea::SettingEvents, &usedBlock,
+        return walkArea(image, EventArea::SettingEvents, QStringLiteral("Setting Events"), &usedBlock,
                         [](clsSettingEvent &record, const QByteArray &block) { return record.SetData(block); });
     }
 };

@@ -5,16 +5,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "core/AnsiCodePage.h"
 #include "core/CsvCell.h"
 #include "core/Database.h"
 #include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/trend/modTrendFile.h"
@@ -36,6 +33,8 @@ void TrendLogRecord::ClearDatas()
     for (int n = 0; n < 6; ++n)
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;
+    m_stored = StoredTrendLog();
+    m_storeNote.clear();
 }
 
 QString TrendLogRecord::TrendFilePath() const
@@ -81,14 +80,13 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
         return fail(error, tx.error());
 
     bool stored = false;
-    if (!FindStoredLog(db, *this, types, stored, error)) {
+    qint32 storedSeqNo = 0;
+    if (!FindStoredLog(db, *this, types, stored, error, &storedSeqNo)) {
         setError(true);
         return false;
     }
-    if (stored) {
-        discardParsedTrendFile();
-        return true;
-    }
+    if (stored)
+        return keepStoredLog(db, storedSeqNo, error);
     const QString parsed = ParsedTrendFilePath();
     const QFileInfo parsedFile(parsed);
     if (!parsedFile.isFile()) {
@@ -108,10 +106,35 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
     if (details && !details(db, insert.seqNo, error))
         return false;
     // Replaced at once, whatever a file of that name held: the rows are undone when this fails.
-    if (std::rename(QFile::encodeName(parsed).constData(), QFile::encodeName(TrendFilePath()).constData()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(TrendFilePath()),
-                                                         QString::fromLocal8Bit(std::strerror(errno))));
+    if (PutTrendFileInPlace(parsed, TrendFilePath(), error) < 0)
+        return false;
+    m_stored = StoredTrendLog{insert.seqNo, TrendFilePath()};
     return tx.commit() || fail(error, tx.error());
+}
+
+bool TrendLogRecord::keepStoredLog(QSqlDatabase db, qint32 seqNo, QString *error)
+{
+    const StoredTrendLog log{seqNo, TrendFilePath()};
+    qint64 records = 0;
+    QString why;
+    if (StoredTrendLogWhole(db, log, records, &why)) {
+        discardParsedTrendFile();
+        m_stored = log;
+        return true;
+    }
+    if (records < 0)
+        return fail(error, why);
+    const QString parsed = ParsedTrendFilePath();
+    const QFileInfo parsedFile(parsed);
+    if (!parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
+        setError(true);
+        return fail(error, QStringLiteral("%1; the instrument's log is not the one stored: not stored again").arg(why));
+    }
+    if (PutTrendFileInPlace(parsed, log.path, error) < 0)
+        return false;
+    m_stored = log;
+    m_storeNote = GetResText(30354, {why});
+    return true;
 }
 
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "logs/LogRecord.h"
+#include "logs/trend/StoredTrendLog.h"
 
 class QSqlDatabase;
 class TrendFile;
@@ -25,6 +26,10 @@ public:
     QString ParsedTrendFilePath() const;
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }
+    // Where the last Update found or put the log whole (SeqNo 0 when it did not).
+    const StoredTrendLog &Stored() const { return m_stored; }
+    // Said by the last Update when it found the stored log's file damaged and stored it again.
+    QString StoreNote() const { return m_storeNote; }
 
 protected:
     explicit TrendLogRecord(const LogRecordTraits &traits);
@@ -40,8 +45,10 @@ protected:
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
     // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
     // records plus extraCount; then the Log_head row, the kind's rows and the parsed file put in
-    // the trend file's place. A log stored already leaves its trend file as it is and its parsed file
-    // is dropped; after a failure the parsed file stays for a store once more.
+    // the trend file's place, synced. A log stored already whole leaves its trend file as it is and
+    // its parsed file is dropped; one whose file does not hold the records its row counts gets the
+    // parsed file in its place when that holds them, else fails. After a failure the parsed file
+    // stays for a store once more.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
@@ -51,7 +58,11 @@ protected:
     static QString rawValueLine(const VbDate &time, const float *values);
 
 private:
+    // The stored log seqNo is this log: kept when whole, its file stored again when not.
+    bool keepStoredLog(QSqlDatabase db, qint32 seqNo, QString *error);
 
+    StoredTrendLog m_stored;
+    QString m_storeNote;
     std::array<qint32, kChannelRecords> m_sampleCounts{};
     bool m_headerAccepted = false;
 };

@@ -1,5 +1,6 @@
 #include "logs/trend/clsAlarms.h"
 
+#include "core/ResourceStrings.h"
 #include "link/modBinaryDump.h"
 #include "logs/trend/modTrendFile.h"
 
@@ -71,10 +72,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
     const qint32 index = (block - AlarmAreaStart) / AlarmBlockSize;
     const quint16 logNo = DumpWord(buffer, 2);
     if (logNo != index)
-        reportFailure(QStringLiteral("alarm trend at %1: record number %2 does not name its block %3")
-                          .arg(block)
-                          .arg(logNo)
-                          .arg(index));
+        reportFailure(GetResText(30353, {record->GasBaseInfo(0).toString(), index, logNo}));
     TrendFile file;
     QString error;
     if (!record->createParsedTrendFile(file, &error)) {

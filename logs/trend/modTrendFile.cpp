@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/DiskSync.h"
 #include "core/Globals.h"
 
 using namespace TrendFileLayout;
@@ -244,6 +245,22 @@ bool TrendFile::close(QString *error)
     return true;
 }
 
+qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error)
+{
+    const QByteArray name = QFile::encodeName(parsed);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        fail(error, parsed, systemError(errno));
+        return -1;
+    }
+    const qint64 records = TrendRecordCount(qint64(st.st_size));
+    if (::truncate(name.constData(), off_t(records * RecordSize)) != 0) {
+        fail(error, parsed, systemError(errno));
+        return -1;
+    }
+    return SyncedRename(parsed, stored, error) ? records : -1;
+}
+
 bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error)
 {
     QFile f(path);
@@ -266,18 +283,17 @@ bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendReco
     if (!f.open(QIODevice::ReadOnly))
         return fail(error, path, f.errorString());
     const qint64 size = f.size();
-    const qint64 count = TrendRecordCount(size);
-    if (count != logRecords)
+    if (size != logRecords * RecordSize)
         return fail(error, path,
-                    QStringLiteral("the file is damaged: it holds %1 records (%2 bytes) where the log has %3")
-                        .arg(count)
+                    QStringLiteral("the file is damaged: it holds %1 bytes where the log's %2 records take %3")
                         .arg(size)
-                        .arg(logRecords));
+                        .arg(logRecords)
+                        .arg(logRecords * RecordSize));
     const QByteArray bytes = f.read(size);
     if (bytes.size() != size)
         return fail(error, path, f.errorString());
-    records.resize(size_t(count));
-    for (qint64 n = 0; n < count; ++n) {
+    records.resize(size_t(logRecords));
+    for (qint64 n = 0; n < logRecords; ++n) {
         TrendRecord &r = records[size_t(n)];
         const qint64 at = n * RecordSize;
         r.time = dateAt(bytes, at);

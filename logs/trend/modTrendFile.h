@@ -127,7 +127,12 @@ private:
 // Reads channel (1 to 6) of record n of the file; false when the file cannot be read. A slot beyond
 // the file's end reads as never written.
 bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error = nullptr);
-// Reads the records of a stored log's file in order (missing slots read as never written). The file
-// must hold exactly the log's logRecords records (the count rule above): a file that was cut, emptied
-// or added to since is reported (false), and nothing past the log's own size is ever read.
+// Puts a parsed trend file in a stored log's place as its TrendRecordCount whole records (a last
+// record begun is completed with slots never written), on the disk before its name is. The records,
+// or -1 and the reason when that fails.
+qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error = nullptr);
+
+// Reads the records of a stored log's file in order. A stored file holds exactly the bytes of the
+// log's logRecords whole records: a file that was cut (by as little as a byte), emptied or added to
+// since is reported (false), and nothing past the log's own size is ever read.
 bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendRecord> &records, QString *error = nullptr);

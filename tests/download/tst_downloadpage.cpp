@@ -2,6 +2,7 @@
 // transfer window during an automatic download, and an instrument that falls silent.
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QGroupBox>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +38,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
+#include "logs/trend/modTrendFile.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
 
@@ -364,6 +366,42 @@ private slots:
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QVERIFY(p.serialLog().contains(QDir::toNativeSeparators(blocker.fileName())));
 
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    // Data Clear by hand is made only while what the download stored is there: a trend file emptied
+    // since keeps the instrument's data and a red line names it; the next download stores the file
+    // again from the instrument, says so, and the clear is made.
+    void dataClearWaitsForTheStoreToBeWhole()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QDirIterator it(gDataFolder, {QStringLiteral("iv*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY(it.hasNext());
+        QFile trend(it.next());
+        const qint64 whole = trend.size();
+        QVERIFY(trend.resize(0));
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        const QString why = QStringLiteral("%1: 0 bytes where its %2 records take %3 bytes")
+                                .arg(QDir::toNativeSeparators(trend.fileName()))
+                                .arg(whole / TrendFileLayout::RecordSize)
+                                .arg(whole);
+        QVERIFY(p.paneHas({GetResText(30351, {why}).remove(QStringLiteral("\r\n")), LogColors::Failure}));
+        QVERIFY(p.paneHas(red(5435)));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(trend.size(), whole);
+        const QString note = GetResText(30352, {GetResText(30354, {why})}).remove(QStringLiteral("\r\n"));
+        QVERIFY(p.paneHas({note, LogColors::Failure}));
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
         QVERIFY(p.paneHas(green(5434)));

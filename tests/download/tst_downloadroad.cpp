@@ -13,8 +13,7 @@
 #include <signal.h>
 
 #include "core/ResourceStrings.h"
-#include "imagebuilder/ImageScenarios.h"
-#include "support/SimulatorProcess.h"
+#include "support/AutoRun.h"
 #include "support/StoredLogs.h"
 #include "support/TestSupport.h"
 
@@ -24,47 +23,6 @@ QString readText(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
-
-bool writeText(const QString &path, const QString &text)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(text.toLatin1()) == text.size();
-}
-
-// A program folder with an automatic-mode settings file, an image of every kind served by the simulator.
-class AutoRun {
-public:
-    bool prepare(bool terminate)
-    {
-        MemoryImage image;
-        expected = FindImageScenario(QStringLiteral("download"))->build(image);
-        const QString mode = terminate ? QStringLiteral("True\tTrue\tTrue") : QStringLiteral("True\tTrue\tFalse");
-        return dir.isValid() && image.save(dir.filePath(QStringLiteral("image.dat")))
-               && writeText(file(QStringLiteral("QM7T.ini")), QStringLiteral("Auto Load Mode\t%1\r\n").arg(mode))
-               && sim.start({QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
-                             file(QStringLiteral("received.txt"))});
-    }
-    void startProgram(const QString &locale = QString())
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (!locale.isEmpty())
-            env.insert(QStringLiteral("LC_ALL"), locale);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QM7T_SCRIPTED_DIALOGS"), QStringLiteral("1"));
-        env.insert(QStringLiteral("QM7T_PORT"), sim.ptyPath());
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(dir.path());
-        program.start(TestSupport::toolPath(QStringLiteral("qm7t")), {});
-    }
-    QString file(const QString &name) const { return dir.filePath(name); }
-    QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
-    QString received() const { return readText(file(QStringLiteral("received.txt"))); }
-
-    QTemporaryDir dir;
-    SimulatorProcess sim;
-    QProcess program;
-    QJsonObject expected;
-};
 }  // namespace
 
 class TestDownloadRoad : public QObject {
@@ -73,7 +31,7 @@ private slots:
     void automaticDownloadStoresEveryKindAndEndsByItself()
     {
         AutoRun run;
-        QVERIFY(run.prepare(true));
+        QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
         QVERIFY2(run.program.waitForFinished(120000), qPrintable(run.serialLog()));
@@ -114,7 +72,7 @@ private slots:
     void theJapaneseSerialLogIsInCodePage932()
     {
         AutoRun run;
-        QVERIFY(run.prepare(true));
+        QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
         run.startProgram(QStringLiteral("ja_JP.UTF-8"));
         QVERIFY(run.program.waitForStarted(5000));
         QVERIFY(run.program.waitForFinished(120000));
@@ -137,7 +95,7 @@ private slots:
     void killedWhileStoringLeavesASoundDatabaseThatTheNextDownloadCompletes()
     {
         AutoRun run;
-        QVERIFY(run.prepare(false));
+        QVERIFY(run.prepare(QStringLiteral("True\tTrue\tFalse")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(run.serialLog().contains(QLatin1String("---Alarm Trend Download Started---")), 60000);
@@ -158,9 +116,7 @@ private slots:
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
 
         // the instrument is plugged in again: the next download stores the rest, nothing twice
-        run.sim.stop();
-        QVERIFY(run.sim.start({QStringLiteral("--image"), run.file(QStringLiteral("image.dat")), QStringLiteral("--record"),
-                               run.file(QStringLiteral("received.txt"))}));
+        QVERIFY(run.restartSimulator());
         QFile::remove(run.file(QStringLiteral("QM7T.LCK")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));

@@ -67,14 +67,16 @@ private slots:
         for (int p = first; p < 256; ++p)
             noEnd[p] = char(p % 2 ? 1 : 0x71);
         clsAlarmEvents alarms;
-        alarms.ReadBinaryImage(imageWith(EventArea::AlarmEvents,
-                                         {GasEventBlock(header(QByteArray(20, '\xFF')), {{0x70, 1}}),  // refused
-                                          GasEventBlock(header(), {{0x70, 1}, {0x7F, 64}}),
-                                          noEnd,
-                                          GasEventBlock(header(), {}),
-                                          GasEventBlock(header(), {{0x75, 99}})}));
+        // A refused block leaves no record; the walk goes on, says which block it refused and fails.
+        QVERIFY(!alarms.ReadBinaryImage(imageWith(EventArea::AlarmEvents,
+                                                  {GasEventBlock(header(QByteArray(20, '\xFF')), {{0x70, 1}}),
+                                                   GasEventBlock(header(), {{0x70, 1}, {0x7F, 64}}),
+                                                   noEnd,
+                                                   GasEventBlock(header(), {}),
+                                                   GasEventBlock(header(), {{0x75, 99}})})));
         QCOMPARE(alarms.Count(), 4);
         QVERIFY(!alarms.Item(QStringLiteral("327680 L")));
+        QCOMPARE(alarms.FailLine(), QStringLiteral("Alarm Events block at 327680 is refused: its events are not stored"));
         clsAlarmEvent *a = alarms.Item(1);
         QCOMPARE(a->Key(), QStringLiteral("327936 L"));
         QCOMPARE(a->DataCount(), 2);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "imagebuilder/TrendImageBytes.h"
 #include "link/modBinaryDump.h"
 #include "logs/trend/clsAlarms.h"
@@ -37,12 +38,15 @@ LogHeaderSpec header(const VbDate &date = kStart)
     return h;
 }
 
-// What the parse wrote for the log, before any store.
+// What the parse wrote for the log, in whole records as a store keeps it, before any store.
 std::vector<TrendRecord> trendOf(const TrendLogRecord *r)
 {
     std::vector<TrendRecord> records;
-    const QString path = r->ParsedTrendFilePath();
-    ReadTrendFile(path, TrendRecordCount(QFileInfo(path).size()), records);
+    const QString copy = r->ParsedTrendFilePath() + QStringLiteral(".copy");
+    QFile::remove(copy);
+    if (QFile::copy(r->ParsedTrendFilePath(), copy))
+        ReadTrendFile(copy, PutTrendFileInPlace(copy, copy), records);
+    QFile::remove(copy);
     return records;
 }
 }  // namespace
@@ -280,7 +284,7 @@ private slots:
         QCOMPARE(t[2].values[4], -101.0f);  // channel 4 has no block: not enabled
         QCOMPARE(t[2].values[5], -20.0f);
         QCOMPARE(trendOf(alarms.Item(2))[0].values[0], 77.0f);
-        QVERIFY(alarms.FailLine().contains(QStringLiteral("77824")));
+        QCOMPARE(alarms.FailLine(), GetResText(30353, {alarms.Item(2)->GasBaseInfo(0).toString(), 1, 7}));
     }
 
     void alarmOverRange()

@@ -235,6 +235,10 @@ private slots:
         f.PutTrendValue(1, 1, -100.0f, kTen.addSeconds(5));
         QVERIFY(f.close());
         std::vector<TrendRecord> records;
+        QVERIFY(!ReadTrendFile(path, 3, records));  // a stored log's file holds whole records
+        QVERIFY(f.open(path));
+        f.PutTrendValue(3, 6, 25.0f, kTen);
+        QVERIFY(f.close());
         QVERIFY(ReadTrendFile(path, 3, records));
         QCOMPARE(records.size(), size_t(3));
         QCOMPARE(records[0].time, kTen.addSeconds(5));

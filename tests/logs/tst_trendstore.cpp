@@ -450,6 +450,94 @@ private slots:
         QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
     }
 
+    // Channels of one log with more samples on one than on another: the parse leaves the last record
+    // begun; the store keeps the records the count rule gives as whole records (unwritten slots read
+    // as no value), so that the stored file holds exactly the bytes its records take.
+    void aRecordBegunIsStoredWhole()
+    {
+        const VbDate date = VbDate::fromParts(2024, 7, 9, 8, 0, 0);
+        MemoryImage image;
+        IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+        LogHeaderSpec h;
+        h.serial = "SN8";
+        h.date = date;
+        ChannelBlockSpec o2 = ch4();
+        o2.code = 0x03;
+        o2.name = QStringLiteral("O2");
+        h.channels = {ch4(), o2};
+        ring.header(h);
+        ring.records({IntervalValue(0, 10, 3), IntervalValue(1, 20, 2)});
+        ring.trailer(IntervalTrailerSpec{{}, date.addSeconds(3600)});
+        clsIntervals logs;
+        QVERIFY(logs.ReadImage(image.bytes()));
+        const qint64 parsed = QFileInfo(logs.Item(1)->ParsedTrendFilePath()).size();
+        QCOMPARE(parsed, 2 * TrendFileLayout::RecordSize + 12);
+        QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
+        const qint64 records = TrendRecordCount(parsed);
+        QCOMPARE(QFileInfo(logs.Item(1)->TrendFilePath()).size(), records * TrendFileLayout::RecordSize);
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.DataCount(), records);
+    }
+
+    void aDamagedStoredFileIsStoredAgain_data()
+    {
+        QTest::addColumn<int>("cut");        // bytes cut off the stored file's end, -1: all
+        QTest::addColumn<bool>("sameLog");   // the later image holds the log as it was stored
+        QTest::newRow("emptied") << -1 << true;
+        QTest::newRow("cut by 4 bytes") << 4 << true;
+        QTest::newRow("emptied, the instrument's log has grown") << -1 << false;
+    }
+    // A stored log whose file was emptied or cut (a power cut after its rows were synced) is not taken
+    // as stored already: the same log's file from the image takes its place, with a note; a log that
+    // is no longer the one stored cannot mend it and fails.
+    void aDamagedStoredFileIsStoredAgain()
+    {
+        QFETCH(int, cut);
+        QFETCH(bool, sameLog);
+        const VbDate date = VbDate::fromParts(2024, 7, 8, 8, 0, 0);
+        clsIntervals first;
+        QVERIFY(first.ReadImage(runsImage({{10, 3}, {20, 2}}, date).bytes()));
+        QVERIFY(storeAll(itemsOf(first), m_instrument).isEmpty());
+        QCOMPARE(first.Item(1)->Stored().seqNo, 1);
+        QVERIFY(first.Item(1)->StoreNote().isEmpty());
+        const QString path = first.Item(1)->TrendFilePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray whole = file.readAll();
+        file.close();
+        QVERIFY(file.resize(cut < 0 ? 0 : whole.size() - cut));
+
+        clsIntervals later;
+        QVERIFY(later.ReadImage(runsImage(sameLog ? QList<std::pair<quint16, quint8>>{{10, 3}, {20, 2}}
+                                                  : QList<std::pair<quint16, quint8>>{{10, 3}, {20, 4}},
+                                          date)
+                                    .bytes()));
+        const QStringList errors = storeAll(itemsOf(later), m_instrument);
+        QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+        if (!sameLog) {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+            QCOMPARE(later.Item(1)->Stored().seqNo, 0);
+            QVERIFY(later.Item(1)->Error());
+            return;
+        }
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), whole);
+        file.close();
+        QCOMPARE(later.Item(1)->Stored().seqNo, 1);
+        QVERIFY(later.Item(1)->StoreNote().contains(QDir::toNativeSeparators(path)));
+        QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.DataCount(), 5);
+    }
+
     // A file left at a new log's name (a log deleted from the database, a copied folder) is
     // replaced: the log's file and Dcount are the log's own records, not the leftover's.
     void aLeftoverFileGivesTheLogNothing()
@@ -481,28 +569,36 @@ private slots:
             QTest::addRow("%s cut in half", kind) << QString::fromLatin1(kind) << qint64(-2);
             QTest::addRow("%s emptied", kind) << QString::fromLatin1(kind) << qint64(0);
             QTest::addRow("%s with 256 MB added", kind) << QString::fromLatin1(kind) << qint64(256) * 1024 * 1024;
+            QTest::addRow("%s cut by 4 bytes", kind) << QString::fromLatin1(kind) << qint64(-4);
+            QTest::addRow("%s with 4 bytes added", kind) << QString::fromLatin1(kind) << qint64(4);
         }
+        QTest::addRow("bar hole cut from 32 to 16 bytes") << QStringLiteral("bar hole") << qint64(-2);
     }
     // A trend file that does not hold its log's records is reported when the log is reloaded, and
-    // never read as a shorter or longer log.
+    // never read as a shorter or longer log: not even when it lacks less than a record.
     void damagedTrendFile()
     {
         QFETCH(QString, kind);
         QFETCH(qint64, size);
-        const bool interval = kind == QLatin1String("interval");
+        const bool interval = kind != QLatin1String("alarm");
+        const bool barHole = kind == QLatin1String("bar hole");
         MemoryImage image;
-        if (interval)
+        if (barHole)
+            FindImageScenario(QStringLiteral("interval-linear"))->build(image);
+        else if (interval)
             image = runsImage({{10, 40}}, VbDate::fromParts(2024, 7, 7, 8, 0, 0));
         else
             FindImageScenario(QStringLiteral("alarm-linear"))->build(image);
         clsIntervals intervals;
         clsAlarms alarms;
         QVERIFY(interval ? intervals.ReadImage(image.bytes()) : alarms.ReadImage(image.bytes()));
-        TrendLogRecord *stored = interval ? static_cast<TrendLogRecord *>(intervals.Item(1)) : alarms.Item(1);
+        TrendLogRecord *stored = interval ? static_cast<TrendLogRecord *>(intervals.Item(barHole ? 2 : 1)) : alarms.Item(1);
         QVERIFY(storeAll({stored}, m_instrument).isEmpty());
 
         QFile file(stored->TrendFilePath());
         const qint64 whole = file.size();
+        QCOMPARE(whole % TrendFileLayout::RecordSize, 0);
+        QVERIFY(!barHole || whole == TrendFileLayout::RecordSize);
         QVERIFY(file.resize(size == -2 ? whole / 2 : size == 0 ? 0 : whole + size));
         std::unique_ptr<LogRecord> reloaded;
         if (interval)

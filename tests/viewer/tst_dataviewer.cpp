@@ -636,17 +636,28 @@ private slots:
         QCOMPARE(b->BrowseSelection().Types, 1);
     }
 
-    // A trend file gone: the reload fails, the user is told, the page is not shown.
+    void failedReloadIsReported_data()
+    {
+        QTest::addColumn<int>("cut");  // bytes cut off the trend file's end; -1: the file removed
+        QTest::newRow("trend file gone") << -1;
+        QTest::newRow("trend file 4 bytes short") << 4;
+    }
+    // A trend file gone, or short by less than a record: the reload fails, the user is told, the
+    // page is not shown (and nothing can be printed).
     void failedReloadIsReported()
     {
+        QFETCH(int, cut);
         const qint32 seqNo = firstLog(1);
         viewLog(seqNo, 1);
         QVERIFY(w->fraMenu[3]->isVisible());
         clsInterval &record = b->BrowseSelection().Interval();
-        QVERIFY(QFile::remove(record.TrendFilePath()));
+        QFile file(record.TrendFilePath());
+        QVERIFY(cut < 0 ? file.remove() : file.resize(file.size() - cut));
         // From the page: Condensed reloads and fails; the page is emptied.
         w->chkOutline->click();
         QCOMPARE(messages().size(), 1);
+        QVERIFY(messages().last().text.contains(QDir::toNativeSeparators(file.fileName())));
+        QVERIFY(cut < 0 || messages().last().text.contains(QLatin1String("damaged")));
         QCOMPARE(messages().last().style, int(Dialogs::OkOnly) + int(Dialogs::Exclamation));
         QCOMPARE(caption(), QStringLiteral("Data View"));
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[3]->isEnabled());

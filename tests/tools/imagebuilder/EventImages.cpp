@@ -105,5 +105,15 @@ QJsonObject buildEvents(MemoryImage &image)
 QList<ImageScenario> EventImageScenarios()
 {
     return {ImageScenario{QStringLiteral("events"),
-                          QStringLiteral("alarm, trouble, power and setting events of two instruments"), buildEvents}};
+                          QStringLiteral("alarm, trouble, power and setting events of two instruments"), buildEvents},
+            ImageScenario{QStringLiteral("events-refused-block"),
+                          QStringLiteral("the events, and a third alarm-event block whose header is refused (a blank serial "
+                                         "number)"),
+                          [](MemoryImage &image) {
+                              const QJsonObject expected = buildEvents(image);
+                              LogHeaderSpec h = instrumentHeader(QStringLiteral("ST-C"), VbDate::fromParts(2024, 6, 2, 9, 0, 0));
+                              h.serial = QByteArray(20, '\xFF');
+                              WriteEventBlock(image, EventArea::AlarmEvents, 2, GasEventBlock(h, {{0x70, 2}}));
+                              return expected;
+                          }}};
 }

@@ -1,5 +1,7 @@
 #include "imagebuilder/ImageScenarios.h"
 
+#include <utility>
+
 QList<ImageScenario> AllImageScenarios()
 {
     QList<ImageScenario> all;
@@ -8,12 +10,18 @@ QList<ImageScenario> AllImageScenarios()
     all << TrendImageScenarios();
     all << EventImageScenarios();
     all << HistoryImageScenarios();
+    const QStringList download{QStringLiteral("interval-linear"), QStringLiteral("alarm-linear"), QStringLiteral("events"),
+                               QStringLiteral("histories"), QStringLiteral("snapshots")};
     all << ImageScenario{QStringLiteral("download"), QStringLiteral("every kind a download imports, in one image"),
-                         [](MemoryImage &image) {
-                             return CombinedScenario(image, {QStringLiteral("interval-linear"), QStringLiteral("alarm-linear"),
-                                                             QStringLiteral("events"), QStringLiteral("histories"),
-                                                             QStringLiteral("snapshots")});
-                         }};
+                         [download](MemoryImage &image) { return CombinedScenario(image, download); }};
+    // The download with one fault, in place of the scenario of its kind.
+    for (const auto &[fault, replaced] : {std::pair{"events-refused-block", 2}, std::pair{"alarm-other-block", 1}}) {
+        QStringList parts = download;
+        parts.replace(replaced, QString::fromLatin1(fault));
+        all << ImageScenario{QStringLiteral("download-%1").arg(QLatin1String(fault)),
+                             QStringLiteral("every kind a download imports, with %1").arg(QLatin1String(fault)),
+                             [parts](MemoryImage &image) { return CombinedScenario(image, parts); }};
+    }
     all << ImageScenario{QStringLiteral("download-full"),
                          QStringLiteral("every kind a download imports, the trend areas full"), [](MemoryImage &image) {
                              return CombinedScenario(image, {QStringLiteral("interval-full"), QStringLiteral("alarm-full"),

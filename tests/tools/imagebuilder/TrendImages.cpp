@@ -191,6 +191,13 @@ QList<ImageScenario> TrendImageScenarios()
                       intervalFull},
         ImageScenario{QStringLiteral("alarm-linear"), QStringLiteral("alarm trends in the first three blocks"),
                       [](MemoryImage &image) { return alarmTrends(image, {0, 1, 2}, {0, 1, 2}); }},
+        ImageScenario{QStringLiteral("alarm-other-block"),
+                      QStringLiteral("alarm trends in the first three blocks, the second's record number naming block 7"),
+                      [](MemoryImage &image) {
+                          const QJsonObject expected = alarmTrends(image, {0, 1, 2}, {0, 1, 2});
+                          image.write(DumpLayout::AlarmAreaStart + DumpLayout::AlarmBlockSize + 2, QByteArray("\x00\x07", 2));
+                          return expected;
+                      }},
         ImageScenario{QStringLiteral("alarm-wrapped"),
                       QStringLiteral("alarm trends in every block but the third: the oldest after it"),
                       [](MemoryImage &image) {

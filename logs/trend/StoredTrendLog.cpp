@@ -1,0 +1,43 @@
+#include "logs/trend/StoredTrendLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include "core/Database.h"
+#include "logs/trend/modTrendFile.h"
+
+bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &records, QString *why)
+{
+    records = -1;
+    QSqlQuery q(db);
+    QString error;
+    // An alarm trend has no event rows: its SeqNo names none of Interval_Event.
+    if (!DbSelect(q,
+                  QStringLiteral("Select Dcount - (Select Count(*) From Interval_Event Where RelNo = ?) From Log_Head"
+                                 " Where SeqNo = ?"),
+                  {log.seqNo, log.seqNo}, &error)) {
+        if (why)
+            *why = error;
+        return false;
+    }
+    if (!q.next()) {
+        if (why)
+            *why = QStringLiteral("%1: its log (SeqNo %2) is not in the database")
+                       .arg(QDir::toNativeSeparators(log.path))
+                       .arg(log.seqNo);
+        return false;
+    }
+    records = q.value(0).toLongLong();
+    const QFileInfo file(log.path);
+    const qint64 bytes = file.exists() ? file.size() : -1;
+    if (bytes == records * TrendFileLayout::RecordSize)
+        return true;
+    if (why)
+        *why = QStringLiteral("%1: %2 where its %3 records take %4 bytes")
+                   .arg(QDir::toNativeSeparators(log.path),
+                        bytes < 0 ? QStringLiteral("missing") : QStringLiteral("%1 bytes").arg(bytes))
+                   .arg(records)
+                   .arg(records * TrendFileLayout::RecordSize);
+    return false;
+}
