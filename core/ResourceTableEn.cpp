@@ -634,7 +634,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30017, u8"certificate ~1 is no longer stored"},
     {30018, u8"number ~1 was issued meanwhile"},
     {30019, u8"the calibration record has no stored row"},
-    {30020, u8"~2"},
+    {30020, u8"Database error: ~2"},
     {30021, u8"The database is in use by another program; try again later."},
     {30022, u8"The database cannot be written: the file or its folder is read-only."},
     {30023, u8"The database file cannot be read or written."},
