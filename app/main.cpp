@@ -8,12 +8,14 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmFrameStyle.h"
+#include "platform/QtTranslations.h"
 #include "platform/TerminationSignals.h"
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setStyle(new QmFrameStyle);
+    LoadQtTranslations();
     // From the first moment on, a log-off or Ctrl+C ends the program in order.
     TerminationSignals::instance();
 

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/PowerWindow.h"
@@ -78,7 +79,7 @@ void RemoveTrendFiles(QSqlDatabase db, const QStringList &files, QStringList &le
         // which files other logs use is unknown: keep them all
         for (const QString &path : files)
             if (QFileInfo::exists(path))
-                left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + q.lastError().text();
+                left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + DbErrorText(q.lastError());
         return;
     }
     while (q.next())

@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "browser/LogHeadQuery.h"
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
@@ -93,7 +94,7 @@ bool QueryEndedWell(const QSqlQuery &query, QString *error)
     if (query.lastError().type() == QSqlError::NoError)
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = DbErrorText(query.lastError());
     return false;
 }
 

@@ -31,7 +31,7 @@ frmPassword::frmPassword(QWidget *parent)
 {
     TextFit::keepFitted(this);
     setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(QStringLiteral("Password"));
+    setWindowTitle(GetResText(7102));
     lblPass->setObjectName(QStringLiteral("lblPass"));
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setEchoMode(QLineEdit::Password);

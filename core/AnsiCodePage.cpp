@@ -56,3 +56,27 @@ QString DecodeAnsi(const QByteArray &bytes)
 {
     return japanese() ? fromCp932(bytes) : DecodeCp1252(bytes);
 }
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+
+std::optional<QByteArray> EncodeAnsiWhole(const QString &text)
+{
+    QByteArray bytes = japanese() ? toCp932(text) : EncodeCp1252(text);
+    if (DecodeAnsi(bytes) != text)
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray EncodeKeptText(const QString &text)
+{
+    if (std::optional<QByteArray> ansi = EncodeAnsiWhole(text))
+        return *ansi;
+    return kUtf8Bom + text.toUtf8();
+}
+
+QString DecodeKeptText(const QByteArray &bytes)
+{
+    if (bytes.startsWith(kUtf8Bom))
+        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+    return DecodeAnsi(bytes);
+}

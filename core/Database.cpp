@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "core/DbErrorText.h"
+
 namespace {
 QString connectionName(const QString &path)
 {
@@ -33,7 +35,7 @@ bool execControl(QSqlDatabase db, const QString &sql, QString *error, bool *busy
     if (q && q->exec())
         return true;
     if (q) {
-        why = q->lastError().text();
+        why = DbErrorText(q->lastError());
         if (busy)
             *busy = q->lastError().nativeErrorCode() == QLatin1String("5");
     }
@@ -59,7 +61,7 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = DbErrorText(db.lastError());
         return db;
     }
     // A rollback journal with full sync: a killed program never leaves a half-stored log and a commit
@@ -107,7 +109,7 @@ QSqlQuery *Database::prepared(QSqlDatabase db, const QString &sql, QString *erro
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
         if (error)
-            *error = q->lastError().text();
+            *error = DbErrorText(q->lastError());
         return nullptr;
     }
     statements.insert(sql, q);
@@ -150,7 +152,7 @@ bool DbTransaction::end(bool keep)
         if (keep && m_db.commit())
             return true;
         if (keep)
-            m_error = m_db.lastError().text();
+            m_error = DbErrorText(m_db.lastError());
         m_db.rollback();
         return false;
     }
@@ -189,14 +191,14 @@ bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds, Q
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
         if (error)
-            *error = query.lastError().text();
+            *error = DbErrorText(query.lastError());
         return false;
     }
     for (int i = 0; i < binds.size(); ++i)
         query.bindValue(i, binds.at(i));
     if (!query.exec()) {
         if (error)
-            *error = query.lastError().text();
+            *error = DbErrorText(query.lastError());
         return false;
     }
     return true;

@@ -50,13 +50,13 @@ QStringList lineFields(const QString &line)
 namespace IdListFile {
 bool Write(const QString &path, const QStringList &ids, QString *error)
 {
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
     const QString comma = QStringLiteral(",");
-    for (int r = 0; written && r < ids.size(); ++r) {
-        const QByteArray line = EncodeAnsi(QString::number(r + 1) + comma + CsvCell(ids.at(r), comma)) + "\r\n";
-        written = file.write(line) == line.size();
-    }
+    QString text;
+    for (int r = 0; r < ids.size(); ++r)
+        text += QString::number(r + 1) + comma + CsvCell(ids.at(r), comma) + QStringLiteral("\r\n");
+    const QByteArray bytes = EncodeKeptText(text);
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     if (written && CommitSaveFile(file))
         return true;
     if (error)
@@ -69,6 +69,9 @@ std::optional<QStringList> Read(const QString &path, int maxLines)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
+    const bool utf8 = file.peek(kUtf8Bom.size()) == kUtf8Bom;
+    if (utf8)
+        file.skip(kUtf8Bom.size());
     QStringList ids;
     while (ids.size() < maxLines && !file.atEnd()) {
         QByteArray line = file.readLine();
@@ -76,7 +79,7 @@ std::optional<QStringList> Read(const QString &path, int maxLines)
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        const QStringList fields = lineFields(DecodeAnsi(line));
+        const QStringList fields = lineFields(utf8 ? QString::fromUtf8(line) : DecodeAnsi(line));
         ids << fields.mid(1).join(QLatin1Char(','));
     }
     if (file.error() != QFileDevice::NoError)

@@ -4,10 +4,11 @@
 
 #include <optional>
 
-// The station and user list files: plain text in the interface language's ANSI code page, without
-// header, one line per entry, the entry number (from 1), a comma and the ID as it is (blanks kept),
-// lines ending in CR LF. An ID that holds a comma or a double quote is written in double quotes with
-// its inner quotes doubled, so that a spreadsheet and the import read it whole.
+// The station and user list files: plain text in the interface language's ANSI code page (in UTF-8
+// behind a byte-order mark when that code page cannot hold an ID; both are read), without header,
+// one line per entry, the entry number (from 1), a comma and the ID as it is (blanks kept), lines
+// ending in CR LF. An ID that holds a comma or a double quote is written in double quotes with its
+// inner quotes doubled, so that a spreadsheet and the import read it whole.
 namespace IdListFile {
 // Replaces the file only when the whole list was written. False with the file's name and the reason
 // when it could not be written.

@@ -1,6 +1,6 @@
 #include "link/SerialLog.h"
 
-#include "core/Cp1252.h"
+#include "core/AnsiCodePage.h"
 #include "core/Globals.h"
 
 #include <QDir>
@@ -17,11 +17,15 @@ QString path()
 
 bool writeLine(const QString &text)
 {
+    return appendLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text);
+}
+
+bool appendLine(const QString &text)
+{
     QFile file(path());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
-    QByteArray line = EncodeCp1252(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text);
-    line.append("\r\n");
+    const QByteArray line = EncodeAnsi(text) + "\r\n";
     return file.write(line) == line.size();
 }
 

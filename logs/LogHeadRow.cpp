@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
@@ -108,7 +109,7 @@ bool insertLogHeadRow(QSqlDatabase db, const LogHeadRow &row, QString *error)
     }
     const bool ok = q->exec();
     if (!ok && error)
-        *error = q->lastError().text();
+        *error = DbErrorText(q->lastError());
     q->finish();
     return ok;
 }
@@ -216,7 +217,7 @@ bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *err
     if (ok)
         next = q->value(0).isNull() ? 1 : q->value(0).toInt() + 1;
     else if (error)
-        *error = q->lastError().text();
+        *error = DbErrorText(q->lastError());
     q->finish();
     return ok;
 }
@@ -318,7 +319,7 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
         rows->append(StoredLogRow{q->value(0).toInt(), q->value(1).toString(), q->value(2).toString()});
     }
     if (!ok && error)
-        *error = q->lastError().text();
+        *error = DbErrorText(q->lastError());
     q->finish();
     return ok;
 }

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <cstdio>
 
+#include "core/ResourceStrings.h"
+
 namespace {
 struct State {
     bool scripted = qEnvironmentVariableIntValue("QM7T_SCRIPTED_DIALOGS") != 0;
@@ -51,22 +53,25 @@ void record(Dialogs::Shown shown)
     state().shown.append(std::move(shown));
 }
 
-QString buttonText(int result)
+// Qt's own buttons, so that their texts come in the interface language (platform/QtTranslations.h).
+QMessageBox::StandardButton standardButton(int result)
 {
     switch (result) {
-    case Dialogs::Ok: return QMessageBox::tr("OK");
-    case Dialogs::Cancel: return QMessageBox::tr("Cancel");
-    case Dialogs::Abort: return QMessageBox::tr("Abort");
-    case Dialogs::Retry: return QMessageBox::tr("Retry");
-    case Dialogs::Ignore: return QMessageBox::tr("Ignore");
-    case Dialogs::Yes: return QMessageBox::tr("Yes");
-    default: return QMessageBox::tr("No");
+    case Dialogs::Ok: return QMessageBox::Ok;
+    case Dialogs::Cancel: return QMessageBox::Cancel;
+    case Dialogs::Abort: return QMessageBox::Abort;
+    case Dialogs::Retry: return QMessageBox::Retry;
+    case Dialogs::Ignore: return QMessageBox::Ignore;
+    case Dialogs::Yes: return QMessageBox::Yes;
+    default: return QMessageBox::No;
     }
 }
 }  // namespace
 
-int Dialogs::message(const QString &text, int style, const QString &title, QWidget *parent)
+int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent)
 {
+    // A box without a title of its own shows the program's.
+    const QString title = givenTitle.isEmpty() ? GetResText(5001) : givenTitle;
     const QList<int> results = buttonResults(style & 7);
     const int defIndex = qBound(0, (style & 0x300) >> 8, int(results.size()) - 1);
     int answer = results.at(defIndex);
@@ -84,10 +89,8 @@ int Dialogs::message(const QString &text, int style, const QString &title, QWidg
         default: break;
         }
         QList<QPushButton *> buttons;
-        for (int r : results) {
-            const auto role = (r == Cancel || r == No) ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-            buttons.append(box.addButton(buttonText(r), role));
-        }
+        for (int r : results)
+            buttons.append(box.addButton(standardButton(r)));
         // A box is as wide as its text: a long title would leave the title bar with its middle cut
         // out. Room for the title in a bold face and the title bar's own buttons.
         if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {

@@ -37,6 +37,7 @@ public:
     };
 
     // style = Buttons + Icon + DefaultButton, as the original's message box.
+    // An empty title shows the program's title.
     static int message(const QString &text, int style = OkOnly, const QString &title = QString(),
                        QWidget *parent = nullptr);
     static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);

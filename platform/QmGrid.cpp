@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/OneLineText.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -106,6 +107,10 @@ public:
         const CellAttr *a = attr(r, c);
         switch (role) {
         case Qt::DisplayRole:
+            // A data cell is one line: a value holding a line break is seen whole, the break as a mark.
+            if (!isFixed(r, c))
+                return OneLineText(rows[size_t(r)].text[size_t(c)]);
+            return rows[size_t(r)].text[size_t(c)];
         case Qt::EditRole:
             return rows[size_t(r)].text[size_t(c)];
         case Qt::BackgroundRole:

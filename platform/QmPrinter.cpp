@@ -19,6 +19,8 @@
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
+#include "core/OneLineText.h"
+#include "core/ResourceStrings.h"
 #include "platform/Printers.h"
 
 namespace {
@@ -53,6 +55,12 @@ int pdfFailure(const QString &path)
     return EIO;
 }
 
+// Failures are told in the interface language; the texts travel as UTF-8.
+PrintFailure failure(int text, const QString &argument = QString())
+{
+    return PrintFailure(GetResText(text, {argument}).toStdString());
+}
+
 // What a newly created file gets: read and write for all, less the process's umask.
 std::filesystem::perms filePermissions()
 {
@@ -68,13 +76,13 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     const bool asked = deviceName == Printers::AskPdfDeviceName();
     const QString pdf = asked ? pdfFile : fixed;
     if (asked && pdf.isEmpty())
-        throw PrintFailure("no file named for the PDF printer");
+        throw failure(30006);
     if (asked || (!fixed.isEmpty() && deviceName == Printers::PdfDeviceName(fixed))) {
         // Written beside the target and moved over it only when the document ends.
         m_pdfTarget = QFileInfo(pdf).absoluteFilePath();
         m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
         if (!m_pdfFile->open())
-            throw PrintFailure("cannot write " + pdf.toStdString());
+            throw failure(30007, pdf);
         m_pdfFile->close();
         // A temporary file is private to its owner; the report is a file like the program's others.
         std::error_code ignored;
@@ -86,7 +94,7 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     } else {
         const QPrinterInfo info = QPrinterInfo::printerInfo(deviceName);
         if (info.isNull())
-            throw PrintFailure("no printer " + deviceName.toStdString());
+            throw failure(30008, deviceName);
         m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     }
     m_printer->setResolution(kDotsPerInch);
@@ -128,11 +136,7 @@ double QmPrinter::Height() const
 
 double QmPrinter::widthIn(const QFont &font, const QString &text) const
 {
-    const QFontMetricsF metrics(font, m_printer.get());
-    double w = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        w = std::max(w, metrics.horizontalAdvance(line));
-    return w / dotsPerTwip();
+    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(OneLineText(text)) / dotsPerTwip();
 }
 
 double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
@@ -168,23 +172,26 @@ void QmPrinter::PrintFitted(const QString &text, double room)
     const QFont own = m_font;
     m_font = fittedFont(text, room);
     const double y = CurrentY;
+    // A smaller text stays centred on the line the current font would take.
+    const QFontMetricsF ownMetrics(own, m_printer.get());
+    const QFontMetricsF fittedMetrics(m_font, m_printer.get());
+    CurrentY = y + (ownMetrics.height() - fittedMetrics.height()) / 2 / dotsPerTwip();
     Print(text, false);
     CurrentY = y;
     m_font = own;
 }
 
-double QmPrinter::TextHeight(const QString &text) const
+double QmPrinter::TextHeight(const QString &) const
 {
-    const QFontMetricsF metrics(m_font, m_printer.get());
-    return (text.count(QLatin1Char('\n')) + 1) * metrics.height() / dotsPerTwip();
+    return QFontMetricsF(m_font, m_printer.get()).height() / dotsPerTwip();
 }
 
 QPainter &QmPrinter::painter()
 {
     if (m_ended)
-        throw PrintFailure("the document has ended");
+        throw failure(30012);
     if (!m_painter.isActive() && !m_painter.begin(m_printer.get()))
-        throw PrintFailure("the printer " + m_deviceName.toStdString() + " cannot print");
+        throw failure(30009, m_deviceName);
     return m_painter;
 }
 
@@ -221,24 +228,15 @@ void QmPrinter::Print(const QString &text, bool lineEnd)
     p.setPen(ForeColor);
     const QFontMetricsF metrics(m_font, m_printer.get());
     const double s = dotsPerTwip();
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    double y = CurrentY * s;
-    double x = CurrentX * s;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        p.drawText(QPointF(x, y + metrics.ascent()), lines[i]);
-        if (i + 1 < lines.size()) {
-            y += metrics.height();
-            x = 0;
-        } else {
-            x += metrics.horizontalAdvance(lines[i]);
-        }
-    }
+    const QString line = OneLineText(text);
+    const double y = CurrentY * s;
+    const double x = CurrentX * s;
+    p.drawText(QPointF(x, y + metrics.ascent()), line);
     if (lineEnd) {
         CurrentX = 0;
         CurrentY = (y + metrics.height()) / s;
     } else {
-        CurrentX = x / s;
-        CurrentY = y / s;
+        CurrentX = (x + metrics.horizontalAdvance(line)) / s;
     }
 }
 
@@ -246,7 +244,7 @@ void QmPrinter::NewPage()
 {
     painter();
     if (!m_printer->newPage())
-        throw PrintFailure("the printer " + m_deviceName.toStdString() + " cannot start a new page");
+        throw failure(30010, m_deviceName);
     CurrentX = 0;
     CurrentY = 0;
 }
@@ -259,12 +257,12 @@ void QmPrinter::EndDoc()
     if (!ended) {
         if (m_pdfFile)
             m_pdfFile->remove();
-        throw PrintFailure("the printer " + m_deviceName.toStdString() + " failed");
+        throw failure(30011, m_deviceName);
     }
     if (const int error = m_pdfFile ? pdfFailure(m_pdfFile->fileName()) : 0) {
-        const QString failure = QFileInfo(m_pdfTarget).fileName() + QStringLiteral(": ") + SystemErrorText(error);
+        const QString why = QFileInfo(m_pdfTarget).fileName() + QStringLiteral(": ") + SystemErrorText(error);
         m_pdfFile->remove();
-        throw PrintFailure(failure.toLocal8Bit().toStdString());
+        throw PrintFailure(why.toStdString());
     }
     if (m_pdfFile) {
         // Replaces an earlier file in one step, so a failure keeps it.
@@ -272,7 +270,7 @@ void QmPrinter::EndDoc()
         std::filesystem::rename(m_pdfFile->fileName().toStdString(), m_pdfTarget.toStdString(), failed);
         if (failed) {
             m_pdfFile->remove();
-            throw PrintFailure("cannot write " + m_pdfTarget.toStdString());
+            throw failure(30007, m_pdfTarget);
         }
         m_pdfFile->setAutoRemove(false);
     }

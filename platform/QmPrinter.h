@@ -54,7 +54,7 @@ public:
     void setFontSize(double points) { m_font.setPointSizeF(points); }
     void setFontBold(bool bold) { m_font.setBold(bold); }
 
-    // Width of the widest line and height of all lines of a text in the current font, twips.
+    // Width and height of a text printed in the current font, twips.
     double TextWidth(const QString &text) const;
     double TextHeight(const QString &text) const;
 
@@ -62,12 +62,14 @@ public:
     // to (x2, y2).
     void Line(double x1, double y1, double x2, double y2);
     void Box(double x1, double y1, double x2, double y2);
-    // Prints the text with its top left corner at the current position. lineEnd: the position
-    // moves to the left edge one line lower; otherwise it stays on the line, after the text.
+    // Prints the text with its top left corner at the current position, on one line: a line break or
+    // other control character prints as a mark (core/OneLineText.h), so that a cell's text stays in
+    // its cell. lineEnd: the position moves to the left edge one line lower; otherwise it stays on
+    // the line, after the text.
     void Print(const QString &text, bool lineEnd = true);
     // Prints the text as Print(text, false) does, in a smaller size where it is wider than room
-    // (twips), so that it ends within room; the font is the current one again afterwards.
-    // FittedWidth is the width the text then takes.
+    // (twips), so that it ends within room, centred on the line of the current font; the font is the
+    // current one again afterwards. FittedWidth is the width the text then takes.
     void PrintFitted(const QString &text, double room);
     double FittedWidth(const QString &text, double room) const;
 

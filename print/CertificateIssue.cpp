@@ -10,6 +10,7 @@
 #include "browser/BrowseDatasType.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -145,7 +146,7 @@ bool CertificateIssue::IssueCertificate(frmCertificate &form)
     QSqlDatabase db;
     QString error;
     if (!entryOk) {
-        report(QStringLiteral("Certificate: the calibration record has no stored row"));
+        report(GetResText(30013, {GetResText(30019)}));
         return false;
     }
     CertificateDraft draft;

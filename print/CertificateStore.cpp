@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Database.h"
+#include "core/ResourceStrings.h"
 
 namespace {
 const QString kColumns = QStringLiteral(
@@ -13,7 +14,7 @@ const QString kColumns = QStringLiteral(
 void fail(QString *error, const QString &why)
 {
     if (error)
-        *error = QStringLiteral("Certificate: %1").arg(why);
+        *error = GetResText(30013, {why});
 }
 
 CertificateTexts textsOf(const QSqlQuery &q)
@@ -38,14 +39,14 @@ bool readCounter(QSqlDatabase db, QString *text, qint32 *value, QString *error)
         return false;
     }
     if (!q.next()) {
-        fail(error, QStringLiteral("the database has no certificate counter"));
+        fail(error, GetResText(30014));
         return false;
     }
     *text = q.value(0).toString();
     bool ok = false;
     const qlonglong n = text->trimmed().toLongLong(&ok);
     if (!ok || n < 0 || n >= std::numeric_limits<qint32>::max()) {
-        fail(error, QStringLiteral("the certificate counter \"%1\" is no number a certificate can follow").arg(*text));
+        fail(error, GetResText(30015, {*text}));
         return false;
     }
     *value = qint32(n);
@@ -85,7 +86,7 @@ bool PrepareCertificate(QSqlDatabase db, qint32 relNo, qint32 seqNo, const QStri
     if (q.next())
         draft->Texts = textsOf(q);
     if (guid.isEmpty()) {
-        fail(error, QStringLiteral("the database has no identity to number certificates under"));
+        fail(error, GetResText(30016));
         return false;
     }
     QString counter;
@@ -118,7 +119,7 @@ bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *e
             return false;
         }
         if (q.numRowsAffected() != 1) {
-            fail(error, QStringLiteral("certificate %1 is no longer stored").arg(draft.Number));
+            fail(error, GetResText(30017, {QString::number(draft.Number)}));
             return false;
         }
     } else {
@@ -128,7 +129,7 @@ bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *e
         if (!readCounter(db, &counter, &last, error))
             return false;
         if (last + 1 != draft.Number) {
-            fail(error, QStringLiteral("number %1 was issued meanwhile").arg(draft.Number));
+            fail(error, GetResText(30018, {QString::number(draft.Number)}));
             return false;
         }
         if (!DbExec(db, QStringLiteral("UPDATE M_RIGHTUSE SET ADMIN = ? WHERE [OBJECT] = 'CERTIFICATE_COUNT'"),

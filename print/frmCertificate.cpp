@@ -16,6 +16,7 @@
 #include <QTextOption>
 
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "platform/AppFont.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
@@ -29,6 +30,8 @@ constexpr double kContentLeft = 2415;
 constexpr double kContentWidth = 7260;
 constexpr double kRow = 375;
 const char *const kMaxLength = "MaxLength";
+constexpr int kTextMargin = 2;  // pixels around a text box's text
+constexpr double kSmallestText = 6;  // points
 
 QString crlf(QString text)
 {
@@ -61,6 +64,24 @@ QFont textFont()
 {
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPointSizeF(11.25);
+    return font;
+}
+
+// The design's face is not on this system: its stand-in, and the Japanese face that the Japanese
+// interface's characters come from, take more height per line. The size steps down until the lines
+// of the interface's text fit the height.
+QFont linesFont(int height, int lines)
+{
+    const QString line = CurrentResLanguage() == ResLanguage::Japanese ? QString::fromUtf8("Ag東京") : QStringLiteral("Ag");
+    QTextDocument probe;
+    probe.setDocumentMargin(kTextMargin);
+    probe.setPlainText(QStringList(lines, line).join(QLatin1Char('\n')));
+    QFont font = textFont();
+    for (; font.pointSizeF() > kSmallestText; font.setPointSizeF(font.pointSizeF() - 0.25)) {
+        probe.setDefaultFont(font);
+        if (probe.size().height() <= height)
+            break;
+    }
     return font;
 }
 
@@ -154,20 +175,23 @@ void frmCertificate::CreatePage()
         }
     }
 
-    txtLABO_NAME = textBox("txtLABO_NAME", kContentLeft, 855, kContentWidth, 615);
+    // Each box shows the lines its text takes on paper.
+    txtLABO_NAME = textBox("txtLABO_NAME", kContentLeft, 855, kContentWidth, 615, 2);
     // Ends where the report number's row starts (the design's 645 ran 30 twips into it).
-    txtLABO_ADR = textBox("txtLABO_ADR", kContentLeft, 1470, kContentWidth, 615);
-    txtSTD = textBox("txtSTD", kContentLeft, 4335, kContentWidth, 615);
-    txtTRACE = textBox("txtTRACE", kContentLeft, 4950, kContentWidth, 855);
-    txtENV = textBox("txtENV", kContentLeft, 8040, kContentWidth, 855);
-    txtOBSERV = textBox("txtOBSERV", kContentLeft, 8895, kContentWidth, 1335);
+    txtLABO_ADR = textBox("txtLABO_ADR", kContentLeft, 1470, kContentWidth, 615, 2);
+    txtSTD = textBox("txtSTD", kContentLeft, 4335, kContentWidth, 615, 2);
+    txtTRACE = textBox("txtTRACE", kContentLeft, 4950, kContentWidth, 855, 3);
+    txtENV = textBox("txtENV", kContentLeft, 8040, kContentWidth, 855, 3);
+    txtOBSERV = textBox("txtOBSERV", kContentLeft, 8895, kContentWidth, 1335, 5);
     cell(pic2, kContentLeft, 10230, 6420 - kContentLeft, kRow);
     txtEXEC = new QLineEdit(pic2);
     name(txtEXEC, QStringLiteral("txtEXEC"));
     txtEXEC->setFont(textFont());
     Twips::setGeometry(txtEXEC, 6420, 10230, 3255, kRow);
 
-    Frame1 = placed<QGroupBox>(pic2, "Frame1", "Align", 5040, 0, 2295, 495);
+    // Ends where the first row starts (the design's 495 ran 15 twips into the issue date's cell,
+    // which then gave way to it).
+    Frame1 = placed<QGroupBox>(pic2, "Frame1", "Align", 5040, 0, 2295, 480);
     optLeft = placed<QRadioButton>(Frame1, "optLeft", "Left", 120, 180, 1000, 280);
     optCenter = placed<QRadioButton>(Frame1, "optCenter", "Center", 1160, 180, 1080, 280);
     connect(optLeft, &QRadioButton::clicked, this, [this] { optLeft_Click(); });
@@ -180,13 +204,15 @@ void frmCertificate::CreatePage()
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
-QTextEdit *frmCertificate::textBox(const char *objectName, double left, double top, double width, double height)
+QTextEdit *frmCertificate::textBox(const char *objectName, double left, double top, double width, double height,
+                                   int lines)
 {
     auto *box = new QTextEdit(pic2);
     name(box, QString::fromLatin1(objectName));
     box->setAcceptRichText(false);
-    box->setFont(textFont());
     Twips::setGeometry(box, left, top, width, height);
+    box->document()->setDocumentMargin(kTextMargin);
+    box->setFont(linesFont(box->contentsRect().height(), lines));
     connect(box, &QTextEdit::textChanged, box, [box] {
         const int limit = box->property(kMaxLength).toInt();
         if (limit <= 0)

@@ -83,5 +83,5 @@ private:
     // The form's height in twips, with the design's allowance for title bar and borders.
     double formHeight() const;
     void setFormHeight(double twips);
-    QTextEdit *textBox(const char *name, double left, double top, double width, double height);
+    QTextEdit *textBox(const char *name, double left, double top, double width, double height, int lines);
 };

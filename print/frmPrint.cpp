@@ -68,7 +68,7 @@ bool frmPrint::GoPrinter(QString *error)
             LoadTrendPrintGraph(*this);
         } catch (const std::exception &e) {
             if (error)
-                *error = QString::fromLocal8Bit(e.what());
+                *error = QString::fromUtf8(e.what());
             Form_Unload();
             return false;
         }
@@ -111,7 +111,7 @@ bool frmPrint::cmdPrint_Click(QString *error)
     } catch (const std::exception &e) {
         // The job was abandoned as it unwound: nothing half-printed comes out.
         if (error)
-            *error = QString::fromLocal8Bit(e.what());
+            *error = QString::fromUtf8(e.what());
     }
     Form_Unload();
     return printed;

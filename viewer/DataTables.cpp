@@ -7,6 +7,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataTableContext.h"
@@ -50,7 +51,7 @@ bool FillDataTableOf(const DataTableContext &ctx, QString *error)
         ok = fill(ctx, &reason);
     } catch (const std::exception &e) {
         // A record member asked for an index its log does not have.
-        reason = QStringLiteral("The log's data cannot be read: %1").arg(QString::fromUtf8(e.what()));
+        reason = GetResText(30004, {QString::fromUtf8(e.what())});
         ok = false;
     }
     if (!ok) {

@@ -1,7 +1,6 @@
 // The Export command: the text of the log or the graph's picture into a file the user names.
 #include <QFileInfo>
 #include <QRadioButton>
-#include <QSaveFile>
 
 #include "browser/BrowseDatasType.h"
 #include "core/Globals.h"
@@ -61,14 +60,14 @@ bool DataViewer::exportToFile(QString *error)
     const QString separator = ExportFilterIndex == TabFilter ? QStringLiteral("\t") : ListSeparator();
     // Every kind but the interval trend gives its text whole, which ends the file with one more line end.
     const bool lineBreak = types != clsInterval::IntervalTypes && types != clsInterval::BarHoleTypes;
-    const bool written = ExportFile::Write(
+    const bool written = ExportFile::WriteTextFile(
         path,
-        [&](QSaveFile &f) {
-            const SampleLineSink lines = [&f](const QString &line) { return ExportFile::WriteText(f, line + kLineEnd); };
+        [&](const ExportFile::TextSink &sink) {
+            const SampleLineSink lines = [&sink](const QString &line) { return sink(line + kLineEnd); };
             QString text;
             if (!ExportLogText(separator, lines, &text, error))
                 return false;
-            return ExportFile::WriteText(f, lineBreak ? text + kLineEnd : text);
+            return sink(lineBreak ? text + kLineEnd : text);
         },
         error);
     progress.Unload();

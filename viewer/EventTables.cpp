@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
@@ -38,7 +39,7 @@ bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::f
         take(q);
     if (q.lastError().isValid()) {
         if (error)
-            *error = q.lastError().text();
+            *error = DbErrorText(q.lastError());
         return false;
     }
     return true;
@@ -137,7 +138,7 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
             if (!clsSettingEvent::getChangeData(previous, image, lines, count)) {
                 // the next image is compared with the last one that could be read, or with FFs
                 changes.push_back({date, {QString(), dates.general(date),
-                                          QStringLiteral("A stored setting image cannot be read."), QString()}});
+                                          GetResText(30003), QString()}});
                 return;
             }
             for (int k = 0; k < count; ++k) {

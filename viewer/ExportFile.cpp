@@ -50,15 +50,43 @@ bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, Q
     return false;
 }
 
-bool WriteText(QSaveFile &file, const QString &text)
+bool WriteTextFile(const QString &path, const std::function<bool(const TextSink &)> &write, QString *error)
 {
-    const QByteArray bytes = EncodeAnsi(text);
-    return file.write(bytes) == bytes.size();
+    bool lacking = false;
+    const auto pass = [&](bool utf8) {
+        return Write(
+            path,
+            [&](QSaveFile &file) {
+                if (utf8 && file.write(kUtf8Bom) != kUtf8Bom.size())
+                    return false;
+                const TextSink sink = [&](const QString &text) {
+                    QByteArray bytes;
+                    if (utf8) {
+                        bytes = text.toUtf8();
+                    } else if (std::optional<QByteArray> ansi = EncodeAnsiWhole(text)) {
+                        bytes = *ansi;
+                    } else {
+                        lacking = true;
+                        return false;
+                    }
+                    return file.write(bytes) == bytes.size();
+                };
+                return write(sink);
+            },
+            error);
+    };
+    if (pass(false))
+        return true;
+    if (!lacking)
+        return false;
+    if (error)
+        error->clear();
+    return pass(true);
 }
 
 bool WriteText(const QString &path, const QString &text, QString *error)
 {
-    return Write(path, [&text](QSaveFile &f) { return WriteText(f, text); }, error);
+    return WriteTextFile(path, [&text](const TextSink &sink) { return sink(text); }, error);
 }
 
 bool WriteGraphPicture(const QString &path, const uclTsmGraph &graph, QString *error)

@@ -20,8 +20,12 @@ QString Choose(QWidget *parent, const QString &proposed, int filterText, int *fi
 // An old file of that name stays until the new one is complete. False with the reason on failure:
 // the file's name and the system's reason in the interface language, unless write gave its own.
 bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error);
-// Exported text is in the ANSI code page of the interface language.
-bool WriteText(QSaveFile &file, const QString &text);
+// Text handed on in pieces; false stops the writing.
+using TextSink = std::function<bool(const QString &)>;
+// Exported text keeps every character (core/AnsiCodePage.h): it is written in the code page of the
+// interface language, and written again from its start in UTF-8 behind a byte-order mark when a
+// piece holds a character that code page lacks; write gives the same text each time it is called.
+bool WriteTextFile(const QString &path, const std::function<bool(const TextSink &)> &write, QString *error);
 bool WriteText(const QString &path, const QString &text, QString *error);
 // The graph's drawn picture as a bitmap.
 bool WriteGraphPicture(const QString &path, const uclTsmGraph &graph, QString *error);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
@@ -64,7 +65,7 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
         }
         if (q.lastError().isValid()) {
             if (error)
-                *error = q.lastError().text();
+                *error = DbErrorText(q.lastError());
             return false;
         }
     }

@@ -1,11 +1,8 @@
 #include "logs/events/clsPowerEvent.h"
 
-#include <QDir>
-#include <QFile>
-
-#include "core/Cp1252.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "link/SerialLog.h"
 #include "link/modBinaryDump.h"
 
 namespace {
@@ -26,9 +23,7 @@ bool twoDigits(const QString &line, int from, int &value)
 // A plain line of the serial log, without a time prefix.
 void WriteLogLine(const QString &text)
 {
-    QFile f(QDir(gStartFolder).filePath(QStringLiteral("SerialLog.log")));
-    if (f.open(QIODevice::Append))
-        f.write(EncodeCp1252(text) + "\r\n");
+    SerialLog::appendLine(text);
 }
 }  // namespace
 

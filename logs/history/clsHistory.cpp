@@ -1,7 +1,5 @@
 #include "logs/history/clsHistory.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSqlQuery>
@@ -15,6 +13,7 @@
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "instrument/clsInstrument.h"
+#include "link/SerialLog.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
@@ -195,10 +194,7 @@ bool clsHistory::SetData(const QByteArray &vData, int &st, HistoryWalkState &wal
 
 bool clsHistory::SetSerialLog(const QString &SetValue) const
 {
-    QFile file(QDir(gStartFolder).filePath(QStringLiteral("SerialLog.log")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    return file.write(SetValue.toLocal8Bit() + "\r\n") >= 0;
+    return SerialLog::appendLine(SetValue);
 }
 
 bool clsHistory::findHead(QSqlDatabase db, qint32 &seqNo, bool &found, QString *error) const

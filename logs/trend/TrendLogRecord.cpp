@@ -186,11 +186,8 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QSt
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const
 {
     QSaveFile f(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")));
-    bool written = f.open(QIODevice::WriteOnly);
-    for (qsizetype i = 0; written && i < lines.size(); ++i) {
-        const QByteArray line = EncodeAnsi(lines[i]) + "\r\n";
-        written = f.write(line) == line.size();
-    }
+    const QByteArray text = EncodeKeptText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
     return (written && CommitSaveFile(f)) || fail(error, FileFailureText(f));
 }
 

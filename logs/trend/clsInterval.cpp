@@ -8,6 +8,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/DbErrorText.h"
 #include "core/CsvCell.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
@@ -514,7 +515,7 @@ bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) con
         q->bindValue(DbParameter(10), DbText(e.text));
         if (!q->exec()) {
             if (error)
-                *error = q->lastError().text();
+                *error = DbErrorText(q->lastError());
             return false;
         }
     }

@@ -10,6 +10,7 @@
 #include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 #include "core/ResourceTables.h"
+#include "instrument/IdListFile.h"
 #include "support/CsvRead.h"
 
 class TestExportText : public QObject {
@@ -72,6 +73,36 @@ private slots:
         QVERIFY(checked > 500);
         QCOMPARE(EncodeAnsi(QStringLiteral(u"\u540D\u524D")), QByteArray("\x96\xBC\x91\x4F"));
         QCOMPARE(EncodeAnsi(QStringLiteral(u"A\u00E9\u20ACB\U0001F600C")), QByteArray("A??B?C"));
+    }
+
+    // A kept file holds every text: in the interface's code page when that holds it, else in UTF-8
+    // behind a byte-order mark; read back by a converter apart from ours, and by the ID list's reader.
+    void keptTextHoldsEveryCharacter_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("utf8");
+        QTest::newRow("English, Windows-1252") << false << QStringLiteral(u"25.0 \u00B0C \u20AC Bogot\u00E1") << false;
+        QTest::newRow("English, a Japanese label") << false << QStringLiteral(u"\u2605 gas1 \u30AC\u30B9\u540D") << true;
+        QTest::newRow("Japanese, code page 932") << true << QStringLiteral(u"\u2605 gas1 \u30AC\u30B9\u540D") << false;
+        QTest::newRow("Japanese, Latin letters") << true << QStringLiteral(u"Jos\u00E9 \u00FA\u00F4 \u540D") << true;
+    }
+    void keptTextHoldsEveryCharacter()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, text);
+        QFETCH(bool, utf8);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const QByteArray bytes = EncodeKeptText(text);
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), utf8);
+        QCOMPARE(DecodeExport(bytes, japanese), std::optional<QString>(text));
+        QCOMPARE(DecodeKeptText(bytes), text);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Users.csv"));
+        const QStringList ids{text, QStringLiteral("USER,2")};
+        QVERIFY(IdListFile::Write(path, ids));
+        QCOMPARE(IdListFile::Read(path, 10), std::optional<QStringList>(ids));
     }
 
     // "<file>: <reason>", the reason in the interface language.

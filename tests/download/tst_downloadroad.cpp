@@ -6,11 +6,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <signal.h>
 
+#include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
 #include "support/StoredLogs.h"
 #include "support/TestSupport.h"
@@ -65,6 +67,30 @@ private slots:
         // start (the first with a count of 1) sizes the window to the screen
         QVERIFY2(ini.contains(QLatin1String("\r\nExecute Count\t1\r\n")), qPrintable(ini));
         QVERIFY(!QString::fromUtf8(run.program.readAllStandardError()).contains(QLatin1String("End ?")));
+    }
+
+    // The serial log a support desk is sent holds the Japanese interface's lines in code page 932.
+    void theJapaneseSerialLogIsInCodePage932()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
+        run.startProgram(QStringLiteral("ja_JP.UTF-8"));
+        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForFinished(120000));
+        QCOMPARE(run.program.exitCode(), 0);
+        QFile file(run.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringDecoder cp932("windows-31j");
+        const QString log = cp932.decode(file.readAll());
+        QVERIFY(!cp932.hasError());
+        SetResLanguage(ResLanguage::Japanese);
+        // each line's text before its date
+        QStringList lines;
+        for (int id : {5501, 5595, 5507, 5510})
+            lines << GetResText(id).section(QStringLiteral(" = "), 0, 0).trimmed();
+        SetResLanguage(ResLanguage::English);
+        for (const QString &line : lines)
+            QVERIFY2(log.contains(line), qPrintable(line));
     }
 
     void killedWhileStoringLeavesASoundDatabaseThatTheNextDownloadCompletes()

@@ -237,10 +237,10 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("used");
-        QTest::newRow("not a database") << "garbage" << "QM7T.mdb" << "not a database" << false;
+        QTest::newRow("not a database") << "garbage" << "QM7T.mdb" << "damaged" << false;
         QTest::newRow("empty") << "empty" << "QM7T.mdb" << "empty" << false;
         QTest::newRow("Access file") << "jet" << "QM7T.mdb" << "SQLite" << false;
-        QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "malformed" << false;
+        QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "damaged" << false;
         QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
         QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump, cHistory" << true;
         QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -167,9 +169,27 @@ private:
         checkWindow(&printers, QStringLiteral("print"));
         printers.hide();
 
+        // The certificate with every text box holding the lines its place on paper takes, in the
+        // interface's language: each shows them whole.
         frmCertificate certificate(&w);
+        certificate.lblDate_val->setText(QStringLiteral("2024/05/03"));
+        const QString line = m_language == QLatin1String("ja") ? QString::fromUtf8("東京都千代田区丸の内一丁目")
+                                                                : QStringLiteral("Laboratory Street 1, Springfield");
+        const std::pair<QTextEdit *, int> boxes[] = {{certificate.txtLABO_NAME, 2}, {certificate.txtLABO_ADR, 2},
+                                                     {certificate.txtSTD, 2},       {certificate.txtTRACE, 3},
+                                                     {certificate.txtENV, 3},       {certificate.txtOBSERV, 5}};
+        for (const auto &[box, lines] : boxes)
+            frmCertificate::setText(box, QStringList(lines, line).join(QStringLiteral("\r\n")));
         certificate.show();
         checkWindow(&certificate, QStringLiteral("certificate"));
+        for (const auto &[box, lines] : boxes)
+            if (box->verticalScrollBar()->maximum() > 0)
+                m_faults << m_context + QStringLiteral(": certificate: %1 does not show its %2 lines")
+                                            .arg(box->objectName())
+                                            .arg(lines);
+        // the issue date's cell is as wide as the other value cells
+        if (certificate.lblDate_val->width() != certificate.lblNumber_val->width())
+            m_faults << m_context + QStringLiteral(": certificate: the issue date's cell is cut short");
         certificate.hide();
 
         const qint32 trend = firstLog(clsAlarm::AlarmTypes);

@@ -30,6 +30,7 @@
 #include "print/CertificateIssue.h"
 #include "print/frmCertificate.h"
 #include "support/DatabaseQueries.h"
+#include "support/EnglishWords.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
@@ -311,20 +312,28 @@ private slots:
         QTest::addColumn<QString>("before");  // run before the right click
         QTest::addColumn<QString>("during");  // run while the form is open
         QTest::addColumn<bool>("formShown");
-        QTest::newRow("counter not a number")
-            << "UPDATE M_RIGHTUSE SET ADMIN = 'x' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false;
-        QTest::newRow("no counter") << "DELETE FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false;
-        QTest::newRow("number already used")
-            << "INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (1, 'other', 0, 0)" << ""
-            << true;
-        QTest::newRow("counter moved meanwhile")
-            << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << true;
+        QTest::addColumn<bool>("japanese");  // with -DEBUG, which offers the certificate there
+        for (const bool japanese : {false, true}) {
+            const char *in = japanese ? ", Japanese" : "";
+            QTest::addRow("counter not a number%s", in)
+                << "UPDATE M_RIGHTUSE SET ADMIN = 'x' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false << japanese;
+            QTest::addRow("no counter%s", in)
+                << "DELETE FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false << japanese;
+            QTest::addRow("number already used%s", in)
+                << "INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (1, 'other', 0, 0)" << ""
+                << true << japanese;
+            QTest::addRow("counter moved meanwhile%s", in)
+                << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << true << japanese;
+        }
     }
     void failuresKeepNothing()
     {
         QFETCH(QString, before);
         QFETCH(QString, during);
         QFETCH(bool, formShown);
+        QFETCH(bool, japanese);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        gShowDebugControls = japanese;
         if (!before.isEmpty())
             QVERIFY(TestSupport::dbExec(before));
         const QString counterBefore = counter();
@@ -336,8 +345,13 @@ private slots:
                 QVERIFY(TestSupport::dbExec(during));
             f.cmdPrint->click();
         });
+        gShowDebugControls = false;
         QCOMPARE(shown, formShown);
         QCOMPARE(shownOf(QStringLiteral("message")).size(), 1);
+        const QString told = shownOf(QStringLiteral("message")).at(0).text;
+        QVERIFY2(told.startsWith(GetResText(30013).left(3)), qPrintable(told));
+        if (japanese)
+            QVERIFY2(TestSupport::englishWords(told).isEmpty(), qPrintable(told));
         QVERIFY(!QFile::exists(m_pdf));
         QCOMPARE(certificates(), rowsBefore);
         if (during.isEmpty())

@@ -156,9 +156,11 @@ private slots:
             }
         }
         QCOMPARE(got, lines);
-        // Lines follow one another at one step, left-aligned at one edge, inside the frame.
+        // Lines follow one another at one step (a line printed smaller stays centred on its own),
+        // left-aligned at one edge, inside the frame.
+        const auto middle = [&starts](size_t k) { return (starts[k].yMin + starts[k].yMax) / 2; };
         for (size_t k = 2; k < starts.size(); ++k)
-            QVERIFY(qAbs((starts[k].yMin - starts[k - 1].yMin) - (starts[1].yMin - starts[0].yMin)) < 0.5);
+            QVERIFY(qAbs((middle(k) - middle(k - 1)) - (middle(1) - middle(0))) < 0.5);
         for (const PdfWord &w : starts)
             QVERIFY(qAbs(w.xMin - starts.front().xMin) < 0.5);
         for (const PdfWord &w : printed)

@@ -53,13 +53,15 @@ QList<QStringList> dataRows(const QString &file)
     QList<QStringList> rows;
     for (const PdfPage &page : TestSupport::pdfLayout(file)) {
         std::vector<PdfWord> words = page.words;
-        std::stable_sort(words.begin(), words.end(), [](const PdfWord &l, const PdfWord &r) {
-            return qRound(l.yMin * 2) != qRound(r.yMin * 2) ? l.yMin < r.yMin : l.xMin < r.xMin;
+        // a line by its words' middle: a text printed smaller stays centred on it
+        const auto middle = [](const PdfWord &w) { return qRound(w.yMin + w.yMax); };
+        std::stable_sort(words.begin(), words.end(), [&middle](const PdfWord &l, const PdfWord &r) {
+            return middle(l) != middle(r) ? l.yMin < r.yMin : l.xMin < r.xMin;
         });
         for (size_t i = 0; i < words.size();) {
             size_t end = i;
             QStringList line;
-            while (end < words.size() && qRound(words[end].yMin * 2) == qRound(words[i].yMin * 2))
+            while (end < words.size() && middle(words[end]) == middle(words[i]))
                 line << words[end++].text;
             if (line.size() > 1 && number.match(line[0]).hasMatch() && date.match(line[1]).hasMatch()) {
                 line.sort();

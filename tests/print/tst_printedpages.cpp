@@ -16,6 +16,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "imagebuilder/EventImages.h"
 #include "imagebuilder/HistoryImageBytes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
@@ -48,6 +49,7 @@ namespace {
 constexpr int kCalibrations = 40;  // three rows each: more than a page
 constexpr int kBumpTests = 30;     // four rows each
 constexpr qint32 kSensorLog = 900;
+constexpr int kSettingChanges = 12;  // many pages of changes
 
 QString describe(const PdfWord &w)
 {
@@ -106,6 +108,19 @@ void writeHistories(MemoryImage &image)
         block.header = FourGasHeader(day.addDays(1 - i));
         block.entries = {{0x70, 50, 48, 1, 0}, {0x71, 180, 209, 0, 1}, {0x72, 25, 24, 1, 0}, {0x73, 50, 51, 1, 0}};
         image.write(0x90000 + 0x100 * i, EncodeHistoryBlock(block));
+    }
+}
+// Setting changes as an instrument keeps them: another image every day, every field changed, the
+// SEP No holding a line break, a carriage return and a control character as a real image's does.
+void writeSettingChanges(MemoryImage &image)
+{
+    const VbDate day = VbDate::fromParts(2024, 4, 1, 9, 0, 0);
+    for (int i = 1; i <= kSettingChanges; ++i) {
+        QByteArray settings(248, '\0');
+        for (int b = 0; b < settings.size(); ++b)
+            settings[b] = char((b * 7 + i * 13) % 200);
+        settings.replace(170, 10, "SEP\n" + QByteArray::number(1000 + i) + "\r\x01");
+        WriteEventBlock(image, EventArea::SettingEvents, i, SettingEventBlock(day.addDays(i), quint16(300 + i), settings));
     }
 }
 }  // namespace
@@ -176,6 +191,7 @@ class TestPrintedPages : public QObject {
         MemoryImage image;
         CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
         writeHistories(image);
+        writeSettingChanges(image);
         QVERIFY(image.save(w->DumpFilePath));
         storeKind<clsIntervals>();
         storeKind<clsAlarms>();
@@ -343,6 +359,14 @@ private slots:
                 records += countOn(page, last);
             }
             QCOMPARE(records, types == 3 ? kCalibrations : kBumpTests);
+        }
+        if (what == QLatin1String("viewed") && types == 14) {
+            // the SEP No's line breaks and control character print as marks inside its cell
+            int marked = 0;
+            for (const PdfPage &page : pages)
+                marked += countOn(page, QString::fromUtf8("SEP¶1001¶·"));
+            QCOMPARE(marked, 1);
+            QVERIFY(pages.size() > 10);
         }
         const QStringList faults = layoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));

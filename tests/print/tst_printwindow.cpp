@@ -250,6 +250,47 @@ private slots:
         QVERIFY(third[0].yMin - first[0].yMin > 1.9 * rowHeight / 20);
     }
 
+    // A cell prints inside its cell: a line break or other control character as a mark on its one
+    // line; a text printed smaller to fit stays centred on its row.
+    void cellsKeepTheirTexts()
+    {
+        PdfPrint t;
+        frmPrint p;
+        {
+            QmPrinter printer(Printers::PdfDeviceName(t.file));
+            printer.setFontSize(9);
+            for (int i = 0; i <= 4; ++i)
+                p.ColumnX[size_t(i)] = float(1440 + 1440 * i);
+            p.ColumnAlign = {0, 0, 0, 1};
+            printer.CurrentY = 1440;
+            p.PrintTableRow(printer, {"1", "AB\n12", "x\ty\r\nz", "Smaller to fit into one inch"});
+            p.PrintTableRow(printer, {"2", "next", "row"});
+            printer.EndDoc();
+        }
+        const auto pages = pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        const auto &page = pages[0];
+        const TestSupport::PdfWord *one = findWord(page, QStringLiteral("1"));
+        const TestSupport::PdfWord *two = findWord(page, QStringLiteral("2"));
+        QVERIFY(one && two);
+        const double inch = 72;
+        const auto inColumn = [&](const QString &text, int column) {
+            const TestSupport::PdfWord *w = findWord(page, text);
+            return w && w->yMin >= one->yMin - 1 && w->yMax < two->yMin + 1 && w->xMin >= one->xMin + column * inch - 1
+                   && w->xMax <= one->xMin + (column + 1) * inch;
+        };
+        QVERIFY(inColumn(QString::fromUtf8("AB¶12"), 1));
+        QVERIFY(inColumn(QString::fromUtf8("x·y¶z"), 2));
+        QStringList smaller;
+        for (const auto &w : page.words)
+            if (w.xMin > one->xMin + 3 * inch - 1) {
+                smaller << w.text;
+                QVERIFY(w.yMax - w.yMin < one->yMax - one->yMin);
+                QVERIFY2(qAbs((w.yMin + w.yMax) / 2 - (one->yMin + one->yMax) / 2) < 0.5, qPrintable(w.text));
+            }
+        QCOMPARE(smaller.join(u' '), QStringLiteral("Smaller to fit into one inch"));
+    }
+
     // A report of setting changes: the header, the property sheet and the window's table.
     void settingChangeReport()
     {
@@ -311,8 +352,16 @@ private slots:
         p.SettingData = &record;
         QString error;
         QVERIFY(!t.print(p, &error));
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, GetResText(30007, {t.file}));
         QVERIFY(!QFile::exists(t.file));
+
+        // told in the interface language
+        SetResLanguage(ResLanguage::Japanese);
+        error.clear();
+        const bool printed = t.print(p, &error);
+        SetResLanguage(ResLanguage::English);
+        QVERIFY(!printed);
+        QCOMPARE(error, QString::fromUtf8("ファイル %1 に書き込めません。").arg(t.file));
     }
 
     // A long trend table goes on over pages, each with the header and the headings; no page ends

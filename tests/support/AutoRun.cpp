@@ -35,9 +35,11 @@ bool AutoRun::restartSimulator(const QString &record)
     return sim.start({QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"), file(record)});
 }
 
-void AutoRun::startProgram()
+void AutoRun::startProgram(const QString &locale)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty())
+        env.insert(QStringLiteral("LC_ALL"), locale);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QM7T_SCRIPTED_DIALOGS"), QStringLiteral("1"));
     env.insert(QStringLiteral("QM7T_PORT"), sim.ptyPath());

@@ -17,7 +17,8 @@ public:
     bool setMode(const QString &mode);
     // The instrument plugged in again; what it receives goes to the named file of the folder.
     bool restartSimulator(const QString &record = QStringLiteral("received.txt"));
-    void startProgram();
+    // locale: LC_ALL for the program (the interface language), the test's own when empty.
+    void startProgram(const QString &locale = QString());
     QString file(const QString &name) const { return dir.filePath(name); }
     QString serialLog() const;
     // What the instrument received (one frame a line), in the named file of the folder.

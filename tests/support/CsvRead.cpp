@@ -50,9 +50,10 @@ QList<QStringList> ReadCsv(const QString &text, const QString &separator)
     return records;
 }
 
-std::optional<QString> DecodeCp932(const QByteArray &bytes)
+namespace {
+std::optional<QString> decodeWith(const char *codePage, const QByteArray &bytes)
 {
-    iconv_t cd = iconv_open("UTF-8", "CP932");
+    iconv_t cd = iconv_open("UTF-8", codePage);
     if (cd == iconv_t(-1))
         return std::nullopt;
     std::vector<char> out(size_t(bytes.size()) * 4 + 4);
@@ -65,4 +66,18 @@ std::optional<QString> DecodeCp932(const QByteArray &bytes)
     if (done == size_t(-1) || inLeft != 0)
         return std::nullopt;
     return QString::fromUtf8(out.data(), qsizetype(out.size() - outLeft));
+}
+}  // namespace
+
+std::optional<QString> DecodeCp932(const QByteArray &bytes)
+{
+    return decodeWith("CP932", bytes);
+}
+
+std::optional<QString> DecodeExport(const QByteArray &bytes, bool japanese)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return decodeWith("UTF-8", bytes.mid(bom.size()));
+    return decodeWith(japanese ? "CP932" : "CP1252", bytes);
 }

@@ -13,3 +13,6 @@ QList<QStringList> ReadCsv(const QString &text, const QString &separator);
 // Bytes of code page 932 decoded by the C library's converter, apart from the program's own;
 // nothing when the bytes are no valid code page 932.
 std::optional<QString> DecodeCp932(const QByteArray &bytes);
+// An exported file as a spreadsheet reads it: UTF-8 behind a byte-order mark, otherwise the code
+// page of the interface (932 for Japanese, else Windows-1252), by the C library's converter.
+std::optional<QString> DecodeExport(const QByteArray &bytes, bool japanese);

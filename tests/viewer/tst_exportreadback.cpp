@@ -18,7 +18,6 @@
 
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
-#include "core/AnsiCodePage.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
@@ -223,30 +222,42 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
     }
 
+    // Every kind in both interfaces: the file holds every text the table shows (a setting's
+    // Japanese label in the English interface, the star before it in either), read as a spreadsheet
+    // reads the file.
     void everyKindReadsBack_data()
     {
         QTest::addColumn<int>("types");
         QTest::addColumn<bool>("unitLayout");
         QTest::addColumn<QString>("locale");
-        for (const Kind &k : kKinds)
+        QTest::addColumn<bool>("japanese");
+        for (const Kind &k : kKinds) {
             for (const char *locale : {"en_US", "de_DE"})
-                QTest::addRow("%s, %s", k.name, locale) << k.types << k.unitLayout << QString::fromLatin1(locale);
+                QTest::addRow("%s, %s", k.name, locale) << k.types << k.unitLayout << QString::fromLatin1(locale) << false;
+            QTest::addRow("%s, Japanese", k.name) << k.types << k.unitLayout << QStringLiteral("ja_JP") << true;
+        }
     }
     void everyKindReadsBack()
     {
         QFETCH(int, types);
         QFETCH(bool, unitLayout);
         QFETCH(QString, locale);
+        QFETCH(bool, japanese);
         QLocale::setDefault(QLocale(locale));
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
         const QString separator = locale == QLatin1String("de_DE") ? QStringLiteral(";") : QStringLiteral(",");
         QCOMPARE(ListSeparator(), separator);
         QVERIFY(open(types));
 
-        const QList<QStringList> file = ReadCsv(latin1(exported(0)), separator);
+        const QByteArray bytes = exported(0);
+        const std::optional<QString> text = DecodeExport(bytes, japanese);
+        QVERIFY(text);
+        // only the English setting changes hold what the interface's code page lacks
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF"), types == 14 && !japanese);
+        const QList<QStringList> file = ReadCsv(*text, separator);
         checkShape(file, false);
-        // The same cells as the copy, which separates by TAB (a character outside the code page, the
-        // star of a setting's label, is a '?' in the file).
-        QList<QStringList> copy = ReadCsv(latin1(EncodeAnsi(copied())), QStringLiteral("\t"));
+        // The same cells as the copy, which separates by TAB.
+        QList<QStringList> copy = ReadCsv(copied(), QStringLiteral("\t"));
         if (types != 1)
             copy << QStringList();  // a text written whole gets one more line end
         QCOMPARE(file, copy);
@@ -266,18 +277,22 @@ private slots:
             QCOMPARE(property(file, 5609), ids[1]);
         }
         if (types == 14) {
-            // Setting changes repeat the viewer's table cell for cell, line breaks kept.
+            // Setting changes repeat the viewer's table cell for cell, line breaks kept, and hold
+            // the decoder's Japanese labels in either interface.
             const QmGrid &table = *w->vfgBrowse;
             for (int r = 0; r < table.rows(); ++r)
                 for (int c = 0; c < 4; ++c)
-                    QCOMPARE(file[6 + r][c], latin1(EncodeAnsi(table.textMatrix(r, c))));
+                    QCOMPARE(file[6 + r][c], table.textMatrix(r, c));
+            QVERIFY(text->contains(QString::fromUtf8("ガス名")));
         }
         if (unitLayout) {
-            checkShape(ReadCsv(latin1(exported(3)), separator), true);
-            QList<QStringList> copy = ReadCsv(latin1(EncodeAnsi(copied())), QStringLiteral("\t"));  // unit layout too
+            const std::optional<QString> units = DecodeExport(exported(3), japanese);
+            QVERIFY(units);
+            checkShape(ReadCsv(*units, separator), true);
+            QList<QStringList> copy = ReadCsv(copied(), QStringLiteral("\t"));  // unit layout too
             if (types != 1)
                 copy << QStringList();
-            QCOMPARE(ReadCsv(latin1(exported(3)), separator), copy);
+            QCOMPARE(ReadCsv(*units, separator), copy);
         }
     }
 

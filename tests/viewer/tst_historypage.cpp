@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -21,6 +23,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "platform/QtTranslations.h"
+#include "support/EnglishWords.h"
 #include "support/MainWindowFolder.h"
 #include "viewer/latestlists/HistoryPage.h"
 
@@ -113,6 +117,7 @@ private slots:
 
     void cleanup()
     {
+        SetResLanguage(ResLanguage::English);
         w.reset();
         Database::closeAll();
     }
@@ -307,6 +312,77 @@ private slots:
             return d.text.startsWith("Nothing was deleted: no row of SerialNo=SN1 UserID=O'Neil StationID=S1");
         }));
         QCOMPARE(grid->rows(), 1);
+    }
+
+    // In the Japanese interface the password window, the question, a failing delete (the database
+    // locked by another PC) and a row gone meanwhile speak Japanese, under the program's title.
+    void theJapaneseInterfaceDeletesInJapanese()
+    {
+        SetResLanguage(ResLanguage::Japanese);
+        gAccessPassword = "secret";
+        insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        w->ShowPage(4);
+        w->optHistory[1]->setChecked(true);
+        QmGrid *grid = w->vfgHistory;
+        grid->setRow(1);
+        QString passwordTitle;
+        const auto deleteAnswering = [&](int answer) {
+            Dialogs::onNextModal([&passwordTitle](QDialog *dialog) {
+                passwordTitle = dialog->windowTitle();
+                auto *window = qobject_cast<frmPassword *>(dialog);
+                window->txtPass->setText("secret");
+                window->cmdPass[0]->click();
+                return dialog->result();
+            });
+            Dialogs::queueAnswer(answer);
+            page->mnuHistDel_Click();
+        };
+
+        // Another PC holds the database: nothing goes, and the reason is Japanese.
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherPc");
+        other.setDatabaseName(gDatabasePath);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec("Begin Exclusive"));
+        deleteAnswering(Dialogs::Yes);
+        QVERIFY(QSqlQuery(other).exec("Rollback"));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("otherPc");
+        QCOMPARE(rowsOf("cLatestHist"), 1);
+        QCOMPARE(passwordTitle, GetResText(7102));
+
+        // Gone meanwhile: the user is told so.
+        QVERIFY(DbExec(Database::connection(gDatabasePath), "Delete From cLatestHist"));
+        deleteAnswering(Dialogs::Yes);
+
+        QList<Dialogs::Shown> shown = Dialogs::shown();
+        shown.removeIf([](const Dialogs::Shown &s) { return s.kind != QLatin1String("message"); });
+        QCOMPARE(shown.size(), 5);  // the refilled list, now empty, says so last
+        QCOMPARE(shown[0].text, GetResText(5357, {"SN1"}) + QString::fromUtf8(" ユーザーID=U1 ステーションID=S1"));
+        QCOMPARE(shown[1].text, GetResText(30002, {GetResText(30021)}));
+        QCOMPARE(shown[3].text, GetResText(30001, {"SN1", "U1", "S1"}));
+        for (const Dialogs::Shown &s : shown) {
+            QVERIFY2(TestSupport::englishWords(s.text + ' ' + s.title).isEmpty(), qPrintable(s.text));
+            QVERIFY(!s.title.isEmpty());
+        }
+        QCOMPARE(shown[1].title, GetResText(5001));
+
+        // Qt's own buttons of a box speak Japanese too.
+        QVERIFY(LoadQtTranslations());
+        Dialogs::setScripted(false);
+        QStringList buttons;
+        QTimer::singleShot(0, this, [&buttons] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            box->button(QMessageBox::No)->click();
+        });
+        const int answer = Dialogs::message(GetResText(5357, {"SN1"}), int(Dialogs::YesNo));
+        Dialogs::setScripted(true);
+        QCOMPARE(answer, int(Dialogs::No));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QString::fromUtf8("いいえ(&N)"), QString::fromUtf8("はい(&Y)")}));
     }
 
     void aRightClickOffersTheDeleteOnADataRowOfTheOneRowViewsOnly()

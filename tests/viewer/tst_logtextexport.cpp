@@ -484,7 +484,15 @@ private slots:
         Dialogs::queueAnswer(int(Dialogs::Yes));
         w->cmdBrowse[2]->click();
         QCOMPARE(messages().size(), 2);
-        QCOMPARE(messages().last().text, QStringLiteral("The log is no longer stored."));
+        QCOMPARE(messages().last().text, GetResText(30005));
+        // told in the interface language
+        SetResLanguage(ResLanguage::Japanese);
+        Dialogs::queueAnswer(QVariantList{old.fileName(), 0});
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        w->cmdBrowse[2]->click();
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE(messages().size(), 4);
+        QCOMPARE(messages().last().text, QString::fromUtf8("このログはもう保存されていません。"));
         QCOMPARE(fileBytes(old.fileName()), QByteArray("old text\r\n"));
         QCOMPARE(w->LastExportFile, QDir::current().filePath(QStringLiteral("out.csv")));
         QCOMPARE(gBusyState, 0);
@@ -498,7 +506,7 @@ private slots:
         Dialogs::queueAnswer(QVariantList{QDir::current().filePath(QStringLiteral("folder.csv")), 0});
         Dialogs::queueAnswer(int(Dialogs::Yes));
         w->cmdBrowse[2]->click();
-        QCOMPARE(messages().size(), 4);
+        QCOMPARE(messages().size(), 6);
         QVERIFY(messages().last().text.startsWith(QStringLiteral("folder.csv: ")));
     }
 };

@@ -397,9 +397,15 @@ private slots:
             bytes[1] = subcomb;
             return QString::fromLatin1(bytes.toHex().toUpper());
         };
-        // the stored change sets COMB 2; then an image that is no image, a short one, a later one
-        const QString later[] = {QStringLiteral("NOT HEX"), image(2, 3).left(400), image(5, 3)};
-        for (int k = 0; k < 3; ++k) {
+        // the stored change sets COMB 2; then an image that is no image, a short one, a later one, and
+        // one whose SEP No holds a line break
+        QByteArray sep(248, '\0');
+        sep[0] = 5;
+        sep[1] = 3;
+        sep.replace(170, 5, "AB\n12");
+        const QString later[] = {QStringLiteral("NOT HEX"), image(2, 3).left(400), image(5, 3),
+                                 QString::fromLatin1(sep.toHex().toUpper())};
+        for (int k = 0; k < 4; ++k) {
             QVERIFY(TestSupport::dbExec(QStringLiteral("Create Temp Table copy As Select * From Setting_Event Where SeqNo = ?"), {first}));
             QVERIFY(TestSupport::dbExec(QStringLiteral("Update copy Set SeqNo = ?, ChangeDate = ?, SettingData = ?"),
                                         {first + 1000 + k, DbDate(t1.addDays(k + 1)), later[k]}));
@@ -417,11 +423,20 @@ private slots:
         const GeneralDateFormat dates;
         // newest first; the first image, compared with unwritten memory, changes every setting
         QVERIFY(table().rows() > 5);
-        QCOMPARE(column(1).mid(0, 4), (QStringList{dates.general(t1.addDays(3)), dates.general(t1.addDays(2)),
-                                                   dates.general(t1.addDays(1)), dates.general(t1)}));
-        QCOMPARE(column(2).mid(0, 4), (QStringList{u"★ gas1 COMB"_qs, u"gas1 SUBCOMB"_qs,
+        QCOMPARE(column(1).mid(0, 5), (QStringList{dates.general(t1.addDays(4)), dates.general(t1.addDays(3)),
+                                                   dates.general(t1.addDays(2)), dates.general(t1.addDays(1)),
+                                                   dates.general(t1)}));
+        QCOMPARE(column(2).mid(0, 5), (QStringList{u"SEP No"_qs, u"★ gas1 COMB"_qs, u"gas1 SUBCOMB"_qs,
                                                    u"A stored setting image cannot be read."_qs, u"★ gas1 COMB"_qs}));
-        QCOMPARE(column(3).mid(0, 4), (QStringList{"5", "3", "", "2"}));
+        QCOMPARE(column(3).mid(0, 5), (QStringList{u"AB\n12     "_qs, "5", "3", "", "2"}));
+        // the value's line break is shown as a mark, the whole value on the cell's one line
+        QCOMPARE(table().model()->index(1, 3).data().toString(), u"AB¶12     "_qs);
+
+        // The Japanese interface names the unreadable image in Japanese.
+        SetResLanguage(ResLanguage::Japanese);
+        QVERIFY2(w->findChild<DataViewer *>()->OpenDataView(&error), qPrintable(error));
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE(column(2).at(3), QString::fromUtf8("保存されている設定データを読み取れません。"));
     }
 
     // Stored times are the instrument's wall-clock times, also where the local clock skips them.

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
@@ -84,7 +85,7 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     if (!OpenSelectedLog(databasePath, selection, log, error))
         return false;
     if (!log.found)
-        return fail(error, QStringLiteral("The log is no longer stored."));
+        return fail(error, GetResText(30005));
 
     out.title(kind.title);
     out.property(5608, log.serialNo);
@@ -104,7 +105,7 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
         out.line(QStringList{QString::number(n), noDate ? QString() : SampleDate(date)} + kind.cells(q));
     }
     if (q.lastError().isValid())
-        return fail(error, q.lastError().text());
+        return fail(error, DbErrorText(q.lastError()));
     return true;
 }
 

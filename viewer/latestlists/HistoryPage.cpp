@@ -165,20 +165,21 @@ void HistoryPage::deleteRow(bool bump)
         return;
     if (!AskAccessPassword(w))
         return;
-    const QString more = QStringLiteral(" UserID=%1 StationID=%2").arg(grid->textMatrix(r, 2), grid->textMatrix(r, 3));
-    if (Dialogs::message(GetResText(bump ? 5382 : 5357, {grid->textMatrix(r, 1)}) + more,
+    const QString serial = grid->textMatrix(r, 1);
+    const QString user = grid->textMatrix(r, 2);
+    const QString station = grid->textMatrix(r, 3);
+    if (Dialogs::message(GetResText(bump ? 5382 : 5357, {serial}) + GetResText(30000, {user, station}),
                          int(Dialogs::YesNo) + int(Dialogs::Information), GetResText(bump ? 5383 : 5358), w)
         != Dialogs::Yes)
         return;
-    const QString instrument = QStringLiteral("SerialNo=") + grid->textMatrix(r, 1) + more;
     int deleted = 0;
     QString error;
     if (!DeleteLatestRow(bump ? LatestBumpKind() : LatestCalibrationKind(), grid->rowData(r), deleted, &error)) {
-        report(error);
+        report(GetResText(30002, {error}));
         return;
     }
     if (deleted == 0)
-        report(QStringLiteral("Nothing was deleted: no row of %1 is stored any more.").arg(instrument));
+        report(GetResText(30001, {serial, user, station}));
     if (bump)
         ShowLatestBumpList();
     else

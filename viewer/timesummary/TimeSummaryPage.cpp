@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include <iterator>
 #include <vector>
@@ -131,14 +130,14 @@ void TimeSummaryPage::cmdSave_Click()
 bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
 {
     const QmGrid &grid = *w->vfgTimeSummary;
-    return ExportFile::Write(
+    return ExportFile::WriteTextFile(
         path,
-        [&grid](QSaveFile &file) {
+        [&grid](const ExportFile::TextSink &sink) {
             for (int r = 0; r < grid.rows(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c)
                     cells << grid.textMatrix(r, c);
-                if (!ExportFile::WriteText(file, CsvLine(cells, QStringLiteral(",")) + QStringLiteral("\r\n")))
+                if (!sink(CsvLine(cells, QStringLiteral(",")) + QStringLiteral("\r\n")))
                     return false;
             }
             return true;

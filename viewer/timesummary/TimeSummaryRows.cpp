@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/ValueCodes.h"
 #include "viewer/EventCodeColor.h"
@@ -37,7 +38,7 @@ bool queryFailed(const QSqlQuery &q, QString *error)
     if (!q.lastError().isValid())
         return false;
     if (error)
-        *error = q.lastError().text();
+        *error = DbErrorText(q.lastError());
     return true;
 }
 

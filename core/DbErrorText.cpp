@@ -1,0 +1,40 @@
+#include "core/DbErrorText.h"
+
+#include "core/ResourceStrings.h"
+
+namespace {
+// SQLite's primary result codes.
+int resourceOf(int code)
+{
+    switch (code) {
+    case 5:   // SQLITE_BUSY
+    case 6:   // SQLITE_LOCKED
+        return 30021;
+    case 8:   // SQLITE_READONLY
+        return 30022;
+    case 10:  // SQLITE_IOERR
+        return 30023;
+    case 11:  // SQLITE_CORRUPT
+    case 26:  // SQLITE_NOTADB
+        return 30024;
+    case 13:  // SQLITE_FULL
+        return 30025;
+    case 14:  // SQLITE_CANTOPEN
+        return 30026;
+    case 19:  // SQLITE_CONSTRAINT
+        return 30027;
+    default:
+        return 30020;
+    }
+}
+}  // namespace
+
+QString DbErrorText(const QSqlError &error)
+{
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
+    const QString driver = error.text().trimmed();
+    if (!numeric)
+        return GetResText(30020, {QStringLiteral("-"), driver});
+    return GetResText(resourceOf(code), {code, driver});
+}
