@@ -46,13 +46,12 @@ QString TrendLogRecord::TrendFilePath() const
     return ::TrendFilePath(header().FolderID, header().Names);
 }
 
-bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error)
+// place: the log's offset in the image, so that two logs of one file name parse into files of their own
+bool TrendLogRecord::createParsedTrendFile(TrendFile &file, const QString &place, QString *error)
 {
     if (!MakeTrendFolder(header().FolderID, error))
         return false;
-    // the collection's key begins with the log's offset in the image
-    const QString place = Key().section(QLatin1Char(' '), 0, 0);
-    m_parsedPath = TrendFilePath() + (place.isEmpty() ? QString() : QLatin1Char('.') + place) + QStringLiteral(".part");
+    m_parsedPath = TrendFilePath() + QLatin1Char('.') + place + QStringLiteral(".part");
     file.create(m_parsedPath);
     return true;
 }

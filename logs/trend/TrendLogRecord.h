@@ -25,7 +25,7 @@ public:
     // Opens, empty, the file beside it that the parse writes this log's records into: it takes the
     // trend file's place only when the log is stored, so a stored log's records never change. Named
     // after the log's place in the image too, so that two logs of one name are parsed apart.
-    bool createParsedTrendFile(TrendFile &file, QString *error);
+    bool createParsedTrendFile(TrendFile &file, const QString &place, QString *error);
     QString ParsedTrendFilePath() const { return m_parsedPath; }
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }

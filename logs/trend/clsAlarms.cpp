@@ -75,7 +75,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
         reportFailure(GetResText(30353, {record->GasBaseInfo(0).toString(), index, logNo}));
     TrendFile file;
     QString error;
-    if (!record->createParsedTrendFile(file, &error)) {
+    if (!record->createParsedTrendFile(file, QString::number(block), &error)) {
         reportFailure(error);
         return false;
     }

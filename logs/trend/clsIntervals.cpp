@@ -111,7 +111,8 @@ private:
     {
         closeLog();
         // Keyed by the header's own offset, so that two logs on one page stay two.
-        const QString key = QString::number(m_bufferBase + m_pos) + QStringLiteral(" L");
+        m_place = QString::number(m_bufferBase + m_pos);
+        const QString key = m_place + QStringLiteral(" L");
         clsInterval *record = m_logs.Item(key);
         if (!record)
             record = m_logs.Add(key, 0);
@@ -127,7 +128,7 @@ private:
     {
         if (!m_file.isOpen()) {
             QString error;
-            if (!m_log->createParsedTrendFile(m_file, &error)) {
+            if (!m_log->createParsedTrendFile(m_file, m_place, &error)) {
                 // that log is left out; the walk goes on with the next
                 failed(error);
                 m_log = nullptr;
@@ -158,6 +159,7 @@ private:
     bool m_running = true;
     bool m_ok = true;
     clsInterval *m_log = nullptr;
+    QString m_place;  // the current log header's offset in the image
     TrendFile m_file;
 };
 }  // namespace
