@@ -1,5 +1,6 @@
 #include "logs/LogRecord.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -122,7 +123,7 @@ void LogRecord::ClearDatas()
     if (m_traits.clearsRanges)
         h.LEL_lo = h.LEL_hi = h.ppm_lo = h.ppm_hi = h.vol_lo = h.vol_hi = 0;
     const LogChannel defaults;
-    for (int n = 0; n < m_traits.channels; ++n) {
+    for (int n = 0; n < std::min(m_traits.channels, m_traits.clearedChannels); ++n) {
         LogChannel &c = m_channels[size_t(n)];
         const float upperLimit = c.UpperLimit;
         const float third = c.Third;

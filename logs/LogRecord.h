@@ -75,6 +75,7 @@ struct LogHeaderValues {
 // Where the record classes differ in the family's shared members.
 struct LogRecordTraits {
     int channels = 6;              // channels GasListInfo reaches: 0 .. channels - 1
+    int clearedChannels = 6;       // channels ClearDatas resets: 0 .. clearedChannels - 1
     bool hasLast = false;          // GasBaseInfo(3), the end of the log
     bool hasThird = true;          // GasListInfo(n, 16)
     bool hasUpperLimit = true;     // GasListInfo(n, 24)

@@ -13,6 +13,7 @@ LogRecordTraits snapshotTraits()
 {
     LogRecordTraits t;
     t.channels = 6;  // the sixth: the temperature channel
+    t.clearedChannels = 5;  // which ClearDatas leaves as a new record has it
     t.hasLast = true;
     t.hasThird = false;
     t.hasUpperLimit = false;
