@@ -16,11 +16,30 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 }
 
-GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor)
-    : m_p(painter), m_back(backColor), m_metrics(painter.font(), painter.device())
+GraphSurfaceMemory::ShapedLines &GraphSurfaceMemory::shapedLines(const QFont &font, const QPaintDevice &device,
+                                                                   bool printer)
+{
+    constexpr qsizetype kFonts = 16;
+    constexpr qsizetype kLines = 4096;
+    const QString key = QStringLiteral("%1/%2/%3/%4")
+                            .arg(font.key())
+                            .arg(device.logicalDpiX())
+                            .arg(device.logicalDpiY())
+                            .arg(printer ? 'p' : 's');
+    if (m_shaped.size() >= kFonts && !m_shaped.contains(key))
+        m_shaped.clear();
+    ShapedLines &lines = m_shaped[key];
+    if (lines.size() >= kLines)
+        lines.clear();
+    return lines;
+}
+
+GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory)
+    : m_p(painter), m_back(backColor), m_metrics(painter.font(), painter.device()), m_memory(memory)
 {
     QPaintDevice *d = painter.device();
     m_printer = dynamic_cast<QPagedPaintDevice *>(d) != nullptr;
+    m_shaped = &m_memory.shapedLines(painter.font(), *d, m_printer);
     m_sx = d->logicalDpiX() / kTwipsPerInch;
     m_sy = d->logicalDpiY() / kTwipsPerInch;
     if (m_printer)
@@ -45,12 +64,12 @@ double TextHeightTwips(const QFontMetricsF &metrics, const QPaintDevice &device,
     return (text.count(QLatin1Char('\n')) + 1) * metrics.height() * kTwipsPerInch / device.logicalDpiY();
 }
 
-const GraphSurface::ShapedLine &GraphSurface::shaped(const QString &line) const
+const GraphSurfaceMemory::ShapedLine &GraphSurface::shaped(const QString &line) const
 {
-    auto found = m_shaped.constFind(line);
-    if (found != m_shaped.constEnd())
+    auto found = m_shaped->constFind(line);
+    if (found != m_shaped->constEnd())
         return *found;
-    ShapedLine shape{m_metrics.horizontalAdvance(line), {}};
+    GraphSurfaceMemory::ShapedLine shape{m_metrics.horizontalAdvance(line), {}};
     // a printer's text stays text; the screen's is drawn from its glyphs
     if (!m_printer) {
         QTextLayout layout(line, m_p.font(), m_p.device());
@@ -59,7 +78,7 @@ const GraphSurface::ShapedLine &GraphSurface::shaped(const QString &line) const
         layout.endLayout();
         shape.glyphs = layout.glyphRuns();
     }
-    return *m_shaped.insert(line, shape);
+    return *m_shaped->insert(line, shape);
 }
 
 double GraphSurface::TextWidth(const QString &text) const
@@ -81,7 +100,7 @@ void GraphSurface::setFont(const QFont &font)
     flushText();
     m_p.setFont(font);
     m_metrics = QFontMetricsF(font, m_p.device());
-    m_shaped.clear();
+    m_shaped = &m_memory.shapedLines(font, *m_p.device(), m_printer);
 }
 
 void GraphSurface::setPen(const QColor &color)
@@ -244,18 +263,18 @@ void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
 {
     flushText();
     ForeColor = fill;
-    setPen(fill);
     // A row of marks repeats one triangle at whole-pixel steps: on a plain picture its pixels are
     // found once, by the painter, and written at each place.
     QImage *image = plainImage(fill);
     const QPoint tip = corners[0].toPoint();
-    const QPointF shape[3] = {QPointF(0, 0), corners[1] - tip, corners[2] - tip};
     if (!image || corners[0] != QPointF(tip)) {
+        setPen(fill);
         m_p.setBrush(fill);
         m_p.drawPolygon(corners, 3);
         m_p.setBrush(Qt::NoBrush);
         return;
     }
+    const QPointF shape[3] = {QPointF(0, 0), corners[1] - tip, corners[2] - tip};
     const QRgb rgb = fill.rgb();
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
@@ -268,12 +287,15 @@ void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
 
 const std::vector<QPoint> &GraphSurface::trianglePixels(const QPointF (&shape)[3])
 {
-    for (const LearnedTriangle &t : m_triangles)
-        if (std::equal(shape, shape + 3, t.shape) && t.pen == m_p.pen())
+    QPen pen(Qt::black);
+    pen.setWidthF(DrawWidth);
+    std::vector<GraphSurfaceMemory::LearnedTriangle> &learned = m_memory.triangles;
+    for (const GraphSurfaceMemory::LearnedTriangle &t : learned)
+        if (std::equal(shape, shape + 3, t.shape) && t.pen == pen)
             return t.pixels;
-    LearnedTriangle t;
+    GraphSurfaceMemory::LearnedTriangle t;
     std::copy(shape, shape + 3, t.shape);
-    t.pen = m_p.pen();
+    t.pen = pen;
     const QRect box = QPolygonF({shape[0], shape[1], shape[2]}).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
@@ -288,8 +310,8 @@ const std::vector<QPoint> &GraphSurface::trianglePixels(const QPointF (&shape)[3
             if (qAlpha(mask.pixel(x, y)) != 0)
                 t.pixels.push_back(box.topLeft() + QPoint(x, y));
     // the corners' rounding gives a row of marks a few shapes
-    if (m_triangles.size() >= 16)
-        m_triangles.erase(m_triangles.begin());
-    m_triangles.push_back(std::move(t));
-    return m_triangles.back().pixels;
+    if (learned.size() >= 16)
+        learned.erase(learned.begin());
+    learned.push_back(std::move(t));
+    return learned.back().pixels;
 }

@@ -24,13 +24,41 @@ class QPainter;
 double TextWidthTwips(const QFontMetricsF &metrics, const QPaintDevice &device, const QString &text);
 double TextHeightTwips(const QFontMetricsF &metrics, const QPaintDevice &device, const QString &text);
 
+// What the graph's drawings learn that the next drawing may use again: lines of text shaped in
+// each font on each kind of device, and the pixels of triangles. A repaint then draws the same
+// labels and marks without shaping or rasterizing them anew.
+class GraphSurfaceMemory {
+public:
+    // A line of text in a font: its advance in device units and, on the screen, its glyphs.
+    struct ShapedLine {
+        qreal advance;
+        QList<QGlyphRun> glyphs;
+    };
+    using ShapedLines = QHash<QString, ShapedLine>;
+    // The table of a font on a device, emptied when it grows past what a graph prints: the
+    // labels of a scrolled record keep changing.
+    ShapedLines &shapedLines(const QFont &font, const QPaintDevice &device, bool printer);
+
+    // The pixels the painter draws for a filled triangle in a pen, from its tip; the shape's
+    // corners from the tip. A solid unblended fill covers the same pixels in any colour.
+    struct LearnedTriangle {
+        QPointF shape[3];
+        QPen pen;
+        std::vector<QPoint> pixels;
+    };
+    std::vector<LearnedTriangle> triangles;
+
+private:
+    QHash<QString, ShapedLines> m_shaped;
+};
+
 // The drawing object of the graph: an active painter on the picture box's image, a printer, a PDF
 // or a window, worked in twips whatever the device's resolution. Pen widths are device units, as
 // a surface's pen width is.
 class GraphSurface {
 public:
     // painter: active on its device, with the surface's font set.
-    GraphSurface(QPainter &painter, const QColor &backColor);
+    GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory);
     ~GraphSurface();
     GraphSurface(const GraphSurface &) = delete;
     GraphSurface &operator=(const GraphSurface &) = delete;
@@ -65,13 +93,8 @@ public:
     double devY(double twips) const { return twips * m_sy; }
 
 private:
-    // A line of text in the surface's font: its advance in device units and, on the screen, its
-    // glyphs. The marks repeat few texts many times, and shaping costs more than drawing.
-    struct ShapedLine {
-        qreal advance;
-        QList<QGlyphRun> glyphs;
-    };
-    const ShapedLine &shaped(const QString &line) const;
+    // The marks repeat few texts many times, and shaping costs more than drawing.
+    const GraphSurfaceMemory::ShapedLine &shaped(const QString &line) const;
     // glyphs printed and not yet drawn, by font
     struct PendingGlyphs {
         QRawFont font;
@@ -103,16 +126,11 @@ private:
     std::vector<QLineF> m_devLines;
     std::vector<QPointF> m_devPoints;
     std::vector<PixelRun> m_runs;
-    mutable QHash<QString, ShapedLine> m_shaped;  // in the current font
+    GraphSurfaceMemory &m_memory;
+    GraphSurfaceMemory::ShapedLines *m_shaped;  // in the current font
     std::vector<PendingGlyphs> m_pending;
     QColor m_pendingColor;
-    // The pixels the painter draws for a triangle in the current pen, from its tip; its corners
+    // The pixels the painter draws for a triangle in the surface's pen, from its tip; its corners
     // from the tip.
     const std::vector<QPoint> &trianglePixels(const QPointF (&shape)[3]);
-    struct LearnedTriangle {
-        QPointF shape[3];
-        QPen pen;
-        std::vector<QPoint> pixels;
-    };
-    std::vector<LearnedTriangle> m_triangles;
 };

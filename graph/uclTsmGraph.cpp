@@ -29,7 +29,7 @@ void checkSeries(int number)
 }
 }  // namespace
 
-uclTsmGraph::uclTsmGraph(QWidget *parent) : QFrame(parent)
+uclTsmGraph::uclTsmGraph(QWidget *parent) : QFrame(parent), m_surfaceMemory(std::make_unique<GraphSurfaceMemory>())
 {
     applyFrame();
     picGraph = new GraphPicture(this);
@@ -336,7 +336,7 @@ void uclTsmGraph::DrawingPass()
 void uclTsmGraph::DrawOn(QPainter &painter, bool onPicture)
 {
     painter.save();
-    GraphSurface s(painter, onPicture ? picGraph->BackColor() : painter.background().color());
+    GraphSurface s(painter, onPicture ? picGraph->BackColor() : painter.background().color(), *m_surfaceMemory);
     GraphDraw::ComputeLayout(m_g, s, onPicture);
     if (!hslWidth->isHidden()) {
         const QRect inner = contentsRect();

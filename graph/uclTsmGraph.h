@@ -16,10 +16,13 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 #include "core/VbDate.h"
 #include "graph/GraphStore.h"
 
 class GraphCursorLine;
+class GraphSurfaceMemory;
 class QAction;
 class GraphPicture;
 class QLabel;
@@ -231,6 +234,7 @@ private:
     bool inputEvent(QEvent *event);
 
     GraphStore m_g;
+    std::unique_ptr<GraphSurfaceMemory> m_surfaceMemory;
     GraphPicture *picGraph = nullptr;
     QScrollBar *hslWidth = nullptr;
     GraphCursorLine *linCursor = nullptr;
