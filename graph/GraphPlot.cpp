@@ -3,7 +3,6 @@
 #include <QFont>
 #include <QLineF>
 #include <QPointF>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <cmath>
@@ -45,11 +44,48 @@ WindowSamples windowSamples(const GraphStore &g)
     return {static_cast<int>(from - first), static_cast<int>(to - first), false};
 }
 
-// Where a sample stands: its x in twips and its device column.
+// Where times fall somewhere, whether the line from sample j is drawn: only the start of a line is
+// tested, so the line out of the window is drawn.
+bool startsLine(const GraphStore &g, int j)
+{
+    const float sec = static_cast<float>(g.SampleTimes[size_t(j)].Seconds);
+    return g.MinX <= sec && sec < g.MaxX;
+}
+
+// Where a sample stands: its x in twips and its device column; joined: the first later sample
+// not in the same column as the one before it, or after a sample that starts no line.
 struct SampleX {
     float x;
     int column;
+    int joined;
 };
+
+// The least and the greatest of the values from first up to the first missing one, which is
+// returned (end when none is). Four minima and maxima side by side keep the processor busy.
+const float *valueRange(const float *first, const float *end, float &low, float &high)
+{
+    const float *stop = std::find(first, end, NoData);
+    float l0 = low, l1 = low, l2 = low, l3 = low;
+    float h0 = high, h1 = high, h2 = high, h3 = high;
+    const float *p = first;
+    for (; stop - p >= 4; p += 4) {
+        l0 = std::min(l0, p[0]);
+        l1 = std::min(l1, p[1]);
+        l2 = std::min(l2, p[2]);
+        l3 = std::min(l3, p[3]);
+        h0 = std::max(h0, p[0]);
+        h1 = std::max(h1, p[1]);
+        h2 = std::max(h2, p[2]);
+        h3 = std::max(h3, p[3]);
+    }
+    for (; p < stop; ++p) {
+        l0 = std::min(l0, *p);
+        h0 = std::max(h0, *p);
+    }
+    low = std::min({l0, l1, l2, l3});
+    high = std::max({h0, h1, h2, h3});
+    return stop;
+}
 
 // The lines and single points of one series whose lines start at the window's samples before
 // last. Connected lines that stay within one device column cover that column from their lowest
@@ -60,13 +96,7 @@ void seriesLines(const GraphStore &g, const SeriesRecord &r, const WindowSamples
 {
     const float bottom = g.PlotTop + g.PlotHeight;
     const auto y = [&](float v) { return bottom - (v - r.MinY) * r.YScale; };
-    // only the start of a line is tested, so the line out of the window is drawn
-    const auto starts = [&](int j) {
-        if (!window.tested)
-            return true;
-        const float sec = static_cast<float>(g.SampleTimes[size_t(j)].Seconds);
-        return g.MinX <= sec && sec < g.MaxX;
-    };
+    const auto starts = [&](int j) { return !window.tested || startsLine(g, j); };
     const auto place = [&](int j) -> const SampleX & { return at[size_t(j - window.from)]; };
     for (int j = window.from; j < last; ++j) {
         if (!starts(j))
@@ -86,16 +116,17 @@ void seriesLines(const GraphStore &g, const SeriesRecord &r, const WindowSamples
             lines.emplace_back(a.x, ya, b.x, yb);
             continue;
         }
-        // the connected lines after it within its column join it
-        float low = std::min(ya, yb);
-        float high = std::max(ya, yb);
-        int k = j + 1;
-        for (; k < last && starts(k) && place(k + 1).column == a.column && r.Values[size_t(k) + 1] != NoData; ++k) {
-            const float yk = y(r.Values[size_t(k) + 1]);
-            low = std::min(low, yk);
-            high = std::max(high, yk);
-        }
-        lines.push_back(k == j + 1 ? QLineF(a.x, ya, b.x, yb) : QLineF(a.x, low, a.x, high));
+        // The connected lines after it within its column join it. Their lowest and highest points
+        // are those of their least and greatest values, y being monotonic.
+        float least = std::min(va == NoData ? vb : va, vb);
+        float greatest = std::max(va == NoData ? vb : va, vb);
+        const float *values = r.Values.data();
+        const int end = std::min(b.joined, last + 1);
+        const int k = static_cast<int>(valueRange(values + j + 2, values + end, least, greatest) - values) - 1;
+        const float y1 = y(least);
+        const float y2 = y(greatest);
+        lines.push_back(k == j + 1 ? QLineF(a.x, ya, b.x, yb)
+                                   : QLineF(a.x, std::min(y1, y2), a.x, std::max(y1, y2)));
         j = k - 1;
     }
 }
@@ -162,34 +193,42 @@ void DrawDataLines(GraphStore &g, GraphSurface &s)
     // a line also needs the sample after its start
     const int written = static_cast<int>(g.SampleTimes.size());
     const int placed = std::min(written, window.to + 1);
-    // the samples' places are shared by the series: worked out once
-    std::vector<SampleX> at;
-    at.reserve(static_cast<size_t>(std::max(0, placed - window.from)));
+    // The samples' places are shared by the series: worked out once. Kept from one drawing to the
+    // next: fresh memory for a long record's places would cost more in page faults than working
+    // them out. Let go of when far larger than needed.
+    thread_local std::vector<SampleX> at;
+    const size_t needed = static_cast<size_t>(std::max(0, placed - window.from));
+    if (at.capacity() > 2 * needed + 65536)
+        at = {};
+    at.clear();
+    at.reserve(needed);
     for (int j = window.from; j < placed; ++j) {
         const float x = g.xPos(static_cast<float>(g.SampleTimes[size_t(j)].Seconds));
         const double d = s.devX(x);
         // the column left of the point; a conversion, not a floor, where it is the same
         const int column = d >= 0 ? (d < 1e9 ? static_cast<int>(d) : 1000000000)
                                   : (d > -1e9 ? static_cast<int>(std::floor(d)) : -1000000000);
-        at.push_back({x, column});
+        at.push_back({x, column, 0});
     }
-    struct Shape {
-        int series;
-        std::vector<QLineF> lines;
-        std::vector<QPointF> points;
-    };
-    std::vector<Shape> shapes;
-    for (int i = 0; i < g.N(); ++i)
-        if (g.SeriesList[size_t(i)].Visible)
-            shapes.push_back({i, {}, {}});
-    // the series' lines are gathered side by side, then drawn in their order
-    QtConcurrent::blockingMap(shapes, [&](Shape &shape) {
-        const SeriesRecord &r = g.SeriesList[size_t(shape.series)];
+    for (int j = placed - 1; j >= window.from; --j) {
+        SampleX &here = at[size_t(j - window.from)];
+        const bool joins = j + 1 < placed && at[size_t(j + 1 - window.from)].column == here.column
+                           && (!window.tested || startsLine(g, j));
+        here.joined = joins ? at[size_t(j + 1 - window.from)].joined : j + 1;
+    }
+    // The series' lines are gathered, then drawn in their order. On this thread: a busy machine
+    // is slow to wake others, and the columns' joining leaves little to share out.
+    std::vector<GraphSurface::Stroke> strokes;
+    for (int i = 0; i < g.N(); ++i) {
+        const SeriesRecord &r = g.SeriesList[size_t(i)];
+        if (!r.Visible)
+            continue;
+        GraphSurface::Stroke &stroke = strokes.emplace_back();
+        stroke.color = r.Color;
         const int last = std::min({r.LastIndex, written - 1, static_cast<int>(r.Values.size()) - 1, window.to});
-        seriesLines(g, r, window, at, last, shape.lines, shape.points);
-    });
-    for (const Shape &shape : shapes)
-        s.Lines(shape.lines, shape.points, g.SeriesList[size_t(shape.series)].Color);
+        seriesLines(g, r, window, at, last, stroke.lines, stroke.points);
+    }
+    s.Strokes(strokes);
 }
 
 void DrawEventMarks(GraphStore &g, GraphSurface &s)

@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -191,72 +192,121 @@ QImage *GraphSurface::plainImage(const QColor &color) const
     return image;
 }
 
-void GraphSurface::Lines(const std::vector<QLineF> &lines, const std::vector<QPointF> &points, const QColor &color)
+void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
 {
     flushText();
-    setPen(color);
-    m_devLines.clear();
-    m_devLines.reserve(lines.size());
     // A long record is mostly lines within one pixel column. The painter's rasterizer costs several
     // times more a pixel than writing the column's run of pixels, which is what it would draw.
-    QImage *image = plainImage(color);
-    for (const QLineF &l : lines) {
-        const QLineF d(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
-        if (image && (std::fabs(d.dy()) >= std::fabs(d.dx()) || std::floor(d.x1()) == std::floor(d.x2())))
-            steepLine(d, image->size());
-        else
-            m_devLines.push_back(d);
+    std::vector<DeviceStroke> device(strokes.size());
+    QImage *written = nullptr;
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const Stroke &stroke = strokes[i];
+        DeviceStroke &d = device[i];
+        QImage *image = plainImage(stroke.color);
+        if (image)
+            written = image;
+        d.lines.reserve(stroke.lines.size());
+        for (const QLineF &l : stroke.lines) {
+            const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
+            if (image && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
+                steepLine(line, image->size(), d.runs);
+            else
+                d.lines.push_back(line);
+        }
+        d.points.reserve(stroke.points.size());
+        for (const QPointF &p : stroke.points)
+            d.points.emplace_back(devX(p.x()), devY(p.y()));
     }
-    if (image)
-        writeRuns(*image, color.rgb());
-    m_devPoints.clear();
-    m_devPoints.reserve(points.size());
-    for (const QPointF &p : points)
-        m_devPoints.emplace_back(devX(p.x()), devY(p.y()));
-    if (!m_devLines.empty())
-        m_p.drawLines(m_devLines.data(), static_cast<int>(m_devLines.size()));
-    if (!m_devPoints.empty())
-        m_p.drawPoints(m_devPoints.data(), static_cast<int>(m_devPoints.size()));
+    if (written)
+        leaveCovered(device, written->size());
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        const DeviceStroke &d = device[i];
+        setPen(strokes[i].color);
+        if (!d.runs.empty())
+            writeRuns(*written, d.runs, strokes[i].color.rgb());
+        if (!d.lines.empty())
+            m_p.drawLines(d.lines.data(), static_cast<int>(d.lines.size()));
+        if (!d.points.empty())
+            m_p.drawPoints(d.points.data(), static_cast<int>(d.points.size()));
+    }
 }
 
-void GraphSurface::steepLine(QLineF d, const QSize &size)
+void GraphSurface::steepLine(QLineF d, const QSize &size, std::vector<PixelRun> &runs)
 {
     if (d.x1() > d.x2())
         d = QLineF(d.p2(), d.p1());
     const double first = std::max(-1.0, std::floor(d.x1()));
     const double last = std::min(static_cast<double>(size.width()), std::floor(d.x2()));
     if (first >= last) {
-        addRun(std::floor(d.x1()), d.y1(), d.y2(), size);
+        addRun(std::floor(d.x1()), d.y1(), d.y2(), size, runs);
         return;
     }
     // in each column the rows from where the line enters it to where it leaves
     const double slope = d.dy() / d.dx();
     const auto yAt = [&](double x) { return d.y1() + (x - d.x1()) * slope; };
     for (double c = first; c <= last; ++c)
-        addRun(c, c == first ? yAt(std::max(c, d.x1())) : yAt(c), c == last ? d.y2() : yAt(c + 1), size);
+        addRun(c, c == first ? yAt(std::max(c, d.x1())) : yAt(c), c == last ? d.y2() : yAt(c + 1), size, runs);
 }
 
-void GraphSurface::addRun(double column, double y1, double y2, const QSize &size)
+void GraphSurface::addRun(double column, double y1, double y2, const QSize &size, std::vector<PixelRun> &runs)
 {
     const double low = std::floor(std::min(y1, y2));
     const double high = std::floor(std::max(y1, y2));
     // also what is not a number is left out
     if (!(column >= 0 && column < size.width() && high >= 0 && low < size.height()))
         return;
-    m_runs.push_back({static_cast<int>(column), low > 0 ? static_cast<int>(low) : 0,
-                      high < size.height() - 1 ? static_cast<int>(high) : size.height() - 1});
+    runs.push_back({static_cast<int>(column), low > 0 ? static_cast<int>(low) : 0,
+                    high < size.height() - 1 ? static_cast<int>(high) : size.height() - 1});
 }
 
-void GraphSurface::writeRuns(QImage &image, QRgb rgb)
+void GraphSurface::leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size)
+{
+    // the rows covered so far in each column, one bit a row
+    const int words = (size.height() + 63) / 64;
+    std::vector<quint64> &covered = m_memory.coveredRows;
+    covered.assign(static_cast<size_t>(size.width()) * static_cast<size_t>(words), 0);
+    std::vector<PixelRun> open;
+    for (auto stroke = strokes.rbegin(); stroke != strokes.rend(); ++stroke) {
+        open.clear();
+        for (const PixelRun &run : stroke->runs) {
+            quint64 *column = covered.data() + static_cast<size_t>(run.x) * static_cast<size_t>(words);
+            int start = -1;  // first row of an open piece
+            for (int w = run.top / 64; w <= run.bottom / 64; ++w) {
+                const int low = std::max(run.top - w * 64, 0);
+                const int high = std::min(run.bottom - w * 64, 63);
+                const quint64 range = (~quint64(0) >> (63 - high)) & (~quint64(0) << low);
+                const quint64 bits = range & ~column[w];
+                column[w] |= range;
+                // the pieces are the runs of set bits
+                for (int b = low; b <= high;) {
+                    const bool set = (bits >> b) & 1;
+                    const quint64 rest = (set ? ~bits : bits) >> b;
+                    const int length = rest ? std::countr_zero(rest) : 64 - b;
+                    if (set && start < 0)
+                        start = w * 64 + b;
+                    if (!set && start >= 0) {
+                        open.push_back({run.x, start, w * 64 + b - 1});
+                        start = -1;
+                    }
+                    b += length;
+                }
+            }
+            if (start >= 0)
+                open.push_back({run.x, start, run.bottom});
+        }
+        stroke->runs.swap(open);
+    }
+}
+
+void GraphSurface::writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb)
 {
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (const PixelRun &run : m_runs) {
+    for (const PixelRun &run : runs) {
         uchar *row = bits + run.top * stride;
         for (int y = run.top; y <= run.bottom; ++y, row += stride)
             reinterpret_cast<QRgb *>(row)[run.x] = rgb;
     }
-    m_runs.clear();
 }
 
 void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)

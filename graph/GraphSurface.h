@@ -47,6 +47,8 @@ public:
         std::vector<QPoint> pixels;
     };
     std::vector<LearnedTriangle> triangles;
+    // the rows of each column that later strokes cover, one bit a row
+    std::vector<quint64> coveredRows;
 
 private:
     QHash<QString, ShapedLines> m_shaped;
@@ -84,8 +86,14 @@ public:
     // screen, texts printed one after another in one colour and font are drawn together, before
     // the next drawing of another kind.
     void Print(const QString &text);
-    // Lines and single points in twips, one colour and the current pen, drawn at once.
-    void Lines(const std::vector<QLineF> &lines, const std::vector<QPointF> &points, const QColor &color);
+    // Lines and single points in twips in one colour, drawn at once in the current pen.
+    struct Stroke {
+        QColor color;
+        std::vector<QLineF> lines;
+        std::vector<QPointF> points;
+    };
+    // Each stroke drawn over those before it.
+    void Strokes(const std::vector<Stroke> &strokes);
     // A filled triangle outlined in the fore colour; corners in device units.
     void Triangle(const QPointF (&corners)[3], const QColor &fill);
 
@@ -113,9 +121,17 @@ private:
         int top;
         int bottom;
     };
-    void steepLine(QLineF d, const QSize &size);
-    void addRun(double column, double y1, double y2, const QSize &size);
-    void writeRuns(QImage &image, QRgb rgb);
+    // A stroke in device units: lines the painter draws, lines written as runs of pixels.
+    struct DeviceStroke {
+        std::vector<QLineF> lines;
+        std::vector<QPointF> points;
+        std::vector<PixelRun> runs;
+    };
+    static void steepLine(QLineF d, const QSize &size, std::vector<PixelRun> &runs);
+    static void addRun(double column, double y1, double y2, const QSize &size, std::vector<PixelRun> &runs);
+    // Leaves out of each stroke's runs the pixels that a later stroke's runs write over.
+    void leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size);
+    static void writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb);
 
     QPainter &m_p;
     bool m_printer = false;
@@ -123,9 +139,6 @@ private:
     double m_sx = 1;  // device units per twip
     double m_sy = 1;
     QFontMetricsF m_metrics;
-    std::vector<QLineF> m_devLines;
-    std::vector<QPointF> m_devPoints;
-    std::vector<PixelRun> m_runs;
     GraphSurfaceMemory &m_memory;
     GraphSurfaceMemory::ShapedLines *m_shaped;  // in the current font
     std::vector<PendingGlyphs> m_pending;
