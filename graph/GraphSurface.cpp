@@ -206,6 +206,7 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
         if (image)
             written = image;
         d.lines.reserve(stroke.lines.size());
+        d.runs.reserve(image ? stroke.lines.size() * 2 : 0);
         for (const QLineF &l : stroke.lines) {
             const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
             if (image && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
@@ -337,21 +338,21 @@ void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
 
 const std::vector<QPoint> &GraphSurface::trianglePixels(const QPointF (&shape)[3])
 {
-    QPen pen(Qt::black);
-    pen.setWidthF(DrawWidth);
     std::vector<GraphSurfaceMemory::LearnedTriangle> &learned = m_memory.triangles;
     for (const GraphSurfaceMemory::LearnedTriangle &t : learned)
-        if (std::equal(shape, shape + 3, t.shape) && t.pen == pen)
+        if (std::equal(shape, shape + 3, t.shape) && t.penWidth == DrawWidth)
             return t.pixels;
     GraphSurfaceMemory::LearnedTriangle t;
     std::copy(shape, shape + 3, t.shape);
-    t.pen = pen;
+    t.penWidth = DrawWidth;
     const QRect box = QPolygonF({shape[0], shape[1], shape[2]}).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     QPainter p(&mask);
-    p.setPen(t.pen);
-    p.setBrush(t.pen.color());
+    QPen pen(Qt::black);
+    pen.setWidthF(t.penWidth);
+    p.setPen(pen);
+    p.setBrush(pen.color());
     p.translate(-box.topLeft());
     p.drawPolygon(shape, 3);
     p.end();

@@ -5,7 +5,6 @@
 #include <QGlyphRun>
 #include <QHash>
 #include <QLineF>
-#include <QPen>
 #include <QPoint>
 #include <QPointF>
 #include <QRawFont>
@@ -39,11 +38,12 @@ public:
     // labels of a scrolled record keep changing.
     ShapedLines &shapedLines(const QFont &font, const QPaintDevice &device, bool printer);
 
-    // The pixels the painter draws for a filled triangle in a pen, from its tip; the shape's
-    // corners from the tip. A solid unblended fill covers the same pixels in any colour.
+    // The pixels the painter draws for a filled triangle outlined in a solid pen of a width, from
+    // its tip; the shape's corners from the tip. An unblended fill covers the same pixels in any
+    // colour.
     struct LearnedTriangle {
         QPointF shape[3];
-        QPen pen;
+        float penWidth;
         std::vector<QPoint> pixels;
     };
     std::vector<LearnedTriangle> triangles;
@@ -143,7 +143,7 @@ private:
     GraphSurfaceMemory::ShapedLines *m_shaped;  // in the current font
     std::vector<PendingGlyphs> m_pending;
     QColor m_pendingColor;
-    // The pixels the painter draws for a triangle in the surface's pen, from its tip; its corners
-    // from the tip.
+    // The pixels the painter draws for a triangle in the surface's pen width, from its tip; its
+    // corners from the tip.
     const std::vector<QPoint> &trianglePixels(const QPointF (&shape)[3]);
 };

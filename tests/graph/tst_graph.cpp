@@ -380,6 +380,71 @@ private slots:
         QVERIFY(levelAt(level, toPy(w.g.yPos(5))));
     }
 
+    // Dense series drawn over each other: a later series stays on top of an earlier one wherever
+    // they meet, and the earlier one shows wherever the later one leaves the column free.
+    void denseSeriesOverEachOther_data()
+    {
+        QTest::addColumn<bool>("levelFirst");
+        QTest::newRow("level under the dense series") << true;
+        QTest::newRow("level over the dense series") << false;
+    }
+
+    void denseSeriesOverEachOther()
+    {
+        QFETCH(bool, levelFirst);
+        Shown w;
+        Trend t;
+        t.series = {co(), o2()};
+        t.samples = 20000;
+        const int level = levelFirst ? 0 : 1;
+        // the dense series runs from 2 to 8 within every column, the level stays at 5
+        t.value = [&](int s, int i) { return s == level ? 5.0f : float(2 + i % 7); };
+        load(w.g, t);
+        for (int s = 0; s < 2; ++s) {
+            w.g.setMinY(0, s);
+            w.g.setMaxY(10, s);
+        }
+        w.g.setCursorVisible(false);
+        w.g.Refresh();
+        const QImage img = w.g.Picture()->image();
+        const QColor levelColor = levelFirst ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        const QColor denseColor = levelFirst ? QColor(0, 0, 255) : QColor(255, 0, 0);
+        const int top = toPy(w.g.yPos(10)) + 1;
+        const int bottom = toPy(w.g.yPos(0)) - 1;
+        for (const int sample : {5000, 12345, 17000}) {
+            const int x = toPx(w.g.xPos(float(sample) * 60));
+            const std::vector<int> dense = rowsOf(img, x, top, bottom, denseColor);
+            const std::vector<int> flat = rowsOf(img, x, top, bottom, levelColor);
+            QVERIFY(!dense.empty());
+            QVERIFY(std::abs(dense.front() - toPy(w.g.yPos(8))) <= 1);
+            QVERIFY(std::abs(dense.back() - toPy(w.g.yPos(2))) <= 1);
+            if (levelFirst) {
+                // the level is hidden where the dense series covers the column
+                QVERIFY(flat.empty());
+            } else {
+                QVERIFY(levelAt(flat, toPy(w.g.yPos(5))));
+                // the dense series shows above and below the level
+                QVERIFY(dense.front() < flat.front() && dense.back() > flat.back());
+            }
+        }
+    }
+
+    // A host's copy of the picture stays as it was when the graph draws again.
+    void copiedPictureKept()
+    {
+        Shown w;
+        Trend t;
+        t.series = {co()};
+        load(w.g, t);
+        const QImage copy = w.g.Picture()->image();
+        const QImage before = copy.copy();
+        for (int i = 0; i < t.samples; ++i)
+            w.g.setValueY(0, i, float(49 - i % 50));
+        w.g.Refresh();
+        QVERIFY(w.g.Picture()->image() != before);
+        QCOMPARE(copy, before);
+    }
+
     // Marks stand on their row with their label; the search finds the labelled mark near a point.
     void eventMarks()
     {
