@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,32 @@ private:
     int m_channelWidth;
 };
 
-LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns,
-                  const GeneralDateFormat &dates)
+// The texts of one read, each distinct reading (with its decimals) worked out once: a fleet's
+// calibrations repeat their gas values.
+class ReadingTextsOnce {
+public:
+    QString text(float reading, int decimals)
+    {
+        quint32 bits = 0;
+        std::memcpy(&bits, &reading, sizeof bits);
+        const quint64 key = (quint64(quint32(decimals)) << 32) | bits;
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(key, ReadingToText(reading, decimals));
+        return *it;
+    }
+
+private:
+    QHash<quint64, QString> m_texts;
+};
+
+// How a read makes its texts.
+struct RowTexts {
+    GeneralDateFormat dates;
+    ReadingTextsOnce readings;
+};
+
+LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns, RowTexts &texts)
 {
     using C = LatestColumns;
     LatestRow row;
@@ -89,7 +114,7 @@ LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestCo
     row.user = BlankIdText(q.value(C::kUser).toString(), 0);
     row.station = BlankIdText(q.value(C::kStation).toString(), 1);
     row.written = DbToDate(q.value(C::kWritten));
-    row.writtenText = DueDates::DueDateText(row.written, dates);
+    row.writtenText = DueDates::DueDateText(row.written, texts.dates);
     row.limit = qint16(q.value(C::kLimit).toInt());
     const int lowPoint = qint16(q.value(C::kLowPoint).toInt());
     for (int n = 1; n <= kChannels; ++n) {
@@ -98,11 +123,11 @@ LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestCo
         c.inUse = DbToBool(q.value(columns.channel(n, 1)));
         const int point = qint16(q.value(columns.channel(n, 2)).toInt());
         c.date = DbToDate(q.value(columns.channel(n, 3)));
-        c.dateText = c.inUse ? DueDates::DueDateText(c.date, dates) : QStringLiteral("-----");
+        c.dateText = c.inUse ? DueDates::DueDateText(c.date, texts.dates) : QStringLiteral("-----");
         for (int v = 0; v < kind.values.size(); ++v) {
             // Channel 5 may hold each reading in its low range, with that range's decimals.
             const bool low = n == 5 && DbToBool(q.value(C::lowFlag(v)));
-            c.values << ReadingToText(q.value(columns.channel(n, 4 + v)).toFloat(), low ? lowPoint : point);
+            c.values << texts.readings.text(q.value(columns.channel(n, 4 + v)).toFloat(), low ? lowPoint : point);
         }
     }
     return row;
@@ -131,9 +156,9 @@ bool readRows(QSqlDatabase db, const LatestListKind &kind, QList<LatestRow> &row
     if (!DbSelect(q, QStringLiteral("Select %1 From %2 Order By WriteDates DESC;").arg(columns.list(), kind.table),
                   {}, error))
         return false;
-    const GeneralDateFormat dates;
+    RowTexts texts;
     while (q.next())
-        rows << readRow(q, kind, columns, dates);
+        rows << readRow(q, kind, columns, texts);
     if (q.lastError().isValid()) {
         if (error)
             *error = DbErrorText(q.lastError());
