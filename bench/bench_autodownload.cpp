@@ -1,7 +1,7 @@
 // The automatic download's data path on the main window against the simulator paced at 921600 baud,
 // with a memory image whose trend areas are full and every other kind present: instrument
 // information, memory image, import and storage of every kind. The measured time against the time
-// the bytes of both directions need on the line. Target: at most 1.25 times.
+// the bytes of both directions need on the line. Target: at most 1.10 times.
 //   build/bin/bench_autodownload
 #include <QApplication>
 #include <QDir>
@@ -92,7 +92,13 @@ int main(int argc, char **argv)
     flow.progress().installEventFilter(&imageRead);
     bool ok = flow.ReadInstrumentInfo();
     const double infoMs = double(t.nsecsElapsed()) / 1e6;
-    ok = ok && flow.DownloadLogData() && flow.AllKindsImported();
+    const WireTime::Frames info = WireTime::framesOf(log);
+    const qint64 infoBlocks = blockRequests(log);
+    ok = ok && flow.DownloadLogData();
+    // the image's own bytes: the import after it sends nothing
+    const WireTime::Frames read = WireTime::framesOf(log);
+    const qint64 readBlocks = blockRequests(log);
+    ok = ok && flow.AllKindsImported();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     flow.progress().Unload();
     gBusyState = BusyIdle;
@@ -101,7 +107,13 @@ int main(int argc, char **argv)
     const qint64 blocks = blockRequests(log) - connectBlocks;
     const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes
                          + blocks * uclQmif::BlockSize;
-    std::printf("%lld memory blocks read\n  information %7.0f ms\n  image       %7.0f ms\n  import      %7.0f ms\n",
-                (long long)blocks, infoMs, imageRead.hiddenAtMs - infoMs, ms - imageRead.hiddenAtMs);
-    return WireTime::report("automatic download, full image, every kind stored", ok, ms, bytes, kBaud, 1.25);
+    const double imageMs = imageRead.hiddenAtMs - infoMs;
+    const double imageWireMs = WireTime::lineMs(read.sentBytes + read.receivedBytes - info.sentBytes - info.receivedBytes
+                                                    + (readBlocks - infoBlocks) * uclQmif::BlockSize,
+                                                kBaud);
+    std::printf("%lld memory blocks read\n  information %7.0f ms\n  image       %7.0f ms (wire %.0f ms, ratio %.3f)\n"
+                "  import      %7.0f ms\n",
+                (long long)blocks, infoMs, imageMs, imageWireMs, imageWireMs > 0 ? imageMs / imageWireMs : 0,
+                ms - imageRead.hiddenAtMs);
+    return WireTime::report("automatic download, full image, every kind stored", ok, ms, bytes, kBaud, 1.10);
 }

@@ -17,6 +17,7 @@ QString connectionName(const QString &path)
 // What the program keeps beside each open connection.
 struct ConnectionState {
     int depth = 0;  // DbTransactions open on it
+    quint64 opening = 0;  // which opening of a connection of this program it is
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
 };
 
@@ -70,6 +71,8 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    static quint64 openings = 0;
+    states()[name].opening = ++openings;
     return db;
 }
 
@@ -114,6 +117,26 @@ QSqlQuery *Database::prepared(QSqlDatabase db, const QString &sql, QString *erro
     }
     statements.insert(sql, q);
     return q.get();
+}
+
+QString Database::dataMark(QSqlDatabase db)
+{
+    // total_changes() counts the rows this connection changed; data_version moves with every commit
+    // of another connection to the file. Neither survives a reopening, hence the opening's number.
+    const ConnectionState &state = states()[db.connectionName()];
+    if (state.depth > 0)
+        return QString();
+    const quint64 opening = state.opening;
+    QSqlQuery *q = prepared(db, QStringLiteral("Select total_changes(), data_version From pragma_data_version"));
+    if (!q || !q->exec() || !q->next())
+        return QString();
+    const QString mark = QStringLiteral("%1:%2:%3:%4")
+                             .arg(db.connectionName())
+                             .arg(opening)
+                             .arg(q->value(0).toLongLong())
+                             .arg(q->value(1).toLongLong());
+    q->finish();
+    return mark;
 }
 
 DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)

@@ -19,6 +19,11 @@ public:
     // stored log is not parsed again each time. Owned by the connection, valid until it is closed;
     // nullptr (and the reason) when the statement cannot be prepared.
     static QSqlQuery *prepared(QSqlDatabase db, const QString &sql, QString *error = nullptr);
+    // A mark of the data in db's file: it differs once a change was made through this connection or
+    // committed by another (in this program or another), and after the connection was opened again.
+    // What was read under an equal mark still holds. Empty inside a DbTransaction (a rollback would
+    // take back changes the count has seen) and when the file cannot be asked.
+    static QString dataMark(QSqlDatabase db);
 };
 
 // All of a store lands, or none: rolls back unless commit() succeeded. Begun while another

@@ -11,8 +11,13 @@ namespace DueDates {
 
 QString DueDateText(const VbDate &date)
 {
+    return DueDateText(date, GeneralDateFormat());
+}
+
+QString DueDateText(const VbDate &date, const GeneralDateFormat &format)
+{
     if (date.toDays() > 0 && date.year() >= 2000)
-        return FormatGeneralDate(date);
+        return format.general(date);
     return QString();
 }
 

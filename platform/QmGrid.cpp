@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -568,12 +569,18 @@ int QmGrid::textWidthNeeded(int c) const
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics bold(boldFont);
+    // A column repeats few texts ("-----", a gas name, a date): each is measured once.
+    QHash<QString, int> measured[2];
     int widest = 0;
     for (int r = 0; r < last; ++r) {
-        const QString text = textMatrix(r, c);
+        const QString &text = m_model->rows[size_t(r)].text[size_t(c)];
         if (text.isEmpty() || mergedRange(r, c).width() > 1)
             continue;
-        widest = std::max(widest, (cellFontBold(r, c) ? bold : plain).horizontalAdvance(text));
+        const bool inBold = cellFontBold(r, c);
+        auto it = measured[inBold].constFind(text);
+        if (it == measured[inBold].constEnd())
+            it = measured[inBold].insert(text, (inBold ? bold : plain).horizontalAdvance(text));
+        widest = std::max(widest, *it);
     }
     // the item view's text margins either side, the grid line, and the fraction of a pixel the text's
     // layout may need beyond its rounded advance

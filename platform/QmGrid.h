@@ -201,3 +201,15 @@ private:
     QString m_comboList;
     QString m_editText;
 };
+
+// Keeps a grid from repainting while it is filled; one repaint at the end, also after a failure.
+class QmGridRedrawOff {
+public:
+    explicit QmGridRedrawOff(QmGrid *grid) : m_grid(grid) { m_grid->setRedraw(false); }
+    ~QmGridRedrawOff() { m_grid->setRedraw(true); }
+    QmGridRedrawOff(const QmGridRedrawOff &) = delete;
+    QmGridRedrawOff &operator=(const QmGridRedrawOff &) = delete;
+
+private:
+    QmGrid *m_grid;
+};

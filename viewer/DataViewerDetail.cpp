@@ -20,18 +20,6 @@
 #include "viewer/WaitCursor.h"
 
 namespace {
-// Keeps the table from repainting while it is filled; one repaint at the end, also after a failure.
-class TableRedrawOff {
-public:
-    explicit TableRedrawOff(QmGrid *grid) : m_grid(grid) { m_grid->setRedraw(false); }
-    ~TableRedrawOff() { m_grid->setRedraw(true); }
-    TableRedrawOff(const TableRedrawOff &) = delete;
-    TableRedrawOff &operator=(const TableRedrawOff &) = delete;
-
-private:
-    QmGrid *m_grid;
-};
-
 bool hasTable(qint32 types)
 {
     switch (types) {
@@ -76,7 +64,7 @@ bool DataViewer::ShowDetailView(QString *error)
     // Columns an earlier table hid.
     for (int c : {2, 8, 9})
         table->setColHidden(c, false);
-    TableRedrawOff redrawOff(table);
+    QmGridRedrawOff redrawOff(table);
     if (w->optBrowse[0]->isChecked() && hasTable(sel.Types) && w->FillDataTable && !w->FillDataTable(error))
         return false;
     if (sel.Types == clsInterval::BarHoleTypes)

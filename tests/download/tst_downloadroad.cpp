@@ -76,7 +76,7 @@ private slots:
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
         run.startProgram(QStringLiteral("ja_JP.UTF-8"));
         QVERIFY(run.program.waitForStarted(5000));
-        QVERIFY(run.program.waitForFinished(120000));
+        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
         QCOMPARE(run.program.exitCode(), 0);
         QFile file(run.file(QStringLiteral("SerialLog.log")));
         QVERIFY(file.open(QIODevice::ReadOnly));

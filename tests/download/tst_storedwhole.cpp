@@ -13,6 +13,7 @@
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
 #include "support/StoredLogs.h"
+#include "support/WorkProgress.h"
 
 namespace {
 const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
@@ -27,9 +28,8 @@ bool runOnce(AutoRun &run)
     if (!run.program.waitForStarted(5000))
         return false;
     const auto ended = [&run] { return run.serialLog().contains(QLatin1String("---Automatic Mode ")); };
-    QDeadlineTimer deadline(240000);
-    while (!ended() && !deadline.hasExpired() && !run.program.waitForFinished(200)) {
-    }
+    TestSupport::waitWhileWorking([&] { return ended() || run.program.state() == QProcess::NotRunning; },
+                                  run.workFiles());
     if (run.program.state() != QProcess::NotRunning) {
         run.program.terminate();
         run.program.waitForFinished(10000);

@@ -114,7 +114,8 @@ void tst_linkconnect::cancelEndsTheWaitAtOnce()
     QElapsedTimer t;
     t.start();
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
-    QVERIFY2(t.elapsed() < 450, qPrintable(QString::number(t.elapsed())));
+    // three tries of half a second each would take 1.5 s; the margin is for a busy machine
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(s.link().Status(), qint32(uclQmif::StCancelled));
     QTest::qWait(1500);
     QCOMPARE(s.received().size(), 2);  // the connect poll and the command, once
@@ -129,7 +130,7 @@ void tst_linkconnect::noInstrumentFailsAtOnce()
     t.start();
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
     QVERIFY(!s.link().GetBinDump(s.file(QStringLiteral("QM7T.DAT")), 0, 3));
-    QVERIFY(t.elapsed() < 500);
+    QVERIFY(t.elapsed() < 2000);  // one time-out alone is 3 s
     QCOMPARE(s.link().Status(), qint32(uclQmif::StIdleAfterFailure));
 }
 

@@ -12,6 +12,7 @@
 #include "imagebuilder/MemoryImage.h"
 #include "instrument/clsInstrument.h"
 #include "logs/history/clsHistorys.h"
+#include "support/DataFolders.h"
 
 namespace {
 const VbDate kMay3 = VbDate::fromParts(2024, 5, 3, 10, 0, 0);
@@ -67,10 +68,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         const QString base = m_dir.path() + QStringLiteral("/") + QString::number(QRandomGenerator::global()->generate());
-        QVERIFY(QDir().mkpath(base));
-        gStartFolder = base;
-        gDataFolder = base + QStringLiteral("/Data");
-        gDatabasePath = base + QStringLiteral("/QM7T.mdb");
+        TestSupport::useDataFolders(base);
         m_db = gDatabasePath;
         m_image = base + QStringLiteral("/QM7T.DAT");
         QString error;

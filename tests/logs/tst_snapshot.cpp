@@ -15,6 +15,7 @@
 #include "logs/snapshot/SnapShotImport.h"
 #include "logs/snapshot/clsLeak.h"
 #include "logs/snapshot/clsSnapShots.h"
+#include "support/DataFolders.h"
 
 namespace {
 const VbDate kNoon = VbDate::fromParts(2024, 6, 10, 12, 0, 0);
@@ -82,10 +83,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         const QString base = m_dir.path() + QStringLiteral("/") + QString::number(QRandomGenerator::global()->generate());
-        QVERIFY(QDir().mkpath(base));
-        gStartFolder = base;
-        gDataFolder = base + QStringLiteral("/Data");
-        gDatabasePath = base + QStringLiteral("/QM7T.mdb");
+        TestSupport::useDataFolders(base);
         gDebugMode = false;
         m_db = gDatabasePath;
         m_image = base + QStringLiteral("/QM7T.DAT");

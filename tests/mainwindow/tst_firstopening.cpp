@@ -82,9 +82,7 @@ private slots:
         QVERIFY(p.start());
         QVERIFY(p.download());
         frmMain &w = *p.w;
-        w.cmdInst_Click(2);
-        p.chooseAlarmTrend();
-        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        p.viewAlarmTrend();
         QVERIFY(w.fraMenu[3]->isVisible());
         w.optBrowse[0]->click();
         QCoreApplication::processEvents();
@@ -109,9 +107,7 @@ private slots:
         QVERIFY(p.start());
         QVERIFY(p.download());
         frmMain &w = *p.w;
-        w.cmdInst_Click(2);
-        p.chooseAlarmTrend();
-        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        p.viewAlarmTrend();
         QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
         QVERIFY(w.vfgSummary->isVisible());
         const qint32 trend = TestSupport::firstLog(clsAlarm::AlarmTypes);

@@ -131,9 +131,7 @@ private:
             checkWindow(&w, QStringLiteral("page%1_%2").arg(i == 3 ? 4 : i == 4 ? 5 : i).arg(names[i == 3 ? 4 : i == 4 ? 5 : i]));
         }
         // the data viewer, as "View Data" opens it, as a table and as a graph
-        w.cmdInst_Click(2);
-        m_program->chooseAlarmTrend();
-        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        m_program->viewAlarmTrend();
         if (!w.fraMenu[3]->isVisible()) {
             m_faults << m_context + QStringLiteral(": the data viewer did not open");
             return;

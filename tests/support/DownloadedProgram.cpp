@@ -68,6 +68,13 @@ void DownloadedProgram::chooseAlarmTrend()
         }
 }
 
+void DownloadedProgram::viewAlarmTrend()
+{
+    w->cmdInst_Click(2);
+    chooseAlarmTrend();
+    QTest::mouseClick(w->cmdDetail, Qt::LeftButton);
+}
+
 qint32 firstLog(int types)
 {
     QSqlQuery q(Database::connection(gDatabasePath));

@@ -24,6 +24,8 @@ public:
     bool download();
     // Chooses the first alarm-trend folder of the browse tree, as a click on it does.
     void chooseAlarmTrend();
+    // On the browse page, chooses that folder and clicks "View Data": the viewer shows its first log.
+    void viewAlarmTrend();
 
     QTemporaryDir dir;
     SimulatorProcess sim;

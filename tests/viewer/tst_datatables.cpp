@@ -46,6 +46,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/ImageLogs.h"
 #include "support/TestSupport.h"
 #include "viewer/DataViewer.h"
 #include "viewer/EventCodeColor.h"
@@ -107,31 +108,13 @@ class TestDataTables : public QObject {
     LogBrowser *b = nullptr;
     clsInstrument m_instrument;
 
-    template <class Collection>
-    void storeKind(const QString &imagePath)
-    {
-        Collection c;
-        c.setModelName(kModel);
-        // An area without logs of the kind reads as nothing to store.
-        c.ReadBinaryLog(imagePath);
-        const QStringList failures = StoreLogs(c, &m_instrument);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-    }
-
     // Stores every kind the image holds, as a download does.
     void store(const MemoryImage &image)
     {
         const QString path = QDir(gStartFolder).filePath(QStringLiteral("QM7T.DAT"));
         QVERIFY(image.save(path));
-        storeKind<clsIntervals>(path);
-        storeKind<clsAlarms>(path);
-        storeKind<clsAlarmEvents>(path);
-        storeKind<clsTroubleEvents>(path);
-        storeKind<clsPowerEvents>(path);
-        storeKind<clsSettingEvents>(path);
-        storeKind<clsHistorys>(path);
-        QString error;
-        QVERIFY2(ImportSnapShots(path, kModel, &m_instrument, &error), qPrintable(error));
+        const QString failures = TestSupport::storeEveryKind(path, &m_instrument);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures));
     }
 
     qint32 seqNoOf(int types, const QString &station = QString())

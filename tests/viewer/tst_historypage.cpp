@@ -77,7 +77,8 @@ class TestHistoryPage : public QObject {
     std::unique_ptr<frmMain> w;
     HistoryPage *page = nullptr;
 
-    void insert(const QString &table, const Latest &r, int limit = 30)
+    // Through the program's connection unless another is given.
+    void insert(const QString &table, const Latest &r, int limit = 30, QSqlDatabase db = {})
     {
         const bool bump = table == QLatin1String("cLatestBumpHist");
         QStringList columns{"SerialNo", "UserID", "StationID", "WriteDates", bump ? "BumpLimit" : "CalLimit"};
@@ -94,7 +95,7 @@ class TestHistoryPage : public QObject {
         for (int i = 0; i < columns.size(); ++i)
             marks << "?";
         const QString sql = QString("Insert Into %1 (%2) Values (%3)").arg(table, columns.join(','), marks.join(','));
-        QVERIFY(DbExec(Database::connection(gDatabasePath), sql, values));
+        QVERIFY(DbExec(db.isValid() ? db : Database::connection(gDatabasePath), sql, values));
     }
 
 private slots:
@@ -441,6 +442,55 @@ private slots:
         QCOMPARE(w->vfgHistory->rows(), 3);
         QCOMPARE(w->vfgBumpHistory->rows(), 3);
         QVERIFY(Dialogs::shown().isEmpty());
+    }
+
+    // A view switch shows the rows read before while the database is as it was; a change shows at the
+    // next switch however it came: through the program, from another program or PC, while the program
+    // had the file closed, or a store not yet committed and then rolled back.
+    void aViewSwitchShowsWhatIsStoredNow()
+    {
+        w->ShowPage(4);
+        QmGrid *grid = w->vfgHistory;
+        const auto serials = [grid, this](int view) {
+            w->optHistory[view]->setChecked(true);
+            QStringList out;
+            for (int r = 1; r < grid->rows(); r += view == 2 ? 5 : 1)
+                out << grid->textMatrix(r, 1);
+            return out;
+        };
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "otherProgram");
+        other.setDatabaseName(gDatabasePath);
+        QVERIFY(other.open());
+        const auto renameElsewhere = [&other](const QString &from, const QString &to) {
+            QVERIFY(DbExec(other, "Update cLatestHist Set SerialNo = ? Where SerialNo = ?", {to, from}));
+        };
+
+        insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        QCOMPARE(serials(1), QStringList{"SN1"});
+        QCOMPARE(serials(2), QStringList{"SN1"});
+        insert("cLatestHist", {"SN2", "U1", "S1", 2, {1, 2, 3, 4, 5}});
+        QCOMPARE(serials(1), (QStringList{"SN1", "SN2"}));
+        renameElsewhere("SN2", "SN3");
+        QCOMPARE(serials(2), (QStringList{"SN1", "SN3"}));
+
+        // Read on a fresh connection, then changed while the program had the file closed.
+        Database::closeAll();
+        QCOMPARE(serials(1), (QStringList{"SN1", "SN3"}));
+        Database::closeAll();
+        renameElsewhere("SN3", "SN4");
+        QCOMPARE(serials(2), (QStringList{"SN1", "SN4"}));
+
+        {
+            DbTransaction store(Database::connection(gDatabasePath));
+            insert("cLatestHist", {"SN5", "U1", "S1", 0.5, {1, 2, 3, 4, 5}});
+            QCOMPARE(serials(1), (QStringList{"SN5", "SN1", "SN4"}));
+        }
+        QCOMPARE(serials(2), (QStringList{"SN1", "SN4"}));
+        QCOMPARE(serials(1), (QStringList{"SN1", "SN4"}));
+
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("otherProgram");
     }
 };
 

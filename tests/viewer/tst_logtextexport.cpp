@@ -34,6 +34,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
+#include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "viewer/DataViewer.h"
 #include "viewer/export/DataSampleText.h"
@@ -62,16 +63,6 @@ class TestLogTextExport : public QObject {
     LogBrowser *b = nullptr;
     DataViewer *v = nullptr;
     clsInstrument m_instrument;
-
-    template <class Collection>
-    void storeKind(const QString &imagePath)
-    {
-        Collection c;
-        c.setModelName(kModel);
-        c.ReadBinaryLog(imagePath);
-        const QStringList failures = StoreLogs(c, &m_instrument);
-        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
-    }
 
     qint32 seqNoOf(int types)
     {
@@ -172,15 +163,8 @@ private slots:
             FindImageScenario(QString::fromLatin1(scenario))->build(image);
         const QString path = QDir(gStartFolder).filePath(QStringLiteral("QM7T.DAT"));
         QVERIFY(image.save(path));
-        storeKind<clsIntervals>(path);
-        storeKind<clsAlarms>(path);
-        storeKind<clsAlarmEvents>(path);
-        storeKind<clsTroubleEvents>(path);
-        storeKind<clsPowerEvents>(path);
-        storeKind<clsSettingEvents>(path);
-        storeKind<clsHistorys>(path);
-        QString error;
-        QVERIFY2(ImportSnapShots(path, kModel, &m_instrument, &error), qPrintable(error));
+        const QString failures = TestSupport::storeEveryKind(path, &m_instrument);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures));
     }
 
     void init()

@@ -1,16 +1,22 @@
 #include "viewer/latestlists/LatestList.h"
 
+#include <QHash>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/Database.h"
+#include "core/DbErrorText.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "download/DueDates.h"
-#include "download/FillGridRow.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -21,16 +27,18 @@ namespace {
 constexpr int kChannels = 5;
 constexpr int kDownloadAgeDays = 91;  // a last download older than this is marked
 
-// One instrument's row of the table, as the list reads it.
+// One instrument's row of the table, as the list reads it, its texts made once.
 struct LatestRow {
     QVariantList identity;  // as stored: the delete finds the row by it
     QString serial, user, station;
     VbDate written;
+    QString writtenText;
     int limit = 0;
     struct Channel {
         QString name;
         bool inUse = false;
         VbDate date;
+        QString dateText;
         QStringList values;  // the record view's readings, as text
     };
     std::array<Channel, kChannels> channels;
@@ -71,7 +79,32 @@ private:
     int m_channelWidth;
 };
 
-LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns)
+// The texts of one read, each distinct reading (with its decimals) worked out once: a fleet's
+// calibrations repeat their gas values.
+class ReadingTextsOnce {
+public:
+    QString text(float reading, int decimals)
+    {
+        quint32 bits = 0;
+        std::memcpy(&bits, &reading, sizeof bits);
+        const quint64 key = (quint64(quint32(decimals)) << 32) | bits;
+        auto it = m_texts.constFind(key);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(key, ReadingToText(reading, decimals));
+        return *it;
+    }
+
+private:
+    QHash<quint64, QString> m_texts;
+};
+
+// How a read makes its texts.
+struct RowTexts {
+    GeneralDateFormat dates;
+    ReadingTextsOnce readings;
+};
+
+LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns, RowTexts &texts)
 {
     using C = LatestColumns;
     LatestRow row;
@@ -81,6 +114,7 @@ LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestCo
     row.user = BlankIdText(q.value(C::kUser).toString(), 0);
     row.station = BlankIdText(q.value(C::kStation).toString(), 1);
     row.written = DbToDate(q.value(C::kWritten));
+    row.writtenText = DueDates::DueDateText(row.written, texts.dates);
     row.limit = qint16(q.value(C::kLimit).toInt());
     const int lowPoint = qint16(q.value(C::kLowPoint).toInt());
     for (int n = 1; n <= kChannels; ++n) {
@@ -89,22 +123,94 @@ LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestCo
         c.inUse = DbToBool(q.value(columns.channel(n, 1)));
         const int point = qint16(q.value(columns.channel(n, 2)).toInt());
         c.date = DbToDate(q.value(columns.channel(n, 3)));
+        c.dateText = c.inUse ? DueDates::DueDateText(c.date, texts.dates) : QStringLiteral("-----");
         for (int v = 0; v < kind.values.size(); ++v) {
             // Channel 5 may hold each reading in its low range, with that range's decimals.
             const bool low = n == 5 && DbToBool(q.value(C::lowFlag(v)));
-            c.values << ReadingToText(q.value(columns.channel(n, 4 + v)).toFloat(), low ? lowPoint : point);
+            c.values << texts.readings.text(q.value(columns.channel(n, 4 + v)).toFloat(), low ? lowPoint : point);
         }
     }
     return row;
 }
 
-void colour(QmGrid *grid, int row, int col, int vbColor)
+// The rows last read of a kind's table, newest first. A view switch shows them again without reading
+// the table while the database's data and the locale of their texts are as they were.
+struct ReadRows {
+    QString mark;
+    QList<LatestRow> rows;
+};
+
+bool readRows(QSqlDatabase db, const LatestListKind &kind, QList<LatestRow> &rows, QString *error)
 {
-    grid->setRow(row);
-    grid->setCol(col);
-    if (vbColor > 0)
-        grid->setCellBackColor(row, col, QmGrid::vbColor(vbColor));
+    static QHash<QString, ReadRows> read;
+    ReadRows &last = read[kind.table];
+    const QString data = Database::dataMark(db);
+    const QString mark = data.isEmpty() ? QString() : data + u'|' + UserLocale().name();
+    if (!mark.isEmpty() && mark == last.mark) {
+        rows = last.rows;
+        return true;
+    }
+    last = ReadRows();
+    QSqlQuery q(db);
+    const LatestColumns columns(kind);
+    if (!DbSelect(q, QStringLiteral("Select %1 From %2 Order By WriteDates DESC;").arg(columns.list(), kind.table),
+                  {}, error))
+        return false;
+    RowTexts texts;
+    while (q.next())
+        rows << readRow(q, kind, columns, texts);
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q.lastError());
+        return false;
+    }
+    if (!mark.isEmpty())
+        last = ReadRows{mark, rows};
+    return true;
 }
+
+// The grid's data rows written at once: no repaint, change signal or current-cell move for each
+// cell. put() leaves the current cell in the last row written, in the column it is given.
+class GridFill {
+public:
+    explicit GridFill(QmGrid *grid) : m_grid(grid), m_redrawOff(grid) {}
+
+    // Row numbers from 1 of the texts added so far.
+    int add(QStringList cells)
+    {
+        m_texts.push_back(std::move(cells));
+        return int(m_texts.size());
+    }
+    void colour(int row, int col, int vbColor)
+    {
+        if (vbColor > 0)
+            m_colours.push_back({row, col, vbColor});
+    }
+    void rowData(int row, const QVariant &data) { m_data.emplace_back(row, data); }
+    void put(int currentCol)
+    {
+        const int last = int(m_texts.size());
+        m_grid->setRowTexts(1, std::move(m_texts));
+        for (const Colour &c : m_colours)
+            m_grid->setCellBackColor(c.row, c.col, QmGrid::vbColor(c.vbColor));
+        for (const auto &[row, data] : m_data)
+            m_grid->setRowData(row, data);
+        if (last > 0) {
+            m_grid->setRow(last);
+            m_grid->setCol(currentCol);
+        }
+    }
+
+private:
+    struct Colour {
+        int row, col, vbColor;
+    };
+    QmGrid *m_grid;
+    QmGridRedrawOff m_redrawOff;
+    std::vector<QStringList> m_texts;
+    std::vector<Colour> m_colours;
+    std::vector<std::pair<int, QVariant>> m_data;
+};
 
 // "Need ..." and "... Date": one row per instrument, a date per channel under the newest row's names.
 void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, const VbDate &now)
@@ -113,8 +219,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, con
     for (const LatestRow::Channel &c : rows.first().channels)
         names << c.name;
     grid->setFormatString(GetResText(5661, names));
-    grid->setRows(int(rows.size()) + 1);
-    int written = 0;
+    GridFill fill(grid);
     for (int i = 0; i < rows.size(); ++i) {
         const LatestRow &r = rows.at(i);
         std::array<int, kChannels> colors{};
@@ -126,35 +231,32 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, con
         }
         if (dueOnly && !due)
             continue;
-        const int at = dueOnly ? ++written : i + 1;
         QStringList cells{QString::number(i + 1), r.serial, r.user, r.station};
         for (const LatestRow::Channel &c : r.channels)
-            cells << (c.inUse ? DueDates::DueDateText(c.date) : QStringLiteral("-----"));
-        cells << DueDates::DueDateText(r.written);
-        FillGridRow(grid, at, 0, false, cells);
-        grid->setRowData(at, r.identity);
+            cells << c.dateText;
+        cells << r.writtenText;
+        const int at = fill.add(std::move(cells));
+        fill.rowData(at, r.identity);
         for (int n = 0; n < kChannels; ++n)
-            colour(grid, at, 4 + n, colors[size_t(n)]);
+            fill.colour(at, 4 + n, colors[size_t(n)]);
         const int old = DueDates::DueColor(r.written, kDownloadAgeDays, true, now);
-        colour(grid, at, 9, old > 0 ? DueDates::kOldDownloadColor : 0);
+        fill.colour(at, 9, old > 0 ? DueDates::kOldDownloadColor : 0);
     }
-    if (dueOnly)
-        grid->setRows(written + 1);
+    fill.put(9);
 }
 
 // "... Record": five rows per instrument, one per channel, with its readings and days left.
 void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestListKind &kind, const VbDate &now)
 {
-    grid->clear();
     grid->setCols(kind.recordColumns);
-    grid->setRows(int(rows.size()) * kChannels + 1);
     grid->setFormatString(GetResText(kind.recordTitles));
     const int dueCol = kind.recordColumns - 1;
+    const QString none = QStringLiteral("-----");
+    GridFill fill(grid);
     for (int i = 0; i < rows.size(); ++i) {
         const LatestRow &r = rows.at(i);
         for (int n = 0; n < kChannels; ++n) {
             const LatestRow::Channel &c = r.channels[size_t(n)];
-            const int at = i * kChannels + n + 1;
             QStringList cells = n == 0 ? QStringList{QString::number(i + 1), r.serial, r.user, r.station}
                                        : QStringList{QString(), QString(), QString(), QString()};
             cells << c.name;
@@ -162,11 +264,11 @@ void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestList
                 cells << c.values << DueDates::RemainingDaysText(c.date, r.limit, now);
             else
                 for (int k = 0; k <= c.values.size(); ++k)
-                    cells << QStringLiteral("-----");
-            FillGridRow(grid, at, 0, false, cells);
-            colour(grid, at, dueCol, DueDates::DueColor(c.date, r.limit, c.inUse, now));
+                    cells << none;
+            fill.colour(fill.add(std::move(cells)), dueCol, DueDates::DueColor(c.date, r.limit, c.inUse, now));
         }
     }
+    fill.put(dueCol);
 }
 
 }  // namespace
@@ -230,20 +332,14 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
         return false;
     bool ok = true;
     if (view >= 0) {
-        grid->clear();
         grid->setRows(1);
+        grid->clear();
         grid->setCols(view == 2 ? kind.recordColumns : 10);
         grid->setHighLight(view == 2 ? QmGrid::HighlightNever : QmGrid::HighlightAlways);
         if (view == 2 && kind.reportsEmpty)
             grid->setFormatString(GetResText(kind.recordTitles));
-        QSqlQuery q(db);
         QList<LatestRow> rows;
-        const LatestColumns columns(kind);
-        q.setForwardOnly(true);
-        ok = DbSelect(q, QStringLiteral("Select %1 From %2 Order By WriteDates DESC;").arg(columns.list(), kind.table),
-                      {}, error);
-        while (ok && q.next())
-            rows << readRow(q, kind, columns);
+        ok = readRows(db, kind, rows, error);
         // The bump-test frame is hidden while its table is empty, and comes back with its first row.
         if (ok && !kind.reportsEmpty)
             w->BumpListEmpty = rows.isEmpty();
