@@ -737,8 +737,8 @@ private slots:
     void logsOfOneName_data()
     {
         QTest::addColumn<QString>("scenario");
-        for (const char *name : {"trend-undated", "trend-users-one-second", "trend-bar-hole-one-second", "trend-serials-alike"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString &name : TrendScenariosOfOneName())
+            QTest::newRow(qPrintable(name)) << name;
     }
     // Logs that come to one trend file name, downloaded in automatic mode: each is stored with its own
     // readings in a file of its own, every kind is reported complete, and only then is the memory cleared.

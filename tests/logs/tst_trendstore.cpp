@@ -629,8 +629,8 @@ private slots:
     void logsOfOneName_data()
     {
         QTest::addColumn<QString>("scenario");
-        for (const char *name : {"trend-undated", "trend-users-one-second", "trend-bar-hole-one-second", "trend-serials-alike"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString &name : TrendScenariosOfOneName())
+            QTest::newRow(qPrintable(name)) << name;
     }
     // Logs that come to one trend file name, downloaded three times from an instrument that was not
     // cleared: first with only the first log of each kind, then whole, then again. Each log is stored

@@ -152,6 +152,7 @@ bool readRows(QSqlDatabase db, const LatestListKind &kind, QList<LatestRow> &row
     }
     last = ReadRows();
     QSqlQuery q(db);
+    q.setForwardOnly(true);
     const LatestColumns columns(kind);
     if (!DbSelect(q, QStringLiteral("Select %1 From %2 Order By WriteDates DESC;").arg(columns.list(), kind.table),
                   {}, error))

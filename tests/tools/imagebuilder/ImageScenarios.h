@@ -23,5 +23,7 @@ const ImageScenario *FindImageScenario(const QString &name);
 QJsonObject CombinedScenario(MemoryImage &image, const QStringList &names);
 
 QList<ImageScenario> TrendImageScenarios();
+// The trend scenarios whose logs come to one trend file name.
+QStringList TrendScenariosOfOneName();
 QList<ImageScenario> EventImageScenarios();
 QList<ImageScenario> HistoryImageScenarios();

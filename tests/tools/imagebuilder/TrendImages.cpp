@@ -269,6 +269,12 @@ QJsonObject barHoleOfOneSecond(MemoryImage &image)
 }
 }  // namespace
 
+QStringList TrendScenariosOfOneName()
+{
+    return {QStringLiteral("trend-undated"), QStringLiteral("trend-users-one-second"),
+            QStringLiteral("trend-bar-hole-one-second"), QStringLiteral("trend-serials-alike")};
+}
+
 QList<ImageScenario> TrendImageScenarios()
 {
     return {
