@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEvent>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "WireTime.h"
 #include "core/Globals.h"
@@ -22,17 +24,26 @@
 #include "support/SimulatorProcess.h"
 
 namespace {
-// The moment the transfer window closes: the memory image is read, the import begins.
-class HideClock : public QObject {
+// The longest time the main thread's event loop did not come round: a timer due every 5 ms that is
+// late by more than that was held up by work that let no event through (no paint, no click).
+class AnswerGaps : public QObject {
 public:
-    QElapsedTimer *clock = nullptr;
-    double hiddenAtMs = 0;
-    bool eventFilter(QObject *, QEvent *e) override
+    AnswerGaps()
     {
-        if (e->type() == QEvent::Hide)
-            hiddenAtMs = double(clock->nsecsElapsed()) / 1e6;
-        return false;
+        m_timer.setInterval(5);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] {
+            longestMs = std::max(longestMs, double(m_last.nsecsElapsed()) / 1e6);
+            m_last.start();
+        });
+        m_last.start();
+        m_timer.start();
     }
+    double longestMs = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_last;
 };
 
 // Memory blocks asked for in the serial log: each brings 256 raw bytes that the log does not show.
@@ -87,9 +98,13 @@ int main(int argc, char **argv)
     // what the automatic mode runs before it clears and switches the instrument off
     gBusyState = BusyAutomaticDownload;
     flow.progress().showModeless();
-    HideClock imageRead;
-    imageRead.clock = &t;
-    flow.progress().installEventFilter(&imageRead);
+    // the moment the last memory block is in: the import begins
+    double imageReadAtMs = 0;
+    QObject::connect(w.uclQM5530, &uclQmif::BlocksRead, &w, [&t, &imageReadAtMs](int done, int toRead) {
+        if (done == toRead)
+            imageReadAtMs = double(t.nsecsElapsed()) / 1e6;
+    });
+    const AnswerGaps gaps;
     bool ok = flow.ReadInstrumentInfo();
     const double infoMs = double(t.nsecsElapsed()) / 1e6;
     const WireTime::Frames info = WireTime::framesOf(log);
@@ -107,13 +122,14 @@ int main(int argc, char **argv)
     const qint64 blocks = blockRequests(log) - connectBlocks;
     const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes
                          + blocks * uclQmif::BlockSize;
-    const double imageMs = imageRead.hiddenAtMs - infoMs;
+    const double imageMs = imageReadAtMs - infoMs;
     const double imageWireMs = WireTime::lineMs(read.sentBytes + read.receivedBytes - info.sentBytes - info.receivedBytes
                                                     + (readBlocks - infoBlocks) * uclQmif::BlockSize,
                                                 kBaud);
     std::printf("%lld memory blocks read\n  information %7.0f ms\n  image       %7.0f ms (wire %.0f ms, ratio %.3f)\n"
                 "  import      %7.0f ms\n",
                 (long long)blocks, infoMs, imageMs, imageWireMs, imageWireMs > 0 ? imageMs / imageWireMs : 0,
-                ms - imageRead.hiddenAtMs);
+                ms - imageReadAtMs);
+    std::printf("  the main window answered within %.0f ms at most (target 100 ms)\n", gaps.longestMs);
     return WireTime::report("automatic download, full image, every kind stored", ok, ms, bytes, kBaud, 1.10);
 }

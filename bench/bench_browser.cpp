@@ -1,5 +1,6 @@
 // Times the browse page on a fleet's database: the tree of 10,000 stored logs (20 instruments at
-// 3 stations, 5 users, 24 months) under each of the eight groupings of the three boxes, and the list
+// 3 stations, 5 users, 24 months; then 2,500 and 10,000 logs each of an instrument of its own) under
+// each of the eight groupings of the three boxes, and the list
 // of a folder of 10,000 logs. Each log is a whole Log_head row, every column filled as a download
 // fills it. Then the lists of two snapshot folders, whose rows gather the snapshots of a power-on
 // period: one instrument's 10,000 snapshots over 1,000 power-ons, and a fleet's month of 20 instruments
@@ -31,6 +32,7 @@ namespace {
 constexpr int kLogs = 10000;
 constexpr double kTreeTarget = 0.1;
 constexpr double kListTarget = 0.2;
+constexpr int kFleetKinds[] = {1, 2, 3, 5, 6, 7, 10, 11, 1, 5};  // the kinds a download stores, by share
 
 
 // Every column of Log_head with a value of its declared type; the identity, kind and date of
@@ -117,12 +119,20 @@ QString monthFolder(int month)
 // months and the kinds a download stores.
 LogPlace fleetLog(int i)
 {
-    static const int kinds[] = {1, 2, 3, 5, 6, 7, 10, 11, 1, 5};
     const int instrument = i % 20;
     const int month = (i / 20) % 24;
     return {QStringLiteral("QM%1").arg(4700 + instrument), QStringLiteral("STATION%1").arg(instrument % 3 + 1),
             QStringLiteral("USER%1").arg((i / 7) % 5 + 1), monthFolder(month), monthDates(month, i),
-            kinds[(i / 3) % 10]};
+            kFleetKinds[(i / 3) % 10]};
+}
+
+// A fleet of as many instruments as logs, each downloaded once.
+LogPlace ownInstrumentLog(int i)
+{
+    const int month = i % 24;
+    return {QStringLiteral("QM%1").arg(100000 + i), QStringLiteral("STATION%1").arg(i % 50 + 1),
+            QStringLiteral("USER%1").arg((i / 7) % 200 + 1), monthFolder(month), monthDates(month, i),
+            kFleetKinds[(i / 3) % 10]};
 }
 
 // One instrument's interval trends of one month.
@@ -221,6 +231,60 @@ bool storeSnapshotFolder(const SnapshotFolder &f)
     return tx.commit();
 }
 
+// A user's pause between two clicks: what the program leaves for idle time (the old tree's nodes
+// freed a few at a time) is done.
+void settle()
+{
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The tree of a fresh program folder's logs under each of the eight groupings; false when a median
+// misses the target.
+bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, const std::function<LogPlace(int)> &where)
+{
+    std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(folder);
+    if (!w || !storeLogs(where, logs)) {
+        std::fprintf(stderr, "cannot prepare the fleet's database\n");
+        return false;
+    }
+    w->ShowPage(2);
+    LogBrowser *browser = w->findChild<LogBrowser *>();
+    std::printf("tree of %d logs (%s), median and range of %d runs:\n", logs, fleet, runs);
+    bool met = true;
+    for (int grouping = 0; grouping < 8; ++grouping) {
+        setBoxes(*w, grouping);
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            settle();
+            w->NewDataFlag = true;
+            QElapsedTimer t;
+            t.start();
+            browser->BuildLogTree();
+            QCoreApplication::processEvents();  // laid out and painted
+            times.push_back(double(t.nsecsElapsed()) / 1e9);
+        }
+        int nodes = 0;
+        for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
+            nodes += countNodes(w->tvwLog->topLevelItem(i));
+        const QString name = QStringLiteral("%1%2%3")
+                                 .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
+                                      grouping & 4 ? "user " : "")
+                                 .trimmed();
+        const double m = BenchRuns::median(times);
+        met = met && m <= kTreeTarget;
+        std::printf("  %-22s %6d nodes  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n",
+                    qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m,
+                    *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
+                    kTreeTarget, m <= kTreeTarget ? "met" : "MISSED");
+    }
+    w->closeWithoutQuestion();
+    Database::closeAll();
+    return met;
+}
+
 // The list of a kind folder of June in a fresh program folder whose database store() fills; false
 // when its median misses the target.
 bool listFolder(const QString &folder, const QString &name, const QString &kindLetter, int runs,
@@ -264,44 +328,11 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     bool met = true;
 
-    {
-        std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(dir.path());
-        if (!w || !storeLogs(fleetLog)) {
-            std::fprintf(stderr, "cannot prepare the fleet's database\n");
-            return 1;
-        }
-        w->ShowPage(2);
-        LogBrowser *browser = w->findChild<LogBrowser *>();
-        std::printf("tree of %d logs (20 instruments, 3 stations, 5 users, 24 months), median of %d runs:\n", kLogs,
-                    runs);
-        for (int grouping = 0; grouping < 8; ++grouping) {
-            setBoxes(*w, grouping);
-            std::vector<double> times;
-            for (int run = 0; run < runs; ++run) {
-                w->NewDataFlag = true;
-                QElapsedTimer t;
-                t.start();
-                browser->BuildLogTree();
-                QCoreApplication::processEvents();  // laid out and painted
-                times.push_back(double(t.nsecsElapsed()) / 1e9);
-            }
-            int nodes = 0;
-            for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
-                nodes += countNodes(w->tvwLog->topLevelItem(i));
-            const QString name = QStringLiteral("%1%2%3")
-                                     .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
-                                          grouping & 4 ? "user " : "")
-                                     .trimmed();
-            const double m = BenchRuns::median(times);
-            met = met && m <= kTreeTarget;
-            std::printf("  %-22s %6d nodes  %8.4f s  (target %.1f s) %s\n",
-                        qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m, kTreeTarget,
-                        m <= kTreeTarget ? "met" : "MISSED");
-        }
-        w->closeWithoutQuestion();
-        Database::closeAll();
-    }
-
+    met = timeTrees(dir.path(), "20 instruments, 3 stations, 5 users, 24 months", kLogs, runs, fleetLog) && met;
+    // A real fleet: every log from an instrument of its own; the times grow in proportion to the logs.
+    for (const int logs : {2500, kLogs})
+        met = timeTrees(dir.path(), "as many instruments, 50 stations, 200 users, 24 months", logs, runs, ownInstrumentLog)
+              && met;
     met = listFolder(dir.path(), QStringLiteral("a folder of %1 logs").arg(kLogs), QStringLiteral(" I"), runs,
                      [] { return storeLogs(folderLog); })
           && met;

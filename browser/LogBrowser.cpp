@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "browser/BrowseKinds.h"
+#include "browser/DiscardedNodes.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -27,7 +28,7 @@
 #include "platform/QmGrid.h"
 
 
-LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window)
+LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window), m_discarded(new DiscardedNodes(this))
 {
     mnuDeletes = new QMenu(window);
     mnuDeletes->setObjectName(QStringLiteral("mnuDeletes"));

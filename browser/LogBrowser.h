@@ -10,6 +10,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogHeadQuery.h"
 
+class DiscardedNodes;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
@@ -112,6 +113,7 @@ private:
     frmMain *w;
     BrowseDatasType m_selection;
     QHash<QString, QTreeWidgetItem *> m_nodes;
+    DiscardedNodes *m_discarded;
     QTreeWidgetItem *m_dropHighlight = nullptr;
     bool m_listSorted = false;
     bool m_keyDown = false;  // a key is being handled by the list

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTreeWidget>
 
@@ -12,6 +13,7 @@
 
 #include "browser/BrowseIcons.h"
 #include "browser/BrowseKinds.h"
+#include "browser/DiscardedNodes.h"
 #include "browser/LogBrowser.h"
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
@@ -101,6 +103,13 @@ struct ChildGroups {
 
 ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
 {
+    if (rows.size() == 1) {  // most groups of a fleet of many instruments: nothing to sort or merge
+        const QVariant &v = rows.front().ids[size_t(level.slot)];
+        if (v.isNull())
+            return {{BlankIdText(QString(), level.blankKind)}, {}};
+        const QString text = v.toString();
+        return {{BlankIdText(text, level.blankKind)}, {{text, rows}}};
+    }
     QMap<QByteArray, QString> values;  // by their bytes; Null before every text
     bool hasNull = false;
     ChildGroups out;
@@ -114,10 +123,13 @@ ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
         values.insert(text.toUtf8(), text);
         out.rows[text] << row;
     }
-    const auto add = [&out, &level](const QString &value) {
+    QSet<QString> shown;  // a list's contains() would make a fleet's tree quadratic in its instruments
+    const auto add = [&out, &level, &shown](const QString &value) {
         const QString text = BlankIdText(value, level.blankKind);
-        if (!out.texts.contains(text))
+        if (!shown.contains(text)) {
+            shown.insert(text);
             out.texts << text;
+        }
     };
     if (hasNull)
         add(QString());
@@ -157,8 +169,11 @@ bool LogBrowser::BuildLogTree(QString *error)
     QTreeWidget *tree = w->tvwLog;
     bool ok = true;
     if (!gModelNames.isEmpty() && w->NewDataFlag) {
-        tree->clear();
+        m_discarded->discard(tree);
+        // the same number of nodes again, most likely: no growing of the index on the way
+        const qsizetype nodes = m_nodes.size();
         m_nodes.clear();
+        m_nodes.reserve(nodes);
         tree->setIndentation(Twips::toPixelsX(100) + tree->iconSize().width() / 2);
         tree->setRootIsDecorated(gModelNames.size() > 1);
         QSqlDatabase db;
@@ -166,12 +181,15 @@ bool LogBrowser::BuildLogTree(QString *error)
         for (int p = 1; ok && p <= gModelNames.size(); ++p) {
             const QString model = gModelNames.at(p - 1);
             const QString image = rootImage(model);
+            // Grown apart from the tree and put in at once: thousands of nodes put in one by one
+            // would each be announced to the view.
             QTreeWidgetItem *root =
                 addNode(nullptr, QString::number(p - 1), kModelRootLetter, model, image, image);
             QList<LogTreeRow> rows;
             ok = readLogTreeRows(model, rows, error);
             if (ok)
                 expandLogNode(root, rows);
+            tree->addTopLevelItem(root);
             root->setExpanded(true);
         }
         if (ok)
@@ -202,9 +220,8 @@ void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &r
     const GroupLevel *level = levelBelow(letter, w->chkLog);
     const ChildGroups groups = groupRows(rows, *level);
     // A root's groups count its model from 1; deeper groups add their text to the parent's.
-    const QString base = letter == kModelRootLetter
-                             ? QString::number(w->tvwLog->indexOfTopLevelItem(node) + 1) + QLatin1Char('.')
-                             : KeyBase(key);
+    const QString base =
+        letter == kModelRootLetter ? QString::number(KeyBase(key).toInt() + 1) + QLatin1Char('.') : KeyBase(key);
     for (const QString &text : groups.texts) {
         QTreeWidgetItem *child = addNode(node, base + text, level->letter, text, QStringLiteral("CloseFolder"),
                                          QStringLiteral("OpenFolder"));
@@ -217,10 +234,12 @@ QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QCha
 {
     // Level texts are joined without a separator, so two paths can meet in one key ("AB"+"C" and
     // "A"+"BC"): the later node's base takes a unit separator until its key is its own.
-    while (m_nodes.contains(base + QLatin1Char(' ') + letter))
+    QString key = base + QLatin1Char(' ') + letter;
+    while (m_nodes.contains(key)) {
         base += QChar(0x1F);
-    const QString key = base + QLatin1Char(' ') + letter;
-    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(w->tvwLog);
+        key = base + QLatin1Char(' ') + letter;
+    }
+    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
     node->setText(0, text);
     node->setData(0, KeyRole, key);
     node->setData(0, ImageRole, image);

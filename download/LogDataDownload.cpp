@@ -46,10 +46,11 @@ bool DownloadWorkflow::DownloadLogData()
         m_upload->setMessage(QStringLiteral("One more time !"));
         m_upload->refresh();
     }
-    m_upload->Unload();
-    gBusyState = BusyIdle;
+    // the transfer window stays while the logs are stored: it says what is being stored
     if (ok)
         m_allKindsImported = runImports();
+    m_upload->Unload();
+    gBusyState = BusyIdle;
     setWaitCursor(false);
     return ok;
 }

@@ -3,13 +3,17 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <iterator>
 #include <type_traits>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/WorkPump.h"
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
 #include "download/StepClock.h"
+#include "download/StoreProgress.h"
 #include "link/uclQmif.h"
 #include "logs/LogBatchStore.h"
 #include "logs/LogCollection.h"
@@ -221,6 +225,7 @@ bool DownloadWorkflow::ImportHistories()
     for (int i = 1; i <= collection.Count(); ++i) {
         auto *folder = collection.Item(i);
         folder->setInstrument(&current());
+        WorkPump::step();
         if (folder->Dcount() > 0) {
             QString error;
             if (!folder->HistoryUpdate(&error))
@@ -250,14 +255,18 @@ bool DownloadWorkflow::runImports()
         return false;
     }
     m_storedTrends.clear();
-    bool all = ImportIntervalTrends();
-    all = ImportAlarmTrends() && all;
-    all = ImportAlarmEvents() && all;
-    all = ImportTroubleEvents() && all;
-    all = ImportHistories() && all;
-    all = ImportPowerEvents() && all;
-    all = ImportSettingEvents() && all;
-    all = ImportSnapShots() && all;
+    // each kind with what the transfer window says while it is stored
+    const std::pair<int, bool (DownloadWorkflow::*)()> kinds[] = {
+        {5419, &DownloadWorkflow::ImportIntervalTrends}, {5424, &DownloadWorkflow::ImportAlarmTrends},
+        {5448, &DownloadWorkflow::ImportAlarmEvents},    {5453, &DownloadWorkflow::ImportTroubleEvents},
+        {5626, &DownloadWorkflow::ImportHistories},      {5458, &DownloadWorkflow::ImportPowerEvents},
+        {5488, &DownloadWorkflow::ImportSettingEvents},  {5468, &DownloadWorkflow::ImportSnapShots}};
+    StoreProgress progress(*m_upload, int(std::size(kinds)));
+    bool all = true;
+    for (const auto &[text, import] : kinds) {
+        progress.beginKind(GetResText(text));
+        all = (this->*import)() && all;
+    }
     QString error;
     if (!download.finish(&error)) {
         AppendLogLine(GetResText(5466), LogColors::Failure);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/WorkPump.h"
 #include "logs/LogRecord.h"
 
 class DbTransaction;
@@ -44,6 +45,7 @@ QStringList StoreLogs(Collection &logs, clsInstrument *instrument, bool *recordE
     if (batch.busy())
         return {QStringLiteral("database is locked")};
     for (qint32 i = 1; i <= logs.Count(); ++i) {
+        WorkPump::step();
         LogRecord *record = logs.Item(i);
         record->setInstrument(instrument);
         QString error;

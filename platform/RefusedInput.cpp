@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
-RefusedInput::RefusedInput(QWidget *window) : m_window(window)
+RefusedInput::RefusedInput(QWidget *window) : m_window(window), m_everyWindow(!window)
 {
     qApp->installEventFilter(this);
 }
@@ -30,6 +30,15 @@ bool RefusedInput::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ContextMenu:
         break;
     default:
+        return false;
+    }
+    if (m_everyWindow) {
+        // a question the work itself asks must still be answerable
+        const QWidget *asking = QApplication::activeModalWidget();
+        if (auto *widget = qobject_cast<QWidget *>(watched))
+            return !asking || widget->window() != asking;
+        if (auto *window = qobject_cast<QWindow *>(watched))
+            return !asking || window != asking->windowHandle();
         return false;
     }
     if (!m_window)

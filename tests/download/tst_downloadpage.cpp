@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "logs/trend/modTrendFile.h"
+#include "support/PostedClick.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
 #include "support/WorkProgress.h"
@@ -143,6 +145,20 @@ QJsonObject nothingStored(const QJsonObject &expected)
     return empty;
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 const QString kManual = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n");
 const QString kAutomatic = QStringLiteral("Auto Load Mode\tTrue\tTrue\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n");
 }  // namespace
@@ -231,6 +247,58 @@ private slots:
         QVERIFY(p.w->fraMenu[3]->isVisible());
         QCOMPARE(p.w->vfgBrowse->rows(), 721);
         QCOMPARE(p.w->tsmGraph->SampleCount(), qint32(720));
+    }
+
+    // A full memory's store takes seconds: the windows go on painting, the transfer window names the
+    // kind being stored with a bar of the kinds, and a click given meanwhile is refused, not replayed
+    // once the store is done.
+    void theStoreKeepsTheWindowsAnswering()
+    {
+        Program p;
+        QVERIFY(p.start(kManual, {}, QStringLiteral("download-full")));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        const QList<int> storing{5419, 5424, 5448, 5453, 5626, 5458, 5488, 5468};
+        QList<int> kindsSeen;
+        bool barRight = true;
+        PaintCounter paints(p.w->rtbLog->viewport());
+        int paintsBefore = 0;
+        int paintsWhileStoring = 0;
+        bool clicked = false;
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, p.w.get(), [&] {
+            int kind = -1;
+            for (int k = 0; k < storing.size() && p.upload().isVisible(); ++k)
+                if (p.upload().message() == GetResText(storing[k]))
+                    kind = k;
+            if (kind < 0)
+                return;
+            if (kindsSeen.isEmpty() || kindsSeen.last() != kind)
+                kindsSeen << kind;
+            barRight = barRight && p.upload().amnUpload->blocksToRead() == storing.size()
+                       && p.upload().amnUpload->blocksDone() == kind;
+            if (!clicked) {
+                clicked = true;
+                paintsBefore = paints.count;
+                TestSupport::postClick(p.w->cmdInst[2]);  // the browse page
+            }
+            paintsWhileStoring = paints.count - paintsBefore;
+        });
+        watch.start();
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        watch.stop();
+
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QVERIFY2(kindsSeen.size() >= 2, "the store let no event through");
+        QVERIFY(std::is_sorted(kindsSeen.begin(), kindsSeen.end()));
+        QVERIFY(barRight);
+        QVERIFY(paintsWhileStoring > 0);
+        QVERIFY(p.w->cmdDown[0]->isEnabled());
+        QVERIFY(p.upload().cmdUpload->isEnabled());  // ready for the next transfer
+        QCoreApplication::processEvents();
+        QVERIFY(!p.w->fraMenu[2]->isVisible());  // the click given during the store did nothing
+        QTest::mouseClick(p.w->cmdInst[2], Qt::LeftButton);
+        QVERIFY(p.w->fraMenu[2]->isVisible());  // and one given now does
     }
 
     // A trend file that grew after its log was stored is named to the user when the log is opened,
