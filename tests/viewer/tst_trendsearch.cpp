@@ -395,6 +395,16 @@ private slots:
         QVERIFY(t.tsmGraph->isVisible());
         QVERIFY(t.tsmGraph->Font().bold());
         QCOMPARE(picture(t.windowIcon()), picture(BrowseIcon(QStringLiteral("Alarm0"))));
+        // Opened on the graph, then switched to the table: the alarm stands in the middle all the same.
+        t.optBrowse[0]->click();
+        QVERIFY(table->isVisible());
+        const int switched = (table->topRow() + table->bottomRow()) / 2;
+        QVERIFY2(std::abs(switched - 361) <= 1, qPrintable(QString::number(switched)));
+        // A switch back and forth keeps where the user scrolled to.
+        table->setTopRow(100);
+        t.optBrowse[1]->click();
+        t.optBrowse[0]->click();
+        QCOMPARE(table->topRow(), 100);
         t.close();
     }
 
