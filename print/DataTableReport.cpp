@@ -111,17 +111,20 @@ public:
                 t.Line(0, t.CurrentY, t.ScaleWidth(), t.CurrentY);
             }
             // every kind goes on over pages, so that no row falls off the paper, and a record of
-            // several rows (a calibration or bump test) starts on the page that holds all of it
+            // several rows (a calibration, a bump test, a snapshot with its status row) starts on the
+            // page that holds all of it
             if (recordEnds(j) && f.BreakPage(t, j < n, recordRows(j + 1)))
                 headings();
         }
     }
 
 private:
-    // A calibration or bump-test record is a block of rows, the first holding its number.
+    // A calibration, bump-test or normal-operation snapshot record is a block of rows, the first
+    // holding its number.
     bool multiRowRecords() const
     {
-        return f.DataType == frmPrint::CalibrationHistory || f.DataType == frmPrint::BumpTest;
+        return f.DataType == frmPrint::CalibrationHistory || f.DataType == frmPrint::BumpTest
+               || f.DataType == frmPrint::NormalSnapshot;
     }
     bool recordStarts(int row) const { return !multiRowRecords() || !g.textMatrix(row, 0).isEmpty(); }
     bool recordEnds(int row) const { return row + 1 >= g.rows() || recordStarts(row + 1); }
