@@ -395,12 +395,21 @@ private slots:
         QVERIFY(t.tsmGraph->isVisible());
         QVERIFY(t.tsmGraph->Font().bold());
         QCOMPARE(picture(t.windowIcon()), picture(BrowseIcon(QStringLiteral("Alarm0"))));
-        // Opened on the graph, then switched to the table: the alarm stands in the middle all the same.
+        t.close();
+    }
+
+    // Opened on the graph, the first time in the program's run, then switched to the table: the
+    // alarm stands in the middle all the same; a switch back and forth keeps where the user scrolled.
+    void openedOnTheGraphTheTableCentresTheAlarm()
+    {
+        w->optBrowse[1]->setChecked(true);
+        frmIntermittence &t = openOn(alarmTrendAt(kEvent.addSeconds(10)));
+        QmGrid *table = t.vfgBrowse;
+        QVERIFY(t.tsmGraph->isVisible() && !table->isVisible());
         t.optBrowse[0]->click();
         QVERIFY(table->isVisible());
-        const int switched = (table->topRow() + table->bottomRow()) / 2;
-        QVERIFY2(std::abs(switched - 361) <= 1, qPrintable(QString::number(switched)));
-        // A switch back and forth keeps where the user scrolled to.
+        const int middle = (table->topRow() + table->bottomRow()) / 2;
+        QVERIFY2(std::abs(middle - 361) <= 1, qPrintable(QString::number(middle)));
         table->setTopRow(100);
         t.optBrowse[1]->click();
         t.optBrowse[0]->click();
