@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,7 +13,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -21,9 +22,9 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "platform/AppFont.h"
-#include "print/CertificateLines.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
+#include "print/CertificateLines.h"
 
 namespace {
 constexpr double kViewportWidth = 11415;
@@ -243,7 +244,26 @@ QTextEdit *frmCertificate::textBox(const char *objectName, double left, double t
     box->setProperty(kLines, lines);
     box->setProperty(kBaseSize, font.pointSizeF());
     connect(box, &QTextEdit::textChanged, box, [box] { showPrintedLines(box, true); });
+    box->installEventFilter(this);
     return box;
+}
+
+bool frmCertificate::eventFilter(QObject *watched, QEvent *event)
+{
+    // A soft break is no character of the text: Backspace and Delete step over it to the one beyond.
+    auto *box = qobject_cast<QTextEdit *>(watched);
+    if (box && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QTextCursor cursor = box->textCursor();
+        if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !cursor.hasSelection()) {
+            const int at = key == Qt::Key_Backspace ? cursor.position() - 1 : cursor.position();
+            if (box->document()->characterAt(at) == kSoftBreak) {
+                cursor.setPosition(key == Qt::Key_Backspace ? at : at + 1);
+                box->setTextCursor(cursor);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString frmCertificate::Text(const QTextEdit *box)
@@ -325,6 +345,7 @@ void frmCertificate::fitFont(QTextEdit *box, const QStringList &lines)
 void frmCertificate::setMaxLength(QTextEdit *box, int length)
 {
     box->setProperty(kMaxLength, length);
+    showPrintedLines(box, false);
 }
 
 void frmCertificate::Form_Load()

@@ -73,6 +73,7 @@ public:
     QScrollBar *VScroll1 = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void reject() override;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QDir>
@@ -220,6 +221,16 @@ private slots:
         const QString name = (words + words).left(116);
         QCOMPARE(frmCertificate::Text(form.txtLABO_NAME), name);
         QCOMPARE(shownLines(form.txtLABO_NAME), (QStringList{name.left(59), name.mid(59)}));
+        // Backspace at the start of the second line takes the first line's last character, which the
+        // second line's first then joins.
+        QTextCursor second(form.txtLABO_NAME->document());
+        second.setPosition(60);
+        form.txtLABO_NAME->setTextCursor(second);
+        QTest::keyClick(form.txtLABO_NAME, Qt::Key_Backspace);
+        QCOMPARE(frmCertificate::Text(form.txtLABO_NAME), name.left(58) + name.mid(59));
+        QCOMPARE(shownLines(form.txtLABO_NAME), (QStringList{name.left(58) + name.at(59), name.mid(60)}));
+        QTest::keyClicks(form.txtLABO_NAME, name.mid(58, 1));
+        QCOMPARE(frmCertificate::Text(form.txtLABO_NAME), name);
         // a line break and text of its own in the observations
         QTest::keyClicks(form.txtOBSERV, QStringLiteral("Zero checked"));
         QTest::keyClick(form.txtOBSERV, Qt::Key_Return);
