@@ -36,17 +36,11 @@ private:
 qsizetype lineLength(const QString &s, const Measure &measure)
 {
     qsizetype n = std::min<qsizetype>(LineChars, s.size());
-    while (n > 1 && measure.twips(s.left(n)) > LineRoom())
+    while (n > 1 && measure.twips(s.left(n)) > LineRoom)
         --n;
     return n;
 }
 }  // namespace
-
-double LineRoom()
-{
-    // The content column of a portrait A4 or Letter page, whichever is narrower, less its insets.
-    return 0.7 * (11520 - 2 * 1200) - 2 * 100;
-}
 
 Split Lines(const QString &text, int maxLines, const QFont &face)
 {

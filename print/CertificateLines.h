@@ -7,11 +7,13 @@
 // How a text field of the calibration certificate falls into printed lines. The form shows the same
 // lines and takes no more, so that what the user sees is what prints.
 namespace CertificateLines {
-// The smallest size a certificate text is printed at, and the room of a content line at that size
-// (twips): a line holds at most 59 characters and no more than this room holds at that size.
+// The smallest size a certificate text is printed at. A line holds at most 59 characters and no
+// more than the room of the page's content column holds at that size: the column of a page with
+// 8 inches between its margins (a Letter or an A4 sheet), less its insets, in twips. On a printer
+// with wider margins the widest of such lines lose their end.
 constexpr double SmallestPoints = 6;
 constexpr int LineChars = 59;
-double LineRoom();
+constexpr double LineRoom = 0.7 * (8 * 1440 - 2 * 1200) - 2 * 100;
 
 struct Split {
     QStringList lines;
