@@ -16,6 +16,7 @@
 using namespace GraphLimits;
 
 namespace {
+constexpr double kSmallestPrintedPoints = 6;
 int leftSlots(const GraphStore &g) { return static_cast<int>(RoundHalfEven(g.N() / 2.0)); }
 
 bool inWindow(const GraphStore &g, qint32 seconds)
@@ -236,8 +237,9 @@ void DrawEventMarks(GraphStore &g, GraphSurface &s)
     const QFont kept = s.font();
     QFont small = kept;
     small.setBold(false);
+    // on paper no smaller than can be read
     if (kept.pointSizeF() > 0)
-        small.setPointSizeF(std::max(1.0, kept.pointSizeF() - 3.5));
+        small.setPointSizeF(std::max(s.isPrinter() ? kSmallestPrintedPoints : 1.0, kept.pointSizeF() - 3.5));
     s.setFont(small);
 
     const float bottom = g.PlotTop + g.PlotHeight;

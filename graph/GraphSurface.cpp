@@ -15,6 +15,9 @@
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
+constexpr double kPointsPerInch = 72.0;
+// A pen of one device pixel is a hairline at a printer's resolution, a pale trace barely seen on paper.
+constexpr double kThinnestPrintedLine = 0.5;  // points
 }
 
 GraphSurfaceMemory::ShapedLines &GraphSurfaceMemory::shapedLines(const QFont &font, const QPaintDevice &device,
@@ -107,7 +110,8 @@ void GraphSurface::setFont(const QFont &font)
 void GraphSurface::setPen(const QColor &color)
 {
     QPen pen(color);
-    pen.setWidthF(DrawWidth);
+    pen.setWidthF(m_printer ? std::max<double>(DrawWidth, kThinnestPrintedLine * m_sx * kTwipsPerInch / kPointsPerInch)
+                            : DrawWidth);
     pen.setStyle(DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
     m_p.setPen(pen);
 }

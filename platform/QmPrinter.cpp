@@ -150,13 +150,15 @@ QFont QmPrinter::fittedFont(const QString &text, double room) const
     m_fit = {text, room, m_font, font};
     if (width <= room || width <= 0)
         return font;
-    // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits.
-    double size = font.pointSizeF() * std::max(room, 0.0) / width;
-    for (int i = 0; i < 8 && size > 0.5; ++i) {
+    // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits,
+    // or until the text would be too small to read.
+    const double smallest = std::min(SmallestFittedPoints, font.pointSizeF());
+    double size = std::max(smallest, font.pointSizeF() * std::max(room, 0.0) / width);
+    for (int i = 0; i < 8; ++i) {
         font.setPointSizeF(size);
-        if (widthIn(font, text) <= room)
+        if (size <= smallest || widthIn(font, text) <= room)
             break;
-        size *= 0.97;
+        size = std::max(smallest, size * 0.97);
     }
     m_fit.font = font;
     return font;
@@ -164,7 +166,7 @@ QFont QmPrinter::fittedFont(const QString &text, double room) const
 
 double QmPrinter::FittedWidth(const QString &text, double room) const
 {
-    return widthIn(fittedFont(text, room), text);
+    return std::min(widthIn(fittedFont(text, room), text), std::max(room, 0.0));
 }
 
 void QmPrinter::PrintFitted(const QString &text, double room)
@@ -176,7 +178,14 @@ void QmPrinter::PrintFitted(const QString &text, double room)
     const QFontMetricsF ownMetrics(own, m_printer.get());
     const QFontMetricsF fittedMetrics(m_font, m_printer.get());
     CurrentY = y + (ownMetrics.height() - fittedMetrics.height()) / 2 / dotsPerTwip();
+    const bool cut = widthIn(m_font, text) > room;
+    if (cut) {
+        const double s = dotsPerTwip();
+        painter().setClipRect(QRectF(CurrentX * s, y * s, std::max(room, 0.0) * s, ownMetrics.height()));
+    }
     Print(text, false);
+    if (cut)
+        painter().setClipping(false);
     CurrentY = y;
     m_font = own;
 }

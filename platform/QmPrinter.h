@@ -69,7 +69,9 @@ public:
     void Print(const QString &text, bool lineEnd = true);
     // Prints the text as Print(text, false) does, in a smaller size where it is wider than room
     // (twips), so that it ends within room, centred on the line of the current font; the font is the
-    // current one again afterwards. FittedWidth is the width the text then takes.
+    // current one again afterwards. No text gets smaller than SmallestFittedPoints: what is then
+    // still wider than room is cut at its end. FittedWidth is the width the text then takes.
+    static constexpr double SmallestFittedPoints = 6;
     void PrintFitted(const QString &text, double room);
     double FittedWidth(const QString &text, double room) const;
 

@@ -1,7 +1,7 @@
 // The calibration certificate on paper: one ruled page of eleven bands, drawn from the certificate
 // form. Every vertical measure is a multiple of one row height H that follows from the font, so the
 // page keeps its shape with any face. A text wider than its place is printed smaller, never across a
-// rule; a text field's last line holds all that is left of it.
+// rule and never below the smallest readable size; a text field prints the lines its form showed.
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/QmPrinter.h"
+#include "print/CertificateLines.h"
 #include "print/ReportBodies.h"
 #include "print/frmCertificate.h"
 #include "print/frmPrint.h"
@@ -26,13 +27,12 @@ constexpr Style kContent{9, false};
 constexpr Style kCell{7, false};
 constexpr int kThick = 10;
 constexpr int kThin = 1;
-constexpr int kLineChars = 59;  // a text field's line without a line break of its own
 constexpr double kInset = 100;  // between a text and the rules around it
-const QString kLineEnd = QStringLiteral("\r\n");
 
 class CertificatePage {
 public:
-    CertificatePage(QmPrinter &target, const frmCertificate &form, const QString &face) : t(target), f(form)
+    CertificatePage(QmPrinter &target, const frmCertificate &form, const QString &face)
+        : t(target), f(form), m_face(face)
     {
         t.setFontName(face);
         setStyle(kSubLabel);
@@ -65,12 +65,12 @@ public:
 
         B = T + H;
         headingMiddle(1, B + H);
-        field(frmCertificate::Text(f.txtLABO_NAME), B, 2, true, 100, B + H);
+        field(frmCertificate::Text(f.txtLABO_NAME), B, 2, 100, B + H);
         closeBand(B + 2 * H);
 
         B = T + 3 * H;
         headingAt(2, B + 50 + H / 2);
-        field(frmCertificate::Text(f.txtLABO_ADR), B, 2, true, 100, B + 50 + H / 2, false);
+        field(frmCertificate::Text(f.txtLABO_ADR), B, 2, 100, B + 50 + H / 2, false);
         closeBand(B + 2 * H);
 
         B = T + 5 * H;
@@ -83,24 +83,24 @@ public:
         B = T + 12 * H;
         heading(B + 100, QStringLiteral("STANDARD OR REGULATION"));
         heading(B + H + 50, QStringLiteral("USED"));
-        field(frmCertificate::Text(f.txtSTD), B, 2, true, 100, B + H);
+        field(frmCertificate::Text(f.txtSTD), B, 2, 100, B + H);
         closeBand(B + 2 * H);
 
         B = T + 14 * H;
         headingMiddle(6, B + 1.5 * H);
-        field(frmCertificate::Text(f.txtTRACE), B, 3, false, 150, B + 1.5 * H);
+        field(frmCertificate::Text(f.txtTRACE), B, 3, 150, B + 1.5 * H);
         closeBand(B + 3 * H);
 
         results(T + 17 * H);
 
         B = T + 23 * H;
         headingMiddle(8, B + 1.5 * H);
-        field(frmCertificate::Text(f.txtENV), B, 3, false, 150, B + 1.5 * H);
+        field(frmCertificate::Text(f.txtENV), B, 3, 150, B + 1.5 * H);
         closeBand(B + 3 * H);
 
         B = T + 26 * H;
         headingMiddle(9, B + 2 * H);
-        field(frmCertificate::Text(f.txtOBSERV), B, 5, false, 150, B + 2 * H);
+        field(frmCertificate::Text(f.txtOBSERV), B, 5, 150, B + 2 * H);
         rule(kThick, X0, T + 30.4 * H, X0 + W, T + 30.4 * H);
 
         executor(T + 30.4 * H);
@@ -165,37 +165,19 @@ private:
             content(xc, y, line);
     }
 
-    // A text field of at most lines lines from the band's top B: a short text without a line break
-    // centred on the band's middle (or with its top there); a longer one split at its line
-    // breaks (those within 61 characters only, unless breakAnywhere) or after 59 characters; the
-    // last line takes the rest, its breaks as blanks.
-    void field(QString s, double B, int lines, bool breakAnywhere, double offset, double middle,
-               bool centreOnMiddle = true)
+    // A text field of at most lines lines from the band's top B, split as the form shows it: a
+    // short text without a line break centred on the band's middle (or with its top there), a
+    // longer one line by line from the top.
+    void field(const QString &s, double B, int lines, double offset, double middle, bool centreOnMiddle = true)
     {
-        if (!s.contains(kLineEnd) && s.size() <= kLineChars) {
-            setStyle(kContent);
+        const CertificateLines::Split split = CertificateLines::Lines(s, lines, m_face);
+        setStyle(kContent);
+        if (split.single) {
             fieldLine(centreOnMiddle ? middle - t.TextHeight(s) / 2 : middle, s);
             return;
         }
-        bool last = false;
-        for (int n = 0;;) {
-            const qsizetype p = s.indexOf(kLineEnd);  // the break's 1-based position is p + 1
-            QString line;
-            if (last) {
-                line = s.replace(kLineEnd, QStringLiteral(" "));
-            } else if (p >= 0 && (breakAnywhere || p + 1 <= 61)) {
-                line = s.left(p);
-                s = s.mid(p + kLineEnd.size());
-            } else {
-                line = s.left(kLineChars);
-                s = s.mid(kLineChars);
-            }
-            fieldLine(B + offset + n * (H - 100), line);
-            ++n;
-            if (last)
-                return;
-            last = n == lines - 1 || (!s.contains(kLineEnd) && s.size() <= kLineChars);
-        }
+        for (qsizetype n = 0; n < split.lines.size(); ++n)
+            fieldLine(B + offset + double(n) * (H - 100), split.lines[n]);
     }
 
     void identity(double B)
@@ -250,6 +232,7 @@ private:
 
     QmPrinter &t;
     const frmCertificate &f;
+    const QFont m_face;
     static constexpr double X0 = 1200;
     double H = 0, T = 0, W = 0, c30 = 0, xh = 0, xc = 0, xl = 0, xa = 0, xt = 0, G = 0, xe = 0;
     bool left = true;

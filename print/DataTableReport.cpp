@@ -19,6 +19,8 @@ constexpr int kTrendCells = 8;
 constexpr int kAlarmRuleRow = 361;  // the alarm moment: the rule under it splits before from after
 const QString kUnnamed = QStringLiteral("----(---)");
 const std::vector<double> kDefaultColumns{0.02, 0.05, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00};
+// The date columns of the calibration, bump-test and leak-check reports are wide enough for a
+// general date whole at the report's size, also in Japanese ("2024/04/02 9時12分00秒").
 
 struct TableLayout {
     QStringList headings;
@@ -54,7 +56,7 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
     case frmPrint::BumpTest:
         return {{GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
                  QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5")},
-                {0.02, 0.05, 0.19, 0.30, 0.42, 0.54, 0.66, 0.78, 0.90, 1.00},
+                {0.02, 0.05, 0.25, 0.35, 0.46, 0.57, 0.68, 0.79, 0.90, 1.00},
                 8,
                 {1, 2}};
     case frmPrint::NormalSnapshot: {
@@ -66,7 +68,7 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
     }
     case frmPrint::LeakCheck: {
         const int cells = grid.cols() == 7 ? 7 : 6;
-        return {GridRow(grid, 0, cells), kDefaultColumns, cells, {1, 2, 4}};
+        return {GridRow(grid, 0, cells), {0.02, 0.05, 0.22, 0.36, 0.43, 0.65, 0.80, 0.95, 1.00}, cells, {1, 2, 4}};
     }
     case frmPrint::SettingChanges: return {GridRow(grid, 0, 4), {0.02, 0.05, 0.20, 0.42}, 4, {1, 2, 3}};
     case frmPrint::BenzeneSelect: {
@@ -111,17 +113,20 @@ public:
                 t.Line(0, t.CurrentY, t.ScaleWidth(), t.CurrentY);
             }
             // every kind goes on over pages, so that no row falls off the paper, and a record of
-            // several rows (a calibration or bump test) starts on the page that holds all of it
+            // several rows (a calibration, a bump test, a snapshot with its status row) starts on the
+            // page that holds all of it
             if (recordEnds(j) && f.BreakPage(t, j < n, recordRows(j + 1)))
                 headings();
         }
     }
 
 private:
-    // A calibration or bump-test record is a block of rows, the first holding its number.
+    // A calibration, bump-test or normal-operation snapshot record is a block of rows, the first
+    // holding its number.
     bool multiRowRecords() const
     {
-        return f.DataType == frmPrint::CalibrationHistory || f.DataType == frmPrint::BumpTest;
+        return f.DataType == frmPrint::CalibrationHistory || f.DataType == frmPrint::BumpTest
+               || f.DataType == frmPrint::NormalSnapshot;
     }
     bool recordStarts(int row) const { return !multiRowRecords() || !g.textMatrix(row, 0).isEmpty(); }
     bool recordEnds(int row) const { return row + 1 >= g.rows() || recordStarts(row + 1); }

@@ -19,7 +19,9 @@
 #include "print/frmPrint.h"
 
 namespace {
-constexpr std::array<double, 7> kColumns{0.02, 0.10, 0.25, 0.45, 0.65, 0.90, 1.00};
+// The date column holds a general date whole at the report's size, also in Japanese
+// ("2024/04/02 9時12分00秒").
+constexpr std::array<double, 7> kColumns{0.02, 0.07, 0.29, 0.47, 0.67, 0.90, 1.00};
 // Events of one second in the order they were stored, the last first, so that the numbers on
 // paper are those of the screen and the export.
 constexpr const char *kNewestFirst = "Dates DESC, SeqNo DESC";

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
@@ -20,6 +24,7 @@
 #include "platform/AppFont.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
+#include "print/CertificateLines.h"
 
 namespace {
 constexpr double kViewportWidth = 11415;
@@ -30,12 +35,31 @@ constexpr double kContentLeft = 2415;
 constexpr double kContentWidth = 7260;
 constexpr double kRow = 375;
 const char *const kMaxLength = "MaxLength";
+const char *const kLines = "Lines";        // the lines a box's text prints on
+const char *const kBaseSize = "BaseSize";  // a box's text size while its lines fit
+const QChar kSoftBreak(QChar::LineSeparator);  // where a line is full, shown but not stored
 constexpr int kTextMargin = 2;  // pixels around a text box's text
 constexpr double kSmallestText = 6;  // points
 
-QString crlf(QString text)
+// The offset in a box's text (its line breaks CR LF, its soft breaks left out) of an offset in the
+// shown text, and back.
+int textOffset(const QString &shown, int position)
 {
-    return text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    int offset = 0;
+    for (int i = 0; i < position && i < shown.size(); ++i)
+        offset += shown[i] == kSoftBreak ? 0 : shown[i] == QLatin1Char('\n') ? 2 : 1;
+    return offset;
+}
+
+int shownOffset(const QString &shown, int offset)
+{
+    int i = 0;
+    for (int at = 0; i < shown.size() && at < offset; ++i)
+        at += shown[i] == kSoftBreak ? 0 : shown[i] == QLatin1Char('\n') ? 2 : 1;
+    // after a full line the cursor goes on at the next one
+    while (i < shown.size() && shown[i] == kSoftBreak)
+        ++i;
+    return i;
 }
 
 // A bordered cell of the page holding one caption.
@@ -210,42 +234,118 @@ QTextEdit *frmCertificate::textBox(const char *objectName, double left, double t
     auto *box = new QTextEdit(pic2);
     name(box, QString::fromLatin1(objectName));
     box->setAcceptRichText(false);
+    // the box holds no more lines than print, each whole: no bars
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Twips::setGeometry(box, left, top, width, height);
     box->document()->setDocumentMargin(kTextMargin);
-    box->setFont(linesFont(box->contentsRect().height(), lines));
-    connect(box, &QTextEdit::textChanged, box, [box] {
-        const int limit = box->property(kMaxLength).toInt();
-        if (limit <= 0)
-            return;
-        QString text = crlf(box->toPlainText());
-        if (text.size() <= limit)
-            return;
-        // A cut that would split a line end drops the whole of it.
-        text.truncate(limit);
-        if (text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
-        setText(box, text);
-        box->moveCursor(QTextCursor::End);
-    });
+    const QFont font = linesFont(box->contentsRect().height(), lines);
+    box->setFont(font);
+    box->setProperty(kLines, lines);
+    box->setProperty(kBaseSize, font.pointSizeF());
+    connect(box, &QTextEdit::textChanged, box, [box] { showPrintedLines(box, true); });
+    box->installEventFilter(this);
     return box;
+}
+
+bool frmCertificate::eventFilter(QObject *watched, QEvent *event)
+{
+    // A soft break is no character of the text: Backspace and Delete step over it to the one beyond.
+    auto *box = qobject_cast<QTextEdit *>(watched);
+    if (box && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QTextCursor cursor = box->textCursor();
+        if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && !cursor.hasSelection()) {
+            const int at = key == Qt::Key_Backspace ? cursor.position() - 1 : cursor.position();
+            if (box->document()->characterAt(at) == kSoftBreak) {
+                cursor.setPosition(key == Qt::Key_Backspace ? at : at + 1);
+                box->setTextCursor(cursor);
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QString frmCertificate::Text(const QTextEdit *box)
 {
-    return crlf(box->toPlainText());
+    QStringList lines;
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text().remove(kSoftBreak);
+    return lines.join(QLatin1String("\r\n"));
 }
 
 void frmCertificate::setText(QTextEdit *box, const QString &text)
 {
-    const QSignalBlocker quiet(box);
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    box->setPlainText(plain);
+    {
+        const QSignalBlocker quiet(box);
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        box->setPlainText(plain);
+    }
+    showPrintedLines(box, false);
+}
+
+void frmCertificate::showPrintedLines(QTextEdit *box, bool keepCursor)
+{
+    QString text = Text(box);
+    const int limit = box->property(kMaxLength).toInt();
+    if (limit > 0 && text.size() > limit) {
+        // A cut that would split a line end drops the whole of it.
+        text.truncate(limit);
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+    }
+    const CertificateLines::Split split = CertificateLines::Lines(text, box->property(kLines).toInt(), ProgramFont());
+    // A line that the printout breaks by itself ends in a soft break, which the text does not hold.
+    QString shown;
+    for (qsizetype i = 0; i < split.lines.size(); ++i) {
+        shown += split.lines[i];
+        if (i + 1 < split.lines.size())
+            shown += split.broken[i] ? QChar(u'\n') : kSoftBreak;
+    }
+    QString before;
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        before += (b == box->document()->begin() ? QString() : QStringLiteral("\n")) + b.text();
+    if (shown != before) {
+        // The cursor stays after the same character of the text.
+        const int logical = textOffset(before, box->textCursor().position());
+        const QSignalBlocker quiet(box);
+        box->setPlainText(shown);
+        if (keepCursor) {
+            QTextCursor cursor = box->textCursor();
+            cursor.setPosition(shownOffset(shown, logical));
+            box->setTextCursor(cursor);
+        }
+    }
+    fitFont(box, split.lines);
+}
+
+void frmCertificate::fitFont(QTextEdit *box, const QStringList &lines)
+{
+    // A line that prints whole shows whole: a wide one makes the box's text smaller.
+    QFont font = box->font();
+    font.setPointSizeF(box->property(kBaseSize).toDouble());
+    const double room = box->contentsRect().width() - 2 * kTextMargin - 4;
+    const auto widest = [&lines](const QFont &f) {
+        const QFontMetricsF metrics(f);
+        double w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, metrics.horizontalAdvance(line));
+        return w;
+    };
+    // sizes in whole pixels do not follow the ratio exactly: from there, down in steps until it fits
+    if (const double w = widest(font); w > room && room > 0)
+        font.setPointSizeF(std::max(kSmallestText, font.pointSizeF() * room / w));
+    while (font.pointSizeF() > kSmallestText && widest(font) > room)
+        font.setPointSizeF(std::max(kSmallestText, font.pointSizeF() - 0.25));
+    if (font != box->font())
+        box->setFont(font);
 }
 
 void frmCertificate::setMaxLength(QTextEdit *box, int length)
 {
     box->setProperty(kMaxLength, length);
+    showPrintedLines(box, false);
 }
 
 void frmCertificate::Form_Load()

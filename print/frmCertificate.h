@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -33,7 +34,8 @@ public:
     void VScroll1_Change();
 
     // The six multi-line boxes hold their lines ended by CR LF, as stored and printed; a box takes
-    // at most its maximum length of characters, counted in that form.
+    // at most its maximum length of characters, counted in that form, and no more lines than print.
+    // It shows its text in the lines the printout gives it.
     static QString Text(const QTextEdit *box);
     static void setText(QTextEdit *box, const QString &text);
     static void setMaxLength(QTextEdit *box, int length);
@@ -71,6 +73,7 @@ public:
     QScrollBar *VScroll1 = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void reject() override;
@@ -84,4 +87,6 @@ private:
     double formHeight() const;
     void setFormHeight(double twips);
     QTextEdit *textBox(const char *name, double left, double top, double width, double height, int lines);
+    static void showPrintedLines(QTextEdit *box, bool keepCursor);
+    static void fitFont(QTextEdit *box, const QStringList &lines);
 };

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "core/GasFormat.h"
-#include "core/LocaleNumbers.h"
-#include "core/ValueCodes.h"
 #include "logs/LogRecord.h"
 #include "platform/QmGrid.h"
 
@@ -26,14 +24,6 @@ QString ReadingText(float value, const ChannelRange &range, bool lowRange)
     QString unitOut;
     return FormatGasReading(value, range.decimals, range.upperLimit, range.fullScale, range.lowDecimals,
                             range.lowFullScale, lowRange ? 1 : 0, range.unit, range.lowUnit, unitOut);
-}
-
-QString SnapTemperatureText(float value)
-{
-    const QString text = ReadingToText(value, 1);
-    bool number = false;
-    ParseSingle(text, &number);
-    return number ? text + QStringLiteral(" \u00B0C") : text;
 }
 
 QString ReadingTexts::text(float value, bool lowRange)

@@ -29,9 +29,6 @@ ChannelRange ChannelRangeOf(const LogRecord &record, int channel, bool withLimit
 // A reading as the tables show it: the number and its unit, "OVER"/"over" above the range's full
 // scale, "-----" or "*****" for the no-value codes.
 QString ReadingText(float value, const ChannelRange &range, bool lowRange);
-// A snapshot's temperature reading. The record gives out no settings for that channel, with which
-// the range rule would call every reading over range: tenths of a degree and its unit instead.
-QString SnapTemperatureText(float value);
 // Reading texts of one channel, each distinct reading worked out once: a long table repeats few.
 class ReadingTexts {
 public:

@@ -76,7 +76,8 @@ bool FillSnapShotTable(const DataTableContext &ctx, QString *)
             const ChannelRange &range = ranges[size_t(c)];
             const qint16 flags = qint16(rec.GasEvent(c, i));
             const QString text = snapReading(rec.GasValue(c, i), flags, range);
-            reading << (c < kGasChannels ? withUnit(text, range.unit) : SnapTemperatureText(rec.GasValue(c, i)));
+            // the temperature channel shows its reading as its settings give it, without completion
+            reading << (c < kGasChannels ? withUnit(text, range.unit) : text);
             const qint16 code = StatusFlagsToCode(flags);
             status << ReadingToText(float(code), range.decimals);
             if (c < kGasChannels)

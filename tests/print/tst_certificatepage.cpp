@@ -5,7 +5,12 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QDir>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <algorithm>
@@ -17,6 +22,7 @@
 #include "print/frmPrint.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
+#include "support/TestSupport.h"
 
 using TestSupport::PdfPage;
 using TestSupport::PdfWord;
@@ -33,6 +39,17 @@ const PdfWord *findWord(const PdfPage &page, const QString &text)
 double centre(const PdfWord &w)
 {
     return (w.xMin + w.xMax) / 2;
+}
+
+// The lines a text box shows: its paragraphs, and within them the places where a line is full.
+QStringList shownLines(const QTextEdit *box)
+{
+    QStringList lines;
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+        lines << b.text().split(QChar(QChar::LineSeparator));
+    if (lines == QStringList{QString()})
+        return {};
+    return lines;
 }
 }  // namespace
 
@@ -103,8 +120,8 @@ private slots:
     }
 
     // Which lines a text field prints: a short text one line, a longer one split at its line breaks
-    // (those of the three- and five-line fields only within 61 characters) or after 59 characters,
-    // and no more lines than its band offers: the last takes all the rest, smaller where it must.
+    // or after 59 characters, or earlier where a line of wide characters would not fit its place at
+    // the smallest readable size; no more lines than its band offers, the rest not printed.
     void fieldLines_data()
     {
         QTest::addColumn<QString>("field");
@@ -115,16 +132,18 @@ private slots:
         QTest::newRow("60 characters") << "txtTRACE" << a59 + "b" << QStringList{a59, "b"};
         QTest::newRow("two lines") << "txtLABO_NAME" << "abc\r\ndef" << QStringList{"abc", "def"};
         QTest::newRow("long first line of a two-line field")
-            << "txtLABO_NAME" << QString(65, u'a') + "\r\n" + "bbb" << QStringList{QString(65, u'a'), "bbb"};
-        QTest::newRow("break beyond 61 characters")
-            << "txtTRACE" << a59 + QString(10, u'b') + "\r\nccc\r\nddd"
-            << QStringList{a59, QString(10, u'b'), "ccc ddd"};
+            << "txtLABO_NAME" << QString(65, u'a') + "\r\n" + "bbb" << QStringList{a59, "aaaaaa"};
+        QTest::newRow("break beyond 59 characters")
+            << "txtTRACE" << a59 + QString(10, u'b') + "\r\nccc\r\nddd" << QStringList{a59, QString(10, u'b'), "ccc"};
         QTest::newRow("empty last line") << "txtENV" << "abc\r\n" << QStringList{"abc"};
         QTest::newRow("five lines at most")
             << "txtOBSERV"
             << a59 + QString(59, u'b') + QString(59, u'c') + QString(59, u'd') + QString(59, u'e') + QString(105, u'f')
-            << QStringList{a59, QString(59, u'b'), QString(59, u'c'), QString(59, u'd'),
-                           QString(59, u'e') + QString(105, u'f')};
+            << QStringList{a59, QString(59, u'b'), QString(59, u'c'), QString(59, u'd'), QString(59, u'e')};
+        QTest::newRow("wide letters")
+            << "txtENV" << QString(59, u'W') + "\r\nabc" << QStringList{QString(54, u'W'), "WWWWW", "abc"};
+        QTest::newRow("Japanese") << "txtLABO_ADR" << QString(59, u'\u6771') + "\r\nabc"
+                                  << QStringList{QString(51, u'\u6771'), QString(8, u'\u6771')};
     }
     void fieldLines()
     {
@@ -136,7 +155,7 @@ private slots:
         QVERIFY(box);
         frmCertificate::setText(box, text);
         const PdfPage page = print(form);
-        static const QRegularExpression ours(QStringLiteral("^[a-f]+$"));
+        static const QRegularExpression ours(QStringLiteral("^[a-fW\u6771]+$"));
         std::vector<PdfWord> printed;
         for (const PdfWord &w : page.words)
             if (ours.match(w.text).hasMatch())
@@ -165,6 +184,79 @@ private slots:
             QVERIFY(qAbs(w.xMin - starts.front().xMin) < 0.5);
         for (const PdfWord &w : printed)
             QVERIFY2(w.xMax < page.width - 1200 / 20.0, qPrintable(w.text));
+        // and none smaller than 6 points: the page marker's box is that of 9 points
+        const PdfWord *marker = findWord(page, QStringLiteral("1/1"));
+        QVERIFY(marker);
+        for (const PdfWord &w : printed)
+            QVERIFY2(w.yMax - w.yMin >= (marker->yMax - marker->yMin) * 6 / 9 - 0.3, qPrintable(w.text.left(10)));
+        // The form showed these lines, one to a line of its box.
+        QStringList shown = shownLines(box);
+        if (shown.size() > lines.size() && shown.last().isEmpty())
+            shown.removeLast();  // an empty last line prints nothing to read back
+        QCOMPARE(shown, lines);
+    }
+
+    // Typed into the form, a field takes no more than it prints: full lines go on at the next one,
+    // a third line of a two-line field is refused; what it shows is what prints.
+    void typedFieldShowsWhatPrints_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(ResLanguage::English);
+        QTest::newRow("Japanese") << int(ResLanguage::Japanese);
+    }
+    void typedFieldShowsWhatPrints()
+    {
+        QFETCH(int, language);
+        SetResLanguage(ResLanguage(language));
+        frmCertificate form;
+        SetResLanguage(ResLanguage::English);
+        frmCertificate::setMaxLength(form.txtLABO_NAME, 116);
+        frmCertificate::setMaxLength(form.txtOBSERV, 291);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QString words = QStringLiteral("Calibrated with certified gas mixtures traceable to national standards ");
+        QTest::keyClicks(form.txtLABO_NAME, words + words);
+        QTest::keyClick(form.txtLABO_NAME, Qt::Key_Return);
+        QTest::keyClicks(form.txtLABO_NAME, QStringLiteral("more"));
+        const QString name = (words + words).left(116);
+        QCOMPARE(frmCertificate::Text(form.txtLABO_NAME), name);
+        QCOMPARE(shownLines(form.txtLABO_NAME), (QStringList{name.left(59), name.mid(59)}));
+        // Backspace at the start of the second line takes the first line's last character, which the
+        // second line's first then joins.
+        QTextCursor second(form.txtLABO_NAME->document());
+        second.setPosition(60);
+        form.txtLABO_NAME->setTextCursor(second);
+        QTest::keyClick(form.txtLABO_NAME, Qt::Key_Backspace);
+        QCOMPARE(frmCertificate::Text(form.txtLABO_NAME), name.left(58) + name.mid(59));
+        QCOMPARE(shownLines(form.txtLABO_NAME), (QStringList{name.left(58) + name.at(59), name.mid(60)}));
+        QTest::keyClicks(form.txtLABO_NAME, name.mid(58, 1));
+        QCOMPARE(frmCertificate::Text(form.txtLABO_NAME), name);
+        // a line break and text of its own in the observations
+        QTest::keyClicks(form.txtOBSERV, QStringLiteral("Zero checked"));
+        QTest::keyClick(form.txtOBSERV, Qt::Key_Return);
+        QTest::keyClicks(form.txtOBSERV, QString(70, u'W'));
+        QCOMPARE(frmCertificate::Text(form.txtOBSERV), QStringLiteral("Zero checked\r\n") + QString(70, u'W'));
+        QCOMPARE(shownLines(form.txtOBSERV), (QStringList{"Zero checked", QString(54, u'W'), QString(16, u'W')}));
+        // each line of the box on one line of its own, whole in the box
+        for (QTextEdit *box : {form.txtLABO_NAME, form.txtOBSERV}) {
+            int shown = 0;
+            for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                shown += b.layout()->lineCount();
+            QCOMPARE(shown, int(shownLines(box).size()));
+            QVERIFY(box->document()->size().width() <= box->viewport()->width());
+        }
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(form.grab().save(screens + QStringLiteral("/certificate_overfull_field_%1.png").arg(QTest::currentDataTag())));
+
+        const PdfPage page = print(form);
+        QStringList printed;
+        for (const PdfWord &w : page.words)
+            printed << w.text;
+        const QString all = printed.join(u' ');
+        QVERIFY2(all.contains(name.left(59).simplified()), qPrintable(all));
+        QVERIFY(printed.contains(QString(54, u'W')) && printed.contains(QString(16, u'W')));
+        QVERIFY(!all.contains(QStringLiteral("more")));
     }
 
     // "Left" starts the text fields at the content column's edge; "Center" centres each line on the

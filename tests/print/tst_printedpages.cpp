@@ -1,9 +1,12 @@
 // Every printout of one stored download on the PDF printer, in English and in Japanese, read back
-// word by word with its box: no word stands on another or off its page, and no calibration or
-// bump-test record is parted by a page break.
+// word by word with its box: no word stands on another or off its page, none is too small to read
+// or cut at its end, and no calibration or bump-test record is parted by a page break.
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +87,37 @@ QStringList layoutFaults(const std::vector<PdfPage> &pages)
                     faults << QStringLiteral("overlap: ") + describe(a) + QStringLiteral(" and ") + describe(b);
             }
         }
+    }
+    return faults;
+}
+
+// Words of the first page too small to read (below 6 points: the box of a 6-point line of the
+// report's face is 6.7 points high) or cut at their end (no ink where their last character stands).
+QStringList unreadableWords(const QString &file, const PdfPage &page, const QString &pngBase)
+{
+    constexpr double dotsPerPoint = 2;
+    constexpr double smallestBox = 6.6;
+    QStringList faults;
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                       QStringLiteral("1"), QStringLiteral("-singlefile"), file, pngBase})
+        != 0)
+        return {QStringLiteral("the page cannot be drawn")};
+    const QImage image(pngBase + QStringLiteral(".png"));
+    for (const PdfWord &w : page.words) {
+        if (w.yMax - w.yMin < smallestBox)
+            faults << QStringLiteral("too small: ") + describe(w);
+        // the last character's half (the text read back keeps XML's escapes)
+        static const QRegularExpression escape(QStringLiteral("&[a-z]+;"));
+        const QString text = QString(w.text).replace(escape, QStringLiteral("'"));
+        const double from = w.xMax - (w.xMax - w.xMin) / text.size() / 2;
+        bool ink = false;
+        for (int x = int(from * dotsPerPoint); x <= int(w.xMax * dotsPerPoint) && !ink; ++x)
+            for (int y = int(w.yMin * dotsPerPoint); y <= int(w.yMax * dotsPerPoint) && !ink; ++y)
+                ink = image.valid(x, y) && std::min({qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)),
+                                                     qBlue(image.pixel(x, y))}) < 160;
+        if (!ink)
+            faults << QStringLiteral("cut: ") + describe(w);
     }
     return faults;
 }
@@ -370,6 +404,8 @@ private slots:
         }
         const QStringList faults = layoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
+        const QStringList unreadable = unreadableWords(m_print->file, pages.front(), m_dir.filePath(QStringLiteral("page")));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.mid(0, 12).join(u'\n')));
     }
 };
 

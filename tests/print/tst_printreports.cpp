@@ -2,6 +2,8 @@
 // reports, read back from the printed file line by line.
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -250,6 +252,61 @@ private slots:
         }
         QVERIFY(TestSupport::pdfPages(t.file).size() >= 2);
         QVERIFY(lines.count(headings) >= 2);
+    }
+
+    // A record of several rows, its number in the first, is never parted by a page break: a
+    // calibration or bump test, and a normal-operation snapshot with its status row.
+    void recordsStayWhole_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<int>("recordRows");
+        QTest::newRow("calibration") << 3 << 10 << 3;
+        QTest::newRow("snapshot") << 11 << 10 << 2;
+    }
+    void recordsStayWhole()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, cols);
+        QFETCH(int, recordRows);
+        PdfPrint t;
+        QList<QStringList> rows{QStringList(cols, QStringLiteral("H"))};
+        constexpr int kRecords = 101;
+        for (int k = 1; k <= kRecords; ++k)
+            for (int r = 0; r < recordRows; ++r) {
+                QStringList row(cols);
+                row[0] = r == 0 ? QString::number(k) : QString();
+                row[4] = QStringLiteral("k%1r%2").arg(k).arg(r);
+                rows << row;
+            }
+        t.fillGrid(rows);
+        clsHistory history;
+        clsSnapShot snap;
+        frmPrint p;
+        p.DataType = kind;
+        p.HistData = &history;
+        p.SnapData = &snap;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const auto pages = TestSupport::pdfLayout(t.file);
+        QVERIFY(pages.size() >= 3);
+        int printed = 0;
+        for (const auto &page : pages) {
+            QSet<int> first, last;
+            for (const auto &w : page.words) {
+                static const QRegularExpression cell(QStringLiteral("^k(\\d+)r(\\d+)$"));
+                const QRegularExpressionMatch m = cell.match(w.text);
+                if (!m.hasMatch())
+                    continue;
+                if (m.captured(2).toInt() == 0)
+                    first << m.captured(1).toInt();
+                if (m.captured(2).toInt() == recordRows - 1)
+                    last << m.captured(1).toInt();
+            }
+            QCOMPARE(first, last);
+            printed += int(first.size());
+        }
+        QCOMPARE(printed, kRecords);
     }
 
     // An alarm-trend table has a rule under its 361st row, the alarm moment.

@@ -1,6 +1,7 @@
 // The printed trend graph's contents: which readings become points, the value each point gets
 // (full scale, the unit of a dual-range channel, display rounding, gaps), the event marks and the
 // alarm mark; and a graph printout on a PDF page, under the log's property sheet.
+#include <QProcess>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -301,6 +302,49 @@ private slots:
         QVERIFY(property > 0 && property < 0.4 * pages[0].height);
         QVERIFY(title > 0.4 * pages[0].height);
         QVERIFY(lowest < 0.9 * pages[0].height);
+    }
+
+    // The traces on paper are lines to be seen, half a point wide at least, whatever the settings'
+    // pen widths in device pixels: a yellow trace drawn across the page, read back at 576 dots per
+    // inch (8 dots a point), is four dots high (three at least whole).
+    void tracesAreVisibleOnPaper()
+    {
+        const auto colours = gGraphColors;
+        const auto widths = gPrintLineWidths;
+        gGraphColors[0] = 57568;  // the temperature channel's yellow
+        gPrintLineWidths = {1, 1};
+        TestSupport::PdfPrint t;
+        clsInterval r;
+        fillInterval(r, QList<float>(60, 250.0f));
+        frmPrint p;
+        p.DataType = frmPrint::IntervalTrend;
+        p.PrintType = true;
+        p.IntervalData = &r;
+        QString error;
+        const bool printed = t.print(p, &error);
+        gGraphColors = colours;
+        gPrintLineWidths = widths;
+        QVERIFY2(printed, qPrintable(error));
+        const QString png = t.dir.filePath(QStringLiteral("strip"));
+        // a strip across the middle of the page, top to bottom
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                                   {QStringLiteral("-r"), QStringLiteral("576"), QStringLiteral("-png"),
+                                    QStringLiteral("-x"), QStringLiteral("2300"), QStringLiteral("-y"),
+                                    QStringLiteral("0"), QStringLiteral("-W"), QStringLiteral("16"),
+                                    QStringLiteral("-H"), QStringLiteral("7000"), QStringLiteral("-singlefile"),
+                                    t.file, png}),
+                 0);
+        const QImage image(png + QStringLiteral(".png"));
+        QVERIFY(!image.isNull());
+        const auto yellow = [](QRgb c) { return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 128; };
+        int thinnest = image.height();
+        for (int x = 0; x < image.width(); ++x) {
+            int dots = 0;
+            for (int y = 0; y < image.height(); ++y)
+                dots += yellow(image.pixel(x, y));
+            thinnest = std::min(thinnest, dots);
+        }
+        QVERIFY2(thinnest >= 3 && thinnest < 12, qPrintable(QString::number(thinnest)));
     }
 };
 

@@ -600,6 +600,50 @@ private slots:
         QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_normal_snapshot_table.png")));
     }
 
+    // The temperature column follows its channel's settings as every other column does: decimals,
+    // unit and full scale, "OVER" above it.
+    void snapShotTemperatureFollowsItsChannel_data()
+    {
+        QTest::addColumn<double>("reading");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("within the full scale") << 18.4 << "TEMP(20F)" << "18 F";
+        QTest::newRow("above the full scale") << 25.0 << "TEMP(20F)" << "OVER";
+        QTest::newRow("rounded onto the full scale") << 20.4 << "TEMP(20F)" << "20 F";
+    }
+    void snapShotTemperatureFollowsItsChannel()
+    {
+        QFETCH(double, reading);
+        QFETCH(QString, heading);
+        QFETCH(QString, cell);
+        MemoryImage image;
+        writeSnapShots(image);
+        store(image);
+        const qint32 seqNo = seqNoOf(11);
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, "Update Log_head Set Gas6Point = 0, Gas6Unit = 'F', Gas6Full = 20 Where SeqNo = ?", {seqNo}));
+        QVERIFY(DbExec(db, "Update SnapShot Set Gas6val = ?", {reading}));
+        // opened on the viewer page as the log browser opens it
+        BrowseDatasType &s = b->BrowseSelection();
+        s.Types = 11;
+        s.SeqNo = seqNo;
+        s.setModelName(kModel);
+        w->optBrowse[0]->setChecked(true);
+        QString error;
+        QVERIFY2(w->findChild<DataViewer *>()->OpenDataView(&error), qPrintable(error));
+        w->ShowPage(3);
+        QCOMPARE(table().textMatrix(0, 9), heading);
+        QCOMPARE(table().textMatrix(1, 9), cell);
+        // its status word and its missing colour stay as they were
+        QCOMPARE(table().textMatrix(2, 9), QStringLiteral("ALARM"));
+        QVERIFY(!table().cellBackColor(2, 9).isValid());
+        if (QByteArray(QTest::currentDataTag()) == "above the full scale") {
+            const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+            QVERIFY(QDir().mkpath(screens));
+            QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_snapshot_temperature_channel.png")));
+        }
+    }
+
     void sensorHistoryReadsItsRows()
     {
         QSqlDatabase db = Database::connection(gDatabasePath);

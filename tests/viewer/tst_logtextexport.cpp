@@ -454,6 +454,27 @@ private slots:
                                 "1\tUSER1\tSTATION1\tPEAK\t2024/06/10 12:01:00\t10 %LEL\t40 ppm\n"));
     }
 
+    // The temperature reading of a normal-operation snapshot follows its channel, in the table and
+    // in the export alike.
+    void snapshotTemperatureChannel()
+    {
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        const qint32 seqNo = seqNoOf(11);
+        QVERIFY(DbExec(db, "Update Log_head Set Gas6Point = 0, Gas6Unit = 'F', Gas6Full = 5 Where SeqNo = ?", {seqNo}));
+        QVERIFY(open(11));
+        QCOMPARE(w->vfgBrowse->textMatrix(1, 9), QStringLiteral("OVER"));
+        QStringList lines = copied().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(5).split(u'\t').value(9), QStringLiteral("TEMP(5F)"));
+        QCOMPARE(lines.value(6).split(u'\t').value(9), QStringLiteral("OVER"));
+        QVERIFY(DbExec(db, "Update Log_head Set Gas6Full = 20 Where SeqNo = ?", {seqNo}));
+        QVERIFY(open(11));
+        QCOMPARE(w->vfgBrowse->textMatrix(1, 9), QStringLiteral("6 F"));
+        lines = copied().split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(6).split(u'\t').value(9), QStringLiteral("6 F"));
+        QVERIFY(DbExec(db, "Update Log_head Set Gas6Point = 1, Gas6Unit = ?, Gas6Full = 60 Where SeqNo = ?",
+                       {QStringLiteral("\u00B0C"), seqNo}));
+    }
+
     // A failed export shows its reason once and leaves the file that was there.
     void failuresKeepTheOldFile()
     {

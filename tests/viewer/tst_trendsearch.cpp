@@ -398,6 +398,25 @@ private slots:
         t.close();
     }
 
+    // Opened on the graph, the first time in the program's run, then switched to the table: the
+    // alarm stands in the middle all the same; a switch back and forth keeps where the user scrolled.
+    void openedOnTheGraphTheTableCentresTheAlarm()
+    {
+        w->optBrowse[1]->setChecked(true);
+        frmIntermittence &t = openOn(alarmTrendAt(kEvent.addSeconds(10)));
+        QmGrid *table = t.vfgBrowse;
+        QVERIFY(t.tsmGraph->isVisible() && !table->isVisible());
+        t.optBrowse[0]->click();
+        QVERIFY(table->isVisible());
+        const int middle = (table->topRow() + table->bottomRow()) / 2;
+        QVERIFY2(std::abs(middle - 361) <= 1, qPrintable(QString::number(middle)));
+        table->setTopRow(100);
+        t.optBrowse[1]->click();
+        t.optBrowse[0]->click();
+        QCOMPARE(table->topRow(), 100);
+        t.close();
+    }
+
     void theWindowTakesTheMainWindowsViewAndLoadsTheLog()
     {
         w->optBrowse[1]->setChecked(true);

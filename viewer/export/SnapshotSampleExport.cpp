@@ -64,8 +64,7 @@ void ExportNormalSnapShot(const clsSnapShot &record, DataSampleText &out)
         QStringList status{QString(), QString(), QString(), QString()};
         for (int c = 0; c < kChannels; ++c) {
             const int flags = int(record.GasEvent(c, r));
-            reading << (c == kTemperature ? SnapTemperatureText(record.GasValue(c, r))
-                                          : snapReading(record, c, record.GasValue(c, r), flags));
+            reading << snapReading(record, c, record.GasValue(c, r), flags);
             status << ReadingToText(StatusFlagsToCode(qint16(flags)),
                                     int(record.GasListInfo(c, ListInfo::Point).toDouble()));
         }

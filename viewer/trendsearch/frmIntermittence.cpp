@@ -197,6 +197,7 @@ bool frmIntermittence::ShowDataTable(QString *error)
     vfgBrowse->setRedraw(false);
     const DataTableContext ctx{*vfgBrowse, *vfgSummary, *m_selection, false, gDatabasePath};
     const bool ok = FillDataTableOf(ctx, error);
+    m_centreAlarm = ok && m_selection->Types == clsAlarm::AlarmTypes;
     vfgBrowse->setRedraw(redraw);
     return ok;
 }
@@ -235,9 +236,17 @@ void frmIntermittence::showEvent(QShowEvent *event)
     // Laid out again now that the grids have their shown sizes: the columns fill the grids' width
     // from the first opening.
     Form_Resize();
-    // the table was filled before the window was laid out: only now is its view's height known
-    if (!vfgBrowse->isHidden() && m_selection->Types == clsAlarm::AlarmTypes)
-        CentreAlarmRow(*vfgBrowse);
+    centreAlarmOnceShown();
+}
+
+void frmIntermittence::centreAlarmOnceShown()
+{
+    // The table was filled before it was laid out, or while the graph was shown: only once it shows
+    // is its view's height known. Later showings keep where the user scrolled to.
+    if (!m_centreAlarm || !isVisible() || vfgBrowse->isHidden())
+        return;
+    m_centreAlarm = false;
+    CentreAlarmRow(*vfgBrowse);
 }
 
 void frmIntermittence::changeEvent(QEvent *event)

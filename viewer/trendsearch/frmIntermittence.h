@@ -86,6 +86,7 @@ private:
     void loadCaptions();
     bool LoadSearchRecord(QString *error);
     bool ShowDataTable(QString *error);
+    void centreAlarmOnceShown();
     void setOption(QRadioButton *option, bool checked);
     void redrawGraph();
     // False with no reason when the user cancelled.
@@ -97,4 +98,5 @@ private:
 
     frmMain *m_main;
     std::unique_ptr<BrowseDatasType> m_selection;
+    bool m_centreAlarm = false;  // the table's alarm row is still to be centred in its view
 };

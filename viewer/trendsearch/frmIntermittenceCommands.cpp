@@ -43,6 +43,7 @@ void frmIntermittence::optBrowse_Click()
         setWindowIcon(BrowseIcon(intervalPicture ? QStringLiteral("Interval0") : QStringLiteral("Alarm0")));
     }
     Form_Resize();
+    centreAlarmOnceShown();
 }
 
 void frmIntermittence::chkBrowse_Click(int Index)
