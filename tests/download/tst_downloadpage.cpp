@@ -102,6 +102,14 @@ public:
         QFile::remove(next);
         return sim.start(m_simArgs) && QFile::link(sim.ptyPath(), next) && ::rename(qPrintable(next), qPrintable(path)) == 0;
     }
+    // The simulator stopped and its device path gone, as an adapter's goes when it is pulled out: a
+    // path left pointing at the stopped simulator's terminal would reach whichever simulator (of a
+    // test running beside this one) is given that terminal next.
+    void unplug()
+    {
+        sim.stop();
+        QFile::remove(adapter());
+    }
     QString adapter() const { return file(QStringLiteral("ttyUSB0")); }
     QString file(const QString &name) const { return dir.filePath(name); }
     frmUpload &upload() { return *w->findChild<frmUpload *>(); }
@@ -678,7 +686,7 @@ private slots:
             return n;
         };
 
-        p.sim.stop();
+        p.unplug();
         QTRY_COMPARE_WITH_TIMEOUT(lostLines(), 1, 10000);
         QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
         QCOMPARE(p.w->shpStatus[1]->fillColor(), p.w->StatusOffColor[0]);
