@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -107,6 +108,8 @@ int main(int argc, char **argv)
     sigaction(SIGUSR1, &sa, nullptr);
     sigaction(SIGUSR2, &sa, nullptr);
 
+    // Paced bytes leave when the line would carry them, not up to the default 50 us later.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     std::printf("%s\n", name);
     std::fflush(stdout);
     sim::Link(master, instrument, faults, baud, record).run();
