@@ -223,6 +223,7 @@ private:
     void timeoutRule();
     void checkWait();
     void requestBlock(int block);
+    void resetBlockCapture();
     bool answersPendingCommand(const ReplyFrame &reply) const;
     void countAnswers(qsizetype rawBytes, const QByteArray &text);
     void drainLateAnswers(bool quietAnyway = false);
@@ -278,6 +279,9 @@ private:
     qint32 m_blockExpected = BlockSize;
     qint32 m_blockReceived = 0;
     qint64 m_blockStart = 0;
+    QByteArray m_blockBytes;       // the serial line's answer to the block request, replies taken out
+    qsizetype m_blockCounted = 0;  // of those, the bytes counted as the block's answer so far
+    bool m_replyInBlock = false;   // a reply frame came in the block's place
     bool m_bytesThisTick = false;
     QString m_completeImage;      // the image the last walk read completely
     int m_blocksDone = 0;         // progress of the walk that runs; no walk when m_blocksToRead is 0
@@ -299,7 +303,7 @@ private:
     bool m_markAnswered = false;
     QByteArray m_drained;          // what came while the mark's answer was awaited
     bool m_gaveUpWaiting = false;  // owed answers given up for lost during the walk
-    bool m_lineDisturbed = false;  // more blocks came than were asked for
+    bool m_lineDisturbed = false;  // more blocks came than were asked for, or replies kept coming in their place
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;

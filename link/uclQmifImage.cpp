@@ -91,31 +91,56 @@ bool uclQmif::ImageComplete(const QString &FilePath) const
     return !m_completeImage.isEmpty() && m_completeImage == FilePath;
 }
 
+void uclQmif::resetBlockCapture()
+{
+    m_blockOffset = m_blockStart;
+    m_blockReceived = 0;
+    m_blockBytes.clear();
+    m_blockCounted = 0;
+    m_replyInBlock = false;
+}
+
 // One block: "EP,R," and the block number; its 256 raw bytes land at block x 256 in the image.
+// A block whose answer came with a reply in its place is asked again, up to Retry times; after
+// that the walk cannot be made whole.
 void uclQmif::requestBlock(int block)
 {
-    m_blockStart = m_blockOffset = qint64(block) * BlockSize;
-    m_blockReceived = 0;
+    m_blockStart = qint64(block) * BlockSize;
     m_blockExpected = BlockSize;
     m_ir->setExpectedLength(BlockSize);
     const QByteArray digits = hex4(block);
-    // A block carries no number: only a line with no answer still owed tells whose it is.
-    drainLateAnswers();
-    if (m_linkMode != ModeConnected) {
-        setStatus(StFailed);
-    } else if (m_cancel) {
-        setStatus(StCancelled);
-    } else {
+    for (int asked = 0;; ++asked) {
+        resetBlockCapture();
+        // A block carries no number: only a line with no answer still owed tells whose it is.
+        // (After a reply in a block's place the block's own bytes followed it: nothing is owed.)
+        drainLateAnswers();
+        if (m_linkMode != ModeConnected) {
+            setStatus(StFailed);
+            break;
+        }
+        if (m_cancel) {
+            setStatus(StCancelled);
+            break;
+        }
         QElapsedTimer took;
         took.start();
         DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
         setStatus(StBlock);
         WaitWhileStatus(StBlock);
-        if (m_status == StDone)
-            m_answerMs = took.elapsed();
-        if (m_lineDisturbed && m_status == StDone)
-            setStatus(StFailed);
+        if (m_status != StDone || !m_replyInBlock) {
+            if (m_status == StDone)
+                m_answerMs = took.elapsed();
+            break;
+        }
+        if (asked >= m_retry) {
+            WriteSerialLogLine(QStringLiteral("<<< Replies keep coming in a block's place >>>"));
+            m_lineDisturbed = true;
+            break;
+        }
+        WriteSerialLogLine(QStringLiteral("<<< Reply in a block's place: the block is asked again >>>"));
     }
+    if (m_lineDisturbed && m_status == StDone)
+        setStatus(StFailed);
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(digits));
     if (m_blocksToRead > 0 && m_status == StDone)
         emit BlocksRead(++m_blocksDone, m_blocksToRead);
@@ -151,7 +176,7 @@ bool uclQmif::walkDisturbed()
         drainLateAnswers(true);
     if (!m_lineDisturbed)
         return false;
-    WriteSerialLogLine(QStringLiteral("= more blocks came than were asked for ="));
+    WriteSerialLogLine(QStringLiteral("= the line was disturbed: the image is not taken ="));
     m_binaryRetry = true;
     return true;
 }

@@ -291,11 +291,17 @@ void uclQmif::serialReceive()
         takeDrained(bytes);
         return;
     }
-    countAnswers(bytes.size(), bytes);
+    const bool capture = m_status == StBlock && !m_drainLoop && !m_cancel;
+    if (!capture)
+        countAnswers(bytes.size(), bytes);
     // Late answers are dropped; those to a block request are raw bytes, never frames.
     if (m_drainLoop || (m_rawAnswers && m_status != StBlock))
         return;
     m_timeoutCountdown = m_timeoutTicks;  // the line is alive: a reply still arriving is waited for
+    if (capture) {
+        captureBlockBytes(bytes);
+        return;
+    }
     if (m_status != StBlock)
         m_buffer += bytes;
     if (m_cancel) {
@@ -303,29 +309,40 @@ void uclQmif::serialReceive()
         m_buffer.clear();
         return;
     }
-    if (m_status == StBlock)
-        captureBlockBytes(bytes);
     FrameScan();
 }
 
-// The bytes of a memory block go straight into the image at the capture offset. Bytes beyond the
-// block's length are dropped: they would land in the next block's place.
+// A block answer is 256 raw bytes and nothing else. A reply frame that comes first (a late or
+// repeated answer to a connect poll) is taken out, and the block is asked again once its own bytes
+// are in: the line was not as quiet as the request relied on. A block starts with a frame only by
+// such a stray: a true one would need its checksum to match by chance.
 void uclQmif::captureBlockBytes(const QByteArray &bytes)
 {
-    if (!m_image)
+    m_blockBytes += bytes;
+    while (m_blockCounted == 0 && m_blockBytes.startsWith(LinkChar::STX)) {
+        const int end = FirstTerminatorPos(int(m_blockBytes.indexOf(LinkChar::ETB)) + 1,
+                                           int(m_blockBytes.indexOf(LinkChar::EOT)) + 1, 0);
+        if (end == 0 && m_blockBytes.size() < BlockSize)
+            return;  // a frame, or a block that starts with STX: the next bytes tell
+        const QByteArray head = m_blockBytes.left(end);
+        if (end == 0 || ParseReplyFrame(head).check != ReplyFrame::Accepted)
+            break;
+        WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(head));
+        m_blockBytes.remove(0, end);
+        m_replyInBlock = true;
+    }
+    countAnswers(m_blockBytes.size() - m_blockCounted, QByteArray());
+    m_blockCounted = m_blockBytes.size();
+    if (m_blockBytes.size() < BlockSize)
         return;
-    const qsizetype take = qMin<qsizetype>(bytes.size(), m_blockExpected - m_blockReceived);
-    if (take <= 0)
-        return;
-    if ((m_image->pos() != m_blockOffset && !m_image->seek(m_blockOffset)) || m_image->write(bytes.constData(), take) != take) {
+    // Bytes beyond the block's length are not written: they would belong to another's place.
+    if (!m_replyInBlock && m_image
+        && (!m_image->seek(m_blockStart) || m_image->write(m_blockBytes.constData(), BlockSize) != BlockSize)) {
         WriteSerialLogLine(QStringLiteral("%1: %2").arg(m_image->fileName(), m_image->errorString()));
         setStatus(StFailed);
         return;
     }
-    m_blockOffset += take;
-    m_blockReceived += qint32(take);
-    if (m_blockReceived >= m_blockExpected)
-        setStatus(StDone);
+    setStatus(StDone);
 }
 
 void uclQmif::irReceive()
@@ -418,8 +435,7 @@ void uclQmif::timeoutRule()
                 m_answerBytes = 0;
                 m_owed = qMax(m_owed - 1, 0);
             }
-            m_blockOffset = m_blockStart;
-            m_blockReceived = 0;
+            resetBlockCapture();
             DataSend(m_lastFrame, false);
         }
         return;

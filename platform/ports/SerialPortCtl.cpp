@@ -138,10 +138,11 @@ QByteArray SerialPortCtl::Input()
     return m_port->readAll();
 }
 
+// Out at once: left to the event loop, every request would wait a pass of it before it leaves.
 void SerialPortCtl::Output(const QByteArray &bytes)
 {
-    if (m_port->isOpen())
-        m_port->write(bytes);
+    if (m_port->isOpen() && m_port->write(bytes) > 0)
+        m_port->flush();
 }
 
 int SerialPortCtl::ModemStatus() const

@@ -13,6 +13,8 @@ private slots:
     void slowBlocksLeaveTheImageWhole();
     void everyReplyLateIsTakenByItsOwnRequest();
     void lostAnswersAreNotWaitedFor();
+    void strayAnswersNeverLandInABlock_data();
+    void strayAnswersNeverLandInABlock();
 };
 
 using namespace LinkImageFixture;
@@ -72,6 +74,33 @@ void tst_linklatereplies::lostAnswersAreNotWaitedFor()
     const QString log = s.serialLog();
     QVERIFY(log.count(QStringLiteral("= timeout =")) >= 2);
     QVERIFY2(!log.contains(QStringLiteral("= late answers given up =")), qPrintable(log));
+}
+
+void tst_linklatereplies::strayAnswersNeverLandInABlock_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::newRow("mark answered twice") << QStringList{QStringLiteral("--poll-twice"), QStringLiteral("1")};
+    QTest::newRow("mark answered after it was given up")
+        << QStringList{QStringLiteral("--poll-late"), QStringLiteral("5000")};
+}
+
+// The first request of blocks 5 and 9 gets no answer, so before the next request a connect poll
+// marks the line; its answer comes twice, or so late that it was given up and meets the next
+// block's request. It is never taken for that block's bytes: the block is asked again.
+void tst_linklatereplies::strayAnswersNeverLandInABlock()
+{
+    QFETCH(QStringList, faults);
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")),
+                                QStringLiteral("--lose-block"), QStringLiteral("5"), QStringLiteral("--lose-block"),
+                                QStringLiteral("9")}
+                    + faults));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY2(s.link().GetBinDump(dat, 0, 12), qPrintable(s.serialLog()));
+    QVERIFY(readFile(dat).left(13 * 256) == image.left(13 * 256));
+    QVERIFY(s.serialLog().contains(QStringLiteral("<<< Reply in a block's place: the block is asked again >>>")));
 }
 
 QTEST_GUILESS_MAIN(tst_linklatereplies)

@@ -32,7 +32,9 @@ bool AutoRun::setMode(const QString &mode)
 bool AutoRun::restartSimulator(const QString &record)
 {
     sim.stop();
-    return sim.start({QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"), file(record)});
+    return sim.start(QStringList{QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
+                                 file(record)}
+                     + simulatorFaults);
 }
 
 void AutoRun::startProgram(const QString &locale)

@@ -30,6 +30,7 @@ public:
 
     QTemporaryDir dir;
     SimulatorProcess sim;
+    QStringList simulatorFaults;  // options the simulator starts with beside its image and record
     QProcess program;
     QJsonObject expected;
 };

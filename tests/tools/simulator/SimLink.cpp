@@ -129,8 +129,27 @@ void Link::onFrame(const std::string &frame, int64_t firstByteNs)
     if (it == commandTable().end())
         return;
     const std::string params = host.text.size() > 5 ? host.text.substr(5) : std::string();
+    if (loseFirstRequest(code, params))
+        return;
     m_replyLateMs = lateMsFor(code, params);
-    answer(it->second(m_instrument, host.text, params), earliest);
+    const bool mark = code == "RC,R" && m_memoryAsked;
+    if (mark)
+        m_replyLateMs = std::max(m_replyLateMs, m_faults.pollLateMs);
+    m_memoryAsked = m_memoryAsked || code == "EP,R";
+    const Reply reply = it->second(m_instrument, host.text, params);
+    if (code == "EP,R" && m_faults.strayBlocks.count(unsigned(std::strtoul(params.c_str(), nullptr, 16))))
+        sendBytes(makeFrame("RC,R," + m_instrument.model, EOT), earliest);
+    answer(reply, earliest);
+    if (mark && m_faults.pollTwice)
+        answer(reply, monotonicNs() + 30000000LL);
+}
+
+bool Link::loseFirstRequest(const std::string &code, const std::string &params)
+{
+    if (code != "EP,R")
+        return false;
+    const unsigned block = unsigned(std::strtoul(params.c_str(), nullptr, 16));
+    return m_faults.loseBlocks.count(block) > 0 && m_blocksAsked.insert(block).second;
 }
 
 // A slow memory block: every request of it, the first and each repeat, is answered this late.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct Faults {
     int lateMs = 0;             // wait this long before every reply ...
     long lateFrame = -1;        // ... or only before the reply to this received frame (from 1)
     std::map<unsigned, int> lateBlocks;  // memory block -> ms before every reply to a request of it
+    std::set<unsigned> loseBlocks;       // memory blocks whose first request gets no answer
+    std::set<unsigned> strayBlocks;      // memory blocks whose every answer follows a connect reply
+    // A connect poll that comes once memory blocks are being read (the host's mark after a lost
+    // answer) is answered twice, 30 ms apart, or this late.
+    bool pollTwice = false;
+    int pollLateMs = 0;
     unsigned seed = 1;
 };
 
@@ -39,6 +46,7 @@ private:
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
     int lateMsFor(const std::string &code, const std::string &params) const;
+    bool loseFirstRequest(const std::string &code, const std::string &params);
     bool spoil();
     bool lose();
 
@@ -55,6 +63,8 @@ private:
     std::vector<std::string> m_blocks;  // the multi-block reply in progress
     size_t m_blockIndex = 0;
     int m_replyLateMs = 0;          // delay of the reply being sent
+    bool m_memoryAsked = false;     // a memory block has been asked for
+    std::set<unsigned> m_blocksAsked;
 };
 
 int64_t monotonicNs();

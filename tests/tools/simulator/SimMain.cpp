@@ -15,6 +15,12 @@
 //                       to the M-th received frame, counted from 1)
 //   --late-block B:MS   answer every request of memory block B (decimal), repeats included, MS ms
 //                       late; may be given for several blocks
+//   --lose-block B      answer nothing to the first request of memory block B (decimal); may be
+//                       given for several blocks
+//   --stray-block B     send an unasked connect reply before every answer to memory block B
+//   --poll-twice 1      answer a connect poll that comes once memory blocks are being read twice,
+//                       30 ms apart
+//   --poll-late MS      answer such a connect poll MS ms late
 #include "SimLink.h"
 
 #include <csignal>
@@ -22,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pty.h>
+#include <sys/prctl.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -66,6 +73,12 @@ int main(int argc, char **argv)
         else if (opt == "--late-frame") faults.lateFrame = std::atol(value.c_str());
         else if (opt == "--late-block" && value.find(':') != std::string::npos)
             faults.lateBlocks[unsigned(std::atol(value.c_str()))] = std::atoi(value.c_str() + value.find(':') + 1);
+        else if (opt == "--lose-block")
+            faults.loseBlocks.insert(unsigned(std::atol(value.c_str())));
+        else if (opt == "--stray-block")
+            faults.strayBlocks.insert(unsigned(std::atol(value.c_str())));
+        else if (opt == "--poll-late") faults.pollLateMs = std::atoi(value.c_str());
+        else if (opt == "--poll-twice" && (value == "1" || value == "0")) faults.pollTwice = value == "1";
         else usage(argv[i - 1]);
     }
     if (!instrument.loadImage(imagePath) || !instrument.loadEf(efPath)) {
@@ -95,6 +108,8 @@ int main(int argc, char **argv)
     sigaction(SIGUSR1, &sa, nullptr);
     sigaction(SIGUSR2, &sa, nullptr);
 
+    // Paced bytes leave when the line would carry them, not up to the default 50 us later.
+    prctl(PR_SET_TIMERSLACK, 1UL);
     std::printf("%s\n", name);
     std::fflush(stdout);
     sim::Link(master, instrument, faults, baud, record).run();
