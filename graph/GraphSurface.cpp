@@ -35,8 +35,9 @@ GraphSurfaceMemory::ShapedLines &GraphSurfaceMemory::shapedLines(const QFont &fo
     return lines;
 }
 
-GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory)
-    : m_p(painter), m_back(backColor), m_metrics(painter.font(), painter.device()), m_memory(memory)
+GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory, float pixelRatio)
+    : m_p(painter), m_back(backColor), m_penScale(pixelRatio), m_metrics(painter.font(), painter.device()),
+      m_memory(memory)
 {
     QPaintDevice *d = painter.device();
     m_printer = dynamic_cast<QPagedPaintDevice *>(d) != nullptr;
@@ -107,7 +108,7 @@ void GraphSurface::setFont(const QFont &font)
 void GraphSurface::setPen(const QColor &color)
 {
     QPen pen(color);
-    pen.setWidthF(DrawWidth);
+    pen.setWidthF(penWidth());
     pen.setStyle(DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
     m_p.setPen(pen);
 }
@@ -179,7 +180,7 @@ void GraphSurface::flushText()
 
 QImage *GraphSurface::plainImage(const QColor &color) const
 {
-    if (m_printer || m_p.device()->devType() != QInternal::Image || DrawWidth > 1 || DashDotDot
+    if (m_printer || m_p.device()->devType() != QInternal::Image || penWidth() > 1 || DashDotDot
         || color.alpha() != 255 || m_p.hasClipping() || !m_p.deviceTransform().isIdentity()
         || m_p.testRenderHint(QPainter::Antialiasing) || m_p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
@@ -340,11 +341,11 @@ const std::vector<QPoint> &GraphSurface::trianglePixels(const QPointF (&shape)[3
 {
     std::vector<GraphSurfaceMemory::LearnedTriangle> &learned = m_memory.triangles;
     for (const GraphSurfaceMemory::LearnedTriangle &t : learned)
-        if (std::equal(shape, shape + 3, t.shape) && t.penWidth == DrawWidth)
+        if (std::equal(shape, shape + 3, t.shape) && t.penWidth == penWidth())
             return t.pixels;
     GraphSurfaceMemory::LearnedTriangle t;
     std::copy(shape, shape + 3, t.shape);
-    t.penWidth = DrawWidth;
+    t.penWidth = penWidth();
     const QRect box = QPolygonF({shape[0], shape[1], shape[2]}).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);

@@ -56,11 +56,13 @@ private:
 
 // The drawing object of the graph: an active painter on the picture box's image, a printer, a PDF
 // or a window, worked in twips whatever the device's resolution. Pen widths are device units, as
-// a surface's pen width is.
+// a surface's pen width is; on the screen they are its pixels, which an image at a scale factor
+// holds several device pixels of.
 class GraphSurface {
 public:
-    // painter: active on its device, with the surface's font set.
-    GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory);
+    // painter: active on its device, with the surface's font set. pixelRatio: device units of a
+    // pen width unit, the device pixels of a screen pixel on the picture box's image.
+    GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory, float pixelRatio = 1);
     ~GraphSurface();
     GraphSurface(const GraphSurface &) = delete;
     GraphSurface &operator=(const GraphSurface &) = delete;
@@ -112,6 +114,7 @@ private:
     void pendGlyphs(const QGlyphRun &run, const QPointF &origin);
     void flushText();
     void setPen(const QColor &color);
+    float penWidth() const { return DrawWidth * m_penScale; }
     // The image under the painter when lines in the given colour can be written into it directly.
     QImage *plainImage(const QColor &color) const;
     // The pixels of a one-pixel line at least as tall as wide or within one column, in device
@@ -138,6 +141,7 @@ private:
     QColor m_back;
     double m_sx = 1;  // device units per twip
     double m_sy = 1;
+    float m_penScale = 1;  // device units per pen width unit
     QFontMetricsF m_metrics;
     GraphSurfaceMemory &m_memory;
     GraphSurfaceMemory::ShapedLines *m_shaped;  // in the current font
