@@ -1,6 +1,7 @@
 #include "graph/uclTsmGraph.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -386,5 +387,8 @@ void uclTsmGraph::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     placePicture();
-    DrawingPass();
+    // A first showing hands over late the size the control had while hidden: the picture holds a
+    // drawing of that size already, or the paint request that follows draws one.
+    if (event->oldSize().isValid())
+        DrawingPass();
 }
