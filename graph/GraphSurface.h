@@ -115,6 +115,9 @@ private:
     void flushText();
     void setPen(const QColor &color);
     float penWidth() const { return DrawWidth * m_penScale; }
+    // The columns a steep line of the pen covers where it is written as runs of pixels: a whole
+    // number of pixels, or 0 where only the painter draws the pen.
+    int runWidth() const;
     // The image under the painter when lines in the given colour can be written into it directly.
     QImage *plainImage(const QColor &color) const;
     // The pixels of a one-pixel line at least as tall as wide or within one column, in device
@@ -130,8 +133,10 @@ private:
         std::vector<QPointF> points;
         std::vector<PixelRun> runs;
     };
-    static void steepLine(QLineF d, const QSize &size, std::vector<PixelRun> &runs);
-    static void addRun(double column, double y1, double y2, const QSize &size, std::vector<PixelRun> &runs);
+    static void steepLine(QLineF d, int width, const QSize &size, std::vector<PixelRun> &runs);
+    // The run of a column, as wide as the pen: in as many columns about it.
+    static void addRun(double column, double y1, double y2, int width, const QSize &size,
+                       std::vector<PixelRun> &runs);
     // Leaves out of each stroke's runs the pixels that a later stroke's runs write over.
     void leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size);
     static void writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb);
