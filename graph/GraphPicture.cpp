@@ -10,9 +10,23 @@
 #include "platform/Twips.h"
 
 namespace {
-constexpr int kBandPixels = 32768;
+// The painter hands a copy of more rows than this to its thread pool, whose wake-ups cost more
+// than the copy itself on a busy machine.
+constexpr int kBandRows = 64;
+// The store grows in steps, so that a drag that widens the window reuses it.
+constexpr int kStoreStep = 256;
+// A row of a whole number of steps would put the pixels of a column on few cache sets, and the
+// data lines are written down the columns: the rows are longer by a cache line.
+constexpr int kRowPad = 16;
 
-int dotsPerMeter(double twipsPerPixel) { return static_cast<int>(std::lround(1440.0 / twipsPerPixel / 0.0254)); }
+int dotsPerMeter(double twipsPerPixel, double ratio)
+{
+    return static_cast<int>(std::lround(1440.0 / twipsPerPixel * ratio / 0.0254));
+}
+
+int storeSide(int needed, int had) { return std::max(had, (needed + kStoreStep - 1) / kStoreStep * kStoreStep); }
+
+void releaseStore(void *store) { delete static_cast<QImage *>(store); }
 }  // namespace
 
 GraphPicture::GraphPicture(QWidget *parent) : QWidget(parent), m_back(palette().color(QPalette::Window))
@@ -27,35 +41,63 @@ void GraphPicture::setBackColor(const QColor &color)
     update();
 }
 
+QSize GraphPicture::deviceSize() const
+{
+    const double ratio = devicePixelRatioF();
+    return QSize(std::max(1, static_cast<int>(std::ceil(width() * ratio))),
+                 std::max(1, static_cast<int>(std::ceil(height() * ratio))));
+}
+
+void GraphPicture::placeImage(const QSize &size)
+{
+    // a store that a host's copy still shows is left to it
+    const bool shared = !m_image.isNull() && !m_image.isDetached();
+    m_image = QImage();
+    if (shared || !m_store.isDetached() || m_store.width() < size.width() || m_store.height() < size.height()) {
+        const bool reuse = !shared && m_store.isDetached();
+        m_store = QImage(storeSide(size.width(), reuse ? m_store.width() - kRowPad : 0) + kRowPad,
+                         storeSide(size.height(), reuse ? m_store.height() : 0), QImage::Format_RGB32);
+    }
+    uchar *const bits = m_store.bits();  // before the image's share of the store, which bits() would copy
+    m_image = QImage(bits, size.width(), size.height(), m_store.bytesPerLine(), m_store.format(), releaseStore,
+                     new QImage(m_store));
+}
+
 void GraphPicture::Cls()
 {
     // a picture of the same size is drawn over in its own memory
-    const QSize size(std::max(1, width()), std::max(1, height()));
-    if (m_image.size() != size) {
-        m_image = QImage(size, QImage::Format_RGB32);
-        // fonts on the image measure and draw as on the screen
-        m_image.setDotsPerMeterX(dotsPerMeter(Twips::perPixelX()));
-        m_image.setDotsPerMeterY(dotsPerMeter(Twips::perPixelY()));
-    }
+    const QSize size = deviceSize();
+    if (m_image.size() != size || !m_image.isDetached())
+        placeImage(size);
+    // fonts on the image measure and draw as on the screen, at its device pixels
+    const double ratio = devicePixelRatioF();
+    m_image.setDotsPerMeterX(dotsPerMeter(Twips::perPixelX(), ratio));
+    m_image.setDotsPerMeterY(dotsPerMeter(Twips::perPixelY(), ratio));
     m_image.fill(m_back);
     update();
 }
 
 void GraphPicture::paintEvent(QPaintEvent *event)
 {
-    if (m_image.size() != size() && onStale)
+    if (m_image.size() != deviceSize() && onStale)
         onStale();
     QPainter p(this);
-    // only what the image leaves uncovered takes the back colour
-    const QRegion uncovered = QRegion(event->rect()) - QRegion(m_image.rect());
-    for (const QRect &r : uncovered)
-        p.fillRect(r, m_back);
-    // The painter hands a large copy to its thread pool, whose wake-ups cost more than the copy
-    // itself on a busy machine: bands small enough for this thread are copied one by one.
-    const QRect covered = event->rect() & m_image.rect();
-    const int rows = std::max(1, kBandPixels / std::max(1, covered.width()));
-    for (int y = covered.top(); y <= covered.bottom(); y += rows) {
-        const QRect band(covered.left(), y, covered.width(), std::min(rows, covered.bottom() + 1 - y));
-        p.drawImage(band.topLeft(), m_image, band);
+    const double ratio = devicePixelRatioF();
+    const QRect shown(QPoint(0, 0), (QSizeF(m_image.size()) / ratio).toSize());
+    for (const QRect &r : event->region()) {
+        // only what the image leaves uncovered takes the back colour
+        for (const QRect &u : QRegion(r) - QRegion(shown))
+            p.fillRect(u, m_back);
+        const QRect covered = r & shown;
+        const int rows = std::max(1, static_cast<int>(kBandRows / ratio));
+        for (int y = covered.top(); y <= covered.bottom(); y += rows) {
+            const QRect band(covered.left(), y, covered.width(), std::min(rows, covered.bottom() + 1 - y));
+            if (ratio == 1.0) {
+                p.drawImage(band.topLeft(), m_image, band);
+            } else {
+                const QRectF source(band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio);
+                p.drawImage(QRectF(band), m_image, source);
+            }
+        }
     }
 }

@@ -38,8 +38,9 @@ GraphSurfaceMemory::ShapedLines &GraphSurfaceMemory::shapedLines(const QFont &fo
     return lines;
 }
 
-GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory)
-    : m_p(painter), m_back(backColor), m_metrics(painter.font(), painter.device()), m_memory(memory)
+GraphSurface::GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory, float pixelRatio)
+    : m_p(painter), m_back(backColor), m_penScale(pixelRatio), m_metrics(painter.font(), painter.device()),
+      m_memory(memory)
 {
     QPaintDevice *d = painter.device();
     m_printer = dynamic_cast<QPagedPaintDevice *>(d) != nullptr;
@@ -110,8 +111,8 @@ void GraphSurface::setFont(const QFont &font)
 void GraphSurface::setPen(const QColor &color)
 {
     QPen pen(color);
-    pen.setWidthF(m_printer ? std::max<double>(DrawWidth, kThinnestPrintedLine * m_sx * kTwipsPerInch / kPointsPerInch)
-                            : DrawWidth);
+    pen.setWidthF(m_printer ? std::max<double>(penWidth(), kThinnestPrintedLine * m_sx * kTwipsPerInch / kPointsPerInch)
+                            : penWidth());
     pen.setStyle(DashDotDot ? Qt::DashDotDotLine : Qt::SolidLine);
     m_p.setPen(pen);
 }
@@ -181,9 +182,19 @@ void GraphSurface::flushText()
     m_pending.clear();
 }
 
+int GraphSurface::runWidth() const
+{
+    // a pen of one window pixel on an image at a scale factor is several device pixels wide
+    constexpr float kWidest = 4;
+    const float w = penWidth();
+    if (w <= 1)
+        return 1;
+    return w <= kWidest && w == std::floor(w) ? static_cast<int>(w) : 0;
+}
+
 QImage *GraphSurface::plainImage(const QColor &color) const
 {
-    if (m_printer || m_p.device()->devType() != QInternal::Image || DrawWidth > 1 || DashDotDot
+    if (m_printer || m_p.device()->devType() != QInternal::Image || runWidth() == 0 || DashDotDot
         || color.alpha() != 255 || m_p.hasClipping() || !m_p.deviceTransform().isIdentity()
         || m_p.testRenderHint(QPainter::Antialiasing) || m_p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
@@ -210,11 +221,11 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
         if (image)
             written = image;
         d.lines.reserve(stroke.lines.size());
-        d.runs.reserve(image ? stroke.lines.size() * 2 : 0);
+        d.runs.reserve(image ? stroke.lines.size() * 2 * static_cast<size_t>(runWidth()) : 0);
         for (const QLineF &l : stroke.lines) {
             const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
             if (image && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
-                steepLine(line, image->size(), d.runs);
+                steepLine(line, runWidth(), image->size(), d.runs);
             else
                 d.lines.push_back(line);
         }
@@ -236,32 +247,37 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
     }
 }
 
-void GraphSurface::steepLine(QLineF d, const QSize &size, std::vector<PixelRun> &runs)
+void GraphSurface::steepLine(QLineF d, int width, const QSize &size, std::vector<PixelRun> &runs)
 {
     if (d.x1() > d.x2())
         d = QLineF(d.p2(), d.p1());
     const double first = std::max(-1.0, std::floor(d.x1()));
     const double last = std::min(static_cast<double>(size.width()), std::floor(d.x2()));
     if (first >= last) {
-        addRun(std::floor(d.x1()), d.y1(), d.y2(), size, runs);
+        addRun(std::floor(d.x1()), d.y1(), d.y2(), width, size, runs);
         return;
     }
     // in each column the rows from where the line enters it to where it leaves
     const double slope = d.dy() / d.dx();
     const auto yAt = [&](double x) { return d.y1() + (x - d.x1()) * slope; };
     for (double c = first; c <= last; ++c)
-        addRun(c, c == first ? yAt(std::max(c, d.x1())) : yAt(c), c == last ? d.y2() : yAt(c + 1), size, runs);
+        addRun(c, c == first ? yAt(std::max(c, d.x1())) : yAt(c), c == last ? d.y2() : yAt(c + 1), width, size,
+               runs);
 }
 
-void GraphSurface::addRun(double column, double y1, double y2, const QSize &size, std::vector<PixelRun> &runs)
+void GraphSurface::addRun(double column, double y1, double y2, int width, const QSize &size,
+                          std::vector<PixelRun> &runs)
 {
     const double low = std::floor(std::min(y1, y2));
     const double high = std::floor(std::max(y1, y2));
     // also what is not a number is left out
-    if (!(column >= 0 && column < size.width() && high >= 0 && low < size.height()))
+    if (!(column >= -width && column < size.width() + width && high >= 0 && low < size.height()))
         return;
-    runs.push_back({static_cast<int>(column), low > 0 ? static_cast<int>(low) : 0,
-                    high < size.height() - 1 ? static_cast<int>(high) : size.height() - 1});
+    const int top = low > 0 ? static_cast<int>(low) : 0;
+    const int bottom = high < size.height() - 1 ? static_cast<int>(high) : size.height() - 1;
+    const int first = static_cast<int>(column) - width / 2;
+    for (int x = std::max(first, 0); x < std::min(first + width, size.width()); ++x)
+        runs.push_back({x, top, bottom});
 }
 
 void GraphSurface::leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size)
@@ -344,11 +360,11 @@ const std::vector<QPoint> &GraphSurface::trianglePixels(const QPointF (&shape)[3
 {
     std::vector<GraphSurfaceMemory::LearnedTriangle> &learned = m_memory.triangles;
     for (const GraphSurfaceMemory::LearnedTriangle &t : learned)
-        if (std::equal(shape, shape + 3, t.shape) && t.penWidth == DrawWidth)
+        if (std::equal(shape, shape + 3, t.shape) && t.penWidth == penWidth())
             return t.pixels;
     GraphSurfaceMemory::LearnedTriangle t;
     std::copy(shape, shape + 3, t.shape);
-    t.penWidth = DrawWidth;
+    t.penWidth = penWidth();
     const QRect box = QPolygonF({shape[0], shape[1], shape[2]}).boundingRect().toAlignedRect().adjusted(-2, -2, 2, 2);
     QImage mask(box.size(), QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);

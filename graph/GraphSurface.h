@@ -56,11 +56,13 @@ private:
 
 // The drawing object of the graph: an active painter on the picture box's image, a printer, a PDF
 // or a window, worked in twips whatever the device's resolution. Pen widths are device units, as
-// a surface's pen width is.
+// a surface's pen width is; on the screen they are its pixels, which an image at a scale factor
+// holds several device pixels of.
 class GraphSurface {
 public:
-    // painter: active on its device, with the surface's font set.
-    GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory);
+    // painter: active on its device, with the surface's font set. pixelRatio: device units of a
+    // pen width unit, the device pixels of a screen pixel on the picture box's image.
+    GraphSurface(QPainter &painter, const QColor &backColor, GraphSurfaceMemory &memory, float pixelRatio = 1);
     ~GraphSurface();
     GraphSurface(const GraphSurface &) = delete;
     GraphSurface &operator=(const GraphSurface &) = delete;
@@ -112,6 +114,10 @@ private:
     void pendGlyphs(const QGlyphRun &run, const QPointF &origin);
     void flushText();
     void setPen(const QColor &color);
+    float penWidth() const { return DrawWidth * m_penScale; }
+    // The columns a steep line of the pen covers where it is written as runs of pixels: a whole
+    // number of pixels, or 0 where only the painter draws the pen.
+    int runWidth() const;
     // The image under the painter when lines in the given colour can be written into it directly.
     QImage *plainImage(const QColor &color) const;
     // The pixels of a one-pixel line at least as tall as wide or within one column, in device
@@ -127,8 +133,10 @@ private:
         std::vector<QPointF> points;
         std::vector<PixelRun> runs;
     };
-    static void steepLine(QLineF d, const QSize &size, std::vector<PixelRun> &runs);
-    static void addRun(double column, double y1, double y2, const QSize &size, std::vector<PixelRun> &runs);
+    static void steepLine(QLineF d, int width, const QSize &size, std::vector<PixelRun> &runs);
+    // The run of a column, as wide as the pen: in as many columns about it.
+    static void addRun(double column, double y1, double y2, int width, const QSize &size,
+                       std::vector<PixelRun> &runs);
     // Leaves out of each stroke's runs the pixels that a later stroke's runs write over.
     void leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size);
     static void writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb);
@@ -138,6 +146,7 @@ private:
     QColor m_back;
     double m_sx = 1;  // device units per twip
     double m_sy = 1;
+    float m_penScale = 1;  // device units per pen width unit
     QFontMetricsF m_metrics;
     GraphSurfaceMemory &m_memory;
     GraphSurfaceMemory::ShapedLines *m_shaped;  // in the current font

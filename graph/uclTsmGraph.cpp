@@ -1,6 +1,7 @@
 #include "graph/uclTsmGraph.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -247,9 +248,11 @@ void uclTsmGraph::setZoom(qint16 z)
     m_g.Zoom = z;
     hslWidth->setVisible(z > 1);
     const double window = static_cast<double>(n) / z;
-    // a move of the position on the way runs the scroll handling, as a user's move would
+    // A move of the position on the way runs the scroll handling, as a user's move would. The
+    // whole record's maximum of -1 would take the minimum down with it and move the position
+    // there and back, each time redrawing: the bar, hidden then, ends at 0.
     hslWidth->setMinimum(0);
-    hslWidth->setMaximum(static_cast<int>(RoundHalfEven(n - window - 1)));
+    hslWidth->setMaximum(std::max(0, static_cast<int>(RoundHalfEven(n - window - 1))));
     const int large = static_cast<int>(RoundHalfEven(window - 1));
     if (large < 1)
         throw std::out_of_range("zoom window below two samples");
@@ -336,7 +339,8 @@ void uclTsmGraph::DrawingPass()
 void uclTsmGraph::DrawOn(QPainter &painter, bool onPicture)
 {
     painter.save();
-    GraphSurface s(painter, onPicture ? picGraph->BackColor() : painter.background().color(), *m_surfaceMemory);
+    GraphSurface s(painter, onPicture ? picGraph->BackColor() : painter.background().color(), *m_surfaceMemory,
+                   onPicture ? static_cast<float>(picGraph->devicePixelRatioF()) : 1.0f);
     GraphDraw::ComputeLayout(m_g, s, onPicture);
     if (!hslWidth->isHidden()) {
         const QRect inner = contentsRect();
@@ -383,5 +387,8 @@ void uclTsmGraph::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     placePicture();
-    DrawingPass();
+    // A first showing hands over late the size the control had while hidden: the picture holds a
+    // drawing of that size already, or the paint request that follows draws one.
+    if (event->oldSize().isValid())
+        DrawingPass();
 }

@@ -429,19 +429,33 @@ private slots:
         }
     }
 
-    // A host's copy of the picture stays as it was when the graph draws again.
+    // A host's copy of the picture stays as it was when the graph draws again, also at another
+    // size, where the picture reuses its memory; so does the copy of a picture drawn over since.
+    void copiedPictureKept_data()
+    {
+        QTest::addColumn<QSize>("grow");
+        QTest::newRow("same size") << QSize(0, 0);
+        QTest::newRow("smaller") << QSize(-40, -30);
+        QTest::newRow("larger") << QSize(300, 200);
+    }
+
     void copiedPictureKept()
     {
+        QFETCH(QSize, grow);
         Shown w;
         Trend t;
         t.series = {co()};
         load(w.g, t);
+        w.g.resize(w.g.size() - QSize(10, 10));
         const QImage copy = w.g.Picture()->image();
         const QImage before = copy.copy();
         for (int i = 0; i < t.samples; ++i)
             w.g.setValueY(0, i, float(49 - i % 50));
+        w.g.resize(w.g.size() + grow);
         w.g.Refresh();
         QVERIFY(w.g.Picture()->image() != before);
+        QCOMPARE(copy, before);
+        w.g.resize(w.g.size() - grow);
         QCOMPARE(copy, before);
     }
 
@@ -507,6 +521,79 @@ private slots:
         one.setSampleCount(1);
         one.setZoom(3);
         QCOMPARE(one.Zoom(), qint16(1));
+    }
+
+    // A zoom write draws nothing of its own unless it moves the scroll position, and a first
+    // showing draws nothing beyond the host's Refresh: one load, one drawing.
+    void drawsOnlyWhereAsked()
+    {
+        Trend t;
+        t.series = {co()};
+        uclTsmGraph g;
+        g.resize(Twips::toPixelsX(9600), Twips::toPixelsY(7000));
+        load(g, t);
+        const QImage loaded = g.Picture()->image().copy();
+        // the store changes; only a drawing would show it
+        for (int i = 0; i < t.samples; ++i)
+            g.setValueY(0, i, float(49 - i % 50));
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.Picture()->repaint();
+        QCOMPARE(g.Picture()->image(), loaded);
+        for (const qint16 zoom : {1, 10, 1})
+            g.setZoom(zoom);
+        QCOMPARE(g.Picture()->image(), loaded);
+
+        // from a scrolled window the write moves the position back, and the scroll handling draws
+        g.setZoom(10);
+        scrollBar(g)->setValue(5);
+        const QImage scrolled = g.Picture()->image().copy();
+        g.setZoom(1);
+        QCOMPARE(scrollBar(g)->value(), 0);
+        QVERIFY(g.Picture()->image() != scrolled);
+        QCOMPARE(g.MinX(), 0.0f);
+        QCOMPARE(g.MaxX(), 99 * 60.0f);
+    }
+
+    // At a scale factor of 2 the picture holds the screen's device pixels: a level line lies on its
+    // row in device pixels, two of them thick as one window pixel, and the screen shows detail finer
+    // than a window pixel, where a picture drawn at window pixels and scaled up shows 2 x 2 blocks.
+    void drawnAtTheDevicePixels()
+    {
+        if (qgetenv("QT_SCALE_FACTOR") != "2") {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+            p.setProcessEnvironment(env);
+            p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("drawnAtTheDevicePixels")});
+            QVERIFY(p.waitForFinished(300000));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     p.readAllStandardOutput().constData());
+            return;
+        }
+        Shown w;
+        QCOMPARE(w.g.devicePixelRatioF(), 2.0);
+        Trend t;
+        t.series = {co()};
+        t.value = [](int, int i) { return i < 50 ? 5.0f : float(i % 10); };
+        const QImage img = drawnFrom0To10(w.g, t);
+        QCOMPARE(img.size(), w.g.Picture()->size() * 2);
+        const std::vector<int> level = rowsOf(img, 2 * toPx(w.g.xPos(25 * 60.0f)), 0, img.height() - 1, Qt::red);
+        QCOMPARE(level.size(), size_t(2));
+        QCOMPARE(level.back() - level.front(), 1);
+        QVERIFY(std::abs(level.front() - 2 * toPy(w.g.yPos(5))) <= 2);
+
+        const QImage shown = w.g.Picture()->grab().toImage();
+        QCOMPARE(shown.size(), img.size());
+        int finer = 0;
+        for (int y = 0; y + 1 < shown.height(); y += 2) {
+            for (int x = 0; x + 1 < shown.width(); x += 2) {
+                const QRgb p = shown.pixel(x, y);
+                if (shown.pixel(x + 1, y) != p || shown.pixel(x, y + 1) != p || shown.pixel(x + 1, y + 1) != p)
+                    ++finer;
+            }
+        }
+        QVERIFY2(finer > 100, qPrintable(QString::number(finer)));
     }
 
     // The read-out: the cursor's time, one line per shown series, no-data and low-range values.
