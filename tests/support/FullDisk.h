@@ -17,6 +17,9 @@ public:
     QString filePath(const QString &name) const;
     // No room from now on (files written before keep their bytes).
     void fill();
+    // Room for about that many bytes more, so that a larger file fills the disk part-way through its
+    // writing (without root: a file stops growing at that size).
+    void fillLeaving(qint64 bytes);
     // Gives the room back (also done when the object goes).
     void free();
     // The system's reason a write fails with here, as the C library words it.
