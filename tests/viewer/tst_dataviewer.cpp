@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -658,6 +659,35 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(works, 2);
         Dialogs::clearAnswers();
+    }
+
+    // The wait cursor is up while the program works, never while it waits for the user: not over the
+    // printer choice of a printout, nor over the failure box of a view switch; it is gone after both.
+    void noWaitCursorOverAQuestion()
+    {
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        int choices = 0;
+        bool waitCursor = true;
+        Dialogs::onNextModal([&](QDialog *) {
+            ++choices;
+            waitCursor = QGuiApplication::overrideCursor() != nullptr;
+            return int(QDialog::Rejected);
+        });
+        w->cmdBrowse[0]->click();
+        QCOMPARE(choices, 1);
+        QVERIFY(!waitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        v->LoadTrendGraph = [](bool, QString *error) {
+            *error = QStringLiteral("graph failed");
+            return false;
+        };
+        w->optBrowse[1]->click();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().text, QStringLiteral("graph failed"));
+        QVERIFY(!messages().last().waitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // The graph view saves the drawn graph as a bitmap under the last export's name.
