@@ -96,16 +96,14 @@ Writer writer(const QString &name, bool large)
 }
 
 // The older file keeps its bytes, nothing is left beside it, and the failure names the file and the
-// system's reason, or its Japanese wording; never a made-up one.
+// system's reason in the interface language; never a made-up one.
 void checkOldFileStays(const FullDisk &disk, const QString &file, const QByteArray &old, const QString &error)
 {
     QFile f(disk.filePath(file));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), old);
     QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{file});
-    const QString reason = disk.reason() == QLatin1String("No space left on device") ? GetResText(30206)
-                                                                                        : GetResText(30215);
-    QCOMPARE(error, file + QStringLiteral(": ") + reason);
+    QCOMPARE(error, file + QStringLiteral(": ") + disk.reason());
 }
 
 bool writeOldFile(const QString &path, const QByteArray &old)

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "core/ResourceStrings.h"
 
 namespace {
 QString makeFolder()
@@ -86,5 +86,5 @@ void FullDisk::free()
 
 QString FullDisk::reason() const
 {
-    return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG));
+    return GetResText(m_mounted ? 30206 : 30215);
 }

@@ -22,7 +22,7 @@ public:
     void fillLeaving(qint64 bytes);
     // Gives the room back (also done when the object goes).
     void free();
-    // The system's reason a write fails with here, as the C library words it.
+    // The system's reason a write fails with here, as the program words it in the interface language.
     QString reason() const;
 
 private:
