@@ -64,7 +64,8 @@ QString fromCp932(const QByteArray &bytes)
             out += QChar(uchar(bytes[end++]));
         i = end;
         while (end < bytes.size() && uchar(bytes[end]) >= 0x80) {
-            const bool pair = isLeadByte(uchar(bytes[end])) && end + 1 < bytes.size() && isTrailByte(uchar(bytes[end + 1]));
+            const bool pair =
+                isLeadByte(uchar(bytes[end])) && end + 1 < bytes.size() && isTrailByte(uchar(bytes[end + 1]));
             end += pair ? 2 : 1;
         }
         if (end > i)

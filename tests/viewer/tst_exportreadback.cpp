@@ -330,7 +330,8 @@ private slots:
         QVERIFY(image.size() >= 180);
         const QByteArray sep("S\x1A" "1\x1C" "2\x7F" "EP  ", 10);
         image.replace(170, 10, sep);
-        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Setting_Event Set SettingData = ? Where SeqNo = ?"),
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update Setting_Event Set SettingData = ? Where SeqNo = ?"),
                        {QString::fromLatin1(image.toHex().toUpper()), newest}));
 
         SetResLanguage(ResLanguage::Japanese);
