@@ -7,7 +7,9 @@
 #include "core/ResourceStrings.h"
 
 namespace {
-// Qt reaches code page 932 through ICU's Windows variant of Shift-JIS.
+// Qt reaches code page 932 through ICU's Windows variant of Shift-JIS. That converter swaps three
+// control characters (U+001A, U+001C and U+007F), where code page 932 keeps every byte 0x00-0x7F
+// as that character: those go around the converter both ways.
 constexpr const char *kCp932 = "windows-31j";
 
 bool japanese()
@@ -15,16 +17,62 @@ bool japanese()
     return CurrentResLanguage() == ResLanguage::Japanese;
 }
 
-QByteArray toCp932(QStringView text)
+bool isAscii(QChar c)
 {
-    QStringEncoder encoder(kCp932);
-    return encoder.encode(text);
+    return c.unicode() < 0x80;
 }
 
+QByteArray toCp932(QStringView text)
+{
+    QStringEncoder encoder(kCp932, QStringConverter::Flag::Stateless);
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype end = i;
+        while (end < text.size() && isAscii(text[end]))
+            out += char(text[end++].unicode());
+        i = end;
+        while (end < text.size() && !isAscii(text[end]))
+            ++end;
+        if (end > i)
+            out += encoder.encode(text.mid(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
+bool isLeadByte(uchar b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool isTrailByte(uchar b)
+{
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+// A byte below 0x80 is that character unless it is the second byte of a double-byte character.
 QString fromCp932(const QByteArray &bytes)
 {
-    QStringDecoder decoder(kCp932);
-    return decoder.decode(bytes);
+    // Each run is whole: a lead byte without its second byte is no character, not one to finish later.
+    QStringDecoder decoder(kCp932, QStringConverter::Flag::Stateless);
+    QString out;
+    out.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype end = i;
+        while (end < bytes.size() && uchar(bytes[end]) < 0x80)
+            out += QChar(uchar(bytes[end++]));
+        i = end;
+        while (end < bytes.size() && uchar(bytes[end]) >= 0x80) {
+            const bool pair =
+                isLeadByte(uchar(bytes[end])) && end + 1 < bytes.size() && isTrailByte(uchar(bytes[end + 1]));
+            end += pair ? 2 : 1;
+        }
+        if (end > i)
+            out += decoder.decode(QByteArrayView(bytes).sliced(i, end - i));
+        i = end;
+    }
+    return out;
 }
 
 // The converter puts its own substitute bytes for a character it cannot map: those characters are

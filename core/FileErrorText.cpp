@@ -1,10 +1,14 @@
 #include "core/FileErrorText.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include "core/ResourceStrings.h"
 
@@ -58,11 +62,26 @@ int reasonText(int code)
 }
 }  // namespace
 
+int WriteLimitCode(const QString &path, qint64 size)
+{
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
+        return ENOSPC;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= qint64(limit.rlim_cur))
+        return EFBIG;
+    return 0;
+}
+
 QString FileErrorText(const QFileDevice &file)
 {
-    // A failure the device did not record has no reason of the system's: told as an I/O error.
+    // A write that took part of its bytes leaves Qt without the system's reason ("Unknown error", or
+    // no failure recorded at all): the disk and the size limit tell it. Another failure the device
+    // did not record is told as an I/O error.
     const bool recorded = file.error() != QFileDevice::NoError && !file.errorString().isEmpty();
-    const int code = errorCode(file);
+    int code = errorCode(file);
+    if (!code)
+        code = WriteLimitCode(file.fileName(), file.pos());
     if (const int text = reasonText(code ? code : recorded ? 0 : EIO))
         return GetResText(text);
     return file.errorString();

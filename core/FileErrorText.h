@@ -11,3 +11,7 @@ QString FileErrorText(const QFileDevice &file);
 QString FileFailureText(const QFileDevice &file);
 // The system's reason of an errno code, in the interface language as above.
 QString SystemErrorText(int code);
+// Why writing a file of that size failed where the system's call gave no reason (a write that took
+// part of its bytes): its disk has no room left (ENOSPC) or the file reached the process's file size
+// limit (EFBIG); 0 when neither.
+int WriteLimitCode(const QString &path, qint64 size);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -45,8 +46,32 @@ QVariant takeAnswer(const QVariant &fallback)
     return s.answers.isEmpty() ? fallback : s.answers.dequeue();
 }
 
+// The wait cursor tells that the program works; while a dialog waits for the user it is put away,
+// and back once the dialog is answered.
+class UsersTurn {
+public:
+    UsersTurn()
+    {
+        while (const QCursor *cursor = QGuiApplication::overrideCursor()) {
+            m_lifted.append(*cursor);
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    ~UsersTurn()
+    {
+        while (!m_lifted.isEmpty())
+            QGuiApplication::setOverrideCursor(m_lifted.takeLast());
+    }
+    UsersTurn(const UsersTurn &) = delete;
+    UsersTurn &operator=(const UsersTurn &) = delete;
+
+private:
+    QList<QCursor> m_lifted;
+};
+
 void record(Dialogs::Shown shown)
 {
+    shown.waitCursor = QGuiApplication::overrideCursor() != nullptr;
     if (state().scripted && qEnvironmentVariableIntValue("QM7T_SCRIPTED_DIALOGS") != 0)
         std::fprintf(stderr, "dialog %s [%s] %s -> %s\n", qPrintable(shown.kind), qPrintable(shown.title),
                      qPrintable(shown.text), qPrintable(shown.answer.toString()));
@@ -70,6 +95,7 @@ QMessageBox::StandardButton standardButton(int result)
 
 int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent)
 {
+    const UsersTurn turn;
     // A box without a title of its own shows the program's.
     const QString title = givenTitle.isEmpty() ? GetResText(5001) : givenTitle;
     const QList<int> results = buttonResults(style & 7);
@@ -119,6 +145,7 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
 QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
                               int *filterIndex, OverwriteQuestion question)
 {
+    const UsersTurn turn;
     QString answer;
     int index = 0;
     if (state().scripted) {
@@ -160,6 +187,7 @@ QString Dialogs::filterList(const QString &pairs)
 
 QString Dialogs::openFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
 {
+    const UsersTurn turn;
     QString answer;
     if (state().scripted)
         answer = takeAnswer(QString()).toString();
@@ -171,6 +199,7 @@ QString Dialogs::openFileName(QWidget *parent, const QString &title, const QStri
 
 bool Dialogs::font(QWidget *parent, QFont &font)
 {
+    const UsersTurn turn;
     bool ok = false;
     if (state().scripted) {
         const QVariant a = takeAnswer(QVariant());
@@ -188,6 +217,7 @@ bool Dialogs::font(QWidget *parent, QFont &font)
 
 bool Dialogs::color(QWidget *parent, QColor &color)
 {
+    const UsersTurn turn;
     bool ok = false;
     if (state().scripted) {
         const QVariant a = takeAnswer(QVariant());
@@ -206,6 +236,7 @@ bool Dialogs::color(QWidget *parent, QColor &color)
 
 int Dialogs::exec(QDialog *dialog)
 {
+    const UsersTurn turn;
     int result = QDialog::Rejected;
     if (state().scripted) {
         dialog->show();

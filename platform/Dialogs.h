@@ -34,6 +34,7 @@ public:
         QVariant answer;
         QString dir;    // the file or folder a file dialog proposed
         bool dialogAsksOverwrite = false;  // a save dialog that asks before replacing a file
+        bool waitCursor = false;           // the wait cursor was up while it was shown
     };
 
     // style = Buttons + Icon + DefaultButton, as the original's message box.

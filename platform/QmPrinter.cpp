@@ -13,9 +13,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
@@ -26,6 +24,13 @@
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr int kDotsPerInch = 600;
+
+// Why the PDF writer could not write the file: it keeps no reason of its own.
+int unwrittenReason(const QString &path)
+{
+    const int code = WriteLimitCode(path, QFileInfo(path).size());
+    return code ? code : EIO;
+}
 
 // The PDF writer does not report a write that failed: a document is whole when it ends with its
 // end-of-file mark and reached the disk. 0 then, else the system's reason as far as it can be told
@@ -46,13 +51,7 @@ int pdfFailure(const QString &path)
         return synced;
     if (n > 0 && QByteArray(tail, int(n)).trimmed().endsWith("%%EOF"))
         return 0;
-    struct statvfs disk {};
-    if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
-        return ENOSPC;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= off_t(limit.rlim_cur))
-        return EFBIG;
-    return EIO;
+    return unwrittenReason(path);
 }
 
 // Failures are told in the interface language; the texts travel as UTF-8.
@@ -252,8 +251,12 @@ void QmPrinter::Print(const QString &text, bool lineEnd)
 void QmPrinter::NewPage()
 {
     painter();
-    if (!m_printer->newPage())
+    if (!m_printer->newPage()) {
+        // The PDF writer takes no new page once its file failed: the file's problem is the news.
+        if (m_pdfFile)
+            throw pdfFileFailure(unwrittenReason(m_pdfFile->fileName()));
         throw failure(30010, m_deviceName);
+    }
     CurrentX = 0;
     CurrentY = 0;
 }
@@ -264,14 +267,17 @@ void QmPrinter::EndDoc()
     m_ended = true;
     const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     if (!ended) {
-        if (m_pdfFile)
+        if (m_pdfFile) {
+            const PrintFailure why = pdfFileFailure(unwrittenReason(m_pdfFile->fileName()));
             m_pdfFile->remove();
+            throw why;
+        }
         throw failure(30011, m_deviceName);
     }
     if (const int error = m_pdfFile ? pdfFailure(m_pdfFile->fileName()) : 0) {
-        const QString why = QFileInfo(m_pdfTarget).fileName() + QStringLiteral(": ") + SystemErrorText(error);
+        const PrintFailure why = pdfFileFailure(error);
         m_pdfFile->remove();
-        throw PrintFailure(why.toStdString());
+        throw why;
     }
     if (m_pdfFile) {
         // Replaces an earlier file in one step, so a failure keeps it.
@@ -283,6 +289,12 @@ void QmPrinter::EndDoc()
         }
         m_pdfFile->setAutoRemove(false);
     }
+}
+
+PrintFailure QmPrinter::pdfFileFailure(int code) const
+{
+    const QString why = QFileInfo(m_pdfTarget).fileName() + QStringLiteral(": ") + SystemErrorText(code);
+    return PrintFailure(why.toStdString());
 }
 
 void QmPrinter::KillDoc()

@@ -91,6 +91,8 @@ private:
     double widthIn(const QFont &font, const QString &text) const;
     QFont fittedFont(const QString &text, double room) const;
     void setPen();
+    // "<PDF file name>: <the system's reason>".
+    PrintFailure pdfFileFailure(int code) const;
 
     QString m_deviceName;
     QString m_pdfTarget;

@@ -75,6 +75,31 @@ private slots:
         QCOMPARE(EncodeAnsi(QStringLiteral(u"A\u00E9\u20ACB\U0001F600C")), QByteArray("A??B?C"));
     }
 
+    // Code page 932 keeps every byte 0x00-0x7F as that character, control characters among them,
+    // also beside double-byte characters whose second byte lies in that range ("表" is 0x95 0x5C).
+    void japaneseKeepsEveryAsciiByte()
+    {
+        SetResLanguage(ResLanguage::Japanese);
+        QByteArray ascii;
+        for (int b = 0; b < 0x80; ++b)
+            ascii += char(b);
+        const QString text = QString::fromLatin1(ascii);
+        QCOMPARE(EncodeAnsi(text), ascii);
+        QCOMPARE(EncodeAnsiWhole(text), std::optional<QByteArray>(ascii));
+        QCOMPARE(DecodeAnsi(ascii), text);
+        QCOMPARE(DecodeCp932(ascii), std::optional<QString>(text));
+
+        const QString mixed = QStringLiteral(u"SEP\u001A\u001C\u007F\u8868\u001A\u540D\u007F");
+        const QByteArray bytes("SEP\x1A\x1C\x7F\x95\x5C\x1A\x96\xBC\x7F");
+        QCOMPARE(EncodeAnsi(mixed), bytes);
+        QCOMPARE(EncodeKeptText(mixed), bytes);
+        QCOMPARE(DecodeAnsi(bytes), mixed);
+        QCOMPARE(DecodeKeptText(bytes), mixed);
+        QCOMPARE(DecodeCp932(bytes), std::optional<QString>(mixed));
+        // a lead byte without its second byte is no character, and takes no control character with it
+        QCOMPARE(DecodeAnsi(QByteArray("\x95\x1A" "A")).right(2), QStringLiteral(u"\u001AA"));
+    }
+
     // A kept file holds every text: in the interface's code page when that holds it, else in UTF-8
     // behind a byte-order mark; read back by a converter apart from ours, and by the ID list's reader.
     void keptTextHoldsEveryCharacter_data()

@@ -1,6 +1,6 @@
-// Every file the user keeps, written over an older one on a disk without room: the older file keeps
-// its bytes, nothing half-written is left beside it, and the failure names the system's reason in
-// the interface language.
+// Every file the user keeps, written over an older one on a disk without room, or with less room than
+// the file takes: the older file keeps its bytes, nothing half-written is left beside it, and the
+// failure names the system's reason in the interface language.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -24,15 +24,30 @@
 namespace {
 using Writer = std::function<bool(const QString &path, QString *error)>;
 
-// The writers, each given a small file (smaller than a write buffer: the case that emptied files).
-Writer writer(const QString &name)
+// Room left on the disk that fills part-way: less than any large file below.
+constexpr qint64 kRoomLeft = 12 * 1024;
+
+// The writers, each given a small file (smaller than a write buffer: the case that emptied files)
+// or a large one (several times kRoomLeft, written in pieces where the writer takes pieces).
+Writer writer(const QString &name, bool large)
 {
+    const int lines = large ? 3000 : 1;
     if (name == QLatin1String("export"))
-        return [](const QString &path, QString *error) {
-            return ExportFile::WriteText(path, QStringLiteral("No.,Date\r\n1,2024/03/07\r\n"), error);
+        return [lines](const QString &path, QString *error) {
+            return ExportFile::WriteTextFile(
+                path,
+                [lines](const ExportFile::TextSink &sink) {
+                    if (!sink(QStringLiteral("No.,Date\r\n")))
+                        return false;
+                    for (int n = 1; n <= lines; ++n)
+                        if (!sink(QString::number(n) + QStringLiteral(",2024/03/07 09:00:00\r\n")))
+                            return false;
+                    return true;
+                },
+                error);
         };
     if (name == QLatin1String("bitmap"))
-        return [](const QString &path, QString *error) {
+        return [large](const QString &path, QString *error) {
             uclTsmGraph graph;
             graph.AddSample(QStringLiteral("CO"), Qt::red, QStringLiteral("ppm"), QStringLiteral("#0"), 100, QString(), 0);
             for (int n = 0; n < 10; ++n) {
@@ -40,24 +55,37 @@ Writer writer(const QString &name)
                 graph.setValueY(0, n, float(n));
             }
             graph.setSampleCount(10);
-            graph.resize(80, 60);
+            graph.resize(large ? QSize(240, 160) : QSize(80, 60));
             graph.show();
             graph.Refresh();
             return ExportFile::WriteGraphPicture(path, graph, error);
         };
     if (name == QLatin1String("ID list"))
-        return [](const QString &path, QString *error) {
-            return IdListFile::Write(path, {QStringLiteral("STATION 1"), QStringLiteral("STATION 2")}, error);
+        return [lines](const QString &path, QString *error) {
+            QStringList ids;
+            for (int n = 1; n <= lines + 1; ++n)
+                ids << QStringLiteral("STATION %1").arg(n);
+            return IdListFile::Write(path, ids, error);
         };
     if (name == QLatin1String("settings"))
-        return [](const QString &path, QString *error) {
+        return [large](const QString &path, QString *error) {
             gStartFolder = QFileInfo(path).absolutePath();
-            return WriteSettingsFile(error);
+            const QString suffix = gFactoryRecordSuffix;
+            if (large)
+                gFactoryRecordSuffix = QString(4 * kRoomLeft, u'S');
+            const bool written = WriteSettingsFile(error);
+            gFactoryRecordSuffix = suffix;
+            return written;
         };
-    return [](const QString &path, QString *error) {
+    return [large](const QString &path, QString *error) {
         try {
             QmPrinter printer(Printers::AskPdfDeviceName(), path);
-            printer.Print(QStringLiteral("Calibration certificate"));
+            for (int page = 1; page <= (large ? 40 : 1); ++page) {
+                if (page > 1)
+                    printer.NewPage();
+                for (int line = 0; line < (large ? 40 : 1); ++line)
+                    printer.Print(QStringLiteral("Calibration certificate, page %1 line %2").arg(page).arg(line));
+            }
             printer.EndDoc();
             return true;
         } catch (const PrintFailure &failure) {
@@ -65,6 +93,23 @@ Writer writer(const QString &name)
             return false;
         }
     };
+}
+
+// The older file keeps its bytes, nothing is left beside it, and the failure names the file and the
+// system's reason in the interface language; never a made-up one.
+void checkOldFileStays(const FullDisk &disk, const QString &file, const QByteArray &old, const QString &error)
+{
+    QFile f(disk.filePath(file));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), old);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{file});
+    QCOMPARE(error, file + QStringLiteral(": ") + disk.reason());
+}
+
+bool writeOldFile(const QString &path, const QByteArray &old)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(old) == old.size();
 }
 }  // namespace
 
@@ -96,25 +141,36 @@ private slots:
         QVERIFY(disk.isValid());
         const QString path = disk.filePath(file);
         const QByteArray old = "the older file's bytes\r\n";
-        {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
-        }
+        QVERIFY(writeOldFile(path, old));
         SetResLanguage(ResLanguage(language));
         disk.fill();
         QString error;
-        const bool written = writer(kind)(path, &error);
+        const bool written = writer(kind, false)(path, &error);
         disk.free();
         QVERIFY(!written);
+        checkOldFileStays(disk, file, old, error);
+    }
 
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), old);
-        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{file});
-        // The reason as the system gives it, or its Japanese wording; never a made-up one.
-        const QString reason = disk.reason() == QLatin1String("No space left on device") ? GetResText(30206)
-                                                                                            : GetResText(30215);
-        QVERIFY2(error.contains(file) && error.endsWith(reason), qPrintable(error));
+    // A disk with some room that a large file fills while it is written (a PDF of many pages among
+    // them): the same file kept and the same reason as on a disk that was full before.
+    void diskFillsPartWay_data() { oldFileStays_data(); }
+    void diskFillsPartWay()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(int, language);
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        const QString path = disk.filePath(file);
+        const QByteArray old = "the older file's bytes\r\n";
+        QVERIFY(writeOldFile(path, old));
+        SetResLanguage(ResLanguage(language));
+        disk.fillLeaving(kRoomLeft);
+        QString error;
+        const bool written = writer(kind, true)(path, &error);
+        disk.free();
+        QVERIFY(!written);
+        checkOldFileStays(disk, file, old, error);
     }
 
     // The memory image is read aside: a disk without room for it keeps the last good one whole.
@@ -149,9 +205,11 @@ private slots:
         const QString path = disk.filePath(file);
         QFile::remove(path);
         QVERIFY(QFile(path).open(QIODevice::WriteOnly));
-        QString error;
-        QVERIFY2(writer(kind)(path, &error), qPrintable(error));
-        QVERIFY(QFileInfo(path).size() > 0);
+        for (const bool large : {false, true}) {
+            QString error;
+            QVERIFY2(writer(kind, large)(path, &error), qPrintable(error));
+            QVERIFY(QFileInfo(path).size() > (large ? 4 * kRoomLeft : 0));
+        }
     }
 };
 

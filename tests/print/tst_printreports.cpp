@@ -14,7 +14,9 @@
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
+#include "platform/Printers.h"
 #include "print/frmPrint.h"
+#include "support/FullDisk.h"
 #include "support/GasChannels.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
@@ -88,7 +90,11 @@ private slots:
         SetResLanguage(ResLanguage::English);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
-    void cleanup() { gModelSwitch = false; }
+    void cleanup()
+    {
+        gModelSwitch = false;
+        SetResLanguage(ResLanguage::English);
+    }
 
     // The interval-trend sheet: head rows, channel titles, statistics and alarm points. The
     // combined sensor's dates and alarm points are hidden unless the program runs as "-7T".
@@ -307,6 +313,52 @@ private slots:
             printed += int(first.size());
         }
         QCOMPARE(printed, kRecords);
+    }
+
+    // A table report of many pages into a PDF on a disk that fills while it is printed: the user
+    // reads the file and the system's reason in the interface language, and an older file stays.
+    void manyPagesOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    void manyPagesOnAFullDisk()
+    {
+        QFETCH(bool, japanese);
+        PdfPrint t;
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        t.file = disk.filePath(QStringLiteral("report.pdf"));
+        Printers::setPdfFile(t.file);
+        const QByteArray old = "%PDF older report";
+        {
+            QFile f(t.file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        QList<QStringList> rows{{"H0", "H1", "H2", "H3", "H4", "H5", "H6", "H7"}};
+        for (int r = 1; r <= 1500; ++r) {  // some 30 pages
+            QStringList row{QString::number(r)};
+            for (int c = 1; c < 8; ++c)
+                row << QStringLiteral("r%1c%2").arg(r).arg(c);
+            rows << row;
+        }
+        t.fillGrid(rows);
+        clsHistory history;
+        frmPrint p;
+        p.DataType = 3;
+        p.HistData = &history;
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        disk.fillLeaving(12 * 1024);
+        QString error;
+        const bool printed = t.print(p, &error);
+        disk.free();
+        QVERIFY(!printed);
+        QCOMPARE(error, QStringLiteral("report.pdf: ") + disk.reason());
+        QFile f(t.file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
     }
 
     // An alarm-trend table has a rule under its 361st row, the alarm moment.

@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include "core/ResourceStrings.h"
 
 namespace {
 QString makeFolder()
@@ -52,21 +52,27 @@ QString FullDisk::filePath(const QString &name) const
 
 void FullDisk::fill()
 {
+    fillLeaving(0);
+}
+
+void FullDisk::fillLeaving(qint64 bytes)
+{
     if (m_mounted) {
         QFile filler(filePath(QStringLiteral(".filler")));
-        if (!filler.open(QIODevice::Append))
+        if (!filler.open(QIODevice::Append | QIODevice::Unbuffered))
             return;
         const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
+        while (filler.write(block) == block.size()) {
         }
+        filler.resize(qMax<qint64>(0, filler.size() - bytes));
         return;
     }
     // A write beyond the limit fails with EFBIG once the signal it raises is ignored.
     std::signal(SIGXFSZ, SIG_IGN);
     ::getrlimit(RLIMIT_FSIZE, &savedLimit());
-    rlimit none = savedLimit();
-    none.rlim_cur = 0;
-    m_limited = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+    rlimit limit = savedLimit();
+    limit.rlim_cur = rlim_t(bytes);
+    m_limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 void FullDisk::free()
@@ -80,5 +86,5 @@ void FullDisk::free()
 
 QString FullDisk::reason() const
 {
-    return QString::fromLocal8Bit(std::strerror(m_mounted ? ENOSPC : EFBIG));
+    return GetResText(m_mounted ? 30206 : 30215);
 }

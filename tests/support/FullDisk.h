@@ -17,9 +17,12 @@ public:
     QString filePath(const QString &name) const;
     // No room from now on (files written before keep their bytes).
     void fill();
+    // Room for about that many bytes more, so that a larger file fills the disk part-way through its
+    // writing (without root: a file stops growing at that size).
+    void fillLeaving(qint64 bytes);
     // Gives the room back (also done when the object goes).
     void free();
-    // The system's reason a write fails with here, as the C library words it.
+    // The system's reason a write fails with here, as the program words it in the interface language.
     QString reason() const;
 
 private:

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -168,6 +169,7 @@ private slots:
     {
         w.reset();
         Database::closeAll();
+        SetResLanguage(ResLanguage::English);
     }
 
     // Caption, commands and options of every kind the import stored.
@@ -586,10 +588,21 @@ private slots:
         QCOMPARE(Dialogs::shown().last().text.count(QStringLiteral(";;")), 2);
     }
 
-    // On a disk without room an older file of that name stays whole and the user reads the system's
-    // reason.
+    // On a disk without room, or one that fills while the export is written, an older file of that
+    // name stays whole and the user reads the system's reason in the interface language.
+    void exportOnAFullDisk_data()
+    {
+        QTest::addColumn<qint64>("room");  // bytes left on the disk
+        QTest::addColumn<bool>("japanese");
+        for (const bool japanese : {false, true}) {
+            QTest::addRow("full before, %s", japanese ? "Japanese" : "English") << qint64(0) << japanese;
+            QTest::addRow("fills part-way, %s", japanese ? "Japanese" : "English") << qint64(12 * 1024) << japanese;
+        }
+    }
     void exportOnAFullDisk()
     {
+        QFETCH(qint64, room);
+        QFETCH(bool, japanese);
         FullDisk disk;
         QVERIFY(disk.isValid());
         const QString path = disk.filePath(QStringLiteral("events.csv"));
@@ -598,19 +611,24 @@ private slots:
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
         }
-        v->ExportLogText = [](const QString &sep, const SampleLineSink &, QString *text, QString *) {
-            *text = QStringLiteral("x") + sep + QStringLiteral("y");
+        // A log's lines come in pieces, many times the room left.
+        v->ExportLogText = [](const QString &sep, const SampleLineSink &sink, QString *, QString *) {
+            for (int n = 0; n < 5000; ++n)
+                if (!sink(QString::number(n) + sep + QStringLiteral("2024/03/07 09:00:00")))
+                    return false;
             return true;
         };
         viewLog(firstLog(5), 5);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
         Dialogs::queueAnswer(path);
         Dialogs::queueAnswer(int(Dialogs::Yes));
-        disk.fill();
+        disk.fillLeaving(room);
         w->cmdBrowse[2]->click();
         disk.free();
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), QStringList{QStringLiteral("events.csv")});
         QVERIFY2(messages().last().text.endsWith(QStringLiteral("events.csv: ") + disk.reason()),
                  qPrintable(messages().last().text));
         QCOMPARE(w->LastExportFile, QString());
@@ -658,6 +676,35 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(works, 2);
         Dialogs::clearAnswers();
+    }
+
+    // The wait cursor is up while the program works, never while it waits for the user: not over the
+    // printer choice of a printout, nor over the failure box of a view switch; it is gone after both.
+    void noWaitCursorOverAQuestion()
+    {
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        int choices = 0;
+        bool waitCursor = true;
+        Dialogs::onNextModal([&](QDialog *) {
+            ++choices;
+            waitCursor = QGuiApplication::overrideCursor() != nullptr;
+            return int(QDialog::Rejected);
+        });
+        w->cmdBrowse[0]->click();
+        QCOMPARE(choices, 1);
+        QVERIFY(!waitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        v->LoadTrendGraph = [](bool, QString *error) {
+            *error = QStringLiteral("graph failed");
+            return false;
+        };
+        w->optBrowse[1]->click();
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().text, QStringLiteral("graph failed"));
+        QVERIFY(!messages().last().waitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // The graph view saves the drawn graph as a bitmap under the last export's name.

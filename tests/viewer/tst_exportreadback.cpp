@@ -314,6 +314,43 @@ private slots:
         QCOMPARE(property(records, 5609), storedIds(2)[1]);
     }
 
+    // Code page 932 keeps the control characters of an instrument's text: a SEP No holding the bytes
+    // 0x1A, 0x1C and 0x7F is shown as U+001A, U+001C and U+007F and comes back byte for byte from a
+    // Japanese export.
+    void japaneseExportKeepsControlCharacters()
+    {
+        QSqlQuery q(Database::connection(gDatabasePath));
+        // the newest change of the log open(14) shows
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, SettingData From Setting_Event Where RelNo = "
+                                           "(Select Min(SeqNo) From Log_head Where Types = 14) Order By SeqNo Desc")));
+        QVERIFY(q.next());
+        const qint32 newest = q.value(0).toInt();
+        QByteArray image = QByteArray::fromHex(q.value(1).toString().toLatin1());
+        q.finish();
+        QVERIFY(image.size() >= 180);
+        const QByteArray sep("S\x1A" "1\x1C" "2\x7F" "EP  ", 10);
+        image.replace(170, 10, sep);
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update Setting_Event Set SettingData = ? Where SeqNo = ?"),
+                       {QString::fromLatin1(image.toHex().toUpper()), newest}));
+
+        SetResLanguage(ResLanguage::Japanese);
+        QVERIFY(open(14));
+        // the page shows the characters the bytes are, and the file holds those bytes
+        const QString value = QStringLiteral(u"S\u001A" "1\u001C" "2\u007F" "EP  ");
+        const QmGrid &table = *w->vfgBrowse;
+        QStringList values;
+        for (int r = 0; r < table.rows(); ++r)
+            values << table.textMatrix(r, 3);
+        QVERIFY(values.contains(value));
+        const QByteArray bytes = exported(0);
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY2(bytes.contains(sep), bytes.toHex(' ').constData());
+        const std::optional<QString> text = DecodeCp932(bytes);
+        QVERIFY(text);
+        QVERIFY(text->contains(value));
+    }
+
     // One question before a file is replaced: the program's own, the save dialog does not ask. The
     // time summary's dialog asks itself instead.
     void oneQuestionBeforeReplacing()
