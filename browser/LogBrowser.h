@@ -59,6 +59,10 @@ public:
     // folder sheet when the list is), the selection names no log and the commands that need one are
     // off until a row is chosen.
     void RemoveDeletedRow(QTreeWidgetItem *row);
+    // After a deletion of many logs: the node chosen and shown as a click on it shows it, the pane on
+    // its list's first row; without a node an empty list beside the folder sheet. Nothing on the page
+    // then names or opens a log that is gone.
+    void ShowNode(QTreeWidgetItem *node);
     // Key and model name (tag) of a list row.
     static QString RowKey(const QTreeWidgetItem *row);
     static QString RowTag(const QTreeWidgetItem *row);

@@ -18,11 +18,6 @@
 namespace {
 const QString kFirstRoot = QStringLiteral("0 #");
 
-QString NodeKey(const QTreeWidgetItem *node)
-{
-    return node->data(0, LogBrowser::KeyRole).toString();
-}
-
 // Position of a node among all nodes of the tree in the order they were added (from 1); 0 for none.
 int NodePosition(QTreeWidget *tree, const QTreeWidgetItem *node)
 {
@@ -110,18 +105,15 @@ void LogDeletion::deleteFolder(QSqlDatabase db, const QString &key)
         showFailure(error);
         return;
     }
-    // The tree anew, and the list of the node that held the folder, found again by its position.
+    // The tree anew, and the node that held the folder, found again by its position; the first
+    // model's when that position is gone.
     b->window()->NewDataFlag = true;
     if (!b->BuildLogTree(&error)) {
         showFailure(error);
-    } else if (QTreeWidgetItem *parent = NodeAt(tree, parentPosition)) {
-        tree->setCurrentItem(parent);
-        if (!b->FillLogList(NodeKey(parent), b->NodeModelName(parent), &error))
-            showFailure(error);
+        b->ShowNode(nullptr);
     } else {
-        const QTreeWidgetItem *root = b->NodeOfKey(kFirstRoot);
-        if (!b->FillLogList(kFirstRoot, root ? root->text(0) : QString(), &error))
-            showFailure(error);
+        QTreeWidgetItem *parent = NodeAt(tree, parentPosition);
+        b->ShowNode(parent ? parent : b->NodeOfKey(kFirstRoot));
     }
     showFilesLeft(filesLeft);
 }
@@ -175,13 +167,10 @@ void LogDeletion::showFirstModel()
 {
     b->window()->NewDataFlag = true;
     QString error;
-    if (!b->BuildLogTree(&error)) {
+    const bool built = b->BuildLogTree(&error);
+    if (!built)
         showFailure(error);
-        return;
-    }
-    const QTreeWidgetItem *root = b->NodeOfKey(kFirstRoot);
-    if (!b->FillLogList(kFirstRoot, root ? root->text(0) : QString(), &error))
-        showFailure(error);
+    b->ShowNode(built ? b->NodeOfKey(kFirstRoot) : nullptr);
 }
 
 void LogDeletion::showFailure(const QString &error)

@@ -122,8 +122,12 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
     QTreeWidget *list = w->lvwLog;
     m_dropHighlight = nullptr;  // its row goes with the others
     setFolderColumns();
-    if (node->childCount() == 0)
+    m_selection.Types = 0;
+    m_selection.SeqNo = 0;
+    if (node->childCount() == 0) {
+        showEmptyFolder();
         return;
+    }
     list->setSortingEnabled(false);
     m_listSorted = false;
     for (int i = 0; i < node->childCount(); ++i) {
@@ -151,8 +155,6 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
     }
     list->setCurrentItem(list->topLevelItem(0));
     setDropHighlight(list->topLevelItem(0));
-    m_selection.Types = 0;
-    m_selection.SeqNo = 0;
 }
 
 void LogBrowser::fillLogRows(const QString &key, const QString &model)
@@ -261,6 +263,20 @@ void LogBrowser::RemoveDeletedRow(QTreeWidgetItem *row)
     ResetDetailPane(w->vfgLog);
     w->cmdDetail->setEnabled(false);
     w->cmdLogInst->setEnabled(false);
+}
+
+void LogBrowser::ShowNode(QTreeWidgetItem *node)
+{
+    LastClickedKey.clear();
+    if (node) {
+        w->tvwLog->setCurrentItem(node);
+        tvwLog_NodeClick(node);
+        return;
+    }
+    setFolderColumns();
+    m_selection.Types = 0;
+    m_selection.SeqNo = 0;
+    showEmptyFolder();
 }
 
 // A folder that lists no log shows the folder sheet, and there is nothing to view or show.

@@ -120,10 +120,19 @@ void frmMain::LayoutDownloadPage(double PW, double PH)
     const double fw = Wd(fraDown[0]);
     const double lampLeft[4] = {120, fw / 4, fw / 2, 3 * fw / 4};
     const int lampLabel[4] = {0, 1, 8, 9};
-    for (int i = 0; i < 4; ++i)
-        place(shpStatus[size_t(i)], lampLeft[i], 240);
-    for (int i = 0; i < 4; ++i)
-        place(lblStatus[size_t(lampLabel[i])], Lf(shpStatus[size_t(i)]) + Wd(shpStatus[size_t(i)]) + 60, 240);
+    for (int i = 0; i < 4; ++i) {
+        // A lamp keeps its place unless the caption before it runs that far (a Japanese one does).
+        double left = lampLeft[i];
+        if (i > 0) {
+            const QLabel *before = lblStatus[size_t(lampLabel[i - 1])];
+            const int text = before->fontMetrics().horizontalAdvance(before->text());
+            left = std::max(left, Lf(before) + Twips::fromPixelsX(text) + 120);
+        }
+        place(shpStatus[size_t(i)], left, 240);
+        QLabel *label = lblStatus[size_t(lampLabel[i])];
+        place(label, Lf(shpStatus[size_t(i)]) + Wd(shpStatus[size_t(i)]) + 60, 240);
+        TextFit::widen(label);  // in its own font again, for the next lamp's measure
+    }
     place(lblTitle[0], 120, Tp(fraDown[0]) + Ht(fraDown[0]) + 60);
     place(rtbLog, 120, Tp(lblTitle[0]) + Ht(lblTitle[0]) + 120, 0.6 * PW, 0.55 * PH);
     place(fraDown[3], 120, Tp(rtbLog) + Ht(rtbLog) + 120, 0.6 * PW, PH - Tp(rtbLog) - Ht(rtbLog) - 240);

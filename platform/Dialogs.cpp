@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QColorDialog>
+#include <QEvent>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QQueue>
+#include <QScreen>
 #include <QPushButton>
 #include <cstdio>
 
@@ -91,6 +93,19 @@ QMessageBox::StandardButton standardButton(int result)
     default: return QMessageBox::No;
     }
 }
+
+// Keeps a window in the middle of its screen: placed as it shows, and again when it takes its size
+// while being shown (a message box does), before it appears.
+class CentreOnScreen : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (window && (event->type() == QEvent::Show || (event->type() == QEvent::Resize && window->isVisible())))
+            window->move(window->screen()->availableGeometry().center() - window->rect().center());
+        return false;
+    }
+};
 }  // namespace
 
 int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent)
@@ -104,7 +119,12 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
     if (state().scripted) {
         answer = takeAnswer(answer).toInt();
     } else {
-        QMessageBox box(parent);
+        // Over a window not shown yet (the start's messages) the box stands in the middle of the screen.
+        const bool onScreen = !parent || !parent->window()->isVisible();
+        QMessageBox box(onScreen ? nullptr : parent);
+        CentreOnScreen centre;
+        if (onScreen)
+            box.installEventFilter(&centre);
         box.setText(text);
         box.setWindowTitle(title);
         switch (style & 0x70) {

@@ -27,6 +27,18 @@ public:
 private:
     QTreeWidget *m_list;
 };
+// Whether the rows will need the vertical bar: Qt shows it only after the fill that makes it needed,
+// and the columns must leave its room from the start.
+bool rowsOverflow(QTreeWidget *list)
+{
+    if (list->verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+        return false;  // always on: the viewport's room leaves it out already
+    const int room = list->maximumViewportSize().height();
+    int height = 0;
+    for (int r = 0; r < list->topLevelItemCount() && height <= room; ++r)
+        height += list->sizeHintForRow(r);
+    return height > room;
+}
 }  // namespace
 
 namespace ListColumns {
@@ -65,8 +77,8 @@ void fit(QTreeWidget *list)
     }
     // What the widened columns take beyond the list's room comes from the others' spare room. The
     // room follows from the list's own size: inside a resize its view has not followed yet.
-    const QScrollBar *bar = list->verticalScrollBar();
-    const int room = list->maximumViewportSize().width() - (bar->isVisibleTo(list) ? bar->sizeHint().width() : 0);
+    const int room = list->maximumViewportSize().width()
+                     - (rowsOverflow(list) ? list->verticalScrollBar()->sizeHint().width() : 0);
     const int excess = total - room;
     if (excess > 0 && slack > 0) {
         const double part = double(std::min(excess, slack)) / double(slack);

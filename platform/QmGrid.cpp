@@ -631,8 +631,10 @@ void QmGrid::fitColumnsToText()
     }
     if (fitted == width)
         return;
+    // A hidden column keeps the width it shows with again: Qt would take a width given now for it.
     for (int c = 0; c < n; ++c)
-        setColumnWidth(c, std::max(need[size_t(c)], fitted[size_t(c)]));
+        if (!isColumnHidden(c))
+            setColumnWidth(c, std::max(need[size_t(c)], fitted[size_t(c)]));
 }
 
 double QmGrid::rowHeight(int r) const

@@ -13,8 +13,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
 #include "browser/frmPassword.h"
+#include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -157,6 +159,9 @@ private slots:
     // QM-7T'X: an interval trend of May 2024 with its file. No grouping box ticked.
     void init()
     {
+        // A case tagged "ja" meets the Japanese window.
+        if (QByteArray(QTest::currentDataTag()).startsWith("ja "))
+            SetResLanguage(ResLanguage::Japanese);
         w = TestSupport::loadedMainWindow(m_dir.path());
         QVERIFY(w);
         b = w->findChild<LogBrowser *>();
@@ -177,6 +182,7 @@ private slots:
     {
         w.reset();
         Database::closeAll();
+        SetResLanguage(ResLanguage::English);
     }
 
     // A wrong password (then giving up), or No at the confirmation: nothing is deleted, tree and list
@@ -257,6 +263,61 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
         QCOMPARE(b->BrowseSelection().SeqNo, 5);
         QVERIFY(w->cmdDetail->isEnabled() && w->cmdLogInst->isEnabled());
+    }
+
+    // After a folder or a whole model is deleted, nothing names or opens a log that is gone either:
+    // the pane shows the folder sheet of the list shown anew, "View Data" and "Instrument" are off,
+    // in both interfaces.
+    void aDeletedFolderIsNamedNoMore_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("onlyModel");
+        for (const auto language : {ResLanguage::English, ResLanguage::Japanese}) {
+            const char *tag = language == ResLanguage::English ? "en" : "ja";
+            QTest::addRow("%s month folder", tag) << "1.05/24 M" << false;
+            QTest::addRow("%s model beside another", tag) << "0 #" << false;
+            QTest::addRow("%s the only model", tag) << "0 #" << true;
+        }
+    }
+    void aDeletedFolderIsNamedNoMore()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, onlyModel);
+        if (onlyModel) {
+            exec(QStringLiteral("DELETE FROM Log_head WHERE Model = ?"), {kOther});
+            w->NewDataFlag = true;
+        }
+        w->cmdInst_Click(2);
+        showList(QStringLiteral("1.05/24 A"));
+        QTreeWidget *list = w->lvwLog;
+        QCOMPARE(keys(list), QStringList{"2 K"});
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QCOMPARE(b->BrowseSelection().SeqNo, 2);
+        QVERIFY(w->vfgLog->rows() > 2);
+        QVERIFY(w->cmdDetail->isEnabled() && w->cmdLogInst->isEnabled());
+
+        deleteAt(key, {QStringLiteral("qmt")});
+        QVERIFY(!names().contains(QStringLiteral("al1")));
+        QCOMPARE(b->BrowseSelection().Types, 0);
+        QCOMPARE(w->vfgLog->rows(), 2);
+        QCOMPARE(w->vfgLog->textMatrix(0, 0), GetResText(5604));
+        QCOMPARE(w->vfgLog->textMatrix(0, 1), GetResText(5605));
+        QCOMPARE(w->vfgLog->textMatrix(1, 0), GetResText(5622));
+        QCOMPARE(w->vfgLog->textMatrix(1, 1), GetResText(5623));
+        QVERIFY(!w->cmdDetail->isEnabled() && !w->cmdLogInst->isEnabled());
+        QVERIFY(b->LastClickedKey.isEmpty());
+        // the highlighted row is one of the folders shown, never a log
+        for (QTreeWidgetItem *row : list->selectedItems() + QList<QTreeWidgetItem *>{list->currentItem()})
+            QVERIFY(!row || !KindOfItemLetter(KeyKind(LogBrowser::RowKey(row))));
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/browse_after_folder_deletion_%1.png")
+                                             .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'))));
+        Dialogs::clearShown();
+        w->cmdDetail->click();
+        w->cmdLogInst->click();
+        QCOMPARE(w->shownPage(), 2);
+        QVERIFY(Dialogs::shown().isEmpty());
     }
 
     // A folder: its logs go; the tree is built anew and the list shows the node that held the folder,

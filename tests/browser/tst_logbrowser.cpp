@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -348,6 +349,39 @@ private slots:
     }
 
     // The keys that move the list's current row move the pane and the selection with it.
+    // A list longer than its room: the columns leave the vertical bar its room from the fill on, so
+    // that the last column never slides under it and no horizontal bar is needed, at either size.
+    void aLongListLeavesRoomForItsScrollBar_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first size") << QSize(794, 652);
+        QTest::newRow("1100x820") << QSize(1100, 820);
+    }
+    void aLongListLeavesRoomForItsScrollBar()
+    {
+        QFETCH(QSize, size);
+        QList<HeadRow> rows;
+        for (int i = 1; i <= 60; ++i)
+            rows.append({i, 1, "QM-7T", "SN4711", "USER01", "ST01", "05/23", QStringLiteral("iv%1").arg(i),
+                         QStringLiteral("2023-05-02 10:%1:00").arg(i % 60, 2, 10, QLatin1Char('0'))});
+        insert(rows);
+        w->resize(size);
+        openPage();
+        QTreeWidget *list = w->lvwLog;
+        b->tvwLog_NodeClick(node("1.05/23 M"));  // a short list before, without the bar
+        b->tvwLog_NodeClick(node("1.05/23 I"));
+        QCOMPARE(list->topLevelItemCount(), 60);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        int total = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            total += list->columnWidth(c);
+        QVERIFY2(total <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 px of columns in %2 px").arg(total).arg(list->viewport()->width())));
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        for (int c = 0; c < list->columnCount(); ++c)
+            QVERIFY2(list->columnWidth(c) >= list->header()->sectionSizeHint(c), qPrintable(headers(list).at(c)));
+    }
+
     void theKeysMoveThePaneAndTheSelection()
     {
         insert({{1, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev-a", "2023-05-02 10:00:00"},

@@ -650,6 +650,43 @@ private slots:
         verifyEmptiedPane();
     }
 
+    // A sheet shows every column it fills, whatever the preview before it hid: the alarm events (their
+    // "Ch" column hidden), then an alarm-trend folder whose only log is one of sampling 2 (listed as no
+    // log) shows the folder sheet with its "Value" column.
+    void folderSheetAfterAHiddenColumn()
+    {
+        QVERIFY(storeHead(3, 5, kModel, [](clsAlarm &log) { log.header().FolderID = QStringLiteral("-----"); }));
+        QVERIFY(insertRow("Alarm_Event", {{"RelNo", 3}, {"GasNo", 0}, {"GasName", "CH4"}, {"Alarm_Type", -104},
+                                          {"Dates", DbDate(kBase)}}));
+        QVERIFY(storeHead(30, 2, kModel, [](clsAlarm &log) { log.header().Sampling = 2; }));
+        w->NewDataFlag = true;
+        w->resize(794, 652);
+        w->show();
+        w->cmdInst_Click(2);
+        QTreeWidget *tree = w->tvwLog;
+        QTreeWidget *list = w->lvwLog;
+        const auto click = [](QTreeWidget *view, QTreeWidgetItem *item) {
+            QVERIFY(item);
+            view->scrollToItem(item);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+        };
+        click(tree, browser->NodeOfKey("1.----- E"));
+        click(list, list->topLevelItem(0));
+        QCOMPARE(row(0), QStringList({"DateTime", "Ch", "Gas", "Event"}));
+        QVERIFY(grid()->colHidden(1));
+        QCoreApplication::processEvents();  // the grid's own fit to its texts, which it posts
+
+        click(tree, browser->NodeOfKey("1.03/24 A"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(row(1), QStringList({"Type", "Folder"}));
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(!grid()->colHidden(c));
+            QVERIFY2(grid()->columnWidth(c) >= grid()->textWidthNeeded(c),
+                     qPrintable(QStringLiteral("column %1: %2 px").arg(c).arg(grid()->columnWidth(c))));
+        }
+    }
+
     // Another model's log, or a number no log has, shows the headings over one empty row.
     void eventListOfNoLog()
     {

@@ -1,15 +1,19 @@
 // The main window's start and end on a real data folder: database creation and upgrade, identity,
 // the lock file between two programs, closing with "End ?" and on SIGTERM.
+#include <QApplication>
 #include <QDir>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -425,6 +429,56 @@ private slots:
         QCOMPARE(readAll(lock), held);
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));
         holder.window->closeWithoutQuestion();
+    }
+
+    // The messages of a start come before the main window shows: they stand in the middle of the
+    // screen, as every later box stands in the middle of its window.
+    void startMessagesStandInTheScreenMiddle_data()
+    {
+        QTest::addColumn<bool>("lockHeld");
+        QTest::newRow("Access file") << false;
+        QTest::newRow("lock held by another PC") << true;
+    }
+    void startMessagesStandInTheScreenMiddle()
+    {
+        QFETCH(bool, lockHeld);
+        QTemporaryDir program;
+        std::unique_ptr<Start> holder;
+        if (lockHeld) {
+            holder = std::make_unique<Start>(program.path());
+            QVERIFY(holder->loaded);
+            qputenv("COMPUTERNAME", "OTHERPC");
+        } else {
+            QFile file(program.filePath(QStringLiteral("QM7T.mdb")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(4076, '\x11'));
+        }
+        Dialogs::setScripted(false);
+        QRect box;
+        QRect screen;
+        QTimer::singleShot(0, this, [&] {
+            auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(shown);
+            box = shown->frameGeometry();
+            screen = shown->screen()->availableGeometry();
+            shown->buttons().first()->click();
+        });
+        {
+            Start second(program.path());
+            QCOMPARE(second.loaded, !lockHeld);
+            if (second.window && second.loaded)
+                second.window->closeWithoutQuestion();
+        }
+        Dialogs::setScripted(true);
+        qputenv("COMPUTERNAME", "HOSTX");
+        if (holder)
+            holder->window->closeWithoutQuestion();
+        QVERIFY(!box.isEmpty());
+        const QPoint off = box.center() - screen.center();
+        QVERIFY2(std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2,
+                 qPrintable(QStringLiteral("box at %1,%2 %3x%4 on a screen of %5x%6")
+                                .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                .arg(screen.width()).arg(screen.height())));
     }
 
     void closingAsksEnd()

@@ -160,6 +160,34 @@ private slots:
         QVERIFY(near(Twips::top(w.fraDown[2]), 240 + 1095));
     }
 
+    // Each status lamp stands clear of the caption before it, in both interfaces, at the first size.
+    void statusLampsStandClearOfTheCaptions_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(ResLanguage::English);
+        QTest::newRow("Japanese") << int(ResLanguage::Japanese);
+    }
+    void statusLampsStandClearOfTheCaptions()
+    {
+        QFETCH(int, language);
+        SetResLanguage(ResLanguage(language));
+        frmMain w;
+        w.LoadCaptions();
+        SetResLanguage(ResLanguage::English);
+        showOnly(w, 0);
+        w.resize(794, 652);
+        w.Form_Resize();
+        const int lampLabel[4] = {0, 1, 8, 9};
+        for (int i = 1; i < 4; ++i) {
+            const QLabel *before = w.lblStatus[size_t(lampLabel[i - 1])];
+            const int textEnd = before->x() + before->fontMetrics().horizontalAdvance(before->text());
+            QVERIFY2(textEnd + 4 <= w.shpStatus[size_t(i)]->x(),
+                     qPrintable(QStringLiteral("\"%1\" ends at %2, lamp %3 at %4")
+                                    .arg(before->text()).arg(textEnd).arg(i).arg(w.shpStatus[size_t(i)]->x())));
+            QVERIFY(w.lblStatus[size_t(lampLabel[i])]->x() > w.shpStatus[size_t(i)]->geometry().right());
+        }
+    }
+
     void instrumentAndLogPages()
     {
         frmMain w;
