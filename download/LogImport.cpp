@@ -265,6 +265,7 @@ bool DownloadWorkflow::runImports()
     all = ImportSettingEvents() && all;
     all = ImportSnapShots() && all;
     QString error;
+    storing.committing();
     if (!download.finish(&error)) {
         AppendLogLine(GetResText(5466), LogColors::Failure);
         link().AddLog(error + QStringLiteral("\r\n"));
