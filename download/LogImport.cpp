@@ -234,6 +234,8 @@ bool DownloadWorkflow::ImportHistories()
             folderError = folderError || folder->Error();
         }
     }
+    // once the store is undone, every folder meets the same reason
+    failures.removeDuplicates();
     if (!failures.isEmpty())
         logKindFailed(kHistoryTexts, failures, start);
     if (folderError)
