@@ -87,6 +87,14 @@ QMap<QString, qint64> trendFiles(const QString &dataFolder)
     return files;
 }
 
+// The program's database moved to path, with the journal a cut store left beside it.
+bool moveAside(const AutoRun &run, const QString &path)
+{
+    const QString journal = run.file(QStringLiteral("QM7T.mdb-journal"));
+    return QFile::rename(run.file(QStringLiteral("QM7T.mdb")), path)
+           && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
+}
+
 // The program keeps its database and data folder in the folder given.
 bool setDataLocation(const AutoRun &run, const QString &folder)
 {
@@ -224,9 +232,10 @@ private slots:
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
 
-    // A download killed while it stores leaves its mark; the database is then moved aside, as the
-    // start-up message advises for one it cannot open. The next start makes a new database, and
-    // must not take the files of the logs the moved database holds for leftovers of the cut store.
+    // A download stores every log; its database is moved aside, as the start-up message advises for
+    // one it cannot open. The next download, into a new database, is killed while it stores and leaves
+    // its mark, and its database is moved aside too. The start after must not take the files of the
+    // first database's logs for leftovers of the cut store.
     void aCutStoreRemovesNoFileOfAnEarlierOne()
     {
         AutoRun run;
@@ -235,31 +244,32 @@ private slots:
         const QString data = run.file(QStringLiteral("Data"));
         const QMap<QString, qint64> stored = trendFiles(data);
         QVERIFY(!stored.isEmpty());
+        const QString first = run.file(QStringLiteral("QM7T first.mdb"));
+        QVERIFY(moveAside(run, first));
 
+        // a store of every log anew, long enough to be cut
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
         const QString mark = run.file(QStringLiteral("Data/Storing"));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
         TestSupport::waitWhileWorking(
             [&] { return QFile::exists(mark) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
+        // a process killed in a disk write ends only once the write returns
         run.program.kill();
-        QVERIFY(run.program.waitForFinished(10000));
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QVERIFY(QFile::exists(mark));
+        QVERIFY(moveAside(run, run.file(QStringLiteral("QM7T cut.mdb"))));
 
-        const QString aside = run.file(QStringLiteral("QM7T aside.mdb"));
-        QVERIFY(QFile::rename(run.file(QStringLiteral("QM7T.mdb")), aside));
-        const QString journal = run.file(QStringLiteral("QM7T.mdb-journal"));
-        QVERIFY(!QFile::exists(journal) || QFile::rename(journal, aside + QStringLiteral("-journal")));
         QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
         run.startProgram();
         QVERIFY(run.program.waitForStarted(5000));
         QVERIFY(TestSupport::waitWhileWorking(
             [&] { return !QFile::exists(mark) || run.program.state() == QProcess::NotRunning; }, run.workFiles()));
-        run.program.terminate();
-        QVERIFY(run.program.waitForFinished(10000));
+        run.program.kill();
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QVERIFY(!QFile::exists(mark));
         QCOMPARE(trendFiles(data), stored);
-        QCOMPARE(TestSupport::storedLogs(aside, run.expected), TestSupport::storableLogs(run.expected));
+        QCOMPARE(TestSupport::storedLogs(first, run.expected), TestSupport::storableLogs(run.expected));
     }
 
     // An alarm trend whose record number names another block is stored with its own block's samples
