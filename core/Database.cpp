@@ -17,6 +17,9 @@ QString connectionName(const QString &path)
 // What the program keeps beside each open connection.
 struct ConnectionState {
     int depth = 0;  // DbTransactions open on it
+    // Why SQLite undid the outermost transaction by itself (a full disk, an I/O error): what the
+    // transactions within it stored is gone, and none of them may begin or end as if it were not.
+    QString lost;
     quint64 opening = 0;  // which opening of a connection of this program it is
     QHash<QString, std::shared_ptr<QSqlQuery>> statements;
 };
@@ -43,6 +46,27 @@ bool execControl(QSqlDatabase db, const QString &sql, QString *error, bool *busy
     if (error && error->isEmpty())
         *error = why;
     return false;
+}
+
+const QString &lostText()
+{
+    static const QString text =
+        QStringLiteral("the database undid the whole store after an earlier failure: nothing of it is kept");
+    return text;
+}
+
+// Whether the outermost transaction on db is gone although DbTransactions are still open on it. A
+// savepoint begun or released without one would open and commit a transaction of its own, so each
+// asks first: "Begin" is refused only inside a transaction.
+bool transactionLost(QSqlDatabase db, ConnectionState &state)
+{
+    if (!state.lost.isEmpty())
+        return true;
+    if (!execControl(db, QStringLiteral("Begin"), nullptr))
+        return false;
+    execControl(db, QStringLiteral("Rollback"), nullptr);
+    state.lost = lostText();
+    return true;
 }
 }  // namespace
 
@@ -141,17 +165,20 @@ QString Database::dataMark(QSqlDatabase db)
 
 DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
 {
-    int &depth = states()[m_db.connectionName()].depth;
-    if (depth == 0) {
+    ConnectionState &state = states()[m_db.connectionName()];
+    if (state.depth == 0) {
+        state.lost.clear();
         // Takes the right to write at once: a database another program holds is found here, after
         // one wait, not at each of the statements that follow.
         m_open = execControl(m_db, QStringLiteral("Begin Immediate"), &m_error, &m_busy);
+    } else if (transactionLost(m_db, state)) {
+        m_error = state.lost;
     } else {
-        m_savepoint = QStringLiteral("nested%1").arg(depth);
+        m_savepoint = QStringLiteral("nested%1").arg(state.depth);
         m_open = execControl(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);
     }
     if (m_open)
-        ++depth;
+        ++state.depth;
 }
 
 DbTransaction::~DbTransaction()
@@ -168,23 +195,33 @@ bool DbTransaction::commit()
 bool DbTransaction::end(bool keep)
 {
     m_open = false;
-    const auto state = states().find(m_db.connectionName());
-    if (state != states().end() && state->depth > 0)
-        --state->depth;
-    if (m_savepoint.isEmpty()) {
-        if (keep && m_db.commit())
-            return true;
-        if (keep)
+    ConnectionState &state = states()[m_db.connectionName()];
+    if (state.depth > 0)
+        --state.depth;
+    bool kept = false;
+    if (state.lost.isEmpty() && m_savepoint.isEmpty()) {
+        kept = keep && m_db.commit();
+        if (keep && !kept)
             m_error = DbErrorText(m_db.lastError());
-        m_db.rollback();
-        return false;
+        if (!kept)
+            m_db.rollback();
+    } else if (state.lost.isEmpty()) {
+        kept = keep && execControl(m_db, QStringLiteral("Release ") + m_savepoint, &m_error);
+        if (!kept) {
+            // undone, then taken off the stack, so that the outer transaction goes on without it
+            execControl(m_db, QStringLiteral("Rollback To ") + m_savepoint, &m_error);
+            execControl(m_db, QStringLiteral("Release ") + m_savepoint, &m_error);
+            // a savepoint that cannot be ended may be gone with its transaction
+            transactionLost(m_db, state);
+        }
     }
-    if (keep && execControl(m_db, QStringLiteral("Release ") + m_savepoint, &m_error))
-        return true;
-    // undone, then taken off the stack, so that the outer transaction goes on without it
-    execControl(m_db, QStringLiteral("Rollback To ") + m_savepoint, &m_error);
-    execControl(m_db, QStringLiteral("Release ") + m_savepoint, &m_error);
-    return false;
+    if (!state.lost.isEmpty()) {
+        m_error = state.lost;
+        kept = false;
+    }
+    if (state.depth == 0)
+        state.lost.clear();
+    return kept;
 }
 
 const QString &DbParameter(int i)

@@ -28,7 +28,9 @@ public:
 
 // All of a store lands, or none: rolls back unless commit() succeeded. Begun while another
 // DbTransaction is open on the same connection, it is a savepoint within that one: its commit is
-// kept or dropped with the outer transaction, and its rollback undoes only its own writes.
+// kept or dropped with the outer transaction, and its rollback undoes only its own writes. Once
+// SQLite has undone the outer transaction by itself (a full disk), no DbTransaction within it begins
+// or commits, and the outer one's commit fails: nothing after the failure is stored on its own.
 class DbTransaction {
 public:
     explicit DbTransaction(QSqlDatabase db);

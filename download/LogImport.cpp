@@ -108,11 +108,13 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
         // whatever the parse found is stored, also when it stopped early
         QStringList failures;
         if (!capture.parsed)
-            failures << collection.FailLine();
+            failures << collection.FailLine().split(QStringLiteral("\r\n"));
         const int n = collection.Count();
         if (n >= 1 && pane)
             AppendLogLine(GetResText(texts.update), LogColors::Step);
         failures << StoreLogs(collection, &current(), &recordError);
+        // a refusal the walk named is not said again by its record, nor one reason once per record
+        failures.removeDuplicates();
         // a walk that went through may still have found something worth a word
         if (capture.parsed && !collection.FailLine().isEmpty())
             reportNotice(collection.FailLine());
@@ -161,12 +163,16 @@ void DownloadWorkflow::reportNotice(const QString &text)
     }
 }
 
-// A failed kind is shown whatever the switches, so that it is never taken for a complete one.
+// A failed kind is shown whatever the switches, so that it is never taken for a complete one, and
+// with what failed (a refused block names itself).
 void DownloadWorkflow::logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start)
 {
     AppendLogLine(GetResText(texts.failed), LogColors::Failure);
+    const QString reasons = failures.join(QStringLiteral("\r\n"));
+    for (const QString &line : reasons.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        AppendLogLine(GetResText(30352, {line}), LogColors::Failure);
     link().AddLog(serialText(texts, SerialLine::FailHeader));
-    link().AddLog(failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    link().AddLog(reasons + QStringLiteral("\r\n"));
     link().AddLog(serialText(texts, SerialLine::Failed, {NowText(), ElapsedText(start)}));
 }
 
@@ -233,6 +239,8 @@ bool DownloadWorkflow::ImportHistories()
             folderError = folderError || folder->Error();
         }
     }
+    // once the store is undone, every folder meets the same reason
+    failures.removeDuplicates();
     if (!failures.isEmpty())
         logKindFailed(kHistoryTexts, failures, start);
     if (folderError)
@@ -268,6 +276,7 @@ bool DownloadWorkflow::runImports()
         all = (this->*import)() && all;
     }
     QString error;
+    storing.committing();
     if (!download.finish(&error)) {
         AppendLogLine(GetResText(5466), LogColors::Failure);
         link().AddLog(error + QStringLiteral("\r\n"));

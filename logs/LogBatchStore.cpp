@@ -12,6 +12,8 @@ LogBatch::LogBatch(const QString &databasePath)
     m_busy = tx->busy();
     if (tx->ok())
         m_tx = std::move(tx);
+    else
+        m_error = tx->error();
 }
 
 LogBatch::~LogBatch() = default;

@@ -26,10 +26,13 @@ public:
     // Another program holds the database: nothing can be stored now, and each record would only
     // wait for it in turn.
     bool busy() const { return m_busy; }
+    // Why the batch could not begin in a database that opened (a store around it already undone).
+    QString error() const { return m_error; }
 
 private:
     std::unique_ptr<DbTransaction> m_tx;
     bool m_busy = false;
+    QString m_error;
 };
 
 // Stores every record of the collection for the instrument in one batch. Returns the failures in
@@ -44,6 +47,8 @@ QStringList StoreLogs(Collection &logs, clsInstrument *instrument, bool *recordE
     LogBatch batch(logs.Item(1)->DatabasePath());
     if (batch.busy())
         return {QStringLiteral("database is locked")};
+    if (!batch.error().isEmpty())
+        return {batch.error()};
     for (qint32 i = 1; i <= logs.Count(); ++i) {
         WorkPump::step();
         LogRecord *record = logs.Item(i);

@@ -24,6 +24,11 @@ public:
     void setMessageString(const QString &text) { m_messageString = text; }
     QString FailLine() const { return m_failLine; }
     void setFailLine(const QString &text) { m_failLine = text; }
+    // One more line for FailLine, after those a walk gave before.
+    void addFailLine(const QString &line)
+    {
+        m_failLine = m_failLine.isEmpty() ? line : m_failLine + QStringLiteral("\r\n") + line;
+    }
 
     virtual qint32 Count() const = 0;
     // Parses the memory image at fpath into new records; false when nothing could be read or the walk

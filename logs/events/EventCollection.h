@@ -54,10 +54,9 @@ protected:
             if (!taken && added)
                 this->Remove(key);
             if (!taken) {
-                const QString line = QStringLiteral("%1 block at %2 is refused: its events are not stored")
-                                         .arg(kindText)
-                                         .arg(offset);
-                this->setFailLine(all ? line : this->FailLine() + QStringLiteral("\r\n") + line);
+                this->addFailLine(QStringLiteral("%1 block at %2 is refused: its events are not stored")
+                                      .arg(kindText)
+                                      .arg(offset));
                 all = false;
             }
         }

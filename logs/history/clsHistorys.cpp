@@ -28,17 +28,21 @@ bool clsHistorys::ReadImage(const QByteArray &image)
             const QByteArray block = image.mid(offset, kBlockSize);
             if (block.size() < 2 || quint8(block[0]) != 0xEE || quint8(block[1]) != 0xEE)
                 continue;
-            if (!walkBlock(block, offset, current, previous)) {
+            QString refusal;
+            if (!walkBlock(block, offset, current, previous, refusal)) {
                 ok = false;
-                setFailLine(QStringLiteral("history block at %1: an entry runs past the block's end").arg(offset));
+                addFailLine(QStringLiteral("History block at %1 %2").arg(offset).arg(refusal));
             }
         }
     }
     return ok;
 }
 
-// One history block; false when an entry runs past the block (its entries so far stay).
-bool clsHistorys::walkBlock(const QByteArray &block, qint32 offset, clsHistory *&current, clsHistory *&previous)
+// One history block; false, with the reason, when its header is refused (no entry is taken, and the
+// download must not clear the instrument of it) or an entry runs past the block (its entries so far
+// stay).
+bool clsHistorys::walkBlock(const QByteArray &block, qint32 offset, clsHistory *&current, clsHistory *&previous,
+                            QString &refusal)
 {
     clsHistory *record = recordFor(*this, QString::number(offset) + QStringLiteral(" L"));
     previous = current;
@@ -46,7 +50,8 @@ bool clsHistorys::walkBlock(const QByteArray &block, qint32 offset, clsHistory *
     int st = 0;
     if (!current->SetHeader(block, st)) {
         current = previous;
-        return true;
+        refusal = QStringLiteral("is refused: its entries are not stored");
+        return false;
     }
     st += 2;
     try {
@@ -56,6 +61,7 @@ bool clsHistorys::walkBlock(const QByteArray &block, qint32 offset, clsHistory *
         while (st < kBlockSize && DumpByte(block, st) != 0xFF)
             current->SetData(block, st, m_walk);
     } catch (const std::out_of_range &) {
+        refusal = QStringLiteral("is cut short: an entry runs past the block's end");
         return false;
     }
     return true;

@@ -13,9 +13,9 @@ public:
     static constexpr qint32 BumpArea = 0x90000;
     static constexpr qint32 AreaSize = 0x10000;
 
-    // Walks both areas of the image. A block whose entry runs past its end ends there and
-    // the walk goes on; the result is then false and FailLine names the block. A missing or
-    // unreadable image is a failure (nothing is created).
+    // Walks both areas of the image. A block whose header is refused gives no entries, and a block
+    // whose entry runs past its end ends there; the walk goes on, the result is then false and
+    // FailLine names each such block. A missing or unreadable image is a failure (nothing is created).
     bool ReadImage(const QByteArray &image) override;
 
     // One line of the older fixed-column text form (date, readings before and after, gas name) into
@@ -23,7 +23,8 @@ public:
     bool SetDatas(int GasNo, const QString &vData, bool TestFlag);
 
 private:
-    bool walkBlock(const QByteArray &block, qint32 offset, clsHistory *&current, clsHistory *&previous);
+    bool walkBlock(const QByteArray &block, qint32 offset, clsHistory *&current, clsHistory *&previous,
+                   QString &refusal);
 
     HistoryWalkState m_walk;
 };

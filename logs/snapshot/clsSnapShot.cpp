@@ -133,10 +133,20 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
     return true;
 }
 
+QString clsSnapShot::RefusalLine() const
+{
+    return QStringLiteral("Snap Shot page at %1 is refused: its readings are not stored").arg(Key().section(u' ', 0, 0));
+}
+
 bool clsSnapShot::Update(QString *error)
 {
+    if (!m_headerAccepted) {
+        if (error)
+            *error = RefusalLine();
+        return false;
+    }
     const qint32 types = TypesOfMode(header().LunchBreak);
-    if (types == 0 || !m_headerAccepted)
+    if (types == 0)
         return true;
     // A record whose duplicate lookup failed is never stored: it might be stored already.
     if (Error()) {

@@ -41,10 +41,12 @@ public:
     // without a named channel.
     bool SetData(const QByteArray &vData, int &st, int Tfno = 0);
     bool HeaderAccepted() const { return m_headerAccepted; }
+    // What a download says of a page whose header was refused: it names the page by its offset.
+    QString RefusalLine() const;
 
-    // Stores the page by its mode byte (nothing for other modes or a refused header), unless that
-    // snapshot is stored already; head row and row in one transaction. A failed lookup sets Error, and
-    // a record with Error set is not stored (false).
+    // Stores the page by its mode byte (nothing for other modes), unless that snapshot is stored
+    // already; head row and row in one transaction. A refused header is never stored (false, with
+    // RefusalLine). A failed lookup sets Error, and a record with Error set is not stored (false).
     bool Update(QString *error = nullptr) override;
     // Loads the stored log SeqNo of ModelName and the snapshots of its kind in its power-on period.
     bool ReLoad(QString *error = nullptr) override;

@@ -25,13 +25,18 @@ bool clsSnapShots::ReadImage(const QByteArray &image)
         if (!record)
             record = Add(key, 0);
         int st = 0;
-        record->SetHeader(page, st);
+        // A refused page stays in the collection but is never stored: the walk says so, so that the
+        // download fails rather than let the instrument's memory be cleared of it.
+        if (!record->SetHeader(page, st)) {
+            ok = false;
+            addFailLine(record->RefusalLine());
+        }
         st += 2;
         try {
             record->SetData(page, st, 0);
         } catch (const std::out_of_range &) {
             ok = false;
-            setFailLine(QStringLiteral("snapshot page at %1: its readings cannot be read").arg(offset));
+            addFailLine(QStringLiteral("snapshot page at %1: its readings cannot be read").arg(offset));
             continue;
         }
         const QString line = IdentityLine(record->GasBaseInfo(BaseInfo::SerialNo).toString(),

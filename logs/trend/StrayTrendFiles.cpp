@@ -5,14 +5,19 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "core/Database.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
+// The mark's last line once the store's commit has begun; no trend file's path reads so.
+const QByteArray kCommitLine = QByteArrayLiteral("-- commit --");
+
 QString markPath()
 {
     return gDataFolder + QStringLiteral("/Storing");
@@ -34,28 +39,69 @@ bool namedTrendFiles(QSet<QString> &named)
         named.insert(QDir::cleanPath(TrendFilePath(q.value(1).toString(), q.value(0).toString())).toLower());
     return true;
 }
-}  // namespace
 
-void RemoveStrayTrendFiles()
+// Parsed files and the temporary of a rewrite are never kept.
+void removeParsedFiles()
 {
-    if (gDataFolder.isEmpty() || !QFileInfo(gDataFolder).isDir())
-        return;
-    const bool interrupted = QFileInfo::exists(markPath());
-    QSet<QString> named;
-    const bool rowsRead = interrupted && namedTrendFiles(named);
     QDirIterator it(gDataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString name = it.fileName();
-        // parsed files and the temporary of a rewrite are never kept
-        const bool parsed = name.endsWith(QLatin1String(".part")) || name.endsWith(QLatin1String(".Dat.new"));
-        const bool unnamed = rowsRead && name.endsWith(QLatin1String(".Dat"), Qt::CaseInsensitive)
-                             && !named.contains(QDir::cleanPath(path).toLower());
-        if (parsed || unnamed)
+        if (name.endsWith(QLatin1String(".part")) || name.endsWith(QLatin1String(".Dat.new")))
             QFile::remove(path);
     }
-    if (rowsRead)
-        QFile::remove(markPath());
+}
+
+// undone: the store under the mark is known not to have committed.
+void removeStrayFiles(bool undone)
+{
+    if (gDataFolder.isEmpty() || !QFileInfo(gDataFolder).isDir())
+        return;
+    removeParsedFiles();
+    QFile mark(markPath());
+    if (!mark.open(QIODevice::ReadOnly))
+        return;
+    QStringList placed;
+    bool committing = false;
+    for (const QByteArray &line : mark.readAll().split('\n')) {
+        if (line == kCommitLine)
+            committing = true;
+        else if (!line.isEmpty())
+            placed << QDir(gDataFolder).filePath(QFile::decodeName(line));
+    }
+    mark.close();
+    QSet<QString> named;
+    if (committing && !undone)
+        placed.clear();
+    else if (!placed.isEmpty() && !namedTrendFiles(named))
+        return;  // tried again at the next start
+    for (const QString &path : placed)
+        if (!named.contains(QDir::cleanPath(path).toLower()))
+            QFile::remove(path);
+    QFile::remove(markPath());
+}
+
+bool appendToMark(const QByteArray &line, QString *error)
+{
+    QFile mark(markPath());
+    if (mark.open(QIODevice::Append) && mark.write(line + '\n') == line.size() + 1 && mark.flush())
+        return true;
+    if (error)
+        *error = FileFailureText(mark);
+    return false;
+}
+}  // namespace
+
+void RemoveStrayTrendFiles()
+{
+    removeStrayFiles(false);
+}
+
+bool NoteNewTrendFile(const QString &path, QString *error)
+{
+    if (QFileInfo::exists(path) || !QFileInfo::exists(markPath()))
+        return true;
+    return appendToMark(QFile::encodeName(QDir(gDataFolder).relativeFilePath(path)), error);
 }
 
 TrendStoreMark::TrendStoreMark()
@@ -71,5 +117,11 @@ TrendStoreMark::~TrendStoreMark()
     if (m_committed)
         QFile::remove(markPath());
     else
-        RemoveStrayTrendFiles();
+        removeStrayFiles(true);
+}
+
+void TrendStoreMark::committing()
+{
+    if (QFileInfo::exists(markPath()))
+        appendToMark(kCommitLine, nullptr);
 }

@@ -1,18 +1,26 @@
 #pragma once
+#include <QString>
 
 // A download renames each trend log's parsed file into place before its rows are committed, and the
 // commit comes only once every kind is stored: a kill or a failed commit in between leaves trend
 // files that no row names, and a failed parse or store can leave parsed files behind. Both kinds of
-// leftover lie in the data folder (gDataFolder) of the database at gDatabasePath.
+// leftover lie in the data folder (gDataFolder) of the database at gDatabasePath. The mark of a
+// store names each trend file it put where none lay: only those are ever removed, never a file an
+// earlier store put in place (its rows may lie in a database that was moved aside or restored).
 
 // Removes every parsed file left behind and, when a store was under way and did not end (the data
-// folder's mark says so), every trend file that no stored trend log's row names. The mark is taken
-// away once that was done.
+// folder's mark says so), every trend file the mark names that no stored trend log's row names. The
+// mark is taken away once that was done. A store that was killed in its commit keeps its files: the
+// rows may have landed in a database that is no longer the one at gDatabasePath.
 void RemoveStrayTrendFiles();
+
+// Before a trend file is put in place at path: while a store is under way and no file lies there,
+// the mark names it. False, with the reason, when the mark cannot take it.
+bool NoteNewTrendFile(const QString &path, QString *error);
 
 // Marks the data folder while a download stores its logs. When it goes, the store has ended: its
 // commit made (committed() was called) takes the mark away; a commit undone also removes the trend
-// files it left without rows.
+// files it put in place.
 class TrendStoreMark {
 public:
     // Removes what an earlier store left behind, then sets the mark.
@@ -20,6 +28,8 @@ public:
     ~TrendStoreMark();
     TrendStoreMark(const TrendStoreMark &) = delete;
     TrendStoreMark &operator=(const TrendStoreMark &) = delete;
+    // The commit begins: a kill from now on may leave the rows stored.
+    void committing();
     void committed() { m_committed = true; }
 
 private:

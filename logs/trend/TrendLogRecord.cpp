@@ -15,6 +15,7 @@
 #include "core/SaveFileCommit.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
+#include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/TrendLogName.h"
 #include "logs/trend/modTrendFile.h"
 
@@ -147,7 +148,7 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         return false;
     // No stored log's row names this file: whatever lies there is left from a store that was undone.
     const QString trendFile = TrendFilePath();
-    if (PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0)
+    if (!NoteNewTrendFile(trendFile, error) || PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0)
         return false;
     if (!tx.commit()) {
         QFile::remove(trendFile);

@@ -144,15 +144,6 @@ Line red(int id)
     return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Failure};
 }
 
-QJsonObject nothingStored(const QJsonObject &expected)
-{
-    QJsonObject empty;
-    const QJsonObject storable = TestSupport::storableLogs(expected);
-    for (auto it = storable.begin(); it != storable.end(); ++it)
-        empty.insert(it.key(), QJsonArray());
-    return empty;
-}
-
 // Counts the paints of a widget.
 class PaintCounter : public QObject {
 public:
@@ -355,7 +346,7 @@ private slots:
         });
         QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
 
-        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(p.paneHas(red(5462)));  // "Communication Canceled." on screen, not only in the serial log
         const QString sent = p.received();
         QVERIFY(sent.contains(QLatin1String("RO,W,")));
@@ -735,7 +726,7 @@ private slots:
         QVERIFY(p.paneHas(green(5420)));  // each kind stored in its turn ...
         QVERIFY(p.paneHas(red(5466)));    // ... but the download as a whole is not
         QVERIFY(p.serialLog().contains(QLatin1String("FOREIGN KEY constraint failed")));
-        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(gBusyState, qint32(BusyIdle));
     }
@@ -808,6 +799,31 @@ private slots:
         if (fault.startsWith(QLatin1String("folder ")))
             QVERIFY(QFile::remove(data + QLatin1Char('/') + fault.mid(7)));
         QCOMPARE(TestSupport::strayTrendFiles(p.file(QStringLiteral("QM7T.mdb"))), QStringList());
+    }
+
+    void aRefusedRecordIsNamedOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<int>("failedLine");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("a snapshot page") << QStringLiteral("download-snapshots-refused-page") << 5470
+                                         << QStringLiteral("Snap Shot page at 197632 is refused: its readings are not stored");
+        QTest::newRow("a history block") << QStringLiteral("download-histories-refused-block") << 5466
+                                         << QStringLiteral("History block at 459008 is refused: its entries are not stored");
+    }
+    // The step of a refused record fails in red with a line that names it, and the memory is kept.
+    void aRefusedRecordIsNamedOnTheScreen()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(int, failedLine);
+        QFETCH(QString, refusal);
+        Program p;
+        QVERIFY(p.start(kAutomatic, {}, scenario));
+        QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
+        QVERIFY(p.paneHas(red(failedLine)));
+        const Line named{GetResText(30352, {refusal}).remove(QStringLiteral("\r\n")), LogColors::Failure};
+        QCOMPARE(p.pane().count(named), 1);
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
     }
 
     void logsOfOneName_data()
@@ -908,7 +924,7 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("other program"));
         QVERIFY(p.paneHas(red(30223)));
         QVERIFY(!p.paneHas(green(5420)));  // no kind tried, one after another
-        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
     }
@@ -926,7 +942,7 @@ private slots:
         QVERIFY(p.paneHas(red(5466)));  // "Data Download Failed."
         QVERIFY(!p.paneHas(green(5434)));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
-        QCOMPARE(p.stored(), nothingStored(p.expected));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")));
         // the window is usable again, and the program does not end
         QVERIFY(p.w->isVisible());

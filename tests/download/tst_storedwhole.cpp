@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
+#include "support/FullDisk.h"
 #include "support/StoredLogs.h"
 #include "support/WorkProgress.h"
 
@@ -72,6 +74,34 @@ QString text(int id, const QString &argument)
 {
     return GetResText(id, {argument}).remove(QStringLiteral("\r\n"));
 }
+
+// The trend files under the data folder, each with its size.
+QMap<QString, qint64> trendFiles(const QString &dataFolder)
+{
+    QMap<QString, qint64> files;
+    QDirIterator it(dataFolder, {QStringLiteral("*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, it.fileInfo().size());
+    }
+    return files;
+}
+
+// The program's database moved to path, with the journal a cut store left beside it.
+bool moveAside(const AutoRun &run, const QString &path)
+{
+    const QString journal = run.file(QStringLiteral("QM7T.mdb-journal"));
+    return QFile::rename(run.file(QStringLiteral("QM7T.mdb")), path)
+           && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
+}
+
+// The program keeps its database and data folder in the folder given.
+bool setDataLocation(const AutoRun &run, const QString &folder)
+{
+    QFile ini(run.file(QStringLiteral("QM7T.ini")));
+    const QByteArray line = QStringLiteral("DataLocation\t%1\r\n").arg(folder).toLocal8Bit();
+    return ini.open(QIODevice::Append) && ini.write(line) == line.size();
+}
 }  // namespace
 
 class TestStoredWhole : public QObject {
@@ -129,22 +159,117 @@ private slots:
         }
     }
 
-    // A refused alarm-event block fails its step with a line that names it; every other log is
-    // stored, and the instrument keeps its data.
-    void aRefusedAlarmEventBlockKeepsTheInstrumentsData()
+    void aRefusedRecordKeepsTheInstrumentsData_data()
     {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("an alarm-event block") << QStringLiteral("download-events-refused-block")
+                                              << QStringLiteral("Alarm Events")
+                                              << QStringLiteral("Alarm Events block at 328192 is refused: its events are not stored");
+        QTest::newRow("a history block") << QStringLiteral("download-histories-refused-block") << QStringLiteral("History")
+                                         << QStringLiteral("History block at 459008 is refused: its entries are not stored");
+        QTest::newRow("a snapshot page") << QStringLiteral("download-snapshots-refused-page")
+                                         << QStringLiteral("Snap Shot")
+                                         << QStringLiteral("Snap Shot page at 197632 is refused: its readings are not stored");
+    }
+    // A refused block or page fails its step with one line that names it, on the screen and in the
+    // serial log; every other log is stored, and the instrument keeps its data.
+    void aRefusedRecordKeepsTheInstrumentsData()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, step);
+        QFETCH(QString, refusal);
         AutoRun run;
-        QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-events-refused-block")));
+        QVERIFY(run.prepare(kStoreAndClear, scenario));
         QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
-        QVERIFY(log.contains(QLatin1String("---Alarm Events Download Failed---")));
-        QVERIFY2(log.contains(QLatin1String("Alarm Events block at 328192 is refused: its events are not stored")),
-                 qPrintable(log));
-        QVERIFY(!log.contains(QLatin1String("---Alarm Events Download Finished---")));
+        QVERIFY2(log.contains(QStringLiteral("---%1 Download Failed---").arg(step)), qPrintable(log));
+        QCOMPARE(log.count(refusal), 1);
+        QVERIFY(!log.contains(QStringLiteral("---%1 Download Finished---").arg(step)));
         QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
                  TestSupport::storableLogs(run.expected));
+    }
+
+    void aDiskThatFillsInTheStoreKeepsNothingOfIt_data()
+    {
+        QTest::addColumn<int>("kilobytes");
+        // where the disk fills: early (in the trends' files and rows) or late (in the event rows)
+        QTest::newRow("a 300 KB disk") << 300;
+        QTest::newRow("a 500 KB disk") << 500;
+    }
+    // The disk fills while a download stores its logs: SQLite then undoes the whole store itself.
+    // Nothing of it may land afterwards, one log half, the failure is said once, and the instrument
+    // keeps its data; once there is room, the next download stores every log whole.
+    void aDiskThatFillsInTheStoreKeepsNothingOfIt()
+    {
+        QFETCH(int, kilobytes);
+        FullDisk disk(kilobytes);
+        if (!disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-full")));
+        QVERIFY(setDataLocation(run, disk.path()));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Failed Finished---")), qPrintable(log));
+        QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::nothingStored(run.expected));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        QVERIFY2(!log.contains(QLatin1String("no such savepoint")) && !log.contains(QLatin1String("no transaction")),
+                 qPrintable(log));
+        QVERIFY2(log.count(GetResText(30025)) == 1, qPrintable(log));
+
+        QVERIFY(disk.resize(64 * 1024));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(run.serialLog()));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+    }
+
+    // A download stores every log; its database is moved aside, as the start-up message advises for
+    // one it cannot open. The next download, into a new database, is killed while it stores and leaves
+    // its mark, and its database is moved aside too. The start after must not take the files of the
+    // first database's logs for leftovers of the cut store.
+    void aCutStoreRemovesNoFileOfAnEarlierOne()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-full")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString data = run.file(QStringLiteral("Data"));
+        const QMap<QString, qint64> stored = trendFiles(data);
+        QVERIFY(!stored.isEmpty());
+        const QString first = run.file(QStringLiteral("QM7T first.mdb"));
+        QVERIFY(moveAside(run, first));
+
+        // a store of every log anew, long enough to be cut
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        const QString mark = run.file(QStringLiteral("Data/Storing"));
+        run.startProgram();
+        QVERIFY(run.program.waitForStarted(5000));
+        TestSupport::waitWhileWorking(
+            [&] { return QFile::exists(mark) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
+        // a process killed in a disk write ends only once the write returns
+        run.program.kill();
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+        QVERIFY(QFile::exists(mark));
+        QVERIFY(moveAside(run, run.file(QStringLiteral("QM7T cut.mdb"))));
+
+        QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
+        run.startProgram();
+        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(TestSupport::waitWhileWorking(
+            [&] { return !QFile::exists(mark) || run.program.state() == QProcess::NotRunning; }, run.workFiles()));
+        run.program.kill();
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+        QVERIFY(!QFile::exists(mark));
+        QCOMPARE(trendFiles(data), stored);
+        QCOMPARE(TestSupport::storedLogs(first, run.expected), TestSupport::storableLogs(run.expected));
     }
 
     // An alarm trend whose record number names another block is stored with its own block's samples

@@ -262,7 +262,8 @@ private slots:
         bad.header.serial = ".BAD";
         image.write(0x70300, EncodeHistoryBlock(bad));
         clsHistorys histories;
-        QVERIFY(histories.ReadImage(image.bytes()));
+        QVERIFY(!histories.ReadImage(image.bytes()));
+        QCOMPARE(histories.FailLine(), QStringLiteral("History block at 459520 is refused: its entries are not stored"));
         QCOMPARE(histories.Count(), 4);
         clsHistory *first = histories.Item(1);
         QCOMPARE(first->Dcount(), qint16(1));

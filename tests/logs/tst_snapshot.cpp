@@ -201,7 +201,9 @@ private slots:
         QCOMPARE(s->GasValue(2, 0), -101.0f);  // no block for H2S here: no decimals, no value
     }
 
-    void refusedHeadersAreKeptButNeverStored()
+    // A refused page stays in the collection, named by the walk, and is never stored: its Update
+    // fails with the same line, while the pages around it are stored.
+    void refusedHeadersAreKeptNamedAndNeverStored()
     {
         MemoryImage image;
         SnapShotPageSpec fifteen = snapPage(kNoon, 1);
@@ -209,13 +211,21 @@ private slots:
         image.write(0x30000, EncodeSnapShotPage(fifteen));
         SnapShotPageSpec wide = snapPage(kNoon, 1, QByteArray("SN{1"));
         image.write(0x30100, EncodeSnapShotPage(wide));
+        image.write(0x30200, EncodeSnapShotPage(snapPage(kNoon.addSeconds(1), 1)));
         clsSnapShots snaps;
-        QVERIFY(snaps.ReadImage(image.bytes()));
-        QCOMPARE(snaps.Count(), 2);
+        QVERIFY(!snaps.ReadImage(image.bytes()));
+        QCOMPARE(snaps.FailLine(), QStringLiteral("Snap Shot page at 196608 is refused: its readings are not stored\r\n"
+                                                  "Snap Shot page at 196864 is refused: its readings are not stored"));
+        QCOMPARE(snaps.Count(), 3);
         QVERIFY(!snaps.Item(1)->HeaderAccepted());
         QCOMPARE(snaps.Item(1)->GasBaseInfo(11).toDouble(), 15.0);
-        QVERIFY(import(image));
-        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 0);
+        QString why;
+        QVERIFY(!snaps.Item(1)->Update(&why));
+        QCOMPARE(why, snaps.Item(1)->RefusalLine());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("196608 is refused")));
+        QVERIFY(!import(image));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot")), 1);
     }
 
     void storesEachKindOnce()

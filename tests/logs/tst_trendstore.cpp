@@ -702,7 +702,7 @@ private slots:
     }
 
     // A kill or a failed commit after trend files were put in place leaves files without rows: the
-    // next start or store removes them, and parsed files left behind, and keeps every stored log's.
+    // next start or store removes those, and parsed files left behind, and keeps every other file.
     void strayFilesAreRemoved()
     {
         const MemoryImage image = runsImage({{10, 3}}, VbDate::fromParts(2024, 7, 8, 8, 0, 0));
@@ -711,17 +711,21 @@ private slots:
         QVERIFY(StoreLogs(kept, &m_instrument).isEmpty());
         const QString keptFile = kept.Item(1)->TrendFilePath();
         const QString month = QFileInfo(keptFile).path();
+        const QString earlier = QStringLiteral("24/07/iv08090000_SN7.Dat");
         const QStringList leftovers{month + QStringLiteral("/iv08090000_SN7.Dat"),
                                     month + QStringLiteral("/iv08090000_SN7.Dat.4096.part")};
-        for (const QString &path : leftovers) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(64, '\x11')) == 64);
-        }
+        const auto writeLeftovers = [&] {
+            for (const QString &path : leftovers) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(64, '\x11')) == 64);
+            }
+        };
+        writeLeftovers();
         // no store under way: the trend file without a row may be the user's, only the parsed file goes
         RemoveStrayTrendFiles();
-        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{QStringLiteral("24/07/iv08090000_SN7.Dat")});
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{earlier});
         {
-            // a store that was not committed
+            // a store that was not committed takes away what it put in place, and nothing else
             TrendStoreMark storing;
             LogBatch download(gDatabasePath);
             clsIntervals undone;
@@ -730,20 +734,25 @@ private slots:
             QVERIFY(QFile::exists(undone.Item(1)->TrendFilePath()));
         }
         QCOMPARE(rows(QStringLiteral("Log_head")), 1);
-        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{earlier});
         QVERIFY(QFile::exists(keptFile));
 
-        // a store killed before its commit leaves its mark: the next start removes what it put in place
+        // a store killed before its commit leaves its mark, which names what it put in place: the next
+        // start removes that, and keeps a file it did not put there
         QFile mark(gDataFolder + QStringLiteral("/Storing"));
         QVERIFY(mark.open(QIODevice::WriteOnly));
+        QVERIFY(mark.write("24/07/iv10080000_SN7.Dat\n24/07/iv08080000_SN7.Dat\n") > 0);
         mark.close();
-        for (const QString &path : leftovers) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(64, '\x11')) == 64);
-        }
+        writeLeftovers();
+        const QString killed = month + QStringLiteral("/iv10080000_SN7.Dat");
+        QFile killedFile(killed);
+        QVERIFY(killedFile.open(QIODevice::WriteOnly) && killedFile.write(QByteArray(64, '\x11')) == 64);
+        killedFile.close();
         RemoveStrayTrendFiles();
-        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
-        QVERIFY(QFile::exists(keptFile));
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{earlier});
+        QVERIFY(!QFile::exists(killed));
+        QVERIFY(QFile::exists(keptFile));  // named by the mark, but a stored log's
+        QVERIFY(!mark.exists());
         // a committed store takes its mark away and leaves the files it stored
         {
             TrendStoreMark storing;
@@ -755,7 +764,7 @@ private slots:
             storing.committed();
         }
         QCOMPARE(rows(QStringLiteral("Log_head")), 2);
-        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{earlier});
     }
 };
 

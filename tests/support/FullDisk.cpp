@@ -20,6 +20,11 @@ QString makeFolder()
     return dir.isValid() ? dir.path() : QString();
 }
 
+QByteArray options(int kilobytes)
+{
+    return QByteArrayLiteral("size=") + QByteArray::number(kilobytes) + QByteArrayLiteral("k,mode=0777");
+}
+
 rlimit &savedLimit()
 {
     static rlimit limit{};
@@ -27,12 +32,19 @@ rlimit &savedLimit()
 }
 }  // namespace
 
-FullDisk::FullDisk() : m_path(makeFolder())
+FullDisk::FullDisk(int kilobytes) : m_path(makeFolder())
 {
     if (m_path.isEmpty())
         return;
     m_mounted = ::geteuid() == 0
-                && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, "size=512k,mode=0777") == 0;
+                && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", 0, options(kilobytes).constData()) == 0;
+}
+
+bool FullDisk::resize(int kilobytes)
+{
+    return m_mounted
+           && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_REMOUNT, options(kilobytes).constData())
+                  == 0;
 }
 
 FullDisk::~FullDisk()

@@ -7,12 +7,17 @@
 // the same way with its own reason.
 class FullDisk {
 public:
-    FullDisk();
+    // kilobytes: the size of the tmpfs.
+    explicit FullDisk(int kilobytes = 512);
     ~FullDisk();
     FullDisk(const FullDisk &) = delete;
     FullDisk &operator=(const FullDisk &) = delete;
 
     bool isValid() const { return !m_path.isEmpty(); }
+    // A tmpfs of its own (as root): a disk that fills by itself as files grow.
+    bool mounted() const { return m_mounted; }
+    // The tmpfs made larger or smaller, its files kept.
+    bool resize(int kilobytes);
     QString path() const { return m_path; }
     QString filePath(const QString &name) const;
     // No room from now on (files written before keep their bytes).

@@ -153,6 +153,15 @@ QJsonObject storableLogs(const QJsonObject &expected)
     return out;
 }
 
+QJsonObject nothingStored(const QJsonObject &expected)
+{
+    QJsonObject empty;
+    const QJsonObject storable = storableLogs(expected);
+    for (auto it = storable.begin(); it != storable.end(); ++it)
+        empty.insert(it.key(), QJsonArray());
+    return empty;
+}
+
 QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
 {
     OwnConnection c(databasePath);

@@ -11,6 +11,8 @@ QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
 // The expectation's kinds and the logs of each that a correct program stores, without the
 // builder's notes (keys in the image, logs it must skip).
 QJsonObject storableLogs(const QJsonObject &expected);
+// What a database holds of those kinds when none of the expectation's logs was stored.
+QJsonObject nothingStored(const QJsonObject &expected);
 // The files of the data folder beside the database that no stored trend log's row names (parsed
 // files and a store's mark left behind among them), relative to that folder.
 QStringList strayTrendFiles(const QString &databasePath);

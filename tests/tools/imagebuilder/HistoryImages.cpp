@@ -53,7 +53,30 @@ QList<ImageScenario> HistoryImageScenarios()
 {
     return {ImageScenario{QStringLiteral("histories"),
                           QStringLiteral("a calibration history and a bump-test history of one instrument"), histories},
+            ImageScenario{QStringLiteral("histories-refused-block"),
+                          QStringLiteral("the histories, and a second calibration block whose header is refused (a "
+                                         "serial number beginning with \"{\")"),
+                          [](MemoryImage &image) {
+                              const QJsonObject expected = histories(image);
+                              HistoryBlockSpec refused;
+                              refused.header = FourGasHeader(VbDate::fromParts(2024, 5, 5, 10, 0, 0), "{SN");
+                              refused.entries = {{0x60, 50, 100, 1, 0}};
+                              image.write(0x70100, EncodeHistoryBlock(refused));
+                              return expected;
+                          }},
             ImageScenario{QStringLiteral("snapshots"),
                           QStringLiteral("normal-operation, leak-check (peak, base) and benzene-select snapshot pages"),
-                          snapshots}};
+                          snapshots},
+            ImageScenario{QStringLiteral("snapshots-refused-page"),
+                          QStringLiteral("the snapshot pages, and a fifth page whose header is refused (an interval of "
+                                         "15 seconds)"),
+                          [](MemoryImage &image) {
+                              const QJsonObject expected = snapshots(image);
+                              SnapShotPageSpec refused;
+                              refused.header = FourGasHeader(VbDate::fromParts(2024, 6, 10, 13, 0, 0));
+                              refused.header.interval = 15;
+                              refused.header.lunchBreak = 1;
+                              image.write(0x30400, EncodeSnapShotPage(refused));
+                              return expected;
+                          }}};
 }
