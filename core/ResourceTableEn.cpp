@@ -672,6 +672,23 @@ const ResourceEntry kResourceTableEn[] = {
     {30352, u8"QM-7T Notice: ~1~c"},
     {30353, u8"Alarm trend ~1 in block ~2: its record number ~3 names another block; the samples of its own block are stored."},
     {30354, u8"~1: stored again from the instrument's memory."},
+    {30400, u8"the file is damaged: it holds ~1 bytes where the log's ~2 records take ~3"},
+    {30401, u8"the event code \"~1\" is no number"},
+    {30402, u8"~1 block at ~2 is refused: its events are not stored"},
+    {30403, u8"QM-7T Latest calibration and bump test results not stored: ~1~c"},
+    {30404, u8"No setting was changed: nothing needed writing to the instrument."},
+    {30405, u8"Plug the USB serial adapter into the PC, then start this program again."},
+    {30406, u8"The database is in use by another program."},
+    {30407, u8"Close the program that holds it, then start this program again. Until then no downloaded data can be stored."},
+    {30408, u8"Start the program again with -D: naming a folder that exists and can be written, or without -D: to keep the data beside the program. Until then no downloaded data can be stored."},
+    {30409, u8"Move aside the file that stands in the folder's place or make its parent folder writable, then start the program again. Until then no downloaded data can be stored."},
+    {30410, u8"Make the data folder and the database file writable, then start the program again. Until then the stored logs can be viewed, but no downloaded data can be stored."},
+    {30411, u8"~1 tables or columns are missing; the details list them."},
+    {30412, u8"The file is empty."},
+    {30413, u8"The file is an Access (Jet) database of the original program, which this program cannot read: its database is an SQLite file."},
+    {30414, u8"The file is cut short: it holds ~1 of its ~2 bytes."},
+    {30415, u8"A file of that name is in the way."},
+    {30416, u8"The file cannot be opened."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -68,7 +68,7 @@ QMessageBox::StandardButton standardButton(int result)
 }
 }  // namespace
 
-int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent)
+int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent, const QString &details)
 {
     // A box without a title of its own shows the program's.
     const QString title = givenTitle.isEmpty() ? GetResText(5001) : givenTitle;
@@ -80,6 +80,7 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
     } else {
         QMessageBox box(parent);
         box.setText(text);
+        box.setDetailedText(details);
         box.setWindowTitle(title);
         switch (style & 0x70) {
         case Critical: box.setIcon(QMessageBox::Critical); break;
@@ -107,7 +108,9 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
         const int idx = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
         answer = idx >= 0 ? results.at(idx) : (results.contains(Cancel) ? int(Cancel) : results.last());
     }
-    record({QStringLiteral("message"), title, text, style, answer, QString()});
+    Shown shown{QStringLiteral("message"), title, text, style, answer, QString()};
+    shown.details = details;
+    record(std::move(shown));
     return answer;
 }
 

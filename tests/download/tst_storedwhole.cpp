@@ -8,10 +8,13 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
+#include "support/InterfaceLanguage.h"
 #include "support/StoredLogs.h"
 #include "support/WorkProgress.h"
 
@@ -20,14 +23,23 @@ const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
 const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
 
 // Runs the program until its automatic run has ended (it ends itself only after a run that went
-// well); the serial log then holds this run alone.
-bool runOnce(AutoRun &run)
+// well); the serial log then holds this run alone. The Japanese interface writes the log in code
+// page 932.
+bool runOnce(AutoRun &run, bool japanese = false)
 {
     QFile::remove(run.file(QStringLiteral("SerialLog.log")));
-    run.startProgram();
+    run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
     if (!run.program.waitForStarted(5000))
         return false;
-    const auto ended = [&run] { return run.serialLog().contains(QLatin1String("---Automatic Mode ")); };
+    const QString end = [japanese] {
+        const TestSupport::InterfaceLanguage language(japanese);
+        return GetResText(5511).section(QLatin1Char(' '), 0, 0);  // "---Automatic"
+    }();
+    const QByteArray marker = japanese ? QByteArray(QStringEncoder("windows-31j").encode(end)) : end.toLatin1();
+    const auto ended = [&] {
+        QFile log(run.file(QStringLiteral("SerialLog.log")));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains(marker);
+    };
     TestSupport::waitWhileWorking([&] { return ended() || run.program.state() == QProcess::NotRunning; },
                                   run.workFiles());
     if (run.program.state() != QProcess::NotRunning) {
@@ -129,19 +141,31 @@ private slots:
         }
     }
 
-    // A refused alarm-event block fails its step with a line that names it; every other log is
-    // stored, and the instrument keeps its data.
+    void aRefusedAlarmEventBlockKeepsTheInstrumentsData_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // A refused alarm-event block fails its step with a line that names it, in the interface
+    // language; every other log is stored, and the instrument keeps its data.
     void aRefusedAlarmEventBlockKeepsTheInstrumentsData()
     {
+        QFETCH(bool, japanese);
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-events-refused-block")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
-        const QString log = run.serialLog();
-        QVERIFY(log.contains(QLatin1String("---Alarm Events Download Failed---")));
-        QVERIFY2(log.contains(QLatin1String("Alarm Events block at 328192 is refused: its events are not stored")),
-                 qPrintable(log));
-        QVERIFY(!log.contains(QLatin1String("---Alarm Events Download Finished---")));
-        QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
+        QFile file(run.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // the Japanese interface writes its log in code page 932
+        const QString log = japanese ? QStringDecoder("windows-31j").decode(file.readAll())
+                                     : QString::fromLatin1(file.readAll());
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString refused = GetResText(30402, {GetResText(5627), 328192});
+        const auto line = [](int id) { return GetResText(id).section(QStringLiteral("---. "), 0, 0); };
+        const QString failed = line(5575), finished = line(5573), autoFailed = line(5511);
+        QVERIFY2(log.contains(refused), qPrintable(log));
+        QVERIFY2(log.contains(failed), qPrintable(failed));
+        QVERIFY(!log.contains(finished));
+        QVERIFY(log.contains(autoFailed));
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
                  TestSupport::storableLogs(run.expected));
