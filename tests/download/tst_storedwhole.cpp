@@ -163,6 +163,7 @@ private slots:
         const auto line = [](int id) { return GetResText(id).section(QStringLiteral("---. "), 0, 0); };
         const QString failed = line(5575), finished = line(5573), autoFailed = line(5511);
         QVERIFY2(log.contains(refused), qPrintable(log));
+        QCOMPARE(log.contains(QLatin1String("is refused")), !japanese);  // no English line in a Japanese log
         QVERIFY2(log.contains(failed), qPrintable(failed));
         QVERIFY(!log.contains(finished));
         QVERIFY(log.contains(autoFailed));
