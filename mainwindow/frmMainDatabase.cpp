@@ -45,7 +45,7 @@ void tellUnusable(QWidget *parent, const QString &what, const QString &file, con
                   const QString &details = QString())
 {
     QString text = what + QStringLiteral("\n") + QDir::toNativeSeparators(file);
-    for (const QString &part : {reason, GetResText(advice)})
+    for (const QString &part : {reason, advice ? GetResText(advice) : QString()})
         if (!part.isEmpty())
             text += QStringLiteral("\n\n") + part;
     Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent, details);
@@ -232,7 +232,7 @@ bool frmMain::PrepareDatabase()
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        unusable(30217, gDatabasePath, error, 30410);
+        unusable(30217, gDatabasePath, error, 0);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;
