@@ -1,6 +1,9 @@
 #include "core/DatabaseSchema.h"
 
 #include "core/Database.h"
+#include "core/DbErrorText.h"
+#include "core/FileErrorText.h"
+#include "core/ResourceStrings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -200,31 +203,36 @@ bool CreateDatabaseFile(const QString &path, QString *error)
     return reason.isEmpty();
 }
 
-bool CheckDatabaseFile(const QString &path, QString *reason)
+bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
 {
     const auto fail = [reason](const QString &why) {
         if (reason)
             *reason = why;
         return false;
     };
+    if (inUse)
+        *inUse = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return fail(FileErrorText(file));
     const QByteArray head = file.read(32);
     const qint64 size = file.size();
     file.close();
     if (size == 0)
-        return fail(QStringLiteral("The file is empty."));
+        return fail(GetResText(30412));
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
-        return fail(QStringLiteral("The file is an Access (Jet) database of the original program, which this program "
-                                   "cannot read: its database is an SQLite file."));
+        return fail(GetResText(30413));
     QString error;
     QSqlDatabase db = Database::connection(path, &error);
     QSqlQuery q(db);
     // The first read takes the engine through the file's header and its list of tables: a file that
-    // is no database, or whose header counts more pages than it holds, fails here.
-    if (!db.isOpen() || !DbSelect(q, QStringLiteral("Select name From sqlite_master"), {}, &error))
-        return fail(error.isEmpty() ? QStringLiteral("The file cannot be opened.") : error);
+    // is no database, or whose header counts more pages than it holds, fails here. One that another
+    // program holds fails too, and is no damaged file.
+    if (!db.isOpen() || !DbSelect(q, QStringLiteral("Select name From sqlite_master"), {}, &error)) {
+        if (inUse)
+            *inUse = DbResultCode(q.lastError()) == DbResult::Busy;
+        return fail(error.isEmpty() ? GetResText(30416) : error);
+    }
     // A last page cut short is still counted; the engine would read it as zeros.
     qint64 pageSize = 0, pages = 0;
     if (DbSelect(q, QStringLiteral("PRAGMA page_size")) && q.next())
@@ -233,7 +241,7 @@ bool CheckDatabaseFile(const QString &path, QString *reason)
         pages = q.value(0).toLongLong();
     const qint64 held = QFileInfo(path).size();
     if (held < pageSize * pages)
-        return fail(QStringLiteral("The file is cut short: it holds %1 of its %2 bytes.").arg(held).arg(pageSize * pages));
+        return fail(GetResText(30414, {held, pageSize * pages}));
     return true;
 }
 

@@ -14,9 +14,10 @@ QStringList DatabaseSchemaStatements();
 bool CreateDatabaseFile(const QString &path, QString *error = nullptr);
 
 // Whether the existing file at path is a database this program can read: an SQLite file, whole.
-// False with the reason to show: empty, an Access (Jet) file of the original platform, not a
-// database at all, damaged or cut short.
-bool CheckDatabaseFile(const QString &path, QString *reason = nullptr);
+// False with the reason to show, in the interface language: empty, an Access (Jet) file of the
+// original platform, not a database at all, damaged or cut short; or inUse, when another program
+// holds the file so that it cannot be read now.
+bool CheckDatabaseFile(const QString &path, QString *reason = nullptr, bool *inUse = nullptr);
 // The tables of the schema that the open database lacks, in the schema's order.
 QStringList MissingTables(const QSqlDatabase &db);
 // The columns of the schema's tables that the open database lacks, as "Table.Column"; a table it

@@ -29,12 +29,18 @@ int resourceOf(int code)
 }
 }  // namespace
 
+int DbResultCode(const QSqlError &error)
+{
+    return error.nativeErrorCode().toInt() & 0xFF;
+}
+
 QString DbErrorText(const QSqlError &error)
 {
     bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
+    error.nativeErrorCode().toInt(&numeric);
     const QString driver = error.text().trimmed();
     if (!numeric)
         return GetResText(30020, {QStringLiteral("-"), driver});
+    const int code = DbResultCode(error);
     return GetResText(resourceOf(code), {code, driver});
 }

@@ -32,13 +32,20 @@ bool DownloadWorkflow::ReadInstrumentInfo()
             RefreshInstrumentPanels();
             // What the read filled in is the instrument's, not the user's: nothing is to be written back.
             inst.ClearChangeFlags();
+            QString error;
+            bool stored = true;
             if (link().GetLatestBumpHistory(&inst) && link().GetLatestHistory(&inst)) {
                 link().ClearFlag(&inst);
-                QString error;
-                if (!inst.HistoryUpdate(&error))
-                    link().AddLog(error);
+                stored = inst.HistoryUpdate(&error);
             }
-            AppendLogLine(GetResText(5415), LogColors::Step);
+            // The information was read; results that could not be stored are a failure of their own.
+            if (stored) {
+                AppendLogLine(GetResText(5415), LogColors::Step);
+            } else {
+                const QString line = GetResText(30403, {error});
+                AppendLogLine(line, LogColors::Failure);
+                link().AddLog(line);
+            }
             link().AddLog(GetResText(5519, {NowText(), ElapsedText(start)}));
             result = true;
         } else if (link().Cancel()) {

@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
+#include "download/LogColors.h"
 #include "link/modAddLib.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
@@ -29,7 +30,9 @@ bool DownloadWorkflow::OpenInstrumentPort()
     if (!l.IrDAReady()) {
         // Neither the adapter nor an infrared port: nothing is opened, and the user must know why.
         portError();
+        AppendLogLine(GetResText(30405), LogColors::Failure);
         l.AddLog(GetResText(5371));
+        l.AddLog(GetResText(30405));
         return false;
     }
     l.setPortOpen(true);

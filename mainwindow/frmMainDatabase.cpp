@@ -6,11 +6,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
+#include "core/DbErrorText.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
@@ -32,22 +35,25 @@ bool makeFolder(const QString &folder, QString *reason)
     std::error_code ec;
     if (std::filesystem::create_directory(std::filesystem::path(QFile::encodeName(folder).toStdString()), ec))
         return true;
-    *reason = ec ? QString::fromLocal8Bit(ec.message()) : QStringLiteral("A file of that name is in the way.");
+    *reason = ec && ec.value() != EEXIST ? SystemErrorText(ec.value()) : GetResText(30415);
     return false;
 }
 
 // A data folder or database the program cannot use, said at start: what is wrong, the file, the
-// system's reason and, when given, what to do.
-void tellUnusable(QWidget *parent, const QString &what, const QString &file, const QString &reason, int advice = 0)
+// system's reason when there is more to say, what to do, and a long list in the details.
+void tellUnusable(QWidget *parent, const QString &what, const QString &file, const QString &reason, int advice,
+                  const QString &details = QString())
 {
-    QString text = what + QStringLiteral("\n") + QDir::toNativeSeparators(file) + QStringLiteral("\n\n") + reason;
-    if (advice)
-        text += QStringLiteral("\n\n") + GetResText(advice);
-    Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent);
+    QString text = what + QStringLiteral("\n") + QDir::toNativeSeparators(file);
+    for (const QString &part : {reason, advice ? GetResText(advice) : QString()})
+        if (!part.isEmpty())
+            text += QStringLiteral("\n\n") + part;
+    Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent, details);
 }
 
 // A write that is undone at once: a read-only file, or a folder where no journal can be made, fails
-// it. A database that another program holds just now is not read-only.
+// it. A database that another program holds just now is not read-only. The reason is given only when
+// it is not that the file or folder is read-only, which the caller says itself.
 bool writable(QSqlDatabase db, QString *reason)
 {
     QSqlQuery q(db);
@@ -56,8 +62,9 @@ bool writable(QSqlDatabase db, QString *reason)
         ok = q.exec(QStringLiteral("Create Table WriteCheck (x Integer)"));
         QSqlQuery(db).exec(QStringLiteral("Rollback"));
     }
-    *reason = q.lastError().text();
-    return ok || q.lastError().nativeErrorCode() == QLatin1String("5");
+    const int code = DbResultCode(q.lastError());
+    *reason = code == DbResult::ReadOnly ? QString() : DbErrorText(q.lastError());
+    return ok || code == DbResult::Busy;
 }
 
 // A probe that fails tells that a table or column is missing.
@@ -205,31 +212,40 @@ bool frmMain::PrepareDatabase()
     QString reason;
     StoreRefusal.clear();
     // Said once; downloads then say why they do not start.
-    const auto unusable = [this](int what, const QString &file, const QString &why, int advice = 0) {
-        tellUnusable(this, GetResText(what), file, why, advice);
+    const auto unusable = [this](int what, const QString &file, const QString &why, int advice,
+                                 const QString &details = QString()) {
+        tellUnusable(this, GetResText(what), file, why, advice, details);
         StoreRefusal = GetResText(what);
     };
     if (!makeFolder(base, &reason)) {
-        unusable(gDataLocationOverride.isEmpty() ? 30216 : 30224, base, reason);
+        if (gDataLocationOverride.isEmpty())
+            unusable(30216, base, reason, 30409);
+        else
+            unusable(30224, base, reason, 30408);
         return true;
     }
     gDataFolder = joinPath(base, QStringLiteral("Data"));
     if (!makeFolder(gDataFolder, &reason)) {
-        unusable(30216, gDataFolder, reason);
+        unusable(30216, gDataFolder, reason, 30409);
         return true;
     }
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        unusable(30217, gDatabasePath, error);
+        unusable(30217, gDatabasePath, error, 0);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;
     }
 
     gDatabaseGuid.clear();
-    if (!CheckDatabaseFile(gDatabasePath, &reason)) {
-        unusable(30218, gDatabasePath, reason, 30221);
+    bool inUse = false;
+    if (!CheckDatabaseFile(gDatabasePath, &reason, &inUse)) {
+        // A healthy file that another program holds is not to be moved aside or replaced.
+        if (inUse)
+            unusable(30406, gDatabasePath, QString(), 30407);
+        else
+            unusable(30218, gDatabasePath, reason, 30221);
         // Nothing is read from or written into a file the engine cannot take whole.
         Database::close(gDatabasePath);
         gDatabasePath.clear();
@@ -238,13 +254,13 @@ bool frmMain::PrepareDatabase()
 
     // The stored logs of a read-only database can still be read; nothing can be stored.
     if (!writable(Database::connection(gDatabasePath), &reason)) {
-        unusable(30219, gDatabasePath, reason);
+        unusable(30219, gDatabasePath, reason, 30410);
     } else {
         UpgradeDatabase();
         // The tables it has stay readable; a download that would fail in the missing ones does not start.
         const QSqlDatabase db = Database::connection(gDatabasePath);
         if (const QStringList missing = MissingTables(db) + MissingColumns(db); !missing.isEmpty())
-            unusable(30220, gDatabasePath, QStringLiteral("Missing: %1").arg(missing.join(QStringLiteral(", "))), 30221);
+            unusable(30220, gDatabasePath, GetResText(30411, {missing.size()}), 30221, missing.join(u'\n'));
     }
 
     switch (m_lock.acquire(gDatabasePath.left(gDatabasePath.size() - 4) + QStringLiteral(".LCK"))) {
@@ -258,7 +274,7 @@ bool frmMain::PrepareDatabase()
         return false;
     case LockFile::Failed:
         if (StoreRefusal.isEmpty())
-            unusable(30219, m_lock.path(), m_lock.failure());
+            unusable(30219, m_lock.path(), m_lock.failure(), 30410);
         break;
     }
     return true;

@@ -108,7 +108,7 @@ public:
 };
 }  // namespace
 
-int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent)
+int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent, const QString &details)
 {
     const UsersTurn turn;
     // A box without a title of its own shows the program's.
@@ -126,6 +126,7 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
         if (onScreen)
             box.installEventFilter(&centre);
         box.setText(text);
+        box.setDetailedText(details);
         box.setWindowTitle(title);
         switch (style & 0x70) {
         case Critical: box.setIcon(QMessageBox::Critical); break;
@@ -153,7 +154,9 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
         const int idx = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
         answer = idx >= 0 ? results.at(idx) : (results.contains(Cancel) ? int(Cancel) : results.last());
     }
-    record({QStringLiteral("message"), title, text, style, answer, QString()});
+    Shown shown{QStringLiteral("message"), title, text, style, answer, QString()};
+    shown.details = details;
+    record(std::move(shown));
     return answer;
 }
 

@@ -35,12 +35,14 @@ public:
         QString dir;    // the file or folder a file dialog proposed
         bool dialogAsksOverwrite = false;  // a save dialog that asks before replacing a file
         bool waitCursor = false;           // the wait cursor was up while it was shown
+        QString details = QString();       // a message's details area
     };
 
     // style = Buttons + Icon + DefaultButton, as the original's message box.
-    // An empty title shows the program's title.
+    // An empty title shows the program's title. Details, when given, are kept out of the text in an
+    // area the user opens (a long list).
     static int message(const QString &text, int style = OkOnly, const QString &title = QString(),
-                       QWidget *parent = nullptr);
+                       QWidget *parent = nullptr, const QString &details = QString());
     static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
     // As above; filterIndex receives the position of the chosen filter in the ";;" list. A scripted
     // answer is the file name (first filter) or a list of the file name and the filter's position.

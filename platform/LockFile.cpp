@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/Cp1252.h"
+#include "core/FileErrorText.h"
 
 namespace {
 bool lockWhole(int fd)
@@ -88,7 +89,7 @@ LockFile::Result LockFile::acquire(const QString &path)
             m_fd = fd;
             return Acquired;
         }
-        m_failure = QString::fromLocal8Bit(std::strerror(errno));
+        m_failure = SystemErrorText(errno);
         ::close(fd);
         return Failed;
     }
@@ -98,7 +99,7 @@ LockFile::Result LockFile::acquire(const QString &path)
     // anything.
     QFile f(path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
-        m_failure = openError ? QString::fromLocal8Bit(std::strerror(openError)) : f.errorString();
+        m_failure = openError ? SystemErrorText(openError) : FileErrorText(f);
         return Failed;
     }
     const QList<QByteArray> lines = f.readAll().split('\n');

@@ -78,7 +78,7 @@ QStringList eventCells(qint32 dataType, const QSqlQuery &q)
         bool ok = false;
         const qlonglong code = q.value(QStringLiteral("Alarm_Type")).toLongLong(&ok);
         if (!ok || code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max())
-            fail(QStringLiteral("an event code that is no number: %1").arg(q.value(QStringLiteral("Alarm_Type")).toString()));
+            fail(GetResText(30004, {GetResText(30401, {q.value(QStringLiteral("Alarm_Type")).toString()})}));
         return {q.value(QStringLiteral("GasName")).toString(), EventCodeText(qint32(code))};
     }
     }
@@ -138,7 +138,7 @@ private:
                       {f.SeqNo, f.ModelName}, &error))
             fail(error);
         if (!q.next())
-            fail(QStringLiteral("%1 %2: no stored log").arg(f.ModelName).arg(f.SeqNo));
+            fail(GetResText(30005));
         for (int c = 0; c < 3; ++c)
             f.ColumnAlign[size_t(c)] = 1;
         f.PrintTableRow(t, {GetResText(5604), QString(), GetResText(5605)});

@@ -75,13 +75,17 @@ bool OptionPage::runUpload(const std::function<bool(bool &attempted)> &operation
     const bool failed = !ok && attempted;
     if (failed)
         LogPane::AppendLogLine(w->rtbLog, GetResText(5430), LogColors::Failure);
-    else
+    else if (ok)
         LogPane::AppendLogLine(w->rtbLog, GetResText(5429), LogColors::Step);
+    else
+        LogPane::AppendLogLine(w->rtbLog, GetResText(30404), LogColors::Step);
     transfer.Unload();
     if (ok)
         Dialogs::message(GetResText(5311), int(Dialogs::OkOnly) + Dialogs::Information, GetResText(5312), w);
     else if (failed)
         Dialogs::message(GetResText(5313), int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5314), w);
+    else
+        Dialogs::message(GetResText(30404), int(Dialogs::OkOnly) + Dialogs::Information, GetResText(5312), w);
     return ok;
 }
 

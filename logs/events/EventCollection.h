@@ -31,8 +31,7 @@ protected:
     // Hands every block in use to parse with its record, created under the block's key when new. A
     // block that parse refuses leaves no new record behind and a line in FailLine that names it: the
     // walk goes on, and ends false.
-    bool walkArea(const QByteArray &image, qint32 area, const QString &kindText,
-                  const std::function<bool(const QByteArray &)> &inUse,
+    bool walkArea(const QByteArray &image, qint32 area, const std::function<bool(const QByteArray &)> &inUse,
                   const std::function<bool(Record &, const QByteArray &)> &parse)
     {
         bool all = true;
@@ -54,9 +53,7 @@ protected:
             if (!taken && added)
                 this->Remove(key);
             if (!taken) {
-                this->addFailLine(QStringLiteral("%1 block at %2 is refused: its events are not stored")
-                                      .arg(kindText)
-                                      .arg(offset));
+                this->addFailLine(GetResText(30402, {GetResText(EventArea::KindText(area)), offset}));
                 all = false;
             }
         }

@@ -10,7 +10,7 @@ class GasEventCollection : public LineEventCollection<Record> {
 public:
     bool ReadBinaryImage(const QByteArray &image) override
     {
-        return this->walkArea(image, m_area, m_kindText, &EventCollection<Record>::markedBlock,
+        return this->walkArea(image, m_area, &EventCollection<Record>::markedBlock,
                        [this](Record &record, const QByteArray &block) { return readBlock(record, block); });
     }
 

@@ -7,7 +7,7 @@ class clsPowerEvents : public LineEventCollection<clsPowerEvent> {
 public:
     bool ReadBinaryImage(const QByteArray &image) override
     {
-        return walkArea(image, EventArea::Power, QStringLiteral("Power Events"), &usedBlock,
+        return walkArea(image, EventArea::Power, &usedBlock,
                         [this](clsPowerEvent &record, const QByteArray &block) {
             if (!record.SetData(block))
                 return false;

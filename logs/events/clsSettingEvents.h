@@ -8,7 +8,7 @@ class clsSettingEvents : public EventCollection<clsSettingEvent> {
 public:
     bool ReadBinaryImage(const QByteArray &image) override
     {
-        return walkArea(image, EventArea::SettingEvents, QStringLiteral("Setting Events"), &usedBlock,
+        return walkArea(image, EventArea::SettingEvents, &usedBlock,
                         [](clsSettingEvent &record, const QByteArray &block) { return record.SetData(block); });
     }
 };

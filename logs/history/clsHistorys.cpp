@@ -5,6 +5,7 @@
 
 #include "core/GasFormat.h"
 #include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
 #include "link/modBinaryDump.h"
 
 namespace {
@@ -31,7 +32,7 @@ bool clsHistorys::ReadImage(const QByteArray &image)
             QString refusal;
             if (!walkBlock(block, offset, current, previous, refusal)) {
                 ok = false;
-                addFailLine(QStringLiteral("History block at %1 %2").arg(offset).arg(refusal));
+                addFailLine(refusal);
             }
         }
     }
@@ -50,7 +51,7 @@ bool clsHistorys::walkBlock(const QByteArray &block, qint32 offset, clsHistory *
     int st = 0;
     if (!current->SetHeader(block, st)) {
         current = previous;
-        refusal = QStringLiteral("is refused: its entries are not stored");
+        refusal = GetResText(30417, {offset});
         return false;
     }
     st += 2;
@@ -61,7 +62,7 @@ bool clsHistorys::walkBlock(const QByteArray &block, qint32 offset, clsHistory *
         while (st < kBlockSize && DumpByte(block, st) != 0xFF)
             current->SetData(block, st, m_walk);
     } catch (const std::out_of_range &) {
-        refusal = QStringLiteral("is cut short: an entry runs past the block's end");
+        refusal = GetResText(30418, {offset});
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/AnsiCodePage.h"
 #include "core/Database.h"
 #include "core/IdText.h"
+#include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
@@ -135,7 +136,7 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
 
 QString clsSnapShot::RefusalLine() const
 {
-    return QStringLiteral("Snap Shot page at %1 is refused: its readings are not stored").arg(Key().section(u' ', 0, 0));
+    return GetResText(30419, {Key().section(u' ', 0, 0)});
 }
 
 bool clsSnapShot::Update(QString *error)

@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "core/DiskSync.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 
 using namespace TrendFileLayout;
 
@@ -279,19 +281,22 @@ bool GetTrendValue(const QString &path, qint32 record, int channel, float &value
 
 bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendRecord> &records, QString *error)
 {
+    // Told to the user as it stands (the data viewer, an export): in the interface language.
+    const auto failRead = [&](const QString &why) {
+        fail(error, path, why);
+        if (error)
+            *error = GetResText(30004, {*error});
+        return false;
+    };
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(error, path, f.errorString());
+        return failRead(FileErrorText(f));
     const qint64 size = f.size();
     if (size != logRecords * RecordSize)
-        return fail(error, path,
-                    QStringLiteral("the file is damaged: it holds %1 bytes where the log's %2 records take %3")
-                        .arg(size)
-                        .arg(logRecords)
-                        .arg(logRecords * RecordSize));
+        return failRead(GetResText(30400, {size, logRecords, logRecords * RecordSize}));
     const QByteArray bytes = f.read(size);
     if (bytes.size() != size)
-        return fail(error, path, f.errorString());
+        return failRead(FileErrorText(f));
     records.resize(size_t(logRecords));
     for (qint64 n = 0; n < logRecords; ++n) {
         TrendRecord &r = records[size_t(n)];

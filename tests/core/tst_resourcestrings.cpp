@@ -26,7 +26,7 @@ private slots:
     {
         QList<int> en = ids(kResourceTableEn, kResourceTableEnSize);
         QList<int> ja = ids(kResourceTableJa, kResourceTableJaSize);
-        QCOMPARE(en.size(), 670);
+        QCOMPARE(en.size(), 690);
         QVERIFY(std::is_sorted(en.begin(), en.end()));
         QVERIFY(std::is_sorted(ja.begin(), ja.end()));
         QVERIFY(std::adjacent_find(en.begin(), en.end()) == en.end());
@@ -69,6 +69,8 @@ private slots:
         QCOMPARE(GetResText(102), QStringLiteral("QM-7T"));
         QCOMPARE(GetResText(5001), QString::fromUtf8("QM-7T ﾃﾞｰﾀﾛｶﾞﾏﾈｰｼﾞﾒﾝﾄﾌﾟﾛｸﾞﾗﾑ"));
         QVERIFY(GetResText(9100) == QStringLiteral("frmIntermittence"));
+        QCOMPARE(GetResText(2001, {QStringLiteral("SnapShot")}), QString::fromUtf8("新ﾃﾞｰﾀ受信! ﾃﾞｰﾀ名 - SnapShot"));
+        QCOMPARE(GetResText(30004, {QStringLiteral("a.Dat: x")}), QString::fromUtf8("ログのデータを読み取れません: a.Dat: x"));
         QVERIFY(GetResText(5702).endsWith(QLatin1String("\r\n")));
         // Written in Japanese (a few codes and labels stay as they are), with the model string
         // where the English text has it.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -40,6 +41,9 @@
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "logs/trend/modTrendFile.h"
+#include "support/DatabaseHolder.h"
+#include "support/DatabaseQueries.h"
+#include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
@@ -496,10 +500,15 @@ private slots:
         QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
     }
 
-    // Neither the USB adapter nor an infrared port: no port is opened and the log says so, in this
-    // run's serial log (the last run's is kept apart).
+    void noAdapterAndNoInfraredOpensNothing_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // Neither the USB adapter nor an infrared port: no port is opened and the log says so, and what
+    // to do, in this run's serial log (the last run's is kept apart).
     void noAdapterAndNoInfraredOpensNothing()
     {
+        QFETCH(bool, japanese);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         qunsetenv("QM7T_PORT");
@@ -510,12 +519,20 @@ private slots:
         QVERIFY(ini.open(QIODevice::WriteOnly) && ini.write("Serial Log File\tON\r\n") > 0);
         last.close();
         ini.close();
+        const TestSupport::InterfaceLanguage language(japanese);
         auto w = std::make_unique<frmMain>();
         QVERIFY(w->Form_Load());
-        QVERIFY(LogPane::Lines(w->rtbLog).contains(red(5371)));
+        const QList<Line> pane = LogPane::Lines(w->rtbLog);
+        const qsizetype error = pane.indexOf(red(5371));
+        QVERIFY(error >= 0);
+        QCOMPARE(pane.value(error + 1), red(30405));  // on the next line: plug the adapter in
         QCOMPARE(w->shpStatus[0]->fillColor(), w->StatusErrorColor[0]);  // the "Serial Port" lamp agrees
         QVERIFY(!w->uclQM5530->PortOpen());
-        QVERIFY(readText(dir.filePath(QStringLiteral("SerialLog.log"))).contains(GetResText(5371)));
+        QFile log(dir.filePath(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        QVERIFY(serial.contains(GetResText(5371)));
+        QVERIFY(serial.contains(GetResText(30405)));
         QCOMPARE(readText(dir.filePath(QStringLiteral("SerialLog1.log"))), QStringLiteral("last run\r\n"));
         w.reset();
         Database::closeAll();
@@ -904,6 +921,33 @@ private slots:
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
     }
 
+    void latestResultsNotStoredAreSaidRed_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // The instrument's information is read, but another program holds the database so that its
+    // latest calibration and bump-test results cannot be stored: said in red on the pane, never
+    // "Complete" in green.
+    void latestResultsNotStoredAreSaidRed()
+    {
+        QFETCH(bool, japanese);
+        Program p;
+        QVERIFY(p.start(kManual));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[1]->isEnabled(); }));
+        const TestSupport::InterfaceLanguage language(japanese);
+        {
+            const TestSupport::DatabaseHolder other(p.file(QStringLiteral("QM7T.mdb")));
+            QVERIFY(other.held());
+            QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        }
+        const Line notStored{GetResText(30403, {GetResText(30021)}).remove(QStringLiteral("\r\n")), LogColors::Failure};
+        QVERIFY(!p.paneHas(green(5415)));
+        QVERIFY(p.paneHas(notStored));
+        QCOMPARE(TestSupport::dbScalar(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")).toInt(), 0);
+        // the information itself was read: the settings may be written back
+        QVERIFY(p.w->cmdOption[0]->isEnabled());
+    }
+
     // Another program holds the database through a download: the store ends at the first wait with
     // the word that the database is in use, and nothing is cleared.
     void aLockedDatabaseEndsTheStoreAtOnce()
@@ -912,16 +956,10 @@ private slots:
         QVERIFY(p.start(kManual));
         QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
-            other.setDatabaseName(p.file(QStringLiteral("QM7T.mdb")));
-            QVERIFY(other.open());
-            QSqlQuery hold(other);
-            QVERIFY(hold.exec(QStringLiteral("Begin Exclusive")));
+            const TestSupport::DatabaseHolder other(p.file(QStringLiteral("QM7T.mdb")));
+            QVERIFY(other.held());
             QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-            QVERIFY(hold.exec(QStringLiteral("Rollback")));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
         QVERIFY(p.paneHas(red(30223)));
         QVERIFY(!p.paneHas(green(5420)));  // no kind tried, one after another
         QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));

@@ -9,11 +9,14 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
 #include "support/FullDisk.h"
+#include "support/InterfaceLanguage.h"
 #include "support/StoredLogs.h"
 #include "support/WorkProgress.h"
 
@@ -22,14 +25,23 @@ const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
 const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
 
 // Runs the program until its automatic run has ended (it ends itself only after a run that went
-// well); the serial log then holds this run alone.
-bool runOnce(AutoRun &run)
+// well); the serial log then holds this run alone. The Japanese interface writes the log in code
+// page 932.
+bool runOnce(AutoRun &run, bool japanese = false)
 {
     QFile::remove(run.file(QStringLiteral("SerialLog.log")));
-    run.startProgram();
+    run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
     if (!run.program.waitForStarted(5000))
         return false;
-    const auto ended = [&run] { return run.serialLog().contains(QLatin1String("---Automatic Mode ")); };
+    const QString end = [japanese] {
+        const TestSupport::InterfaceLanguage language(japanese);
+        return GetResText(5511).section(QLatin1Char(' '), 0, 0);  // "---Automatic"
+    }();
+    const QByteArray marker = japanese ? QByteArray(QStringEncoder("windows-31j").encode(end)) : end.toLatin1();
+    const auto ended = [&] {
+        QFile log(run.file(QStringLiteral("SerialLog.log")));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains(marker);
+    };
     TestSupport::waitWhileWorking([&] { return ended() || run.program.state() == QProcess::NotRunning; },
                                   run.workFiles());
     if (run.program.state() != QProcess::NotRunning) {
@@ -163,31 +175,55 @@ private slots:
     {
         QTest::addColumn<QString>("scenario");
         QTest::addColumn<QString>("step");
-        QTest::addColumn<QString>("refusal");
-        QTest::newRow("an alarm-event block") << QStringLiteral("download-events-refused-block")
-                                              << QStringLiteral("Alarm Events")
-                                              << QStringLiteral("Alarm Events block at 328192 is refused: its events are not stored");
-        QTest::newRow("a history block") << QStringLiteral("download-histories-refused-block") << QStringLiteral("History")
-                                         << QStringLiteral("History block at 459008 is refused: its entries are not stored");
-        QTest::newRow("a snapshot page") << QStringLiteral("download-snapshots-refused-page")
-                                         << QStringLiteral("Snap Shot")
-                                         << QStringLiteral("Snap Shot page at 197632 is refused: its readings are not stored");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QVariantList>("refusalArgs");
+        QTest::addColumn<bool>("japanese");
+        for (const bool japanese : {false, true}) {
+            const char *language = japanese ? "Japanese" : "English";
+            QTest::addRow("an alarm-event block, %s", language)
+                << QStringLiteral("download-events-refused-block") << QStringLiteral("Alarm Events") << 30402
+                << QVariantList{5627, 328192} << japanese;
+            QTest::addRow("a history block, %s", language) << QStringLiteral("download-histories-refused-block")
+                                                           << QStringLiteral("History") << 30417
+                                                           << QVariantList{459008} << japanese;
+            QTest::addRow("a snapshot page, %s", language) << QStringLiteral("download-snapshots-refused-page")
+                                                           << QStringLiteral("Snap Shot") << 30419
+                                                           << QVariantList{197632} << japanese;
+        }
     }
-    // A refused block or page fails its step with one line that names it, on the screen and in the
-    // serial log; every other log is stored, and the instrument keeps its data.
+    // A refused block or page fails its step with one line that names it in the interface language,
+    // on the screen and in the serial log; every other log is stored, and the instrument keeps its data.
     void aRefusedRecordKeepsTheInstrumentsData()
     {
         QFETCH(QString, scenario);
         QFETCH(QString, step);
-        QFETCH(QString, refusal);
+        QFETCH(int, refusal);
+        QFETCH(QVariantList, refusalArgs);
+        QFETCH(bool, japanese);
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, scenario));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
-        const QString log = run.serialLog();
-        QVERIFY2(log.contains(QStringLiteral("---%1 Download Failed---").arg(step)), qPrintable(log));
-        QCOMPARE(log.count(refusal), 1);
-        QVERIFY(!log.contains(QStringLiteral("---%1 Download Finished---").arg(step)));
-        QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
+        QFile file(run.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // the Japanese interface writes its log in code page 932
+        const QString log = japanese ? QStringDecoder("windows-31j").decode(file.readAll())
+                                     : QString::fromLatin1(file.readAll());
+        const TestSupport::InterfaceLanguage language(japanese);
+        if (refusal == 30402)
+            refusalArgs[0] = GetResText(refusalArgs[0].toInt());  // the kind as the user knows it
+        const QString refused = GetResText(refusal, refusalArgs);
+        const auto line = [](int id) { return GetResText(id).section(QStringLiteral("---. "), 0, 0); };
+        // the event kinds' step lines are in the tables; the others' are the same in both languages
+        const auto stepLine = [&](bool failed) {
+            return step == QLatin1String("Alarm Events")
+                       ? line(failed ? 5575 : 5573)
+                       : QStringLiteral("---%1 Download %2---").arg(step, failed ? "Failed" : "Finished");
+        };
+        QCOMPARE(log.count(refused), 1);
+        QCOMPARE(log.contains(QLatin1String("is refused")), !japanese);  // no English line in a Japanese log
+        QVERIFY2(log.contains(stepLine(true)), qPrintable(log));
+        QVERIFY(!log.contains(stepLine(false)));
+        QVERIFY(log.contains(line(5511)));
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
                  TestSupport::storableLogs(run.expected));

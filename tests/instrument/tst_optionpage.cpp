@@ -11,6 +11,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
+#include "support/InterfaceLanguage.h"
 
 namespace {
 QStringList shownTexts()
@@ -112,11 +113,26 @@ private slots:
         QCOMPARE(g->cellBackColor(3, 6), page->LockedColor());
         QVERIFY(!g->cellBackColor(4, 4).isValid());
         QVERIFY(noFlagRaised(f.r()));
+    }
 
-        // "Update" without an edit writes nothing and claims nothing
-        QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+    void updateWithoutAnEdit_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // "Update" without an edit writes nothing, claims nothing, and says that nothing needed writing.
+    void updateWithoutAnEdit()
+    {
+        QFETCH(bool, japanese);
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        const TestSupport::InterfaceLanguage language(japanese);
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
         QVERIFY(f.writes().isEmpty());
-        QVERIFY(!shownTexts().contains(QStringLiteral("Upload Complete.")));
+        const QString nothing = GetResText(30404);
+        QCOMPARE(shownTexts(), (QStringList{GetResText(5309), nothing}));
+        QCOMPARE(Dialogs::shown().last().style, int(Dialogs::OkOnly) + int(Dialogs::Information));
+        QCOMPARE(paneLines(f.w), (QStringList{GetResText(5428) + QStringLiteral(" #00c000"), nothing + QStringLiteral(" #00c000")}));
     }
 
     // Values the page's lists do not hold are shown as they are and stay in the record.

@@ -28,6 +28,8 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Twips.h"
+#include "support/DatabaseHolder.h"
+#include "support/InterfaceLanguage.h"
 
 namespace {
 QStringList columns(const QString &dbPath, const QString &table)
@@ -246,10 +248,10 @@ private slots:
         QTest::newRow("Access file") << "jet" << "QM7T.mdb" << "SQLite" << false;
         QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "damaged" << false;
         QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
-        QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump, cHistory" << true;
+        QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump\ncHistory" << true;
         QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;
         QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true;
-        QTest::newRow("data folder in the way") << "folder" << "Data" << "exists" << false;
+        QTest::newRow("data folder in the way") << "folder" << "Data" << "in the way" << false;
     }
     void anUnusableDatabaseIsSaidAtStart()
     {
@@ -300,12 +302,21 @@ private slots:
         QVERIFY(s.loaded);
         const QList<Dialogs::Shown> shown = Dialogs::shown();
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().text.contains(program.filePath(named)), qPrintable(shown.first().text));
-        QVERIFY2(shown.first().text.contains(reason, Qt::CaseInsensitive), qPrintable(shown.first().text));
-        // what is wrong in the user's words; what to do where moving the file aside helps
-        QVERIFY(shown.first().text.startsWith(s.window->StoreRefusal));
+        const QString text = shown.first().text;
+        QVERIFY2(text.contains(program.filePath(named)), qPrintable(text));
+        // a list of what is missing goes to the details, the box says how many
+        const bool listed = damage == "tables" || damage == "columns";
+        QVERIFY2((listed ? shown.first().details : text).contains(reason, Qt::CaseInsensitive), qPrintable(text));
+        if (listed)
+            QVERIFY(text.contains(GetResText(30411, {shown.first().details.count(u'\n') + 1})));
+        // what is wrong in the user's words, never the engine's; what to do: moving the file aside
+        // where that helps, else what the user can mend
+        QVERIFY(text.startsWith(s.window->StoreRefusal));
         QVERIFY(!s.window->StoreRefusal.isEmpty());
-        QCOMPARE(shown.first().text.contains(GetResText(30221)), damage != "folder" && damage != "read-only");
+        QVERIFY2(!text.contains(QLatin1String("Unable to fetch row")), qPrintable(text));
+        QCOMPARE(text.contains(GetResText(30221)), damage != "folder" && damage != "read-only");
+        QCOMPARE(text.contains(GetResText(30410)), damage == "read-only");
+        QCOMPARE(text.contains(GetResText(30409)), damage == "folder");
         QCOMPARE(gDatabasePath.isEmpty(), !used);
         if (!used || damage == "read-only")
             QCOMPARE(readAll(path), before);
@@ -400,6 +411,55 @@ private slots:
         QVERIFY(columns(path, QStringLiteral("T_CERTIFICATE")).contains(QStringLiteral("EXECUTOR")));
         QCOMPARE(gDatabaseGuid, QStringLiteral("0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"));
         s.window->closeWithoutQuestion();
+    }
+
+    void saidInTheUsersLanguage_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // A database that another program holds at start is healthy: it is said to be in use, with what
+    // to do, and never called damaged nor to be moved aside; the file stays as it was. A data folder
+    // given with -D: that cannot be made says what to do. Both in the interface language.
+    void saidInTheUsersLanguage()
+    {
+        QFETCH(bool, japanese);
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        {
+            Start first(program.path());
+            QVERIFY(first.loaded);
+            first.window->closeWithoutQuestion();
+        }
+        const QByteArray before = readAll(path);
+        const TestSupport::InterfaceLanguage language(japanese);
+        QStringList texts;
+        {
+            const TestSupport::DatabaseHolder other(path);
+            QVERIFY(other.held());
+            Dialogs::clearShown();
+            Start s(program.path());
+            QVERIFY(s.loaded);
+            QCOMPARE(s.window->StoreRefusal, GetResText(30406));
+            s.window->closeWithoutQuestion();
+            for (const Dialogs::Shown &shown : Dialogs::shown())
+                texts << shown.text;
+        }
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first(), GetResText(30406) + QStringLiteral("\n") + QDir::toNativeSeparators(path)
+                                    + QStringLiteral("\n\n") + GetResText(30407));
+        QCOMPARE(readAll(path), before);
+
+        Dialogs::clearShown();
+        const QString missing = program.filePath(QStringLiteral("gone/data"));
+        {
+            Start s(program.path(), missing);
+            QVERIFY(s.loaded);
+            s.window->closeWithoutQuestion();
+        }
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().text, GetResText(30224) + QStringLiteral("\n") + QDir::toNativeSeparators(missing)
+                                                    + QStringLiteral("\n\n") + GetResText(30203)
+                                                    + QStringLiteral("\n\n") + GetResText(30408));
     }
 
     void secondProgramIsTurnedAway()

@@ -24,6 +24,7 @@
 #include "print/frmPrint.h"
 #include "support/DatabaseQueries.h"
 #include "support/ImageLogs.h"
+#include "support/InterfaceLanguage.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
@@ -263,20 +264,35 @@ private slots:
                      sortedWords({"2", FormatGeneralDate(VbDate::fromParts(2024, 1, 5, 10, 0, 0)), "3", "CO", "500"})}));
     }
 
-    // A log without events ends after its identity; a log that is not stored prints nothing and
-    // says why.
-    void emptyAndMissingLogs()
+    // A log without events ends after its identity.
+    void logWithoutEvents()
     {
         const qint32 seqNo = firstLog(7);
         QVERIFY(TestSupport::dbExec(QStringLiteral("DELETE FROM Power_Event WHERE RelNo = ?"), {seqNo}));
         QVERIFY(printLog(frmPrint::PowerEvents, seqNo));
         const QStringList lines = printedLines(m_pdf);
         QCOMPARE(lines.mid(1), identity(seqNo));
+    }
 
-        QFile::remove(m_pdf);
+    void unreadableLogs_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // A log that is not stored, or whose event code is no number, prints nothing and says why in the
+    // interface language.
+    void unreadableLogs()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
         QString error;
         QVERIFY(!printLog(frmPrint::PowerEvents, 32000, &error));
-        QVERIFY(error.contains(QLatin1String("no stored log")));
+        QCOMPARE(error, GetResText(30005));
+        QVERIFY(!QFile::exists(m_pdf));
+
+        const qint32 seqNo = firstLog(5);
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Alarm_Event SET Alarm_Type = 'x7' WHERE RelNo = ?"), {seqNo}));
+        QVERIFY(!printLog(frmPrint::AlarmEvents, seqNo, &error));
+        QCOMPARE(error, GetResText(30004, {GetResText(30401, {QStringLiteral("x7")})}));
         QVERIFY(!QFile::exists(m_pdf));
     }
 };

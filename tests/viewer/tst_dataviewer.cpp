@@ -43,6 +43,7 @@
 #include "support/DatabaseQueries.h"
 #include "support/FullDisk.h"
 #include "support/ImageLogs.h"
+#include "support/InterfaceLanguage.h"
 #include "support/MainWindowFolder.h"
 #include "support/PostedClick.h"
 #include "support/ViewStoredLog.h"
@@ -762,37 +763,48 @@ private slots:
     void failedReloadIsReported_data()
     {
         QTest::addColumn<int>("cut");  // bytes cut off the trend file's end; -1: the file removed
-        QTest::newRow("trend file gone") << -1;
-        QTest::newRow("trend file 4 bytes short") << 4;
+        QTest::addColumn<bool>("japanese");
+        for (const bool japanese : {false, true}) {
+            const char *language = japanese ? ", Japanese" : "";
+            QTest::addRow("trend file gone%s", language) << -1 << japanese;
+            QTest::addRow("trend file 4 bytes short%s", language) << 4 << japanese;
+        }
     }
-    // A trend file gone, or short by less than a record: the reload fails, the user is told, the
-    // page is not shown (and nothing can be printed).
+    // A trend file gone, or short by less than a record: the reload fails, the user is told in the
+    // interface language what failed, the file and the reason, the page is not shown (and nothing
+    // can be printed).
     void failedReloadIsReported()
     {
         QFETCH(int, cut);
+        QFETCH(bool, japanese);
         const qint32 seqNo = firstLog(1);
         viewLog(seqNo, 1);
         QVERIFY(w->fraMenu[3]->isVisible());
         clsInterval &record = b->BrowseSelection().Interval();
         QFile file(record.TrendFilePath());
-        QVERIFY(cut < 0 ? file.remove() : file.resize(file.size() - cut));
+        const qint64 whole = file.size();
+        QVERIFY(whole > 0 && whole % 32 == 0);
+        QVERIFY(cut < 0 ? file.remove() : file.resize(whole - cut));
+        const TestSupport::InterfaceLanguage interfaceLanguage(japanese);
+        const QString reason = cut < 0 ? GetResText(30203) : GetResText(30400, {whole - cut, whole / 32, whole});
+        const QString said = GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + reason});
         // From the page: Condensed reloads and fails; the page is emptied.
         w->chkOutline->click();
         QCOMPARE(messages().size(), 1);
-        QVERIFY(messages().last().text.contains(QDir::toNativeSeparators(file.fileName())));
-        QVERIFY(cut < 0 || messages().last().text.contains(QLatin1String("damaged")));
+        QCOMPARE(messages().last().text, said);
         QCOMPARE(messages().last().style, int(Dialogs::OkOnly) + int(Dialogs::Exclamation));
-        QCOMPARE(caption(), QStringLiteral("Data View"));
+        QCOMPARE(caption(), GetResText(5151));
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[3]->isEnabled());
         QCOMPARE(w->vfgSummary->rows(), 1);
         // From the browser: the page stays hidden.
         viewLog(seqNo, 1);
         QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages().last().text, said);
         QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
         // The program goes on: another log opens.
         viewLog(firstLog(2), 2);
         QVERIFY(w->fraMenu[3]->isVisible());
-        QCOMPARE(caption(), QStringLiteral("Data View(Alarm Trend)"));
+        QCOMPARE(caption(), GetResText(5151) + u'(' + GetResText(5625) + u')');
     }
 
     // A table that cannot be built is reported and not shown half built.
