@@ -670,8 +670,9 @@ const ResourceEntry kResourceTableEn[] = {
     {30350, u8"QM-7T Data Removal Not Made: the database is damaged (~1).~c"},
     {30351, u8"QM-7T Data Removal Not Made: a stored log is not whole (~1). Download it again.~c"},
     {30352, u8"QM-7T Notice: ~1~c"},
-    {30353, u8"Alarm trend ~1 in block ~2: its record number ~3 names another block; the samples of its own block are stored."},
+    {30353, u8"Alarm trend ~1 in block ~2: its record number ~3 names another block; the samples of that block are stored."},
     {30354, u8"~1: stored again from the instrument's memory."},
+    {30355, u8"Alarm trend ~1 in block ~2: its record number ~3 names no block; the samples of its own block are stored."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);
