@@ -818,7 +818,7 @@ private slots:
             periods[snap.value(QStringLiteral("Types")).toInt()][on] << dates;
         }
         QCOMPARE(periods.value(11).size(), 2);
-        QCOMPARE(periods.value(13).value(ons.first()).size(), 149);
+        QCOMPARE(periods.value(13).value(ons.first()).size(), 140);
 
         LogBrowser &browser = *p.w->findChild<LogBrowser *>();
         for (int types : {11, 13}) {

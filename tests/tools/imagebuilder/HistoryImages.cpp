@@ -58,8 +58,9 @@ QJsonObject snapshots(MemoryImage &image)
     return QJsonObject{{QStringLiteral("snapshot"), expected}};
 }
 
-// The simulator's own instrument, on when it was docked: switched on, 75 normal-operation snapshots
-// and 149 leak checks, switched on again without a power-off, 5 snapshots and 2 leak checks more.
+// The simulator's own instrument, on when it was docked: switched on, 70 normal-operation snapshots
+// and 140 leak checks, switched on again without a power-off, 5 snapshots and 2 leak checks more
+// (217 of the area's 224 pages).
 QJsonObject snapshotsOfTwoPeriods(MemoryImage &image)
 {
     const QByteArray serial = "QM7T-SIM-0001";
@@ -74,7 +75,7 @@ QJsonObject snapshotsOfTwoPeriods(MemoryImage &image)
     }
     QJsonArray expected;
     int page = 0;
-    for (const auto &[on, normal, leaks] : {std::tuple{firstOn, 75, 149}, std::tuple{secondOn, 5, 2}}) {
+    for (const auto &[on, normal, leaks] : {std::tuple{firstOn, 70, 140}, std::tuple{secondOn, 5, 2}}) {
         for (int k = 0; k < normal + leaks; ++k)
             expected << writeSnapshot(image, page++, k < normal ? 1 : 2 + k % 2, on.addSeconds(60 * (k + 1)), serial);
     }
