@@ -136,7 +136,7 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
     const VbDate dates = DbToDate(head.value(0));
     const QString serial = head.value(1).toString();
     VbDate powerOn, powerOff;
-    if (!GetPowerWindow(model, serial, dates, powerOn, powerOff, error))
+    if (!GetPowerWindow(model, serial, table, dates, powerOn, powerOff, error))
         return false;
     seqNos << seqNo;
     QSqlQuery q(db);

@@ -206,7 +206,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
             auto events = powerEvents.find(serial);
             if (events == powerEvents.end()) {
                 events = powerEvents.insert(serial, PowerEvents());
-                events->load(model, serial);
+                events->load(model, serial, folder == u'Y' ? QStringLiteral("Leak") : QStringLiteral("SnapShot"));
             }
             events->window(dates, on, off);
             const QString window = serial + QLatin1Char('\n') + DbDate(on).toString();

@@ -292,8 +292,8 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
 {
     const LogHeaderValues &h = record.header();
     static const QString byKey = QStringLiteral(
-        "Select SeqNo, Names, FolderID From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
-        " And SerialNo = :p2 COLLATE NOCASE And StationID = :p3 COLLATE NOCASE And Types = :p4");
+        "Select SeqNo, Names, FolderID, LogNo From Log_Head Where Dates = :p0 And UserID = :p1 COLLATE NOCASE"
+        " And SerialNo = :p2 And StationID = :p3 COLLATE NOCASE And Types = :p4");
     static const QString byKeyAndModel = byKey + QStringLiteral(" And Model = :p5 COLLATE NOCASE");
     static const QString byKeyOrdered = byKey + QStringLiteral(" Order By SeqNo");
     static const QString byKeyAndModelOrdered = byKeyAndModel + QStringLiteral(" Order By SeqNo");
@@ -316,7 +316,7 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
         found = true;
         if (!rows)
             break;
-        rows->append(StoredLogRow{q->value(0).toInt(), q->value(1).toString(), q->value(2).toString()});
+        rows->append(StoredLogRow{q->value(0).toInt(), q->value(1).toString(), q->value(2).toString(), q->value(3).toInt()});
     }
     if (!ok && error)
         *error = DbErrorText(q->lastError());

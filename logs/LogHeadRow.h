@@ -32,10 +32,12 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
 
 // Whether a row of this kind with the record's date, IDs and (when given) model is stored already;
 // seqNo, when given, gets the first such row's SeqNo; rows, when given, receives every such row.
+// Serial numbers that differ in letter case are two instruments.
 struct StoredLogRow {
     qint32 seqNo = 0;
     QString names;
     QString folderId;
+    qint32 logNo = 0;
 };
 bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool &found, QString *error = nullptr,
                    qint32 *seqNo = nullptr, QList<StoredLogRow> *rows = nullptr);

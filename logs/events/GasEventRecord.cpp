@@ -7,6 +7,7 @@
 #include "logs/TextLineFields.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
+#include "core/Rounding.h"
 #include "core/ValueCodes.h"
 
 GasEventRecord::GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, const QString &table,
@@ -149,8 +150,9 @@ bool GasEventRecord::readSerialLine(const QString &vData, bool TestFlag)
     double n = 0;
     if (!LineNumber(LineChars(vData, 18, 4), &n))
         return false;
+    // the count as the line gives it: only the events read are stored
     if (!TestFlag)
-        m_count = qBound<qint32>(0, qint32(n), kSlots);
+        m_count = qint16(RoundHalfEven(n));
     return true;
 }
 

@@ -25,7 +25,7 @@ void clearRow(SnapRow &r)
 
 void SnapRows::checkRow(int row)
 {
-    if (row < 0 || row >= Capacity)
+    if (row < 0)
         throw std::out_of_range("snapshot row subscript out of range");
 }
 
@@ -61,7 +61,7 @@ SnapRow &SnapRows::ref(int row)
 
 void SnapRows::clear(int last)
 {
-    const size_t n = std::min(m_rows.size(), static_cast<size_t>(std::min(last, Capacity - 1) + 1));
+    const size_t n = std::min(m_rows.size(), static_cast<size_t>(std::max(last, -1) + 1));
     for (size_t i = 0; i < n; ++i)
         clearRow(m_rows[i]);
 }

@@ -27,19 +27,19 @@ struct SnapRow {
     std::array<SnapRowChannel, 6> Channels;
 };
 
-// The 257 rows (0 to 256) of a snapshot or leak-check record. A record parsed from the image
-// uses row 0 only, so rows are allocated as they are written.
+// The rows of a snapshot or leak-check record, as many as its power-on period holds. A record parsed
+// from the image uses row 0 only, so rows are allocated as they are written; a row never written
+// reads as cleared.
 class SnapRows {
 public:
-    static constexpr int Capacity = 257;
     static constexpr int ChannelCount = 6;
 
-    // Both throw std::out_of_range for a row outside 0..256 or a channel outside 0..5.
+    // Both throw std::out_of_range for a row below 0; checkChannel for a channel outside 0..5.
     const SnapRow &at(int row) const;
     SnapRow &ref(int row);
     static void checkChannel(int gasNo);
 
-    // Rows 0 to last (never past 256) get their cleared values.
+    // Rows 0 to last get their cleared values.
     void clear(int last);
 
 private:

@@ -62,19 +62,18 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     if (!LoadLogHead(db, *this, load, found, error))
         return false;
     const LogHeaderValues &h = header();
-    if (!GetPowerWindow(ModelName(), h.SerialNo, h.Dates, m_powerOn, m_powerOff, error))
+    if (!GetPowerWindow(ModelName(), h.SerialNo, query.table, h.Dates, m_powerOn, m_powerOff, error))
         return false;
 
     // Every row the instrument took in the period, whatever the model and kind of the log that holds
-    // it; the serial number compared exactly, as the power window and the log tree compare it. The
-    // newest rows of the period when it holds more than the record, then in time order.
+    // it, in time order; the serial number compared exactly, as the power window and the log tree
+    // compare it.
     QSqlQuery q(db);
-    const QString sql = QStringLiteral(
-                            "Select * From (Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ?"
-                            " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo"
-                            " Order By s.Dates DESC, s.SeqNo DESC Limit %3) Order By Dates, SeqNo")
-                            .arg(query.extraColumns, query.table)
-                            .arg(SnapRows::Capacity);
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ?"
+                                       " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo"
+                                       " Order By s.Dates, s.SeqNo")
+                            .arg(query.extraColumns, query.table);
     if (!DbSelect(q, sql, {h.SerialNo, DbDate(m_powerOn), DbDate(m_powerOff)}, error))
         return false;
     LogRowReader r(q, query.table, error);

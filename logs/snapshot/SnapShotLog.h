@@ -10,8 +10,8 @@ class QSqlDatabase;
 struct LogHeadLoad;
 
 // What snapshot and leak-check records share: the power-on period around the log (GasBaseInfo 4 and
-// 5), the 257 rows of the snapshots taken in it, and the reload of the head row, the period and its
-// rows. The kinds add their row columns and accessors.
+// 5), the rows of the snapshots taken in it, and the reload of the head row, the period and its rows.
+// The kinds add their row columns and accessors.
 class SnapShotLog : public LogRecord {
 public:
     SnapShotLog();
@@ -37,9 +37,9 @@ protected:
         QString table;         // the row table: SnapShot or Leak
         QString extraColumns;  // columns of the head row beside the row's own
     };
-    // Loads the head row (load), finds the power-on period around its date and gathers the rows of
-    // that instrument in it, whatever the model and kind of their logs, in time order; a period
-    // holding more rows than the record keeps its newest. A missing database file changes nothing.
+    // Loads the head row (load), finds the power-on period around its date and gathers every row of
+    // that instrument in it, whatever the model and kind of their logs, in time order. A missing
+    // database file changes nothing.
     bool reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query, QString *error);
     virtual bool readRow(LogRowReader &r, SnapRow &row) = 0;
 

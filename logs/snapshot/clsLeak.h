@@ -15,9 +15,9 @@ public:
 
     qint32 DataCount() const override { return LeakCount(); }
     qint32 LeakCount() const { return RowCount(); }
-    void setLeakCount(qint32 count) { setRowCount(qBound(0, count, SnapRows::Capacity)); }
+    void setLeakCount(qint32 count) { setRowCount(qMax(0, count)); }
 
-    // Row accessors: row 0 to 256, channel 0 to 5; outside these they throw std::out_of_range.
+    // Row accessors: channel 0 to 5; a row below 0 or another channel throws std::out_of_range.
     QString StationID(int row) const { return rows().at(row).StationID; }
     QString UserID(int row) const { return rows().at(row).UserID; }
     VbDate GasDate(int row) const { return rows().at(row).Date; }

@@ -21,10 +21,10 @@ public:
     void ClearDatas() override;
     qint32 DataCount() const override { return SnapCount(); }
     qint32 SnapCount() const { return RowCount(); }
-    void setSnapCount(qint32 count) { setRowCount(qint16(count)); }
+    void setSnapCount(qint32 count) { setRowCount(qMax(0, count)); }
 
-    // Row accessors: row 0 to 256, channel 0 to 5 (5 is the temperature channel); outside these
-    // they throw std::out_of_range.
+    // Row accessors: channel 0 to 5 (5 is the temperature channel); a row below 0 or another channel
+    // throws std::out_of_range.
     float GasValue(int GasNo, int row) const;
     float GasEvent(int GasNo, int row) const;
     void setGasEvent(int GasNo, int row, float value);

@@ -89,8 +89,13 @@ bool TrendLogRecord::findStoredRow(QSqlDatabase db, qint32 types, std::optional<
     QFile parsed(m_parsedPath);
     if (!parsed.open(QIODevice::ReadOnly))
         return fail(error, FileFailureText(parsed));
-    const QByteArray readings = parsed.readAll();
+    // as the store puts it in place: a last record begun is padded to a whole one
+    QByteArray readings = parsed.readAll();
+    readings.resize(TrendRecordCount(readings.size()) * TrendFileLayout::RecordSize, '\0');
     for (const StoredLogRow &r : rows) {
+        // the instrument numbers its logs: two of one image are never one log, however alike
+        if (r.logNo != header().LogNo)
+            continue;
         QFile file(::TrendFilePath(r.folderId, r.names));
         if (file.size() == readings.size() && file.open(QIODevice::ReadOnly) && file.readAll() == readings) {
             row = r;
@@ -186,7 +191,11 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QSt
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const
 {
     QSaveFile f(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")));
-    const QByteArray text = EncodeKeptText(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    // each line ends with CR LF: a log without values gives an empty file
+    QString joined;
+    for (const QString &line : lines)
+        joined += line + QStringLiteral("\r\n");
+    const QByteArray text = EncodeKeptText(joined);
     const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
     return (written && CommitSaveFile(f)) || fail(error, FileFailureText(f));
 }

@@ -63,7 +63,8 @@ protected:
 private:
     bool storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // The stored row that is this log, or none. A log without a valid start date shares its identity
-    // with every other such log of the instrument and user: only its readings tell it.
+    // with every other such log of the instrument and user: only its record number and its readings
+    // tell it.
     bool findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row, QString *error) const;
     // The stored log row is this log: kept when whole, its file stored again when not.
     bool keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error);

@@ -10,6 +10,7 @@ namespace {
 constexpr int kSamplesAt = 384;
 constexpr int kBeforeAlarm = 360;
 constexpr qint16 kNotSet = -2;
+constexpr quint16 kBlocks = (AlarmLastBlock - AlarmAreaStart) / AlarmBlockSize + 1;
 
 }  // namespace
 
@@ -68,11 +69,16 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
     int st = 0;
     if (!record->SetHeader(buffer, st))
         return true;
-    // The samples are those of this block; a record number that names another block is reported.
+    // The samples are those of the block the record number names; a number that names another block
+    // is reported, one outside the area gives this block's own.
     const qint32 index = (block - AlarmAreaStart) / AlarmBlockSize;
     const quint16 logNo = DumpWord(buffer, 2);
+    const bool named = logNo < kBlocks;
     if (logNo != index)
-        reportFailure(GetResText(30353, {record->GasBaseInfo(0).toString(), index, logNo}));
+        reportFailure(GetResText(named ? 30353 : 30355, {record->GasBaseInfo(0).toString(), index, logNo}));
+    const QByteArray samples = named && logNo != index
+                                   ? ReadDumpBytes(image, AlarmAreaStart + qint32(logNo) * AlarmBlockSize, AlarmBlockSize)
+                                   : buffer;
     TrendFile file;
     QString error;
     if (!record->createParsedTrendFile(file, QString::number(block), &error)) {
@@ -82,7 +88,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
     file.reserveRecords(clsAlarm::Samples);
     st = kSamplesAt;
     for (int apnt = -kBeforeAlarm; apnt < clsAlarm::Samples - kBeforeAlarm; ++apnt)
-        record->SetData(buffer, st, file, apnt);
+        record->SetData(samples, st, file, apnt);
     if (!file.close(&error)) {
         reportFailure(error);
         return false;

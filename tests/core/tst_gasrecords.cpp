@@ -104,16 +104,30 @@ private:
             QVERIFY(DbExec(db, "insert into Power_Event (SeqNo, RelNo, Dates, Power_Type) values (?, ?, ?, ?)", e));
 
         VbDate on, off;
-        QVERIFY(GetPowerWindow("QM-7T", "SN'1", at(11), on, off));
+        QVERIFY(GetPowerWindow("QM-7T", "SN'1", {}, at(11), on, off));
         QCOMPARE(on, at(10));
         QCOMPARE(off, at(12));
-        QVERIFY(GetPowerWindow("QM-7T", "SN'1", at(15), on, off));
+        QVERIFY(GetPowerWindow("QM-7T", "SN'1", {}, at(15), on, off));
         QCOMPARE(on, at(10));
         QCOMPARE(off, at(15));  // no power-off after the date
-        QVERIFY(GetPowerWindow("QM-7T", "SN3", at(11), on, off));
+        // switched on again before any power-off: the period ends there, a snapshot at that moment in it
+        for (int h : {9, 10}) {
+            QVERIFY(GetPowerWindow("QM-7T", "SN'1", {}, at(h), on, off));
+            QCOMPARE(on, at(8));
+            QCOMPARE(off, at(10));
+        }
+        // on when it was docked: the period runs to its last snapshot, another instrument's aside
+        QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (1, 9, ?, ?)", {"SN'1", DbDate(at(20))}));
+        QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (2, 9, 'SN2', ?)", {DbDate(at(22))}));
+        QVERIFY(GetPowerWindow("QM-7T", "SN'1", "SnapShot", at(15), on, off));
+        QCOMPARE(on, at(10));
+        QCOMPARE(off, at(20));
+        QVERIFY(GetPowerWindow("QM-7T", "SN'1", "Leak", at(15), on, off));
+        QCOMPARE(off, at(15));
+        QVERIFY(GetPowerWindow("QM-7T", "SN3", {}, at(11), on, off));
         QCOMPARE(on, at(11));
         QCOMPARE(off, at(11));
-        QVERIFY(GetPowerWindow("QM-7TPro", "SN2", at(12), on, off));
+        QVERIFY(GetPowerWindow("QM-7TPro", "SN2", {}, at(12), on, off));
         QCOMPARE(on, at(12));
     }
 

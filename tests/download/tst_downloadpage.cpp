@@ -23,7 +23,9 @@
 
 #include <cstdio>
 
+#include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -40,6 +42,8 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/modTrendFile.h"
 #include "support/DatabaseHolder.h"
 #include "support/DatabaseQueries.h"
@@ -47,6 +51,7 @@
 #include "support/PostedClick.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredLogs.h"
+#include "support/ViewStoredLog.h"
 #include "support/WorkProgress.h"
 
 namespace {
@@ -865,6 +870,94 @@ private slots:
             QVERIFY(p.paneHas(green(5425)));
         QVERIFY2(!p.serialLog().contains(QLatin1String("Failed")), qPrintable(p.serialLog()));
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    void logsOfOneNameDownloadedAgain_data() { logsOfOneName_data(); }
+    // The same memory downloaded three times by hand, the instrument never cleared: the first download
+    // stores each log once, with its own readings; the second and third add no row and no file.
+    void logsOfOneNameDownloadedAgain()
+    {
+        QFETCH(QString, scenario);
+        Program p;
+        QVERIFY(p.start(kManual, {}, scenario));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        const QString db = p.file(QStringLiteral("QM7T.mdb"));
+        const QJsonObject storable = TestSupport::storableLogs(p.expected);
+        QStringList firstFiles;
+        for (int download = 1; download <= 3; ++download) {
+            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+            QCOMPARE(p.pane().count(green(5420)), download);
+            QCOMPARE(p.stored(), storable);
+            QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+            QStringList files;
+            QDirIterator it(p.file(QStringLiteral("Data")), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                files << it.next();
+            files.sort();
+            if (download == 1)
+                firstFiles = files;
+            QCOMPARE(files, firstFiles);
+        }
+        QVERIFY2(!p.serialLog().contains(QLatin1String("Failed")), qPrintable(p.serialLog()));
+    }
+
+    // An instrument that was on when it was docked: every snapshot and leak check it took can be
+    // opened from the browse page, one row for each power-on period, each row opening on all of its
+    // period's, however many.
+    void everyStoredSnapshotCanBeOpened()
+    {
+        Program p;
+        QVERIFY(p.start(kManual, {}, QStringLiteral("snapshots-power-periods")));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+
+        // the expected snapshot dates of each kind, by the power-on that precedes them
+        QStringList ons;
+        for (const QJsonValue &e : p.expected.value(QStringLiteral("powerEvents")).toArray())
+            ons << e.toObject().value(QStringLiteral("Dates")).toString();
+        QMap<int, QMap<QString, QStringList>> periods;
+        for (const QJsonValue &v : p.expected.value(QStringLiteral("snapshot")).toArray()) {
+            const QJsonObject snap = v.toObject();
+            const QString dates = snap.value(QStringLiteral("Dates")).toString();
+            QString on;
+            for (const QString &o : ons)
+                if (o < dates)
+                    on = o;
+            periods[snap.value(QStringLiteral("Types")).toInt()][on] << dates;
+        }
+        QCOMPARE(periods.value(11).size(), 2);
+        QCOMPARE(periods.value(13).value(ons.first()).size(), 140);
+
+        LogBrowser &browser = *p.w->findChild<LogBrowser *>();
+        for (int types : {11, 13}) {
+            QCOMPARE(TestSupport::viewStoredLog(*p.w, browser, types), QString());
+            QList<qint32> rows;
+            for (int r = 0; r < p.w->lvwLog->topLevelItemCount(); ++r)
+                rows << KeyNumber(LogBrowser::RowKey(p.w->lvwLog->topLevelItem(r)));
+            QCOMPARE(rows.size(), periods.value(types).size());
+            QMap<QString, QStringList> opened;
+            for (qint32 seqNo : rows) {
+                QCOMPARE(TestSupport::viewStoredLog(*p.w, browser, types, seqNo), QString());
+                QStringList dates;
+                BrowseDatasType &chosen = browser.BrowseSelection();
+                VbDate on;
+                if (types == 11) {
+                    clsSnapShot &snap = chosen.Snap();
+                    on = snap.PowerOn();
+                    for (int i = 0; i < snap.SnapCount(); ++i)
+                        dates << snap.GasDate(i).toIso();
+                } else {
+                    clsLeak &leak = chosen.Leak();
+                    on = leak.PowerOn();
+                    for (int i = 0; i < leak.LeakCount(); ++i)
+                        dates << leak.GasDate(i).toIso();
+                }
+                QVERIFY(p.w->vfgBrowse->rows() > dates.size());
+                opened.insert(on.toIso(), dates);
+            }
+            QCOMPARE(opened, periods.value(types));
+        }
     }
 
     // By hand as in the automatic mode, clearing the instrument is offered only after a download

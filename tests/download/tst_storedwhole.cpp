@@ -308,15 +308,15 @@ private slots:
         QCOMPARE(TestSupport::storedLogs(first, run.expected), TestSupport::storableLogs(run.expected));
     }
 
-    // An alarm trend whose record number names another block is stored with its own block's samples
-    // and said; nothing is lost, so the instrument is cleared.
+    // An alarm trend whose record number names another block is stored with that block's samples and
+    // said; nothing is lost, so the instrument is cleared.
     void anAlarmTrendNamingAnotherBlockIsSaid()
     {
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-alarm-other-block")));
         QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
-        const QString said = GetResText(30353, {QStringLiteral("al02120000_SN0042"), 1, 7});
+        const QString said = GetResText(30353, {QStringLiteral("al02120000_SN0042"), 1, 2});
         QVERIFY2(log.contains(said), qPrintable(log));
         QVERIFY(log.contains(QLatin1String("---Alarm Trend Download Finished---")));
         QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));

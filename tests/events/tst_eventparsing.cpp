@@ -275,6 +275,11 @@ private slots:
         QCOMPARE(t.Events(0), qint16(-130));
         QVERIFY(t.SetDataDB(QStringLiteral("03DB SN12345678  0001   "), false));
         QVERIFY(t.SetDataDC(QString(69, QLatin1Char(' ')), false));
+        // the count as the line gives it, past the events a record holds
+        QVERIFY(t.SetDataDB(QStringLiteral("03DB SN12345678  2000   "), false));
+        QCOMPARE(t.DataCount(), 2000);
+        QVERIFY(a.SetDataBB(QStringLiteral("01CB SN12345678  1500   "), false));
+        QCOMPARE(a.DataCount(), 1500);
     }
 
     void storeRefusals()

@@ -112,8 +112,9 @@ private slots:
         QCOMPARE(s.GasBaseInfo(3).toDate(), VbDate::emptyDate());
         QVERIFY(s.setGasBaseInfo(4, kNoon));
         QCOMPARE(s.GasBaseInfo(4).toDate(), kNoon);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasValue(0, 257));
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasDate(257));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasValue(0, -1));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasDate(-1));
+        QCOMPARE(s.GasValue(0, 257), -101.0f);  // a row never written reads as cleared
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.GasValue(6, 0));
 
         clsLeak leak;
@@ -490,7 +491,7 @@ private slots:
         QCOMPARE(s.SnapCount(), 1);
     }
 
-    void aLongPeriodKeepsItsNewestRows()
+    void aLongPeriodShowsEveryRow()
     {
         storePowerEvents({{kNoon.addDays(-1), true}});
         MemoryImage image;
@@ -506,12 +507,19 @@ private slots:
         s.setSeqNo(headOf(11, kNoon.addSeconds(299)));
         s.setModelName(QStringLiteral("QM-7T"));
         QVERIFY(s.ReLoad());
-        QCOMPARE(s.SnapCount(), 257);
-        QCOMPARE(s.GasDate(0), kNoon.addSeconds(43));
-        QCOMPARE(s.GasDate(256), kNoon.addSeconds(299));
+        QCOMPARE(s.SnapCount(), 300);
+        QCOMPARE(s.GasDate(0), kNoon);
+        QCOMPARE(s.GasDate(299), kNoon.addSeconds(299));
+        // opened on its first snapshot, the period still open: it runs to the last
+        s.ClearDatas();
+        s.setSeqNo(headOf(11, kNoon));
+        s.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(s.ReLoad());
+        QCOMPARE(s.SnapCount(), 300);
+        QCOMPARE(s.GasBaseInfo(5).toDate(), kNoon.addSeconds(299));
         s.ClearDatas();
         QCOMPARE(s.SnapCount(), 0);
-        QCOMPARE(s.GasValue(0, 256), -101.0f);
+        QCOMPARE(s.GasValue(0, 299), -101.0f);
     }
 };
 

@@ -255,19 +255,23 @@ private slots:
         samples[2] = AlarmSampleSpec{0x1F, {0xFEFE, 0xDDDD, 0xFFFF, 40, 50, 0x00C8}, 0x21};
         MemoryImage image;
         WriteAlarmBlock(image, 0, EncodeAlarmBlock(h, samples));
-        h.logNo = 7;  // names another block: read from its own all the same, and reported
+        h.logNo = 0;  // names another block: its samples are read from there, and that is reported
         h.date = noon.addDays(1);
         samples[0].readings[0] = 77;
         WriteAlarmBlock(image, 1, EncodeAlarmBlock(h, samples));
+        h.logNo = 12;  // names no block: its own samples, reported
+        h.date = noon.addDays(2);
+        samples[0].readings[0] = 88;
+        WriteAlarmBlock(image, 2, EncodeAlarmBlock(h, samples));
         clsAlarms alarms;
         QVERIFY(alarms.ReadImage(image.bytes()));
-        QCOMPARE(alarms.Count(), 2);
+        QCOMPARE(alarms.Count(), 3);
         QCOMPARE(alarms.Item(QStringLiteral("65536 L")), alarms.Item(1));
         QCOMPARE(alarms.Item(QStringLiteral("77824 L")), alarms.Item(2));
         QVERIFY(alarms.Item(1)->Key().isEmpty());
         // Clear removes records by their own Key: parsed trend logs stay.
         alarms.Clear();
-        QCOMPARE(alarms.Count(), 2);
+        QCOMPARE(alarms.Count(), 3);
         const std::vector<TrendRecord> t = trendOf(alarms.Item(1));
         QCOMPARE(t.size(), size_t(720));
         QCOMPARE(t[0].time, VbDate::fromParts(2024, 4, 1, 11, 54, 0));
@@ -288,8 +292,10 @@ private slots:
         QCOMPARE(t[2].values[3], 4.0f);
         QCOMPARE(t[2].values[4], -101.0f);  // channel 4 has no block: not enabled
         QCOMPARE(t[2].values[5], -20.0f);
-        QCOMPARE(trendOf(alarms.Item(2))[0].values[0], 77.0f);
-        QCOMPARE(alarms.FailLine(), GetResText(30353, {alarms.Item(2)->GasBaseInfo(0).toString(), 1, 7}));
+        QCOMPARE(trendOf(alarms.Item(2))[0].values[0], 10.0f);
+        QCOMPARE(trendOf(alarms.Item(3))[0].values[0], 88.0f);
+        QCOMPARE(alarms.FailLine(), GetResText(30353, {alarms.Item(2)->GasBaseInfo(0).toString(), 1, 0}) + "\r\n"
+                                        + GetResText(30355, {alarms.Item(3)->GasBaseInfo(0).toString(), 2, 12}));
     }
 
     void alarmOverRange()

@@ -2,6 +2,7 @@
 // on disk and the rows of a real SQLite database, a second import, and the failures of a save.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSqlQuery>
@@ -349,11 +350,21 @@ private slots:
         QVERIFY(raw.open(QIODevice::ReadOnly));
         QCOMPARE(raw.readAll().count('\n'), 720);
 
-        // A record asked for a log that is not there stays empty.
+        // A record asked for a log that is not there stays empty, and so does its raw-data file.
+        const QString emptyRaw = QDir(gStartFolder).filePath(QStringLiteral(".csv"));
         clsAlarm none;
         none.setSeqNo(99);
         QVERIFY(none.ReLoad(&error));
         QCOMPARE(none.DataCount(), 0);
+        QVERIFY(QFileInfo::exists(emptyRaw));
+        QCOMPARE(QFileInfo(emptyRaw).size(), 0);
+        QVERIFY(QFile::remove(emptyRaw));
+        clsInterval noInterval;
+        noInterval.setSeqNo(99);
+        QVERIFY(noInterval.ReLoad(&error));
+        QCOMPARE(noInterval.DataCount(), 0);
+        QVERIFY(QFileInfo::exists(emptyRaw));
+        QCOMPARE(QFileInfo(emptyRaw).size(), 0);
     }
 
     void reloadFailures()
@@ -662,8 +673,12 @@ private slots:
             QList<QPair<TrendLogRecord *, QByteArray>> parsed;
             for (TrendLogRecord *r : itemsOf(intervals) + itemsOf(alarms)) {
                 QFile f(r->ParsedTrendFilePath());
-                if (f.open(QIODevice::ReadOnly))
-                    parsed.append({r, f.readAll()});
+                if (!f.open(QIODevice::ReadOnly))
+                    continue;
+                // stored as whole records: a last record begun is completed with slots never written
+                QByteArray bytes = f.readAll();
+                bytes.resize(TrendRecordCount(bytes.size()) * TrendFileLayout::RecordSize, '\0');
+                parsed.append({r, bytes});
             }
             QCOMPARE(StoreLogs(intervals, &m_instrument) + StoreLogs(alarms, &m_instrument), QStringList());
             for (const auto &[r, bytes] : parsed) {

@@ -1,5 +1,8 @@
 #include <QJsonArray>
 
+#include <tuple>
+
+#include "imagebuilder/EventImages.h"
 #include "imagebuilder/HistoryImageBytes.h"
 #include "imagebuilder/ImageScenarios.h"
 
@@ -26,26 +29,57 @@ QJsonObject histories(MemoryImage &image)
                                                {QStringLiteral("entries"), 1}}}}};
 }
 
+// One snapshot page of the kind of the mode byte, and the row a correct program stores from it.
+QJsonObject writeSnapshot(MemoryImage &image, int page, int mode, const VbDate &taken, const QByteArray &serial = "SN0001")
+{
+    SnapShotPageSpec spec;
+    spec.header = FourGasHeader(taken, serial);
+    spec.header.lunchBreak = quint8(mode);
+    for (int k = 0; k < 6; ++k)
+        spec.readings[size_t(k)] = SnapReadingSpec{quint16(10 * (k + 1)), 0};
+    image.write(0x30000 + 0x100 * page, EncodeSnapShotPage(spec));
+    const int types = mode < 2 ? 11 : mode < 4 ? 13 : 16;
+    QJsonObject row{{QStringLiteral("Types"), types}, {QStringLiteral("LunchBreak"), mode},
+                    {QStringLiteral("Dates"), taken.toIso()}};
+    if (types == 13)
+        row.insert(QStringLiteral("Mode"), mode == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
+    return row;
+}
+
 QJsonObject snapshots(MemoryImage &image)
 {
     const VbDate taken = VbDate::fromParts(2024, 6, 10, 12, 0, 0);
     QJsonArray expected;
     int page = 0;
-    for (const auto &[mode, types] : {std::pair{1, 11}, std::pair{2, 13}, std::pair{3, 13}, std::pair{4, 16}}) {
-        SnapShotPageSpec spec;
-        spec.header = FourGasHeader(taken.addSeconds(60 * page));
-        spec.header.lunchBreak = quint8(mode);
-        for (int k = 0; k < 6; ++k)
-            spec.readings[size_t(k)] = SnapReadingSpec{quint16(10 * (k + 1)), 0};
-        image.write(0x30000 + 0x100 * page++, EncodeSnapShotPage(spec));
-        QJsonObject row{{QStringLiteral("Types"), types},
-                        {QStringLiteral("LunchBreak"), mode},
-                        {QStringLiteral("Dates"), spec.header.date.toIso()}};
-        if (types == 13)
-            row.insert(QStringLiteral("Mode"), mode == 2 ? QStringLiteral("PEAK") : QStringLiteral("BASE"));
-        expected << row;
+    for (int mode : {1, 2, 3, 4}) {
+        expected << writeSnapshot(image, page, mode, taken.addSeconds(60 * page));
+        ++page;
     }
     return QJsonObject{{QStringLiteral("snapshot"), expected}};
+}
+
+// The simulator's own instrument, on when it was docked: switched on, 70 normal-operation snapshots
+// and 140 leak checks, switched on again without a power-off, 5 snapshots and 2 leak checks more
+// (217 of the area's 224 pages).
+QJsonObject snapshotsOfTwoPeriods(MemoryImage &image)
+{
+    const QByteArray serial = "QM7T-SIM-0001";
+    const VbDate firstOn = VbDate::fromParts(2024, 6, 10, 8, 0, 0);
+    const VbDate secondOn = firstOn.addSeconds(5 * 3600);
+    QJsonArray power;
+    int counter = 0;
+    for (const VbDate &on : {firstOn, secondOn}) {
+        WriteEventBlock(image, EventArea::Power, counter, PowerEventBlock(quint16(counter), on, true));
+        power << QJsonObject{{QStringLiteral("LogCnt"), counter++}, {QStringLiteral("Dates"), on.toIso()},
+                             {QStringLiteral("Power_Type"), true}};
+    }
+    QJsonArray expected;
+    int page = 0;
+    for (const auto &[on, normal, leaks] : {std::tuple{firstOn, 70, 140}, std::tuple{secondOn, 5, 2}}) {
+        for (int k = 0; k < normal + leaks; ++k)
+            expected << writeSnapshot(image, page++, k < normal ? 1 : 2 + k % 2, on.addSeconds(60 * (k + 1)), serial);
+    }
+    return QJsonObject{{QStringLiteral("snapshot"), expected}, {QStringLiteral("powerEvents"), power}};
 }
 }  // namespace
 
@@ -78,5 +112,9 @@ QList<ImageScenario> HistoryImageScenarios()
                               refused.header.lunchBreak = 1;
                               image.write(0x30400, EncodeSnapShotPage(refused));
                               return expected;
-                          }}};
+                          }},
+            ImageScenario{QStringLiteral("snapshots-power-periods"),
+                          QStringLiteral("power-ons and the snapshots and leak checks of two power-on periods, the "
+                                         "second still open"),
+                          snapshotsOfTwoPeriods}};
 }

@@ -1,6 +1,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <tuple>
+
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/TrendImageBytes.h"
 #include "link/modBinaryDump.h"
@@ -78,8 +80,9 @@ int groupsPeak(int groups, int cycle = 100)
 }
 
 // A log of `groups` sample groups with an alarm on CH4 after the second group, then its trailer.
+// partRecord: the instrument stopped within the next group, after its CH4 sample.
 void writeIntervalLog(IntervalRingWriter &ring, const LogHeaderSpec &header, int groups, bool samePage = false,
-                      int cycle = 100)
+                      int cycle = 100, bool partRecord = false)
 {
     ring.header(header, samePage);
     for (int k = 0; k < groups; ++k) {
@@ -87,6 +90,8 @@ void writeIntervalLog(IntervalRingWriter &ring, const LogHeaderSpec &header, int
         if (k == 1)
             ring.records({IntervalEvent(0, 0, 2)});
     }
+    if (partRecord)
+        ring.records({sampleGroup(groups, cycle).first()});
     IntervalTrailerSpec t;
     t.channels = {TrailerChannelSpec{0, 0x20, 10, 50, 0, header.date.addSeconds(20), header.date}};
     t.end = header.date.addSeconds(qint64(groups) * header.interval);
@@ -199,6 +204,24 @@ QJsonObject alarmTrends(MemoryImage &image, const QList<int> &blocks, const QLis
     return QJsonObject{{QStringLiteral("alarm"), logs}};
 }
 
+// The second trend's record number names the third block: its samples are those of that block.
+QJsonObject alarmNamingAnotherBlock(MemoryImage &image)
+{
+    QJsonObject expected = alarmTrends(image, {0, 1, 2}, {0, 1, 2});
+    LogHeaderSpec third = trendHeader(VbDate::fromParts(2024, 4, 3, 12, 0, 0), 1);
+    third.logNo = 2;
+    WriteAlarmBlock(image, 2, EncodeAlarmBlock(third, alarmSamples(50)));
+    image.write(DumpLayout::AlarmAreaStart + DumpLayout::AlarmBlockSize + 2, QByteArray("\x00\x02", 2));
+    QJsonArray logs = expected.value(QStringLiteral("alarm")).toArray();
+    for (int i : {1, 2}) {
+        QJsonObject log = logs.at(i).toObject();
+        log.insert(QStringLiteral("peak"), 49);
+        logs.replace(i, log);
+    }
+    expected.insert(QStringLiteral("alarm"), logs);
+    return expected;
+}
+
 // --- logs that come to one file name: each is stored with its own readings, the first under its
 // usual name, the second under that name with "(2)" ---
 
@@ -214,10 +237,12 @@ QJsonArray intervalPair(MemoryImage &image, const LogHeaderSpec &first, const Lo
     return logs;
 }
 
+// The date bytes of a clock that was lost: month 13.
+const QByteArray month13("\x18\x0D\x07\x09\x05\x1E", 6);
+
 // A clock that was lost: an invalid month gives the logs no valid start date, and so one name.
 QJsonObject undatedTrends(MemoryImage &image)
 {
-    const QByteArray month13("\x18\x0D\x07\x09\x05\x1E", 6);
     const VbDate none = VbDate::emptyDate();
     LogHeaderSpec h = trendHeader(VbDate::fromParts(2024, 3, 7, 9, 5, 30));
     h.dateBytes = month13;
@@ -235,6 +260,45 @@ QJsonObject undatedTrends(MemoryImage &image)
     return QJsonObject{{QStringLiteral("interval"), intervalPair(image, h, h, none)}, {QStringLiteral("alarm"), alarms}};
 }
 
+// Two undated interval trends, each ended within a record: its CH4 sample written, the others not.
+QJsonObject undatedPartRecords(MemoryImage &image)
+{
+    const VbDate none = VbDate::emptyDate();
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    QJsonArray logs;
+    for (const auto &[logNo, groups, cycle] : {std::tuple{5, 180, 61}, std::tuple{6, 5, 100}}) {
+        LogHeaderSpec h = trendHeader(none);
+        h.dateBytes = month13;
+        h.logNo = quint16(logNo);
+        writeIntervalLog(ring, h, groups, false, cycle, true);
+        const QString names = logName("iv", none) + (logNo == 5 ? QString() : QStringLiteral("(2)"));
+        logs << expectedLog(ring.lastHeaderAt(), h,
+                            {1, names, none, groups + 1, 1, qMax(groupsPeak(groups, cycle), groups % cycle)});
+    }
+    return QJsonObject{{QStringLiteral("interval"), logs}};
+}
+
+// Two undated bar holes in clean air, one record after the other: alike but for their record numbers.
+QJsonObject undatedBarHoles(MemoryImage &image)
+{
+    const VbDate none = VbDate::emptyDate();
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    QJsonArray logs;
+    for (quint16 logNo : {22, 23}) {
+        LogHeaderSpec bar = trendHeader(none, 30);
+        bar.dateBytes = month13;
+        bar.logNo = logNo;
+        bar.channels = {gas(0, "CH4", 0x10, 100, 0x42), gas(1, "O2", 0x01, 250, 0x42), gas(2, "CO", 0x20, 500, 0x42),
+                        gas(3, "H2S", 0x21, 300, 0x42)};
+        ring.header(bar);
+        ring.records({IntervalValue(0, 0, 1), IntervalValue(1, 209, 1), IntervalValue(2, 0, 1), IntervalValue(3, 0, 1)});
+        ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 0, 0, 0, std::nullopt, std::nullopt}}, std::nullopt});
+        const QString names = logName("iv", none) + (logNo == 22 ? QString() : QStringLiteral("(2)"));
+        logs << expectedLog(ring.lastHeaderAt(), bar, {9, names, none, 1, 0, 0});
+    }
+    return QJsonObject{{QStringLiteral("interval"), logs}};
+}
+
 QJsonObject usersOfOneSecond(MemoryImage &image)
 {
     const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
@@ -250,6 +314,16 @@ QJsonObject serialsAlike(MemoryImage &image)
     slash.serial = "SN/01";
     colon.serial = "SN:01";
     return QJsonObject{{QStringLiteral("interval"), intervalPair(image, slash, colon, t)}};
+}
+
+// Two instruments whose serial numbers differ in letter case only.
+QJsonObject serialsOfOtherCase(MemoryImage &image)
+{
+    const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    LogHeaderSpec upper = trendHeader(t), lower = trendHeader(t);
+    upper.serial = "7TCASE01";
+    lower.serial = "7tcase01";
+    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, upper, lower, t)}};
 }
 
 // A bar hole whose header bears the second of an interval trend's start.
@@ -272,7 +346,9 @@ QJsonObject barHoleOfOneSecond(MemoryImage &image)
 QStringList TrendScenariosOfOneName()
 {
     return {QStringLiteral("trend-undated"), QStringLiteral("trend-users-one-second"),
-            QStringLiteral("trend-bar-hole-one-second"), QStringLiteral("trend-serials-alike")};
+            QStringLiteral("trend-bar-hole-one-second"), QStringLiteral("trend-serials-alike"),
+            QStringLiteral("trend-serials-case"), QStringLiteral("trend-undated-part-records"),
+            QStringLiteral("trend-undated-bar-holes")};
 }
 
 QList<ImageScenario> TrendImageScenarios()
@@ -289,6 +365,14 @@ QList<ImageScenario> TrendImageScenarios()
         ImageScenario{QStringLiteral("trend-serials-alike"),
                       QStringLiteral("two interval trends of one second whose serial numbers give one file name"),
                       serialsAlike},
+        ImageScenario{QStringLiteral("trend-serials-case"),
+                      QStringLiteral("two interval trends of one second whose serial numbers differ in letter case"),
+                      serialsOfOtherCase},
+        ImageScenario{QStringLiteral("trend-undated-part-records"),
+                      QStringLiteral("two undated interval trends whose last record is partly written"),
+                      undatedPartRecords},
+        ImageScenario{QStringLiteral("trend-undated-bar-holes"),
+                      QStringLiteral("two undated bar holes of clean air, records 22 and 23"), undatedBarHoles},
         ImageScenario{QStringLiteral("interval-linear"),
                       QStringLiteral("an interval trend, a bar hole and a bar hole without reading from the ring's start"),
                       intervalLinear},
@@ -299,12 +383,9 @@ QList<ImageScenario> TrendImageScenarios()
         ImageScenario{QStringLiteral("alarm-linear"), QStringLiteral("alarm trends in the first three blocks"),
                       [](MemoryImage &image) { return alarmTrends(image, {0, 1, 2}, {0, 1, 2}); }},
         ImageScenario{QStringLiteral("alarm-other-block"),
-                      QStringLiteral("alarm trends in the first three blocks, the second's record number naming block 7"),
-                      [](MemoryImage &image) {
-                          const QJsonObject expected = alarmTrends(image, {0, 1, 2}, {0, 1, 2});
-                          image.write(DumpLayout::AlarmAreaStart + DumpLayout::AlarmBlockSize + 2, QByteArray("\x00\x07", 2));
-                          return expected;
-                      }},
+                      QStringLiteral("alarm trends in the first three blocks, the second's record number naming the "
+                                     "third, whose samples differ"),
+                      alarmNamingAnotherBlock},
         ImageScenario{QStringLiteral("alarm-wrapped"),
                       QStringLiteral("alarm trends in every block but the third: the oldest after it"),
                       [](MemoryImage &image) {
