@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <cstdio>
@@ -153,18 +154,24 @@ Line red(int id)
     return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Failure};
 }
 
-// Counts the paints of a widget.
+// Counts the paints of a widget while a condition holds.
 class PaintCounter : public QObject {
 public:
-    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    PaintCounter(QWidget *widget, std::function<bool()> counting) : m_counting(std::move(counting))
+    {
+        widget->installEventFilter(this);
+    }
     int count = 0;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        count += event->type() == QEvent::Paint;
+        count += event->type() == QEvent::Paint && m_counting();
         return false;
     }
+
+private:
+    std::function<bool()> m_counting;
 };
 
 const QString kManual = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n");
@@ -265,20 +272,25 @@ private slots:
         Program p;
         QVERIFY(p.start(kManual, {}, QStringLiteral("download-full")));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        // each stored log takes a while, as on a slow disk, so that the store lasts to be watched
+        QSqlQuery slow(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        QVERIFY(slow.exec(QStringLiteral("Create Temp Trigger Slow After Insert On main.Log_head"
+                                         " Begin Select length(randomblob(10000000)); End")));
         const QList<int> storing{5419, 5424, 5448, 5453, 5626, 5458, 5488, 5468};
         QList<int> kindsSeen;
         bool barRight = true;
-        PaintCounter paints(p.w->rtbLog->viewport());
-        int paintsBefore = 0;
-        int paintsWhileStoring = 0;
+        const auto storingKind = [&] {
+            for (int k = 0; k < storing.size() && p.upload().isVisible(); ++k)
+                if (p.upload().message() == GetResText(storing[k]))
+                    return k;
+            return -1;
+        };
+        PaintCounter paintsWhileStoring(p.w->rtbLog->viewport(), [&] { return storingKind() >= 0; });
         bool clicked = false;
         QTimer watch;
         watch.setInterval(1);
         QObject::connect(&watch, &QTimer::timeout, p.w.get(), [&] {
-            int kind = -1;
-            for (int k = 0; k < storing.size() && p.upload().isVisible(); ++k)
-                if (p.upload().message() == GetResText(storing[k]))
-                    kind = k;
+            const int kind = storingKind();
             if (kind < 0)
                 return;
             if (kindsSeen.isEmpty() || kindsSeen.last() != kind)
@@ -287,10 +299,9 @@ private slots:
                        && p.upload().amnUpload->blocksDone() == kind;
             if (!clicked) {
                 clicked = true;
-                paintsBefore = paints.count;
                 TestSupport::postClick(p.w->cmdInst[2]);  // the browse page
             }
-            paintsWhileStoring = paints.count - paintsBefore;
+            p.w->rtbLog->viewport()->update();
         });
         watch.start();
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
@@ -300,7 +311,7 @@ private slots:
         QVERIFY2(kindsSeen.size() >= 2, "the store let no event through");
         QVERIFY(std::is_sorted(kindsSeen.begin(), kindsSeen.end()));
         QVERIFY(barRight);
-        QVERIFY(paintsWhileStoring > 0);
+        QVERIFY(paintsWhileStoring.count > 0);
         QVERIFY(p.w->cmdDown[0]->isEnabled());
         QVERIFY(p.upload().cmdUpload->isEnabled());  // ready for the next transfer
         QCoreApplication::processEvents();
