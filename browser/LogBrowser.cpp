@@ -37,6 +37,9 @@ LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window), m_discarde
     w->cmdDetail->setText(GetResText(5005));
     w->cmdLogInst->setText(GetResText(5025));
     setFolderColumns();
+    // every node is a picture and a line of the page's face: the tree of a fleet is laid out
+    // without asking each of its many thousand nodes for its height
+    w->tvwLog->setUniformRowHeights(true);
     connectControls();
 }
 

@@ -96,23 +96,19 @@ bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *err
 // The children of a group: the level's stored values in the engine's text order (Null first, then
 // by their bytes), each shown once as its text; the rows below a child are those whose value equals
 // that text, as the child's condition (NodeWhereText) selects them.
-struct ChildGroups {
-    QStringList texts;
-    QHash<QString, QList<LogTreeRow>> rows;
-};
+using ChildGroups = QList<std::pair<QString, QList<LogTreeRow>>>;
 
 ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
 {
     if (rows.size() == 1) {  // most groups of a fleet of many instruments: nothing to sort or merge
         const QVariant &v = rows.front().ids[size_t(level.slot)];
-        if (v.isNull())
-            return {{BlankIdText(QString(), level.blankKind)}, {}};
-        const QString text = v.toString();
-        return {{BlankIdText(text, level.blankKind)}, {{text, rows}}};
+        const QString value = v.isNull() ? QString() : v.toString();
+        const QString text = BlankIdText(value, level.blankKind);
+        return {{text, !v.isNull() && value == text ? rows : QList<LogTreeRow>()}};
     }
     QMap<QByteArray, QString> values;  // by their bytes; Null before every text
+    QHash<QString, QList<LogTreeRow>> byValue;
     bool hasNull = false;
-    ChildGroups out;
     for (const LogTreeRow &row : rows) {
         const QVariant &v = row.ids[size_t(level.slot)];
         if (v.isNull()) {
@@ -121,14 +117,15 @@ ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
         }
         const QString text = v.toString();
         values.insert(text.toUtf8(), text);
-        out.rows[text] << row;
+        byValue[text] << row;
     }
+    ChildGroups out;
     QSet<QString> shown;  // a list's contains() would make a fleet's tree quadratic in its instruments
-    const auto add = [&out, &level, &shown](const QString &value) {
+    const auto add = [&](const QString &value) {
         const QString text = BlankIdText(value, level.blankKind);
         if (!shown.contains(text)) {
             shown.insert(text);
-            out.texts << text;
+            out.append({text, byValue.value(text)});
         }
     };
     if (hasNull)
@@ -136,7 +133,7 @@ ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
     for (const QString &value : std::as_const(values))
         add(value);
     if (&level == &kMonthLevel)
-        std::stable_sort(out.texts.begin(), out.texts.end(), monthBefore);
+        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return monthBefore(a.first, b.first); });
     return out;
 }
 
@@ -222,10 +219,10 @@ void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &r
     // A root's groups count its model from 1; deeper groups add their text to the parent's.
     const QString base =
         letter == kModelRootLetter ? QString::number(KeyBase(key).toInt() + 1) + QLatin1Char('.') : KeyBase(key);
-    for (const QString &text : groups.texts) {
+    for (const auto &[text, below] : groups) {
         QTreeWidgetItem *child = addNode(node, base + text, level->letter, text, QStringLiteral("CloseFolder"),
                                          QStringLiteral("OpenFolder"));
-        expandLogNode(child, groups.rows.value(text));
+        expandLogNode(child, below);
     }
 }
 
