@@ -123,51 +123,38 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("language");
+        // a disk full before the write, or one with some room that a large file fills while it is
+        // written (a PDF of many pages among them): the same file kept and the same reason
+        QTest::addColumn<bool>("partWay");
         const struct {
             const char *kind, *file;
         } writers[] = {{"export", "Sample.csv"}, {"bitmap", "Sample.bmp"}, {"ID list", "IDList.csv"},
                        {"settings", "QM7T.ini"}, {"PDF", "report.pdf"}};
         for (const auto &w : writers)
             for (const ResLanguage language : {ResLanguage::English, ResLanguage::Japanese})
-                QTest::addRow("%s, %s", w.kind, language == ResLanguage::English ? "English" : "Japanese")
-                    << w.kind << w.file << int(language);
+                for (const bool partWay : {false, true})
+                    QTest::addRow("%s, %s, %s", w.kind, language == ResLanguage::English ? "English" : "Japanese",
+                                  partWay ? "fills part-way" : "full before")
+                        << w.kind << w.file << int(language) << partWay;
     }
     void oldFileStays()
     {
         QFETCH(QString, kind);
         QFETCH(QString, file);
         QFETCH(int, language);
+        QFETCH(bool, partWay);
         FullDisk disk;
         QVERIFY(disk.isValid());
         const QString path = disk.filePath(file);
         const QByteArray old = "the older file's bytes\r\n";
         QVERIFY(writeOldFile(path, old));
         SetResLanguage(ResLanguage(language));
-        disk.fill();
+        if (partWay)
+            disk.fillLeaving(kRoomLeft);
+        else
+            disk.fill();
         QString error;
-        const bool written = writer(kind, false)(path, &error);
-        disk.free();
-        QVERIFY(!written);
-        checkOldFileStays(disk, file, old, error);
-    }
-
-    // A disk with some room that a large file fills while it is written (a PDF of many pages among
-    // them): the same file kept and the same reason as on a disk that was full before.
-    void diskFillsPartWay_data() { oldFileStays_data(); }
-    void diskFillsPartWay()
-    {
-        QFETCH(QString, kind);
-        QFETCH(QString, file);
-        QFETCH(int, language);
-        FullDisk disk;
-        QVERIFY(disk.isValid());
-        const QString path = disk.filePath(file);
-        const QByteArray old = "the older file's bytes\r\n";
-        QVERIFY(writeOldFile(path, old));
-        SetResLanguage(ResLanguage(language));
-        disk.fillLeaving(kRoomLeft);
-        QString error;
-        const bool written = writer(kind, true)(path, &error);
+        const bool written = writer(kind, partWay)(path, &error);
         disk.free();
         QVERIFY(!written);
         checkOldFileStays(disk, file, old, error);
