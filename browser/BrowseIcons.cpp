@@ -26,24 +26,34 @@ class IconCache : public QObject {
 public:
     using QObject::QObject;
     QHash<QString, QIcon> icons;
+    // the pair asked for last: a tree's thousands of folders ask for one pair in a row
+    QString lastImage, lastSelected;
+    QIcon last;
 };
 
-QHash<QString, QIcon> &madeIcons()
+IconCache &madeIcons()
 {
     static QPointer<IconCache> cache;
     if (!cache)
         cache = new IconCache(QCoreApplication::instance());
-    return cache->icons;
+    return *cache;
 }
 }  // namespace
 
 QIcon BrowseIcon(const QString &image, const QString &selectedImage)
 {
     // Made once for each pair: a list of thousands of logs shares one icon.
-    QHash<QString, QIcon> &made = madeIcons();
+    IconCache &cache = madeIcons();
+    if (!cache.last.isNull() && image == cache.lastImage && selectedImage == cache.lastSelected)
+        return cache.last;
+    QHash<QString, QIcon> &made = cache.icons;
     const QString key = image + QLatin1Char('\n') + selectedImage;
-    if (const auto it = made.constFind(key); it != made.constEnd())
+    if (const auto it = made.constFind(key); it != made.constEnd()) {
+        cache.lastImage = image;
+        cache.lastSelected = selectedImage;
+        cache.last = it.value();
         return it.value();
+    }
     QStyle *style = QApplication::style();
     QIcon icon = style->standardIcon(pixmapOf(image));
     if (!selectedImage.isEmpty() && selectedImage != image) {

@@ -80,6 +80,7 @@ bool monthBefore(const QString &a, const QString &b)
 bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
 {
     QSqlQuery q(Database::connection(gDatabasePath));
+    q.setForwardOnly(true);  // read once, in order: no copy of every row kept on the way
     if (!SelectLogHead(q, QStringLiteral("SerialNo, StationID, UserID, FolderID, Types"), model, LogCondition(),
                        QString(), error))
         return false;
