@@ -275,7 +275,7 @@ bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, con
                                  .trimmed();
         const double m = BenchRuns::median(times);
         met = met && m <= kTreeTarget;
-        std::printf("  %-22s %6d nodes  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n",
+        std::printf("  %-22s %6d nodes made  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n",
                     qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m,
                     *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
                     kTreeTarget, m <= kTreeTarget ? "met" : "MISSED");

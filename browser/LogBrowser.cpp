@@ -52,6 +52,7 @@ void LogBrowser::connectControls()
     OnMouseDown(tree->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { tvwLog_MouseDown(button, pos); });
     OnMouseDown(list->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { lvwLog_MouseDown(button, pos); });
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tvwLog_NodeClick(node); });
+    connect(tree, &QTreeWidget::itemExpanded, this, &LogBrowser::makeChildNodes);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *row) { lvwLog_ItemClick(row); });
     // The arrow keys, Home, End and the page keys move the pane and the selection as a click does.
     list->installEventFilter(this);

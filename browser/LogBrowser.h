@@ -9,12 +9,12 @@
 
 #include "browser/BrowseDatasType.h"
 #include "browser/LogHeadQuery.h"
+#include "browser/LogTreeRow.h"
 
 class DiscardedNodes;
 class QAction;
 class QMenu;
 class QTreeWidgetItem;
-struct LogTreeRow;
 class clsInstrument;
 class frmMain;
 
@@ -43,11 +43,14 @@ public:
     // reason when the database fails; the nodes made so far stay and the flag stays set.
     bool BuildLogTree(QString *error = nullptr);
     void RefreshBrowsePage();
-    // The tree node of a key, nullptr when there is none.
-    QTreeWidgetItem *NodeOfKey(const QString &key) const;
+    // The tree node of a key, made when it was not yet; nullptr when there is none.
+    QTreeWidgetItem *NodeOfKey(const QString &key);
+    // The tree's nodes are made a level at a time, when their parent is opened or clicked or their
+    // key is asked for: this makes the rest, for a walk over the whole tree.
+    void MakeEveryNode();
     // The condition of a tree node and of the nodes above it up to its model root (which adds
     // nothing). False when the key names no node.
-    bool NodeWhereText(const QString &key, LogCondition &condition) const;
+    bool NodeWhereText(const QString &key, LogCondition &condition);
     // The model of a tree node: its root's text; "" for a root itself.
     QString NodeModelName(const QTreeWidgetItem *node) const;
 
@@ -101,22 +104,28 @@ protected:
 
 private:
     void connectControls();
-    // Adds the subtree below a group node from the stored rows below it.
-    void expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &rows);
+    // Makes the nodes right below a node from the stored rows kept for it, if not made yet.
+    void makeChildNodes(QTreeWidgetItem *node);
+    // The node of key below node, making the nodes on the way; base is the key's base.
+    QTreeWidgetItem *nodeBelow(QTreeWidgetItem *node, const QString &key, const QString &base);
     void setFolderColumns();
     void fillFolderRows(QTreeWidgetItem *node);
     void fillLogRows(const QString &key, const QString &model);
     void showEmptyFolder();
     void popUpDeleteMenu(const QString &key);
     void setMenuEnabled(bool on);
-    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, QString base, QChar letter, const QString &text,
-                             const QString &image, const QString &selectedImage);
+    // A node apart from the tree, under its own key in the index.
+    QTreeWidgetItem *newNode(QString base, QChar letter, const QString &text, const QString &image,
+                             const QString &selectedImage);
     // Reports a failure passed out of a handler; the page goes on.
     void reportFailure(const QString &error);
 
     frmMain *w;
     BrowseDatasType m_selection;
-    QHash<QString, QTreeWidgetItem *> m_nodes;
+    QHash<QString, QTreeWidgetItem *> m_nodes;  // the nodes made, by key
+    // The stored rows below each node whose children are not made yet: a fleet's tree holds tens of
+    // thousands of nodes, most below folders nobody opens.
+    QHash<QTreeWidgetItem *, QList<LogTreeRow>> m_unmade;
     DiscardedNodes *m_discarded;
     QTreeWidgetItem *m_dropHighlight = nullptr;
     bool m_listSorted = false;

@@ -98,6 +98,7 @@ void LogDeletion::deleteFolder(QSqlDatabase db, const QString &key)
     LogCondition condition;
     b->NodeWhereText(key, condition);
     const QString model = b->NodeModelName(node);
+    b->MakeEveryNode();  // positions count every node of the tree
     const int parentPosition = NodePosition(tree, node->parent());
     QStringList filesLeft;
     QString error;
@@ -112,6 +113,7 @@ void LogDeletion::deleteFolder(QSqlDatabase db, const QString &key)
         showFailure(error);
         b->ShowNode(nullptr);
     } else {
+        b->MakeEveryNode();
         QTreeWidgetItem *parent = NodeAt(tree, parentPosition);
         b->ShowNode(parent ? parent : b->NodeOfKey(kFirstRoot));
     }

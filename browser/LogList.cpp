@@ -97,8 +97,10 @@ bool LogBrowser::FillLogList(const QString &key, const QString &model, QString *
     bool ok = true;
     if (IsGroupLetter(letter)) {
         QTreeWidgetItem *node = NodeOfKey(key);
-        if (node)
+        if (node) {
+            makeChildNodes(node);  // listed whether or not the node was opened
             fillFolderRows(node);
+        }
         else if (error)
             *error = QStringLiteral("no tree node has the key %1").arg(key);
         ok = node != nullptr;

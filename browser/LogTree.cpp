@@ -1,5 +1,6 @@
 // The browse tree: one root per stored model, the chosen group levels, month folders and the kind
-// folders below them, built at once from Log_head whenever stored data changed.
+// folders below them, read at once from Log_head whenever stored data changed; the nodes below a
+// closed one are made when it is opened.
 #include <QCheckBox>
 #include <QHash>
 #include <QMap>
@@ -26,12 +27,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
-
-// One distinct combination of what the tree groups a model's logs by, the IDs as stored (Null kept).
-struct LogTreeRow {
-    std::array<QVariant, 4> ids;  // SerialNo, StationID, UserID, FolderID
-    qint32 types = 0;
-};
 
 namespace {
 
@@ -138,6 +133,25 @@ ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
     return out;
 }
 
+// The folders of kinds 7 and 14 show only with the "-7T" switch.
+bool kindShown(const BrowseKind &kind)
+{
+    return gModelSwitch || (kind.types != 7 && kind.types != 14);
+}
+
+// Whether a node of that letter has nodes below it, made from its rows.
+bool hasNodesBelow(QChar letter, const QList<LogTreeRow> &rows)
+{
+    if (letter != kMonthLetter)
+        return !rows.isEmpty();  // a group's rows always make at least one group below it
+    const auto shownFolder = [](const LogTreeRow &r) {
+        const auto &kinds = BrowseKinds();
+        return std::any_of(kinds.begin(), kinds.end(),
+                           [&r](const BrowseKind &kind) { return kind.types == r.types && kindShown(kind); });
+    };
+    return std::any_of(rows.begin(), rows.end(), shownFolder);
+}
+
 QString rootImage(const QString &model)
 {
     return model == QLatin1String("QM-7T") ? QStringLiteral("QM7T") : QStringLiteral("QM7TPro");
@@ -168,6 +182,7 @@ bool LogBrowser::BuildLogTree(QString *error)
     bool ok = true;
     if (!gModelNames.isEmpty() && w->NewDataFlag) {
         m_discarded->discard(tree);
+        m_unmade.clear();
         // the same number of nodes again, most likely: no growing of the index on the way
         const qsizetype nodes = m_nodes.size();
         m_nodes.clear();
@@ -179,14 +194,14 @@ bool LogBrowser::BuildLogTree(QString *error)
         for (int p = 1; ok && p <= gModelNames.size(); ++p) {
             const QString model = gModelNames.at(p - 1);
             const QString image = rootImage(model);
-            // Grown apart from the tree and put in at once: thousands of nodes put in one by one
-            // would each be announced to the view.
             QTreeWidgetItem *root =
-                addNode(nullptr, QString::number(p - 1), kModelRootLetter, model, image, image);
+                newNode(QString::number(p - 1), kModelRootLetter, model, image, image);
             QList<LogTreeRow> rows;
             ok = readLogTreeRows(model, rows, error);
-            if (ok)
-                expandLogNode(root, rows);
+            if (ok && !rows.isEmpty()) {
+                m_unmade.insert(root, rows);
+                makeChildNodes(root);  // while apart from the tree: put in with their root at once
+            }
             tree->addTopLevelItem(root);
             root->setExpanded(true);
         }
@@ -197,38 +212,60 @@ bool LogBrowser::BuildLogTree(QString *error)
     return ok;
 }
 
-void LogBrowser::expandLogNode(QTreeWidgetItem *node, const QList<LogTreeRow> &rows)
+void LogBrowser::makeChildNodes(QTreeWidgetItem *node)
 {
+    const auto unmade = m_unmade.constFind(node);
+    if (unmade == m_unmade.cend())
+        return;
+    const QList<LogTreeRow> rows = unmade.value();
+    m_unmade.erase(unmade);
+    node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     const QString key = node->data(0, KeyRole).toString();
     const QChar letter = KeyKind(key).at(0);
+    QList<QTreeWidgetItem *> children;
     if (letter == kMonthLetter) {
         // One kind folder per kind stored below the month, in the folders' fixed order.
         for (const BrowseKind &kind : BrowseKinds()) {
-            const bool shown = gModelSwitch || (kind.types != 7 && kind.types != 14);
             const bool stored =
                 std::any_of(rows.begin(), rows.end(), [&kind](const LogTreeRow &r) { return r.types == kind.types; });
-            if (shown && stored)
-                addNode(node, KeyBase(key), kind.folderLetter, GetResText(kind.caption), QStringLiteral("CloseFolder"),
-                        QStringLiteral("OpenFolder"));
+            if (kindShown(kind) && stored)
+                children << newNode(KeyBase(key), kind.folderLetter, GetResText(kind.caption),
+                                    QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
         }
-        return;
+    } else if (IsGroupLetter(QString(letter))) {
+        const GroupLevel *level = levelBelow(letter, w->chkLog);
+        // A root's groups count its model from 1; deeper groups add their text to the parent's.
+        const QString base =
+            letter == kModelRootLetter ? QString::number(KeyBase(key).toInt() + 1) + QLatin1Char('.') : KeyBase(key);
+        for (const auto &[text, below] : groupRows(rows, *level)) {
+            QTreeWidgetItem *child = newNode(base + text, level->letter, text, QStringLiteral("CloseFolder"),
+                                             QStringLiteral("OpenFolder"));
+            if (hasNodesBelow(level->letter, below)) {
+                m_unmade.insert(child, below);
+                child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            }
+            children << child;
+        }
     }
-    if (!IsGroupLetter(QString(letter)))
-        return;
-    const GroupLevel *level = levelBelow(letter, w->chkLog);
-    const ChildGroups groups = groupRows(rows, *level);
-    // A root's groups count its model from 1; deeper groups add their text to the parent's.
-    const QString base =
-        letter == kModelRootLetter ? QString::number(KeyBase(key).toInt() + 1) + QLatin1Char('.') : KeyBase(key);
-    for (const auto &[text, below] : groups) {
-        QTreeWidgetItem *child = addNode(node, base + text, level->letter, text, QStringLiteral("CloseFolder"),
-                                         QStringLiteral("OpenFolder"));
-        expandLogNode(child, below);
+    node->addChildren(children);  // one announcement to the view for them all
+}
+
+void LogBrowser::MakeEveryNode()
+{
+    // In the order a whole tree is built in, so that keys come out as they would then
+    QList<QTreeWidgetItem *> nodes;
+    for (int i = w->tvwLog->topLevelItemCount(); i-- > 0;)
+        nodes << w->tvwLog->topLevelItem(i);
+    while (!nodes.isEmpty()) {
+        QTreeWidgetItem *node = nodes.takeLast();
+        makeChildNodes(node);
+        for (int i = node->childCount(); i-- > 0;)
+            nodes << node->child(i);
     }
 }
 
-QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QChar letter, const QString &text,
-                                     const QString &image, const QString &selectedImage)
+QTreeWidgetItem *LogBrowser::newNode(QString base, QChar letter, const QString &text, const QString &image,
+                                     const QString &selectedImage)
 {
     // Level texts are joined without a separator, so two paths can meet in one key ("AB"+"C" and
     // "A"+"BC"): the later node's base takes a unit separator until its key is its own.
@@ -237,7 +274,7 @@ QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QCha
         base += QChar(0x1F);
         key = base + QLatin1Char(' ') + letter;
     }
-    auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    auto *node = new QTreeWidgetItem();
     node->setText(0, text);
     node->setData(0, KeyRole, key);
     node->setData(0, ImageRole, image);
@@ -246,12 +283,36 @@ QTreeWidgetItem *LogBrowser::addNode(QTreeWidgetItem *parent, QString base, QCha
     return node;
 }
 
-QTreeWidgetItem *LogBrowser::NodeOfKey(const QString &key) const
+QTreeWidgetItem *LogBrowser::NodeOfKey(const QString &key)
 {
-    return m_nodes.value(key, nullptr);
+    if (QTreeWidgetItem *node = m_nodes.value(key, nullptr))
+        return node;
+    // Not made yet: made along the nodes whose keys begin its own, each node's key beginning with
+    // its parent's.
+    const QString base = KeyBase(key);
+    QTreeWidget *tree = w->tvwLog;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *node = nodeBelow(tree->topLevelItem(i), key, base))
+            return node;
+    return nullptr;
 }
 
-bool LogBrowser::NodeWhereText(const QString &key, LogCondition &condition) const
+QTreeWidgetItem *LogBrowser::nodeBelow(QTreeWidgetItem *node, const QString &key, const QString &base)
+{
+    makeChildNodes(node);
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem *child = node->child(i);
+        const QString childKey = child->data(0, KeyRole).toString();
+        if (childKey == key)
+            return child;
+        if (base.startsWith(KeyBase(childKey)))
+            if (QTreeWidgetItem *found = nodeBelow(child, key, base))
+                return found;
+    }
+    return nullptr;
+}
+
+bool LogBrowser::NodeWhereText(const QString &key, LogCondition &condition)
 {
     const QTreeWidgetItem *node = NodeOfKey(key);
     if (!node)

@@ -57,8 +57,11 @@ QStringList names()
     return out;
 }
 
+// The keys of a list's rows, or of every node of the tree (made first where not opened yet).
 QStringList keys(QTreeWidget *view)
 {
+    if (view->objectName() == QLatin1String("tvwLog"))
+        view->window()->findChild<LogBrowser *>()->MakeEveryNode();
     QStringList out;
     for (QTreeWidgetItemIterator it(view); *it; ++it)
         out << (*it)->data(0, LogBrowser::KeyRole).toString();

@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/MainWindowFolder.h"
+#include "support/TestSupport.h"
 #include "core/VbDate.h"
 
 namespace {
@@ -43,6 +44,7 @@ void describe(const QTreeWidgetItem *node, int depth, QStringList &out)
 
 QStringList treeLines(QTreeWidget *tree)
 {
+    tree->window()->findChild<LogBrowser *>()->MakeEveryNode();
     QStringList out;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         describe(tree->topLevelItem(i), 0, out);
@@ -237,6 +239,55 @@ private slots:
                 }
             QVERIFY2(found, name);
         }
+    }
+
+    // A fleet's tree is made a level at a time: a closed node shows that it opens, and what lies
+    // below it comes when it is opened or its key is asked for.
+    void closedNodesOpenToWhatLiesBelow()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"},
+                {2, 7, "QM-7T", "SN2", "U1", "S1", "05/23", "pw", "2023-05-02 10:00:00"},
+                {3, 2, "QM-7T", "SN3", "U1", "S1", "06/23", "al", "2023-06-02 10:00:00"}});
+        tick({true, false, false});
+        openPage();
+        QTreeWidget *tree = w->tvwLog;
+        QAbstractItemModel *model = tree->model();
+        const QModelIndex root = model->index(0, 0);
+        QCOMPARE(model->rowCount(root), 3);
+        const auto opens = [&](const QModelIndex &i) { return model->hasChildren(i); };
+        for (int r = 0; r < 3; ++r)
+            QVERIFY(opens(model->index(r, 0, root)));
+
+        tree->setFocus();
+        for (const char *serial : {"1.SN1 S", "1.SN2 S"}) {
+            tree->setCurrentItem(node(serial));
+            QTest::keyClick(tree, Qt::Key_Right);
+            QVERIFY(tree->currentItem()->isExpanded());
+            QCOMPARE(tree->currentItem()->childCount(), 1);
+        }
+        const QModelIndex sn1Month = model->index(0, 0, model->index(0, 0, root));
+        QCOMPARE(sn1Month.data().toString(), QStringLiteral("05/23"));
+        QVERIFY(opens(sn1Month));
+        // A month of power events alone has no folder to show without "-7T": it does not open.
+        const QModelIndex sn2Month = model->index(0, 0, model->index(1, 0, root));
+        QVERIFY(!opens(sn2Month));
+        tree->setCurrentItem(node("1.SN205/23 M"));
+        QTest::keyClick(tree, Qt::Key_Right);
+        QCOMPARE(tree->currentItem()->childCount(), 0);
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/browse_tree_opened.png")));
+
+        // A node below closed ones is found by its key; a key of nothing stored finds nothing.
+        QTreeWidgetItem *alarms = node("1.SN306/23 A");
+        QVERIFY(alarms);
+        QCOMPARE(alarms->text(0), QStringLiteral("Alarm Trend"));
+        QCOMPARE(alarms->parent()->text(0), QStringLiteral("06/23"));
+        QVERIFY(!alarms->parent()->parent()->isExpanded());
+        QVERIFY(!node("1.SN306/23 I"));
+        QVERIFY(!node("1.SN9 S"));
+        QVERIFY(b->FillLogList("1.SN306/23 A", "QM-7T"));
+        QCOMPARE(listRows(w->lvwLog).size(), 1);
     }
 
     void aKindFolderListsItsLogsWithTheirPictures()

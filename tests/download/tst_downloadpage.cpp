@@ -246,7 +246,8 @@ private slots:
         const QJsonObject storable = TestSupport::storableLogs(p.expected);
         for (const auto &[letters, kind] : {std::pair{"IJ", "interval"}, std::pair{"A", "alarm"}}) {
             qsizetype listed = 0;
-            for (int m = 0; m < root->childCount(); ++m)
+            for (int m = 0; m < root->childCount(); ++m) {
+                root->child(m)->setExpanded(true);  // the month opened, as by the user
                 for (int k = 0; k < root->child(m)->childCount(); ++k) {
                     QTreeWidgetItem *folder = root->child(m)->child(k);
                     if (!QLatin1String(letters).contains(folder->data(0, LogBrowser::KeyRole).toString().back()))
@@ -254,6 +255,7 @@ private slots:
                     browser->tvwLog_NodeClick(folder);
                     listed += p.w->lvwLog->topLevelItemCount();
                 }
+            }
             QCOMPARE(listed, storable.value(QLatin1String(kind)).toArray().size());
         }
         // The last one listed, an alarm trend, opens on the data viewer as table and graph.
@@ -341,12 +343,14 @@ private slots:
         QTreeWidgetItem *root = p.w->tvwLog->topLevelItem(0);
         QVERIFY(root);
         auto *browser = p.w->findChild<LogBrowser *>();
-        for (int m = 0; m < root->childCount(); ++m)
+        for (int m = 0; m < root->childCount(); ++m) {
+            root->child(m)->setExpanded(true);
             for (int k = 0; k < root->child(m)->childCount(); ++k) {
                 QTreeWidgetItem *folder = root->child(m)->child(k);
                 if (folder->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1Char('A')))
                     browser->tvwLog_NodeClick(folder);
             }
+        }
         QCOMPARE(browser->BrowseSelection().Types, 2);
         Dialogs::clearShown();
         QTest::mouseClick(p.w->cmdDetail, Qt::LeftButton);

@@ -58,7 +58,8 @@ void DownloadedProgram::chooseAlarmTrend()
 {
     auto *browser = w->findChild<LogBrowser *>();
     QTreeWidgetItem *root = w->tvwLog->topLevelItem(0);
-    for (int m = 0; root && m < root->childCount(); ++m)
+    for (int m = 0; root && m < root->childCount(); ++m) {
+        root->child(m)->setExpanded(true);  // the month opened, as by the user
         for (int k = 0; k < root->child(m)->childCount(); ++k) {
             QTreeWidgetItem *folder = root->child(m)->child(k);
             if (folder->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1Char('A'))) {
@@ -66,6 +67,7 @@ void DownloadedProgram::chooseAlarmTrend()
                 return;
             }
         }
+    }
 }
 
 void DownloadedProgram::viewAlarmTrend()

@@ -20,6 +20,7 @@ QString viewStoredLog(frmMain &w, LogBrowser &browser, int types, qint32 seqNo)
     QTreeWidgetItem *chosen = nullptr;
     while (!nodes.isEmpty() && !chosen) {
         QTreeWidgetItem *node = nodes.takeFirst();
+        node->setExpanded(true);  // opened, as by the user
         for (int i = 0; i < node->childCount(); ++i)
             nodes << node->child(i);
         const QString key = node->data(0, LogBrowser::KeyRole).toString();
