@@ -288,6 +288,13 @@ private slots:
         QVERIFY(!node("1.SN9 S"));
         QVERIFY(b->FillLogList("1.SN306/23 A", "QM-7T"));
         QCOMPARE(listRows(w->lvwLog).size(), 1);
+
+        // "*" opens every level below the chosen node.
+        QCOMPARE(model->rowCount(sn1Month), 0);
+        tree->setCurrentItem(node("0 #"));
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        QCOMPARE(model->rowCount(sn1Month), 1);
+        QVERIFY(tree->isExpanded(sn1Month));
     }
 
     void aKindFolderListsItsLogsWithTheirPictures()
