@@ -140,7 +140,13 @@ private slots:
             for (int c = 1; c < 4; ++c)
                 for (const QString &word : grid->textMatrix(r, c).split(u' ', Qt::SkipEmptyParts))
                     QVERIFY2(findWord(page, word), qPrintable(word));
-        QCOMPARE(serialsOn(page), (QStringList{serial(1), serial(2), serial(3)}));
+        // in the page's order, newest written first (stores within one second tie in any order)
+        QStringList shown;
+        for (int r = 1; r < grid->rows(); ++r)
+            shown << grid->textMatrix(r, 1);
+        QCOMPARE(serialsOn(page), shown);
+        shown.sort();
+        QCOMPARE(shown, (QStringList{serial(1), serial(2), serial(3)}));
         // the data cells start at their column's left edge, one column apart
         const PdfWord *sn = findWord(page, serial(1));
         const PdfWord *user = findWord(page, QStringLiteral("USER1"));
