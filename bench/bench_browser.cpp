@@ -254,11 +254,15 @@ bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, con
     LogBrowser *browser = w->findChild<LogBrowser *>();
     std::printf("tree of %d logs (%s), median and range of %d runs:\n", logs, fleet, runs);
     bool met = true;
-    for (int grouping = 0; grouping < 8; ++grouping) {
+    // A box ticked groups the rows read last; after a store or a deletion they are read again.
+    const auto timeGrouping = [&](int grouping, bool dataChanged) {
         setBoxes(*w, grouping);
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             settle();
+            if (dataChanged)
+                QSqlQuery(Database::connection(gDatabasePath))
+                    .exec(QStringLiteral("Update Log_head Set Names = Names Where SeqNo = 1"));
             w->NewDataFlag = true;
             QElapsedTimer t;
             t.start();
@@ -269,17 +273,22 @@ bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, con
         int nodes = 0;
         for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
             nodes += countNodes(w->tvwLog->topLevelItem(i));
-        const QString name = QStringLiteral("%1%2%3")
-                                 .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
-                                      grouping & 4 ? "user " : "")
-                                 .trimmed();
+        QString name = QStringLiteral("%1%2%3")
+                           .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "", grouping & 4 ? "user " : "")
+                           .trimmed();
+        if (name.isEmpty())
+            name = QStringLiteral("no box");
+        if (dataChanged)
+            name += QStringLiteral(", data changed");
         const double m = BenchRuns::median(times);
         met = met && m <= kTreeTarget;
-        std::printf("  %-22s %6d nodes made  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n",
-                    qPrintable(name.isEmpty() ? QStringLiteral("no box") : name), nodes, m,
+        std::printf("  %-36s %6d nodes made  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n", qPrintable(name), nodes, m,
                     *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
                     kTreeTarget, m <= kTreeTarget ? "met" : "MISSED");
-    }
+    };
+    for (int grouping = 0; grouping < 8; ++grouping)
+        timeGrouping(grouping, false);
+    timeGrouping(7, true);
     w->closeWithoutQuestion();
     Database::closeAll();
     return met;

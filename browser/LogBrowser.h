@@ -126,6 +126,12 @@ private:
     // The stored rows below each node whose children are not made yet: a fleet's tree holds tens of
     // thousands of nodes, most below folders nobody opens.
     QHash<QTreeWidgetItem *, QList<LogTreeRow>> m_unmade;
+    // The rows each model's tree was last made from, with the database's data mark of then.
+    struct TreeRows {
+        QString mark;
+        QList<LogTreeRow> rows;
+    };
+    QHash<QString, TreeRows> m_treeRows;
     DiscardedNodes *m_discarded;
     QTreeWidgetItem *m_dropHighlight = nullptr;
     bool m_listSorted = false;

@@ -84,7 +84,7 @@ bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *err
         for (int i = 0; i < 4; ++i)
             row.ids[size_t(i)] = q.value(i);
         row.types = q.value(4).toInt();
-        rows << row;
+        rows << std::move(row);
     }
     return QueryEndedWell(q, error);
 }
@@ -196,8 +196,18 @@ bool LogBrowser::BuildLogTree(QString *error)
             const QString image = rootImage(model);
             QTreeWidgetItem *root =
                 newNode(QString::number(p - 1), kModelRootLetter, model, image, image);
+            // A box ticked or the page shown again groups the rows read last, while the data is as it was.
+            TreeRows &last = m_treeRows[model];
+            const QString mark = Database::dataMark(db);
             QList<LogTreeRow> rows;
-            ok = readLogTreeRows(model, rows, error);
+            if (!mark.isEmpty() && mark == last.mark) {
+                rows = last.rows;
+            } else {
+                last = TreeRows();
+                ok = readLogTreeRows(model, rows, error);
+                if (ok && !mark.isEmpty())
+                    last = TreeRows{mark, rows};
+            }
             if (ok && !rows.isEmpty()) {
                 m_unmade.insert(root, rows);
                 makeChildNodes(root);  // while apart from the tree: put in with their root at once

@@ -297,6 +297,32 @@ private slots:
         QVERIFY(tree->isExpanded(sn1Month));
     }
 
+    // A box ticked groups the rows read before, unless the data changed since: stored by this
+    // program or by another one writing the same file.
+    void aTickedBoxShowsWhatWasStoredMeanwhile()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"}});
+        tick({true, false, false});
+        openPage();
+        QVERIFY(node("1.SN1 S"));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+            other.setDatabaseName(gDatabasePath);
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(
+                "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names, Dates,"
+                " Sampling) Values (2, 1, 'QM-7T', 'SN2', 'U1', 'S1', '05/23', 'b', '2023-05-03 10:00:00', 0)"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+        w->chkLog[1]->setChecked(true);
+        QVERIFY(node("1.SN2 S"));
+        insert({{3, 1, "QM-7T", "SN3", "U1", "S1", "05/23", "c", "2023-05-04 10:00:00"}});
+        w->chkLog[1]->setChecked(false);
+        QVERIFY(node("1.SN3 S"));
+        QCOMPARE(w->tvwLog->topLevelItem(0)->childCount(), 3);
+    }
+
     void aKindFolderListsItsLogsWithTheirPictures()
     {
         gDebugMode = false;
