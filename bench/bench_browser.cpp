@@ -1,6 +1,7 @@
 // Times the browse page on a fleet's database: the tree of 10,000 stored logs (20 instruments at
 // 3 stations, 5 users, 24 months; then 2,500 and 10,000 logs each of an instrument of its own) under
-// each of the eight groupings of the three boxes, and the list
+// each of the eight groupings of the three boxes (every box once more with the data changed before
+// each run, so that its rows are read again), and the list
 // of a folder of 10,000 logs. Each log is a whole Log_head row, every column filled as a download
 // fills it. Then the lists of two snapshot folders, whose rows gather the snapshots of a power-on
 // period: one instrument's 10,000 snapshots over 1,000 power-ons, and a fleet's month of 20 instruments
