@@ -139,17 +139,25 @@ bool kindShown(const BrowseKind &kind)
     return gModelSwitch || (kind.types != 7 && kind.types != 14);
 }
 
+// The kind folders below a month of those rows, in the folders' fixed order.
+QList<const BrowseKind *> kindFolders(const QList<LogTreeRow> &rows)
+{
+    QList<const BrowseKind *> out;
+    for (const BrowseKind &kind : BrowseKinds()) {
+        const bool stored =
+            std::any_of(rows.begin(), rows.end(), [&kind](const LogTreeRow &r) { return r.types == kind.types; });
+        if (kindShown(kind) && stored)
+            out << &kind;
+    }
+    return out;
+}
+
 // Whether a node of that letter has nodes below it, made from its rows.
 bool hasNodesBelow(QChar letter, const QList<LogTreeRow> &rows)
 {
-    if (letter != kMonthLetter)
-        return !rows.isEmpty();  // a group's rows always make at least one group below it
-    const auto shownFolder = [](const LogTreeRow &r) {
-        const auto &kinds = BrowseKinds();
-        return std::any_of(kinds.begin(), kinds.end(),
-                           [&r](const BrowseKind &kind) { return kind.types == r.types && kindShown(kind); });
-    };
-    return std::any_of(rows.begin(), rows.end(), shownFolder);
+    if (letter == kMonthLetter)
+        return !kindFolders(rows).isEmpty();
+    return !rows.isEmpty();  // a group's rows always make at least one group below it
 }
 
 QString rootImage(const QString &model)
@@ -234,14 +242,9 @@ void LogBrowser::makeChildNodes(QTreeWidgetItem *node)
     const QChar letter = KeyKind(key).at(0);
     QList<QTreeWidgetItem *> children;
     if (letter == kMonthLetter) {
-        // One kind folder per kind stored below the month, in the folders' fixed order.
-        for (const BrowseKind &kind : BrowseKinds()) {
-            const bool stored =
-                std::any_of(rows.begin(), rows.end(), [&kind](const LogTreeRow &r) { return r.types == kind.types; });
-            if (kindShown(kind) && stored)
-                children << newNode(KeyBase(key), kind.folderLetter, GetResText(kind.caption),
-                                    QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
-        }
+        for (const BrowseKind *kind : kindFolders(rows))
+            children << newNode(KeyBase(key), kind->folderLetter, GetResText(kind->caption),
+                                QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
     } else if (IsGroupLetter(QString(letter))) {
         const GroupLevel *level = levelBelow(letter, w->chkLog);
         // A root's groups count its model from 1; deeper groups add their text to the parent's.

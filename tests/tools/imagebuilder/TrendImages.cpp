@@ -307,23 +307,25 @@ QJsonObject usersOfOneSecond(MemoryImage &image)
     return QJsonObject{{QStringLiteral("interval"), intervalPair(image, trendHeader(t), other, t)}};
 }
 
-QJsonObject serialsAlike(MemoryImage &image)
+// Two interval trends of one start, of instruments with those serial numbers.
+QJsonObject twoSerials(MemoryImage &image, const char *first, const char *second)
 {
     const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
-    LogHeaderSpec slash = trendHeader(t), colon = trendHeader(t);
-    slash.serial = "SN/01";
-    colon.serial = "SN:01";
-    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, slash, colon, t)}};
+    LogHeaderSpec a = trendHeader(t), b = trendHeader(t);
+    a.serial = first;
+    b.serial = second;
+    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, a, b, t)}};
+}
+
+QJsonObject serialsAlike(MemoryImage &image)
+{
+    return twoSerials(image, "SN/01", "SN:01");
 }
 
 // Two instruments whose serial numbers differ in letter case only.
 QJsonObject serialsOfOtherCase(MemoryImage &image)
 {
-    const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
-    LogHeaderSpec upper = trendHeader(t), lower = trendHeader(t);
-    upper.serial = "7TCASE01";
-    lower.serial = "7tcase01";
-    return QJsonObject{{QStringLiteral("interval"), intervalPair(image, upper, lower, t)}};
+    return twoSerials(image, "7TCASE01", "7tcase01");
 }
 
 // A bar hole whose header bears the second of an interval trend's start.
