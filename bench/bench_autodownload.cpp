@@ -1,7 +1,8 @@
 // The automatic download's data path on the main window against the simulator paced at 921600 baud,
-// with a memory image whose trend areas are full and every other kind present: instrument
-// information, memory image, import and storage of every kind. The measured time against the time
-// the bytes of both directions need on the line. Target: at most 1.10 times.
+// with a memory whose every area is in use: instrument information, memory image, import and storage
+// of every kind; then the same memory downloaded again, whose logs are all stored already. The
+// measured time against the time the bytes of both directions need on the line (target: at most
+// 1.10 times), and the store after the last block (target: at most 0.5 s).
 //   build/bin/bench_autodownload
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,77 @@ qint64 blockRequests(const QString &serialLog)
         n += line.contains(" > ") && line.contains("EP,R,");
     return n;
 }
+
+// What crossed the line since the serial log was last looked at: both directions' frames and the
+// raw bytes of the blocks asked for.
+class LineBytes {
+public:
+    explicit LineBytes(const QString &serialLog) : m_log(serialLog) { since(); }
+    qint64 since()
+    {
+        const WireTime::Frames f = WireTime::framesOf(m_log);
+        const qint64 blocks = blockRequests(m_log);
+        const qint64 total = f.sentBytes + f.receivedBytes + blocks * uclQmif::BlockSize;
+        const qint64 n = total - m_total;
+        m_total = total;
+        return n;
+    }
+
+private:
+    QString m_log;
+    qint64 m_total = 0;
+};
+
+struct Download {
+    bool ok = false;
+    double infoMs = 0, imageMs = 0, storeMs = 0, totalMs = 0;
+    qint64 bytes = 0, imageBytes = 0;
+};
+
+// One automatic download's data path as the automatic mode runs it before it clears the
+// instrument and switches it off. The store is timed from the moment the last memory block is in.
+Download download(frmMain &w, DownloadWorkflow &flow, LineBytes &line)
+{
+    Download d;
+    line.since();
+    QElapsedTimer t;
+    t.start();
+    gBusyState = BusyAutomaticDownload;
+    flow.progress().showModeless();
+    double imageReadAtMs = 0;
+    const QMetaObject::Connection lastBlock =
+        QObject::connect(w.uclQM5530, &uclQmif::BlocksRead, &w, [&t, &imageReadAtMs](int done, int toRead) {
+            if (done == toRead)
+                imageReadAtMs = double(t.nsecsElapsed()) / 1e6;
+        });
+    d.ok = flow.ReadInstrumentInfo();
+    d.infoMs = double(t.nsecsElapsed()) / 1e6;
+    d.bytes = line.since();
+    d.ok = d.ok && flow.DownloadLogData();
+    // the image's own bytes: the store after it sends nothing
+    d.imageBytes = line.since();
+    d.bytes += d.imageBytes;
+    d.ok = d.ok && flow.AllKindsImported();
+    d.totalMs = double(t.nsecsElapsed()) / 1e6;
+    QObject::disconnect(lastBlock);
+    flow.progress().Unload();
+    gBusyState = BusyIdle;
+    d.imageMs = imageReadAtMs - d.infoMs;
+    d.storeMs = d.totalMs - imageReadAtMs;
+    return d;
+}
+
+// The phases of a download; false when its store missed the target.
+bool printPhases(const char *what, const Download &d, long baud, double storeTargetMs)
+{
+    const double imageWireMs = WireTime::lineMs(d.imageBytes, baud);
+    const bool met = d.storeMs <= storeTargetMs;
+    std::printf("%s:\n  information %7.0f ms\n  image       %7.0f ms (wire %.0f ms, ratio %.3f)\n"
+                "  store       %7.0f ms after the last block (target <= %.0f ms: %s)\n",
+                what, d.infoMs, d.imageMs, imageWireMs, imageWireMs > 0 ? d.imageMs / imageWireMs : 0, d.storeMs,
+                storeTargetMs, met ? "met" : "NOT met");
+    return met;
+}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -67,7 +139,7 @@ int main(int argc, char **argv)
     Dialogs::setScripted(true);
     QTemporaryDir dir;
     MemoryImage image;
-    FindImageScenario(QStringLiteral("download-full"))->build(image);
+    FindImageScenario(QStringLiteral("memory-full"))->build(image);
     const QString imagePath = dir.filePath(QStringLiteral("image.dat"));
     SimulatorProcess sim;
     if (!image.save(imagePath) || !sim.start({"--image", imagePath, "--baud", QString::number(kBaud)})) {
@@ -90,46 +162,19 @@ int main(int argc, char **argv)
     }
 
     DownloadWorkflow &flow = *w.findChild<DownloadWorkflow *>();
-    const QString log = dir.filePath(QStringLiteral("SerialLog.log"));
-    const WireTime::Frames connect = WireTime::framesOf(log);
-    const qint64 connectBlocks = blockRequests(log);
-    QElapsedTimer t;
-    t.start();
-    // what the automatic mode runs before it clears and switches the instrument off
-    gBusyState = BusyAutomaticDownload;
-    flow.progress().showModeless();
-    // the moment the last memory block is in: the import begins
-    double imageReadAtMs = 0;
-    QObject::connect(w.uclQM5530, &uclQmif::BlocksRead, &w, [&t, &imageReadAtMs](int done, int toRead) {
-        if (done == toRead)
-            imageReadAtMs = double(t.nsecsElapsed()) / 1e6;
-    });
+    LineBytes line(dir.filePath(QStringLiteral("SerialLog.log")));
     const AnswerGaps gaps;
-    bool ok = flow.ReadInstrumentInfo();
-    const double infoMs = double(t.nsecsElapsed()) / 1e6;
-    const WireTime::Frames info = WireTime::framesOf(log);
-    const qint64 infoBlocks = blockRequests(log);
-    ok = ok && flow.DownloadLogData();
-    // the image's own bytes: the import after it sends nothing
-    const WireTime::Frames read = WireTime::framesOf(log);
-    const qint64 readBlocks = blockRequests(log);
-    ok = ok && flow.AllKindsImported();
-    const double ms = double(t.nsecsElapsed()) / 1e6;
-    flow.progress().Unload();
-    gBusyState = BusyIdle;
+    const Download first = download(w, flow, line);
+    // the same memory again: every log is stored already
+    const Download second = download(w, flow, line);
 
-    const WireTime::Frames f = WireTime::framesOf(log);
-    const qint64 blocks = blockRequests(log) - connectBlocks;
-    const qint64 bytes = f.sentBytes + f.receivedBytes - connect.sentBytes - connect.receivedBytes
-                         + blocks * uclQmif::BlockSize;
-    const double imageMs = imageReadAtMs - infoMs;
-    const double imageWireMs = WireTime::lineMs(read.sentBytes + read.receivedBytes - info.sentBytes - info.receivedBytes
-                                                    + (readBlocks - infoBlocks) * uclQmif::BlockSize,
-                                                kBaud);
-    std::printf("%lld memory blocks read\n  information %7.0f ms\n  image       %7.0f ms (wire %.0f ms, ratio %.3f)\n"
-                "  import      %7.0f ms\n",
-                (long long)blocks, infoMs, imageMs, imageWireMs, imageWireMs > 0 ? imageMs / imageWireMs : 0,
-                ms - imageReadAtMs);
+    constexpr double kStoreTargetMs = 500;
+    bool met = printPhases("first download", first, kBaud, kStoreTargetMs);
+    met = printPhases("second download of the same memory (nothing new)", second, kBaud, kStoreTargetMs) && met;
     std::printf("  the main window answered within %.0f ms at most (target 100 ms)\n", gaps.longestMs);
-    return WireTime::report("automatic download, full image, every kind stored", ok, ms, bytes, kBaud, 1.10);
+    const int firstWire = WireTime::report("automatic download, full memory, every kind stored", first.ok, first.totalMs,
+                                        first.bytes, kBaud, 1.10);
+    const int secondWire = WireTime::report("the same memory downloaded again", second.ok, second.totalMs, second.bytes,
+                                         kBaud, 1.10);
+    return met && firstWire == 0 && secondWire == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonArray>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -306,6 +307,32 @@ private slots:
         QVERIFY(!QFile::exists(mark));
         QCOMPARE(trendFiles(data), stored);
         QCOMPARE(TestSupport::storedLogs(first, run.expected), TestSupport::storableLogs(run.expected));
+    }
+
+    // A memory whose every area is in use (thousands of events of one instrument, dozens of trends,
+    // every history block and snapshot page) is stored whole; downloaded again, nothing of it is
+    // stored twice, and the instrument is then cleared.
+    void aFullMemoryIsStoredWholeAndOnce()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("memory-full")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const QJsonObject storable = TestSupport::storableLogs(run.expected);
+        QCOMPARE(storable.value(QStringLiteral("alarmEvents")).toArray().size(), 9216);
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        const QMap<QString, qint64> files = trendFiles(run.file(QStringLiteral("Data")));
+        QCOMPARE(files.size(), 33 + 4 + 9);
+
+        QVERIFY(run.setMode(kStoreAndClear));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
+        QCOMPARE(trendFiles(run.file(QStringLiteral("Data"))), files);
     }
 
     // An alarm trend whose record number names another block is stored with that block's samples and

@@ -100,12 +100,55 @@ QJsonObject buildEvents(MemoryImage &image)
          QJsonArray{QJsonObject{{QStringLiteral("ChangeDate"), t1.toIso()}, {QStringLiteral("Pno"), QStringLiteral("300")},
                                 {QStringLiteral("SettingData"), QString::fromLatin1(settings.toHex().toUpper())}}}}};
 }
+
+// Every block of the four event areas in use, as in an instrument's memory after long use, all of
+// one instrument: 256 alarm blocks of 36 events each (four channels, nine states), 256 trouble
+// events, 256 power events and 256 setting changes, each block an hour after the one before.
+QJsonObject buildEventsFull(MemoryImage &image)
+{
+    const VbDate first = VbDate::fromParts(2024, 1, 1, 6, 0, 0);
+    const QList<std::pair<quint8, QString>> channels{{0x70, QStringLiteral("CH4(100.0%LEL)")},
+                                                     {0x71, QStringLiteral("O2(25.0%)")},
+                                                     {0x72, QStringLiteral("CO(500ppm)")},
+                                                     {0x7F, QStringLiteral("Body")}};
+    QJsonArray alarms, troubles, power, settings;
+    for (int k = 0; k < 256; ++k) {
+        const VbDate t = first.addSeconds(3600 * qint64(k));
+        QList<GasEventBytes> events;
+        for (const auto &[channel, name] : channels) {
+            for (quint8 status = 0; status < 9; ++status) {
+                events << GasEventBytes{channel, status};
+                alarms << gasEvent(channel & 0x0F, name, status < 6 ? -102 - status : -193 - (status - 6), t);
+            }
+        }
+        WriteEventBlock(image, EventArea::AlarmEvents, k, GasEventBlock(instrumentHeader(QStringLiteral("ST-A"), t), events));
+        WriteEventBlock(image, EventArea::TroubleEvents, k,
+                        GasEventBlock(instrumentHeader(QStringLiteral("ST-A"), t), {{0x71, 32}}));
+        troubles << gasEvent(1, QStringLiteral("O2(25.0%)"), -150, t);
+        WriteEventBlock(image, EventArea::Power, k, PowerEventBlock(quint16(k), t, k % 2 == 0));
+        power << QJsonObject{{QStringLiteral("LogCnt"), k}, {QStringLiteral("Dates"), t.toIso()},
+                             {QStringLiteral("Power_Type"), k % 2 == 0}};
+        QByteArray setting(248, '\0');
+        setting[0] = char(1 + k % 3);
+        WriteEventBlock(image, EventArea::SettingEvents, k, SettingEventBlock(t, quint16(300 + k), setting));
+        settings << QJsonObject{{QStringLiteral("ChangeDate"), t.toIso()}, {QStringLiteral("Pno"), QString::number(300 + k)},
+                                {QStringLiteral("SettingData"), QString::fromLatin1(setting.toHex().toUpper())}};
+    }
+    return QJsonObject{{QStringLiteral("alarmEvents"), alarms},
+                       {QStringLiteral("troubleEvents"), troubles},
+                       {QStringLiteral("powerEvents"), power},
+                       {QStringLiteral("settingEvents"), settings}};
+}
 }  // namespace
 
 QList<ImageScenario> EventImageScenarios()
 {
     return {ImageScenario{QStringLiteral("events"),
                           QStringLiteral("alarm, trouble, power and setting events of two instruments"), buildEvents},
+            ImageScenario{QStringLiteral("events-full"),
+                          QStringLiteral("every block of the event areas in use by one instrument: 9,216 alarm events, "
+                                         "256 trouble, power and setting-change events"),
+                          buildEventsFull},
             ImageScenario{QStringLiteral("events-refused-block"),
                           QStringLiteral("the events, and a third alarm-event block whose header is refused (a blank serial "
                                          "number)"),

@@ -81,6 +81,47 @@ QJsonObject snapshotsOfTwoPeriods(MemoryImage &image)
     }
     return QJsonObject{{QStringLiteral("snapshot"), expected}, {QStringLiteral("powerEvents"), power}};
 }
+
+// Every block of both history areas in use: 256 calibrations, a day apart, and 256 bump tests, each an
+// hour after its day's calibration.
+QJsonObject historiesFull(MemoryImage &image)
+{
+    const VbDate first = VbDate::fromParts(2023, 6, 1, 9, 0, 0);
+    QJsonArray calibrations, bumps;
+    for (int k = 0; k < 256; ++k) {
+        const VbDate calibrated = first.addDays(k);
+        HistoryBlockSpec calibration;
+        calibration.header = FourGasHeader(calibrated);
+        calibration.entries = {{0x60, 50, 100, 1, 0}, {0x61, 209, 250, 1, 0}, {0x62, 0, 250, 1, 0}, {0x63, 0, 500, 1, 0}};
+        image.write(0x70000 + 0x100 * k, EncodeHistoryBlock(calibration));
+        calibrations << QJsonObject{{QStringLiteral("Types"), 3},
+                                    {QStringLiteral("Names"), QStringLiteral("Calibration Histories")},
+                                    {QStringLiteral("Dates"), calibrated.toIso()},
+                                    {QStringLiteral("entries"), 1}};
+        HistoryBlockSpec bump;
+        bump.header = FourGasHeader(calibrated.addSeconds(3600));
+        bump.entries = {{0x70, 50, 48, 1, 0}, {0x71, 180, 209, 0, 1}};
+        image.write(0x90000 + 0x100 * k, EncodeHistoryBlock(bump));
+        bumps << QJsonObject{{QStringLiteral("Types"), 10},
+                             {QStringLiteral("Names"), QStringLiteral("Bump Test")},
+                             {QStringLiteral("Dates"), calibrated.addSeconds(3600).toIso()},
+                             {QStringLiteral("entries"), 1}};
+    }
+    for (const QJsonValue &b : std::as_const(bumps))
+        calibrations << b;
+    return QJsonObject{{QStringLiteral("history"), calibrations}};
+}
+
+// Every snapshot page in use: 75 normal-operation snapshots, then 149 leak checks (peak and base by
+// turns), a minute apart.
+QJsonObject snapshotsFull(MemoryImage &image)
+{
+    const VbDate first = VbDate::fromParts(2024, 9, 2, 7, 0, 0);
+    QJsonArray expected;
+    for (int page = 0; page < 224; ++page)
+        expected << writeSnapshot(image, page, page < 75 ? 1 : 2 + page % 2, first.addSeconds(60 * page));
+    return QJsonObject{{QStringLiteral("snapshot"), expected}};
+}
 }  // namespace
 
 QList<ImageScenario> HistoryImageScenarios()
@@ -113,6 +154,12 @@ QList<ImageScenario> HistoryImageScenarios()
                               image.write(0x30400, EncodeSnapShotPage(refused));
                               return expected;
                           }},
+            ImageScenario{QStringLiteral("histories-full"),
+                          QStringLiteral("every block of the history areas in use: 256 calibrations and 256 bump tests"),
+                          historiesFull},
+            ImageScenario{QStringLiteral("snapshots-full"),
+                          QStringLiteral("every snapshot page in use: 75 normal-operation snapshots and 149 leak checks"),
+                          snapshotsFull},
             ImageScenario{QStringLiteral("snapshots-power-periods"),
                           QStringLiteral("power-ons and the snapshots and leak checks of two power-on periods, the "
                                          "second still open"),

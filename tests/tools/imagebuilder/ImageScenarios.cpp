@@ -30,6 +30,13 @@ QList<ImageScenario> AllImageScenarios()
                                                              QStringLiteral("events"), QStringLiteral("histories"),
                                                              QStringLiteral("snapshots")});
                          }};
+    all << ImageScenario{QStringLiteral("memory-full"),
+                         QStringLiteral("every area of the memory in use, as in an instrument after long use"),
+                         [](MemoryImage &image) {
+                             return CombinedScenario(image, {QStringLiteral("interval-many"), QStringLiteral("alarm-nine"),
+                                                             QStringLiteral("events-full"), QStringLiteral("histories-full"),
+                                                             QStringLiteral("snapshots-full")});
+                         }};
     return all;
 }
 

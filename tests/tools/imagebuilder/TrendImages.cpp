@@ -169,6 +169,46 @@ QJsonObject intervalFull(MemoryImage &image)
                        {QStringLiteral("pages"), ring.pagesUsed()}};
 }
 
+// The interval ring of an instrument in long use: 33 interval trends of 95,225 records in all, each
+// of 100 sample groups whose runs of equal readings share out its records, then 4 bar holes; the
+// rest of the ring's 288 pages is erased.
+QJsonObject intervalMany(MemoryImage &image)
+{
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    QJsonArray logs;
+    constexpr int kTrends = 33, kGroups = 100;
+    for (int i = 0; i < kTrends; ++i) {
+        const VbDate t = VbDate::fromParts(2025, 1, 1, 8, 0, 0).addDays(i);
+        const LogHeaderSpec header = trendHeader(t);
+        const int records = i + 1 < kTrends ? 2885 : 2905;
+        ring.header(header);
+        for (int k = 0; k < kGroups; ++k) {
+            const quint8 run = quint8(records / kGroups + (k < records % kGroups ? 1 : 0));
+            QList<QByteArray> group;
+            for (const QByteArray &value : sampleGroup(k))
+                group << value.left(3) + char(run);
+            ring.records(group);
+            if (k == 1)
+                ring.records({IntervalEvent(0, 0, 2)});
+        }
+        IntervalTrailerSpec trailer;
+        trailer.channels = {TrailerChannelSpec{0, 0x20, 10, 99, 0, t.addSeconds(20), t}};
+        trailer.end = t.addSeconds(qint64(records) * header.interval);
+        ring.trailer(trailer);
+        logs << expectedLog(ring.lastHeaderAt(), header, {1, logName("iv", t), t, records, 1, groupsPeak(kGroups)});
+    }
+    for (int j = 0; j < 4; ++j) {
+        const VbDate t = VbDate::fromParts(2025, 3, 1 + j, 10, 0, 0);
+        LogHeaderSpec bar = trendHeader(t, 30);
+        bar.channels = {gas(0, "CH4", 0x10, 100, 0x42)};
+        ring.header(bar);
+        ring.records({IntervalValue(0, 42, 1)});
+        ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, t, t}}, t.addSeconds(60)});
+        logs << expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t), t.addSeconds(30), 1, 0, 42});
+    }
+    return QJsonObject{{QStringLiteral("interval"), logs}, {QStringLiteral("pages"), ring.pagesUsed()}};
+}
+
 // Sample k of a trend: CH4 k % cycle, O2 20.9 %, CO k % 7, temperature 25.0; channel 3 not present.
 QList<AlarmSampleSpec> alarmSamples(int cycle = 100)
 {
@@ -392,6 +432,14 @@ QList<ImageScenario> TrendImageScenarios()
                       QStringLiteral("alarm trends in every block but the third: the oldest after it"),
                       [](MemoryImage &image) {
                           return alarmTrends(image, {0, 1, 3, 4, 5, 6, 7, 8, 9}, {3, 4, 5, 6, 7, 8, 9, 0, 1});
+                      }},
+        ImageScenario{QStringLiteral("interval-many"),
+                      QStringLiteral("33 interval trends of 95,225 records in all and 4 bar holes, the ring's pages "
+                                     "nearly all in use"),
+                      intervalMany},
+        ImageScenario{QStringLiteral("alarm-nine"), QStringLiteral("alarm trends in nine of the ten blocks"),
+                      [](MemoryImage &image) {
+                          return alarmTrends(image, {0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
                       }},
         ImageScenario{QStringLiteral("alarm-full"), QStringLiteral("alarm trends in all ten blocks"),
                       [](MemoryImage &image) {
