@@ -95,6 +95,12 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     q.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    // A download stores each log under a savepoint of its one transaction: the pages a savepoint
+    // would undo are kept in memory, not written to a temporary file page by page, and a full
+    // memory's pages stay in the cache until the commit instead of being written out (and the
+    // journal synced) on the way.
+    q.exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
+    q.exec(QStringLiteral("PRAGMA cache_size=-32768"));
     static quint64 openings = 0;
     states()[name].opening = ++openings;
     return db;
@@ -277,4 +283,28 @@ VbDate DbToDate(const QVariant &v, bool *isNull)
     // A number is a day number.
     const double days = v.toDouble(&ok);
     return ok ? VbDate::fromDays(days) : VbDate();
+}
+
+QSqlQuery *DbSelectPrepared(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error)
+{
+    QSqlQuery *q = Database::prepared(db, sql, error);
+    if (!q)
+        return nullptr;
+    for (int i = 0; i < binds.size(); ++i)
+        q->bindValue(i, binds.at(i));
+    if (!q->exec()) {
+        if (error)
+            *error = DbErrorText(q->lastError());
+        q->finish();
+        return nullptr;
+    }
+    return q;
+}
+
+bool DbExecPrepared(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error)
+{
+    QSqlQuery *q = DbSelectPrepared(db, sql, binds, error);
+    if (q)
+        q->finish();
+    return q != nullptr;
 }

@@ -63,6 +63,12 @@ QString DbParameters(int n);
 bool DbExec(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
 // Prepares and executes; the query is left positioned before the first row.
 bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
+// The same for a statement run once per stored record or row: prepared once for the connection
+// (Database::prepared). The query DbSelectPrepared returns (nullptr on failure) must be finish()ed
+// once read, before the statement is run again.
+bool DbExecPrepared(QSqlDatabase db, const QString &sql, const QVariantList &binds = {}, QString *error = nullptr);
+QSqlQuery *DbSelectPrepared(QSqlDatabase db, const QString &sql, const QVariantList &binds = {},
+                            QString *error = nullptr);
 
 // Storage conventions: dates as "yyyy-MM-dd HH:mm:ss" text, YesNo as 1/0 (non-zero reads as true).
 inline QVariant DbDate(const VbDate &d) { return d.toIso(); }

@@ -41,9 +41,13 @@ bool SyncFolders(const QStringList &folders, QString *error)
 }
 
 namespace {
-bool syncPath(const QString &path, int flags, QString *error)
+GatheredSyncs *gGathered = nullptr;
+
+bool syncPath(const QString &path, int flags, QString *error, bool goneIsSynced = false)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT && goneIsSynced)
+        return true;
     const bool ok = fd >= 0 && ::fsync(fd) == 0;
     const int code = errno;
     if (fd >= 0)
@@ -56,12 +60,42 @@ bool syncPath(const QString &path, int flags, QString *error)
 
 bool SyncedRename(const QString &from, const QString &to, QString *error)
 {
-    if (!syncPath(from, O_RDONLY, error))
+    if (!gGathered && !syncPath(from, O_RDONLY, error))
         return false;
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    return syncPath(QFileInfo(to).absolutePath(), O_RDONLY | O_DIRECTORY, error);
+    const QString folder = QFileInfo(to).absolutePath();
+    if (!gGathered)
+        return syncPath(folder, O_RDONLY | O_DIRECTORY, error);
+    gGathered->m_files << to;
+    if (!gGathered->m_folders.contains(folder))
+        gGathered->m_folders << folder;
+    return true;
+}
+
+GatheredSyncs::GatheredSyncs()
+{
+    Q_ASSERT(!gGathered);
+    gGathered = this;
+}
+
+GatheredSyncs::~GatheredSyncs()
+{
+    gGathered = nullptr;
+}
+
+bool GatheredSyncs::sync(QString *error)
+{
+    for (const QString &file : std::as_const(m_files))
+        if (!syncPath(file, O_RDONLY, error, true))
+            return false;
+    for (const QString &folder : std::as_const(m_folders))
+        if (!syncPath(folder, O_RDONLY | O_DIRECTORY, error, true))
+            return false;
+    m_files.clear();
+    m_folders.clear();
+    return true;
 }

@@ -10,3 +10,22 @@ bool SyncFolders(const QStringList &folders, QString *error = nullptr);
 // that name on the disk too, so that after a power cut the name never stands for less than was
 // written. False and the reason when a step fails; a failed rename leaves the file under from.
 bool SyncedRename(const QString &from, const QString &to, QString *error = nullptr);
+
+// While one lives, SyncedRename renames at once and leaves the syncs to it: a store that puts many
+// files in place before one commit syncs them all at its end, each file and each folder once, in
+// place of two syncs a file on the way. One at a time.
+class GatheredSyncs {
+public:
+    GatheredSyncs();
+    ~GatheredSyncs();
+    GatheredSyncs(const GatheredSyncs &) = delete;
+    GatheredSyncs &operator=(const GatheredSyncs &) = delete;
+    // Puts the files renamed so far, and their names, on the disk. A file gone meanwhile (its store
+    // was undone) is passed over. False and the reason when a sync fails.
+    bool sync(QString *error = nullptr);
+
+private:
+    friend bool SyncedRename(const QString &, const QString &, QString *);
+    QStringList m_files;
+    QStringList m_folders;
+};

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/DiskSync.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/WorkPump.h"
@@ -252,10 +253,12 @@ bool DownloadWorkflow::ImportHistories()
 // under one commit, so that a download's logs reach the disk together and are synced once; a kind
 // that fails is undone alone. Only a failed commit loses them all: that is reported as the failure
 // of the download, and the instrument's memory is then not cleared. Trend files that lose their rows
-// so (or by a kill before the commit) are removed.
+// so (or by a kill before the commit) are removed. The trend files are synced to the disk together,
+// before the commit.
 bool DownloadWorkflow::runImports()
 {
     TrendStoreMark storing;
+    GatheredSyncs syncs;
     LogBatch download(gDatabasePath);
     if (download.busy()) {
         AppendLogLine(GetResText(30223), LogColors::Failure);
@@ -276,8 +279,13 @@ bool DownloadWorkflow::runImports()
         all = (this->*import)() && all;
     }
     QString error;
-    storing.committing();
-    if (!download.finish(&error)) {
+    // the trend files first: a committed row never names a file that is not on the disk
+    bool stored = syncs.sync(&error);
+    if (stored) {
+        storing.committing();
+        stored = download.finish(&error);
+    }
+    if (!stored) {
         AppendLogLine(GetResText(5466), LogColors::Failure);
         link().AddLog(error + QStringLiteral("\r\n"));
         return false;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
@@ -202,6 +203,18 @@ void addLookupIndexes(QSqlDatabase db)
     for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
                               "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
         runAll(db, {QStringLiteral("Create Index If Not Exists %1RelNo On %1(RelNo)").arg(QLatin1String(table))});
+    // Each event and history block of a download finds the row of its instrument's kind by the IDs,
+    // compared in any letter case: without this every block reads the whole of Log_head.
+    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headIdentity On Log_head(SerialNo COLLATE NOCASE, Types)")});
+    // A download looks up each event and history entry among those of its log before storing it:
+    // by RelNo alone that walks every row the instrument ever stored, once per row stored.
+    for (const auto &[table, columns] : {std::pair{"Alarm_Event", "RelNo, GasNo, Alarm_Type, Dates"},
+                                         std::pair{"Trouble_Event", "RelNo, GasNo, Alarm_Type, Dates"},
+                                         std::pair{"Power_Event", "RelNo, Dates"},
+                                         std::pair{"Setting_Event", "RelNo, ChangeDate"},
+                                         std::pair{"cHistory", "RelNo, Dates"}, std::pair{"Bump", "RelNo, Dates"}})
+        runAll(db, {QStringLiteral("Create Index If Not Exists %1Stored On %1(%2)")
+                        .arg(QLatin1String(table), QLatin1String(columns))});
 }
 }  // namespace
 

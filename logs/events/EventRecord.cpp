@@ -43,11 +43,13 @@ bool EventRecord::identity(Identity &id, QString *) const
 
 bool EventRecord::findRow(QSqlDatabase db, const Identity &id, qint32 &seqNo, QString *error) const
 {
-    QSqlQuery q(db);
-    if (!DbSelect(q, QStringLiteral("Select SeqNo From Log_Head") + kIdentityCondition + QStringLiteral(" Order By SeqNo"),
-                  {id.UserID, id.StationID, ModelName(), id.SerialNo, m_kind.types}, error))
+    QSqlQuery *q = DbSelectPrepared(db, QStringLiteral("Select SeqNo From Log_Head") + kIdentityCondition
+                                            + QStringLiteral(" Order By SeqNo"),
+                                    {id.UserID, id.StationID, ModelName(), id.SerialNo, m_kind.types}, error);
+    if (!q)
         return false;
-    seqNo = q.next() ? q.value(0).toInt() : -1;
+    seqNo = q->next() ? q->value(0).toInt() : -1;
+    q->finish();
     return true;
 }
 
@@ -82,7 +84,7 @@ bool EventRecord::Update(QString *error)
     }
     const VbDate now = VbDate::now();
     if (rel >= 0) {
-        if (!DbExec(db, QStringLiteral("Update Log_Head Set Dates = ?") + kIdentityCondition,
+        if (!DbExecPrepared(db, QStringLiteral("Update Log_Head Set Dates = ?") + kIdentityCondition,
                     {DbDate(now), id.UserID, id.StationID, ModelName(), id.SerialNo, m_kind.types}, error))
             return false;
     } else {
@@ -121,12 +123,14 @@ bool EventRecord::Update(QString *error)
         QVariantList key{rel};
         for (int k : t.keyColumns)
             key << row.at(k);
-        QSqlQuery q(db);
-        if (!DbSelect(q, stored, key, error))
+        QSqlQuery *q = DbSelectPrepared(db, stored, key, error);
+        if (!q)
             return false;
-        if (q.next())
+        const bool already = q->next();
+        q->finish();
+        if (already)
             continue;
-        if (!DbExec(db, insert, QVariantList{next, rel} + row, error))
+        if (!DbExecPrepared(db, insert, QVariantList{next, rel} + row, error))
             return false;
         ++next;
     }

@@ -200,19 +200,19 @@ bool clsHistory::SetSerialLog(const QString &SetValue) const
 bool clsHistory::findHead(QSqlDatabase db, qint32 &seqNo, bool &found, QString *error) const
 {
     const LogHeaderValues &h = header();
-    QSqlQuery q(db);
-    const bool ok = DbSelect(q,
-                             QStringLiteral("Select SeqNo From Log_Head Where UserID = ? COLLATE NOCASE"
-                                            " And StationID = ? COLLATE NOCASE And SerialNo = ? COLLATE NOCASE"
-                                            " And Model = ? COLLATE NOCASE And Types = ? Order By SeqNo"),
-                             {blankAs(h.UserID, 0), blankAs(h.StationID, 1), BlankIdText(h.SerialNo, 2), ModelName(),
-                              LogTypes()},
-                             error);
-    if (!ok)
+    QSqlQuery *q = DbSelectPrepared(db,
+                                    QStringLiteral("Select SeqNo From Log_Head Where UserID = ? COLLATE NOCASE"
+                                                   " And StationID = ? COLLATE NOCASE And SerialNo = ? COLLATE NOCASE"
+                                                   " And Model = ? COLLATE NOCASE And Types = ? Order By SeqNo"),
+                                    {blankAs(h.UserID, 0), blankAs(h.StationID, 1), BlankIdText(h.SerialNo, 2),
+                                     ModelName(), LogTypes()},
+                                    error);
+    if (!q)
         return false;
-    found = q.next();
+    found = q->next();
     if (found)
-        seqNo = q.value(0).toInt();
+        seqNo = q->value(0).toInt();
+    q->finish();
     return true;
 }
 
@@ -232,7 +232,7 @@ bool clsHistory::HistoryUpdate(QString *error)
         return false;
     }
     if (found) {
-        if (!DbExec(db, QStringLiteral("Delete From Log_Head Where SeqNo = ? And Model = ?"),
+        if (!DbExecPrepared(db, QStringLiteral("Delete From Log_Head Where SeqNo = ? And Model = ?"),
                     {headSeqNo, ModelName()}, error))
             return false;
     } else if (!NextSeqNo(db, QStringLiteral("Log_Head"), headSeqNo, error)) {
@@ -285,10 +285,15 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
     const int count = m_dcount;
     for (int i = 0; i < count; ++i) {
         const VbDate date = m_entries.date(i);
-        QSqlQuery q(db);
-        if (!DbSelect(q, exists, {headSeqNo, DbDate(date)}, error) || !q.next())
+        QSqlQuery *q = DbSelectPrepared(db, exists, {headSeqNo, DbDate(date)}, error);
+        if (!q)
             return false;
-        if (q.value(0).toInt() != 0)
+        const bool counted = q->next();
+        const bool stored = counted && q->value(0).toInt() != 0;
+        q->finish();
+        if (!counted)
+            return false;
+        if (stored)
             continue;
         QVariantList values{next, headSeqNo, blankAs(h.UserID, 16), blankAs(h.StationID, 16),
                             BlankIdText(h.SerialNo, 20), DbDate(VbDate::now()), DbDate(date), h.LunchBreak,
@@ -304,7 +309,7 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
             values << SingleToDb(c.Full_l) << SingleToDb(c.Desit_l) << c.Point_l << DbText(c.Unit_l) << SingleToDb(c.Change)
                    << SingleToDb(c.Factor) << e.LoFlag;
         }
-        if (!DbExec(db, insert, values, error))
+        if (!DbExecPrepared(db, insert, values, error))
             return false;
         ++next;
     }

@@ -221,7 +221,7 @@ bool clsSnapShot::insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QSt
         values << blankWhenEmpty(c.Name) << SingleToDb(c.Full) << SingleToDb(c.Desit) << c.Point
                << blankWhenEmpty(c.Unit) << DbBool(c.Enable) << SingleToDb(r.Value) << SingleToDb(r.Status);
     }
-    return DbExec(db,
+    return DbExecPrepared(db,
                   QStringLiteral("Insert Into %1 (%2) Values (%3)")
                       .arg(table, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')),
                   values, error);
