@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include "browser/BrowseKinds.h"
 #include "browser/DeleteStoredLogs.h"
@@ -18,22 +17,88 @@
 namespace {
 const QString kFirstRoot = QStringLiteral("0 #");
 
-// Position of a node among all nodes of the tree in the order they were added (from 1); 0 for none.
-int NodePosition(QTreeWidget *tree, const QTreeWidgetItem *node)
+// A node on the way from a root down to the node that held a deleted folder, by its text (unique
+// among its siblings), and the text of the sibling after it (null for none).
+struct WayNode {
+    QString text;
+    QString nextText;
+};
+
+QList<WayNode> WayTo(QTreeWidget *tree, QTreeWidgetItem *node)
 {
-    int position = 1;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++position)
-        if (*it == node)
-            return position;
-    return 0;
+    QList<WayNode> way;
+    for (; node; node = node->parent()) {
+        QTreeWidgetItem *parent = node->parent();
+        const int at = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
+        const int siblings = parent ? parent->childCount() : tree->topLevelItemCount();
+        QTreeWidgetItem *next = at + 1 < siblings ? (parent ? parent->child(at + 1) : tree->topLevelItem(at + 1)) : nullptr;
+        way.prepend(WayNode{node->text(0), next ? next->text(0) : QString()});
+    }
+    return way;
 }
 
-QTreeWidgetItem *NodeAt(QTreeWidget *tree, int position)
+// The nodes below one are made when it is opened: opened and closed again, unless it is open.
+void MakeChildren(QTreeWidget *tree, QTreeWidgetItem *node)
 {
-    QTreeWidgetItemIterator it(tree);
-    for (int p = 1; *it && p < position; ++p)
-        ++it;
-    return position > 0 ? *it : nullptr;
+    if (node->childCount() > 0 || node->isExpanded())
+        return;
+    tree->expandItem(node);
+    tree->collapseItem(node);
+}
+
+// The child of parent (a root for none) with that text; nullptr when there is none.
+QTreeWidgetItem *ChildNamed(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text)
+{
+    if (parent)
+        MakeChildren(tree, parent);
+    const int n = parent ? parent->childCount() : tree->topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem *child = parent ? parent->child(i) : tree->topLevelItem(i);
+        if (child->text(0) == text)
+            return child;
+    }
+    return nullptr;
+}
+
+// The node after this one in the order a whole tree lists its nodes (each node before those below it).
+QTreeWidgetItem *NodeAfter(QTreeWidget *tree, QTreeWidgetItem *node)
+{
+    MakeChildren(tree, node);
+    if (node->childCount() > 0)
+        return node->child(0);
+    for (; node; node = node->parent()) {
+        QTreeWidgetItem *parent = node->parent();
+        const int at = (parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node)) + 1;
+        if (at < (parent ? parent->childCount() : tree->topLevelItemCount()))
+            return parent ? parent->child(at) : tree->topLevelItem(at);
+    }
+    return nullptr;
+}
+
+// The node of the tree built anew at the place the way's last node had among all nodes of the whole
+// tree before. A deletion takes away only the folder and the nodes above it left without logs, and
+// none of them comes before the way's topmost node that went: the nodes before it keep their places,
+// and its own place and those after go to the nodes that followed the nodes that went. So the place
+// is found without making every node of a fleet's tree; nullptr when the tree is shorter now.
+QTreeWidgetItem *NodeAtPlaceOf(QTreeWidget *tree, const QList<WayNode> &way)
+{
+    QList<QTreeWidgetItem *> kept;
+    while (kept.size() < way.size()) {
+        QTreeWidgetItem *node = ChildNamed(tree, kept.isEmpty() ? nullptr : kept.last(), way.at(kept.size()).text);
+        if (!node)
+            break;
+        kept << node;
+    }
+    if (kept.size() == way.size())
+        return kept.last();
+    // the first node that went and those after it on the way: their places are the following nodes'
+    QTreeWidgetItem *node = nullptr;
+    for (qsizetype depth = kept.size(); depth >= 0 && !node; --depth)
+        if (!way.at(depth).nextText.isNull())
+            node = ChildNamed(tree, depth > 0 ? kept.at(depth - 1) : nullptr, way.at(depth).nextText);
+    for (qsizetype steps = way.size() - 1 - kept.size(); node && steps > 0; --steps)
+        node = NodeAfter(tree, node);
+    return node;
 }
 
 QTreeWidgetItem *ListRow(QTreeWidget *list, const QString &key)
@@ -98,23 +163,21 @@ void LogDeletion::deleteFolder(QSqlDatabase db, const QString &key)
     LogCondition condition;
     b->NodeWhereText(key, condition);
     const QString model = b->NodeModelName(node);
-    b->MakeEveryNode();  // positions count every node of the tree
-    const int parentPosition = NodePosition(tree, node->parent());
+    const QList<WayNode> way = WayTo(tree, node->parent());
     QStringList filesLeft;
     QString error;
     if (!DeleteLogsWhere(db, model, condition, filesLeft, &error)) {
         showFailure(error);
         return;
     }
-    // The tree anew, and the node that held the folder, found again by its position; the first
-    // model's when that position is gone.
+    // The tree anew, and the node that held the folder, found again by its place among all nodes;
+    // the first model's when that place is gone.
     b->window()->NewDataFlag = true;
     if (!b->BuildLogTree(&error)) {
         showFailure(error);
         b->ShowNode(nullptr);
     } else {
-        b->MakeEveryNode();
-        QTreeWidgetItem *parent = NodeAt(tree, parentPosition);
+        QTreeWidgetItem *parent = NodeAtPlaceOf(tree, way);
         b->ShowNode(parent ? parent : b->NodeOfKey(kFirstRoot));
     }
     showFilesLeft(filesLeft);

@@ -2,6 +2,7 @@
 // tree node, the access password window, the confirmation, the deletion in the real database and
 // data folder, and the tree and list shown afterwards; what a refusal or a failure leaves.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <tuple>
 
 #include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
@@ -101,11 +104,12 @@ class TestDeleteCommand : public QObject {
     LogBrowser *b = nullptr;
 
     void addLog(int seqNo, int types, const QString &model, const QString &folder, const QString &names,
-                const QString &table)
+                const QString &table, const QString &serial = QStringLiteral("SN1"),
+                const QString &station = QStringLiteral("S1"), const QString &user = QStringLiteral("U1"))
     {
         exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names,"
-                            " Dates, Sampling) VALUES (?, ?, ?, 'SN1', 'U1', 'S1', ?, ?, '2024-05-01 08:00:00', 0)"),
-             {seqNo, types, model, folder, names});
+                            " Dates, Sampling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2024-05-01 08:00:00', 0)"),
+             {seqNo, types, model, serial, user, station, folder, names});
         exec(QStringLiteral("INSERT INTO %1 (RelNo) VALUES (?)").arg(table), {seqNo});
         if (types == 1 || types == 2) {
             const QString path = TrendFilePath(folder, names);
@@ -353,6 +357,50 @@ private slots:
         QCOMPARE(keys(w->tvwLog), tree);
         QCOMPARE(keys(w->lvwLog), list);
         QCOMPARE(messages().size(), 1);  // the confirmation alone
+    }
+
+    // With every grouping box ticked, a folder whose logs are the last of their group takes the group
+    // nodes above it away too: the node shown is then the one that now stands where the folder's
+    // parent stood among all the tree's nodes (each node counted before those below it), however few
+    // of the tree's nodes were made; the first model's when the tree is shorter now.
+    void deleteFolderOfGroups_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("everyNodeMade");
+        const QList<std::tuple<const char *, const char *, const char *>> cases{
+            {"kind folder beside another kind", "1.SN1S1U105/24 I", "1.SN1S1U105/24 M"},
+            {"month beside another month", "1.SN1S1U105/24 M", "1.SN1S1U1 U"},
+            // the next instrument's user node: its serial number's node takes the place of SN2's
+            {"the only month of an instrument", "1.SN2S1U105/24 M", "1.SN3S2U2 U"},
+            {"the only month of the model's last instrument", "1.SN3S2U205/24 M", "2.SN9S1 T"},
+            {"the only month of the last model", "2.SN9S1U105/24 M", "0 #"},
+        };
+        for (const auto &[what, key, shown] : cases) {
+            QTest::addRow("%s", what) << QString::fromLatin1(key) << QString::fromLatin1(shown) << false;
+            QTest::addRow("%s, every node made", what) << QString::fromLatin1(key) << QString::fromLatin1(shown) << true;
+        }
+    }
+    void deleteFolderOfGroups()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, shown);
+        QFETCH(bool, everyNodeMade);
+        exec(QStringLiteral("UPDATE Log_head SET SerialNo = 'SN9' WHERE Model = ?"), {kOther});
+        addLog(5, 1, QStringLiteral("QM-7T"), QStringLiteral("06/24"), QStringLiteral("iv5"), QStringLiteral("Interval_Event"));
+        addLog(6, 1, QStringLiteral("QM-7T"), QStringLiteral("05/24"), QStringLiteral("iv6"), QStringLiteral("Interval_Event"),
+               QStringLiteral("SN2"));
+        addLog(7, 1, QStringLiteral("QM-7T"), QStringLiteral("05/24"), QStringLiteral("iv7"), QStringLiteral("Interval_Event"),
+               QStringLiteral("SN3"), QStringLiteral("S2"), QStringLiteral("U2"));
+        for (QCheckBox *box : w->chkLog)
+            box->setChecked(true);
+        if (everyNodeMade)
+            b->MakeEveryNode();
+        deleteAt(key, {QStringLiteral("qmt")});
+        QVERIFY(!b->NodeOfKey(key));
+        QVERIFY(w->tvwLog->currentItem());
+        QCOMPARE(w->tvwLog->currentItem()->data(0, LogBrowser::KeyRole).toString(), shown);
+        QCOMPARE(messages().size(), 1);
     }
 
     // A model beside another: its logs and files go, the other's stay. The only model: every log
