@@ -1,14 +1,18 @@
 // The readings of an alarm trend's six channels at its alarm moment: record 361 of the log's trend
 // value file (the samples -360 to +359 around the alarm).
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <cmath>
 
 #include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/LogStore.h"
 #include "logs/trend/modTrendFile.h"
@@ -33,14 +37,14 @@ bool LogPreview::EvaluateAlarmMoment(qint32 seqNo, const QString &model, QString
         return false;
     if (!query.next()) {
         if (QueryEndedWell(query, error) && error)
-            *error = QStringLiteral("%1 %2: no stored log").arg(model).arg(seqNo);
+            *error = GetResText(30005);
         return false;
     }
     const QString path = TrendFilePath(query.value(0).toString(), query.value(1).toString());
     const QFileInfo file(path);
     if (!file.isFile()) {
         if (error)
-            *error = QStringLiteral("%1: no trend file").arg(path);
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + SystemErrorText(ENOENT);
         return false;
     }
     // A part record at the end counts when more than half of it is there; its missing bytes read as

@@ -9,8 +9,10 @@
 
 #include "core/DbErrorText.h"
 #include "core/Database.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/PowerWindow.h"
+#include "core/ResourceStrings.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -87,7 +89,7 @@ void RemoveTrendFiles(QSqlDatabase db, const QStringList &files, QStringList &le
     for (const QString &path : files) {
         QFile file(path);
         if (!inUse.contains(path) && file.exists() && !file.remove())
-            left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + file.errorString();
+            left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + FileErrorText(file);
     }
 }
 
@@ -211,7 +213,7 @@ bool DeleteEveryLog(QSqlDatabase db, QStringList &filesLeft, QString *error)
         return true;
     DeleteFolder(gDataFolder);
     if (QFileInfo::exists(gDataFolder) && !QDir(gDataFolder).isEmpty())
-        filesLeft << QDir::toNativeSeparators(gDataFolder) + QStringLiteral(": not every file could be removed");
+        filesLeft << GetResText(30716, {QDir::toNativeSeparators(gDataFolder)});
     QDir().mkpath(gDataFolder);
     return true;
 }

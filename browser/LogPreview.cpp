@@ -8,6 +8,7 @@
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -52,7 +53,7 @@ bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QStrin
     g->setRedraw(false);
     ResetDetailPane(g);
     QString why;
-    bool shown = ok || fail(&why, QStringLiteral("%1: no stored log").arg(key));
+    bool shown = ok || fail(&why, GetResText(30005));
     if (shown && kind && kind->types != kSensorHistoryTypes) {
         m_selection.Types = kind->types;
         m_selection.SeqNo = seqNo;

@@ -21,7 +21,7 @@ bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &mode
     const qint32 seqNo = LogNumberOfKey(KeyBase(key), &ok);
     if (!ok) {
         if (error)
-            *error = QStringLiteral("%1: no stored log").arg(key);
+            *error = GetResText(30005);
         return false;
     }
     LogCondition condition;

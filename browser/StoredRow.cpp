@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "core/ResourceStrings.h"
+
 namespace {
 bool readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, qint64 &out)
 {
@@ -16,22 +18,22 @@ bool readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, qint64 &out)
 }
 }  // namespace
 
-void StoredRow::fail(const QString &column, const char *why)
+void StoredRow::fail(const QString &column, int why)
 {
     if (m_error.isEmpty())
-        m_error = QStringLiteral("%1.%2: %3").arg(m_table, column, QLatin1String(why));
+        m_error = GetResText(why, {m_table, column});
 }
 
 QVariant StoredRow::value(const QString &column)
 {
     const int i = m_record.indexOf(column);
     if (i < 0) {
-        fail(column, "no such column");
+        fail(column, 30740);
         return {};
     }
     const QVariant v = m_record.value(i);
     if (v.isNull())
-        fail(column, "empty (Null)");
+        fail(column, 30741);
     return v;
 }
 
@@ -54,7 +56,7 @@ double StoredRow::number(const QString &column)
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        fail(column, "not a number");
+        fail(column, 30742);
     return ok ? d : 0;
 }
 
@@ -63,7 +65,7 @@ qint16 StoredRow::int16(const QString &column)
     const QVariant v = value(column);
     qint64 n = 0;
     if (!v.isNull() && !readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), n))
-        fail(column, "not a 16-bit whole number");
+        fail(column, 30743);
     return qint16(n);
 }
 
@@ -72,7 +74,7 @@ qint32 StoredRow::int32(const QString &column)
     const QVariant v = value(column);
     qint64 n = 0;
     if (!v.isNull() && !readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), n))
-        fail(column, "not a 32-bit whole number");
+        fail(column, 30744);
     return qint32(n);
 }
 
@@ -84,7 +86,7 @@ bool StoredRow::yesNo(const QString &column)
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        fail(column, "not yes or no");
+        fail(column, 30745);
     return ok && d != 0;
 }
 
@@ -100,7 +102,7 @@ VbDate StoredRow::date(const QString &column)
     // A number is a day number.
     const double days = v.toDouble(&ok);
     if (!ok)
-        fail(column, "not a date");
+        fail(column, 30746);
     return ok ? VbDate::fromDays(days) : VbDate();
 }
 

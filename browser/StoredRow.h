@@ -33,7 +33,8 @@ public:
 
 private:
     QVariant value(const QString &column);
-    void fail(const QString &column, const char *why);
+    // why: the resource text of the failure, given the table and the column
+    void fail(const QString &column, int why);
 
     QSqlRecord m_record;
     QString m_table;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/DbErrorText.h"
+#include "core/ResourceStrings.h"
 
 namespace {
 QString connectionName(const QString &path)
@@ -48,11 +49,9 @@ bool execControl(QSqlDatabase db, const QString &sql, QString *error, bool *busy
     return false;
 }
 
-const QString &lostText()
+QString lostText()
 {
-    static const QString text =
-        QStringLiteral("the database undid the whole store after an earlier failure: nothing of it is kept");
-    return text;
+    return GetResText(30704);
 }
 
 // Whether the outermost transaction on db is gone although DbTransactions are still open on it. A
@@ -179,12 +178,18 @@ DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
         m_open = execControl(m_db, QStringLiteral("Begin Immediate"), &m_error, &m_busy);
     } else if (transactionLost(m_db, state)) {
         m_error = state.lost;
+        m_lost = true;
     } else {
         m_savepoint = QStringLiteral("nested%1").arg(state.depth);
         m_open = execControl(m_db, QStringLiteral("Savepoint ") + m_savepoint, &m_error);
     }
     if (m_open)
         ++state.depth;
+}
+
+bool DbTransaction::lost() const
+{
+    return m_lost || (m_open && transactionLost(m_db, states()[m_db.connectionName()]));
 }
 
 DbTransaction::~DbTransaction()
@@ -223,6 +228,7 @@ bool DbTransaction::end(bool keep)
     }
     if (!state.lost.isEmpty()) {
         m_error = state.lost;
+        m_lost = true;
         kept = false;
     }
     if (state.depth == 0)

@@ -42,6 +42,9 @@ public:
     bool busy() const { return m_busy; }
     bool commit();
     QString error() const { return m_error; }
+    // SQLite undid the outermost transaction by itself after a failure: nothing within it is kept,
+    // and each store begun within it fails with the reason that says so.
+    bool lost() const;
 
 private:
     bool end(bool keep);
@@ -50,6 +53,7 @@ private:
     QString m_savepoint;  // empty for the outermost transaction
     bool m_open = false;
     bool m_busy = false;
+    bool m_lost = false;
     QString m_error;
 };
 

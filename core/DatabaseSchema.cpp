@@ -66,8 +66,7 @@ QStringList eventColumns()
 
 QString dbError(const QSqlDatabase &db, const QSqlQuery *q = nullptr)
 {
-    const QSqlError e = q ? q->lastError() : db.lastError();
-    return e.text().isEmpty() ? QStringLiteral("Database error") : e.text();
+    return DbErrorText(q ? q->lastError() : db.lastError());
 }
 
 // Builds the whole schema in the file at temp; false with the reason on any failure.
@@ -185,7 +184,7 @@ bool CreateDatabaseFile(const QString &path, QString *error)
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!temp.open()) {
-        reason = temp.errorString();
+        reason = FileErrorText(temp);
     } else {
         temp.close();
         temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
@@ -195,7 +194,7 @@ bool CreateDatabaseFile(const QString &path, QString *error)
             if (temp.rename(target.absoluteFilePath()))
                 temp.setAutoRemove(false);
             else if (!QFileInfo::exists(path))
-                reason = temp.errorString();
+                reason = FileErrorText(temp);
         }
     }
     if (!reason.isEmpty() && error)

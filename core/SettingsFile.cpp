@@ -455,7 +455,7 @@ bool ReadSettingsFile(QString *error)
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly))
-        return fail(error, file.errorString());
+        return fail(error, FileErrorText(file));
     ReadSettingsBytes(file.readAll());
     return true;
 }

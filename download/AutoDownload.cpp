@@ -3,12 +3,15 @@
 // with no click; and the three boxes that switch the mode.
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
 #include <exception>
+#include <filesystem>
 
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
@@ -24,10 +27,19 @@ using StepClock::NowText;
 
 bool DownloadWorkflow::renameWithStamp(const QString &path, const QString &stamp)
 {
-    QFile file(path);
-    if (file.rename(path + stamp))
-        return true;
-    const QString text = QStringLiteral("%1 -> %2: %3").arg(path, path + stamp, file.errorString());
+    // A file already there under the new name is kept: the system's rename would replace it.
+    const QString target = path + stamp;
+    QString why;
+    if (QFile::exists(target)) {
+        why = GetResText(30415);
+    } else {
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(path).toStdString(), QFile::encodeName(target).toStdString(), ec);
+        if (!ec)
+            return true;
+        why = SystemErrorText(ec.value());
+    }
+    const QString text = GetResText(30714, {QDir::toNativeSeparators(path), QDir::toNativeSeparators(target), why});
     AppendLogLine(text, LogColors::Failure);
     link().AddLog(text);
     return false;

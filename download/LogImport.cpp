@@ -35,11 +35,10 @@ using StepClock::NowText;
 // Texts and rules of one kind's import step.
 struct ImportTexts {
     int start, update, complete, failed, noData;      // log pane
-    int slStart, slFinished, slFailHeader, slFailed;  // serial log; 0 when the kind has no texts of its own
+    int slStart, slFinished, slFailHeader, slFailed;  // serial log
     bool archivesOnError;       // a record whose save failed moves the serial log to "ErrorLogs"
     bool setsNewData;
     bool paneNeedsModelSwitch;  // log-pane lines only with the "-7T" switch, except a failure
-    const char *serialName = nullptr;  // names the kind in serial-log lines of its own
 };
 
 namespace {
@@ -50,30 +49,15 @@ const ImportTexts kAlarmEventTexts{5447, 5448, 5449, 5450, 5451, 5571, 5573, 557
 const ImportTexts kTroubleEventTexts{5452, 5453, 5454, 5455, 5456, 5577, 5579, 5580, 5581, false, true, false};
 const ImportTexts kPowerEventTexts{5457, 5458, 5459, 5460, 5461, 5583, 5585, 5586, 5587, false, false, true};
 const ImportTexts kSettingEventTexts{5487, 5488, 5489, 5490, 5491, 5593, 5595, 5596, 5597, false, false, true};
-const ImportTexts kHistoryTexts{0, 0, 0, 5466, 0, 0, 0, 0, 0, true, false, false, "History"};
-const ImportTexts kSnapShotTexts{5467, 5468, 5469, 5470, 5471, 0, 0, 0, 0, false, true, true, "Snap Shot"};
+const ImportTexts kHistoryTexts{0, 0, 0, 5466, 0, 30724, 30725, 30726, 30727, true, false, false};
+const ImportTexts kSnapShotTexts{5467, 5468, 5469, 5470, 5471, 30720, 30721, 30722, 30723, false, true, true};
 
 enum class SerialLine { Start, Finished, FailHeader, Failed };
 
-// The kind's serial-log line; a kind without texts of its own gets lines of the common form.
 QString serialText(const ImportTexts &t, SerialLine line, const QVariantList &args = {})
 {
-    if (!t.serialName) {
-        const int ids[] = {t.slStart, t.slFinished, t.slFailHeader, t.slFailed};
-        return GetResText(ids[int(line)], args);
-    }
-    const QString name = QString::fromLatin1(t.serialName);
-    const QString date = args.value(0).toString();
-    const QString time = args.value(1).toString();
-    switch (line) {
-    case SerialLine::Start: return QStringLiteral("---%1 Download Start Sequence---. Date = %2").arg(name, date);
-    case SerialLine::Finished:
-        return QStringLiteral("---%1 Download Finished---. Date = %2[Time = %3]\r\n").arg(name, date, time);
-    case SerialLine::FailHeader: return QStringLiteral("---%1 Download Fail Line---").arg(name);
-    case SerialLine::Failed:
-        return QStringLiteral("---%1 Download Failed---. Date = %2[Time = %3]\r\n").arg(name, date, time);
-    }
-    return QString();
+    const int ids[] = {t.slStart, t.slFinished, t.slFailHeader, t.slFailed};
+    return GetResText(ids[int(line)], args);
 }
 
 // What the link hands the image to: the collection's own verdict on its parse is kept apart from
@@ -274,11 +258,16 @@ bool DownloadWorkflow::runImports()
         {5488, &DownloadWorkflow::ImportSettingEvents},  {5468, &DownloadWorkflow::ImportSnapShots}};
     StoreProgress progress(*m_upload, int(std::size(kinds)));
     bool all = true;
+    // Once SQLite has undone the download's store, a later kind could store nothing: the kind that
+    // met it has said so, and no other says it again.
     for (const auto &[text, import] : kinds) {
+        if (download.lost())
+            break;
         progress.beginKind(GetResText(text));
         all = (this->*import)() && all;
     }
     QString error;
+    const bool lost = download.lost();
     // the trend files first: a committed row never names a file that is not on the disk
     bool stored = syncs.sync(&error);
     if (stored) {
@@ -287,7 +276,8 @@ bool DownloadWorkflow::runImports()
     }
     if (!stored) {
         AppendLogLine(GetResText(5466), LogColors::Failure);
-        link().AddLog(error + QStringLiteral("\r\n"));
+        if (!lost)
+            link().AddLog(error + QStringLiteral("\r\n"));
         return false;
     }
     storing.committed();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/AnsiCodePage.h"
+#include "core/FileErrorText.h"
 
 using namespace DumpLayout;
 
@@ -55,13 +56,13 @@ bool LoadDumpImage(const QString &path, QByteArray &image, QString *error)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     image = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     image = PaddedDumpImage(std::move(image));
@@ -80,13 +81,13 @@ bool CreateBlankDump(const QString &path, qint64 count, QString *error)
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite)) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     const QByteArray blank(qMax<qint64>(count, 0), char(0xFF));
     if (f.write(blank) != blank.size()) {
         if (error)
-            *error = f.errorString();
+            *error = FileErrorText(f);
         return false;
     }
     return true;

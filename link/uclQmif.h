@@ -230,6 +230,7 @@ private:
     void takeDrained(const QByteArray &bytes);
     void beginWalk();
     bool walkDisturbed();
+    // Opens the image read aside; a failure is written to the serial log with its reason.
     bool openImage(const QString &path, bool blank);
     bool closeImage(bool whole);
     bool readTwoHalves(int f0, int f1, int s0, int s1);

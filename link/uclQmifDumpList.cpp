@@ -3,6 +3,7 @@
 #include "link/uclQmif.h"
 
 #include "core/Cp1252.h"
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 
 #include <QElapsedTimer>
@@ -52,7 +53,7 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     started.start();
     m_dumpList = std::make_unique<QFile>(FileNames);
     if (!m_dumpList->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        WriteSerialLogLine(QStringLiteral("%1: %2").arg(FileNames, m_dumpList->errorString()));
+        WriteSerialLogLine(GetResText(30737, {FileNames, FileErrorText(*m_dumpList)}));
         m_dumpList.reset();
         setStatus(StIdleAfterFailure);
         return false;
@@ -84,6 +85,8 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     writeLine(*m_dumpList, QString());
     writeLine(*m_dumpList, QStringLiteral(";\tTotal Download Time = ") + elapsedText(started.elapsed()));
     const bool written = m_dumpList->flush() && m_dumpList->error() == QFile::NoError;
+    if (!written)
+        WriteSerialLogLine(GetResText(30737, {FileNames, FileErrorText(*m_dumpList)}));
     m_dumpList.reset();
     if (complete && written && m_status == StDone)
         return true;

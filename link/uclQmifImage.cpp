@@ -2,13 +2,13 @@
 // handing a completely read image to the log collections.
 #include "link/uclQmif.h"
 
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 #include <QDateTime>
@@ -52,16 +52,22 @@ bool uclQmif::openImage(const QString &path, bool blank)
     const QString aside = asidePath(path);
     QFile::remove(aside);
     // A read that goes on from an earlier one starts from that one's bytes.
-    if (!blank && !QFile::copy(path, aside))
+    if (QFile last(path); !blank && !last.copy(aside)) {
+        WriteSerialLogLine(GetResText(30737, {aside, FileErrorText(last)}));
         return false;
+    }
     m_imagePath = path;
     if (irdaActive()) {
         m_ir->setDumpFile(aside);
-        return (!blank || m_ir->CreateDumpFile(ImageSize)) || closeImage(false);
+        if (!blank || m_ir->CreateDumpFile(ImageSize))
+            return true;
+        WriteSerialLogLine(GetResText(30737, {aside, SystemErrorText(EIO)}));
+        return closeImage(false);
     }
     m_image = std::make_unique<QFile>(aside);
     if (m_image->open(QIODevice::ReadWrite) && (!blank || writeBlankImage(*m_image, ImageSize)))
         return true;
+    WriteSerialLogLine(GetResText(30737, {aside, FileErrorText(*m_image)}));
     return closeImage(false);
 }
 
@@ -69,9 +75,10 @@ bool uclQmif::openImage(const QString &path, bool blank)
 bool uclQmif::closeImage(bool whole)
 {
     if (m_image) {
-        whole = m_image->flush() && whole;
-        m_image->close();
-        whole = whole && m_image->error() == QFileDevice::NoError;
+        const bool written = m_image->flush() && (m_image->close(), m_image->error() == QFileDevice::NoError);
+        if (whole && !written)
+            WriteSerialLogLine(GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)}));
+        whole = whole && written;
         m_image.reset();
     }
     if (m_imagePath.isEmpty())
@@ -81,7 +88,7 @@ bool uclQmif::closeImage(bool whole)
     if (whole && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0)
         return true;
     if (whole)
-        WriteSerialLogLine(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        WriteSerialLogLine(GetResText(30714, {aside, path, SystemErrorText(errno)}));
     QFile::remove(aside);
     return false;
 }
@@ -133,11 +140,11 @@ void uclQmif::requestBlock(int block)
             break;
         }
         if (asked >= m_retry) {
-            WriteSerialLogLine(QStringLiteral("<<< Replies keep coming in a block's place >>>"));
+            WriteSerialLogLine(GetResText(30734));
             m_lineDisturbed = true;
             break;
         }
-        WriteSerialLogLine(QStringLiteral("<<< Reply in a block's place: the block is asked again >>>"));
+        WriteSerialLogLine(GetResText(30735));
     }
     if (m_lineDisturbed && m_status == StDone)
         setStatus(StFailed);
@@ -176,7 +183,7 @@ bool uclQmif::walkDisturbed()
         drainLateAnswers(true);
     if (!m_lineDisturbed)
         return false;
-    WriteSerialLogLine(QStringLiteral("= the line was disturbed: the image is not taken ="));
+    WriteSerialLogLine(GetResText(30736));
     m_binaryRetry = true;
     return true;
 }
@@ -197,7 +204,6 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     // A read from the first block starts from a blank image: nothing of an earlier instrument stays.
     const bool blank = sb == 0 || !QFile::exists(FilePath);
     if (!openImage(FilePath, blank)) {
-        WriteSerialLogLine(QStringLiteral("%1: cannot be written").arg(FilePath));
         walkFailed(false);
         return false;
     }
@@ -306,7 +312,6 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
     m_completeImage.clear();
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
     if (!openImage(FilePath, true)) {
-        WriteSerialLogLine(QStringLiteral("%1: cannot be written").arg(FilePath));
         walkFailed(false);
         return false;
     }

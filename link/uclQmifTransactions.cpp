@@ -2,7 +2,9 @@
 #include "link/uclQmif.h"
 
 #include "core/Cp1252.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 #include "platform/ports/SerialPortCtl.h"
 
@@ -116,7 +118,7 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
         m_owed = 0;
         m_answerBytes = 0;
     } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && m_linkMode == ModeConnected) {
-        WriteSerialLogLine(QStringLiteral("= late answers given up ="));
+        WriteSerialLogLine(GetResText(30732));
         m_gaveUpWaiting = true;
         // Part of a block hangs over: the bytes no longer line up with the requests.
         m_lineDisturbed = m_lineDisturbed || (m_rawAnswers && m_answerBytes > 0);
@@ -126,16 +128,27 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
 }
 
 // Bytes that came while the mark's answer is awaited: late answers, dropped, then the mark's own.
+// Each frame among them is logged as received and dropped; the raw bytes of a late block answer
+// are no frame and are dropped unlogged, as a block's bytes always are.
 void uclQmif::takeDrained(const QByteArray &bytes)
 {
     m_drained += bytes;
     m_drainQuiet->start();
-    for (qsizetype end = m_drained.indexOf(LinkChar::EOT); end >= 0; end = m_drained.indexOf(LinkChar::EOT, end + 1)) {
-        const qsizetype start = m_drained.lastIndexOf(LinkChar::STX, end);
+    for (;;) {
+        const int end = FirstTerminatorPos(int(m_drained.indexOf(LinkChar::ETB)) + 1,
+                                           int(m_drained.indexOf(LinkChar::EOT)) + 1, 0);
+        if (end == 0)
+            return;
+        const QByteArray bytesToEnd = m_drained.left(end);
+        m_drained.remove(0, end);
+        const qsizetype start = bytesToEnd.lastIndexOf(LinkChar::STX);
         if (start < 0)
             continue;
-        const ReplyFrame reply = ParseReplyFrame(m_drained.mid(start, end - start + 1));
-        if (reply.check == ReplyFrame::Accepted && reply.code == "RC,R") {
+        const QByteArray frame = bytesToEnd.mid(start);
+        const ReplyFrame reply = ParseReplyFrame(frame);
+        const bool mark = reply.check == ReplyFrame::Accepted && reply.code == "RC,R";
+        WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame) + GetResText(mark ? 30731 : 30730));
+        if (mark) {
             m_markAnswered = true;
             m_drainLoop->quit();
             return;
@@ -338,7 +351,7 @@ void uclQmif::captureBlockBytes(const QByteArray &bytes)
     // Bytes beyond the block's length are not written: they would belong to another's place.
     if (!m_replyInBlock && m_image
         && (!m_image->seek(m_blockStart) || m_image->write(m_blockBytes.constData(), BlockSize) != BlockSize)) {
-        WriteSerialLogLine(QStringLiteral("%1: %2").arg(m_image->fileName(), m_image->errorString()));
+        WriteSerialLogLine(GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)}));
         setStatus(StFailed);
         return;
     }
@@ -386,7 +399,7 @@ void uclQmif::FrameScan()
         WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame));
         if (const ReplyFrame reply = ParseReplyFrame(frame);
             reply.check == ReplyFrame::Accepted && !answersPendingCommand(reply)) {
-            WriteSerialLogLine(QStringLiteral("<<< Reply to another command >>>"));
+            WriteSerialLogLine(GetResText(30733));
             continue;
         }
         const char terminator = frame.back();

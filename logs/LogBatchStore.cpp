@@ -1,6 +1,7 @@
 #include "logs/LogBatchStore.h"
 
 #include "core/Database.h"
+#include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
 
 LogBatch::LogBatch(const QString &databasePath)
@@ -22,7 +23,13 @@ bool LogBatch::finish(QString *error)
 {
     if (!m_tx || m_tx->commit())
         return true;
+    // a batch SQLite undid is told by the reason the records met, not once more within another text
     if (error)
-        *error = QStringLiteral("the stored logs could not be committed: %1").arg(m_tx->error());
+        *error = m_tx->lost() ? m_tx->error() : GetResText(30705, {m_tx->error()});
     return false;
+}
+
+bool LogBatch::lost() const
+{
+    return m_tx && m_tx->lost();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/ResourceStrings.h"
 #include "core/WorkPump.h"
 #include "logs/LogRecord.h"
 
@@ -26,6 +27,8 @@ public:
     // Another program holds the database: nothing can be stored now, and each record would only
     // wait for it in turn.
     bool busy() const { return m_busy; }
+    // SQLite undid the batch after a failure (a full disk): nothing more can be stored in it.
+    bool lost() const;
     // Why the batch could not begin in a database that opened (a store around it already undone).
     QString error() const { return m_error; }
 
@@ -46,7 +49,7 @@ QStringList StoreLogs(Collection &logs, clsInstrument *instrument, bool *recordE
         return failures;
     LogBatch batch(logs.Item(1)->DatabasePath());
     if (batch.busy())
-        return {QStringLiteral("database is locked")};
+        return {GetResText(30223)};
     if (!batch.error().isEmpty())
         return {batch.error()};
     for (qint32 i = 1; i <= logs.Count(); ++i) {

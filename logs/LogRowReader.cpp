@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Database.h"
+#include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 
 LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error)
@@ -11,10 +12,10 @@ LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString
 {
 }
 
-bool LogRowReader::fail(const QString &column, const QString &why)
+bool LogRowReader::fail(const QString &column, int why)
 {
     if (m_error)
-        *m_error = QStringLiteral("%1 column %2: %3").arg(m_table, column, why);
+        *m_error = GetResText(why, {m_table, column});
     return false;
 }
 
@@ -22,7 +23,7 @@ bool LogRowReader::value(const QString &column, QVariant &out)
 {
     const int i = m_record.indexOf(column);
     if (i < 0)
-        return fail(column, QStringLiteral("missing"));
+        return fail(column, 30740);
     out = m_q.value(i);
     return true;
 }
@@ -31,7 +32,7 @@ bool LogRowReader::notNull(const QString &column, QVariant &out)
 {
     if (!value(column, out))
         return false;
-    return out.isNull() ? fail(column, QStringLiteral("Null")) : true;
+    return out.isNull() ? fail(column, 30741) : true;
 }
 
 bool LogRowReader::text(const QString &column, const QString &nullValue, QString &out)
@@ -66,7 +67,7 @@ bool LogRowReader::number(const QString &column, double nullValue, double lo, do
     if (whole)
         d = RoundHalfEven(d);
     if (!ok || !std::isfinite(d) || d < lo || d > hi)
-        return fail(column, QStringLiteral("value out of range"));
+        return fail(column, 30747);
     out = d;
     return true;
 }

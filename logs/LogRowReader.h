@@ -30,7 +30,8 @@ public:
 private:
     bool number(const QString &column, double nullValue, double lo, double hi, bool whole, double &out);
     bool notNull(const QString &column, QVariant &out);
-    bool fail(const QString &column, const QString &why);
+    // why: the resource text of the failure, given the table and the column
+    bool fail(const QString &column, int why);
 
     const QSqlQuery &m_q;
     QSqlRecord m_record;

@@ -1,15 +1,20 @@
 #include "logs/LogStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include "core/Database.h"
+#include "core/FileErrorText.h"
+#include "core/ResourceStrings.h"
 #include "logs/LogRecord.h"
 
 bool OpenLogDatabase(const QString &path, QSqlDatabase &db, QString *error)
 {
     if (!QFileInfo(path).isFile()) {
         if (error)
-            *error = QStringLiteral("database file not found: %1").arg(path);
+            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + SystemErrorText(ENOENT);
         return false;
     }
     db = Database::connection(path, error);
@@ -19,7 +24,7 @@ bool OpenLogDatabase(const QString &path, QSqlDatabase &db, QString *error)
 LogStore::LogStore(const LogRecord &record, bool needsInstrument)
 {
     if (needsInstrument && !record.Instrument()) {
-        m_error = QStringLiteral("no instrument given to store the log for");
+        m_error = GetResText(30703, {record.header().Names});
         return;
     }
     if (!OpenLogDatabase(record.DatabasePath(), m_db, &m_error))

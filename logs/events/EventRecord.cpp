@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/Database.h"
+#include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogStore.h"
@@ -89,7 +90,7 @@ bool EventRecord::Update(QString *error)
             return false;
     } else {
         if (!Instrument())
-            return fail(error, QStringLiteral("No instrument for the new %1 row").arg(m_kind.names));
+            return fail(error, GetResText(30703, {GetResText(m_kind.text)}));
         LogHeaderValues h = header();
         h.Names = m_kind.names;
         h.Dates = now;

@@ -22,6 +22,7 @@ struct EventTable {
 struct EventLogKind {
     qint32 types;
     QString names;
+    int text;  // the resource text that names the kind to the user
     EventTable events;
 };
 

@@ -1,6 +1,7 @@
 #include "logs/events/GasEventRecord.h"
 
 #include "core/Database.h"
+#include "core/ResourceStrings.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
@@ -10,9 +11,9 @@
 #include "core/Rounding.h"
 #include "core/ValueCodes.h"
 
-GasEventRecord::GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, const QString &table,
-                               const QString &textNamePrefix)
-    : EventRecord(traits, EventLogKind{types, names,
+GasEventRecord::GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, int text,
+                               const QString &table, const QString &textNamePrefix)
+    : EventRecord(traits, EventLogKind{types, names, text,
                                        EventTable{table,
                                                   {QStringLiteral("GasNo"), QStringLiteral("GasName"),
                                                    QStringLiteral("Alarm_Type"), QStringLiteral("Dates")},
@@ -63,7 +64,7 @@ bool GasEventRecord::eventRows(QList<QVariantList> &rows, QString *error) const
             name = GasTitleText(c.Name, c.Unit, c.Full, c.Point);
         } else {
             if (error)
-                *error = QStringLiteral("%1: event %2 names no channel (%3)").arg(kind().names).arg(i + 1).arg(item.GasNo);
+                *error = GetResText(30702, {GetResText(kind().text), Key().section(u' ', 0, 0), i + 1, item.GasNo});
             return false;
         }
         rows << QVariantList{item.GasNo, name, item.Events, DbDate(item.Dates)};

@@ -47,8 +47,8 @@ protected:
     // or a fitted channel whose numbers do not read.
     bool readChannelsLine(const QString &vData, bool TestFlag);
 
-    // Alarm and trouble events go to tables of the same columns.
-    GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, const QString &table,
+    // Alarm and trouble events go to tables of the same columns. text: the resource text naming the kind.
+    GasEventRecord(const LogRecordTraits &traits, qint32 types, const QString &names, int text, const QString &table,
                    const QString &textNamePrefix);
     bool eventRows(QList<QVariantList> &rows, QString *error) const override;
     static bool reachable(int i) { return i >= 0 && i < kReachable; }

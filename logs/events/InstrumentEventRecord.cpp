@@ -3,6 +3,7 @@
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "core/IdText.h"
+#include "core/ResourceStrings.h"
 
 namespace {
 LogRecordTraits instrumentEventTraits()
@@ -20,7 +21,7 @@ bool InstrumentEventRecord::identity(Identity &id, QString *error) const
 {
     if (!Instrument()) {
         if (error)
-            *error = QStringLiteral("%1: no instrument to store them under").arg(kind().names);
+            *error = GetResText(30703, {GetResText(kind().text)});
         return false;
     }
     id.UserID = Instrument()->UserID();

@@ -12,7 +12,7 @@ LogRecordTraits alarmEventTraits()
 }  // namespace
 
 clsAlarmEvent::clsAlarmEvent()
-    : GasEventRecord(alarmEventTraits(), 5, QStringLiteral("Alarm Events"), QStringLiteral("Alarm_Event"),
+    : GasEventRecord(alarmEventTraits(), 5, QStringLiteral("Alarm Events"), 5627, QStringLiteral("Alarm_Event"),
                      QStringLiteral("ae"))
 {
     ClearDatas();

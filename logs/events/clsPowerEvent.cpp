@@ -6,7 +6,7 @@
 #include "link/modBinaryDump.h"
 
 namespace {
-const EventLogKind kPowerEvents{7, QStringLiteral("Power Events"),
+const EventLogKind kPowerEvents{7, QStringLiteral("Power Events"), 5629,
                                 EventTable{QStringLiteral("Power_Event"),
                                            {QStringLiteral("LogCnt"), QStringLiteral("Dates"), QStringLiteral("Power_Type")},
                                            {1}}};

@@ -11,7 +11,7 @@ namespace {
 constexpr int kBlockSize = 256;
 constexpr int kImageOffset = 8;
 
-const EventLogKind kSettingEvents{14, QStringLiteral("Setting Events"),
+const EventLogKind kSettingEvents{14, QStringLiteral("Setting Events"), 5688,
                                   EventTable{QStringLiteral("Setting_Event"),
                                              {QStringLiteral("Dates"), QStringLiteral("ChangeDate"),
                                               QStringLiteral("Pno"), QStringLiteral("SettingData")},

@@ -13,7 +13,7 @@ LogRecordTraits troubleEventTraits()
 }  // namespace
 
 clsTroubleEvent::clsTroubleEvent()
-    : GasEventRecord(troubleEventTraits(), 6, QStringLiteral("Trouble Events"), QStringLiteral("Trouble_Event"),
+    : GasEventRecord(troubleEventTraits(), 6, QStringLiteral("Trouble Events"), 5628, QStringLiteral("Trouble_Event"),
                      QStringLiteral("te"))
 {
     ClearDatas();

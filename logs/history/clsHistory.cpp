@@ -347,13 +347,12 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
 {
     // Newest first, every stored entry.
     QSqlQuery q(db);
-    if (!DbSelect(q,
-                  QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC")
-                      .arg(bump ? QStringLiteral("Bump") : QStringLiteral("cHistory")),
+    const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
+    if (!DbSelect(q, QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(table),
                   {SeqNo()}, error))
         return false;
     m_dataCount = 0;
-    LogRowReader r(q, QStringLiteral("history entry"), error);
+    LogRowReader r(q, table, error);
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;

@@ -152,7 +152,7 @@ bool clsSnapShot::Update(QString *error)
     // A record whose duplicate lookup failed is never stored: it might be stored already.
     if (Error()) {
         if (error)
-            *error = QStringLiteral("snapshot %1 not stored: its earlier lookup failed").arg(header().Names);
+            *error = GetResText(30712, {header().Names});
         return false;
     }
     return save(types, error);

@@ -36,7 +36,7 @@ bool clsSnapShots::ReadImage(const QByteArray &image)
             record->SetData(page, st, 0);
         } catch (const std::out_of_range &) {
             ok = false;
-            addFailLine(QStringLiteral("snapshot page at %1: its readings cannot be read").arg(offset));
+            addFailLine(GetResText(30711, {offset}));
             continue;
         }
         const QString line = IdentityLine(record->GasBaseInfo(BaseInfo::SerialNo).toString(),

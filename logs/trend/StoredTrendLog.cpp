@@ -4,7 +4,11 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 
+#include <cerrno>
+
 #include "core/Database.h"
+#include "core/FileErrorText.h"
+#include "core/ResourceStrings.h"
 #include "logs/trend/modTrendFile.h"
 
 bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &records, QString *why)
@@ -21,11 +25,10 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
             *why = error;
         return false;
     }
+    const QString path = QDir::toNativeSeparators(log.path);
     if (!q.next()) {
         if (why)
-            *why = QStringLiteral("%1: its log (SeqNo %2) is not in the database")
-                       .arg(QDir::toNativeSeparators(log.path))
-                       .arg(log.seqNo);
+            *why = GetResText(30709, {path, log.seqNo});
         return false;
     }
     records = q.value(0).toLongLong();
@@ -34,10 +37,7 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
     if (bytes == records * TrendFileLayout::RecordSize)
         return true;
     if (why)
-        *why = QStringLiteral("%1: %2 where its %3 records take %4 bytes")
-                   .arg(QDir::toNativeSeparators(log.path),
-                        bytes < 0 ? QStringLiteral("missing") : QStringLiteral("%1 bytes").arg(bytes))
-                   .arg(records)
-                   .arg(records * TrendFileLayout::RecordSize);
+        *why = bytes < 0 ? path + QStringLiteral(": ") + SystemErrorText(ENOENT)
+                         : GetResText(30710, {path, bytes, records, records * TrendFileLayout::RecordSize});
     return false;
 }

@@ -15,6 +15,7 @@
 #include "core/SaveFileCommit.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
+#include "logs/LogStore.h"
 #include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/TrendLogName.h"
 #include "logs/trend/modTrendFile.h"
@@ -28,7 +29,10 @@ bool fail(QString *error, const QString &why)
 }
 }  // namespace
 
-TrendLogRecord::TrendLogRecord(const LogRecordTraits &traits) : LogRecord(traits) {}
+TrendLogRecord::TrendLogRecord(const LogRecordTraits &traits, int refusalText)
+    : LogRecord(traits), m_refusalText(refusalText)
+{
+}
 
 void TrendLogRecord::ClearDatas()
 {
@@ -38,6 +42,7 @@ void TrendLogRecord::ClearDatas()
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;
     m_parsedPath.clear();
+    m_parseFailure.clear();
     m_stored = StoredTrendLog();
     m_storeNote.clear();
 }
@@ -47,14 +52,18 @@ QString TrendLogRecord::TrendFilePath() const
     return ::TrendFilePath(header().FolderID, header().Names);
 }
 
-// place: the log's offset in the image, so that two logs of one file name parse into files of their own
-bool TrendLogRecord::createParsedTrendFile(TrendFile &file, const QString &place, QString *error)
+bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error)
 {
-    if (!MakeTrendFolder(header().FolderID, error))
-        return false;
-    m_parsedPath = TrendFilePath() + QLatin1Char('.') + place + QStringLiteral(".part");
+    if (!MakeTrendFolder(header().FolderID, &m_parseFailure))
+        return fail(error, m_parseFailure);
+    m_parsedPath = TrendFilePath() + QLatin1Char('.') + QString::number(m_place) + QStringLiteral(".part");
     file.create(m_parsedPath);
     return true;
+}
+
+bool TrendLogRecord::closeParsedTrendFile(TrendFile &file, QString *error)
+{
+    return file.close(&m_parseFailure) || fail(error, m_parseFailure);
 }
 
 void TrendLogRecord::discardParsedTrendFile() const
@@ -110,18 +119,16 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
 {
     if (!m_headerAccepted) {
         setError(true);
-        return fail(error, QStringLiteral("the log's header could not be read; nothing stored"));
+        return fail(error, GetResText(m_refusalText, {m_place}));
     }
-    if (!Instrument())
-        return fail(error, QStringLiteral("no instrument given to the log"));
-    if (!QFileInfo(DatabasePath()).isFile())
-        return fail(error, QStringLiteral("database file not found: %1").arg(QDir::toNativeSeparators(DatabasePath())));
-    QSqlDatabase db = Database::connection(DatabasePath(), error);
-    if (!db.isOpen())
-        return false;
-    DbTransaction tx(db);
-    if (!tx.ok())
-        return fail(error, tx.error());
+    if (!m_parseFailure.isEmpty()) {
+        setError(true);
+        return fail(error, m_parseFailure);
+    }
+    LogStore store(*this, true);
+    if (!store.ok())
+        return fail(error, store.error());
+    QSqlDatabase db = store.db();
 
     std::optional<StoredLogRow> storedRow;
     if (!findStoredRow(db, types, storedRow, error)) {
@@ -135,7 +142,7 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         QFile trend(m_parsedPath);  // only to name why it cannot be read
         trend.open(QIODevice::ReadOnly);
         setError(true);
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_parsedPath), trend.errorString()));
+        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_parsedPath), FileErrorText(trend)));
     }
     header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
@@ -155,9 +162,9 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     const QString trendFile = TrendFilePath();
     if (!NoteNewTrendFile(trendFile, error) || PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0)
         return false;
-    if (!tx.commit()) {
+    if (!store.commit(error)) {
         QFile::remove(trendFile);
-        return fail(error, tx.error());
+        return false;
     }
     m_stored = StoredTrendLog{insert.seqNo, trendFile};
     return true;
@@ -179,7 +186,7 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QSt
     const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
         setError(true);
-        return fail(error, QStringLiteral("%1; the instrument's log is not the one stored: not stored again").arg(why));
+        return fail(error, GetResText(30708, {why}));
     }
     if (PutTrendFileInPlace(m_parsedPath, log.path, error) < 0)
         return false;

@@ -22,10 +22,16 @@ public:
 
     // <data folder>/yy/mm/<Names>.Dat of this log.
     QString TrendFilePath() const;
+    // The offset of the log's header in the memory image: it names the log when nothing else can
+    // (a refused header), and ClearDatas keeps it.
+    void setImagePlace(qint32 offset) { m_place = offset; }
     // Opens, empty, the file beside it that the parse writes this log's records into: it takes the
     // trend file's place only when the log is stored, so a stored log's records never change. Named
     // after the log's place in the image too, so that two logs of one name are parsed apart.
-    bool createParsedTrendFile(TrendFile &file, const QString &place, QString *error);
+    bool createParsedTrendFile(TrendFile &file, QString *error);
+    // Writes the parsed file. A failure to make or write it is kept: the store then says that same
+    // reason again rather than that the parsed file is missing.
+    bool closeParsedTrendFile(TrendFile &file, QString *error);
     QString ParsedTrendFilePath() const { return m_parsedPath; }
     // Whether SetHeader accepted the log's header since the last ClearDatas.
     bool HeaderAccepted() const { return m_headerAccepted; }
@@ -35,7 +41,8 @@ public:
     QString StoreNote() const { return m_storeNote; }
 
 protected:
-    explicit TrendLogRecord(const LogRecordTraits &traits);
+    // refusalText: the resource text that names a log of the kind whose header was refused
+    TrendLogRecord(const LogRecordTraits &traits, int refusalText);
 
     // Samples the parse has placed for a channel (0 to 6).
     qint32 &sampleCount(int channel) { return m_sampleCounts[size_t(channel)]; }
@@ -73,5 +80,8 @@ private:
     QString m_storeNote;
     std::array<qint32, kChannelRecords> m_sampleCounts{};
     QString m_parsedPath;
+    QString m_parseFailure;
+    qint32 m_place = 0;
+    int m_refusalText;
     bool m_headerAccepted = false;
 };

@@ -10,6 +10,7 @@
 #include "core/GasFormat.h"
 #include "core/IdText.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
@@ -31,7 +32,7 @@ bool isDigit(const QString &c)
 }
 }  // namespace
 
-clsAlarm::clsAlarm() : TrendLogRecord(alarmTraits())
+clsAlarm::clsAlarm() : TrendLogRecord(alarmTraits(), 30701)
 {
     clsAlarm::ClearDatas();
 }
@@ -229,9 +230,7 @@ bool clsAlarm::loadSamples(QString *error)
 {
     if (header().Dcount > SampleSlots) {
         if (error)
-            *error = QStringLiteral("%1: %2 records, more than an alarm trend holds")
-                         .arg(QDir::toNativeSeparators(TrendFilePath()))
-                         .arg(header().Dcount);
+            *error = GetResText(30707, {QDir::toNativeSeparators(TrendFilePath()), header().Dcount, SampleSlots});
         return false;
     }
     std::vector<TrendRecord> records;

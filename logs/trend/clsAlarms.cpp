@@ -66,6 +66,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
         record = Add(key, 0);
     record->setInstrument(Instruments());
     record->ClearDatas();
+    record->setImagePlace(block);
     int st = 0;
     if (!record->SetHeader(buffer, st))
         return true;
@@ -81,7 +82,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
                                    : buffer;
     TrendFile file;
     QString error;
-    if (!record->createParsedTrendFile(file, QString::number(block), &error)) {
+    if (!record->createParsedTrendFile(file, &error)) {
         reportFailure(error);
         return false;
     }
@@ -89,7 +90,7 @@ bool clsAlarms::readBlock(const QByteArray &image, qint32 block)
     st = kSamplesAt;
     for (int apnt = -kBeforeAlarm; apnt < clsAlarm::Samples - kBeforeAlarm; ++apnt)
         record->SetData(samples, st, file, apnt);
-    if (!file.close(&error)) {
+    if (!record->closeParsedTrendFile(file, &error)) {
         reportFailure(error);
         return false;
     }

@@ -54,7 +54,7 @@ const VbDate kSearchFrom = VbDate::fromParts(1998, 1, 1);
 const VbDate kSearchTo = VbDate::fromParts(2199, 1, 1);
 }  // namespace
 
-clsInterval::clsInterval() : TrendLogRecord(intervalTraits())
+clsInterval::clsInterval() : TrendLogRecord(intervalTraits(), 30700)
 {
     clsInterval::ClearDatas();
 }

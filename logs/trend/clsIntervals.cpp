@@ -1,5 +1,7 @@
 #include "logs/trend/clsIntervals.h"
 
+#include <utility>
+
 #include "link/modBinaryDump.h"
 #include "logs/trend/modTrendFile.h"
 
@@ -70,9 +72,9 @@ private:
     // Ends the open log: its parsed file is written.
     void closeLog()
     {
-        m_log = nullptr;
+        clsInterval *log = std::exchange(m_log, nullptr);
         QString error;
-        if (!m_file.close(&error))
+        if (log && !log->closeParsedTrendFile(m_file, &error))
             failed(error);
     }
 
@@ -111,13 +113,14 @@ private:
     {
         closeLog();
         // Keyed by the header's own offset, so that two logs on one page stay two.
-        m_place = QString::number(m_bufferBase + m_pos);
-        const QString key = m_place + QStringLiteral(" L");
+        const qint32 place = m_bufferBase + m_pos;
+        const QString key = QString::number(place) + QStringLiteral(" L");
         clsInterval *record = m_logs.Item(key);
         if (!record)
             record = m_logs.Add(key, 0);
         record->setInstrument(m_logs.Instruments());
         record->ClearDatas();
+        record->setImagePlace(place);
         if (record->SetHeader(m_buffer, m_pos))
             m_log = record;
         else
@@ -128,7 +131,7 @@ private:
     {
         if (!m_file.isOpen()) {
             QString error;
-            if (!m_log->createParsedTrendFile(m_file, m_place, &error)) {
+            if (!m_log->createParsedTrendFile(m_file, &error)) {
                 // that log is left out; the walk goes on with the next
                 failed(error);
                 m_log = nullptr;
@@ -159,7 +162,6 @@ private:
     bool m_running = true;
     bool m_ok = true;
     clsInterval *m_log = nullptr;
-    QString m_place;  // the current log header's offset in the image
     TrendFile m_file;
 };
 }  // namespace

@@ -51,10 +51,11 @@ VbDate dateAt(const QByteArray &bytes, qint64 offset)
     return VbDate::fromDays(days);
 }
 
-// A parse writes many trend files: straight system calls, each file opened, written and closed once.
+// A parse writes many trend files: straight system calls, each file opened, written and closed once;
+// their reasons in the interface language.
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return SystemErrorText(code);
 }
 
 // Reads the whole file; missing is set (and nothing else) when there is no such file.
@@ -144,9 +145,12 @@ bool MakeTrendFolder(const QString &folderId, QString *error)
     struct stat st {};
     if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return true;
-    if (!gDataFolder.isEmpty() && QDir(gDataFolder).mkpath(folder))
+    std::error_code ec;
+    if (!gDataFolder.isEmpty() && (std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec) || !ec))
         return true;
-    return fail(error, folder, QStringLiteral("the folder cannot be made"));
+    if (error)
+        *error = GetResText(30706, {QDir::toNativeSeparators(folder), systemError(ec ? ec.value() : ENOENT)});
+    return false;
 }
 
 qint64 TrendRecordCount(qint64 fileBytes)
@@ -242,7 +246,7 @@ bool TrendFile::close(QString *error)
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(m_path).toStdString(), ec);
     if (ec) {
         QFile::remove(temporary);
-        return fail(error, m_path, QString::fromStdString(ec.message()));
+        return fail(error, m_path, systemError(ec.value()));
     }
     return true;
 }
@@ -267,7 +271,7 @@ bool GetTrendValue(const QString &path, qint32 record, int channel, float &value
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return fail(error, path, f.errorString());
+        return fail(error, path, FileErrorText(f));
     value = -101;
     if (record < 1 || channel < 1 || channel > Channels)
         return true;

@@ -14,6 +14,7 @@
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
+#include "support/EnglishWords.h"
 #include "support/StoredLogs.h"
 #include "support/TestSupport.h"
 #include "support/WorkProgress.h"
@@ -69,7 +70,8 @@ private slots:
         QVERIFY(!QString::fromUtf8(run.program.readAllStandardError()).contains(QLatin1String("End ?")));
     }
 
-    // The serial log a support desk is sent holds the Japanese interface's lines in code page 932.
+    // The serial log a support desk is sent holds the Japanese interface's lines in code page 932, and
+    // no English line but the frames.
     void theJapaneseSerialLogIsInCodePage932()
     {
         AutoRun run;
@@ -91,6 +93,8 @@ private slots:
         SetResLanguage(ResLanguage::English);
         for (const QString &line : lines)
             QVERIFY2(log.contains(line), qPrintable(line));
+        // every step's lines in Japanese, the snapshots' and histories' too
+        QCOMPARE(TestSupport::englishLines(log), QStringList());
     }
 
     void killedWhileStoringLeavesASoundDatabaseThatTheNextDownloadCompletes()

@@ -16,6 +16,7 @@
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
+#include "support/EnglishWords.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
 #include "support/StoredLogs.h"
@@ -175,55 +176,67 @@ private slots:
     void aRefusedRecordKeepsTheInstrumentsData_data()
     {
         QTest::addColumn<QString>("scenario");
-        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("finished");  // the step's serial-log lines
+        QTest::addColumn<int>("failed");
         QTest::addColumn<int>("refusal");
-        QTest::addColumn<QVariantList>("refusalArgs");
+        QTest::addColumn<QVariantList>("refusalArgs");  // of an event block, the kind's text first
         QTest::addColumn<bool>("japanese");
         for (const bool japanese : {false, true}) {
             const char *language = japanese ? "Japanese" : "English";
             QTest::addRow("an alarm-event block, %s", language)
-                << QStringLiteral("download-events-refused-block") << QStringLiteral("Alarm Events") << 30402
+                << QStringLiteral("download-events-refused-block") << 5573 << 5575 << 30402
                 << QVariantList{5627, 328192} << japanese;
+            QTest::addRow("an alarm event that names no channel, %s", language)
+                << QStringLiteral("download-events-no-channel") << 5573 << 5575 << 30702
+                << QVariantList{5627, 328192, 2, 10} << japanese;
+            QTest::addRow("an interval trend header, %s", language)
+                << QStringLiteral("download-interval-refused-header") << 5525 << 5527 << 30700
+                << QVariantList{254464} << japanese;
             QTest::addRow("a history block, %s", language) << QStringLiteral("download-histories-refused-block")
-                                                           << QStringLiteral("History") << 30417
-                                                           << QVariantList{459008} << japanese;
+                                                           << 30725 << 30727 << 30417 << QVariantList{459008}
+                                                           << japanese;
             QTest::addRow("a snapshot page, %s", language) << QStringLiteral("download-snapshots-refused-page")
-                                                           << QStringLiteral("Snap Shot") << 30419
-                                                           << QVariantList{197632} << japanese;
+                                                           << 30721 << 30723 << 30419 << QVariantList{197632}
+                                                           << japanese;
         }
     }
-    // A refused block or page fails its step with one line that names it in the interface language,
-    // on the screen and in the serial log; every other log is stored, and the instrument keeps its data.
+    // A refused block, page or log fails its step with one line that names it in the interface
+    // language, on the screen and in the serial log; every other log is stored, and the instrument
+    // keeps its data. A Japanese serial log holds no English line.
     void aRefusedRecordKeepsTheInstrumentsData()
     {
         QFETCH(QString, scenario);
-        QFETCH(QString, step);
+        QFETCH(int, finished);
+        QFETCH(int, failed);
         QFETCH(int, refusal);
         QFETCH(QVariantList, refusalArgs);
         QFETCH(bool, japanese);
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, scenario));
         QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
-        QFile file(run.file(QStringLiteral("SerialLog.log")));
-        QVERIFY(file.open(QIODevice::ReadOnly));
+        // a failed trend store moves the log so far into "ErrorLogs": the run's log is both parts
+        QStringList parts;
+        for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
+            parts << f.filePath();
+        parts << run.file(QStringLiteral("SerialLog.log"));
+        QByteArray bytes;
+        for (const QString &path : parts) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bytes += file.readAll();
+        }
         // the Japanese interface writes its log in code page 932
-        const QString log = japanese ? QStringDecoder("windows-31j").decode(file.readAll())
-                                     : QString::fromLatin1(file.readAll());
+        const QString log = japanese ? QStringDecoder("windows-31j").decode(bytes) : QString::fromLatin1(bytes);
         const TestSupport::InterfaceLanguage language(japanese);
-        if (refusal == 30402)
+        if (refusal == 30402 || refusal == 30702)
             refusalArgs[0] = GetResText(refusalArgs[0].toInt());  // the kind as the user knows it
         const QString refused = GetResText(refusal, refusalArgs);
         const auto line = [](int id) { return GetResText(id).section(QStringLiteral("---. "), 0, 0); };
-        // the event kinds' step lines are in the tables; the others' are the same in both languages
-        const auto stepLine = [&](bool failed) {
-            return step == QLatin1String("Alarm Events")
-                       ? line(failed ? 5575 : 5573)
-                       : QStringLiteral("---%1 Download %2---").arg(step, failed ? "Failed" : "Finished");
-        };
-        QCOMPARE(log.count(refused), 1);
-        QCOMPARE(log.contains(QLatin1String("is refused")), !japanese);  // no English line in a Japanese log
-        QVERIFY2(log.contains(stepLine(true)), qPrintable(log));
-        QVERIFY(!log.contains(stepLine(false)));
+        QVERIFY2(log.count(refused) == 1, qPrintable(log));
+        if (japanese)
+            QCOMPARE(TestSupport::englishLines(log), QStringList());
+        QVERIFY2(log.contains(line(failed)), qPrintable(log));
+        QVERIFY(!log.contains(line(finished)));
         QVERIFY(log.contains(line(5511)));
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),

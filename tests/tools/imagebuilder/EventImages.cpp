@@ -158,5 +158,14 @@ QList<ImageScenario> EventImageScenarios()
                               h.serial = QByteArray(20, '\xFF');
                               WriteEventBlock(image, EventArea::AlarmEvents, 2, GasEventBlock(h, {{0x70, 2}}));
                               return expected;
+                          }},
+            ImageScenario{QStringLiteral("events-no-channel"),
+                          QStringLiteral("the events, and a third alarm-event block whose second event names channel 10, "
+                                         "which no instrument has"),
+                          [](MemoryImage &image) {
+                              const QJsonObject expected = buildEvents(image);
+                              const LogHeaderSpec h = instrumentHeader(QStringLiteral("ST-C"), VbDate::fromParts(2024, 6, 2, 9, 0, 0));
+                              WriteEventBlock(image, EventArea::AlarmEvents, 2, GasEventBlock(h, {{0x70, 2}, {0x7A, 2}}));
+                              return expected;
                           }}};
 }

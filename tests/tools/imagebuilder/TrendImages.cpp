@@ -127,6 +127,18 @@ QJsonObject intervalLinear(MemoryImage &image)
     return QJsonObject{{QStringLiteral("interval"), logs}};
 }
 
+// An ordinary log, then one whose header gives an interval the instrument never logs at (15 s):
+// that one is refused and stored nowhere.
+QJsonObject intervalRefusedHeader(MemoryImage &image)
+{
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    const VbDate t1 = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    writeIntervalLog(ring, trendHeader(t1), 5);
+    const QJsonObject stored = expectedLog(ring.lastHeaderAt(), trendHeader(t1), {1, logName("iv", t1), t1, 5, 1, groupsPeak(5)});
+    writeIntervalLog(ring, trendHeader(VbDate::fromParts(2024, 3, 8, 10, 0, 0), 15), 3);
+    return QJsonObject{{QStringLiteral("interval"), QJsonArray{stored}}};
+}
+
 // Logs after an erased gap run over the ring's end: the oldest from page 0x4FE00 on, the newest at
 // the area's start, then erased pages again.
 QJsonObject intervalWrapped(MemoryImage &image)
@@ -418,6 +430,9 @@ QList<ImageScenario> TrendImageScenarios()
         ImageScenario{QStringLiteral("interval-linear"),
                       QStringLiteral("an interval trend, a bar hole and a bar hole without reading from the ring's start"),
                       intervalLinear},
+        ImageScenario{QStringLiteral("interval-refused-header"),
+                      QStringLiteral("an interval trend, then one whose header gives a 15-second interval"),
+                      intervalRefusedHeader},
         ImageScenario{QStringLiteral("interval-wrapped"),
                       QStringLiteral("interval trends that run over the ring's end after an erased gap"), intervalWrapped},
         ImageScenario{QStringLiteral("interval-full"), QStringLiteral("one interval trend over all 288 pages of the ring"),
