@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 // The first character of a pattern that is not a field letter.
 QString separatorOf(const QString &pattern, const QString &fallback)
@@ -101,6 +103,11 @@ QString LocaleTimeSeparator(const QLocale &locale)
 
 QString FormatMediumDate(const QDate &d, const QLocale &locale)
 {
+    // A locale that numbers its months ("2月") has no month word to abbreviate: "01-2月-24" reads
+    // as no date of its own; its short date form is the one its users read.
+    const QString month = locale.monthName(d.month(), QLocale::ShortFormat);
+    if (std::any_of(month.begin(), month.end(), [](QChar c) { return c.isDigit(); }))
+        return FormatShortDate(d, locale);
     return locale.toString(d, QStringLiteral("dd-MMM-yy"));
 }
 

@@ -33,7 +33,9 @@ private:
     mutable QString m_lastDayText;
 };
 
-// The "Medium Date" form: day, abbreviated month name and two-digit year ("15-Mar-24").
+// The "Medium Date" form of the locale: day, abbreviated month name and two-digit year
+// ("15-Mar-24"), or the short date form where the locale's month names are numbers
+// ("2024/03/15" in Japanese).
 QString FormatMediumDate(const QDate &d, const QLocale &locale = UserLocale());
 // The "Medium Date" form followed by the time as " hh:nn:ss".
 QString FormatMediumDateTime(const VbDate &d, const QLocale &locale = UserLocale());

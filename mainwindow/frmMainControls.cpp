@@ -193,6 +193,10 @@ void frmMain::CreateHistoryPage()
     }
     vfgHistory = make<QmGrid>(fraMenu41, "vfgHistory", 60, 552, 9800, 3800);
     vfgBumpHistory = make<QmGrid>(fraMenu42, "vfgBumpHistory", 60, 552, 9800, 3800);
+    // Six dates beside the identities are wider than a window of 1100 pixels: a date then shows on
+    // two lines rather than run off the window.
+    vfgHistory->setTwoLineFit(true);
+    vfgBumpHistory->setTwoLineFit(true);
     cmdLastCal = make<QmCommandButton>(fraMenu41, "cmdLastCal", 8400, 240, 1400, 252);
     cmdLastBump = make<QmCommandButton>(fraMenu42, "cmdLastBump", 8400, 240, 1400, 252);
 }

@@ -12,11 +12,13 @@
 #include <QStyle>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 #include "core/OneLineText.h"
@@ -229,6 +231,9 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         if (m_grid->highLight() == QmGrid::HighlightNever)
             option->state &= ~QStyle::State_Selected;
+        if (m_grid->m_twoLines && size_t(index.column()) < m_grid->m_twoLineCols.size()
+            && m_grid->m_twoLineCols[size_t(index.column())])
+            option->text = m_grid->twoLineText(option->text);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -559,6 +564,89 @@ void QmGrid::setColWidth(int c, double twips)
     setColumnWidth(c, px);
 }
 
+namespace {
+// The blank that leaves the longer of a text's two lines shortest (-1: none), and that line's width.
+qsizetype bestBlank(const QFontMetrics &metrics, const QString &text, int *width)
+{
+    qsizetype best = -1;
+    *width = metrics.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
+        const int longer = std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+        if (longer < *width) {
+            *width = longer;
+            best = at;
+        }
+    }
+    return best;
+}
+
+// The margin of a cell's text: the item view's text margins either side, the grid line, and the
+// fraction of a pixel the text's layout may need beyond its rounded advance.
+int textMargin(const QWidget *grid)
+{
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 2;
+}
+}  // namespace
+
+int QmGrid::twoLineWidthNeeded(int c) const
+{
+    if (c < 0 || c >= cols())
+        return 0;
+    constexpr int kRowsLooked = 200;
+    const int last = std::min(rows(), fixedRows() + kRowsLooked);
+    const QFontMetrics plain(font());
+    QHash<QString, int> measured;
+    int widest = 0;
+    for (int r = 0; r < last; ++r) {
+        const QString &text = m_model->rows[size_t(r)].text[size_t(c)];
+        if (text.isEmpty() || mergedRange(r, c).width() > 1)
+            continue;
+        auto it = measured.constFind(text);
+        if (it == measured.constEnd()) {
+            int width = 0;
+            bestBlank(plain, text, &width);
+            it = measured.insert(text, width);
+        }
+        widest = std::max(widest, *it);
+    }
+    return widest > 0 ? widest + textMargin(this) : 0;
+}
+
+void QmGrid::setTwoLineFit(bool on)
+{
+    m_twoLineFit = on;
+    if (!on)
+        setTwoLines(false, 0);
+}
+
+void QmGrid::setTwoLines(bool on, int lineHeight)
+{
+    if (!m_twoLines)
+        m_oneLineHeight = verticalHeader()->defaultSectionSize();
+    const int height = on ? std::max(m_oneLineHeight + fontMetrics().lineSpacing(),
+                                     m_oneLineHeight - fontMetrics().height() + 2 * lineHeight)
+                          : m_oneLineHeight;
+    if (on == m_twoLines && height == verticalHeader()->defaultSectionSize())
+        return;
+    m_twoLines = on;
+    for (QTableView *v : {static_cast<QTableView *>(this), m_frozenRows, m_frozenCols, m_frozenCorner}) {
+        v->setWordWrap(on);
+        v->verticalHeader()->setDefaultSectionSize(height);
+    }
+    syncFrozenSizes();
+}
+
+QString QmGrid::twoLineText(const QString &text) const
+{
+    int width = 0;
+    const qsizetype at = bestBlank(fontMetrics(), text, &width);
+    if (at < 0)
+        return text;
+    QString broken = text;
+    broken[at] = QChar::LineSeparator;
+    return broken;
+}
+
 int QmGrid::textWidthNeeded(int c) const
 {
     if (c < 0 || c >= cols())
@@ -582,10 +670,7 @@ int QmGrid::textWidthNeeded(int c) const
             it = measured[inBold].insert(text, (inBold ? bold : plain).horizontalAdvance(text));
         widest = std::max(widest, *it);
     }
-    // the item view's text margins either side, the grid line, and the fraction of a pixel the text's
-    // layout may need beyond its rounded advance
-    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + 2;
-    return widest > 0 ? widest + margin : 0;
+    return widest > 0 ? widest + textMargin(this) : 0;
 }
 
 void QmGrid::scheduleFit()
@@ -614,6 +699,39 @@ void QmGrid::fitColumnsToText()
     // An empty grid has nothing to show whole: it keeps the widths it was given.
     if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
         return;
+    if (m_twoLineFit) {
+        const int room = viewport()->width();
+        int needed = std::accumulate(need.begin(), need.end(), 0);
+        std::vector<int> two(static_cast<size_t>(n), 0);
+        std::vector<int> order;
+        for (int c = 0; c < n; ++c) {
+            two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
+            order.push_back(c);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return need[size_t(a)] - two[size_t(a)] > need[size_t(b)] - two[size_t(b)];
+        });
+        bool wrap = false;
+        int lineHeight = 0;
+        m_twoLineCols.assign(size_t(n), false);
+        for (int c : order) {
+            if (needed <= room || two[size_t(c)] >= need[size_t(c)])
+                break;
+            needed -= need[size_t(c)] - two[size_t(c)];
+            need[size_t(c)] = two[size_t(c)];
+            m_twoLineCols[size_t(c)] = true;
+            wrap = true;
+            // a line of another script's face (a Japanese time) may stand taller than the grid's own
+            for (int r = 0; r < std::min(rows(), fixedRows() + 1); ++r) {
+                QTextLayout layout(textMatrix(r, c), font());
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                lineHeight = std::max(lineHeight, int(std::ceil(line.height())));
+            }
+        }
+        setTwoLines(wrap, lineHeight);
+    }
     std::vector<int> fitted = width;
     int slack = 0;
     for (int c = 0; c < n; ++c) {

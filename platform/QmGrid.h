@@ -72,6 +72,13 @@ public:
     // width where the texts allow (a hidden, zero-width column stays hidden).
     // Once called, it runs again after every later change of the grid's texts.
     void fitColumnsToText();
+    // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
+    // of the columns that gain most at a blank into two lines (the rows then two lines high), until
+    // the columns fit the grid's width; one line again where the grid is wide enough.
+    void setTwoLineFit(bool on);
+    bool twoLines() const { return m_twoLines; }
+    // The width in pixels a column needs with each text broken at its best blank into two lines.
+    int twoLineWidthNeeded(int col) const;
     double rowHeight(int row) const;
     void setRowHeight(int row, double twips);
     bool colHidden(int col) const;
@@ -194,6 +201,14 @@ private:
     bool m_mergePending = false;
     bool m_fitToText = false;
     bool m_fitPending = false;
+    bool m_twoLineFit = false;
+    bool m_twoLines = false;
+    int m_oneLineHeight = 0;
+    std::vector<bool> m_twoLineCols;  // the columns whose texts take two lines
+    // The text broken at its best blank into two lines, as a two-line column shows it.
+    QString twoLineText(const QString &text) const;
+    // Rows two lines of lineHeight pixels high, or one line again.
+    void setTwoLines(bool on, int lineHeight);
     void scheduleFit();
     bool m_redraw = true;
     int m_mouseRow = -1;

@@ -140,15 +140,15 @@ double QmPrinter::widthIn(const QFont &font, const QString &text) const
 
 double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
 
-QFont QmPrinter::fittedFont(const QString &text, double room) const
+const QmPrinter::Fit &QmPrinter::fitted(const QString &text, double room) const
 {
     if (m_fit.text == text && m_fit.room == room && m_fit.base == m_font)
-        return m_fit.font;
+        return m_fit;
     QFont font = m_font;
     const double width = widthIn(font, text);
-    m_fit = {text, room, m_font, font};
+    m_fit = {text, room, m_font, font, {OneLineText(text)}, width};
     if (width <= room || width <= 0)
-        return font;
+        return m_fit;
     // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits,
     // or until the text would be too small to read.
     const double smallest = std::min(SmallestFittedPoints, font.pointSizeF());
@@ -160,39 +160,88 @@ QFont QmPrinter::fittedFont(const QString &text, double room) const
         size = std::max(smallest, size * 0.97);
     }
     m_fit.font = font;
-    return font;
+    m_fit.lines = brokenLines(font, text, room);
+    m_fit.width = 0;
+    for (const QString &line : std::as_const(m_fit.lines))
+        m_fit.width = std::max(m_fit.width, widthIn(font, line));
+    return m_fit;
 }
 
-double QmPrinter::FittedWidth(const QString &text, double room) const
+QStringList QmPrinter::brokenLines(const QFont &font, const QString &text, double room) const
 {
-    return std::min(widthIn(fittedFont(text, room), text), std::max(room, 0.0));
-}
-
-void QmPrinter::PrintFitted(const QString &text, double room)
-{
-    const QFont own = m_font;
-    m_font = fittedFont(text, room);
-    const double y = CurrentY;
-    // A smaller text stays centred on the line the current font would take.
-    const QFontMetricsF ownMetrics(own, m_printer.get());
-    const QFontMetricsF fittedMetrics(m_font, m_printer.get());
-    CurrentY = y + (ownMetrics.height() - fittedMetrics.height()) / 2 / dotsPerTwip();
-    const bool cut = widthIn(m_font, text) > room;
-    if (cut) {
-        const double s = dotsPerTwip();
-        painter().setClipRect(QRectF(CurrentX * s, y * s, std::max(room, 0.0) * s, ownMetrics.height()));
+    QString rest = OneLineText(text);
+    if (room <= 0)
+        return {rest};
+    rest = rest.trimmed();
+    QStringList lines;
+    while (!rest.isEmpty()) {
+        if (widthIn(font, rest) <= room || rest.size() == 1) {
+            lines << rest;
+            break;
+        }
+        // the longest start that fits, one character at least
+        qsizetype lo = 1, hi = rest.size() - 1;
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (widthIn(font, rest.left(mid)) <= room)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        qsizetype at = lo;
+        if (rest[at].isLowSurrogate() && at > 1)
+            --at;
+        for (qsizetype i = at; i > 0; --i) {
+            if (rest[i - 1] == u' ' || rest[i] == u'(') {
+                at = i;
+                break;
+            }
+        }
+        lines << rest.left(at).trimmed();
+        rest = rest.mid(at).trimmed();
     }
-    Print(text, false);
-    if (cut)
-        painter().setClipping(false);
+    return lines;
+}
+
+double QmPrinter::lineHeight(const QFont &font) const
+{
+    return QFontMetricsF(font, m_printer.get()).height() / dotsPerTwip();
+}
+
+double QmPrinter::FittedWidth(const QString &text, double room) const { return fitted(text, room).width; }
+
+double QmPrinter::FittedHeight(const QString &text, double room) const
+{
+    const Fit &fit = fitted(text, room);
+    return fit.lines.size() > 1 ? double(fit.lines.size()) * lineHeight(fit.font) : lineHeight(m_font);
+}
+
+double QmPrinter::FittedPoints(const QString &text, double room) const { return fitted(text, room).font.pointSizeF(); }
+
+double QmPrinter::PrintFitted(const QString &text, double room, bool centred)
+{
+    const Fit fit = fitted(text, room);
+    const QFont own = m_font;
+    const double x = CurrentX;
+    const double y = CurrentY;
+    const double ownHeight = lineHeight(own);
+    const double height = lineHeight(fit.font);
+    m_font = fit.font;
+    // One smaller line stays centred on the line the current font would take; several lines start
+    // at its top.
+    double top = fit.lines.size() > 1 ? y : y + (ownHeight - height) / 2;
+    for (const QString &line : fit.lines) {
+        CurrentX = centred ? x + (fit.width - widthIn(m_font, line)) / 2 : x;
+        CurrentY = top;
+        Print(line, false);
+        top += height;
+    }
     CurrentY = y;
     m_font = own;
+    return fit.lines.size() > 1 ? double(fit.lines.size()) * height : ownHeight;
 }
 
-double QmPrinter::TextHeight(const QString &) const
-{
-    return QFontMetricsF(m_font, m_printer.get()).height() / dotsPerTwip();
-}
+double QmPrinter::TextHeight(const QString &) const { return lineHeight(m_font); }
 
 QPainter &QmPrinter::painter()
 {

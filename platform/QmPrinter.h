@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <stdexcept>
@@ -70,10 +71,17 @@ public:
     // Prints the text as Print(text, false) does, in a smaller size where it is wider than room
     // (twips), so that it ends within room, centred on the line of the current font; the font is the
     // current one again afterwards. No text gets smaller than SmallestFittedPoints: what is then
-    // still wider than room is cut at its end. FittedWidth is the width the text then takes.
+    // still wider than room goes on over further lines below, in that size, each line broken after
+    // a blank or before "(" where one lies within room, else between two characters; nothing is cut.
+    // centred: each line centred on the widest. Returns the height the text takes from the current
+    // position down (twips): the current font's line height for a text of one line.
     static constexpr double SmallestFittedPoints = 6;
-    void PrintFitted(const QString &text, double room);
+    double PrintFitted(const QString &text, double room, bool centred = false);
+    // The width of the widest line the text is printed in, the height PrintFitted returns, and the
+    // size it is printed in.
     double FittedWidth(const QString &text, double room) const;
+    double FittedHeight(const QString &text, double room) const;
+    double FittedPoints(const QString &text, double room) const;
 
     void NewPage();
     // Ends the document: the printer prints it, or the PDF file takes its place. Fails when the
@@ -89,7 +97,18 @@ public:
 private:
     double dotsPerTwip() const;
     double widthIn(const QFont &font, const QString &text) const;
-    QFont fittedFont(const QString &text, double room) const;
+    // The last text fitted: measured, then printed.
+    struct Fit {
+        QString text;
+        double room = 0;
+        QFont base;
+        QFont font;
+        QStringList lines;
+        double width = 0;
+    };
+    const Fit &fitted(const QString &text, double room) const;
+    QStringList brokenLines(const QFont &font, const QString &text, double room) const;
+    double lineHeight(const QFont &font) const;
     void setPen();
     // "<PDF file name>: <the system's reason>".
     PrintFailure pdfFileFailure(int code) const;
@@ -101,12 +120,5 @@ private:
     QPainter m_painter;
     QFont m_font;
     bool m_ended = false;
-    // The last text fitted: measured for its width, then printed.
-    struct Fit {
-        QString text;
-        double room = 0;
-        QFont base;
-        QFont font;
-    };
     mutable Fit m_fit;
 };

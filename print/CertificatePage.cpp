@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -114,11 +115,11 @@ private:
     }
 
     // Every text is fitted to the room its place offers.
-    void place(double x, double y, const QString &value, double room)
+    void place(double x, double y, const QString &value, double room, bool centredLines = false)
     {
         t.CurrentX = x;
         t.CurrentY = y;
-        t.PrintFitted(value, room);
+        t.PrintFitted(value, room, centredLines);
     }
 
     void text(const Style &s, double x, double y, const QString &value, double room)
@@ -130,7 +131,7 @@ private:
     void centred(const Style &s, double middle, double y, const QString &value, double room)
     {
         setStyle(s);
-        place(middle - t.FittedWidth(value, room) / 2, y, value, room);
+        place(middle - t.FittedWidth(value, room) / 2, y, value, room, true);
     }
 
     // Centred in the heading column.
@@ -157,27 +158,32 @@ private:
         heading(middle - t.TextHeight(caption) / 2, caption);
     }
 
-    void fieldLine(double y, const QString &line)
+    double fieldRoom() const { return left ? X0 + W - kInset - xl : contentRoom(); }
+
+    void fieldLine(const Style &style, double y, const QString &line)
     {
         if (left)
-            text(kContent, xl, y, line, X0 + W - kInset - xl);
+            text(style, xl, y, line, fieldRoom());
         else
-            content(xc, y, line);
+            centred(style, xc, y, line, fieldRoom());
     }
 
     // A text field of at most lines lines from the band's top B, split as the form shows it: a
     // short text without a line break centred on the band's middle (or with its top there), a
-    // longer one line by line from the top.
+    // longer one line by line from the top, every line in the size its widest line needs.
     void field(const QString &s, double B, int lines, double offset, double middle, bool centreOnMiddle = true)
     {
         const CertificateLines::Split split = CertificateLines::Lines(s, lines, m_face);
         setStyle(kContent);
         if (split.single) {
-            fieldLine(centreOnMiddle ? middle - t.TextHeight(s) / 2 : middle, s);
+            fieldLine(kContent, centreOnMiddle ? middle - t.TextHeight(s) / 2 : middle, s);
             return;
         }
+        Style style = kContent;
+        for (const QString &line : split.lines)
+            style.size = std::min(style.size, t.FittedPoints(line, fieldRoom()));
         for (qsizetype n = 0; n < split.lines.size(); ++n)
-            fieldLine(B + offset + double(n) * (H - 100), split.lines[n]);
+            fieldLine(style, B + offset + double(n) * (H - 100), split.lines[n]);
     }
 
     void identity(double B)

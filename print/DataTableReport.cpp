@@ -20,7 +20,11 @@ constexpr int kAlarmRuleRow = 361;  // the alarm moment: the rule under it split
 const QString kUnnamed = QStringLiteral("----(---)");
 const std::vector<double> kDefaultColumns{0.02, 0.05, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00};
 // The date columns of the calibration, bump-test and leak-check reports are wide enough for a
-// general date whole at the report's size, also in Japanese ("2024/04/02 9時12分00秒").
+// general date whole at the report's size, also in Japanese ("2024/04/02 9時12分00秒"); the gas
+// columns of the first two share the rest of the line, so that a title such as
+// "H2_CO-H2(2000.0ppm)" prints on one line.
+// Room between a row number and the next column.
+constexpr double kNumberGap = 120;
 
 struct TableLayout {
     QStringList headings;
@@ -56,7 +60,7 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
     case frmPrint::BumpTest:
         return {{GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
                  QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5")},
-                {0.02, 0.05, 0.25, 0.35, 0.46, 0.57, 0.68, 0.79, 0.90, 1.00},
+                {0.02, 0.05, 0.24, 0.33, 0.464, 0.598, 0.732, 0.866, 1.00},
                 8,
                 {1, 2}};
     case frmPrint::NormalSnapshot: {
@@ -99,6 +103,7 @@ public:
                                  : t.ScaleWidth();
         for (size_t i = 0; i < l.columns.size(); ++i)
             f.ColumnX[i] = float(l.columns[i] * width);
+        widenNumberColumn();
         headings();
         const int n = g.rows() - 1;
         for (int j = 1; j <= n; ++j) {
@@ -136,6 +141,28 @@ private:
         while (!recordEnds(last))
             ++last;
         return last - first + 1;
+    }
+
+    // The row number column takes its widest number whole at the table's size (a setting-change
+    // log of a full memory counts 15,545 rows): the columns after it move right, narrowing in
+    // proportion up to the table's last column, which stays.
+    void widenNumberColumn()
+    {
+        QString widest;
+        for (int j = 1; j < g.rows(); ++j) {
+            const QString number = g.textMatrix(j, 0);
+            if (number.size() > widest.size())
+                widest = number;
+        }
+        const size_t last = l.columns.size() - 1;
+        const double x1 = f.ColumnX[1];
+        const double right = f.ColumnX[last];
+        const double extra = t.TextWidth(widest) + 2 * kNumberGap - (x1 - f.ColumnX[0]);
+        if (extra <= 0 || right - x1 <= 2 * extra)
+            return;
+        const double scale = (right - x1 - extra) / (right - x1);
+        for (size_t i = 1; i < last; ++i)
+            f.ColumnX[i] = float(x1 + extra + (f.ColumnX[i] - x1) * scale);
     }
 
     void headings()

@@ -139,6 +139,10 @@ private:
             fail(error);
         if (!q.next())
             fail(GetResText(30005));
+        // The block's labels take the number and date columns, which hold nothing there: the
+        // heading "Property" is centred over both, in the size of "Value".
+        const float dateColumn = f.ColumnX[1];
+        f.ColumnX[1] = f.ColumnX[2];
         for (int c = 0; c < 3; ++c)
             f.ColumnAlign[size_t(c)] = 1;
         f.PrintTableRow(t, {GetResText(5604), QString(), GetResText(5605)});
@@ -150,6 +154,7 @@ private:
         f.PrintTableRow(t, {GetResText(5609), QString(), q.value(2).toString()});
         f.PrintTableRow(t, {GetResText(5610), QString(), q.value(3).toString()});
         f.PrintTableRow(t, {GetResText(5668), QString(), dateText(q.value(4))});
+        f.ColumnX[1] = dateColumn;
         blankRows(2);
         return q.value(0).toInt();
     }

@@ -2,6 +2,7 @@
 // included, in ten columns, with page breaks, closed by a thick rule. Due states are not printed.
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -28,9 +29,9 @@ public:
 
     void run()
     {
-        // A printer that kept portrait orientation gets smaller type.
+        // A printer that kept portrait orientation gets smaller type, none too small to read.
         if (t.Orientation() == 1)
-            t.setFontSize(0.65 * f.font().pointSizeF());
+            t.setFontSize(std::max(QmPrinter::SmallestFittedPoints, 0.65 * f.font().pointSizeF()));
         const double listSize = t.Font().pointSizeF();
         for (size_t i = 0; i < kColumns.size(); ++i)
             f.ColumnX[i] = float(kColumns[i] * t.ScaleWidth());

@@ -10,7 +10,6 @@ void PrepareLogPrint(frmPrint &print, DataViewer *viewer, bool graphPrintout)
     BrowseDatasType &sel = viewer->BrowseSelection();
     print.PrintType = graphPrintout;  // the viewer asks for a bar hole's report, never its graph
     print.UnitIR = viewer->IrRangeCode;
-    print.OwnUnits = true;  // the graph printed as the page draws it
     print.DataType = sel.Types;
     print.SeqNo = sel.SeqNo;
     print.ModelName = sel.ModelName();

@@ -25,13 +25,12 @@ constexpr int kAlarmSample = 360;
 constexpr qint16 kLel = -173;
 constexpr qint16 kVol = -175;
 
-// How one channel is drawn: by the rule of the graph the print was asked from.
+// How one channel is drawn: a dual-range channel in the unit UnitIR names.
 class PrintChannel {
 public:
-    PrintChannel(const LogChannel &channel, const frmPrint &print) : c(channel)
+    PrintChannel(const LogChannel &channel, const frmPrint &print)
+        : c(channel), m_unit(print.UnitIR == kLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main)
     {
-        if (!print.OwnUnits)
-            m_unit = print.UnitIR == kLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main;
     }
 
     // The value drawn for a reading; a reading that cannot be put into vol% fails the print.
@@ -47,7 +46,7 @@ public:
 
 private:
     const LogChannel &c;
-    std::optional<TrendPlot::Unit> m_unit;
+    TrendPlot::Unit m_unit;
 };
 
 class PrintGraphLoad {

@@ -130,7 +130,11 @@ void frmPrint::printGraph(QmPrinter &target)
     tsmPrint->setSetDrawHeight(float(0.45 * sh));
     QPainter &painter = target.painter();
     painter.save();
-    painter.setFont(tsmPrint->Font());
+    // the graph's labels and titles in the program's type, none too small to read on paper
+    QFont font = tsmPrint->Font();
+    if (font.pointSizeF() > 0 && font.pointSizeF() < QmPrinter::SmallestFittedPoints)
+        font.setPointSizeF(QmPrinter::SmallestFittedPoints);
+    painter.setFont(font);
     tsmPrint->setDrawObj(&painter);
     try {
         tsmPrint->Refresh();

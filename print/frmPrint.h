@@ -40,8 +40,6 @@ public:
     qint32 SeqNo = 0;        // Log_head.SeqNo of the log; the event reports read their rows by it
     QString ModelName;
     qint16 UnitIR = -173;    // the graph's unit of a dual-range channel: -173 %LEL, -175 vol%
-    // Every channel in its own unit, UnitIR aside, as the data viewer's graph draws them.
-    bool OwnUnits = false;
     // The calling window: its grid "vfgBrowse" is the table a table report copies; the certificate
     // form for the certificate.
     QWidget *frmObj = nullptr;
@@ -70,7 +68,8 @@ public:
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
     // (1.1 times the height of "W") lower. A text wider than its column (a left-aligned one: than
     // the space up to the next text of the row) is printed smaller, so that it never runs into its
-    // neighbour.
+    // neighbour, and what does not fit at the smallest size goes on over further lines in its
+    // column, the row then as much taller.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
     // A black rule across the page, 30 twips below the current position, which then lies on it;

@@ -1,5 +1,7 @@
 // The print window's row printer and the page rules every table, list and event report follows.
 
+#include <algorithm>
+
 #include "core/LocaleNumbers.h"
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
@@ -56,6 +58,7 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
         throw std::out_of_range("a print row holds at most 11 texts");
     const double h = RowHeight(target);
     const double y = target.CurrentY;
+    double tallest = 0;  // a text too wide for its column even in small type takes further lines
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString &text = texts[i];
         if (text.isEmpty())
@@ -78,9 +81,9 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
         if (fits)
             target.Print(text, false);
         else
-            target.PrintFitted(text, room);
+            tallest = std::max(tallest, target.PrintFitted(text, room, align != Left));
     }
-    target.CurrentY = y + h;
+    target.CurrentY = y + std::max(h, h / target.TextHeight(QString()) * tallest);
 }
 
 double frmPrint::RowHeight(QmPrinter &target) { return 1.1 * target.TextHeight(QStringLiteral("W")); }

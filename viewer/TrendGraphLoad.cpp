@@ -94,10 +94,11 @@ private:
         g.setFormatX(QStringLiteral("hh:nn:ss"));
     }
 
-    // The unit of a dual-unit channel; none where every channel is drawn in its own unit.
-    std::optional<TrendPlot::Unit> irUnit() const
+    // The unit a channel is drawn in by the range code; none: its own unit. A dual-unit channel
+    // always follows the code, so that no reading is drawn under the other range's unit and scale.
+    std::optional<TrendPlot::Unit> irUnit(const LogChannel &ch) const
     {
-        if (!v.irRanges)
+        if (!v.irRanges && !TrendPlot::DualUnit(ch))
             return std::nullopt;
         return v.irRangeCode == kIrLel ? TrendPlot::Unit::Low : TrendPlot::Unit::Main;
     }
@@ -116,13 +117,13 @@ private:
             break;
         case ChannelKind::Plain: break;
         }
-        TrendSeries::AddChannel(g, ch, colour, irUnit());
+        TrendSeries::AddChannel(g, ch, colour, irUnit(ch));
     }
 
     // The plotted value of a reading of one channel.
     float plot(float value, const LogChannel &ch) const
     {
-        return TrendSeries::Drawn(value, ch, irUnit()).value_or(kGap);
+        return TrendSeries::Drawn(value, ch, irUnit(ch)).value_or(kGap);
     }
 
     // The main range when a channel in use read above its main full scale right after the alarm.

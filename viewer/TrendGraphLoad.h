@@ -28,7 +28,8 @@ struct TrendGraphView {
     bool &irRangeUpdating;  // raised while the loading selects the IR option
     std::function<void()> zoomChosen;  // the zoom list's handler, run when the loading selects "1"
     // The IR channel shown in one range at a time (irRangeCode), the range chosen afresh from the
-    // readings after the alarm; otherwise every channel in its own unit and full scale.
+    // readings after the alarm, and every channel in the printout's units; otherwise the IR channel
+    // in the range of irRangeCode and every other channel in its own unit and full scale.
     bool irRanges = false;
 };
 

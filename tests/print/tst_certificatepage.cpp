@@ -98,11 +98,21 @@ private slots:
         form.lblGasRange[0]->setText(QStringLiteral("0-100%LEL"));
         form.lblResult[0]->setText(QStringLiteral("PASS"));
         form.lblNumber_val->setText(QStringLiteral("GUID-7"));
+        // a combined sensor's long title goes on over a second line of its cell, whole
+        form.lblGas[1]->setText(QStringLiteral("H2_CO-H2(2000.0ppm)"));
+        form.lblGasRange[1]->setText(QStringLiteral("0-2000.0ppm"));
         const PdfPage page = print(form);
         QStringList words;
         for (const PdfWord &w : page.words)
             words << w.text;
         const QString all = words.join(u' ');
+        QVERIFY2(words.contains(QStringLiteral("H2_CO-H2(2000.0ppm)"))
+                     || (words.contains(QStringLiteral("H2_CO-H2")) && words.contains(QStringLiteral("(2000.0ppm)"))),
+                 qPrintable(all));
+        const QStringList faults = TestSupport::pdfLayoutFaults({page});
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QStringList unreadable = TestSupport::pdfUnreadableWords(m_pdf, {page}, m_dir.filePath(QStringLiteral("page")));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'\n')));
         for (const char *text : {"CALIBRATION REPORT", "ISSUE DATE", "LABORATORY NAME", "LABORATORY ADDRESS",
                                  "REPORT NUMBER", "GAS DETECTOR DATA", "STANDARD OR REGULATION USED", "TRACEABILITY",
                                  "CALIBRATION RESULT", "ENVIRONMENTAL CONDITIONS", "OBSERVATIONS", "EXECUTOR",
@@ -189,6 +199,10 @@ private slots:
         QVERIFY(marker);
         for (const PdfWord &w : printed)
             QVERIFY2(w.yMax - w.yMin >= (marker->yMax - marker->yMin) * 6 / 9 - 0.3, qPrintable(w.text.left(10)));
+        // one field, one size: every line in the size its widest line needs
+        for (const PdfWord &w : printed)
+            QVERIFY2(qAbs((w.yMax - w.yMin) - (printed.front().yMax - printed.front().yMin)) < 0.2,
+                     qPrintable(w.text.left(10)));
         // The form showed these lines, one to a line of its box.
         QStringList shown = shownLines(box);
         if (shown.size() > lines.size() && shown.last().isEmpty())

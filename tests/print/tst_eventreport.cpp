@@ -217,6 +217,16 @@ private slots:
         QCOMPARE(lines.at(block + 5), heading);
         QCOMPARE(dataRows(m_pdf), expected);
         QVERIFY(Dialogs::shown().size() == 1);  // the printer choice, no message
+        // "Property" beside "Value" in one size, every word whole and readable, none on another
+        const auto pages = TestSupport::pdfLayout(m_pdf);
+        const PdfWord *property = findWord(pages.front(), QStringLiteral("Property"));
+        const PdfWord *value = findWord(pages.front(), QStringLiteral("Value"));
+        QVERIFY(property && value);
+        QVERIFY(qAbs((property->yMax - property->yMin) - (value->yMax - value->yMin)) < 0.2);
+        const QStringList faults = TestSupport::pdfLayoutFaults(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QStringList unreadable = TestSupport::pdfUnreadableWords(m_pdf, pages, m_dir.filePath(QStringLiteral("page")));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'\n')));
     }
 
     // A log that fills pages: every page repeats the header and the table heading, the numbers go

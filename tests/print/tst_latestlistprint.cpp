@@ -11,7 +11,11 @@
 #include "instrument/clsInstrument.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/Printers.h"
 #include "platform/QmGrid.h"
+#include "platform/QmPrinter.h"
+#include "print/ReportBodies.h"
+#include "print/frmPrint.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
@@ -155,6 +159,39 @@ private slots:
         const double height = sn->yMax - sn->yMin;
         QVERIFY(bump ? height > 9.3 : height < 9.3);
         QVERIFY(Dialogs::shown().last().kind == QLatin1String("modal"));
+    }
+
+    // A printer that keeps portrait orientation gets the lists in smaller type, but none below 6
+    // points, whatever the program's font.
+    void aPortraitPrinterPrintsNoTextBelowSixPoints_data()
+    {
+        QTest::addColumn<bool>("bump");
+        QTest::newRow("calibration") << false;
+        QTest::newRow("bump test") << true;
+    }
+    void aPortraitPrinterPrintsNoTextBelowSixPoints()
+    {
+        QFETCH(bool, bump);
+        storeInstruments(3);
+        w->cmdInst_Click(3);
+        (bump ? w->optBumpHistory : w->optHistory)[1]->click();
+        frmPrint p;
+        p.DataType = bump ? frmPrint::LatestBumpList : frmPrint::LatestCalibrationList;
+        p.frmObj = w.get();
+        {
+            QmPrinter printer(Printers::PdfDeviceName(m_pdf));
+            QVERIFY(printer.setOrientation(1));
+            p.PrintPageHeader(printer);
+            (bump ? PrintLatestBumpList : PrintLatestCalibrationList)(p, printer);
+            printer.EndDoc();
+        }
+        const std::vector<PdfPage> pages = TestSupport::pdfLayout(m_pdf);
+        QCOMPARE(pages.size(), size_t(1));
+        QVERIFY(pages.front().width < pages.front().height);
+        QVERIFY(findWord(pages.front(), serial(1)));
+        const QStringList unreadable = TestSupport::pdfUnreadableWords(m_pdf, pages, m_dir.filePath(QStringLiteral("page")));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'\n')));
+        QVERIFY(TestSupport::pdfLayoutFaults(pages).isEmpty());
     }
 
     // A long list goes on over pages, each starting with the header and the heading row; every

@@ -54,86 +54,23 @@ constexpr int kBumpTests = 30;     // four rows each
 constexpr qint32 kSensorLog = 900;
 constexpr int kSettingChanges = 12;  // many pages of changes
 
-QString describe(const PdfWord &w)
-{
-    return QStringLiteral("\"%1\" on page %2 at %3,%4-%5,%6")
-        .arg(w.text)
-        .arg(w.page + 1)
-        .arg(w.xMin, 0, 'f', 1)
-        .arg(w.yMin, 0, 'f', 1)
-        .arg(w.xMax, 0, 'f', 1)
-        .arg(w.yMax, 0, 'f', 1);
-}
-
-// Words that stand on one another or off their page. A word's box runs from its face's ascent to
-// its descent, well beyond the glyphs of a Japanese face: the boxes of two lines one below the
-// other may share a strip, words printed over one another share most of their height.
-QStringList layoutFaults(const std::vector<PdfPage> &pages)
-{
-    constexpr double sliver = 0.3;  // points: boxes of neighbours may touch
-    constexpr double sharedHeight = 0.3;
-    QStringList faults;
-    for (const PdfPage &page : pages) {
-        const std::vector<PdfWord> &words = page.words;
-        for (size_t i = 0; i < words.size(); ++i) {
-            const PdfWord &a = words[i];
-            if (a.xMin < 0 || a.yMin < 0 || a.xMax > page.width || a.yMax > page.height)
-                faults << QStringLiteral("off the page: ") + describe(a);
-            for (size_t j = i + 1; j < words.size(); ++j) {
-                const PdfWord &b = words[j];
-                const double lower = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
-                if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > sliver
-                    && std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > sharedHeight * lower)
-                    faults << QStringLiteral("overlap: ") + describe(a) + QStringLiteral(" and ") + describe(b);
-            }
-        }
-    }
-    return faults;
-}
-
-// Words of the first page too small to read (below 6 points: the box of a 6-point line of the
-// report's face is 6.7 points high) or cut at their end (no ink where their last character stands).
-QStringList unreadableWords(const QString &file, const PdfPage &page, const QString &pngBase)
-{
-    constexpr double dotsPerPoint = 2;
-    constexpr double smallestBox = 6.6;
-    QStringList faults;
-    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
-                                                       QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                                                       QStringLiteral("1"), QStringLiteral("-singlefile"), file, pngBase})
-        != 0)
-        return {QStringLiteral("the page cannot be drawn")};
-    const QImage image(pngBase + QStringLiteral(".png"));
-    for (const PdfWord &w : page.words) {
-        if (w.yMax - w.yMin < smallestBox)
-            faults << QStringLiteral("too small: ") + describe(w);
-        // the last character's half (the text read back keeps XML's escapes)
-        static const QRegularExpression escape(QStringLiteral("&[a-z]+;"));
-        const QString text = QString(w.text).replace(escape, QStringLiteral("'"));
-        const double from = w.xMax - (w.xMax - w.xMin) / text.size() / 2;
-        bool ink = false;
-        for (int x = int(from * dotsPerPoint); x <= int(w.xMax * dotsPerPoint) && !ink; ++x)
-            for (int y = int(w.yMin * dotsPerPoint); y <= int(w.yMax * dotsPerPoint) && !ink; ++y)
-                ink = image.valid(x, y) && std::min({qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)),
-                                                     qBlue(image.pixel(x, y))}) < 160;
-        if (!ink)
-            faults << QStringLiteral("cut: ") + describe(w);
-    }
-    return faults;
-}
-
 int countOn(const PdfPage &page, const QString &text)
 {
     return int(std::count_if(page.words.begin(), page.words.end(), [&](const PdfWord &w) { return w.text == text; }));
 }
 
-// A calibration history of many records, each of four gases, and a bump-test history.
+// A calibration history of many records, each of four gases, the last a combined sensor of a long
+// title ("H2_CO-H2(2000.0ppm)"), and a bump-test history.
 void writeHistories(MemoryImage &image)
 {
     const VbDate day = VbDate::fromParts(2024, 5, 3, 10, 0, 0);
     for (int i = 0; i < kCalibrations; ++i) {
         HistoryBlockSpec block;
         block.header = FourGasHeader(day.addDays(-i));
+        ChannelBlockSpec &combined = block.header.channels[3];
+        combined.name = QStringLiteral("H2_CO-H2");
+        combined.full = 20000;
+        combined.format = 0x21;
         block.entries = {{0x60, 50, 100, 1, 0}, {0x61, 209, 250, 1, 0}, {0x62, 0, 250, 1, 0}, {0x63, 0, 500, 1, 0}};
         image.write(0x70000 + 0x100 * i, EncodeHistoryBlock(block));
     }
@@ -402,9 +339,10 @@ private slots:
             QCOMPARE(marked, 1);
             QVERIFY(pages.size() > 10);
         }
-        const QStringList faults = layoutFaults(pages);
+        const QStringList faults = TestSupport::pdfLayoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
-        const QStringList unreadable = unreadableWords(m_print->file, pages.front(), m_dir.filePath(QStringLiteral("page")));
+        const QStringList unreadable =
+            TestSupport::pdfUnreadableWords(m_print->file, pages, m_dir.filePath(QStringLiteral("page")));
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.mid(0, 12).join(u'\n')));
     }
 };

@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "logs/events/clsSettingEvent.h"
 #include "logs/history/clsHistory.h"
 #include "logs/snapshot/clsLeak.h"
 #include "logs/snapshot/clsSnapShot.h"
@@ -258,6 +259,54 @@ private slots:
         }
         QVERIFY(TestSupport::pdfPages(t.file).size() >= 2);
         QVERIFY(lines.count(headings) >= 2);
+    }
+
+    // Row numbers print whole and clear of the date beside them, however many rows a log has (a
+    // setting-change log of a full memory counts 15,545, an interval trend up to 100,000), and no
+    // word of the table is cut or below 6 points.
+    void wideRowNumbersKeepClearOfTheDate_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("cols");
+        QTest::newRow("setting changes") << 14 << 4;
+        QTest::newRow("interval trend") << 1 << 8;
+        QTest::newRow("alarm trend") << 2 << 8;
+    }
+    void wideRowNumbersKeepClearOfTheDate()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, cols);
+        PdfPrint t;
+        QList<QStringList> rows{{QStringLiteral("No"), QStringLiteral("Date/Time"), QStringLiteral("Setting"),
+                                 QStringLiteral("Value")}};
+        rows[0].resize(cols);
+        const QStringList numbers{"1", "9999", "10000", "15545", "16361", "100000"};
+        for (const QString &n : numbers) {
+            QStringList row{n, n.size() % 2 ? QStringLiteral("6/19/2024 10:00:00 AM")
+                                            : QStringLiteral("2024/06/19 10:00:00")};
+            for (int c = 2; c < cols; ++c)
+                row << (kind == 14 ? QStringLiteral("Alarm Point %1").arg(c) : QStringLiteral("123.4"));
+            rows << row;
+        }
+        t.fillGrid(rows);
+        clsInterval interval;
+        clsAlarm alarm;
+        clsSettingEvent settings;
+        frmPrint p;
+        p.DataType = kind;
+        p.IntervalData = &interval;
+        p.AlarmData = &alarm;
+        p.SettingData = &settings;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const auto pages = TestSupport::pdfLayout(t.file);
+        const QStringList faults = TestSupport::pdfLayoutFaults(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        const QStringList unreadable = TestSupport::pdfUnreadableWords(t.file, pages, t.dir.filePath(QStringLiteral("page")));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'\n')));
+        const QStringList lines = printedLines(t.file);
+        for (const QString &n : numbers)
+            QVERIFY2(lineStarting(lines, n + QLatin1Char(' ')).size() > n.size(), qPrintable(n));
     }
 
     // A record of several rows, its number in the first, is never parted by a page break: a

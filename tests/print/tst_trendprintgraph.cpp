@@ -304,6 +304,59 @@ private slots:
         QVERIFY(lowest < 0.9 * pages[0].height);
     }
 
+    // The graph's labels and titles take the program's type, but none is printed below 6 points:
+    // with the settings' font at 5 points every word on the page is at least 6 points high (the box
+    // of a 6-point line of the face is 6.7 points), and a dual-range channel prints its scale under
+    // the unit the print asks for.
+    void noGraphTextBelowSixPoints_data()
+    {
+        QTest::addColumn<int>("unitIR");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("%LEL") << -173 << QStringLiteral("%LEL");
+        QTest::newRow("vol%") << -175 << QStringLiteral("vol%");
+    }
+    void noGraphTextBelowSixPoints()
+    {
+        QFETCH(int, unitIR);
+        QFETCH(QString, unit);
+        const AppFontDesc font = gAppFont;
+        gAppFont.name = QStringLiteral("Arial");
+        gAppFont.size = 5;
+        TestSupport::PdfPrint t;
+        clsInterval r;
+        QList<float> readings;
+        for (int i = 0; i < 60; ++i)
+            readings << float(20 + i);  // 1 to 3.95 vol%
+        fillInterval(r, readings);
+        setGasChannel(r, 0, QStringLiteral("CH4"), 5, 1, QStringLiteral("vol%"));
+        LogChannel &ch = r.channel(0);
+        ch.Desit = 0.5f;
+        ch.Factor = 20;
+        ch.Full_l = 100;
+        ch.Point_l = 0;
+        ch.Unit_l = QStringLiteral("%LEL");
+        frmPrint p;
+        gAppFont = font;
+        p.DataType = frmPrint::IntervalTrend;
+        p.PrintType = true;
+        p.UnitIR = qint16(unitIR);
+        p.IntervalData = &r;
+        QString error;
+        QVERIFY2(t.print(p, &error), qPrintable(error));
+        const auto pages = TestSupport::pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        QStringList small, graphWords;
+        for (const auto &w : pages[0].words) {
+            if (w.yMax - w.yMin < 6.6)
+                small << QStringLiteral("%1 (%2)").arg(w.text).arg(w.yMax - w.yMin);
+            if (w.yMin > 0.4 * pages[0].height)
+                graphWords << w.text;
+        }
+        QVERIFY2(small.isEmpty(), qPrintable(small.join(u' ')));
+        QVERIFY2(graphWords.contains(unit), qPrintable(graphWords.join(u' ')));
+        QVERIFY(!graphWords.contains(unit == QLatin1String("vol%") ? QStringLiteral("%LEL") : QStringLiteral("vol%")));
+    }
+
     // The traces on paper are lines to be seen, half a point wide at least, whatever the settings'
     // pen widths in device pixels: a yellow trace drawn across the page, read back at 576 dots per
     // inch (8 dots a point), is four dots high (three at least whole).

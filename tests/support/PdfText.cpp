@@ -1,7 +1,10 @@
 #include "support/PdfText.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 QString run(const QStringList &args)
@@ -20,6 +23,17 @@ QString unescape(QString t)
         .replace(QLatin1String("&gt;"), QLatin1String(">"))
         .replace(QLatin1String("&quot;"), QLatin1String("\""))
         .replace(QLatin1String("&amp;"), QLatin1String("&"));
+}
+
+QString describe(const TestSupport::PdfWord &w)
+{
+    return QStringLiteral("\"%1\" on page %2 at %3,%4-%5,%6")
+        .arg(w.text)
+        .arg(w.page + 1)
+        .arg(w.xMin, 0, 'f', 1)
+        .arg(w.yMin, 0, 'f', 1)
+        .arg(w.xMax, 0, 'f', 1)
+        .arg(w.yMax, 0, 'f', 1);
 }
 }  // namespace
 
@@ -48,4 +62,69 @@ std::vector<TestSupport::PdfPage> TestSupport::pdfLayout(const QString &file)
         }
     }
     return pages;
+}
+
+QStringList TestSupport::pdfLayoutFaults(const std::vector<PdfPage> &pages)
+{
+    constexpr double sliver = 0.3;  // points: boxes of neighbours may touch
+    constexpr double sharedHeight = 0.3;
+    QStringList faults;
+    for (const PdfPage &page : pages) {
+        const std::vector<PdfWord> &words = page.words;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const PdfWord &a = words[i];
+            if (a.xMin < 0 || a.yMin < 0 || a.xMax > page.width || a.yMax > page.height)
+                faults << QStringLiteral("off the page: ") + describe(a);
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const PdfWord &b = words[j];
+                const double lower = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+                if (std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin) > sliver
+                    && std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin) > sharedHeight * lower)
+                    faults << QStringLiteral("overlap: ") + describe(a) + QStringLiteral(" and ") + describe(b);
+            }
+        }
+    }
+    return faults;
+}
+
+QStringList TestSupport::pdfUnreadableWords(const QString &file, const std::vector<PdfPage> &pages,
+                                            const QString &pngBase)
+{
+    constexpr double dotsPerPoint = 2;
+    constexpr double smallestBox = 6.6;
+    QStringList faults;
+    for (size_t n = 0; n < pages.size(); ++n) {
+        const QString number = QString::number(n + 1);
+        if (QProcess::execute(QStringLiteral("pdftoppm"),
+                              {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"), QStringLiteral("-f"),
+                               number, QStringLiteral("-l"), number, QStringLiteral("-singlefile"), file, pngBase})
+            != 0)
+            return {QStringLiteral("page %1 cannot be drawn").arg(number)};
+        const QImage image(pngBase + QStringLiteral(".png"));
+        for (const PdfWord &w : pages[n].words) {
+            if (w.yMax - w.yMin < smallestBox)
+                faults << QStringLiteral("too small: ") + describe(w);
+            // ink in the right half of the place of the last character, or of the last letter or
+            // digit where the word ends in marks (an accent or a stroke may stand anywhere in its
+            // place); the text read back keeps XML's escapes
+            static const QRegularExpression escape(QStringLiteral("&[a-z]+;"));
+            const QString text = QString(w.text).replace(escape, QStringLiteral("'"));
+            qsizetype last = text.size() - 1;
+            while (last >= 0 && !text[last].isLetterOrNumber() && !QStringLiteral("()[]").contains(text[last]))
+                --last;
+            if (last < 0)
+                continue;
+            const double each = (w.xMax - w.xMin) / double(text.size());
+            const double from = w.xMin + each * (double(last) + 0.5);
+            const double to = w.xMin + each * double(last + 1);
+            bool ink = false;
+            for (int x = int(from * dotsPerPoint); x <= int(to * dotsPerPoint) && !ink; ++x)
+                for (int y = int(w.yMin * dotsPerPoint); y <= int(w.yMax * dotsPerPoint) && !ink; ++y)
+                    ink = image.valid(x, y) && std::min({qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)),
+                                                         qBlue(image.pixel(x, y))}) < 160;
+            if (!ink)
+                faults << QStringLiteral("cut: ") + describe(w);
+        }
+    }
+    return faults;
 }

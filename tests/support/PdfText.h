@@ -20,4 +20,13 @@ struct PdfPage {
     std::vector<PdfWord> words;
 };
 std::vector<PdfPage> pdfLayout(const QString &file);
+
+// Words that stand on one another or off their page. A word's box runs from its face's ascent to
+// its descent, well beyond the glyphs of a Japanese face: the boxes of two lines one below the
+// other may share a strip, words printed over one another share most of their height.
+QStringList pdfLayoutFaults(const std::vector<PdfPage> &pages);
+// Words too small to read (below 6 points: the box of a 6-point line of the report's face is 6.7
+// points high) or cut at their end (no ink where their last character stands), on every page;
+// pngBase: where the pages are drawn to look.
+QStringList pdfUnreadableWords(const QString &file, const std::vector<PdfPage> &pages, const QString &pngBase);
 }  // namespace TestSupport

@@ -2,6 +2,7 @@
 // their three views, and the page's commands.
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QSqlQuery>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -26,6 +28,7 @@
 #include "platform/QtTranslations.h"
 #include "support/EnglishWords.h"
 #include "support/MainWindowFolder.h"
+#include "support/TestSupport.h"
 #include "viewer/latestlists/HistoryPage.h"
 
 namespace {
@@ -148,6 +151,83 @@ private slots:
         }
         gLimitDays = 0;
         QCOMPARE(DueDates::DueColor(ahead(1), 30, true, now), 0);
+    }
+
+    // A fleet of long identities on both lists: at 1100 x 820 pixels and larger every column is
+    // whole and in view, in English and in Japanese; at the first size (the smallest window) the
+    // lists scroll sideways, but no text is cut inside its cell.
+    void everyColumnWholeAndInView_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QSize>("size");
+        for (const auto language : {ResLanguage::English, ResLanguage::Japanese}) {
+            const char *in = language == ResLanguage::English ? "English" : "Japanese";
+            QTest::addRow("%s, first size", in) << int(language) << QSize();
+            QTest::addRow("%s, 1100x820", in) << int(language) << QSize(1100, 820);
+            QTest::addRow("%s, 1400x1000", in) << int(language) << QSize(1400, 1000);
+        }
+    }
+    void everyColumnWholeAndInView()
+    {
+        QFETCH(int, language);
+        QFETCH(QSize, size);
+        const bool japanese = ResLanguage(language) == ResLanguage::Japanese;
+        w.reset();
+        Database::closeAll();
+        SetResLanguage(ResLanguage(language));
+        QLocale::setDefault(japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                     : QLocale(QLocale::English, QLocale::UnitedStates));
+        w = TestSupport::loadedMainWindow(m_dir.path());
+        QVERIFY(w);
+        w->FirstActivation = false;
+        for (int i = 1; i <= 12; ++i) {
+            const Latest r{QStringLiteral("SN%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("MAINTENANCE-%1").arg(i),
+                           QStringLiteral("STATION-WEST-%1").arg(i), double(i), {1.0 * i, 2.0 * i, 3.0 * i, 4.0 * i, 5.0 * i}};
+            insert("cLatestHist", r);
+            insert("cLatestBumpHist", r);
+        }
+        if (size.isValid())
+            w->resize(size);
+        else
+            w->resize(1, 1);  // the layout keeps the window at its first, smallest size
+        w->cmdInst_Click(3);
+        w->optHistory[1]->click();
+        w->optBumpHistory[1]->click();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();  // the grids fit their columns once their texts are in
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        for (QmGrid *grid : {w->vfgHistory, w->vfgBumpHistory}) {
+            QCOMPARE(grid->cols(), 10);
+            QVERIFY(grid->rows() == 13);
+            const QRect inWindow(grid->mapTo(w.get(), QPoint(0, 0)), grid->size());
+            QVERIFY2(w->rect().contains(inWindow), qPrintable(QStringLiteral("%1 px wide at %2").arg(inWindow.width()).arg(inWindow.left())));
+            for (int c = 0; c < grid->cols(); ++c) {
+                const QString where = QStringLiteral("%1 column %2 \"%3\"").arg(grid->objectName()).arg(c).arg(grid->textMatrix(0, c));
+                // whole on one line, or on two where the grid shows its rows two lines high
+                QVERIFY2(grid->columnWidth(c) >= grid->textWidthNeeded(c)
+                             || (grid->twoLines() && grid->columnWidth(c) >= grid->twoLineWidthNeeded(c)),
+                         qPrintable(where + " cut"));
+                if (grid->twoLines()) {
+                    // two lines of the text as laid out, another script's face included
+                    QTextLayout layout(grid->textMatrix(1, c), grid->font());
+                    layout.beginLayout();
+                    const QTextLine line = layout.createLine();
+                    layout.endLayout();
+                    QVERIFY2(grid->QTableView::rowHeight(1) >= 2 * line.height(), qPrintable(where + " too low"));
+                }
+                if (size.isValid())
+                    QVERIFY2(grid->columnViewportPosition(c) + grid->columnWidth(c) <= grid->viewport()->width(),
+                             qPrintable(where + QStringLiteral(" out of view: ends at %1 of %2")
+                                                    .arg(grid->columnViewportPosition(c) + grid->columnWidth(c))
+                                                    .arg(grid->viewport()->width())));
+            }
+        }
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/history_page_%1_%2.png")
+                                             .arg(japanese ? "ja" : "en")
+                                             .arg(size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
+                                                                 : QStringLiteral("first"))));
     }
 
     void theCalibrationListsViews()
@@ -391,13 +471,14 @@ private slots:
         insert("cLatestHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
         w->ShowPage(4);
         QmGrid *grid = w->vfgHistory;
-        const QPoint onRow1 = grid->visualRect(grid->model()->index(1, 1)).center();
-        const QPoint onHeader = grid->visualRect(grid->model()->index(0, 1)).center();
+        // where the rows lie once the view is filled (its dates may take two lines)
+        const auto onRow = [grid](int row) { return grid->visualRect(grid->model()->index(row, 1)).center(); };
         w->optHistory[2]->setChecked(true);
-        page->vfgHistory_MouseDown(Qt::RightButton, onRow1);
+        page->vfgHistory_MouseDown(Qt::RightButton, onRow(1));
         QVERIFY(!page->mnuHistDels->isVisible());
         w->optHistory[1]->setChecked(true);
-        page->vfgHistory_MouseDown(Qt::RightButton, onHeader);
+        const QPoint onRow1 = onRow(1);
+        page->vfgHistory_MouseDown(Qt::RightButton, onRow(0));
         QVERIFY(!page->mnuHistDels->isVisible());
         page->vfgHistory_MouseDown(Qt::RightButton, onRow1);
         QVERIFY(page->mnuHistDels->isVisible());

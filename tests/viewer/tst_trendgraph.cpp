@@ -188,6 +188,76 @@ private slots:
         QCOMPARE(g().EventFlag(DataViewer::CommonEvents, 360), QString());
     }
 
+    // A dual-range channel is drawn in the range the IR code names, %LEL after every opening: its
+    // readings against the low range's full scale, not flat at the main range's 5 vol%, and in vol%
+    // divided by the factor; the other channels keep their own unit.
+    void aDualRangeChannelIsDrawnInTheRangeOfItsCode_data()
+    {
+        QTest::addColumn<bool>("rebuiltInVol");
+        QTest::addColumn<QList<float>>("drawn");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("opened: %LEL") << false << QList<float>{20, 30, 40, 50, 60} << QStringLiteral("#0");
+        QTest::newRow("rebuilt in vol%") << true << QList<float>{1, 1.5f, 2, 2.5f, 3} << QStringLiteral("#0.0");
+    }
+    void aDualRangeChannelIsDrawnInTheRangeOfItsCode()
+    {
+        QFETCH(bool, rebuiltInVol);
+        QFETCH(QList<float>, drawn);
+        QFETCH(QString, format);
+        clsInterval &r = sel().Interval();
+        fillInterval(r, 5, [](int i) { return 20.0f + 10 * i; });  // 1 to 3 vol%
+        LogChannel &ch = r.channel(0);
+        ch.Name = QStringLiteral("CH4");
+        ch.Unit = QStringLiteral("vol%");
+        ch.Unit_l = QStringLiteral("%LEL");
+        ch.Factor = 20;
+        ch.Full = 5;
+        ch.Full_l = 100;
+        ch.Desit = 0.5f;
+        ch.Point_l = 0;
+        v->IrRangeCode = DataViewer::IrVol;
+        load(clsInterval::IntervalTypes);
+        QCOMPARE(v->IrRangeCode, DataViewer::IrLel);
+        if (rebuiltInVol) {
+            v->IrRangeCode = DataViewer::IrVol;
+            load(clsInterval::IntervalTypes, true);
+        }
+        QList<float> points;
+        for (int n = 0; n < g().SampleCount(); ++n)
+            points << g().valueY(0, n);
+        QCOMPARE(points, drawn);
+        QCOMPARE(g().FormatY(0), format);
+        QVERIFY(g().MaxY(0) > drawn.last());
+        QCOMPARE(g().valueY(1, 0), 5.0f);
+        QCOMPARE(g().FormatY(1), QStringLiteral("#0.0"));
+    }
+
+    // The bottom title's dates in the interface locale's medium form: a month word where the
+    // locale has one, the short date where its months are numbers.
+    void theBottomTitleDatesReadInTheInterfaceLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("English") << int(ResLanguage::English) << QStringLiteral("05-Mar-24 10:00:00");
+        QTest::newRow("Japanese") << int(ResLanguage::Japanese) << QStringLiteral("2024/03/05 10:00:00");
+    }
+    void theBottomTitleDatesReadInTheInterfaceLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, first);
+        const bool japanese = ResLanguage(language) == ResLanguage::Japanese;
+        SetResLanguage(ResLanguage(language));
+        QLocale::setDefault(japanese ? QLocale(QLocale::Japanese, QLocale::Japan)
+                                     : QLocale(QLocale::English, QLocale::UnitedStates));
+        fillInterval(sel().Interval(), 20, [](int i) { return float(i); });
+        load(clsInterval::IntervalTypes);
+        const QString title = g().TitleBottom();
+        SetResLanguage(ResLanguage::English);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY2(title.contains(first), qPrintable(title));
+        QVERIFY2(!title.contains(QStringLiteral("月-")), qPrintable(title));
+    }
+
     void aRebuildKeepsTheUsersChoices()
     {
         fillInterval(sel().Interval(), 10, [](int i) { return float(i); });

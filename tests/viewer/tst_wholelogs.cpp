@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QLabel>
 #include <QRadioButton>
@@ -44,6 +45,8 @@
 #include "support/DatabaseQueries.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 #include "support/TestSupport.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
@@ -184,35 +187,66 @@ private slots:
         QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_table_after_reclick_%1.png").arg(before)));
     }
 
-    // The viewer's printout draws every channel on the scale the page shows, a channel without a
-    // conversion factor and a dual-unit one alike.
-    void thePrintedGraphHasTheScalesOfTheScreen_data()
+    // A dual-range channel (an IR sensor: %LEL up to 100, vol% up to 5, factor 20) is drawn on the
+    // page and on paper in the range the viewer's IR code names, %LEL after every opening: its
+    // readings as they are, not flat at 5 under "vol%"; channels without a conversion factor are
+    // drawn alike on both.
+    void aDualRangeChannelIsDrawnInItsLowRangeOnScreenAndPaper()
     {
-        QTest::addColumn<int>("types");
-        QTest::addColumn<bool>("dualUnit");
-        QTest::newRow("interval trend") << int(clsInterval::IntervalTypes) << false;
-        QTest::newRow("interval trend, a dual-unit channel") << int(clsInterval::IntervalTypes) << true;
-        QTest::newRow("alarm trend") << int(clsAlarm::AlarmTypes) << false;
-    }
-    void thePrintedGraphHasTheScalesOfTheScreen()
-    {
-        QFETCH(int, types);
-        QFETCH(bool, dualUnit);
-        storeScenario<clsIntervals>("download");
-        storeScenario<clsAlarms>("download");
-        if (dualUnit)
-            QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Factor = 20, Gas1Desit = 0.5,"
-                                                       " Gas1Unit = 'vol%', Gas1Unit_l = '%LEL', Gas1Full_l = 100")));
-        view(types, true);
+        QString names;
+        VbDate start;
+        // channel 0 reads 0 to 99 %LEL, 0 to 4.95 vol%
+        QVERIFY(storeChangingIntervalTrend(gStartFolder, 300, w->CurrentInstrument(), names, start));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Name = 'CH4', Gas1Factor = 20,"
+                                                   " Gas1Desit = 0.5, Gas1Full = 5, Gas1Point = 1, Gas1Unit = 'vol%',"
+                                                   " Gas1Unit_l = '%LEL', Gas1Full_l = 100, Gas1Point_l = 1")));
+        view(clsInterval::IntervalTypes, true);
+        QVERIFY(graph().isVisible());
+        DataViewer *viewer = w->findChild<DataViewer *>();
+        QCOMPARE(viewer->IrRangeCode, DataViewer::IrLel);
+        const clsInterval &r = b->BrowseSelection().Interval();
+        QCOMPARE(graph().SampleCount(), qint32(300));
+        for (int n = 0; n < 300; n += 37)
+            QCOMPARE(graph().valueY(0, n), float(r.GasValue(0, n).toDouble()));
+        QVERIFY(graph().MaxY(0) > 99);
+
         frmPrint p;
-        PrepareLogPrint(p, w->findChild<DataViewer *>(), true);
+        PrepareLogPrint(p, viewer, true);
         LoadTrendPrintGraph(p);
         QCOMPARE(p.tsmPrint->SampleCount(), graph().SampleCount());
         for (int c = 0; c < 6; ++c) {
+            for (int n = 0; n < 300; n += 37)
+                QCOMPARE(p.tsmPrint->valueY(c, n), graph().valueY(c, n));
             QCOMPARE(p.tsmPrint->MinY(c), graph().MinY(c));
             QCOMPARE(p.tsmPrint->MaxY(c), graph().MaxY(c));
             QCOMPARE(p.tsmPrint->FormatY(c), graph().FormatY(c));
         }
+        QCOMPARE(p.tsmPrint->FormatY(0), QStringLiteral("#0.0"));
+
+        // on paper: the graph's scale of channel 0 is the %LEL range's
+        TestSupport::PdfPrint pdf;
+        pdf.choosePdf();
+        w->cmdBrowse[0]->click();
+        QVERIFY2(Dialogs::shown().isEmpty() || Dialogs::shown().back().kind != QLatin1String("message"),
+                 qPrintable(Dialogs::shown().back().text));
+        const auto pages = TestSupport::pdfLayout(pdf.file);
+        QCOMPARE(pages.size(), size_t(1));
+        QStringList graphWords;
+        for (const auto &word : pages[0].words)
+            if (word.yMin > 0.4 * pages[0].height)
+                graphWords << word.text;
+        QVERIFY2(graphWords.contains(QStringLiteral("%LEL")), qPrintable(graphWords.join(u' ')));
+        // the scale beside the channel's name tops the readings, not 5
+        QVERIFY2(graphWords.value(graphWords.indexOf(QStringLiteral("CH4")) + 1) == QLatin1String("120.0"),
+                 qPrintable(graphWords.join(u' ')));
+
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_dual_range_graph.png")));
+        QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"),
+                                                               QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                                               pdf.file, screens + QStringLiteral("/printed_dual_range_graph")}),
+                 0);
     }
 
     // A bar hole's trailer moves its start to its end less one interval, after its events were
