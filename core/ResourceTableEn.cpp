@@ -693,6 +693,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30417, u8"History block at ~1 is refused: its entries are not stored"},
     {30418, u8"History block at ~1 is cut short: an entry runs past the block's end"},
     {30419, u8"Snap Shot page at ~1 is refused: its readings are not stored"},
+    {30460, u8"Snap Shot page at ~1 cannot be read whole: its readings are not stored"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

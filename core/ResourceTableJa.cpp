@@ -694,6 +694,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30417, u8"履歴のブロック (~1) を受け付けませんでした: その記録は保存されていません"},
     {30418, u8"履歴のブロック (~1) が途中で切れています: 記録がブロックの終わりを越えています"},
     {30419, u8"スナップショットのページ (~1) を受け付けませんでした: その測定値は保存されていません"},
+    {30460, u8"スナップショットのページ (~1) を最後まで読めません: その測定値は保存されていません"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);

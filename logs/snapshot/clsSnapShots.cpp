@@ -35,8 +35,9 @@ bool clsSnapShots::ReadImage(const QByteArray &image)
         try {
             record->SetData(page, st, 0);
         } catch (const std::out_of_range &) {
+            // Kept out of the store as a refused page is, and said at every walk.
             ok = false;
-            addFailLine(QStringLiteral("snapshot page at %1: its readings cannot be read").arg(offset));
+            addFailLine(record->UnreadLine());
             continue;
         }
         const QString line = IdentityLine(record->GasBaseInfo(BaseInfo::SerialNo).toString(),

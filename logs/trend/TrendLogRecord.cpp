@@ -38,6 +38,7 @@ void TrendLogRecord::ClearDatas()
         m_sampleCounts[size_t(n)] = 0;
     m_headerAccepted = false;
     m_parsedPath.clear();
+    m_parseFailure.clear();
     m_stored = StoredTrendLog();
     m_storeNote.clear();
 }
@@ -50,8 +51,11 @@ QString TrendLogRecord::TrendFilePath() const
 // place: the log's offset in the image, so that two logs of one file name parse into files of their own
 bool TrendLogRecord::createParsedTrendFile(TrendFile &file, const QString &place, QString *error)
 {
-    if (!MakeTrendFolder(header().FolderID, error))
+    if (!MakeTrendFolder(header().FolderID, &m_parseFailure)) {
+        if (error)
+            *error = m_parseFailure;
         return false;
+    }
     m_parsedPath = TrendFilePath() + QLatin1Char('.') + place + QStringLiteral(".part");
     file.create(m_parsedPath);
     return true;
@@ -111,6 +115,11 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     if (!m_headerAccepted) {
         setError(true);
         return fail(error, QStringLiteral("the log's header could not be read; nothing stored"));
+    }
+    // The parse had nowhere to put the log's records: said as the parse said it.
+    if (m_parsedPath.isEmpty()) {
+        setError(true);
+        return fail(error, m_parseFailure);
     }
     if (!Instrument())
         return fail(error, QStringLiteral("no instrument given to the log"));

@@ -24,7 +24,8 @@ public:
     QString TrendFilePath() const;
     // Opens, empty, the file beside it that the parse writes this log's records into: it takes the
     // trend file's place only when the log is stored, so a stored log's records never change. Named
-    // after the log's place in the image too, so that two logs of one name are parsed apart.
+    // after the log's place in the image too, so that two logs of one name are parsed apart. A log
+    // whose file could not be made is never stored: its store fails with the same reason.
     bool createParsedTrendFile(TrendFile &file, const QString &place, QString *error);
     QString ParsedTrendFilePath() const { return m_parsedPath; }
     // Whether SetHeader accepted the log's header since the last ClearDatas.
@@ -73,5 +74,6 @@ private:
     QString m_storeNote;
     std::array<qint32, kChannelRecords> m_sampleCounts{};
     QString m_parsedPath;
+    QString m_parseFailure;  // why the parsed file could not be made
     bool m_headerAccepted = false;
 };

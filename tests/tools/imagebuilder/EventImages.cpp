@@ -100,12 +100,50 @@ QJsonObject buildEvents(MemoryImage &image)
          QJsonArray{QJsonObject{{QStringLiteral("ChangeDate"), t1.toIso()}, {QStringLiteral("Pno"), QStringLiteral("300")},
                                 {QStringLiteral("SettingData"), QString::fromLatin1(settings.toHex().toUpper())}}}}};
 }
+
+// Alarm and trouble events of two instruments whose serial numbers differ only in letter case, their
+// IDs ending in a tab and a no-break space (which stay) and blanks (which go). "heads": the
+// identities of the log rows a correct program stores, by kind and serial number.
+QJsonObject buildEventIdentities(MemoryImage &image)
+{
+    const VbDate t1 = VbDate::fromParts(2024, 6, 3, 9, 0, 0);
+    const VbDate t2 = VbDate::fromParts(2024, 6, 3, 10, 0, 0);
+    QJsonArray alarms, troubles, heads;
+    for (const auto &[types, area] : {std::pair{5, EventArea::AlarmEvents}, std::pair{6, EventArea::TroubleEvents}}) {
+        int index = 0;
+        for (const QByteArray &serial : {QByteArray("7TCASE01"), QByteArray("7tcase01")}) {
+            const VbDate t = index == 0 ? t1 : t2;
+            LogHeaderSpec h = instrumentHeader(QStringLiteral(" ST-A\u00A0 "), t);
+            h.userId = QStringLiteral("AB\t");
+            h.serial = serial;
+            if (types == 5) {
+                WriteEventBlock(image, area, index, GasEventBlock(h, {{0x70, 1}}));
+                alarms << gasEvent(0, QStringLiteral("CH4(100.0%LEL)"), -103, t);
+            } else {
+                WriteEventBlock(image, area, index, GasEventBlock(h, {{0x7F, 16}}));
+                troubles << gasEvent(15, QStringLiteral("Body"), -130, t);
+            }
+            heads << QJsonObject{{QStringLiteral("Types"), types},
+                                 {QStringLiteral("SerialNo"), QString::fromLatin1(serial)},
+                                 {QStringLiteral("UserID"), QStringLiteral("AB\t")},
+                                 {QStringLiteral("StationID"), QStringLiteral("ST-A\u00A0")}};
+            ++index;
+        }
+    }
+    return QJsonObject{{QStringLiteral("alarmEvents"), alarms},
+                       {QStringLiteral("troubleEvents"), troubles},
+                       {QStringLiteral("heads"), heads}};
+}
 }  // namespace
 
 QList<ImageScenario> EventImageScenarios()
 {
     return {ImageScenario{QStringLiteral("events"),
                           QStringLiteral("alarm, trouble, power and setting events of two instruments"), buildEvents},
+            ImageScenario{QStringLiteral("events-identities"),
+                          QStringLiteral("alarm and trouble events of two instruments whose serial numbers differ in "
+                                         "letter case, their IDs ending in a tab, a no-break space and blanks"),
+                          buildEventIdentities},
             ImageScenario{QStringLiteral("events-refused-block"),
                           QStringLiteral("the events, and a third alarm-event block whose header is refused (a blank serial "
                                          "number)"),
