@@ -137,8 +137,8 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
         return true;
     const VbDate dates = DbToDate(head.value(0));
     const QString serial = head.value(1).toString();
-    VbDate powerOn, powerOff;
-    if (!GetPowerWindow(model, serial, table, dates, powerOn, powerOff, error))
+    PowerPeriod period;
+    if (!GetPowerWindow(model, serial, table, dates, period, error))
         return false;
     seqNos << seqNo;
     QSqlQuery q(db);
@@ -146,7 +146,7 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
                   QStringLiteral("SELECT DISTINCT h.SeqNo FROM %1 s, Log_head h WHERE s.RelNo = h.SeqNo AND h.Model = ?"
                                  " AND h.Types = ? AND s.SerialNo = ? AND s.Dates >= ? AND s.Dates <= ?")
                       .arg(table),
-                  {model, types, serial, DbDate(powerOn), DbDate(powerOff)}, error))
+                  {model, types, serial, DbDate(period.powerOn), DbDate(period.last)}, error))
         return false;
     while (q.next())
         if (const qint32 n = q.value(0).toInt(); n != seqNo)

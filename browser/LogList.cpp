@@ -203,19 +203,18 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         QStringList cells{cellText(q, "Names").trimmed(), cellText(q, "SerialNo")};
         if (snapshots) {
             // Snapshots of one power-on period make one row, named after the first of them.
-            VbDate on = dates, off = dates;
             const QString serial = cellText(q, "SerialNo");
             auto events = powerEvents.find(serial);
             if (events == powerEvents.end()) {
                 events = powerEvents.insert(serial, PowerEvents());
                 events->load(model, serial, folder == u'Y' ? QStringLiteral("Leak") : QStringLiteral("SnapShot"));
             }
-            events->window(dates, on, off);
-            const QString window = serial + QLatin1Char('\n') + DbDate(on).toString();
+            const PowerPeriod period = events->window(dates);
+            const QString window = serial + QLatin1Char('\n') + DbDate(period.powerOn).toString();
             if (windowsListed.contains(window))
                 continue;
             windowsListed.insert(window);
-            cells << FormatGeneralDate(on) << FormatGeneralDate(off);
+            cells << FormatGeneralDate(period.powerOn) << FormatGeneralDate(period.powerOff);
         } else {
             cells << cellText(q, "StationID") << cellText(q, "UserID")
                   << (q.value(QStringLiteral("Dates")).isNull() ? QString() : FormatGeneralDate(dates));

@@ -38,31 +38,36 @@ bool PowerEvents::load(const QString &model, const QString &serial, const QStrin
     return true;
 }
 
-void PowerEvents::window(const VbDate &date, VbDate &powerOn, VbDate &powerOff) const
+PowerPeriod PowerEvents::window(const VbDate &date) const
 {
     const QString at = DbDate(date).toString();
-    const auto on = std::lower_bound(m_ons.cbegin(), m_ons.cend(), at);
-    if (on == m_ons.cbegin()) {
-        powerOn = powerOff = date;
-        return;
+    const PowerPeriod own{date, date, date};
+    const auto next = std::upper_bound(m_ons.cbegin(), m_ons.cend(), at);
+    if (next == m_ons.cbegin())
+        return own;
+    const QString &on = *(next - 1);
+    const auto off = std::upper_bound(m_offs.cbegin(), m_offs.cend(), on);
+    PowerPeriod period{DbToDate(on), date, date};
+    if (off != m_offs.cend() && (next == m_ons.cend() || *off < *next)) {
+        if (at > *off)
+            return own;
+        period.powerOff = period.last = DbToDate(*off);
+    } else if (next != m_ons.cend()) {
+        // The next power-on's own records are of the period it opens.
+        period.powerOff = DbToDate(*next);
+        period.last = period.powerOff.addSeconds(-1);
+    } else if (m_lastRow > at) {
+        period.powerOff = period.last = DbToDate(m_lastRow);
     }
-    powerOn = DbToDate(*(on - 1));
-    // A power-on at the date itself opens the next period: the date still belongs to this one.
-    QString end = on == m_ons.cend() ? QString() : *on;
-    const auto off = std::upper_bound(m_offs.cbegin(), m_offs.cend(), at);
-    if (off != m_offs.cend() && (end.isEmpty() || *off < end))
-        end = *off;
-    if (end.isEmpty())
-        end = std::max(m_lastRow, at);
-    powerOff = end == at ? date : DbToDate(end);
+    return period;
 }
 
 bool GetPowerWindow(const QString &model, const QString &serial, const QString &rowsTable, const VbDate &date,
-                    VbDate &powerOn, VbDate &powerOff, QString *error)
+                    PowerPeriod &period, QString *error)
 {
     PowerEvents events;
     if (!events.load(model, serial, rowsTable, error))
         return false;
-    events.window(date, powerOn, powerOff);
+    period = events.window(date);
     return true;
 }

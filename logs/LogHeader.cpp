@@ -7,6 +7,7 @@
 #include "core/AnsiCodePage.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
+#include "core/VbText.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogRecord.h"
 
@@ -69,7 +70,7 @@ void ReadChannelBlock(LogChannel &c, const QByteArray &vData, int pos)
 {
     const quint8 format = DumpByte(vData, pos + 15);
     const int P = format & 0x0F;
-    c.Name = DumpText(vData, pos + 1, 10).trimmed();
+    c.Name = TrimBlanks(DumpText(vData, pos + 1, 10));
     c.Full = scaled(DecodeRawCount(DumpWord(vData, pos + 11)), P);
     c.Desit = scaled(DumpWord(vData, pos + 13), P);
     c.Point = qint16(P);
@@ -102,9 +103,9 @@ bool ParseLogHeader(LogRecord &record, const QByteArray &vData, int &st, const L
     int pos = start;
     try {
         h.LogNo = DumpWord(vData, start + 2);
-        h.UserID = BlankIdText(DumpText(vData, start + 5, 16).trimmed(), 0);
-        h.StationID = BlankIdText(DumpText(vData, start + 21, 16).trimmed(), 1);
-        h.SerialNo = BlankIdText(DumpText(vData, start + 38, 20).trimmed(), 2);
+        h.UserID = BlankIdText(TrimBlanks(DumpText(vData, start + 5, 16)), 0);
+        h.StationID = BlankIdText(TrimBlanks(DumpText(vData, start + 21, 16)), 1);
+        h.SerialNo = BlankIdText(TrimBlanks(DumpText(vData, start + 38, 20)), 2);
         if (!IsHeaderTextValid(h.SerialNo)) {
             st = start + options.failureSkip;
             return false;

@@ -13,7 +13,7 @@
 namespace {
 const QString kIdentityCondition = QStringLiteral(
     " Where UserID = ? COLLATE NOCASE And StationID = ? COLLATE NOCASE And Model = ? COLLATE NOCASE"
-    " And SerialNo = ? COLLATE NOCASE And Types = ?");
+    " And SerialNo = ? And Types = ?");
 
 bool fail(QString *error, const QString &why)
 {

@@ -202,7 +202,7 @@ bool clsHistory::findHead(QSqlDatabase db, qint32 &seqNo, bool &found, QString *
     const LogHeaderValues &h = header();
     QSqlQuery *q = DbSelectPrepared(db,
                                     QStringLiteral("Select SeqNo From Log_Head Where UserID = ? COLLATE NOCASE"
-                                                   " And StationID = ? COLLATE NOCASE And SerialNo = ? COLLATE NOCASE"
+                                                   " And StationID = ? COLLATE NOCASE And SerialNo = ?"
                                                    " And Model = ? COLLATE NOCASE And Types = ? Order By SeqNo"),
                                     {blankAs(h.UserID, 0), blankAs(h.StationID, 1), BlankIdText(h.SerialNo, 2),
                                      ModelName(), LogTypes()},

@@ -62,8 +62,11 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     if (!LoadLogHead(db, *this, load, found, error))
         return false;
     const LogHeaderValues &h = header();
-    if (!GetPowerWindow(ModelName(), h.SerialNo, query.table, h.Dates, m_powerOn, m_powerOff, error))
+    PowerPeriod period{m_powerOn, m_powerOff, m_powerOff};
+    if (!GetPowerWindow(ModelName(), h.SerialNo, query.table, h.Dates, period, error))
         return false;
+    m_powerOn = period.powerOn;
+    m_powerOff = period.powerOff;
 
     // Every row the instrument took in the period, whatever the model and kind of the log that holds
     // it, in time order; the serial number compared exactly, as the power window and the log tree
@@ -74,7 +77,7 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
                                        " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo"
                                        " Order By s.Dates, s.SeqNo")
                             .arg(query.extraColumns, query.table);
-    if (!DbSelect(q, sql, {h.SerialNo, DbDate(m_powerOn), DbDate(m_powerOff)}, error))
+    if (!DbSelect(q, sql, {h.SerialNo, DbDate(period.powerOn), DbDate(period.last)}, error))
         return false;
     LogRowReader r(q, query.table, error);
     qint32 count = 0;

@@ -48,6 +48,7 @@ void clsSnapShot::ClearDatas()
 {
     SnapShotLog::ClearDatas();
     m_headerAccepted = false;
+    m_readingsRead = false;
 }
 
 qint32 clsSnapShot::TypesOfMode(int mode)
@@ -109,6 +110,8 @@ void clsSnapShot::readTriplet(const QByteArray &vData, int pos, int gasNo)
 
 bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
 {
+    // stays false when a reading cannot be read
+    m_readingsRead = false;
     switch (header().LunchBreak) {
     case 0: case 1:
         for (int k = 0; k < 6; ++k)
@@ -128,9 +131,11 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
         break;
     }
     default:
+        m_readingsRead = true;
         return true;
     }
     st += 18;
+    m_readingsRead = true;
     return true;
 }
 
@@ -139,11 +144,16 @@ QString clsSnapShot::RefusalLine() const
     return GetResText(30419, {Key().section(u' ', 0, 0)});
 }
 
+QString clsSnapShot::UnreadLine() const
+{
+    return GetResText(30460, {Key().section(u' ', 0, 0)});
+}
+
 bool clsSnapShot::Update(QString *error)
 {
-    if (!m_headerAccepted) {
+    if (!m_headerAccepted || !m_readingsRead) {
         if (error)
-            *error = RefusalLine();
+            *error = m_headerAccepted ? UnreadLine() : RefusalLine();
         return false;
     }
     const qint32 types = TypesOfMode(header().LunchBreak);

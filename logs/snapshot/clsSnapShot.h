@@ -43,10 +43,13 @@ public:
     bool HeaderAccepted() const { return m_headerAccepted; }
     // What a download says of a page whose header was refused: it names the page by its offset.
     QString RefusalLine() const;
+    // What it says of a page whose readings could not be read whole.
+    QString UnreadLine() const;
 
     // Stores the page by its mode byte (nothing for other modes), unless that snapshot is stored
-    // already; head row and row in one transaction. A refused header is never stored (false, with
-    // RefusalLine). A failed lookup sets Error, and a record with Error set is not stored (false).
+    // already; head row and row in one transaction. A refused header or readings not read whole are
+    // never stored (false, with RefusalLine or UnreadLine). A failed lookup sets Error, and a record
+    // with Error set is not stored (false).
     bool Update(QString *error = nullptr) override;
     // Loads the stored log SeqNo of ModelName and the snapshots of its kind in its power-on period.
     bool ReLoad(QString *error = nullptr) override;
@@ -63,4 +66,5 @@ private:
     bool insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QString *error) const;
 
     bool m_headerAccepted = false;
+    bool m_readingsRead = false;
 };

@@ -35,8 +35,9 @@ bool clsSnapShots::ReadImage(const QByteArray &image)
         try {
             record->SetData(page, st, 0);
         } catch (const std::out_of_range &) {
+            // Kept out of the store as a refused page is, and said at every walk.
             ok = false;
-            addFailLine(GetResText(30711, {offset}));
+            addFailLine(record->UnreadLine());
             continue;
         }
         const QString line = IdentityLine(record->GasBaseInfo(BaseInfo::SerialNo).toString(),

@@ -24,7 +24,8 @@ Section sectionOf(quint8 kind)
 {
     if (kind == 0x00 || kind == 0x40)
         return Section::Header;
-    if ((kind >= 0x20 && kind <= 0x25) || (kind >= 0x60 && kind <= 0x65))
+    // a trailer's first channel block, or its end block when it has none
+    if ((kind >= 0x20 && kind <= 0x26) || (kind >= 0x60 && kind <= 0x66))
         return Section::Trailer;
     return Section::Data;
 }
@@ -121,23 +122,20 @@ private:
         record->setInstrument(m_logs.Instruments());
         record->ClearDatas();
         record->setImagePlace(place);
-        if (record->SetHeader(m_buffer, m_pos))
+        if (!record->SetHeader(m_buffer, m_pos)) {
+            record->ClearDatas();
+            return;
+        }
+        // Made now, so that a log stopped before its first sample has its file too, empty.
+        QString error;
+        if (record->createParsedTrendFile(m_file, &error))
             m_log = record;
         else
-            record->ClearDatas();
+            failed(error);  // that log is left out; the walk goes on with the next
     }
 
     void data()
     {
-        if (!m_file.isOpen()) {
-            QString error;
-            if (!m_log->createParsedTrendFile(m_file, &error)) {
-                // that log is left out; the walk goes on with the next
-                failed(error);
-                m_log = nullptr;
-                return;
-            }
-        }
         m_pos += 2;
         while (m_running && !isMarker(m_buffer, m_pos)) {
             try {

@@ -98,37 +98,49 @@ private:
         // Two instruments; the serial number holds an apostrophe, which binding keeps harmless.
         QVERIFY(DbExec(db, "insert into Log_head (SeqNo, SerialNo, Types, Model) values (1, ?, 7, 'QM-7T')", {"SN'1"}));
         QVERIFY(DbExec(db, "insert into Log_head (SeqNo, SerialNo, Types, Model) values (2, 'SN2', 7, 'QM-7T')"));
-        const QList<QVariantList> events = {{1, 1, DbDate(at(8)), 1}, {2, 1, DbDate(at(10)), 1},
-            {3, 1, DbDate(at(12)), 0}, {4, 1, DbDate(at(14)), 0}, {5, 2, DbDate(at(11)), 1}};
+        const QList<QVariantList> events = {{1, 1, DbDate(at(8)), 1},  {2, 1, DbDate(at(10)), 1},
+                                            {3, 1, DbDate(at(12)), 0}, {4, 1, DbDate(at(14)), 0},
+                                            {5, 1, DbDate(at(16)), 1}, {6, 2, DbDate(at(11)), 1}};
         for (const QVariantList &e : events)
             QVERIFY(DbExec(db, "insert into Power_Event (SeqNo, RelNo, Dates, Power_Type) values (?, ?, ?, ?)", e));
-
-        VbDate on, off;
-        QVERIFY(GetPowerWindow("QM-7T", "SN'1", {}, at(11), on, off));
-        QCOMPARE(on, at(10));
-        QCOMPARE(off, at(12));
-        QVERIFY(GetPowerWindow("QM-7T", "SN'1", {}, at(15), on, off));
-        QCOMPARE(on, at(10));
-        QCOMPARE(off, at(15));  // no power-off after the date
-        // switched on again before any power-off: the period ends there, a snapshot at that moment in it
-        for (int h : {9, 10}) {
-            QVERIFY(GetPowerWindow("QM-7T", "SN'1", {}, at(h), on, off));
-            QCOMPARE(on, at(8));
-            QCOMPARE(off, at(10));
-        }
-        // on when it was docked: the period runs to its last snapshot, another instrument's aside
+        // on when it was docked: the open period runs to its last snapshot, another instrument's aside
         QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (1, 9, ?, ?)", {"SN'1", DbDate(at(20))}));
         QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (2, 9, 'SN2', ?)", {DbDate(at(22))}));
-        QVERIFY(GetPowerWindow("QM-7T", "SN'1", "SnapShot", at(15), on, off));
-        QCOMPARE(on, at(10));
-        QCOMPARE(off, at(20));
-        QVERIFY(GetPowerWindow("QM-7T", "SN'1", "Leak", at(15), on, off));
-        QCOMPARE(off, at(15));
-        QVERIFY(GetPowerWindow("QM-7T", "SN3", {}, at(11), on, off));
-        QCOMPARE(on, at(11));
-        QCOMPARE(off, at(11));
-        QVERIFY(GetPowerWindow("QM-7TPro", "SN2", {}, at(12), on, off));
-        QCOMPARE(on, at(12));
+
+        // Every moment in exactly one period, and every moment of a period finds that same period.
+        const VbDate minute = VbDate::fromParts(2024, 5, 1, 11, 30, 0);
+        const struct {
+            const char *serial, *model, *table;
+            VbDate date, on, off, last;
+        } cases[] = {
+            // switched on again before any power-off: the period ends there
+            {"SN'1", "QM-7T", "", at(9), at(8), at(10), at(10).addSeconds(-1)},
+            // a record at a power-on belongs to the period that power-on opens, one at the power-off too
+            {"SN'1", "QM-7T", "", at(10), at(10), at(12), at(12)},
+            {"SN'1", "QM-7T", "", minute, at(10), at(12), at(12)},
+            {"SN'1", "QM-7T", "", at(12), at(10), at(12), at(12)},
+            // after the power-off, before the next power-on (that power-on was lost): its own moment
+            {"SN'1", "QM-7T", "", at(12).addSeconds(1), at(12).addSeconds(1), at(12).addSeconds(1), at(12).addSeconds(1)},
+            {"SN'1", "QM-7T", "", at(15), at(15), at(15), at(15)},
+            // no power-on before it
+            {"SN'1", "QM-7T", "", at(7), at(7), at(7), at(7)},
+            // never switched off: to the last row of the table, or the date itself
+            {"SN'1", "QM-7T", "", at(17), at(16), at(17), at(17)},
+            {"SN'1", "QM-7T", "SnapShot", at(16), at(16), at(20), at(20)},
+            {"SN'1", "QM-7T", "SnapShot", at(21), at(16), at(21), at(21)},
+            {"SN'1", "QM-7T", "Leak", at(17), at(16), at(17), at(17)},
+            {"SN2", "QM-7T", "", at(12), at(11), at(12), at(12)},
+            {"SN3", "QM-7T", "", at(11), at(11), at(11), at(11)},
+            {"SN2", "QM-7TPro", "", at(12), at(12), at(12), at(12)},
+        };
+        for (const auto &c : cases) {
+            PowerPeriod period;
+            QVERIFY(GetPowerWindow(c.model, c.serial, c.table, c.date, period));
+            const QString at = c.date.toIso() + QLatin1Char(' ') + QLatin1String(c.serial);
+            QVERIFY2(period.powerOn == c.on, qPrintable(at));
+            QVERIFY2(period.powerOff == c.off, qPrintable(at));
+            QVERIFY2(period.last == c.last, qPrintable(at));
+        }
     }
 
 private slots:

@@ -25,9 +25,11 @@
 #include <cstdio>
 
 #include "browser/BrowseDatasType.h"
+#include "browser/DeleteStoredLogs.h"
 #include "browser/LogBrowser.h"
 #include "core/BrowseKey.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
@@ -775,12 +777,13 @@ private slots:
         QTest::addColumn<int>("failedLine");
         QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << QString() << 0;
         QTest::newRow("the alarm trends' month folder cannot be made") << "folder 24/04" << "alarm" << 5426;
+        QTest::newRow("the interval trends' month folder cannot be made") << "folder 24/03" << "interval" << 5421;
         QTest::newRow("a longer file lies where a trend's file goes") << "leftover" << QString() << 0;
         QTest::newRow("snapshot rows refused") << "snapshot" << "snapshot" << 5470;
         QTest::newRow("alarm trend rows refused") << "alarm rows" << "alarm" << 5426;
     }
-    // A fault meets only the kinds that need what it touches: such a kind fails its step in red, the
-    // others are stored right, and the memory is cleared only when every kind was.
+    // A fault meets only the kinds that need what it touches: such a kind fails its step in red with
+    // what went wrong, the others are stored right, and the memory is cleared only when every kind was.
     void storingFaults()
     {
         QFETCH(QString, fault);
@@ -832,6 +835,15 @@ private slots:
             QVERIFY(p.paneHas(red(failedLine)));
             QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")));
         }
+        // a folder that cannot be made is named, and no record says less of it
+        QStringList reasons;
+        for (const Line &line : p.pane())
+            if (line.second == LogColors::Failure)
+                reasons << line.first;
+        QVERIFY2(!reasons.join(u'\n').contains(QLatin1String(": No file name specified")), qPrintable(reasons.join(u'\n')));
+        if (fault.startsWith(QLatin1String("folder ")) && !failedKind.isEmpty())
+            QVERIFY2(reasons.join(u'\n').contains(QDir::toNativeSeparators(data + QLatin1Char('/') + fault.mid(7))),
+                     qPrintable(reasons.join(u'\n')));
         // the logs that were not stored leave no parsed file behind
         if (fault.startsWith(QLatin1String("folder ")))
             QVERIFY(QFile::remove(data + QLatin1Char('/') + fault.mid(7)));
@@ -847,20 +859,58 @@ private slots:
                                          << QStringLiteral("Snap Shot page at 197632 is refused: its readings are not stored");
         QTest::newRow("a history block") << QStringLiteral("download-histories-refused-block") << 5466
                                          << QStringLiteral("History block at 459008 is refused: its entries are not stored");
+        QTest::newRow("a snapshot page read past its end")
+            << QStringLiteral("download-snapshots-cut-page") << 5470
+            << QStringLiteral("Snap Shot page at 197632 cannot be read whole: its readings are not stored");
     }
-    // The step of a refused record fails in red with a line that names it, and the memory is kept.
+    // The step of a refused record fails in red with a line that names it, nothing of the record is
+    // stored, and the memory is kept; by hand, so again at the next download.
     void aRefusedRecordIsNamedOnTheScreen()
     {
         QFETCH(QString, scenario);
         QFETCH(int, failedLine);
         QFETCH(QString, refusal);
+        {
+            Program p;
+            QVERIFY(p.start(kAutomatic, {}, scenario));
+            QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
+            QVERIFY(p.paneHas(red(failedLine)));
+            const Line named{GetResText(30352, {refusal}).remove(QStringLiteral("\r\n")), LogColors::Failure};
+            QCOMPARE(p.pane().count(named), 1);
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        }
         Program p;
-        QVERIFY(p.start(kAutomatic, {}, scenario));
-        QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
-        QVERIFY(p.paneHas(red(failedLine)));
+        QVERIFY(p.start(kManual, {}, scenario));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         const Line named{GetResText(30352, {refusal}).remove(QStringLiteral("\r\n")), LogColors::Failure};
-        QCOMPARE(p.pane().count(named), 1);
-        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        for (int download = 1; download <= 2; ++download) {
+            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+            QCOMPARE(p.pane().count(named), download);
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            QVERIFY(!p.w->cmdDown[3]->isEnabled());  // no clear offered
+        }
+    }
+
+    // Serial numbers that differ in letter case are two instruments for events as for the other
+    // kinds; IDs lose their blanks only, not a tab or a no-break space.
+    void oneInstrumentOneIdentity()
+    {
+        Program p;
+        QVERIFY(p.start(kAutomatic, {}, QStringLiteral("events-identities")));
+        QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        QVERIFY(q.exec(QStringLiteral("Select Types, SerialNo, UserID, StationID From Log_head Where Types In (5, 6)"
+                                      " Order By Types, SeqNo")));
+        QJsonArray heads;
+        while (q.next())
+            heads << QJsonObject{{QStringLiteral("Types"), q.value(0).toInt()},
+                                 {QStringLiteral("SerialNo"), q.value(1).toString()},
+                                 {QStringLiteral("UserID"), q.value(2).toString()},
+                                 {QStringLiteral("StationID"), q.value(3).toString()}};
+        QCOMPARE(heads, p.expected.value(QStringLiteral("heads")).toArray());
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
     }
 
     void logsOfOneName_data()
@@ -868,9 +918,11 @@ private slots:
         QTest::addColumn<QString>("scenario");
         for (const QString &name : TrendScenariosOfOneName())
             QTest::newRow(qPrintable(name)) << name;
+        QTest::newRow("logs with no data section") << QStringLiteral("interval-empty-logs");
     }
-    // Logs that come to one trend file name, downloaded in automatic mode: each is stored with its own
-    // readings in a file of its own, every kind is reported complete, and only then is the memory cleared.
+    // Logs that come to one trend file name (or that hold no data), downloaded in automatic mode: each
+    // is stored with its own readings in a file of its own, every kind is reported complete, and only
+    // then is the memory cleared.
     void logsOfOneName()
     {
         QFETCH(QString, scenario);
@@ -916,44 +968,46 @@ private slots:
         QVERIFY2(!p.serialLog().contains(QLatin1String("Failed")), qPrintable(p.serialLog()));
     }
 
-    // An instrument that was on when it was docked: every snapshot and leak check it took can be
-    // opened from the browse page, one row for each power-on period, each row opening on all of its
-    // period's, however many.
+    void everyStoredSnapshotCanBeOpened_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::newRow("two periods, the second open") << "snapshots-power-periods";
+        QTest::newRow("gaps between periods") << "snapshots-power-gaps";
+    }
+    // An instrument that was on when it was docked: every snapshot and leak check it took is in
+    // exactly one row of the browse page, one row for each power-on period and one for each record
+    // taken where no period holds it, each row opening on all of its records, however many. Deleting
+    // a row deletes its records and nothing else.
     void everyStoredSnapshotCanBeOpened()
     {
+        QFETCH(QString, scenario);
         Program p;
-        QVERIFY(p.start(kManual, {}, QStringLiteral("snapshots-power-periods")));
+        QVERIFY(p.start(kManual, {}, scenario));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
 
-        // the expected snapshot dates of each kind, by the power-on that precedes them
-        QStringList ons;
-        for (const QJsonValue &e : p.expected.value(QStringLiteral("powerEvents")).toArray())
-            ons << e.toObject().value(QStringLiteral("Dates")).toString();
+        // the dates of each kind's records, by the start of the row that must hold them
         QMap<int, QMap<QString, QStringList>> periods;
         for (const QJsonValue &v : p.expected.value(QStringLiteral("snapshot")).toArray()) {
             const QJsonObject snap = v.toObject();
-            const QString dates = snap.value(QStringLiteral("Dates")).toString();
-            QString on;
-            for (const QString &o : ons)
-                if (o < dates)
-                    on = o;
-            periods[snap.value(QStringLiteral("Types")).toInt()][on] << dates;
+            periods[snap.value(QStringLiteral("Types")).toInt()][snap.value(QStringLiteral("key")).toString()]
+                << snap.value(QStringLiteral("Dates")).toString();
         }
-        QCOMPARE(periods.value(11).size(), 2);
-        QCOMPARE(periods.value(13).value(ons.first()).size(), 140);
 
         LogBrowser &browser = *p.w->findChild<LogBrowser *>();
+        QMap<QString, qint32> normalRows;  // the log each normal-operation row opens, by its start
         for (int types : {11, 13}) {
             QCOMPARE(TestSupport::viewStoredLog(*p.w, browser, types), QString());
-            QList<qint32> rows;
-            for (int r = 0; r < p.w->lvwLog->topLevelItemCount(); ++r)
-                rows << KeyNumber(LogBrowser::RowKey(p.w->lvwLog->topLevelItem(r)));
+            QMap<qint32, QString> rows;  // the row's log and its start as shown
+            for (int r = 0; r < p.w->lvwLog->topLevelItemCount(); ++r) {
+                const QTreeWidgetItem *row = p.w->lvwLog->topLevelItem(r);
+                rows.insert(KeyNumber(LogBrowser::RowKey(row)), row->text(2));
+            }
             QCOMPARE(rows.size(), periods.value(types).size());
             QMap<QString, QStringList> opened;
-            for (qint32 seqNo : rows) {
-                QCOMPARE(TestSupport::viewStoredLog(*p.w, browser, types, seqNo), QString());
+            for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+                QCOMPARE(TestSupport::viewStoredLog(*p.w, browser, types, row.key()), QString());
                 QStringList dates;
                 BrowseDatasType &chosen = browser.BrowseSelection();
                 VbDate on;
@@ -962,17 +1016,49 @@ private slots:
                     on = snap.PowerOn();
                     for (int i = 0; i < snap.SnapCount(); ++i)
                         dates << snap.GasDate(i).toIso();
+                    normalRows.insert(on.toIso(), row.key());
                 } else {
                     clsLeak &leak = chosen.Leak();
                     on = leak.PowerOn();
                     for (int i = 0; i < leak.LeakCount(); ++i)
                         dates << leak.GasDate(i).toIso();
                 }
+                QCOMPARE(row.value(), FormatGeneralDate(on));
                 QVERIFY(p.w->vfgBrowse->rows() > dates.size());
+                QVERIFY2(!opened.contains(on.toIso()), qPrintable(on.toIso()));
                 opened.insert(on.toIso(), dates);
             }
             QCOMPARE(opened, periods.value(types));
         }
+
+        // the normal-operation row of the most records: its records go, every other record stays
+        const QMap<QString, QStringList> &normal = periods.value(11);
+        QString deleted = normal.firstKey();
+        for (auto it = normal.cbegin(); it != normal.cend(); ++it)
+            if (it.value().size() > normal.value(deleted).size())
+                deleted = it.key();
+        QStringList left;
+        for (const QJsonValue &v : p.expected.value(QStringLiteral("snapshot")).toArray()) {
+            const QJsonObject snap = v.toObject();
+            const int types = snap.value(QStringLiteral("Types")).toInt();
+            if (types != 11 || snap.value(QStringLiteral("key")).toString() != deleted)
+                left << QStringLiteral("%1 %2").arg(types).arg(snap.value(QStringLiteral("Dates")).toString());
+        }
+        QSqlDatabase db = Database::connection(p.file(QStringLiteral("QM7T.mdb")));
+        QStringList filesLeft;
+        QString error;
+        QVERIFY2(DeleteStoredLog(db, p.link().ModelName().toString(), 11, normalRows.value(deleted), filesLeft, &error),
+                 qPrintable(error));
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("Select h.Types || ' ' || s.Dates From Log_head h Join SnapShot s On s.RelNo = h.SeqNo"
+                                      " Union All Select h.Types || ' ' || k.Dates From Log_head h"
+                                      " Join Leak k On k.RelNo = h.SeqNo")));
+        QStringList stored;
+        while (q.next())
+            stored << q.value(0).toString();
+        stored.sort();
+        left.sort();
+        QCOMPARE(stored, left);
     }
 
     // By hand as in the automatic mode, clearing the instrument is offered only after a download

@@ -138,6 +138,38 @@ QJsonObject buildEventsFull(MemoryImage &image)
                        {QStringLiteral("troubleEvents"), troubles},
                        {QStringLiteral("powerEvents"), power},
                        {QStringLiteral("settingEvents"), settings}};
+// Alarm and trouble events of two instruments whose serial numbers differ only in letter case, their
+// IDs ending in a tab and a no-break space (which stay) and blanks (which go). "heads": the
+// identities of the log rows a correct program stores, by kind and serial number.
+QJsonObject buildEventIdentities(MemoryImage &image)
+{
+    const VbDate t1 = VbDate::fromParts(2024, 6, 3, 9, 0, 0);
+    const VbDate t2 = VbDate::fromParts(2024, 6, 3, 10, 0, 0);
+    QJsonArray alarms, troubles, heads;
+    for (const auto &[types, area] : {std::pair{5, EventArea::AlarmEvents}, std::pair{6, EventArea::TroubleEvents}}) {
+        int index = 0;
+        for (const QByteArray &serial : {QByteArray("7TCASE01"), QByteArray("7tcase01")}) {
+            const VbDate t = index == 0 ? t1 : t2;
+            LogHeaderSpec h = instrumentHeader(QStringLiteral(" ST-A\u00A0 "), t);
+            h.userId = QStringLiteral("AB\t");
+            h.serial = serial;
+            if (types == 5) {
+                WriteEventBlock(image, area, index, GasEventBlock(h, {{0x70, 1}}));
+                alarms << gasEvent(0, QStringLiteral("CH4(100.0%LEL)"), -103, t);
+            } else {
+                WriteEventBlock(image, area, index, GasEventBlock(h, {{0x7F, 16}}));
+                troubles << gasEvent(15, QStringLiteral("Body"), -130, t);
+            }
+            heads << QJsonObject{{QStringLiteral("Types"), types},
+                                 {QStringLiteral("SerialNo"), QString::fromLatin1(serial)},
+                                 {QStringLiteral("UserID"), QStringLiteral("AB\t")},
+                                 {QStringLiteral("StationID"), QStringLiteral("ST-A\u00A0")}};
+            ++index;
+        }
+    }
+    return QJsonObject{{QStringLiteral("alarmEvents"), alarms},
+                       {QStringLiteral("troubleEvents"), troubles},
+                       {QStringLiteral("heads"), heads}};
 }
 }  // namespace
 
@@ -149,6 +181,10 @@ QList<ImageScenario> EventImageScenarios()
                           QStringLiteral("every block of the event areas in use by one instrument: 9,216 alarm events, "
                                          "256 trouble, power and setting-change events"),
                           buildEventsFull},
+            ImageScenario{QStringLiteral("events-identities"),
+                          QStringLiteral("alarm and trouble events of two instruments whose serial numbers differ in "
+                                         "letter case, their IDs ending in a tab, a no-break space and blanks"),
+                          buildEventIdentities},
             ImageScenario{QStringLiteral("events-refused-block"),
                           QStringLiteral("the events, and a third alarm-event block whose header is refused (a blank serial "
                                          "number)"),

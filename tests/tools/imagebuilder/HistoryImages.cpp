@@ -1,6 +1,7 @@
 #include <QJsonArray>
 
 #include <tuple>
+#include <utility>
 
 #include "imagebuilder/EventImages.h"
 #include "imagebuilder/HistoryImageBytes.h"
@@ -58,26 +59,42 @@ QJsonObject snapshots(MemoryImage &image)
     return QJsonObject{{QStringLiteral("snapshot"), expected}};
 }
 
+const QByteArray kDockedSerial = "QM7T-SIM-0001";
+
+// The docked instrument's power events, switched on (true) or off, in time order.
+QJsonArray writePowerEvents(MemoryImage &image, const QList<std::pair<VbDate, bool>> &events)
+{
+    QJsonArray power;
+    int counter = 0;
+    for (const auto &[date, on] : events) {
+        WriteEventBlock(image, EventArea::Power, counter, PowerEventBlock(quint16(counter), date, on));
+        power << QJsonObject{{QStringLiteral("LogCnt"), counter++}, {QStringLiteral("Dates"), date.toIso()},
+                             {QStringLiteral("Power_Type"), on}};
+    }
+    return power;
+}
+
+// A snapshot of the docked instrument; its "key" is the start of the browse row that must hold it.
+QJsonObject writeSnapshotOf(MemoryImage &image, int page, int mode, const VbDate &taken, const VbDate &rowStart)
+{
+    QJsonObject row = writeSnapshot(image, page, mode, taken, kDockedSerial);
+    row.insert(QStringLiteral("key"), rowStart.toIso());
+    return row;
+}
+
 // The simulator's own instrument, on when it was docked: switched on, 70 normal-operation snapshots
 // and 140 leak checks, switched on again without a power-off, 5 snapshots and 2 leak checks more
 // (217 of the area's 224 pages).
 QJsonObject snapshotsOfTwoPeriods(MemoryImage &image)
 {
-    const QByteArray serial = "QM7T-SIM-0001";
     const VbDate firstOn = VbDate::fromParts(2024, 6, 10, 8, 0, 0);
     const VbDate secondOn = firstOn.addSeconds(5 * 3600);
-    QJsonArray power;
-    int counter = 0;
-    for (const VbDate &on : {firstOn, secondOn}) {
-        WriteEventBlock(image, EventArea::Power, counter, PowerEventBlock(quint16(counter), on, true));
-        power << QJsonObject{{QStringLiteral("LogCnt"), counter++}, {QStringLiteral("Dates"), on.toIso()},
-                             {QStringLiteral("Power_Type"), true}};
-    }
+    const QJsonArray power = writePowerEvents(image, {{firstOn, true}, {secondOn, true}});
     QJsonArray expected;
     int page = 0;
     for (const auto &[on, normal, leaks] : {std::tuple{firstOn, 70, 140}, std::tuple{secondOn, 5, 2}}) {
         for (int k = 0; k < normal + leaks; ++k)
-            expected << writeSnapshot(image, page++, k < normal ? 1 : 2 + k % 2, on.addSeconds(60 * (k + 1)), serial);
+            expected << writeSnapshotOf(image, page++, k < normal ? 1 : 2 + k % 2, on.addSeconds(60 * (k + 1)), on);
     }
     return QJsonObject{{QStringLiteral("snapshot"), expected}, {QStringLiteral("powerEvents"), power}};
 }
@@ -121,6 +138,30 @@ QJsonObject snapshotsFull(MemoryImage &image)
     for (int page = 0; page < 224; ++page)
         expected << writeSnapshot(image, page, page < 75 ? 1 : 2 + page % 2, first.addSeconds(60 * page));
     return QJsonObject{{QStringLiteral("snapshot"), expected}};
+// One day of the docked instrument with gaps between its power-on periods: on 08:00 to 09:00; on
+// again at about 10:00, that power-on lost, off 11:00; on 12:00 to 13:00; on 15:00 until it was
+// docked. A snapshot and a leak check in each period and in each gap, and snapshots taken at the
+// moment of a power-on. A record in a gap has a row of its own; one at a power-on is of the period
+// that power-on opens.
+QJsonObject snapshotsWithPowerGaps(MemoryImage &image)
+{
+    const auto at = [](int hour, int minute) { return VbDate::fromParts(2024, 6, 10, hour, minute, 0); };
+    const QJsonArray power = writePowerEvents(
+        image, {{at(8, 0), true}, {at(9, 0), false}, {at(11, 0), false}, {at(12, 0), true}, {at(13, 0), false},
+                {at(15, 0), true}});
+    const struct {
+        int mode;
+        VbDate taken, rowStart;
+    } records[] = {
+        {1, at(8, 30), at(8, 0)},    {2, at(8, 40), at(8, 0)},    {1, at(10, 30), at(10, 30)}, {3, at(10, 40), at(10, 40)},
+        {1, at(12, 0), at(12, 0)},   {1, at(12, 30), at(12, 0)},  {2, at(12, 40), at(12, 0)},  {1, at(13, 30), at(13, 30)},
+        {3, at(13, 40), at(13, 40)}, {1, at(15, 0), at(15, 0)},   {1, at(15, 30), at(15, 0)},  {2, at(15, 40), at(15, 0)},
+    };
+    QJsonArray expected;
+    int page = 0;
+    for (const auto &r : records)
+        expected << writeSnapshotOf(image, page++, r.mode, r.taken, r.rowStart);
+    return QJsonObject{{QStringLiteral("snapshot"), expected}, {QStringLiteral("powerEvents"), power}};
 }
 }  // namespace
 
@@ -160,8 +201,25 @@ QList<ImageScenario> HistoryImageScenarios()
             ImageScenario{QStringLiteral("snapshots-full"),
                           QStringLiteral("every snapshot page in use: 75 normal-operation snapshots and 149 leak checks"),
                           snapshotsFull},
+            ImageScenario{QStringLiteral("snapshots-cut-page"),
+                          QStringLiteral("the snapshot pages, and a fifth page of six channel blocks whose readings "
+                                         "run past the page's end (bytes 239 to 256)"),
+                          [](MemoryImage &image) {
+                              const QJsonObject expected = snapshots(image);
+                              SnapShotPageSpec cut;
+                              cut.header = FourGasHeader(VbDate::fromParts(2024, 6, 10, 13, 0, 0));
+                              cut.header.channels << GasChannelBlock(4, "NH3", 0x20, 100)
+                                                  << GasChannelBlock(5, "TEMP", 0x01, 600);
+                              cut.header.lunchBreak = 1;
+                              image.write(0x30400, EncodeSnapShotPage(cut));
+                              return expected;
+                          }},
             ImageScenario{QStringLiteral("snapshots-power-periods"),
                           QStringLiteral("power-ons and the snapshots and leak checks of two power-on periods, the "
                                          "second still open"),
-                          snapshotsOfTwoPeriods}};
+                          snapshotsOfTwoPeriods},
+            ImageScenario{QStringLiteral("snapshots-power-gaps"),
+                          QStringLiteral("a day of power-on periods with gaps between them, a power-on lost, and the "
+                                         "snapshots and leak checks taken in the periods, in the gaps and at power-ons"),
+                          snapshotsWithPowerGaps}};
 }

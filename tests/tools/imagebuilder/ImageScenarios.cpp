@@ -18,7 +18,7 @@ QList<ImageScenario> AllImageScenarios()
     for (const auto &[fault, replaced] :
          {std::pair{"events-refused-block", 2}, std::pair{"alarm-other-block", 1}, std::pair{"histories-refused-block", 3},
           std::pair{"snapshots-refused-page", 4}, std::pair{"interval-refused-header", 0},
-          std::pair{"events-no-channel", 2}}) {
+          std::pair{"events-no-channel", 2}, std::pair{"snapshots-cut-page", 4}}) {
         QStringList parts = download;
         parts.replace(replaced, QString::fromLatin1(fault));
         all << ImageScenario{QStringLiteral("download-%1").arg(QLatin1String(fault)),

@@ -395,6 +395,30 @@ QJsonObject barHoleOfOneSecond(MemoryImage &image)
     logs << expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t) + QStringLiteral("(2)"), t.addSeconds(30), 1, 0, 42});
     return QJsonObject{{QStringLiteral("interval"), logs}};
 }
+
+// An ordinary interval trend, then two of the same instrument whose logging stopped before the first
+// sample: a header and a trailer, no data section; the trailer of the first has its channel blocks
+// (no statistics), that of the second none. Both are stored with no record and an empty file.
+QJsonObject intervalEmptyLogs(MemoryImage &image)
+{
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    QJsonArray logs;
+    const VbDate t1 = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    writeIntervalLog(ring, trendHeader(t1), 5);
+    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t1), {1, logName("iv", t1), t1, 5, 1, groupsPeak(5)});
+    const VbDate t2 = t1.addSeconds(3600);
+    ring.header(trendHeader(t2));
+    IntervalTrailerSpec blocks{{TrailerChannelSpec{}, TrailerChannelSpec{}, TrailerChannelSpec{}}, t2};
+    for (int channel = 0; channel < 3; ++channel)
+        blocks.channels[channel].channel = channel;
+    ring.trailer(blocks);
+    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t2), {1, logName("iv", t2), t2, 0, 0, -101});
+    const VbDate t3 = t2.addSeconds(3600);
+    ring.header(trendHeader(t3), true);
+    ring.trailer(IntervalTrailerSpec{{}, t3});
+    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t3), {1, logName("iv", t3), t3, 0, 0, -101});
+    return QJsonObject{{QStringLiteral("interval"), logs}};
+}
 }  // namespace
 
 QStringList TrendScenariosOfOneName()
@@ -435,6 +459,10 @@ QList<ImageScenario> TrendImageScenarios()
                       intervalRefusedHeader},
         ImageScenario{QStringLiteral("interval-wrapped"),
                       QStringLiteral("interval trends that run over the ring's end after an erased gap"), intervalWrapped},
+        ImageScenario{QStringLiteral("interval-empty-logs"),
+                      QStringLiteral("an interval trend, then two of the instrument with no data section, the "
+                                     "trailer of one with channel blocks, of the other without"),
+                      intervalEmptyLogs},
         ImageScenario{QStringLiteral("interval-full"), QStringLiteral("one interval trend over all 288 pages of the ring"),
                       intervalFull},
         ImageScenario{QStringLiteral("alarm-linear"), QStringLiteral("alarm trends in the first three blocks"),
