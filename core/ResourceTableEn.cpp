@@ -708,7 +708,6 @@ const ResourceEntry kResourceTableEn[] = {
     {30712, u8"Snap Shot ~1 is not stored: the look for it among the stored logs failed before"},
     {30713, u8"The database has no table ~1: these rows cannot be shown."},
     {30714, u8"~1 cannot be renamed to ~2: ~3"},
-    {30715, u8"The database is in use by another program: nothing of this step was stored."},
     {30716, u8"Not every file could be removed from ~1."},
     {30720, u8"---Snap Shot Download Start Sequence---. Date = ~1"},
     {30721, u8"---Snap Shot Download Finished---. Date = ~1[Time = ~2]~c"},

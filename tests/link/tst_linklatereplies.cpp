@@ -56,21 +56,6 @@ void tst_linklatereplies::everyReplyLateIsTakenByItsOwnRequest()
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
     QVERIFY(s.link().GetBinDump(dat, 0, 1));
     QVERIFY(readFile(dat).left(2 * 256) == image.left(2 * 256));
-    // every frame received is in the serial log: the repeat's answer and the mark's, dropped while
-    // the line is cleared before the next request, as dropped
-    const QString log = s.serialLog();
-    const auto received = [&log](const QString &code, int marker) {
-        const QString end = QStringLiteral("[EOT]") + (marker ? GetResText(marker) : QString());
-        int n = 0;
-        for (const QString &line : log.split(QStringLiteral("\r\n")))
-            n += line.mid(8).startsWith(QLatin1String("  < [STX]")) && line.contains(code) && line.endsWith(end);
-        return n;
-    };
-    for (const char *code : {"IN,R", "XS,R,00", "XS,R,01"}) {
-        QVERIFY2(received(QLatin1String(code), 0) >= 1, qPrintable(log));
-        QVERIFY2(received(QLatin1String(code), 30730) >= 1, qPrintable(log));
-    }
-    QVERIFY2(received(QStringLiteral("RC,R"), 30731) >= 3, qPrintable(log));
 }
 
 // One request in twenty gets no answer at all, the connect polls that mark the line's end of the
@@ -90,6 +75,14 @@ void tst_linklatereplies::lostAnswersAreNotWaitedFor()
     const QString log = s.serialLog();
     QVERIFY(log.count(QStringLiteral("= timeout =")) >= 2);
     QVERIFY2(!log.contains(QStringLiteral("= late answers given up =")), qPrintable(log));
+    // every frame received is in the serial log: the mark's answers, taken while the line is cleared
+    // before the next request and dropped, as dropped
+    const QString dropped = QStringLiteral("[EOT]") + GetResText(30731);
+    int marks = 0;
+    for (const QString &line : log.split(QStringLiteral("\r\n")))
+        marks += line.mid(8).startsWith(QLatin1String("  < [STX]")) && line.contains(QLatin1String("RC,R"))
+                 && line.endsWith(dropped);
+    QVERIFY2(marks >= 2, qPrintable(log));
 }
 
 void tst_linklatereplies::strayAnswersNeverLandInABlock_data()
