@@ -102,6 +102,8 @@ bool frmMain::Form_Load()
     gCommTimeout = 3;
     ReadSettingsFile();
     ApplyWindowSettings();
+    if (!DatabaseFree())
+        return false;
     // This run's serial log starts empty before anything (the database, the port) writes to it.
     if (gKeepSerialLogs && RotateSerialLogs)
         RotateSerialLogs();

@@ -55,6 +55,14 @@ private slots:
         QVERIFY(QFile::exists(data + QStringLiteral("/QM7T.mdb")));
         QCOMPARE(readAll(lock), QByteArray("HOSTX\r\nUSERY\r\n"));
 
+        // The refused program touches no file of its own folder either: its last run's serial log is
+        // neither deleted nor passed on to the kept ones.
+        const QByteArray settings = "Serial Log File\tON\r\n";
+        const QByteArray lastRun = "09:15:00 the last run's line\r\n";
+        for (const auto &[name, bytes] : {std::pair{"QM7T.ini", settings}, std::pair{"SerialLog.log", lastRun}}) {
+            QFile f(second.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
         QProcess other;
         other.setProcessEnvironment(environment("OTHERPC", "SOMEONE"));
         other.setWorkingDirectory(second.path());
@@ -64,7 +72,10 @@ private slots:
         const QString said = QString::fromUtf8(other.readAllStandardError());
         QVERIFY2(said.contains(QLatin1String("A data base is being used for USERY on HOSTX.")), qPrintable(said));
         QCOMPARE(readAll(lock), QByteArray("HOSTX\r\nUSERY\r\n"));
-        QVERIFY(!QFile::exists(second.filePath(QStringLiteral("QM7T.ini"))));
+        QCOMPARE(readAll(second.filePath(QStringLiteral("QM7T.ini"))), settings);
+        QCOMPARE(readAll(second.filePath(QStringLiteral("SerialLog.log"))), lastRun);
+        QCOMPARE(QDir(second.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("QM7T.ini"), QStringLiteral("SerialLog.log")}));
         QCOMPARE(holder.state(), QProcess::Running);
 
         // a log-off: the holder closes without a question, writes its settings and frees the folder
