@@ -693,6 +693,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30417, u8"History block at ~1 is refused: its entries are not stored"},
     {30418, u8"History block at ~1 is cut short: an entry runs past the block's end"},
     {30419, u8"Snap Shot page at ~1 is refused: its readings are not stored"},
+    {30700, u8"The switch -D: is malformed: ~1"},
+    {30701, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

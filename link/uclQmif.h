@@ -275,6 +275,7 @@ private:
     // Block capture.
     std::unique_ptr<QFile> m_image;
     QString m_imagePath;  // the image being read aside; empty when none is
+    QString m_imageFailure;  // the serial log's line of why the last openImage failed
     qint64 m_blockOffset = 0;
     qint32 m_blockExpected = BlockSize;
     qint32 m_blockReceived = 0;

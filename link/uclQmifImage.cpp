@@ -2,6 +2,7 @@
 // handing a completely read image to the log collections.
 #include "link/uclQmif.h"
 
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 
@@ -49,6 +50,7 @@ QString elapsedText(qint64 ms)
 bool uclQmif::openImage(const QString &path, bool blank)
 {
     closeImage(false);
+    m_imageFailure = QStringLiteral("%1: cannot be written").arg(path);
     const QString aside = asidePath(path);
     QFile::remove(aside);
     // A read that goes on from an earlier one starts from that one's bytes.
@@ -62,6 +64,8 @@ bool uclQmif::openImage(const QString &path, bool blank)
     m_image = std::make_unique<QFile>(aside);
     if (m_image->open(QIODevice::ReadWrite) && (!blank || writeBlankImage(*m_image, ImageSize)))
         return true;
+    // The system's reason (a full disk, the file size limit), under the image's own name.
+    m_imageFailure = path + QStringLiteral(": ") + FileErrorText(*m_image);
     return closeImage(false);
 }
 
@@ -197,7 +201,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     // A read from the first block starts from a blank image: nothing of an earlier instrument stays.
     const bool blank = sb == 0 || !QFile::exists(FilePath);
     if (!openImage(FilePath, blank)) {
-        WriteSerialLogLine(QStringLiteral("%1: cannot be written").arg(FilePath));
+        WriteSerialLogLine(m_imageFailure);
         walkFailed(false);
         return false;
     }
@@ -306,7 +310,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
     m_completeImage.clear();
     emit DumpMessage(QStringLiteral("Initialize Local Image"));
     if (!openImage(FilePath, true)) {
-        WriteSerialLogLine(QStringLiteral("%1: cannot be written").arg(FilePath));
+        WriteSerialLogLine(m_imageFailure);
         walkFailed(false);
         return false;
     }

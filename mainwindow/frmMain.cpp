@@ -265,8 +265,9 @@ void frmMain::ShowPage(int frame)
 void frmMain::closeWithoutQuestion()
 {
     m_closeWithoutQuestion = true;
-    // An instrument operation runs: close as soon as it has ended, so that nothing is lost.
-    if (!cmdInst[5]->isEnabled()) {
+    // An instrument operation runs, or code that waits (for a window, for the instrument) is still
+    // running under the window: close as soon as it has ended, so that nothing is lost.
+    if (!cmdInst[5]->isEnabled() || !TerminationSignals::atRest()) {
         QTimer::singleShot(500, this, [this] { closeWithoutQuestion(); });
         return;
     }
