@@ -362,14 +362,18 @@ private slots:
         QTest::addColumn<QString>("during");  // run while the form is open
         QTest::addColumn<QStringList>("offered");  // the numbers the form shows, in turn
         QTest::addColumn<QString>("counterAfter");
+        QTest::addColumn<bool>("japanese");  // with -DEBUG, which offers the certificate there
         const QString other = QStringLiteral("INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (%1, 'other', 0, 0)");
-        QTest::newRow("counter behind a stored number") << other.arg(1) << "" << QStringList{"2"} << "2";
+        QTest::newRow("counter behind a stored number") << other.arg(1) << "" << QStringList{"2"} << "2" << false;
         QTest::newRow("counter set back below several") << other.arg(5) + ";" + other.arg(3) << ""
-                                                        << QStringList{"6"} << "6";
-        QTest::newRow("number taken meanwhile") << "" << other.arg(1) << QStringList{"1", "2"} << "2";
-        QTest::newRow("counter moved meanwhile")
-            << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << QStringList{"1", "8"}
-            << "8";
+                                                        << QStringList{"6"} << "6" << false;
+        for (const bool japanese : {false, true}) {
+            const char *in = japanese ? ", Japanese" : "";
+            QTest::addRow("number taken meanwhile%s", in) << "" << other.arg(1) << QStringList{"1", "2"} << "2" << japanese;
+            QTest::addRow("counter moved meanwhile%s", in)
+                << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << QStringList{"1", "8"}
+                << "8" << japanese;
+        }
     }
     void storedNumbersAreNeverOfferedAgain()
     {
@@ -377,6 +381,9 @@ private slots:
         QFETCH(QString, during);
         QFETCH(QStringList, offered);
         QFETCH(QString, counterAfter);
+        QFETCH(bool, japanese);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        gShowDebugControls = japanese;
         for (const QString &sql : before.split(u';', Qt::SkipEmptyParts))
             QVERIFY(TestSupport::dbExec(sql));
         const int rowsBefore = certificates();
@@ -407,13 +414,16 @@ private slots:
         v->btnCertificate->trigger();
         v->mnuCertificate->hide();
         Dialogs::clearAnswers();
+        gShowDebugControls = false;
 
         QCOMPARE(shownNumbers, offered);
         QCOMPARE(shownOf(QStringLiteral("message")).size(), offered.size() - 1);
         if (offered.size() > 1) {
             QCOMPARE(typedSeen, (QStringList{"Typed Lab", "Typed Me"}));
-            QCOMPARE(shownOf(QStringLiteral("message")).at(0).text,
-                     GetResText(30013, {GetResText(30018, {offered.first()})}));
+            const QString told = shownOf(QStringLiteral("message")).at(0).text;
+            QCOMPARE(told, GetResText(30013, {GetResText(30018, {offered.first()})}));
+            if (japanese)
+                QVERIFY2(TestSupport::englishWords(told).isEmpty(), qPrintable(told));
         }
         QCOMPARE(counter(), counterAfter);
         QCOMPARE(certificates(), rowsBefore + 1 + (during.startsWith(QLatin1String("INSERT")) ? 1 : 0));
