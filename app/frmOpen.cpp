@@ -182,7 +182,8 @@ void frmOpen::closeRequested()
 
 void frmOpen::finish()
 {
-    if (m_done)
+    // A close request that ended the pause box ends the program once the box's caller has returned.
+    if (m_done || TerminationSignals::pending())
         return;
     m_done = true;
     tmrTimer.stop();

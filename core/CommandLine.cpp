@@ -15,6 +15,7 @@ CommandLineSwitches ParseCommandLine(const QString &line)
         if (v.startsWith(QLatin1Char('"'))) {
             v.remove(0, 1);
             const qsizetype close = v.indexOf(QLatin1Char('"'));
+            s.malformed = close < 0;
             v = close >= 0 ? v.left(close) : QString();
         } else {
             const qsizetype blank = v.indexOf(QLatin1Char(' '));
@@ -55,8 +56,11 @@ CommandLineSwitches ParseArguments(const QStringList &arguments)
         QString v = TrimBlanks(arguments.at(i).mid(p + 3));
         if (v.isEmpty() && i + 1 < arguments.size())
             v = TrimBlanks(arguments.at(i + 1));
-        if (v.startsWith(QLatin1Char('"')))
-            v = v.size() >= 2 && v.endsWith(QLatin1Char('"')) ? v.mid(1, v.size() - 2) : QString();
+        s.malformed = false;
+        if (v.startsWith(QLatin1Char('"'))) {
+            s.malformed = v.size() < 2 || !v.endsWith(QLatin1Char('"'));
+            v = s.malformed ? QString() : v.mid(1, v.size() - 2);
+        }
         s.dataLocation = v;
         break;
     }

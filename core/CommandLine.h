@@ -9,6 +9,9 @@ struct CommandLineSwitches {
     bool debug = false;
     QString dataLocation;
     bool modelSwitch = false;
+    // "-D:" opens a double quote that the folder does not close: no folder can be told from it, and
+    // the program must not fall back on another one.
+    bool malformed = false;
 };
 
 CommandLineSwitches ParseCommandLine(const QString &line);

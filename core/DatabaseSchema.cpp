@@ -202,6 +202,33 @@ bool CreateDatabaseFile(const QString &path, QString *error)
     return reason.isEmpty();
 }
 
+namespace {
+// Whether another program holds the file for a transaction of its own (a reader that took it whole
+// or a writer): asked for the right to write through a connection of its own, which waits once. The
+// program's connection would first wait as long at each statement of its opening, and a writer
+// leaves it every read.
+bool heldForWriting(const QString &path)
+{
+    const QString name = QStringLiteral("qm7t-hold-probe");
+    bool busy = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("Begin Immediate")))
+                QSqlQuery(db).exec(QStringLiteral("Rollback"));
+            else
+                busy = DbResultCode(q.lastError()) == DbResult::Busy;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return busy;
+}
+}  // namespace
+
 bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
 {
     const auto fail = [reason](const QString &why) {
@@ -221,6 +248,11 @@ bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
         return fail(GetResText(30412));
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
         return fail(GetResText(30413));
+    if (heldForWriting(path)) {
+        if (inUse)
+            *inUse = true;
+        return fail(GetResText(30406));
+    }
     QString error;
     QSqlDatabase db = Database::connection(path, &error);
     QSqlQuery q(db);

@@ -733,6 +733,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30745, u8"~1.~2: the value is neither yes nor no"},
     {30746, u8"~1.~2: the value is not a date"},
     {30747, u8"~1.~2: the value is out of range"},
+    {30750, u8"The switch -D: is malformed: ~1"},
+    {30751, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

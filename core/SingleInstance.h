@@ -6,7 +6,7 @@
 
 // One running copy per program folder: a lock file in the folder, held while the program runs.
 // A second copy only looks at the lock (it writes, removes and creates nothing). A lock left by a
-// copy that ended abruptly is taken over.
+// copy that ended abruptly, or one that names no program, is taken over.
 class SingleInstance {
 public:
     explicit SingleInstance(const QString &folder);

@@ -102,6 +102,8 @@ bool frmMain::Form_Load()
     gCommTimeout = 3;
     ReadSettingsFile();
     ApplyWindowSettings();
+    if (!DatabaseFree())
+        return false;
     // This run's serial log starts empty before anything (the database, the port) writes to it.
     if (gKeepSerialLogs && RotateSerialLogs)
         RotateSerialLogs();
@@ -263,8 +265,9 @@ void frmMain::ShowPage(int frame)
 void frmMain::closeWithoutQuestion()
 {
     m_closeWithoutQuestion = true;
-    // An instrument operation runs: close as soon as it has ended, so that nothing is lost.
-    if (!cmdInst[5]->isEnabled()) {
+    // An instrument operation runs, or code that waits (for a window, for the instrument) is still
+    // running under the window: close as soon as it has ended, so that nothing is lost.
+    if (!cmdInst[5]->isEnabled() || !TerminationSignals::atRest()) {
         QTimer::singleShot(500, this, [this] { closeWithoutQuestion(); });
         return;
     }

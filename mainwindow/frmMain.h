@@ -66,6 +66,9 @@ public:
     // False: the database is held by another program; the message has been shown and the program
     // must end at once.
     bool PrepareDatabase();
+    // Looked at before the start touches any file: false when another program holds the database's
+    // lock file (its message has been shown; the program must end at once, every file as it was).
+    bool DatabaseFree();
     // A close request from the session (SIGTERM, SIGINT): closes without the "End ?" question, once
     // no instrument operation runs.
     void closeWithoutQuestion();

@@ -53,9 +53,9 @@ void tellUnusable(QWidget *parent, const QString &what, const QString &file, con
 }
 
 // A write that is undone at once: a read-only file, or a folder where no journal can be made, fails
-// it. A database that another program holds just now is not read-only. The reason is given only when
-// it is not that the file or folder is read-only, which the caller says itself.
-bool writable(QSqlDatabase db, QString *reason)
+// it. A database that another program holds just now is not read-only, but in use. The reason is
+// given only when it is not that the file or folder is read-only, which the caller says itself.
+bool writable(QSqlDatabase db, QString *reason, bool *inUse)
 {
     QSqlQuery q(db);
     bool ok = q.exec(QStringLiteral("Begin Immediate"));
@@ -65,7 +65,8 @@ bool writable(QSqlDatabase db, QString *reason)
     }
     const int code = DbResultCode(q.lastError());
     *reason = code == DbResult::ReadOnly ? QString() : DbErrorText(q.lastError());
-    return ok || code == DbResult::Busy;
+    *inUse = !ok && code == DbResult::Busy;
+    return ok;
 }
 
 // A probe that fails tells that a table or column is missing.
@@ -216,11 +217,25 @@ void addLookupIndexes(QSqlDatabase db)
         runAll(db, {QStringLiteral("Create Index If Not Exists %1Stored On %1(%2)")
                         .arg(QLatin1String(table), QLatin1String(columns))});
 }
+
+QString baseFolder()
+{
+    return !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
+}
 }  // namespace
+
+bool frmMain::DatabaseFree()
+{
+    if (!m_lock.heldByOther(joinPath(baseFolder(), QStringLiteral("QM7T.LCK"))))
+        return true;
+    Dialogs::message(GetResText(300, {m_lock.holderComputer(), m_lock.holderUser()}), Dialogs::OkOnly,
+                     QStringLiteral("QM-7T"), this);
+    return false;
+}
 
 bool frmMain::PrepareDatabase()
 {
-    const QString base = !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
+    const QString base = baseFolder();
     // One level only: a folder whose parent is missing is not made.
     QString reason;
     StoreRefusal.clear();
@@ -253,7 +268,11 @@ bool frmMain::PrepareDatabase()
 
     gDatabaseGuid.clear();
     bool inUse = false;
-    if (!CheckDatabaseFile(gDatabasePath, &reason, &inUse)) {
+    const bool readable = CheckDatabaseFile(gDatabasePath, &reason, &inUse);
+    // A writer that took the file since is found here, before an upgrade would wait on it step by step.
+    QString writeReason;
+    const bool canWrite = readable && writable(Database::connection(gDatabasePath), &writeReason, &inUse);
+    if (!readable || inUse) {
         // A healthy file that another program holds is not to be moved aside or replaced.
         if (inUse)
             unusable(30406, gDatabasePath, QString(), 30407);
@@ -266,8 +285,8 @@ bool frmMain::PrepareDatabase()
     }
 
     // The stored logs of a read-only database can still be read; nothing can be stored.
-    if (!writable(Database::connection(gDatabasePath), &reason)) {
-        unusable(30219, gDatabasePath, reason, 30410);
+    if (!canWrite) {
+        unusable(30219, gDatabasePath, writeReason, 30410);
     } else {
         UpgradeDatabase();
         // The tables it has stay readable; a download that would fail in the missing ones does not start.

@@ -11,10 +11,12 @@
 #include <QSpacerItem>
 #include <QQueue>
 #include <QScreen>
+#include <QPointer>
 #include <QPushButton>
 #include <cstdio>
 
 #include "core/ResourceStrings.h"
+#include "platform/TerminationSignals.h"
 
 namespace {
 struct State {
@@ -22,6 +24,7 @@ struct State {
     QQueue<QVariant> answers;
     QQueue<std::function<int(QDialog *)>> modalHandlers;
     QList<Dialogs::Shown> shown;
+    QList<QPointer<QDialog>> open;  // the windows waiting for the user, innermost last
 };
 
 State &state()
@@ -40,6 +43,31 @@ QList<int> buttonResults(int buttons)
     case Dialogs::RetryCancel: return {Dialogs::Retry, Dialogs::Cancel};
     default: return {Dialogs::Ok};
     }
+}
+
+// Once the session asked the program to end, no window waits for the user any more: the caller
+// gets the answer that changes nothing, at once.
+bool ending()
+{
+    return !state().scripted && TerminationSignals::pending();
+}
+
+// Shows the window until the user answers it, or until a close request ends it as cancelled.
+int runModal(QDialog &dialog)
+{
+    state().open.append(&dialog);
+    const int result = dialog.exec();
+    state().open.removeAll(&dialog);
+    return result;
+}
+
+// The answer of a box closed without a choice: the one that goes no further.
+int safeAnswer(const QList<int> &results)
+{
+    for (int r : {Dialogs::Cancel, Dialogs::No, Dialogs::Abort})
+        if (results.contains(r))
+            return r;
+    return results.first();
 }
 
 QVariant takeAnswer(const QVariant &fallback)
@@ -118,6 +146,8 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
     int answer = results.at(defIndex);
     if (state().scripted) {
         answer = takeAnswer(answer).toInt();
+    } else if (ending()) {
+        answer = safeAnswer(results);
     } else {
         // Over a window not shown yet (the start's messages) the box stands in the middle of the screen.
         const bool onScreen = !parent || !parent->window()->isVisible();
@@ -150,9 +180,9 @@ int Dialogs::message(const QString &text, int style, const QString &givenTitle, 
         box.setDefaultButton(buttons.at(defIndex));
         if (results.contains(Cancel))
             box.setEscapeButton(buttons.at(results.indexOf(Cancel)));
-        box.exec();
+        runModal(box);
         const int idx = buttons.indexOf(static_cast<QPushButton *>(box.clickedButton()));
-        answer = idx >= 0 ? results.at(idx) : (results.contains(Cancel) ? int(Cancel) : results.last());
+        answer = idx >= 0 ? results.at(idx) : safeAnswer(results);
     }
     Shown shown{QStringLiteral("message"), title, text, style, answer, QString()};
     shown.details = details;
@@ -180,13 +210,18 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
         } else {
             answer = scripted.toString();
         }
-    } else {
+    } else if (!ending()) {
         const QStringList filters = filter.split(QStringLiteral(";;"));
-        QString chosen = filters.value(0);
-        const QFileDialog::Options options =
-            question == CallerAsksOverwrite ? QFileDialog::DontConfirmOverwrite : QFileDialog::Options();
-        answer = QFileDialog::getSaveFileName(parent, title, dir, filter, &chosen, options);
-        index = qMax(0, int(filters.indexOf(chosen)));
+        QFileDialog dialog(parent, title, dir, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (question == CallerAsksOverwrite)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.selectNameFilter(filters.value(0));
+        if (runModal(dialog) == QDialog::Accepted) {
+            answer = dialog.selectedFiles().value(0);
+            index = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
+        }
     }
     if (filterIndex)
         *filterIndex = index;
@@ -212,10 +247,14 @@ QString Dialogs::openFileName(QWidget *parent, const QString &title, const QStri
 {
     const UsersTurn turn;
     QString answer;
-    if (state().scripted)
+    if (state().scripted) {
         answer = takeAnswer(QString()).toString();
-    else
-        answer = QFileDialog::getOpenFileName(parent, title, dir, filter);
+    } else if (!ending()) {
+        QFileDialog dialog(parent, title, dir, filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (runModal(dialog) == QDialog::Accepted)
+            answer = dialog.selectedFiles().value(0);
+    }
     record({QStringLiteral("open"), title, filter, 0, answer, dir});
     return answer;
 }
@@ -229,10 +268,12 @@ bool Dialogs::font(QWidget *parent, QFont &font)
         ok = a.canConvert<QFont>() && a.isValid();
         if (ok)
             font = a.value<QFont>();
-    } else {
-        const QFont chosen = QFontDialog::getFont(&ok, font, parent);
+    } else if (!ending()) {
+        QFontDialog dialog(parent);
+        dialog.setCurrentFont(font);
+        ok = runModal(dialog) == QDialog::Accepted;
         if (ok)
-            font = chosen;
+            font = dialog.selectedFont();
     }
     record({QStringLiteral("font"), QString(), font.family(), 0, ok, QString()});
     return ok;
@@ -247,11 +288,12 @@ bool Dialogs::color(QWidget *parent, QColor &color)
         ok = a.canConvert<QColor>() && a.isValid();
         if (ok)
             color = a.value<QColor>();
-    } else {
-        const QColor chosen = QColorDialog::getColor(color, parent);
-        ok = chosen.isValid();
+    } else if (!ending()) {
+        QColorDialog dialog(parent);
+        dialog.setCurrentColor(color);
+        ok = runModal(dialog) == QDialog::Accepted && dialog.selectedColor().isValid();
         if (ok)
-            color = chosen;
+            color = dialog.selectedColor();
     }
     record({QStringLiteral("color"), QString(), color.name(), 0, ok, QString()});
     return ok;
@@ -268,8 +310,10 @@ int Dialogs::exec(QDialog *dialog)
         else
             result = takeAnswer(int(QDialog::Rejected)).toInt();
         dialog->done(result);
+    } else if (ending()) {
+        dialog->reject();
     } else {
-        result = dialog->exec();
+        result = runModal(*dialog);
     }
     record({QStringLiteral("modal"), dialog->windowTitle(), dialog->objectName(), 0, result, QString()});
     return result;
@@ -285,4 +329,14 @@ void Dialogs::clearAnswers()
 }
 void Dialogs::onNextModal(std::function<int(QDialog *)> fn) { state().modalHandlers.enqueue(std::move(fn)); }
 QList<Dialogs::Shown> Dialogs::shown() { return state().shown; }
+int Dialogs::openCount() { return int(state().open.size()); }
+
+void Dialogs::closeAll()
+{
+    // The innermost first, each as if cancelled; its caller goes on with that answer.
+    const QList<QPointer<QDialog>> open = state().open;
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        if (*it)
+            (*it)->reject();
+}
 void Dialogs::clearShown() { state().shown.clear(); }

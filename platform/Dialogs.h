@@ -16,6 +16,9 @@ class QWidget;
 // with no queued answer takes its default (OK / the default button / cancel for file dialogs).
 // The environment variable QM7T_SCRIPTED_DIALOGS=1 turns scripted mode on for a whole program run,
 // and each shown dialog is then also written to standard error.
+// A close request of the session (platform/TerminationSignals.h) ends every window waiting for the
+// user as cancelled, and from then on every dialog takes that answer at once without showing: the
+// code that asked goes on and returns before the program closes.
 class Dialogs {
 public:
     // Buttons, icons and results with the original's numbers.
@@ -68,4 +71,9 @@ public:
     static void onNextModal(std::function<int(QDialog *)> fn);
     static QList<Shown> shown();
     static void clearShown();
+
+    // The windows shown now that wait for the user.
+    static int openCount();
+    // Ends each of them as cancelled (a message box takes its Cancel, No, Abort or OK).
+    static void closeAll();
 };

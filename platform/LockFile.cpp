@@ -102,7 +102,29 @@ LockFile::Result LockFile::acquire(const QString &path)
         m_failure = openError ? SystemErrorText(openError) : FileErrorText(f);
         return Failed;
     }
-    const QList<QByteArray> lines = f.readAll().split('\n');
+    readHolder(f);
+    return HeldByOther;
+}
+
+bool LockFile::heldByOther(const QString &path)
+{
+    m_holderComputer.clear();
+    m_holderUser.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    if (::fcntl(f.handle(), F_OFD_GETLK, &fl) != 0 || fl.l_type == F_UNLCK)
+        return false;
+    readHolder(f);
+    return true;
+}
+
+void LockFile::readHolder(QFile &file)
+{
+    const QList<QByteArray> lines = file.readAll().split('\n');
     auto line = [&](int i) {
         QByteArray l = i < lines.size() ? lines.at(i) : QByteArray();
         if (l.endsWith('\r'))
@@ -111,7 +133,6 @@ LockFile::Result LockFile::acquire(const QString &path)
     };
     m_holderComputer = line(0);
     m_holderUser = line(1);
-    return HeldByOther;
 }
 
 void LockFile::release()

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QFile;
+
 // The single-user lock beside a database: a file holding the computer and user name of the program
 // that uses the database, locked (an open-file-description fcntl lock) for as long as it is held.
 // Another program reads the holder's names from it without changing it. The lock lives as long as
@@ -18,6 +20,9 @@ public:
     // HeldByOther: holderComputer()/holderUser() give the holder's names. Failed: the file can be
     // neither locked nor read (for example a folder without write permission).
     Result acquire(const QString &path);
+    // Whether another program holds the lock at path, looked at without making, locking or changing
+    // anything; when it does, holderComputer()/holderUser() give its names.
+    bool heldByOther(const QString &path);
     // Deletes the file and gives the lock up; a failing deletion is ignored.
     void release();
     bool held() const { return m_fd >= 0; }
@@ -33,6 +38,8 @@ public:
     static QString userName();
 
 private:
+    void readHolder(QFile &file);
+
     int m_fd = -1;
     QString m_path;
     QString m_holderComputer;

@@ -2,13 +2,18 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/Dialogs.h"
+
 namespace {
 int g_pipe[2] = {-1, -1};
+bool g_requested = false;
 
 void onSignal(int number)
 {
@@ -26,6 +31,12 @@ TerminationSignals *TerminationSignals::instance()
 
 TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
 {
+    // Past a file-size limit (ulimit -f) a write then fails with "File too large" and is reported as
+    // a full disk is, instead of the signal killing the program mid-write.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
         return;
     m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
@@ -38,11 +49,33 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
     sigaction(SIGINT, &sa, nullptr);
 }
 
+bool TerminationSignals::pending()
+{
+    return g_requested;
+}
+
+bool TerminationSignals::atRest()
+{
+    // The main loop is the first; a program that has not started it yet (a box before it) has none.
+    return Dialogs::openCount() == 0 && QThread::currentThread()->loopLevel() <= 1;
+}
+
 void TerminationSignals::readPending()
 {
     unsigned char byte = 0;
     if (::read(g_pipe[1], &byte, 1) != 1)
         return;
-    m_requested = true;
-    emit requested(byte);
+    g_requested = true;
+    Dialogs::closeAll();
+    deliver(byte);
+}
+
+void TerminationSignals::deliver(int signalNumber)
+{
+    if (!atRest()) {
+        // What showed the window or waits goes on first; asked again shortly.
+        QTimer::singleShot(50, this, [this, signalNumber] { deliver(signalNumber); });
+        return;
+    }
+    emit requested(signalNumber);
 }

@@ -5,20 +5,28 @@ class QSocketNotifier;
 
 // Turns SIGTERM and SIGINT (a session log-off, a shutdown, Ctrl+C) into a Qt signal on the
 // user-interface thread, so that the program can close in order instead of dying mid-write.
+// A request that comes while a window waits for the user first ends that window as cancelled
+// (platform/Dialogs.h); the request itself is handed on once the code that showed it has returned.
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    // Installs the handlers on first use.
+    // Installs the handlers on first use, and ignores SIGXFSZ.
     static TerminationSignals *instance();
     // A request has come (kept for a window that was not there yet to hear it).
-    bool wasRequested() const { return m_requested; }
+    bool wasRequested() const { return pending(); }
+    // The same, without installing the handlers.
+    static bool pending();
+    // No window waits for the user and no wait (for the instrument, for a window) runs below the
+    // main loop: a window can close now without pulling itself away from under running code.
+    static bool atRest();
 
 signals:
+    // The request, once the program is at rest.
     void requested(int signalNumber);
 
 private:
     TerminationSignals();
     void readPending();
+    void deliver(int signalNumber);
     QSocketNotifier *m_notifier = nullptr;
-    bool m_requested = false;
 };

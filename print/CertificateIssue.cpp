@@ -159,16 +159,26 @@ bool CertificateIssue::IssueCertificate(frmCertificate &form)
     form.lblNumber_val->setText(draft.NumberText());
     setMaxLengths(form);
 
-    gCertificatePrint = false;
-    Dialogs::exec(&form);
-    if (!gCertificatePrint)
-        return false;
-    draft.Texts = textsOf(form);
-    if (!StoreCertificate(db, draft, &error)) {
+    // What was typed stays until it is stored or the user leaves the form: a store that fails shows
+    // the form again, with the next free number when another program took this one meanwhile.
+    for (;;) {
+        gCertificatePrint = false;
+        Dialogs::exec(&form);
+        if (!gCertificatePrint)
+            return false;
+        draft.Texts = textsOf(form);
+        if (StoreCertificate(db, draft, &error))
+            return true;
         report(error);
-        return false;
+        CertificateDraft again;
+        if (!PrepareCertificate(db, draft.RelNo, draft.SeqNo, gDatabaseGuid, &again, &error)) {
+            report(error);
+            return false;
+        }
+        again.Texts = draft.Texts;
+        draft = again;
+        form.lblNumber_val->setText(draft.NumberText());
     }
-    return true;
 }
 
 CertificateIssue *AttachCertificateIssue(DataViewer *viewer)

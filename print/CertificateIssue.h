@@ -27,7 +27,8 @@ public:
     // The pop-up item: a new form for the record gCertificateRow names, issued and printed.
     void btnCertificate_Click();
     // Fills, numbers and shows the form; stores the certificate when the user pressed Print. True
-    // only when it was stored; a failure is reported to the user and stores nothing.
+    // only when it was stored; a failure is reported to the user, stores nothing and shows the form
+    // again with what was typed (renumbered when its number was taken meanwhile).
     bool IssueCertificate(frmCertificate &form);
 
 private:

@@ -52,6 +52,33 @@ bool readCounter(QSqlDatabase db, QString *text, qint32 *value, QString *error)
     *value = qint32(n);
     return true;
 }
+
+// The number a new certificate takes: one above the counter, or above the highest number stored when
+// the counter lags behind it (set back, or a database put together from two), so that a stored number
+// is never offered again.
+bool nextNumber(QSqlDatabase db, qint32 *number, QString *error)
+{
+    QString counter;
+    qint32 last = 0;
+    if (!readCounter(db, &counter, &last, error))
+        return false;
+    QSqlQuery q(db);
+    QString why;
+    if (!DbSelect(q, QStringLiteral("SELECT MAX(C_NUMBER) FROM T_CERTIFICATE"), {}, &why)) {
+        fail(error, why);
+        return false;
+    }
+    if (q.next() && !q.value(0).isNull()) {
+        const qlonglong highest = q.value(0).toLongLong();
+        if (highest >= std::numeric_limits<qint32>::max()) {
+            fail(error, GetResText(30015, {highest}));
+            return false;
+        }
+        last = qMax(last, qint32(highest));
+    }
+    *number = last + 1;
+    return true;
+}
 }  // namespace
 
 bool PrepareCertificate(QSqlDatabase db, qint32 relNo, qint32 seqNo, const QString &guid, CertificateDraft *draft,
@@ -89,13 +116,8 @@ bool PrepareCertificate(QSqlDatabase db, qint32 relNo, qint32 seqNo, const QStri
         fail(error, GetResText(30016));
         return false;
     }
-    QString counter;
-    qint32 last = 0;
-    if (!readCounter(db, &counter, &last, error))
-        return false;
     draft->Guid = guid;
-    draft->Number = last + 1;
-    return true;
+    return nextNumber(db, &draft->Number, error);
 }
 
 bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *error)
@@ -123,12 +145,11 @@ bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *e
             return false;
         }
     } else {
-        // The counter moves only from the number the certificate was given.
-        QString counter;
-        qint32 last = 0;
-        if (!readCounter(db, &counter, &last, error))
+        // The counter moves only to the number the certificate was given, while that is the next free one.
+        qint32 next = 0;
+        if (!nextNumber(db, &next, error))
             return false;
-        if (last + 1 != draft.Number) {
+        if (next != draft.Number) {
             fail(error, GetResText(30018, {QString::number(draft.Number)}));
             return false;
         }

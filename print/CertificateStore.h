@@ -28,12 +28,14 @@ struct CertificateDraft {
     QString NumberText() const { return Guid + QLatin1Char('-') + QString::number(Number); }
 };
 
-// The record's stored certificate, or a new one: numbered one above the counter of M_RIGHTUSE, under
-// guid (the database's identity), and starting with the texts of the latest certificate. Nothing is
-// written. False with the reason when the database cannot give a number.
+// The record's stored certificate, or a new one: numbered one above the counter of M_RIGHTUSE (above
+// the highest stored number when the counter lags behind it), under guid (the database's identity),
+// and starting with the texts of the latest certificate. Nothing is written. False with the reason
+// when the database cannot give a number.
 bool PrepareCertificate(QSqlDatabase db, qint32 relNo, qint32 seqNo, const QString &guid, CertificateDraft *draft,
                         QString *error);
 
 // Stores the certificate in one transaction: a new one moves the counter to its number and adds its
-// row, a stored one gets its texts. A new one whose number was taken meanwhile is refused.
+// row, a stored one gets its texts. A new one whose number is no longer the next free one (taken
+// meanwhile) is refused.
 bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *error);

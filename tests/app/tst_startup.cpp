@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "platform/Dialogs.h"
+#include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 
 // Every file of a folder with its size and modification time, to see that nothing was touched.
@@ -53,18 +54,19 @@ private slots:
         QTest::addColumn<bool>("debug");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("model");
-        QTest::newRow("nothing") << "" << false << "" << false;
-        QTest::newRow("debug mixed case") << "-Debug" << true << "" << false;
-        QTest::newRow("folder") << "-D:C:\\Logs" << false << "C:\\Logs" << false;
-        QTest::newRow("unquoted ends at blank") << "-D:C:\\My Data" << false << "C:\\My" << false;
-        QTest::newRow("quoted with debug") << "-D:\"C:\\My Data\" -DEBUG" << true << "C:\\My Data" << false;
-        QTest::newRow("blanks before quote") << "-d:   \"/my data\"" << false << "/my data" << false;
-        QTest::newRow("unclosed quote") << "-D:\"C:\\My Data" << false << "" << false;
-        QTest::newRow("-D: at the end") << "-7T -D:" << false << "" << true;
-        QTest::newRow("no separators") << "-7t-debug" << true << "" << true;
-        QTest::newRow("folder with -7T") << "-D:C:\\Apps-7T\\Db" << false << "C:\\Apps-7T\\Db" << true;
-        QTest::newRow("folder with -DEBUG") << "-D:/x-debug/y" << true << "/x-debug/y" << false;
-        QTest::newRow("folder keeps case") << "-D:/Data/MiXed" << false << "/Data/MiXed" << false;
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("nothing") << "" << false << "" << false << false;
+        QTest::newRow("debug mixed case") << "-Debug" << true << "" << false << false;
+        QTest::newRow("folder") << "-D:C:\\Logs" << false << "C:\\Logs" << false << false;
+        QTest::newRow("unquoted ends at blank") << "-D:C:\\My Data" << false << "C:\\My" << false << false;
+        QTest::newRow("quoted with debug") << "-D:\"C:\\My Data\" -DEBUG" << true << "C:\\My Data" << false << false;
+        QTest::newRow("blanks before quote") << "-d:   \"/my data\"" << false << "/my data" << false << false;
+        QTest::newRow("unclosed quote") << "-D:\"C:\\My Data" << false << "" << false << true;
+        QTest::newRow("-D: at the end") << "-7T -D:" << false << "" << true << false;
+        QTest::newRow("no separators") << "-7t-debug" << true << "" << true << false;
+        QTest::newRow("folder with -7T") << "-D:C:\\Apps-7T\\Db" << false << "C:\\Apps-7T\\Db" << true << false;
+        QTest::newRow("folder with -DEBUG") << "-D:/x-debug/y" << true << "/x-debug/y" << false << false;
+        QTest::newRow("folder keeps case") << "-D:/Data/MiXed" << false << "/Data/MiXed" << false << false;
     }
     void commandLine()
     {
@@ -72,7 +74,9 @@ private slots:
         QFETCH(bool, debug);
         QFETCH(QString, folder);
         QFETCH(bool, model);
+        QFETCH(bool, malformed);
         const CommandLineSwitches s = ParseCommandLine(line);
+        QCOMPARE(s.malformed, malformed);
         QCOMPARE(s.debug, debug);
         QCOMPARE(s.dataLocation, folder);
         QCOMPARE(s.modelSwitch, model);
@@ -100,22 +104,27 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<bool>("debug");
-        QTest::newRow("blank and quote") << QStringList{"-D:/my \"odd\" data"} << "/my \"odd\" data" << false;
-        QTest::newRow("ends in a quote") << QStringList{"-D:/my data\""} << "/my data\"" << false;
-        QTest::newRow("quotes the shell left") << QStringList{"-D:\"/Q \"odd\" Data\"", "-DEBUG"} << "/Q \"odd\" Data" << true;
-        QTest::newRow("folder as the next argument") << QStringList{"-d:", "/my \"odd\" data"} << "/my \"odd\" data" << false;
-        QTest::newRow("among other switches") << QStringList{"-DEBUG", "-D:/a b", "-7T"} << "/a b" << true;
-        QTest::newRow("unclosed quote") << QStringList{"-D:\"/my data"} << "" << false;
-        QTest::newRow("nothing after it") << QStringList{"-7T", "-D:"} << "" << false;
+        QTest::addColumn<bool>("malformed");
+        QTest::newRow("blank and quote") << QStringList{"-D:/my \"odd\" data"} << "/my \"odd\" data" << false << false;
+        QTest::newRow("ends in a quote") << QStringList{"-D:/my data\""} << "/my data\"" << false << false;
+        QTest::newRow("quotes the shell left") << QStringList{"-D:\"/Q \"odd\" Data\"", "-DEBUG"} << "/Q \"odd\" Data" << true << false;
+        QTest::newRow("folder as the next argument") << QStringList{"-d:", "/my \"odd\" data"} << "/my \"odd\" data" << false << false;
+        QTest::newRow("among other switches") << QStringList{"-DEBUG", "-D:/a b", "-7T"} << "/a b" << true << false;
+        QTest::newRow("unclosed quote") << QStringList{"-D:\"/my data"} << "" << false << true;
+        QTest::newRow("text after the closing quote") << QStringList{"-D:\"/data/q\"x"} << "" << false << true;
+        QTest::newRow("a lone quote") << QStringList{"-D:\"", "-DEBUG"} << "" << true << true;
+        QTest::newRow("nothing after it") << QStringList{"-7T", "-D:"} << "" << false << false;
     }
     void dataFolderArgument()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, folder);
         QFETCH(bool, debug);
+        QFETCH(bool, malformed);
         const CommandLineSwitches s = ParseArguments(arguments);
         QCOMPARE(s.dataLocation, folder);
         QCOMPARE(s.debug, debug);
+        QCOMPARE(s.malformed, malformed);
     }
 
     // Started with such a folder, the program keeps its database there, not in a folder cut from it.
@@ -131,6 +140,65 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("my \"odd\" data")});
         p.terminate();
         QVERIFY(p.waitForFinished(10000));
+    }
+
+    // A folder that cannot be told from the switch: the program says so in the interface language
+    // and stops before it opens or makes anything, rather than keep its data somewhere else.
+    void malformedDataFolderSwitchStops_data() { TestSupport::addLanguageRows(); }
+    void malformedDataFolderSwitchStops()
+    {
+        QFETCH(bool, japanese);
+        QTemporaryDir dir;
+        QProcess p;
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), japanese ? QStringLiteral("ja_JP.UTF-8") : QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        const QString data = dir.filePath(QStringLiteral("data"));
+        p.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-D:\"") + data + QStringLiteral("\"x")});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        const TestSupport::InterfaceLanguage language(japanese);
+        QVERIFY2(said.contains(GetResText(30750, {QStringLiteral("-D:\"") + data + QStringLiteral("\"x")})), qPrintable(said));
+        QVERIFY2(said.contains(GetResText(30751)), qPrintable(said));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // A lock file that names no running copy (a power cut left it empty or half-written) is taken
+    // over as one of a copy that is gone; the program starts, holds it and removes it at its end.
+    void lockNamingNoProgramIsTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("zeros") << QByteArray(64, '\0');
+        QTest::newRow("no process number") << QByteArray("qm7t\n");
+    }
+    void lockNamingNoProgramIsTakenOver()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString lock = dir.filePath(QStringLiteral(".qm7t-running.lock"));
+        {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(content), content.size());
+        }
+        QProcess p;
+        startProgram(p, dir.path());
+        QVERIFY(p.waitForStarted(5000));
+        // through the start: its main window holds the database
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))) || p.state() != QProcess::Running,
+                                 20000);
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.state() == QProcess::Running, qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("It has already started.")), qPrintable(said));
+        QVERIFY(QFile(lock).size() > 0);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QFile::exists(lock));
     }
 
     void windowAndHandOver()

@@ -11,10 +11,12 @@
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
 #include "support/EnglishWords.h"
+#include "support/InterfaceLanguage.h"
 #include "support/StoredLogs.h"
 #include "support/TestSupport.h"
 #include "support/WorkProgress.h"
@@ -95,6 +97,47 @@ private slots:
             QVERIFY2(log.contains(line), qPrintable(line));
         // every step's lines in Japanese, the snapshots' and histories' too
         QCOMPARE(TestSupport::englishLines(log), QStringList());
+    }
+
+    // A file size limit (ulimit -f, as a site or a container may set one) below the memory image's
+    // size: its write fails and the serial log says why as for a full disk, in the interface
+    // language; the program stays up, keeps no part-written image and ends in order when asked.
+    void aFileSizeLimitFailsTheWriteNotTheProgram_data() { TestSupport::addLanguageRows(); }
+    void aFileSizeLimitFailsTheWriteNotTheProgram()
+    {
+        QFETCH(bool, japanese);
+        AutoRun run;
+        QVERIFY(run.prepare(QStringLiteral("True\tFalse\tFalse")));
+        run.program.setChildProcessModifier([] {
+            // Whatever this process ignores, the program starts with the signal's default: to end it.
+            ::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 300 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
+        QVERIFY(run.program.waitForStarted(5000));
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString said = GetResText(30737, {run.file(QStringLiteral("QM7T.DAT.part")), GetResText(30215)});
+        const auto log = [&] {
+            QFile file(run.file(QStringLiteral("SerialLog.log")));
+            QStringDecoder decode(japanese ? "windows-31j" : "windows-1252");
+            return file.open(QIODevice::ReadOnly) ? QString(decode(file.readAll())) : QString();
+        };
+        QVERIFY2(TestSupport::waitWhileWorking([&] { return log().contains(said) || run.program.state() != QProcess::Running; },
+                                               run.workFiles()),
+                 qPrintable(log()));
+        QVERIFY2(run.program.state() == QProcess::Running, qPrintable(log()));
+        QVERIFY2(log().contains(said), qPrintable(log()));
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.DAT.part"))));
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.DAT"))));
+        run.program.terminate();
+        QVERIFY(run.program.waitForFinished(10000));
+        QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.program.exitCode(), 0);
+        QVERIFY(!QFile::exists(run.file(QStringLiteral(".qm7t-running.lock"))));
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.LCK"))));
     }
 
     void killedWhileStoringLeavesASoundDatabaseThatTheNextDownloadCompletes()

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -415,14 +416,23 @@ private slots:
 
     void saidInTheUsersLanguage_data()
     {
-        TestSupport::addLanguageRows();
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<int>("hold");
+        using Holder = TestSupport::DatabaseHolder;
+        QTest::newRow("English, reads shut out") << false << int(Holder::Exclusive);
+        QTest::newRow("English, a writer") << false << int(Holder::Immediate);
+        QTest::newRow("Japanese, reads shut out") << true << int(Holder::Exclusive);
+        QTest::newRow("Japanese, a writer") << true << int(Holder::Immediate);
     }
     // A database that another program holds at start is healthy: it is said to be in use, with what
-    // to do, and never called damaged nor to be moved aside; the file stays as it was. A data folder
-    // given with -D: that cannot be made says what to do. Both in the interface language.
+    // to do, and never called damaged nor to be moved aside; the file stays as it was. A writer that
+    // leaves it readable holds it as much: nothing can be stored. It is said after one busy wait of
+    // the engine (5 s), not after one for each statement of the opening. A data folder given with -D:
+    // that cannot be made says what to do. Both in the interface language.
     void saidInTheUsersLanguage()
     {
         QFETCH(bool, japanese);
+        QFETCH(int, hold);
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
         {
@@ -434,11 +444,14 @@ private slots:
         const TestSupport::InterfaceLanguage language(japanese);
         QStringList texts;
         {
-            const TestSupport::DatabaseHolder other(path);
+            const TestSupport::DatabaseHolder other(path, TestSupport::DatabaseHolder::Hold(hold));
             QVERIFY(other.held());
             Dialogs::clearShown();
+            QElapsedTimer took;
+            took.start();
             Start s(program.path());
             QVERIFY(s.loaded);
+            QVERIFY2(took.elapsed() < 2 * 5000, qPrintable(QString::number(took.elapsed())));
             QCOMPARE(s.window->StoreRefusal, GetResText(30406));
             s.window->closeWithoutQuestion();
             for (const Dialogs::Shown &shown : Dialogs::shown())

@@ -1,5 +1,6 @@
 // The program itself on a shared data folder: the second program is turned away with the holder's
-// names, and the first ends in order on SIGTERM. Also the page screenshots under Xvfb.
+// names, and the first ends in order on SIGTERM, also while one of its windows waits for the user.
+// Also the page screenshots under Xvfb.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include "support/ProgramChild.h"
+#include "support/SimulatorProcess.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -55,6 +60,14 @@ private slots:
         QVERIFY(QFile::exists(data + QStringLiteral("/QM7T.mdb")));
         QCOMPARE(readAll(lock), QByteArray("HOSTX\r\nUSERY\r\n"));
 
+        // The refused program touches no file of its own folder either: its last run's serial log is
+        // neither deleted nor passed on to the kept ones.
+        const QByteArray settings = "Serial Log File\tON\r\n";
+        const QByteArray lastRun = "09:15:00 the last run's line\r\n";
+        for (const auto &[name, bytes] : {std::pair{"QM7T.ini", settings}, std::pair{"SerialLog.log", lastRun}}) {
+            QFile f(second.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
         QProcess other;
         other.setProcessEnvironment(environment("OTHERPC", "SOMEONE"));
         other.setWorkingDirectory(second.path());
@@ -64,7 +77,10 @@ private slots:
         const QString said = QString::fromUtf8(other.readAllStandardError());
         QVERIFY2(said.contains(QLatin1String("A data base is being used for USERY on HOSTX.")), qPrintable(said));
         QCOMPARE(readAll(lock), QByteArray("HOSTX\r\nUSERY\r\n"));
-        QVERIFY(!QFile::exists(second.filePath(QStringLiteral("QM7T.ini"))));
+        QCOMPARE(readAll(second.filePath(QStringLiteral("QM7T.ini"))), settings);
+        QCOMPARE(readAll(second.filePath(QStringLiteral("SerialLog.log"))), lastRun);
+        QCOMPARE(QDir(second.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("QM7T.ini"), QStringLiteral("SerialLog.log")}));
         QCOMPARE(holder.state(), QProcess::Running);
 
         // a log-off: the holder closes without a question, writes its settings and frees the folder
@@ -74,6 +90,66 @@ private slots:
         QVERIFY(QFile::exists(first.filePath(QStringLiteral("QM7T.ini"))));
         QVERIFY(!QString::fromUtf8(holder.readAllStandardError()).contains(QLatin1String("End ?")));
         stop(holder);
+    }
+
+    // A log-off (SIGTERM) or Ctrl+C (SIGINT) while a window waits for its user: the window ends as
+    // cancelled, the code that opened it returns, and then the program closes in order: exit 0, its
+    // settings written, no lock left behind, nothing sent to the instrument that was not chosen.
+    void closeRequestWhileAWindowWaits_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("instrument");
+        QTest::addColumn<bool>("damagedDatabase");
+        QTest::addColumn<int>("signalNumber");
+        const QStringList option{"cmdInst_4"};
+        QTest::newRow("Detail Settings") << option + QStringList{"cmdOptionDisp_7"} << "frmFsDialog" << false << false
+                                         << SIGTERM;
+        QTest::newRow("list export in Detail Settings")
+            << option + QStringList{"cmdOptionDisp_7", "cmdUserExport"} << "QFileDialog" << false << false << SIGTERM;
+        QTest::newRow("graph colour") << option + QStringList{"cmdOptionDisp_1"} << "QColorDialog" << false << false
+                                      << SIGTERM;
+        QTest::newRow("font, Ctrl+C") << option + QStringList{"cmdOptionDisp_0"} << "QFontDialog" << false << false
+                                      << SIGINT;
+        QTest::newRow("End ?") << QStringList{"cmdInst_5"} << "QMessageBox" << false << false << SIGTERM;
+        QTest::newRow("Update Ready?") << QStringList{"connected"} + option + QStringList{"cmdOption_1"}
+                                       << "QMessageBox" << true << false << SIGTERM;
+        QTest::newRow("Power Off") << QStringList{"connected", "cmdDown_4"} << "QMessageBox" << true << false << SIGTERM;
+        QTest::newRow("damaged database at start") << QStringList() << "QMessageBox" << false << true << SIGTERM;
+    }
+    void closeRequestWhileAWindowWaits()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, window);
+        QFETCH(bool, instrument);
+        QFETCH(bool, damagedDatabase);
+        QFETCH(int, signalNumber);
+        QTemporaryDir program;
+        SimulatorProcess sim;
+        QStringList environment;
+        const QString received = program.filePath(QStringLiteral("received.txt"));
+        if (instrument) {
+            QVERIFY(sim.start({QStringLiteral("--record"), received}));
+            environment << QStringLiteral("QM7T_PORT=") + sim.ptyPath();
+        }
+        if (damagedDatabase) {
+            QFile db(program.filePath(QStringLiteral("QM7T.mdb")));
+            QVERIFY(db.open(QIODevice::WriteOnly));
+            db.write(QByteArray(4096, 'x'));
+        }
+        TestSupport::ProgramChild child;
+        child.start(program.path(), steps, environment);
+        QVERIFY2(child.waitForShown(window), qPrintable(child.output()));
+        ::kill(pid_t(child.process.processId()), signalNumber);
+        QVERIFY2(child.process.waitForFinished(30000), qPrintable(child.output()));
+        const QString said = child.output() + QString::fromUtf8(child.process.readAll());
+        QVERIFY2(child.process.exitStatus() == QProcess::NormalExit, qPrintable(said));
+        QCOMPARE(child.process.exitCode(), 0);
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral(".qm7t-running.lock"))));
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));
+        if (instrument)
+            QVERIFY2(!readAll(received).contains(",W,"), readAll(received).constData());
     }
 
     void pagesUnderXvfb()
@@ -98,5 +174,16 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainProcess)
+// The test binary is also the program that closeRequestWhileAWindowWaits drives.
+int main(int argc, char *argv[])
+{
+    if (const int code = TestSupport::ProgramChild::runIfChild(argc, argv); code >= 0)
+        return code;
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestMainProcess test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_mainprocess.moc"

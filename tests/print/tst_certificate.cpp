@@ -319,11 +319,6 @@ private slots:
                 << "UPDATE M_RIGHTUSE SET ADMIN = 'x' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false << japanese;
             QTest::addRow("no counter%s", in)
                 << "DELETE FROM M_RIGHTUSE WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << "" << false << japanese;
-            QTest::addRow("number already used%s", in)
-                << "INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (1, 'other', 0, 0)" << ""
-                << true << japanese;
-            QTest::addRow("counter moved meanwhile%s", in)
-                << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << true << japanese;
         }
     }
     void failuresKeepNothing()
@@ -354,10 +349,89 @@ private slots:
             QVERIFY2(TestSupport::englishWords(told).isEmpty(), qPrintable(told));
         QVERIFY(!QFile::exists(m_pdf));
         QCOMPARE(certificates(), rowsBefore);
-        if (during.isEmpty())
-            QCOMPARE(counter(), counterBefore);
-        else
-            QCOMPARE(counter(), QStringLiteral("7"));
+        QCOMPARE(counter(), counterBefore);
+    }
+
+    // A number that is stored already is never offered: a counter behind the stored numbers (set
+    // back, or another program's certificate) gives way to the next free number before the form is
+    // filled; one taken while the form is open is said, and the form comes back renumbered with what
+    // was typed, which Print then stores.
+    void storedNumbersAreNeverOfferedAgain_data()
+    {
+        QTest::addColumn<QString>("before");  // run before the right click
+        QTest::addColumn<QString>("during");  // run while the form is open
+        QTest::addColumn<QStringList>("offered");  // the numbers the form shows, in turn
+        QTest::addColumn<QString>("counterAfter");
+        QTest::addColumn<bool>("japanese");  // with -DEBUG, which offers the certificate there
+        const QString other = QStringLiteral("INSERT INTO T_CERTIFICATE (C_NUMBER, CERTIFICATE, RELNO, SEQNO) VALUES (%1, 'other', 0, 0)");
+        QTest::newRow("counter behind a stored number") << other.arg(1) << "" << QStringList{"2"} << "2" << false;
+        QTest::newRow("counter set back below several") << other.arg(5) + ";" + other.arg(3) << ""
+                                                        << QStringList{"6"} << "6" << false;
+        for (const bool japanese : {false, true}) {
+            const char *in = japanese ? ", Japanese" : "";
+            QTest::addRow("number taken meanwhile%s", in) << "" << other.arg(1) << QStringList{"1", "2"} << "2" << japanese;
+            QTest::addRow("counter moved meanwhile%s", in)
+                << "" << "UPDATE M_RIGHTUSE SET ADMIN = '7' WHERE [OBJECT] = 'CERTIFICATE_COUNT'" << QStringList{"1", "8"}
+                << "8" << japanese;
+        }
+    }
+    void storedNumbersAreNeverOfferedAgain()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, during);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, counterAfter);
+        QFETCH(bool, japanese);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        gShowDebugControls = japanese;
+        for (const QString &sql : before.split(u';', Qt::SkipEmptyParts))
+            QVERIFY(TestSupport::dbExec(sql));
+        const int rowsBefore = certificates();
+        QStringList shownNumbers;
+        QStringList typedSeen;
+        // the first showing is typed into; a showing after a failed store finds what was typed
+        Dialogs::onNextModal([&](QDialog *d) {
+            auto &f = *qobject_cast<frmCertificate *>(d);
+            shownNumbers << f.lblNumber_val->text().section(u'-', -1);
+            type(f, QStringLiteral("Typed Lab"), QStringLiteral("Typed Me"));
+            if (!during.isEmpty())
+                TestSupport::dbExec(during);
+            f.cmdPrint->click();
+            return d->result();
+        });
+        if (offered.size() > 1) {
+            Dialogs::onNextModal([&](QDialog *d) {
+                auto &f = *qobject_cast<frmCertificate *>(d);
+                shownNumbers << f.lblNumber_val->text().section(u'-', -1);
+                typedSeen << frmCertificate::Text(f.txtLABO_NAME) << f.txtEXEC->text();
+                f.cmdPrint->click();
+                return d->result();
+            });
+        }
+        QFile::remove(m_pdf);
+        rightClick(1, 3);
+        m_print->choosePdf();
+        v->btnCertificate->trigger();
+        v->mnuCertificate->hide();
+        Dialogs::clearAnswers();
+        gShowDebugControls = false;
+
+        QCOMPARE(shownNumbers, offered);
+        QCOMPARE(shownOf(QStringLiteral("message")).size(), offered.size() - 1);
+        if (offered.size() > 1) {
+            QCOMPARE(typedSeen, (QStringList{"Typed Lab", "Typed Me"}));
+            const QString told = shownOf(QStringLiteral("message")).at(0).text;
+            QCOMPARE(told, GetResText(30013, {GetResText(30018, {offered.first()})}));
+            if (japanese)
+                QVERIFY2(TestSupport::englishWords(told).isEmpty(), qPrintable(told));
+        }
+        QCOMPARE(counter(), counterAfter);
+        QCOMPARE(certificates(), rowsBefore + 1 + (during.startsWith(QLatin1String("INSERT")) ? 1 : 0));
+        QCOMPARE(TestSupport::dbScalar(QStringLiteral("SELECT LABO_NAME FROM T_CERTIFICATE WHERE C_NUMBER = %1")
+                                           .arg(offered.last()))
+                     .toString(),
+                 QStringLiteral("Typed Lab"));
+        QVERIFY(printed().contains(gDatabaseGuid + u'-' + offered.last()));
     }
 
     // When the pop-up menu is offered, and which row it keeps.

@@ -1,27 +1,34 @@
 #include "support/DatabaseHolder.h"
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-
-namespace {
-const QString kHolder = QStringLiteral("other program");
-}
+#include <QDeadlineTimer>
 
 namespace TestSupport {
-DatabaseHolder::DatabaseHolder(const QString &path)
+DatabaseHolder::DatabaseHolder(const QString &path, Hold hold)
 {
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kHolder);
-    other.setDatabaseName(path);
-    m_held = other.open() && QSqlQuery(other).exec(QStringLiteral("Begin Exclusive"));
+    m_shell.start(QStringLiteral("sqlite3"), {path});
+    if (!m_shell.waitForStarted(10000))
+        return;
+    // The shell stops at a statement that fails, so "held" comes only once the transaction holds.
+    m_shell.write(QByteArrayLiteral(".bail on\nBEGIN ") + (hold == Exclusive ? "EXCLUSIVE" : "IMMEDIATE")
+                  + QByteArrayLiteral(";\nSELECT 'held';\n"));
+    QByteArray out;
+    const QDeadlineTimer deadline(30000);
+    while (!out.contains("held") && m_shell.state() == QProcess::Running && !deadline.hasExpired()) {
+        m_shell.waitForReadyRead(500);
+        out += m_shell.readAllStandardOutput();
+    }
+    m_held = out.contains("held");
 }
 
 DatabaseHolder::~DatabaseHolder()
 {
-    {
-        QSqlDatabase other = QSqlDatabase::database(kHolder, false);
-        QSqlQuery(other).exec(QStringLiteral("Rollback"));
-        other.close();
+    if (m_shell.state() == QProcess::NotRunning)
+        return;
+    m_shell.write("ROLLBACK;\n.quit\n");
+    m_shell.closeWriteChannel();
+    if (!m_shell.waitForFinished(10000)) {
+        m_shell.kill();
+        m_shell.waitForFinished(5000);
     }
-    QSqlDatabase::removeDatabase(kHolder);
 }
 }  // namespace TestSupport

@@ -1,18 +1,24 @@
 #pragma once
+#include <QProcess>
 #include <QString>
 
 namespace TestSupport {
-// Another program holding the database file inside "BEGIN EXCLUSIVE" (as the sqlite3 shell does) for
-// as long as the object lives; held() tells whether it got the file.
+// Another program, the sqlite3 shell, holding the database file inside a transaction for as long as
+// the object lives; held() tells whether it got the file.
 class DatabaseHolder {
 public:
-    explicit DatabaseHolder(const QString &path);
+    enum Hold {
+        Exclusive,  // "BEGIN EXCLUSIVE": no other program reads or writes
+        Immediate,  // "BEGIN IMMEDIATE": a writer; others still read, but write nothing
+    };
+    explicit DatabaseHolder(const QString &path, Hold hold = Exclusive);
     ~DatabaseHolder();
     DatabaseHolder(const DatabaseHolder &) = delete;
     DatabaseHolder &operator=(const DatabaseHolder &) = delete;
     bool held() const { return m_held; }
 
 private:
+    QProcess m_shell;
     bool m_held = false;
 };
 }  // namespace TestSupport
