@@ -149,6 +149,9 @@ private slots:
         QVERIFY(p.start());
         QVERIFY(p.download());
         frmMain &w = *p.w;
+        // dates on one line, so that the lists are wider than their grids at the window's size
+        w.vfgHistory->setTwoLineFit(false);
+        w.vfgBumpHistory->setTwoLineFit(false);
         w.cmdInst_Click(3);
         QVERIFY(w.vfgHistory->rows() > 1 && w.vfgBumpHistory->isVisible());
         QCoreApplication::processEvents();

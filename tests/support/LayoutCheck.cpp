@@ -13,6 +13,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/QmFrameStyle.h"
@@ -49,13 +50,16 @@ void checkGrid(const QmGrid *grid, QStringList &faults)
 {
     for (int c = 0; c < grid->cols(); ++c) {
         const int width = grid->columnWidth(c);
-        if (width > 0 && grid->textWidthNeeded(c) > width)
+        // a grid whose rows are two lines high may break a column's texts at a blank
+        const int needed =
+            grid->twoLines() ? std::min(grid->textWidthNeeded(c), grid->twoLineWidthNeeded(c)) : grid->textWidthNeeded(c);
+        if (width > 0 && needed > width)
             faults << QStringLiteral("%1 column %2 (\"%3\"): %4 px for %5 px of text")
                           .arg(nameOf(grid))
                           .arg(c)
                           .arg(grid->textMatrix(0, c))
                           .arg(width)
-                          .arg(grid->textWidthNeeded(c));
+                          .arg(needed);
     }
 }
 
