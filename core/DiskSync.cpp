@@ -54,11 +54,31 @@ bool syncPath(const QString &path, int flags, QString *error)
 }
 }  // namespace
 
-bool SyncedRename(const QString &from, const QString &to, QString *error)
+namespace {
+// A file system that cannot rename without replacing (some network drives) is asked first whether
+// the name is taken.
+bool renameFile(const char *from, const char *to, bool replace)
+{
+    if (replace)
+        return ::rename(from, to) == 0;
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from, to) == 0;
+}
+}  // namespace
+
+bool SyncedRename(const QString &from, const QString &to, QString *error, bool replace)
 {
     if (!syncPath(from, O_RDONLY, error))
         return false;
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!renameFile(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), replace)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
