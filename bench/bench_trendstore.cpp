@@ -1,6 +1,7 @@
 // Parse and store a full interval ring (288 pages, one log) and a full alarm-trend area (ten trends),
 // as a download does, against the floor: the same rows inserted with one prepared statement per table
-// in one transaction. Prints the medians of several runs, rows and bytes written, and the ratio.
+// in one transaction. Prints the medians of several runs, rows and bytes written, and the ratio; and
+// the median of the check made before a clear.
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 #include "imagebuilder/ImageScenarios.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogBatchStore.h"
+#include "logs/trend/StoredTrendLog.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
 #include "support/DataFolders.h"
@@ -53,9 +55,25 @@ bool storeAll(Collection &logs, clsInstrument &instrument)
 }
 
 struct ImportTimes {
-    double parseMs = -1, storeMs = -1;
+    double parseMs = -1, storeMs = -1, checkMs = -1;
     double total() const { return parseMs + storeMs; }
 };
+
+// The check before the instrument's memory is cleared, of every trend log the store found or put whole.
+template <class Collection>
+bool storedWhole(const Collection &logs)
+{
+    const QSqlDatabase db = Database::connection(gDatabasePath);
+    for (qint32 i = 1; i <= logs.Count(); ++i) {
+        qint64 records = 0;
+        QString why;
+        if (!StoredTrendLogWhole(db, logs.Item(i)->Stored(), records, &why)) {
+            std::fprintf(stderr, "not whole: %s\n", qPrintable(why));
+            return false;
+        }
+    }
+    return true;
+}
 
 // One download's worth: both walks, then every Update under one batch, as a download stores all its
 // kinds under one commit.
@@ -75,8 +93,12 @@ ImportTimes importOnce(const QByteArray &image, clsInstrument &instrument)
     QString error;
     if (!storeAll(intervals, instrument) || !storeAll(alarms, instrument) || !download.finish(&error))
         return times;
+    const double stored = double(t.nsecsElapsed()) / 1e6;
+    if (!storedWhole(intervals) || !storedWhole(alarms))
+        return times;
     times.parseMs = parsed;
-    times.storeMs = double(t.nsecsElapsed()) / 1e6 - parsed;
+    times.storeMs = stored - parsed;
+    times.checkMs = double(t.nsecsElapsed()) / 1e6 - stored;
     return times;
 }
 
@@ -137,7 +159,7 @@ bool measure(const QByteArray &image, const char *synchronous)
     QTemporaryDir dir;
     clsInstrument instrument;
     instrument.setRomNumber(1);
-    QList<double> runs, parses, stores, floors;
+    QList<double> runs, parses, stores, checks, floors;
     qint64 trendBytes = 0, dbBytes = 0;
     int headRows = 0, eventRows = 0;
     const auto prepare = [&](const QString &db) {
@@ -159,6 +181,7 @@ bool measure(const QByteArray &image, const char *synchronous)
         runs << times.total();
         parses << times.parseMs;
         stores << times.storeMs;
+        checks << times.checkMs;
 
         QMap<QString, QPair<QStringList, QList<QVariantList>>> tables;
         for (const QString &table : {QStringLiteral("Log_head"), QStringLiteral("Interval_Event")}) {
@@ -189,6 +212,7 @@ bool measure(const QByteArray &image, const char *synchronous)
                 headRows, eventRows, (long long)trendBytes, (long long)dbBytes);
     std::printf("  floor (same rows, one prepared statement per table, one transaction): %.2f ms\n", floorMs);
     std::printf("  ratio: %.2f (target <= 2)\n", ms / floorMs);
+    std::printf("  check before a clear (every stored trend file read and compared): %.2f ms\n", median(checks));
     return true;
 }
 }  // namespace

@@ -293,21 +293,51 @@ QStringList MissingTables(const QSqlDatabase &db)
 }
 
 namespace {
-QStringList columnsOf(const QSqlDatabase &db, const QString &table)
+struct Column {
+    QString name;
+    QString type;
+    bool primaryKey = false;
+};
+
+QList<Column> columnsOf(const QSqlDatabase &db, const QString &table)
 {
-    QStringList names;
+    QList<Column> columns;
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
         while (q.next())
-            names << q.value(1).toString();
-    return names;
+            columns << Column{q.value(1).toString(), q.value(2).toString(), q.value(5).toInt() > 0};
+    return columns;
 }
-}  // namespace
 
-QStringList MissingColumns(const QSqlDatabase &db)
+const Column *findColumn(const QList<Column> &columns, const QString &name)
+{
+    for (const Column &c : columns)
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+// How SQLite takes a column's values by its declared type.
+QString affinity(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT")))
+        return QStringLiteral("INTEGER");
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return QStringLiteral("TEXT");
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB")))
+        return QStringLiteral("BLOB");
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return QStringLiteral("REAL");
+    return QStringLiteral("NUMERIC");
+}
+
+// Calls compare(table, the open database's columns, the schema's columns) for each table of the
+// schema that the open database has.
+template <class Compare>
+void compareWithSchema(const QSqlDatabase &db, Compare compare)
 {
     const QString name = QStringLiteral("qm7t-schema");
-    QStringList missing;
     {
         QSqlDatabase schema = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         schema.setDatabaseName(QStringLiteral(":memory:"));
@@ -315,14 +345,38 @@ QStringList MissingColumns(const QSqlDatabase &db)
         for (const QString &statement : DatabaseSchemaStatements()) {
             QSqlQuery(schema).exec(statement);
             const QString table = statement.section(QLatin1Char(' '), 2, 2);
-            const QStringList present = columnsOf(db, table);
-            if (present.isEmpty())
-                continue;
-            for (const QString &column : columnsOf(schema, table))
-                if (!present.contains(column, Qt::CaseInsensitive))
-                    missing << table + QLatin1Char('.') + column;
+            const QList<Column> present = columnsOf(db, table);
+            if (!present.isEmpty())
+                compare(table, present, columnsOf(schema, table));
         }
     }
     QSqlDatabase::removeDatabase(name);
+}
+}  // namespace
+
+QStringList MissingColumns(const QSqlDatabase &db)
+{
+    QStringList missing;
+    compareWithSchema(db, [&](const QString &table, const QList<Column> &present, const QList<Column> &schema) {
+        for (const Column &column : schema)
+            if (!findColumn(present, column.name))
+                missing << table + QLatin1Char('.') + column.name;
+    });
     return missing;
+}
+
+QStringList WrongKeyColumns(const QSqlDatabase &db)
+{
+    QStringList wrong;
+    compareWithSchema(db, [&](const QString &table, const QList<Column> &present, const QList<Column> &schema) {
+        for (const Column &column : schema) {
+            const bool key = column.primaryKey || column.name == QLatin1String("SeqNo")
+                             || column.name == QLatin1String("RelNo");
+            const Column *found = findColumn(present, column.name);
+            if (key && found && affinity(found->type) != affinity(column.type))
+                wrong << GetResText(30472, {table + QLatin1Char('.') + column.name,
+                                            found->type.isEmpty() ? affinity(found->type) : found->type, column.type});
+        }
+    });
+    return wrong;
 }

@@ -23,3 +23,7 @@ QStringList MissingTables(const QSqlDatabase &db);
 // The columns of the schema's tables that the open database lacks, as "Table.Column"; a table it
 // lacks altogether is left to MissingTables.
 QStringList MissingColumns(const QSqlDatabase &db);
+// The key columns (each table's primary key, SeqNo and RelNo) of the open database whose type makes
+// SQLite take their values otherwise than the schema's type (a text SeqNo sorts "9" after "10"), each
+// as a line that names the column, its type and the schema's, in the interface language.
+QStringList WrongKeyColumns(const QSqlDatabase &db);

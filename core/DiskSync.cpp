@@ -1,4 +1,5 @@
 #include "core/DiskSync.h"
+#include "core/FileErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,7 +31,7 @@ bool SyncFolders(const QStringList &folders, QString *error)
             ::close(fd);
         if (!ok) {
             if (error)
-                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(code)));
+                *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder), SystemErrorText(code));
             return false;
         }
         if (!done)
@@ -53,18 +53,38 @@ bool syncPath(const QString &path, int flags, QString *error, bool goneIsSynced 
     if (fd >= 0)
         ::close(fd);
     if (!ok && error)
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(code)));
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), SystemErrorText(code));
     return ok;
 }
 }  // namespace
 
-bool SyncedRename(const QString &from, const QString &to, QString *error)
+namespace {
+// A file system that cannot rename without replacing (some network drives) is asked first whether
+// the name is taken.
+bool renameFile(const char *from, const char *to, bool replace)
+{
+    if (replace)
+        return ::rename(from, to) == 0;
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat st {};
+    if (::lstat(to, &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from, to) == 0;
+}
+}  // namespace
+
+bool SyncedRename(const QString &from, const QString &to, QString *error, bool replace)
 {
     if (!gGathered && !syncPath(from, O_RDONLY, error))
         return false;
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+    if (!renameFile(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), replace)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(std::strerror(errno)));
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), SystemErrorText(errno));
         return false;
     }
     const QString folder = QFileInfo(to).absolutePath();

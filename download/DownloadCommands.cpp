@@ -242,6 +242,9 @@ void DownloadWorkflow::clockCheck()
 void DownloadWorkflow::RestartAfterPowerOff()
 {
     AppendLogLine(GetResText(5407), LogColors::Step);
+    // Switched on again, the instrument logs what no download has read: no clear before the next one.
+    m_allKindsImported = false;
+    m_storedTrends.clear();
     current().setCommFlags(false);
     m_w.SaveSettings();
     m_w.SetDefaults();

@@ -291,8 +291,15 @@ bool frmMain::PrepareDatabase()
         UpgradeDatabase();
         // The tables it has stay readable; a download that would fail in the missing ones does not start.
         const QSqlDatabase db = Database::connection(gDatabasePath);
-        if (const QStringList missing = MissingTables(db) + MissingColumns(db); !missing.isEmpty())
-            unusable(30220, gDatabasePath, GetResText(30411, {missing.size()}), 30221, missing.join(u'\n'));
+        const QStringList missing = MissingTables(db) + MissingColumns(db);
+        const QStringList wrongKeys = WrongKeyColumns(db);
+        QStringList why;
+        if (!missing.isEmpty())
+            why << GetResText(30411, {missing.size()});
+        if (!wrongKeys.isEmpty())
+            why << GetResText(30471, {wrongKeys.size()});
+        if (!why.isEmpty())
+            unusable(30220, gDatabasePath, why.join(u'\n'), 30221, (missing + wrongKeys).join(u'\n'));
     }
 
     switch (m_lock.acquire(gDatabasePath.left(gDatabasePath.size() - 4) + QStringLiteral(".LCK"))) {

@@ -1,7 +1,7 @@
 #include "logs/trend/StoredTrendLog.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <cerrno>
@@ -32,10 +32,21 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
         return false;
     }
     records = q.value(0).toLongLong();
-    const QFileInfo file(log.path);
+    QFile file(log.path);
     const qint64 bytes = file.exists() ? file.size() : -1;
-    if (bytes == records * TrendFileLayout::RecordSize)
-        return true;
+    if (bytes == records * TrendFileLayout::RecordSize) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (why)
+                *why = FileFailureText(file);
+            return false;
+        }
+        // a log the instrument went on writing since keeps the records stored
+        if (log.bytes.size() >= bytes && file.readAll() == QByteArrayView(log.bytes).first(bytes))
+            return true;
+        if (why)
+            *why = GetResText(30470, {QDir::toNativeSeparators(log.path)});
+        return false;
+    }
     if (why)
         *why = bytes < 0 ? path + QStringLiteral(": ") + SystemErrorText(ENOENT)
                          : GetResText(30710, {path, bytes, records, records * TrendFileLayout::RecordSize});

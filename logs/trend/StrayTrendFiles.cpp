@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
@@ -40,6 +41,23 @@ bool namedTrendFiles(QSet<QString> &named)
     return true;
 }
 
+// The file a mark's line names, when it is one the store can have made: a ".Dat" file in a "yy/mm"
+// folder of the data folder (that folder itself, not a link to another). Empty for any other line:
+// the mark is a file like any other and may have been edited or damaged.
+QString storeMadeFile(const QByteArray &line)
+{
+    static const QRegularExpression made(QStringLiteral("^[0-9]{2}/[0-9]{2}/[^/]+\\.Dat$"));
+    const QString relative = QFile::decodeName(line);
+    if (!made.match(relative).hasMatch())
+        return QString();
+    const QDir data(gDataFolder);
+    const QString path = data.filePath(relative);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).canonicalFilePath() != QDir(data.canonicalPath()).filePath(relative.left(5)))
+        return QString();
+    return path;
+}
+
 // Parsed files and the temporary of a rewrite are never kept.
 void removeParsedFiles()
 {
@@ -66,8 +84,8 @@ void removeStrayFiles(bool undone)
     for (const QByteArray &line : mark.readAll().split('\n')) {
         if (line == kCommitLine)
             committing = true;
-        else if (!line.isEmpty())
-            placed << QDir(gDataFolder).filePath(QFile::decodeName(line));
+        else if (const QString path = storeMadeFile(line); !path.isEmpty())
+            placed << path;
     }
     mark.close();
     QSet<QString> named;

@@ -9,8 +9,9 @@
 // earlier store put in place (its rows may lie in a database that was moved aside or restored).
 
 // Removes every parsed file left behind and, when a store was under way and did not end (the data
-// folder's mark says so), every trend file the mark names that no stored trend log's row names. The
-// mark is taken away once that was done. A store that was killed in its commit keeps its files: the
+// folder's mark says so), every trend file the mark names that no stored trend log's row names; a
+// line that names anything but a ".Dat" file of a "yy/mm" folder of the data folder is passed over.
+// The mark is taken away once that was done. A store that was killed in its commit keeps its files: the
 // rows may have landed in a database that is no longer the one at gDatabasePath.
 void RemoveStrayTrendFiles();
 

@@ -1,5 +1,6 @@
 #include "logs/trend/TrendLogName.h"
 
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include "core/Database.h"
@@ -25,6 +26,8 @@ bool nameTaken(QSqlDatabase db, const QString &folderId, const QString &candidat
     taken = false;
     while (!taken && q.next())
         taken = SanitizeFileName(q.value(0).toString()).compare(file, Qt::CaseInsensitive) == 0;
+    // A file no row names may be a log of a database moved aside or kept elsewhere: never written over.
+    taken = taken || QFileInfo::exists(TrendFilePath(folderId, candidate));
     return true;
 }
 }  // namespace

@@ -8,7 +8,7 @@
 // on, and its Log_head row keeps that name, so its reload finds the file.
 
 // names itself, or the first of those names, whose file no stored trend log's row names (compared as
-// file names: after SanitizeFileName, in any letter case). False and the reason when the rows cannot
-// be read.
+// file names: after SanitizeFileName, in any letter case) and no file in the data folder holds. False
+// and the reason when the rows cannot be read.
 bool FreeTrendLogName(QSqlDatabase db, const QString &folderId, const QString &names, QString &free,
                       QString *error = nullptr);

@@ -81,6 +81,17 @@ bool TrendLogRecord::saveTrendLog(qint32 types, bool withLast, qint32 extraCount
     return saved;
 }
 
+bool TrendLogRecord::readParsedRecords(QByteArray &records, QString *error) const
+{
+    QFile parsed(m_parsedPath);
+    if (!parsed.open(QIODevice::ReadOnly))
+        return fail(error, FileFailureText(parsed));
+    // as the store puts it in place: a last record begun is padded to a whole one
+    records = parsed.readAll();
+    records.resize(TrendRecordCount(records.size()) * TrendFileLayout::RecordSize, '\0');
+    return true;
+}
+
 bool TrendLogRecord::findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row,
                                    QString *error) const
 {
@@ -95,12 +106,9 @@ bool TrendLogRecord::findStoredRow(QSqlDatabase db, qint32 types, std::optional<
         row = rows.first();
         return true;
     }
-    QFile parsed(m_parsedPath);
-    if (!parsed.open(QIODevice::ReadOnly))
-        return fail(error, FileFailureText(parsed));
-    // as the store puts it in place: a last record begun is padded to a whole one
-    QByteArray readings = parsed.readAll();
-    readings.resize(TrendRecordCount(readings.size()) * TrendFileLayout::RecordSize, '\0');
+    QByteArray readings;
+    if (!readParsedRecords(readings, error))
+        return false;
     for (const StoredLogRow &r : rows) {
         // the instrument numbers its logs: two of one image are never one log, however alike
         if (r.logNo != header().LogNo)
@@ -158,15 +166,17 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         return false;
     if (details && !details(db, insert.seqNo, error))
         return false;
-    // No stored log's row names this file: whatever lies there is left from a store that was undone.
+    // No row names this file and none lies there: one that came meanwhile is not written over.
     const QString trendFile = TrendFilePath();
-    if (!NoteNewTrendFile(trendFile, error) || PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0)
+    QByteArray records;
+    if (!readParsedRecords(records, error) || !NoteNewTrendFile(trendFile, error)
+        || PutTrendFileInPlace(m_parsedPath, trendFile, error, false) < 0)
         return false;
     if (!store.commit(error)) {
         QFile::remove(trendFile);
         return false;
     }
-    m_stored = StoredTrendLog{insert.seqNo, trendFile};
+    m_stored = StoredTrendLog{insert.seqNo, trendFile, records};
     return true;
 }
 
@@ -174,7 +184,10 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QSt
 {
     // the stored log's own name, which may differ from the parsed one
     header().Names = row.names;
-    const StoredTrendLog log{row.seqNo, ::TrendFilePath(row.folderId, row.names)};
+    StoredTrendLog log{row.seqNo, ::TrendFilePath(row.folderId, row.names), {}};
+    // the stored file is judged by the bytes just read from the instrument
+    if (QFileInfo(m_parsedPath).isFile() && !readParsedRecords(log.bytes, error))
+        return false;
     qint64 records = 0;
     QString why;
     if (StoredTrendLogWhole(db, log, records, &why)) {

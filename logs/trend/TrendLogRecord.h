@@ -54,10 +54,11 @@ protected:
     using DetailRows = std::function<bool(QSqlDatabase db, qint32 seqNo, QString *error)>;
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
     // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
-    // records plus extraCount; then the Log_head row (under a name whose file no stored log has), the
-    // kind's rows and the parsed file put in the trend file's place, synced. A log stored already whole
-    // leaves its trend file as it is; one whose file does not hold the records its row counts gets the
-    // parsed file in its place when that holds them, else fails. The parsed file is gone afterwards
+    // records plus extraCount; then the Log_head row (under a name whose file neither a stored log
+    // has nor lies in the data folder), the kind's rows and the parsed file put in the trend file's
+    // place, synced. A log stored already whole (its file holds the parsed bytes) leaves its trend file
+    // as it is; one whose file does not gets the parsed file in its place when that holds the records
+    // its row counts, else fails. The parsed file is gone afterwards
     // whatever became of the save: a store once more parses again.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
@@ -69,6 +70,8 @@ protected:
 
 private:
     bool storeTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
+    // The parsed file's bytes as the store puts them in place.
+    bool readParsedRecords(QByteArray &records, QString *error) const;
     // The stored row that is this log, or none. A log without a valid start date shares its identity
     // with every other such log of the instrument and user: only its record number and its readings
     // tell it.

@@ -251,7 +251,7 @@ bool TrendFile::close(QString *error)
     return true;
 }
 
-qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error)
+qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error, bool replace)
 {
     const QByteArray name = QFile::encodeName(parsed);
     struct stat st {};
@@ -264,7 +264,7 @@ qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString
         fail(error, parsed, systemError(errno));
         return -1;
     }
-    return SyncedRename(parsed, stored, error) ? records : -1;
+    return SyncedRename(parsed, stored, error, replace) ? records : -1;
 }
 
 bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error)

@@ -128,9 +128,10 @@ private:
 // the file's end reads as never written.
 bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error = nullptr);
 // Puts a parsed trend file in a stored log's place as its TrendRecordCount whole records (a last
-// record begun is completed with slots never written), on the disk before its name is. The records,
-// or -1 and the reason when that fails.
-qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error = nullptr);
+// record begun is completed with slots never written), on the disk before its name is; a file there
+// is replaced only when replace is true. The records, or -1 and the reason when that fails.
+qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error = nullptr,
+                           bool replace = true);
 
 // Reads the records of a stored log's file in order. A stored file holds exactly the bytes of the
 // log's logRecords whole records: a file that was cut (by as little as a byte), emptied or added to

@@ -442,6 +442,35 @@ private slots:
         QVERIFY(p.serialLog().contains(QLatin1String("---Auto Power OFF Finished---")));
     }
 
+    // Switched off after a download and on again, the instrument may log what no download read: after
+    // the reconnect and Instrument Information, "Clear Logger Data" is not offered; a download that
+    // stores every kind offers it again.
+    void noClearAfterPowerOffUntilADownload()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[4], Qt::LeftButton);
+        QVERIFY(p.received().contains(QLatin1String("RO,W,")));
+
+        p.sim.speak();  // switched on again
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[1]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[2]->isEnabled());
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+    }
+
     // Data Clear by hand after a download: the memory is cleared only once the download's files could
     // be put on the disk.
     void dataClearWaitsForTheDownloadOnDisk()
@@ -472,11 +501,18 @@ private slots:
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
     }
 
+    void dataClearWaitsForTheStoreToBeWhole_data()
+    {
+        QTest::addColumn<bool>("zeroed");
+        QTest::newRow("a trend file emptied") << false;
+        QTest::newRow("a trend file zeroed within, its size kept") << true;
+    }
     // Data Clear by hand is made only while what the download stored is there: a trend file emptied
-    // since keeps the instrument's data and a red line names it; the next download stores the file
-    // again from the instrument, says so, and the clear is made.
+    // or zeroed in part since keeps the instrument's data and a red line names it; the next download
+    // stores the file again from the instrument, says so, and the clear is made.
     void dataClearWaitsForTheStoreToBeWhole()
     {
+        QFETCH(bool, zeroed);
         Program p;
         QVERIFY(p.start(kManual));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
@@ -485,21 +521,32 @@ private slots:
         QDirIterator it(gDataFolder, {QStringLiteral("iv*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
         QVERIFY(it.hasNext());
         QFile trend(it.next());
-        const qint64 whole = trend.size();
-        QVERIFY(trend.resize(0));
+        QVERIFY(trend.open(QIODevice::ReadWrite));
+        const QByteArray whole = trend.readAll();
+        QVERIFY(whole.size() >= 2 * TrendFileLayout::RecordSize);
+        if (zeroed)
+            QVERIFY(trend.seek(TrendFileLayout::RecordSize)
+                    && trend.write(QByteArray(TrendFileLayout::RecordSize, '\0')) == TrendFileLayout::RecordSize);
+        else
+            QVERIFY(trend.resize(0));
+        trend.close();
 
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
-        const QString why = QStringLiteral("%1: 0 bytes where its %2 records take %3 bytes")
-                                .arg(QDir::toNativeSeparators(trend.fileName()))
-                                .arg(whole / TrendFileLayout::RecordSize)
-                                .arg(whole);
+        const QString path = QDir::toNativeSeparators(trend.fileName());
+        const QString why = zeroed ? GetResText(30470, {path})
+                                   : QStringLiteral("%1: 0 bytes where its %2 records take %3 bytes")
+                                         .arg(path)
+                                         .arg(whole.size() / TrendFileLayout::RecordSize)
+                                         .arg(whole.size());
         QVERIFY(p.paneHas({GetResText(30351, {why}).remove(QStringLiteral("\r\n")), LogColors::Failure}));
         QVERIFY(p.paneHas(red(5435)));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
 
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-        QCOMPARE(trend.size(), whole);
+        QVERIFY(trend.open(QIODevice::ReadOnly));
+        QVERIFY(trend.readAll() == whole);
+        trend.close();
         const QString note = GetResText(30352, {GetResText(30354, {why})}).remove(QStringLiteral("\r\n"));
         QVERIFY(p.paneHas({note, LogColors::Failure}));
         Dialogs::queueAnswer(Dialogs::Yes);

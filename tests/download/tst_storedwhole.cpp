@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include "core/ResourceStrings.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "logs/trend/modTrendFile.h"
 #include "support/AutoRun.h"
 #include "support/EnglishWords.h"
 #include "support/FullDisk.h"
@@ -101,6 +103,33 @@ QMap<QString, qint64> trendFiles(const QString &dataFolder)
     return files;
 }
 
+// The trend files under the data folder, each with its bytes.
+QMap<QString, QByteArray> trendFileBytes(const QString &dataFolder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &path : trendFiles(dataFolder).keys()) {
+        QFile f(path);
+        files.insert(path, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// The storable logs with every trend log under its name followed by "(2)".
+QJsonObject underSecondNames(const QJsonObject &expected)
+{
+    QJsonObject logs = TestSupport::storableLogs(expected);
+    for (const QString &kind : {QStringLiteral("interval"), QStringLiteral("alarm")}) {
+        QJsonArray trends = logs.value(kind).toArray();
+        for (qsizetype i = 0; i < trends.size(); ++i) {
+            QJsonObject log = trends.at(i).toObject();
+            log.insert(QStringLiteral("Names"), log.value(QStringLiteral("Names")).toString() + QStringLiteral("(2)"));
+            trends.replace(i, log);
+        }
+        logs.insert(kind, trends);
+    }
+    return logs;
+}
+
 // The program's database moved to path, with the journal a cut store left beside it.
 bool moveAside(const AutoRun &run, const QString &path)
 {
@@ -128,6 +157,7 @@ private slots:
         QTest::newRow("a damaged detail page") << QStringLiteral("page") << false;
         QTest::newRow("an emptied trend file") << QStringLiteral("emptied") << true;
         QTest::newRow("a trend file cut by 4 bytes") << QStringLiteral("cut") << true;
+        QTest::newRow("a trend file zeroed within, its size kept") << QStringLiteral("zeroed") << true;
     }
     // A first run stores the image without clearing; then the database or a trend file is damaged,
     // as a power cut or a bad disk leaves them. The second run, told to clear, must not take the
@@ -148,12 +178,16 @@ private slots:
 
         const QString trend = intervalTrendFile(run);
         QFile file(trend);
-        const qint64 whole = file.size();
-        QVERIFY(whole > 0);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray whole = file.readAll();
+        QVERIFY(whole.size() >= 4 * TrendFileLayout::RecordSize);
         if (damage == QLatin1String("page"))
             QVERIFY(damageTable(db, QStringLiteral("Interval_Data")));
+        else if (damage == QLatin1String("zeroed"))
+            QVERIFY(file.seek(whole.size() / 4) && file.write(QByteArray(whole.size() / 4, '\0')) == whole.size() / 4);
         else
-            QVERIFY(file.resize(damage == QLatin1String("emptied") ? 0 : whole - 4));
+            QVERIFY(file.resize(damage == QLatin1String("emptied") ? 0 : whole.size() - 4));
+        file.close();
 
         QVERIFY(run.setMode(kStoreAndClear));
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
@@ -161,7 +195,8 @@ private slots:
         const QString log = run.serialLog();
         QCOMPARE(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")), cleared);
         if (cleared) {
-            QCOMPARE(file.size(), whole);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll() == whole);
             QVERIFY2(log.contains(QLatin1String("stored again from the instrument's memory")), qPrintable(log));
             QVERIFY(log.contains(QDir::toNativeSeparators(trend)));
             QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));
@@ -346,6 +381,86 @@ private slots:
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QCOMPARE(trendFiles(run.file(QStringLiteral("Data"))), files);
+    }
+
+    // A download stores every log; its database is moved aside, as the start-up message advises for one
+    // it cannot open. The next download, of the same logs with other readings, into a new database,
+    // writes over none of the first one's files: its logs take names of their own, and the first
+    // database still reads its logs' own readings.
+    void aDownloadBesideADatabaseMovedAsideWritesOverNoFile()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString data = run.file(QStringLiteral("Data"));
+        const QMap<QString, QByteArray> stored = trendFileBytes(data);
+        QCOMPARE(stored.size(), 5);  // an interval trend, a bar hole and three alarm trends
+        const QJsonObject firstExpected = run.expected;
+        const QString first = run.file(QStringLiteral("QM7T first.mdb"));
+        QVERIFY(moveAside(run, first));
+
+        MemoryImage image;
+        run.expected = FindImageScenario(QStringLiteral("download-other-readings"))->build(image);
+        QVERIFY(image.save(run.file(QStringLiteral("image.dat"))));
+        QVERIFY(run.setMode(kStoreAndClear));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+
+        const QMap<QString, QByteArray> now = trendFileBytes(data);
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(now.size(), 10);
+        QCOMPARE(TestSupport::storedLogs(first, firstExpected), TestSupport::storableLogs(firstExpected));
+        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
+                 underSecondNames(run.expected));
+    }
+
+    // The mark of a store cut short is a file like any other: a line that names anything but a trend
+    // file the store can have made (the database, a file outside the data folder, a path that leaves
+    // it, a file of a folder linked from elsewhere) removes nothing. The next start removes only the
+    // trend file it names that no row names, and the download stores and clears as always.
+    void aMarkNamingFilesOutsideTheDataFolderRemovesNothing()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString data = run.file(QStringLiteral("Data"));
+        QMap<QString, QByteArray> files = trendFileBytes(data);
+        // a month folder that is a link to a folder outside
+        QVERIFY(QDir().mkpath(run.file(QStringLiteral("elsewhere"))) && QDir().mkpath(run.file(QStringLiteral("Data/99"))));
+        QVERIFY(QFile::link(run.file(QStringLiteral("elsewhere")), run.file(QStringLiteral("Data/99/01"))));
+        const QStringList kept{run.file(QStringLiteral("QM7T.mdb")), run.file(QStringLiteral("outside.Dat")),
+                               run.file(QStringLiteral("elsewhere/x.Dat")), run.file(QStringLiteral("Data/loose.Dat")),
+                               run.file(QStringLiteral("Data/24/03/notes.txt"))};
+        const QString leftover = run.file(QStringLiteral("Data/24/03/iv09090000_SN0042.Dat"));
+        for (const QString &path : kept.mid(1) + QStringList{leftover}) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::WriteOnly) && f.write(QByteArray(64, '\x11')) == 64, qPrintable(path));
+        }
+        files.insert(kept.at(3), QByteArray(64, '\x11'));
+        QFile mark(run.file(QStringLiteral("Data/Storing")));
+        QVERIFY(mark.open(QIODevice::WriteOnly));
+        const QByteArray lines = "../QM7T.mdb\n" + QFile::encodeName(kept.at(1)) + "\n../outside.Dat\n"
+                                 "24/03/../../../outside.Dat\n99/01/x.Dat\nloose.Dat\n24/03/notes.txt\n"
+                                 "24/03/iv09090000_SN0042.Dat\n";
+        QVERIFY(mark.write(lines) == lines.size());
+        mark.close();
+
+        QVERIFY(run.setMode(kStoreAndClear));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        for (const QString &path : kept)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(!mark.exists());
+        QCOMPARE(trendFileBytes(data), files);
+        QCOMPARE(TestSupport::storedLogs(kept.first(), run.expected), TestSupport::storableLogs(run.expected));
     }
 
     // An alarm trend whose record number names another block is stored with that block's samples and

@@ -453,10 +453,18 @@ private slots:
         QCOMPARE(rows(QStringLiteral("Log_head")), 0);
     }
 
-    // The same log read again from a later image whose readings differ (the instrument's memory was
-    // not cleared in between): the stored log keeps its file, byte for byte.
+    void aStoredLogsRecordsNeverChange_data()
+    {
+        QTest::addColumn<bool>("grown");  // else the later log has other readings
+        QTest::newRow("the log grown since") << true;
+        QTest::newRow("other readings") << false;
+    }
+    // The same log read again from a later image (the instrument's memory was not cleared in between):
+    // the stored log keeps its file, byte for byte. A log whose stored readings are not its first
+    // readings now cannot be told from a damaged file: its store fails and names the file.
     void aStoredLogsRecordsNeverChange()
     {
+        QFETCH(bool, grown);
         const VbDate date = VbDate::fromParts(2024, 7, 5, 8, 0, 0);
         clsIntervals first;
         QVERIFY(first.ReadImage(runsImage({{10, 3}, {20, 2}}, date).bytes()));
@@ -464,14 +472,19 @@ private slots:
         const QString path = first.Item(1)->TrendFilePath();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QByteArray stored = file.readAll();
+        const QByteArray kept = file.readAll();
         file.close();
 
         clsIntervals later;
-        QVERIFY(later.ReadImage(runsImage({{30, 7}}, date).bytes()));
-        QVERIFY(storeAll(itemsOf(later), m_instrument).isEmpty());
+        const auto laterRuns = grown ? QList<std::pair<quint16, quint8>>{{10, 3}, {20, 2}, {30, 2}}
+                                     : QList<std::pair<quint16, quint8>>{{30, 7}};
+        QVERIFY(later.ReadImage(runsImage(laterRuns, date).bytes()));
+        const QStringList errors = storeAll(itemsOf(later), m_instrument);
+        QCOMPARE(errors.isEmpty(), grown);
+        if (!grown)
+            QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), stored);
+        QCOMPARE(file.readAll(), kept);
         QCOMPARE(rows(QStringLiteral("Log_head")), 1);
         QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
     }
@@ -564,20 +577,26 @@ private slots:
         QCOMPARE(r.DataCount(), 5);
     }
 
-    // A file left at a new log's name (a log deleted from the database, a copied folder) is
-    // replaced: the log's file and Dcount are the log's own records, not the leftover's.
+    // A file left at a new log's name that no row names (its database moved aside, a copied folder)
+    // is never written over: the log takes the next free name, and its file and Dcount are its own.
     void aLeftoverFileGivesTheLogNothing()
     {
         const MemoryImage image = runsImage({{10, 3}}, VbDate::fromParts(2024, 7, 6, 8, 0, 0));
         clsIntervals logs;
         QVERIFY(logs.ReadImage(image.bytes()));
         const QString path = logs.Item(1)->TrendFilePath();
+        const QByteArray left(100 * TrendFileLayout::RecordSize, '\x11');
         QFile leftover(path);
         QVERIFY(leftover.open(QIODevice::WriteOnly));
-        QVERIFY(leftover.write(QByteArray(100 * TrendFileLayout::RecordSize, '\x11')) > 0);
+        QVERIFY(leftover.write(left) == left.size());
         leftover.close();
         QVERIFY(storeAll(itemsOf(logs), m_instrument).isEmpty());
-        QCOMPARE(TrendRecordCount(QFileInfo(path).size()), 3);
+        QVERIFY(leftover.open(QIODevice::ReadOnly));
+        QCOMPARE(leftover.readAll(), left);
+        const QString names = scalar(QStringLiteral("Select Names From Log_head")).toString();
+        QCOMPARE(names, logs.Item(1)->GasBaseInfo(BaseInfo::Names).toString());
+        QVERIFY2(names.endsWith(QLatin1String("(2)")), qPrintable(names));
+        QCOMPARE(TrendRecordCount(QFileInfo(logs.Item(1)->TrendFilePath()).size()), 3);
         // three readings and the alarm event
         QCOMPARE(scalar(QStringLiteral("Select Dcount From Log_head")).toInt(), 4);
         clsInterval r;

@@ -18,12 +18,14 @@
 #include <QtTest>
 
 #include <csignal>
+#include <tuple>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/Database.h"
+#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "mainwindow/frmMain.h"
@@ -251,6 +253,8 @@ private slots:
         QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
         QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump\ncHistory" << true;
         QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;
+        QTest::newRow("key columns of other types")
+            << "keys" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer\nInterval_Event.RelNo is of type VarChar(10), not Integer" << true;
         QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true;
         QTest::newRow("data folder in the way") << "folder" << "Data" << "in the way" << false;
     }
@@ -275,7 +279,7 @@ private slots:
         } else if (damage == "tables") {
             QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Log_head (SeqNo Integer, Model VarChar(20))"));
             Database::closeAll();
-        } else if (damage == "columns" || damage == "read-only") {
+        } else if (damage == "columns" || damage == "read-only" || damage == "keys") {
             {
                 Start first(program.path());
                 QVERIFY(first.loaded);
@@ -284,6 +288,20 @@ private slots:
             if (damage == "columns") {
                 QVERIFY(DbExec(Database::connection(path), "DROP TABLE Alarm_Event"));
                 QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Alarm_Event (SeqNo Integer, RelNo Integer)"));
+                Database::closeAll();
+            } else if (damage == "keys") {
+                // every column there, two keys declared with a type that keeps text
+                for (const auto &[table, key, type] :
+                     {std::tuple{"Log_head", "SeqNo Integer CONSTRAINT SeqNoKey PRIMARY KEY", "SeqNo Text"},
+                      std::tuple{"Interval_Event", "RelNo Integer", "RelNo VarChar(10)"}}) {
+                    const QString statement = DatabaseSchemaStatements()
+                                                  .filter(QStringLiteral("Create Table %1 (").arg(table))
+                                                  .value(0)
+                                                  .replace(QLatin1String(key), QLatin1String(type));
+                    QVERIFY(statement.contains(QLatin1String(type)));
+                    QVERIFY(DbExec(Database::connection(path), QStringLiteral("DROP TABLE %1").arg(table)));
+                    QVERIFY(DbExec(Database::connection(path), statement));
+                }
                 Database::closeAll();
             } else {
                 readOnly.reset(new ReadOnlyFolder(program.path()));
@@ -306,10 +324,10 @@ private slots:
         const QString text = shown.first().text;
         QVERIFY2(text.contains(program.filePath(named)), qPrintable(text));
         // a list of what is missing goes to the details, the box says how many
-        const bool listed = damage == "tables" || damage == "columns";
+        const bool listed = damage == "tables" || damage == "columns" || damage == "keys";
         QVERIFY2((listed ? shown.first().details : text).contains(reason, Qt::CaseInsensitive), qPrintable(text));
         if (listed)
-            QVERIFY(text.contains(GetResText(30411, {shown.first().details.count(u'\n') + 1})));
+            QVERIFY(text.contains(GetResText(damage == "keys" ? 30471 : 30411, {shown.first().details.count(u'\n') + 1})));
         // what is wrong in the user's words, never the engine's; what to do: moving the file aside
         // where that helps, else what the user can mend
         QVERIFY(text.startsWith(s.window->StoreRefusal));

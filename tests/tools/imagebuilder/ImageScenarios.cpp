@@ -25,6 +25,13 @@ QList<ImageScenario> AllImageScenarios()
                              QStringLiteral("every kind a download imports, with %1").arg(QLatin1String(fault)),
                              [parts](MemoryImage &image) { return CombinedScenario(image, parts); }};
     }
+    all << ImageScenario{QStringLiteral("download-other-readings"),
+                         QStringLiteral("the logs of download, the trends with other readings"), [](MemoryImage &image) {
+                             return CombinedScenario(image, {QStringLiteral("interval-linear-other-readings"),
+                                                             QStringLiteral("alarm-linear-other-readings"),
+                                                             QStringLiteral("events"), QStringLiteral("histories"),
+                                                             QStringLiteral("snapshots")});
+                         }};
     all << ImageScenario{QStringLiteral("download-full"),
                          QStringLiteral("every kind a download imports, the trend areas full"), [](MemoryImage &image) {
                              return CombinedScenario(image, {QStringLiteral("interval-full"), QStringLiteral("alarm-full"),

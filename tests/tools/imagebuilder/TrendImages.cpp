@@ -98,13 +98,14 @@ void writeIntervalLog(IntervalRingWriter &ring, const LogHeaderSpec &header, int
     ring.trailer(t);
 }
 
-QJsonObject intervalLinear(MemoryImage &image)
+// cycle: that of the first log's CH4 readings (another gives the same logs with other readings)
+QJsonObject intervalLinear(MemoryImage &image, int cycle = 100)
 {
     IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
     QJsonArray logs;
     const VbDate t1 = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
-    writeIntervalLog(ring, trendHeader(t1), 5);
-    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t1), {1, logName("iv", t1), t1, 5, 1, groupsPeak(5)});
+    writeIntervalLog(ring, trendHeader(t1), 5, false, cycle);
+    logs << expectedLog(ring.lastHeaderAt(), trendHeader(t1), {1, logName("iv", t1), t1, 5, 1, groupsPeak(5, cycle)});
 
     // A bar hole with a reading: its Dates become the end time less one interval.
     const VbDate t2 = VbDate::fromParts(2024, 3, 8, 10, 0, 0);
@@ -234,24 +235,24 @@ QList<AlarmSampleSpec> alarmSamples(int cycle = 100)
     return samples;
 }
 
-void writeAlarmTrends(MemoryImage &image, const QList<int> &blocks)
+void writeAlarmTrends(MemoryImage &image, const QList<int> &blocks, int cycle = 100)
 {
     for (int index : blocks) {
         const VbDate t = VbDate::fromParts(2024, 4, 1 + index, 12, 0, 0);
         LogHeaderSpec h = trendHeader(t, 1);
         h.logNo = quint16(index);
-        WriteAlarmBlock(image, index, EncodeAlarmBlock(h, alarmSamples()));
+        WriteAlarmBlock(image, index, EncodeAlarmBlock(h, alarmSamples(cycle)));
     }
 }
 
-QJsonObject alarmTrends(MemoryImage &image, const QList<int> &blocks, const QList<int> &order)
+QJsonObject alarmTrends(MemoryImage &image, const QList<int> &blocks, const QList<int> &order, int cycle = 100)
 {
-    writeAlarmTrends(image, blocks);
+    writeAlarmTrends(image, blocks, cycle);
     QJsonArray logs;
     for (int index : order) {
         const VbDate t = VbDate::fromParts(2024, 4, 1 + index, 12, 0, 0);
         logs << expectedLog(DumpLayout::AlarmAreaStart + index * DumpLayout::AlarmBlockSize, trendHeader(t, 1),
-                            {2, logName("al", t), t, 720, 0, 99});
+                            {2, logName("al", t), t, 720, 0, cycle - 1});
     }
     return QJsonObject{{QStringLiteral("alarm"), logs}};
 }
@@ -453,7 +454,10 @@ QList<ImageScenario> TrendImageScenarios()
                       QStringLiteral("two undated bar holes of clean air, records 22 and 23"), undatedBarHoles},
         ImageScenario{QStringLiteral("interval-linear"),
                       QStringLiteral("an interval trend, a bar hole and a bar hole without reading from the ring's start"),
-                      intervalLinear},
+                      [](MemoryImage &image) { return intervalLinear(image); }},
+        ImageScenario{QStringLiteral("interval-linear-other-readings"),
+                      QStringLiteral("the logs of interval-linear, the interval trend's CH4 readings counting to 2"),
+                      [](MemoryImage &image) { return intervalLinear(image, 3); }},
         ImageScenario{QStringLiteral("interval-refused-header"),
                       QStringLiteral("an interval trend, then one whose header gives a 15-second interval"),
                       intervalRefusedHeader},
@@ -467,6 +471,9 @@ QList<ImageScenario> TrendImageScenarios()
                       intervalFull},
         ImageScenario{QStringLiteral("alarm-linear"), QStringLiteral("alarm trends in the first three blocks"),
                       [](MemoryImage &image) { return alarmTrends(image, {0, 1, 2}, {0, 1, 2}); }},
+        ImageScenario{QStringLiteral("alarm-linear-other-readings"),
+                      QStringLiteral("the trends of alarm-linear, their CH4 readings counting to 49"),
+                      [](MemoryImage &image) { return alarmTrends(image, {0, 1, 2}, {0, 1, 2}, 50); }},
         ImageScenario{QStringLiteral("alarm-other-block"),
                       QStringLiteral("alarm trends in the first three blocks, the second's record number naming the "
                                      "third, whose samples differ"),
