@@ -40,6 +40,7 @@ LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window), m_discarde
     // every node is a picture and a line of the page's face: the tree of a fleet is laid out
     // without asking each of its many thousand nodes for its height
     w->tvwLog->setUniformRowHeights(true);
+    w->lvwLog->setUniformRowHeights(true);  // so is every row of the list
     connectControls();
 }
 

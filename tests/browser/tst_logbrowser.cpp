@@ -200,6 +200,42 @@ private slots:
         QVERIFY(node("2." + QString(57, u'-') + " R"));
     }
 
+    // The groups of a level come in the engine's order of texts (by their bytes: capitals before
+    // small letters, a character beyond U+FFFF after U+E000), a Null first as the blank's
+    // placeholder; IDs alike but for blanks at their ends show once, with the logs of the ID that
+    // equals the text below it, as the node's condition selects them.
+    void theGroupsComeInTheEnginesTextOrder()
+    {
+        const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString privateUse = QString(QChar(0xE000)) + u'x';
+        insert({{1, 1, "QM-7T", "b", "U", "S", "05/23", "1", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", smiley, "U", "S", "05/23", "2", "2023-05-02 10:00:00"},
+                {3, 1, "QM-7T", "A ", "U", "S", "06/23", "3", "2023-06-02 10:00:00"},
+                {4, 1, "QM-7T", "B", "U", "S", "05/23", "4", "2023-05-02 10:00:00"},
+                {5, 1, "QM-7T", privateUse, "U", "S", "05/23", "5", "2023-05-02 10:00:00"},
+                {6, 1, "QM-7T", "A", "U", "S", "05/23", "6", "2023-05-02 10:00:00"},
+                {7, 1, "QM-7T", "", "U", "S", "05/23", "7", "2023-05-02 10:00:00"},
+                {8, 1, "QM-7T", "A", "U", "S", "07/23", "8", "2023-07-02 10:00:00"}});
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       "Insert Into Log_head (SeqNo, Types, Model, UserID, StationID, FolderID, Names, Dates, Sampling)"
+                       " Values (9, 1, 'QM-7T', 'U', 'S', '05/23', '9', '2023-05-02 10:00:00', 0)"));
+        tick({true, false, false});
+        openPage();
+        QTreeWidgetItem *root = w->tvwLog->topLevelItem(0);
+        QStringList serials;
+        for (int i = 0; i < root->childCount(); ++i)
+            serials << root->child(i)->text(0);
+        QCOMPARE(serials, (QStringList{QString(20, u'-'), "A", "B", "b", privateUse, smiley}));
+        b->MakeEveryNode();
+        QCOMPARE(root->child(0)->childCount(), 0);  // no log is stored under the placeholder itself
+        QStringList months;
+        for (int i = 0; i < root->child(1)->childCount(); ++i)
+            months << root->child(1)->child(i)->text(0);
+        QCOMPARE(months, (QStringList{"05/23", "07/23"}));
+        QCOMPARE(root->child(5)->child(0)->child(0)->data(0, LogBrowser::KeyRole).toString(),
+                 "1." + smiley + "05/23 I");
+    }
+
     void aNodesConditionBindsItsPathUpToTheRoot()
     {
         insert({{1, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "iv1", "2023-05-02 10:00:00"}});
