@@ -101,7 +101,7 @@ public:
     std::function<bool()> OpenDataView;
 
 protected:
-    // Tells the list's moves by the keyboard from those of the mouse and of the fills.
+    // Tells the tree's and the list's moves by the keyboard from those of the mouse and of the fills.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -145,7 +145,9 @@ private:
     DiscardedNodes *m_discarded;
     QTreeWidgetItem *m_dropHighlight = nullptr;
     bool m_listSorted = false;
-    bool m_keyDown = false;  // a key is being handled by the list
+    // The tree or the list while it handles a key: the fill that a key on the tree starts moves
+    // the list's choice too, which is no key of the list's.
+    QObject *m_keyTarget = nullptr;
     std::unique_ptr<clsInstrument> m_logInstrument;
 };
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -245,7 +246,11 @@ bool LogBrowser::BuildLogTree(QString *error)
         const qsizetype nodes = m_nodes.size();
         m_nodes.clear();
         m_nodes.reserve(nodes);
-        tree->setIndentation(Twips::toPixelsX(100) + tree->iconSize().width() / 2);
+        // a level's pictures stand right of the middle of its parent's: the pictures are drawn at the
+        // style's small size unless the tree sets one
+        const int icon = tree->iconSize().isValid() ? tree->iconSize().width()
+                                                    : tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        tree->setIndentation(Twips::toPixelsX(100) + icon / 2);
         tree->setRootIsDecorated(gModelNames.size() > 1);
         QSqlDatabase db;
         ok = OpenLogDatabase(gDatabasePath, db, error);

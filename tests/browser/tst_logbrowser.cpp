@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -527,6 +528,54 @@ private slots:
             QCOMPARE(b->DropHighlight(), nullptr);
             QVERIFY(w->vfgLog->colHidden(1));  // the pane shows the event list
         }
+    }
+
+    // The keys that move the tree's highlight fill the list and the pane as a click on the node
+    // does; each level stands right of the middle of its parent's picture.
+    void theTreesKeysMoveTheListAndThePane()
+    {
+        insert({{1, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev-a", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", "SN1", "U1", "S1", "06/23", "iv-b", "2023-06-03 10:00:00"},
+                {3, 6, "QM-7T", "SN2", "U1", "S1", "06/23", "tr-c", "2023-06-04 10:00:00"}});
+        tick({true, false, false});
+        openPage();
+        QTreeWidget *tree = w->tvwLog;
+        tree->expandAll();
+        tree->setFocus();
+        tree->setCurrentItem(node("0 #"));
+        const struct {
+            Qt::Key key;
+            QString node;
+            QStringList rows;
+        } moves[] = {
+            {Qt::Key_Down, "1.SN1 S", {"1.SN105/23 M", "1.SN106/23 M"}},
+            {Qt::Key_Down, "1.SN105/23 M", {"1.SN105/23 E"}},
+            {Qt::Key_Down, "1.SN105/23 E", {"1 V"}},
+            {Qt::Key_End, "1.SN206/23 B", {"3 W"}},
+            {Qt::Key_Home, "0 #", {"1.SN1 S", "1.SN2 S"}},
+        };
+        for (const auto &move : moves) {
+            QTest::keyClick(tree, move.key);
+            QCOMPARE(tree->currentItem()->data(0, LogBrowser::KeyRole).toString(), move.node);
+            QCOMPARE(b->LastClickedKey, move.node);
+            QStringList keys;
+            for (const QString &row : listRows(w->lvwLog))
+                keys << row.section(u'|', 0, 0);
+            QCOMPARE(keys, move.rows);
+            // the pane previews the list's first row, and a log row becomes the selection
+            const bool logRow = move.rows.first().endsWith(" V") || move.rows.first().endsWith(" W");
+            QCOMPARE(w->cmdDetail->isEnabled(), logRow);
+            QCOMPARE(b->BrowseSelection().SeqNo, logRow ? move.rows.first().section(u' ', 0, 0).toInt() : 0);
+        }
+
+        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        QTreeWidgetItem *serial = node("1.SN1 S");
+        const int step = tree->visualItemRect(serial->child(0)).left() - tree->visualItemRect(serial).left();
+        QCOMPARE(step, tree->indentation());
+        QVERIFY2(step > icon / 2, qPrintable(QStringLiteral("%1 px a level, pictures of %2 px").arg(step).arg(icon)));
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/browse_tree_keys.png")));
     }
 
     // Stored out of date order (a later download of an earlier period), every snapshot kind lists
