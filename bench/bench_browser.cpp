@@ -1,18 +1,23 @@
-// Times the browse page on a fleet's database: the tree of 10,000 stored logs (20 instruments at
-// 3 stations, 5 users, 24 months; then 2,500 and 10,000 logs each of an instrument of its own) under
-// each of the eight groupings of the three boxes (every box once more with the data changed before
-// each run, so that its rows are read again), and the list
-// of a folder of 10,000 logs. Each log is a whole Log_head row, every column filled as a download
-// fills it. Then the lists of two snapshot folders, whose rows gather the snapshots of a power-on
-// period: one instrument's 10,000 snapshots over 1,000 power-ons, and a fleet's month of 20 instruments
-// with a year of power events each. Prints the medians against the targets (tree at most 0.1 s, lists
-// at most 0.2 s); exit code 1 when one is missed. "--runs N" sets the runs of each figure (5).
+// Times the browse page's clicks on a fleet's database, each from the press until the page is
+// painted: a grouping box's click on 10,000 stored logs (20 instruments at 3 stations, 5 users, 24
+// months; then 2,500 and 10,000 logs each of an instrument of its own) ending in each of the eight
+// groupings of the three boxes (the last once more with the data changed before each run, so that
+// its rows are read again): the tree, its first root's list and the pane; and the click on a folder of
+// 10,000 logs: its list and the pane on the first. Each log is a whole Log_head row, every column
+// filled as a download fills it. Then the clicks on two snapshot folders, whose rows gather the
+// snapshots of a power-on period: one instrument's 10,000 snapshots over 1,000 power-ons, and a
+// fleet's month of 20 instruments with a year of power events each. Prints the medians against the
+// targets (box click at most 0.1 s, folder click at most 0.2 s); exit code 1 when one is missed.
+// "--runs N" sets the runs of each figure (5). Run it under a real X display as well:
+// "QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/bench_browser".
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -31,7 +36,7 @@
 
 namespace {
 constexpr int kLogs = 10000;
-constexpr double kTreeTarget = 0.1;
+constexpr double kClickTarget = 0.1;
 constexpr double kListTarget = 0.2;
 constexpr int kFleetKinds[] = {1, 2, 3, 5, 6, 7, 10, 11, 1, 5};  // the kinds a download stores, by share
 
@@ -242,9 +247,37 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-// The tree of a fresh program folder's logs under each of the eight groupings; false when a median
-// misses the target.
-bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, const std::function<LogPlace(int)> &where)
+// A click as the user makes it: pressed and released on the widget at that point, then what it
+// changed laid out and painted.
+void clickAndPaint(QWidget *widget, const QPoint &at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+// The press on a grouping box lands on its square.
+void clickBox(QCheckBox *box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    clickAndPaint(box, box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center());
+}
+
+QString groupingName(int grouping)
+{
+    const QString name = QStringLiteral("%1%2%3")
+                             .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "",
+                                  grouping & 4 ? "user " : "")
+                             .trimmed();
+    return name.isEmpty() ? QStringLiteral("no box") : name;
+}
+
+// A click on a grouping box of a fresh program folder's logs, ending in each of the eight
+// groupings, from the press until the page is painted: the tree, the list of its first root and
+// the pane on the list's first row. Each is a click on the "User ID" box, which ticks or unticks it
+// beside the other two boxes as they stand; false when a median misses the target.
+bool timeBoxClicks(const QString &folder, const char *fleet, int logs, int runs,
+                   const std::function<LogPlace(int)> &where)
 {
     std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(folder);
     if (!w || !storeLogs(where, logs)) {
@@ -253,39 +286,37 @@ bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, con
     }
     w->ShowPage(2);
     LogBrowser *browser = w->findChild<LogBrowser *>();
-    std::printf("tree of %d logs (%s), median and range of %d runs:\n", logs, fleet, runs);
+    QCheckBox *userBox = w->chkLog[2];
+    std::printf("a grouping box's click on %d logs (%s), to the painted page, median and range of %d runs:\n",
+                logs, fleet, runs);
     bool met = true;
     // A box ticked groups the rows read last; after a store or a deletion they are read again.
     const auto timeGrouping = [&](int grouping, bool dataChanged) {
-        setBoxes(*w, grouping);
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
+            setBoxes(*w, grouping ^ 4);
+            browser->chkLog_Click(0);  // the page as it stands before the click
             settle();
             if (dataChanged)
                 QSqlQuery(Database::connection(gDatabasePath))
                     .exec(QStringLiteral("Update Log_head Set Names = Names Where SeqNo = 1"));
-            w->NewDataFlag = true;
             QElapsedTimer t;
             t.start();
-            browser->BuildLogTree();
-            QCoreApplication::processEvents();  // laid out and painted
+            clickBox(userBox);
             times.push_back(double(t.nsecsElapsed()) / 1e9);
         }
         int nodes = 0;
         for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
             nodes += countNodes(w->tvwLog->topLevelItem(i));
-        QString name = QStringLiteral("%1%2%3")
-                           .arg(grouping & 1 ? "serial " : "", grouping & 2 ? "station " : "", grouping & 4 ? "user " : "")
-                           .trimmed();
-        if (name.isEmpty())
-            name = QStringLiteral("no box");
+        QString name = groupingName(grouping);
         if (dataChanged)
             name += QStringLiteral(", data changed");
         const double m = BenchRuns::median(times);
-        met = met && m <= kTreeTarget;
-        std::printf("  %-36s %6d nodes made  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n", qPrintable(name), nodes, m,
+        met = met && m <= kClickTarget;
+        std::printf("  %-36s %6d nodes made %6d rows listed  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n",
+                    qPrintable(name), nodes, w->lvwLog->topLevelItemCount(), m,
                     *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()),
-                    kTreeTarget, m <= kTreeTarget ? "met" : "MISSED");
+                    kClickTarget, m <= kClickTarget ? "met" : "MISSED");
     };
     for (int grouping = 0; grouping < 8; ++grouping)
         timeGrouping(grouping, false);
@@ -295,10 +326,11 @@ bool timeTrees(const QString &folder, const char *fleet, int logs, int runs, con
     return met;
 }
 
-// The list of a kind folder of June in a fresh program folder whose database store() fills; false
-// when its median misses the target.
-bool listFolder(const QString &folder, const QString &name, const QString &kindLetter, int runs,
-                const std::function<bool()> &store)
+// A click on a kind folder of June in a fresh program folder whose database store() fills, coming
+// from its month folder, until the list and the pane on its first row are painted; false when its
+// median misses the target.
+bool clickFolder(const QString &folder, const QString &name, const QString &kindLetter, int runs,
+                 const std::function<bool()> &store)
 {
     std::unique_ptr<frmMain> w = TestSupport::loadedMainWindow(folder);
     if (!w || !store()) {
@@ -310,18 +342,29 @@ bool listFolder(const QString &folder, const QString &name, const QString &kindL
     setBoxes(*w, 0);
     w->NewDataFlag = true;
     browser->BuildLogTree();
-    const QString key = QStringLiteral("1.") + monthFolder(5) + kindLetter;
+    QTreeWidget *tree = w->tvwLog;
+    QTreeWidgetItem *month = browser->NodeOfKey(QStringLiteral("1.") + monthFolder(5) + QStringLiteral(" M"));
+    QTreeWidgetItem *kind = browser->NodeOfKey(QStringLiteral("1.") + monthFolder(5) + kindLetter);
+    if (!month || !kind) {
+        std::fprintf(stderr, "no folder of %s\n", qPrintable(name));
+        return false;
+    }
+    month->setExpanded(true);
+    tree->scrollToItem(kind);
+    QCoreApplication::processEvents();
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
+        clickAndPaint(tree->viewport(), tree->visualItemRect(month).center());
+        settle();
         QElapsedTimer t;
         t.start();
-        browser->FillLogList(key, QStringLiteral("QM-7T"));
-        QCoreApplication::processEvents();
+        clickAndPaint(tree->viewport(), tree->visualItemRect(kind).center());
         times.push_back(double(t.nsecsElapsed()) / 1e9);
     }
     const double m = BenchRuns::median(times);
-    std::printf("list of %s: %d rows  %8.4f s  (target %.1f s) %s\n", qPrintable(name),
-                w->lvwLog->topLevelItemCount(), m, kListTarget, m <= kListTarget ? "met" : "MISSED");
+    std::printf("click on %s: %d rows, list and pane painted  %8.4f s  (%.4f-%.4f)  (target %.1f s) %s\n",
+                qPrintable(name), w->lvwLog->topLevelItemCount(), m, *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), kListTarget, m <= kListTarget ? "met" : "MISSED");
     w->closeWithoutQuestion();
     Database::closeAll();
     return m <= kListTarget;
@@ -338,17 +381,18 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     bool met = true;
 
-    met = timeTrees(dir.path(), "20 instruments, 3 stations, 5 users, 24 months", kLogs, runs, fleetLog) && met;
+    met = timeBoxClicks(dir.path(), "20 instruments, 3 stations, 5 users, 24 months", kLogs, runs, fleetLog) && met;
     // A real fleet: every log from an instrument of its own; the times grow in proportion to the logs.
     for (const int logs : {2500, kLogs})
-        met = timeTrees(dir.path(), "as many instruments, 50 stations, 200 users, 24 months", logs, runs, ownInstrumentLog)
+        met = timeBoxClicks(dir.path(), "as many instruments, 50 stations, 200 users, 24 months", logs, runs,
+                            ownInstrumentLog)
               && met;
-    met = listFolder(dir.path(), QStringLiteral("a folder of %1 logs").arg(kLogs), QStringLiteral(" I"), runs,
-                     [] { return storeLogs(folderLog); })
+    met = clickFolder(dir.path(), QStringLiteral("a folder of %1 logs").arg(kLogs), QStringLiteral(" I"), runs,
+                      [] { return storeLogs(folderLog); })
           && met;
     for (const SnapshotFolder &f : snapshotFolders())
-        met = listFolder(dir.path(), QLatin1String(f.name), QStringLiteral(" O"), runs,
-                         [&f] { return storeSnapshotFolder(f); })
+        met = clickFolder(dir.path(), QLatin1String(f.name), QStringLiteral(" O"), runs,
+                          [&f] { return storeSnapshotFolder(f); })
               && met;
     return met ? 0 : 1;
 }

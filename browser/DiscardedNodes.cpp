@@ -21,8 +21,7 @@ DiscardedNodes::~DiscardedNodes()
 
 void DiscardedNodes::discard(QTreeWidget *tree)
 {
-    while (tree->topLevelItemCount() > 0)
-        m_nodes << tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
+    m_nodes += tree->invisibleRootItem()->takeChildren();  // one announcement to the view for them all
     if (!m_nodes.isEmpty())
         m_idle.start();
 }

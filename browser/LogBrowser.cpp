@@ -40,6 +40,7 @@ LogBrowser::LogBrowser(frmMain *window) : QObject(window), w(window), m_discarde
     // every node is a picture and a line of the page's face: the tree of a fleet is laid out
     // without asking each of its many thousand nodes for its height
     w->tvwLog->setUniformRowHeights(true);
+    w->lvwLog->setUniformRowHeights(true);  // so is every row of the list
     connectControls();
 }
 
@@ -52,12 +53,20 @@ void LogBrowser::connectControls()
     OnMouseDown(tree->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { tvwLog_MouseDown(button, pos); });
     OnMouseDown(list->viewport(), [this](Qt::MouseButton button, const QPoint &pos) { lvwLog_MouseDown(button, pos); });
     connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tvwLog_NodeClick(node); });
+    // The keys that move the tree's highlight fill the list and the pane as a click does.
+    tree->installEventFilter(this);
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this, tree](QTreeWidgetItem *node) {
+        if (m_keyTarget == tree && node) {
+            LastClickedKey = node->data(0, KeyRole).toString();
+            tvwLog_NodeClick(node);
+        }
+    });
     connect(tree, &QTreeWidget::itemExpanded, this, &LogBrowser::makeChildNodes);
     connect(list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *row) { lvwLog_ItemClick(row); });
     // The arrow keys, Home, End and the page keys move the pane and the selection as a click does.
     list->installEventFilter(this);
-    connect(list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *row) {
-        if (m_keyDown && row) {
+    connect(list, &QTreeWidget::currentItemChanged, this, [this, list](QTreeWidgetItem *row) {
+        if (m_keyTarget == list && row) {
             LastClickedKey = RowKey(row);
             lvwLog_ItemClick(row);
         }
@@ -78,9 +87,9 @@ void LogBrowser::connectControls()
 bool LogBrowser::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress)
-        m_keyDown = true;
+        m_keyTarget = watched;
     else if (event->type() == QEvent::KeyRelease || event->type() == QEvent::FocusOut)
-        m_keyDown = false;
+        m_keyTarget = nullptr;
     return QObject::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogHeadQuery.h"
 #include "browser/LogTreeRow.h"
+#include "platform/ListColumns.h"
 
 class DiscardedNodes;
 class QAction;
@@ -99,7 +101,7 @@ public:
     std::function<bool()> OpenDataView;
 
 protected:
-    // Tells the list's moves by the keyboard from those of the mouse and of the fills.
+    // Tells the tree's and the list's moves by the keyboard from those of the mouse and of the fills.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -108,6 +110,8 @@ private:
     void makeChildNodes(QTreeWidgetItem *node);
     // The node of key below node, making the nodes on the way; base is the key's base.
     QTreeWidgetItem *nodeBelow(QTreeWidgetItem *node, const QString &key, const QString &base);
+    // An empty list with these columns; its old rows are freed while the program waits.
+    void setColumns(const QList<ListColumns::Column> &columns);
     void setFolderColumns();
     void fillFolderRows(QTreeWidgetItem *node);
     void fillLogRows(const QString &key, const QString &model);
@@ -125,17 +129,25 @@ private:
     QHash<QString, QTreeWidgetItem *> m_nodes;  // the nodes made, by key
     // The stored rows below each node whose children are not made yet: a fleet's tree holds tens of
     // thousands of nodes, most below folders nobody opens.
-    QHash<QTreeWidgetItem *, QList<LogTreeRow>> m_unmade;
+    QHash<QTreeWidgetItem *, LogTreeRows> m_unmade;
     // The rows each model's tree was last made from, with the database's data mark of then.
     struct TreeRows {
         QString mark;
         QList<LogTreeRow> rows;
     };
     QHash<QString, TreeRows> m_treeRows;
+    // The stored models as last read, with the data mark of then.
+    struct StoredModels {
+        QString mark;
+        QStringList names;
+    };
+    StoredModels m_storedModels;
     DiscardedNodes *m_discarded;
     QTreeWidgetItem *m_dropHighlight = nullptr;
     bool m_listSorted = false;
-    bool m_keyDown = false;  // a key is being handled by the list
+    // The tree or the list while it handles a key: the fill that a key on the tree starts moves
+    // the list's choice too, which is no key of the list's.
+    QObject *m_keyTarget = nullptr;
     std::unique_ptr<clsInstrument> m_logInstrument;
 };
 

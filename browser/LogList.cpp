@@ -5,11 +5,14 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
 
 #include "browser/BrowseIcons.h"
 #include "browser/BrowseKinds.h"
+#include "browser/DiscardedNodes.h"
 #include "browser/LogBrowser.h"
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
@@ -24,12 +27,6 @@
 #include "platform/QmGrid.h"
 
 namespace {
-
-void setColumns(QTreeWidget *list, const QList<ListColumns::Column> &columns)
-{
-    list->clear();
-    ListColumns::set(list, columns);
-}
 
 bool isSnapshotFolder(QChar letter)
 {
@@ -60,6 +57,23 @@ QString rowImage(QChar folder, int sampling)
     }
 }
 
+// The first column's heading of a list of folder rows whose last child has that letter; empty for
+// a letter that names none.
+QString folderRowsHeading(const QString &letter)
+{
+    if (KindOfFolderLetter(letter))
+        return GetResText(5667);
+    if (letter == QString(kSerialLetter))
+        return GetResText(5608);
+    if (letter == QString(kUserLetter))
+        return GetResText(5610);
+    if (letter == QString(kStationLetter))
+        return GetResText(5609);
+    if (letter == QString(kMonthLetter))
+        return QStringLiteral("(MM/YY)");
+    return QString();
+}
+
 // A row not yet in the list: filled first and added with the others, it tells the view once.
 QTreeWidgetItem *makeRow(const QString &key, const QString &image, const QString &smallImage)
 {
@@ -68,12 +82,6 @@ QTreeWidgetItem *makeRow(const QString &key, const QString &image, const QString
     row->setData(0, LogBrowser::ImageRole, smallImage);
     row->setIcon(0, BrowseIcon(smallImage, image));
     return row;
-}
-
-QString cellText(const QSqlQuery &q, const char *column)
-{
-    const QVariant v = q.value(QLatin1String(column));
-    return v.isNull() ? QString() : v.toString();
 }
 
 }  // namespace
@@ -112,11 +120,16 @@ bool LogBrowser::FillLogList(const QString &key, const QString &model, QString *
     return ok;
 }
 
+void LogBrowser::setColumns(const QList<ListColumns::Column> &columns)
+{
+    m_discarded->discard(w->lvwLog);
+    ListColumns::set(w->lvwLog, columns);
+}
+
 // The columns of a list of folder rows; also the list's columns before anything is chosen.
 void LogBrowser::setFolderColumns()
 {
-    setColumns(w->lvwLog, {{QStringLiteral("DataName"), 0.3}, {QStringLiteral("Type"), 0.25},
-                           {QStringLiteral("Date/Time"), 0.44}});
+    setColumns({{QStringLiteral("DataName"), 0.3}, {QStringLiteral("Type"), 0.25}, {QStringLiteral("Date/Time"), 0.44}});
 }
 
 void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
@@ -132,29 +145,26 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
     }
     list->setSortingEnabled(false);
     m_listSorted = false;
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(node->childCount());
     for (int i = 0; i < node->childCount(); ++i) {
         const QTreeWidgetItem *child = node->child(i);
         const QString childKey = child->data(0, KeyRole).toString();
         const QString letter = KeyKind(childKey);
         QTreeWidgetItem *row = makeRow(childKey, QStringLiteral("CloseFolder"), QStringLiteral("OpenFolder"));
-        list->addTopLevelItem(row);
-        QString header;
-        QString text;
-        if (const BrowseKind *kind = KindOfFolderLetter(letter)) {
-            header = GetResText(5667);
-            text = GetResText(kind->caption);
-        } else if (letter == QString(kSerialLetter) || letter == QString(kUserLetter)
-                   || letter == QString(kStationLetter)) {
-            header = GetResText(letter == QString(kSerialLetter) ? 5608 : letter == QString(kUserLetter) ? 5610 : 5609);
-            text = child->text(0);
-        } else if (letter == QString(kMonthLetter)) {
-            header = QStringLiteral("(MM/YY)");
-            text = child->text(0);
-        }
-        if (!header.isEmpty())
-            list->headerItem()->setText(0, header);
-        row->setText(0, text);
+        if (const BrowseKind *kind = KindOfFolderLetter(letter))
+            row->setText(0, GetResText(kind->caption));
+        else if (IsGroupLetter(letter))
+            row->setText(0, child->text(0));
+        rows << row;
     }
+    // The first column's heading follows the last child that names one.
+    QString heading;
+    for (int i = node->childCount(); i-- > 0 && heading.isEmpty();)
+        heading = folderRowsHeading(KeyKind(node->child(i)->data(0, KeyRole).toString()));
+    if (!heading.isEmpty())
+        list->headerItem()->setText(0, heading);
+    list->addTopLevelItems(rows);  // one announcement to the view for a fleet's thousands of rows
     list->setCurrentItem(list->topLevelItem(0));
     setDropHighlight(list->topLevelItem(0));
 }
@@ -167,12 +177,12 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     const bool snapshots = isSnapshotFolder(folder);
     m_dropHighlight = nullptr;  // its row goes with the others
     if (snapshots)
-        setColumns(list, {{QStringLiteral("Name"), 0.25},
+        setColumns({{QStringLiteral("Name"), 0.25},
                           {QStringLiteral("SerialNo"), 0.16},
                           {QStringLiteral("Start Date/Time"), 0.3},
                           {QStringLiteral("End Date/Time"), 0.3}});
     else
-        setColumns(list, {{QStringLiteral("Name"), 0.25},
+        setColumns({{QStringLiteral("Name"), 0.25},
                           {QStringLiteral("SerialNo"), 0.16},
                           {QStringLiteral("StationID"), 0.16},
                           {QStringLiteral("UserID"), 0.15},
@@ -181,6 +191,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     // A failing condition or query lists no rows: the folder sheet then shows.
     LogCondition condition;
     QSqlQuery q(Database::connection(gDatabasePath));
+    q.setForwardOnly(true);
     // Snapshots by date, so that those of one power-on period come together and make one row.
     const bool read = NodeWhereText(key, condition)
                       && SelectLogHead(q, QStringLiteral("SeqNo, Names, SerialNo, StationID, UserID, Dates, Sampling"),
@@ -190,20 +201,26 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         showEmptyFolder();
         return;
     }
+    enum Column { SeqNo, Names, SerialNo, StationID, UserID, Dates, Sampling };  // as selected
+    const auto text = [&q](Column c) {
+        const QVariant v = q.value(c);
+        return v.isNull() ? QString() : v.toString();
+    };
+    const GeneralDateFormat general;
     list->setSortingEnabled(false);
-    QList<QTreeWidgetItem *> rows;
+    // Each row with its text, by which the list sorts: sorted before they go in, at once.
+    QList<std::pair<QString, QTreeWidgetItem *>> rows;
     QSet<QString> windowsListed;  // instrument and power-on time of each snapshot row
     QHash<QString, PowerEvents> powerEvents;  // of each instrument, read once for the list
     do {
-        const int sampling = q.value(QStringLiteral("Sampling")).toInt();
-        const QString image = rowImage(folder, sampling);
+        const QString image = rowImage(folder, q.value(Sampling).toInt());
         if (image.isEmpty())
             continue;
-        const VbDate dates = DbToDate(q.value(QStringLiteral("Dates")));
-        QStringList cells{cellText(q, "Names").trimmed(), cellText(q, "SerialNo")};
+        const VbDate dates = DbToDate(q.value(Dates));
+        const QString serial = text(SerialNo);
+        QStringList cells{text(Names).trimmed(), serial};
         if (snapshots) {
             // Snapshots of one power-on period make one row, named after the first of them.
-            const QString serial = cellText(q, "SerialNo");
             auto events = powerEvents.find(serial);
             if (events == powerEvents.end()) {
                 events = powerEvents.insert(serial, PowerEvents());
@@ -214,22 +231,24 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
             if (windowsListed.contains(window))
                 continue;
             windowsListed.insert(window);
-            cells << FormatGeneralDate(period.powerOn) << FormatGeneralDate(period.powerOff);
+            cells << general.general(period.powerOn) << general.general(period.powerOff);
         } else {
-            cells << cellText(q, "StationID") << cellText(q, "UserID")
-                  << (q.value(QStringLiteral("Dates")).isNull() ? QString() : FormatGeneralDate(dates));
+            cells << text(StationID) << text(UserID) << (q.value(Dates).isNull() ? QString() : general.general(dates));
         }
-        const QString rowKey = QString::number(q.value(QStringLiteral("SeqNo")).toInt()) + QLatin1Char(' ')
-                               + kind->itemLetter;
+        const QString rowKey = QString::number(q.value(SeqNo).toInt()) + QLatin1Char(' ') + kind->itemLetter;
         QTreeWidgetItem *row = makeRow(rowKey, image, image);
         for (int c = 0; c < cells.size(); ++c)
             row->setText(c, cells.at(c));
         row->setData(0, TagRole, model);
-        rows << row;
+        rows.append({cells.first(), row});
     } while (q.next());
-    list->addTopLevelItems(rows);
-
-    list->sortItems(0, Qt::AscendingOrder);
+    // in the list's own ascending order of the first column's texts
+    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<QTreeWidgetItem *> sorted;
+    sorted.reserve(rows.size());
+    for (const auto &row : std::as_const(rows))
+        sorted << row.second;
+    list->addTopLevelItems(sorted);
     list->header()->setSortIndicator(0, Qt::AscendingOrder);
     m_listSorted = true;
     if (list->topLevelItemCount() > 0) {

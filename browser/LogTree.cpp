@@ -3,14 +3,16 @@
 // closed one are made when it is opened.
 #include <QCheckBox>
 #include <QHash>
-#include <QMap>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "browser/BrowseIcons.h"
 #include "browser/BrowseKinds.h"
@@ -89,45 +91,84 @@ bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *err
     return QueryEndedWell(q, error);
 }
 
+// Texts in the engine's order, by their bytes: the order of their code points, where UTF-16 puts
+// the code units of U+E000..U+FFFF after those of the characters beyond them.
+bool codePointLess(const QString &a, const QString &b)
+{
+    const auto fixed = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : int(u); };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y)
+            return fixed(x) < fixed(y);
+    }
+    return a.size() < b.size();
+}
+
 // The children of a group: the level's stored values in the engine's text order (Null first, then
 // by their bytes), each shown once as its text; the rows below a child are those whose value equals
 // that text, as the child's condition (NodeWhereText) selects them.
-using ChildGroups = QList<std::pair<QString, QList<LogTreeRow>>>;
+using ChildGroups = QList<std::pair<QString, LogTreeRows>>;
 
-ChildGroups groupRows(const QList<LogTreeRow> &rows, const GroupLevel &level)
+ChildGroups groupRows(const LogTreeRows &rows, const GroupLevel &level)
 {
+    const auto valueAt = [&rows, &level](qint32 k) -> const QVariant & { return rows.at(k).ids[size_t(level.slot)]; };
     if (rows.size() == 1) {  // most groups of a fleet of many instruments: nothing to sort or merge
-        const QVariant &v = rows.front().ids[size_t(level.slot)];
+        const QVariant &v = valueAt(0);
         const QString value = v.isNull() ? QString() : v.toString();
         const QString text = BlankIdText(value, level.blankKind);
-        return {{text, !v.isNull() && value == text ? rows : QList<LogTreeRow>()}};
+        return {{text, !v.isNull() && value == text ? rows : LogTreeRows()}};
     }
-    QMap<QByteArray, QString> values;  // by their bytes; Null before every text
-    QHash<QString, QList<LogTreeRow>> byValue;
-    bool hasNull = false;
-    for (const LogTreeRow &row : rows) {
-        const QVariant &v = row.ids[size_t(level.slot)];
-        if (v.isNull()) {
-            hasNull = true;
-            continue;
+    // The rows by their values, Null before every text; the rows of one value stay in their order.
+    struct Keyed {
+        QString value;
+        bool null;
+        qint32 row;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(rows.size()));
+    for (qint32 k = 0; k < rows.size(); ++k) {
+        const QVariant &v = valueAt(k);
+        keyed.push_back({v.isNull() ? QString() : v.toString(), v.isNull(), rows.rowIndex(k)});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return a.null != b.null ? a.null : codePointLess(a.value, b.value);
+    });
+    // Runs of one value each, in that order.
+    struct Run {
+        qint32 begin, end;
+    };
+    auto order = std::make_shared<std::vector<qint32>>();
+    order->reserve(keyed.size());
+    std::vector<Run> runs;
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        const Keyed &key = keyed[k];
+        if (runs.empty() || key.null != keyed[k - 1].null || key.value != keyed[k - 1].value)
+            runs.push_back({qint32(k), qint32(k)});
+        ++runs.back().end;
+        order->push_back(key.row);
+    }
+    const auto runValue = [&keyed](const Run &run) -> const Keyed & { return keyed[size_t(run.begin)]; };
+    // The run of the stored value that equals a text: mostly the text's own.
+    const auto rowsOf = [&](const QString &text, const Run &own) {
+        const Run *run = &own;
+        if (runValue(own).null || runValue(own).value != text) {
+            const auto found = std::lower_bound(runs.cbegin(), runs.cend(), text, [&](const Run &r, const QString &t) {
+                return runValue(r).null || codePointLess(runValue(r).value, t);
+            });
+            run = found != runs.cend() && !runValue(*found).null && runValue(*found).value == text ? &*found : nullptr;
         }
-        const QString text = v.toString();
-        values.insert(text.toUtf8(), text);
-        byValue[text] << row;
-    }
+        return run ? LogTreeRows(rows.allRows(), order, run->begin, run->end) : LogTreeRows();
+    };
     ChildGroups out;
     QSet<QString> shown;  // a list's contains() would make a fleet's tree quadratic in its instruments
-    const auto add = [&](const QString &value) {
-        const QString text = BlankIdText(value, level.blankKind);
+    for (const Run &run : runs) {
+        const QString text = BlankIdText(runValue(run).value, level.blankKind);
         if (!shown.contains(text)) {
             shown.insert(text);
-            out.append({text, byValue.value(text)});
+            out.append({text, rowsOf(text, run)});
         }
-    };
-    if (hasNull)
-        add(QString());
-    for (const QString &value : std::as_const(values))
-        add(value);
+    }
     if (&level == &kMonthLevel)
         std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return monthBefore(a.first, b.first); });
     return out;
@@ -140,12 +181,13 @@ bool kindShown(const BrowseKind &kind)
 }
 
 // The kind folders below a month of those rows, in the folders' fixed order.
-QList<const BrowseKind *> kindFolders(const QList<LogTreeRow> &rows)
+QList<const BrowseKind *> kindFolders(const LogTreeRows &rows)
 {
     QList<const BrowseKind *> out;
     for (const BrowseKind &kind : BrowseKinds()) {
-        const bool stored =
-            std::any_of(rows.begin(), rows.end(), [&kind](const LogTreeRow &r) { return r.types == kind.types; });
+        bool stored = false;
+        for (qint32 k = 0; k < rows.size() && !stored; ++k)
+            stored = rows.at(k).types == kind.types;
         if (kindShown(kind) && stored)
             out << &kind;
     }
@@ -153,7 +195,7 @@ QList<const BrowseKind *> kindFolders(const QList<LogTreeRow> &rows)
 }
 
 // Whether a node of that letter has nodes below it, made from its rows.
-bool hasNodesBelow(QChar letter, const QList<LogTreeRow> &rows)
+bool hasNodesBelow(QChar letter, const LogTreeRows &rows)
 {
     if (letter == kMonthLetter)
         return !kindFolders(rows).isEmpty();
@@ -172,12 +214,21 @@ void LogBrowser::LoadModelNames()
     gModelNames.clear();
     QSqlDatabase db;
     if (OpenLogDatabase(gDatabasePath, db)) {
-        QSqlQuery q(db);
-        const QString models =
-            QStringLiteral("SELECT Model FROM  Log_head Where Model is not null GROUP BY model ORDER BY Model;");
-        if (DbSelect(q, models))
-            while (q.next())
-                gModelNames << q.value(0).toString();
+        // read again only when the data changed: every grouping box's click asks
+        const QString mark = Database::dataMark(db);
+        if (mark.isEmpty() || mark != m_storedModels.mark) {
+            m_storedModels = StoredModels();
+            QSqlQuery q(db);
+            const QString models =
+                QStringLiteral("SELECT Model FROM  Log_head Where Model is not null GROUP BY model ORDER BY Model;");
+            if (DbSelect(q, models)) {
+                while (q.next())
+                    m_storedModels.names << q.value(0).toString();
+                if (QueryEndedWell(q, nullptr))
+                    m_storedModels.mark = mark;
+            }
+        }
+        gModelNames = m_storedModels.names;
     }
     if (gModelNames.isEmpty())
         gModelNames << (w->uclQM5530 ? w->uclQM5530->ModelName().toString() : QStringLiteral("QM-7T"));
@@ -195,7 +246,11 @@ bool LogBrowser::BuildLogTree(QString *error)
         const qsizetype nodes = m_nodes.size();
         m_nodes.clear();
         m_nodes.reserve(nodes);
-        tree->setIndentation(Twips::toPixelsX(100) + tree->iconSize().width() / 2);
+        // a level's pictures stand right of the middle of its parent's: the pictures are drawn at the
+        // style's small size unless the tree sets one
+        const int icon = tree->iconSize().isValid() ? tree->iconSize().width()
+                                                    : tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        tree->setIndentation(Twips::toPixelsX(100) + icon / 2);
         tree->setRootIsDecorated(gModelNames.size() > 1);
         QSqlDatabase db;
         ok = OpenLogDatabase(gDatabasePath, db, error);
@@ -217,7 +272,7 @@ bool LogBrowser::BuildLogTree(QString *error)
                     last = TreeRows{mark, rows};
             }
             if (ok && !rows.isEmpty()) {
-                m_unmade.insert(root, rows);
+                m_unmade.insert(root, LogTreeRows(rows));
                 makeChildNodes(root);  // while apart from the tree: put in with their root at once
             }
             tree->addTopLevelItem(root);
@@ -235,7 +290,7 @@ void LogBrowser::makeChildNodes(QTreeWidgetItem *node)
     const auto unmade = m_unmade.constFind(node);
     if (unmade == m_unmade.cend())
         return;
-    const QList<LogTreeRow> rows = unmade.value();
+    const LogTreeRows rows = unmade.value();
     m_unmade.erase(unmade);
     node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     const QString key = node->data(0, KeyRole).toString();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -198,6 +199,42 @@ private slots:
         QVERIFY(!node("2." + QString(41, u'-') + " R"));
         w->chkLog[1]->setChecked(true);  // a box always rebuilds
         QVERIFY(node("2." + QString(57, u'-') + " R"));
+    }
+
+    // The groups of a level come in the engine's order of texts (by their bytes: capitals before
+    // small letters, a character beyond U+FFFF after U+E000), a Null first as the blank's
+    // placeholder; IDs alike but for blanks at their ends show once, with the logs of the ID that
+    // equals the text below it, as the node's condition selects them.
+    void theGroupsComeInTheEnginesTextOrder()
+    {
+        const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
+        const QString privateUse = QString(QChar(0xE000)) + u'x';
+        insert({{1, 1, "QM-7T", "b", "U", "S", "05/23", "1", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", smiley, "U", "S", "05/23", "2", "2023-05-02 10:00:00"},
+                {3, 1, "QM-7T", "A ", "U", "S", "06/23", "3", "2023-06-02 10:00:00"},
+                {4, 1, "QM-7T", "B", "U", "S", "05/23", "4", "2023-05-02 10:00:00"},
+                {5, 1, "QM-7T", privateUse, "U", "S", "05/23", "5", "2023-05-02 10:00:00"},
+                {6, 1, "QM-7T", "A", "U", "S", "05/23", "6", "2023-05-02 10:00:00"},
+                {7, 1, "QM-7T", "", "U", "S", "05/23", "7", "2023-05-02 10:00:00"},
+                {8, 1, "QM-7T", "A", "U", "S", "07/23", "8", "2023-07-02 10:00:00"}});
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       "Insert Into Log_head (SeqNo, Types, Model, UserID, StationID, FolderID, Names, Dates, Sampling)"
+                       " Values (9, 1, 'QM-7T', 'U', 'S', '05/23', '9', '2023-05-02 10:00:00', 0)"));
+        tick({true, false, false});
+        openPage();
+        QTreeWidgetItem *root = w->tvwLog->topLevelItem(0);
+        QStringList serials;
+        for (int i = 0; i < root->childCount(); ++i)
+            serials << root->child(i)->text(0);
+        QCOMPARE(serials, (QStringList{QString(20, u'-'), "A", "B", "b", privateUse, smiley}));
+        b->MakeEveryNode();
+        QCOMPARE(root->child(0)->childCount(), 0);  // no log is stored under the placeholder itself
+        QStringList months;
+        for (int i = 0; i < root->child(1)->childCount(); ++i)
+            months << root->child(1)->child(i)->text(0);
+        QCOMPARE(months, (QStringList{"05/23", "07/23"}));
+        QCOMPARE(root->child(5)->child(0)->child(0)->data(0, LogBrowser::KeyRole).toString(),
+                 "1." + smiley + "05/23 I");
     }
 
     void aNodesConditionBindsItsPathUpToTheRoot()
@@ -491,6 +528,54 @@ private slots:
             QCOMPARE(b->DropHighlight(), nullptr);
             QVERIFY(w->vfgLog->colHidden(1));  // the pane shows the event list
         }
+    }
+
+    // The keys that move the tree's highlight fill the list and the pane as a click on the node
+    // does; each level stands right of the middle of its parent's picture.
+    void theTreesKeysMoveTheListAndThePane()
+    {
+        insert({{1, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "ev-a", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", "SN1", "U1", "S1", "06/23", "iv-b", "2023-06-03 10:00:00"},
+                {3, 6, "QM-7T", "SN2", "U1", "S1", "06/23", "tr-c", "2023-06-04 10:00:00"}});
+        tick({true, false, false});
+        openPage();
+        QTreeWidget *tree = w->tvwLog;
+        tree->expandAll();
+        tree->setFocus();
+        tree->setCurrentItem(node("0 #"));
+        const struct {
+            Qt::Key key;
+            QString node;
+            QStringList rows;
+        } moves[] = {
+            {Qt::Key_Down, "1.SN1 S", {"1.SN105/23 M", "1.SN106/23 M"}},
+            {Qt::Key_Down, "1.SN105/23 M", {"1.SN105/23 E"}},
+            {Qt::Key_Down, "1.SN105/23 E", {"1 V"}},
+            {Qt::Key_End, "1.SN206/23 B", {"3 W"}},
+            {Qt::Key_Home, "0 #", {"1.SN1 S", "1.SN2 S"}},
+        };
+        for (const auto &move : moves) {
+            QTest::keyClick(tree, move.key);
+            QCOMPARE(tree->currentItem()->data(0, LogBrowser::KeyRole).toString(), move.node);
+            QCOMPARE(b->LastClickedKey, move.node);
+            QStringList keys;
+            for (const QString &row : listRows(w->lvwLog))
+                keys << row.section(u'|', 0, 0);
+            QCOMPARE(keys, move.rows);
+            // the pane previews the list's first row, and a log row becomes the selection
+            const bool logRow = move.rows.first().endsWith(" V") || move.rows.first().endsWith(" W");
+            QCOMPARE(w->cmdDetail->isEnabled(), logRow);
+            QCOMPARE(b->BrowseSelection().SeqNo, logRow ? move.rows.first().section(u' ', 0, 0).toInt() : 0);
+        }
+
+        const int icon = tree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, tree);
+        QTreeWidgetItem *serial = node("1.SN1 S");
+        const int step = tree->visualItemRect(serial->child(0)).left() - tree->visualItemRect(serial).left();
+        QCOMPARE(step, tree->indentation());
+        QVERIFY2(step > icon / 2, qPrintable(QStringLiteral("%1 px a level, pictures of %2 px").arg(step).arg(icon)));
+        const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+        QVERIFY(QDir().mkpath(screens));
+        QVERIFY(w->grab().save(screens + QStringLiteral("/browse_tree_keys.png")));
     }
 
     // Stored out of date order (a later download of an earlier period), every snapshot kind lists

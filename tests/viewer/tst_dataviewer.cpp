@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,7 +42,9 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/DatabaseQueries.h"
+#include "support/ChangingIntervalTrend.h"
 #include "support/FullDisk.h"
+#include "viewer/DataTables.h"
 #include "support/ImageLogs.h"
 #include "support/InterfaceLanguage.h"
 #include "support/MainWindowFolder.h"
@@ -400,6 +403,47 @@ private slots:
         QVERIFY(!w->chkBrowse[3]->isVisible());  // channel not in use
         QVERIFY(g->SampleVisible(0) && !g->SampleVisible(3));
         QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
+    }
+
+    // A table opens at its first row, wherever the table before was scrolled to (also one of as
+    // many columns); an alarm trend opens at its alarm row.
+    void aTableOpensAtItsFirstRow_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("an alarm trend, then a long interval trend") << 2 << 1;
+        QTest::newRow("an alarm trend scrolled to its end, then again") << 2 << 2;
+    }
+    void aTableOpensAtItsFirstRow()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        AttachDataTables(w.get(), b);  // the real tables
+        QString names;
+        VbDate start;
+        QVERIFY(storeChangingIntervalTrend(gStartFolder, 300, w->CurrentInstrument(), names, start));
+        const qint32 longTrend = TestSupport::dbScalar(QStringLiteral("Select SeqNo From Log_head Where Names = ?"),
+                                                       {names}).toInt();
+        QmGrid &table = *w->vfgBrowse;
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(before), before);
+        QCoreApplication::processEvents();
+        table.scrollToBottom();
+        table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+        QVERIFY2(table.verticalScrollBar()->value() > 0, qPrintable(QStringLiteral("the first table, of %1 rows, %2 visible, does not scroll").arg(table.rows()).arg(table.isVisible())));
+        w->cmdBrowse[4]->click();  // back to the browse page
+
+        viewLog(after == 1 ? longTrend : firstLog(after), after);
+        QCoreApplication::processEvents();
+        QVERIFY(table.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(table.horizontalScrollBar()->value(), 0);
+        if (after == 2) {
+            QVERIFY2(table.topRow() < 361 && 361 < table.bottomRow(),
+                     qPrintable(QStringLiteral("rows %1 to %2").arg(table.topRow()).arg(table.bottomRow())));
+        } else {
+            QCOMPARE(table.verticalScrollBar()->value(), 0);
+            QCOMPARE(table.topRow(), 0);
+        }
     }
 
     // A click on the selected "Table" keeps it selected while the IR range frame of the graph holds a
