@@ -204,9 +204,9 @@ void addLookupIndexes(QSqlDatabase db)
     for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
                               "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
         runAll(db, {QStringLiteral("Create Index If Not Exists %1RelNo On %1(RelNo)").arg(QLatin1String(table))});
-    // Each event and history block of a download finds the row of its instrument's kind by the IDs,
-    // compared in any letter case: without this every block reads the whole of Log_head.
-    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headIdentity On Log_head(SerialNo COLLATE NOCASE, Types)")});
+    // Each event and history block of a download finds the row of its instrument's kind by the IDs
+    // (the serial number as it is spelt): without this every block reads the whole of Log_head.
+    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headIdentity On Log_head(SerialNo, Types)")});
     // A download looks up each event and history entry among those of its log before storing it:
     // by RelNo alone that walks every row the instrument ever stored, once per row stored.
     for (const auto &[table, columns] : {std::pair{"Alarm_Event", "RelNo, GasNo, Alarm_Type, Dates"},

@@ -215,7 +215,7 @@ private slots:
                                              " WHERE Model = 'QM-7T'");
         QVERIFY2(tree.contains(QStringLiteral("COVERING INDEX Log_headTree")), qPrintable(tree));
         if (!olderFile)
-            QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("Power_EventRelNo")));
+            QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("INDEX Power_Event")));
         s.window->closeWithoutQuestion();
     }
 

@@ -138,6 +138,8 @@ QJsonObject buildEventsFull(MemoryImage &image)
                        {QStringLiteral("troubleEvents"), troubles},
                        {QStringLiteral("powerEvents"), power},
                        {QStringLiteral("settingEvents"), settings}};
+}
+
 // Alarm and trouble events of two instruments whose serial numbers differ only in letter case, their
 // IDs ending in a tab and a no-break space (which stay) and blanks (which go). "heads": the
 // identities of the log rows a correct program stores, by kind and serial number.

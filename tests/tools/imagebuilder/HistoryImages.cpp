@@ -138,6 +138,8 @@ QJsonObject snapshotsFull(MemoryImage &image)
     for (int page = 0; page < 224; ++page)
         expected << writeSnapshot(image, page, page < 75 ? 1 : 2 + page % 2, first.addSeconds(60 * page));
     return QJsonObject{{QStringLiteral("snapshot"), expected}};
+}
+
 // One day of the docked instrument with gaps between its power-on periods: on 08:00 to 09:00; on
 // again at about 10:00, that power-on lost, off 11:00; on 12:00 to 13:00; on 15:00 until it was
 // docked. A snapshot and a leak check in each period and in each gap, and snapshots taken at the
