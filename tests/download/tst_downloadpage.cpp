@@ -825,12 +825,14 @@ private slots:
         QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << QString() << 0;
         QTest::newRow("the alarm trends' month folder cannot be made") << "folder 24/04" << "alarm" << 5426;
         QTest::newRow("the interval trends' month folder cannot be made") << "folder 24/03" << "interval" << 5421;
-        QTest::newRow("a longer file lies where a trend's file goes") << "leftover" << QString() << 0;
+        QTest::newRow("a file no row names lies where a trend's file goes") << "leftover" << QString() << 0;
         QTest::newRow("snapshot rows refused") << "snapshot" << "snapshot" << 5470;
         QTest::newRow("alarm trend rows refused") << "alarm rows" << "alarm" << 5426;
     }
     // A fault meets only the kinds that need what it touches: such a kind fails its step in red with
     // what went wrong, the others are stored right, and the memory is cleared only when every kind was.
+    // A file that lies at a trend's name (of a database moved aside) is left as it is: the trend takes
+    // the next name.
     void storingFaults()
     {
         QFETCH(QString, fault);
@@ -839,6 +841,8 @@ private slots:
         Program p;
         QVERIFY(p.dir.isValid());
         const QString data = p.file(QStringLiteral("Data"));
+        QString leftoverPath;
+        const QByteArray leftoverBytes(4096, '\x11');
         if (fault.startsWith(QLatin1String("folder "))) {
             const QString month = fault.mid(7);
             QVERIFY(QDir().mkpath(data + QLatin1Char('/') + month.left(2)));
@@ -852,9 +856,10 @@ private slots:
             const QString folder = log.value(QStringLiteral("FolderID")).toString();
             const QString month = data + QLatin1Char('/') + folder.right(2) + QLatin1Char('/') + folder.left(2);
             QVERIFY(QDir().mkpath(month));
-            QFile leftover(month + QLatin1Char('/') + log.value(QStringLiteral("Names")).toString() + QStringLiteral(".Dat"));
+            leftoverPath = month + QLatin1Char('/') + log.value(QStringLiteral("Names")).toString() + QStringLiteral(".Dat");
+            QFile leftover(leftoverPath);
             QVERIFY(leftover.open(QIODevice::WriteOnly));
-            QVERIFY(leftover.write(QByteArray(4096, '\x11')) > 0);
+            QVERIFY(leftover.write(leftoverBytes) == leftoverBytes.size());
         }
         QVERIFY(p.start(kAutomatic));
         QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
@@ -866,7 +871,14 @@ private slots:
                                           " When new.Types = 2 Begin Select Raise(Abort, 'alarm trend refused'); End")));
         QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
 
-        const QJsonObject storable = TestSupport::storableLogs(p.expected);
+        QJsonObject storable = TestSupport::storableLogs(p.expected);
+        if (!leftoverPath.isEmpty()) {
+            QJsonArray intervals = storable.value(QStringLiteral("interval")).toArray();
+            QJsonObject first = intervals.at(0).toObject();
+            first.insert(QStringLiteral("Names"), first.value(QStringLiteral("Names")).toString() + QStringLiteral("(2)"));
+            intervals.replace(0, first);
+            storable.insert(QStringLiteral("interval"), intervals);
+        }
         const QJsonObject stored = p.stored();
         for (auto it = storable.begin(); it != storable.end(); ++it) {
             if (it.key() == failedKind)
@@ -894,6 +906,12 @@ private slots:
         // the logs that were not stored leave no parsed file behind
         if (fault.startsWith(QLatin1String("folder ")))
             QVERIFY(QFile::remove(data + QLatin1Char('/') + fault.mid(7)));
+        if (!leftoverPath.isEmpty()) {
+            QFile leftover(leftoverPath);
+            QVERIFY(leftover.open(QIODevice::ReadOnly));
+            QCOMPARE(leftover.readAll(), leftoverBytes);
+            QVERIFY(leftover.remove());
+        }
         QCOMPARE(TestSupport::strayTrendFiles(p.file(QStringLiteral("QM7T.mdb"))), QStringList());
     }
 
