@@ -469,7 +469,9 @@ private slots:
             took.start();
             Start s(program.path());
             QVERIFY(s.loaded);
-            QVERIFY2(took.elapsed() < 2 * 5000, qPrintable(QString::number(took.elapsed())));
+            // one busy wait and the start around it, with room for a busy machine: a wait per statement
+            // of the opening took 17 s or more
+            QVERIFY2(took.elapsed() < 3 * 5000, qPrintable(QString::number(took.elapsed())));
             QCOMPARE(s.window->StoreRefusal, GetResText(30406));
             s.window->closeWithoutQuestion();
             for (const Dialogs::Shown &shown : Dialogs::shown())
