@@ -1,5 +1,6 @@
 #include <QJsonArray>
 
+#include <functional>
 #include <tuple>
 #include <utility>
 
@@ -165,6 +166,19 @@ QJsonObject snapshotsWithPowerGaps(MemoryImage &image)
         expected << writeSnapshotOf(image, page++, r.mode, r.taken, r.rowStart);
     return QJsonObject{{QStringLiteral("snapshot"), expected}, {QStringLiteral("powerEvents"), power}};
 }
+
+// The snapshot pages, and a fifth page that spoil makes unreadable (its header refused, its readings
+// cut): only the first four are expected.
+QJsonObject snapshotsAndFifthPage(MemoryImage &image, const std::function<void(LogHeaderSpec &)> &spoil)
+{
+    const QJsonObject expected = snapshots(image);
+    SnapShotPageSpec page;
+    page.header = FourGasHeader(VbDate::fromParts(2024, 6, 10, 13, 0, 0));
+    page.header.lunchBreak = 1;
+    spoil(page.header);
+    image.write(0x30400, EncodeSnapShotPage(page));
+    return expected;
+}
 }  // namespace
 
 QList<ImageScenario> HistoryImageScenarios()
@@ -189,13 +203,7 @@ QList<ImageScenario> HistoryImageScenarios()
                           QStringLiteral("the snapshot pages, and a fifth page whose header is refused (an interval of "
                                          "15 seconds)"),
                           [](MemoryImage &image) {
-                              const QJsonObject expected = snapshots(image);
-                              SnapShotPageSpec refused;
-                              refused.header = FourGasHeader(VbDate::fromParts(2024, 6, 10, 13, 0, 0));
-                              refused.header.interval = 15;
-                              refused.header.lunchBreak = 1;
-                              image.write(0x30400, EncodeSnapShotPage(refused));
-                              return expected;
+                              return snapshotsAndFifthPage(image, [](LogHeaderSpec &header) { header.interval = 15; });
                           }},
             ImageScenario{QStringLiteral("histories-full"),
                           QStringLiteral("every block of the history areas in use: 256 calibrations and 256 bump tests"),
@@ -207,14 +215,10 @@ QList<ImageScenario> HistoryImageScenarios()
                           QStringLiteral("the snapshot pages, and a fifth page of six channel blocks whose readings "
                                          "run past the page's end (bytes 239 to 256)"),
                           [](MemoryImage &image) {
-                              const QJsonObject expected = snapshots(image);
-                              SnapShotPageSpec cut;
-                              cut.header = FourGasHeader(VbDate::fromParts(2024, 6, 10, 13, 0, 0));
-                              cut.header.channels << GasChannelBlock(4, "NH3", 0x20, 100)
+                              return snapshotsAndFifthPage(image, [](LogHeaderSpec &header) {
+                                  header.channels << GasChannelBlock(4, "NH3", 0x20, 100)
                                                   << GasChannelBlock(5, "TEMP", 0x01, 600);
-                              cut.header.lunchBreak = 1;
-                              image.write(0x30400, EncodeSnapShotPage(cut));
-                              return expected;
+                              });
                           }},
             ImageScenario{QStringLiteral("snapshots-power-periods"),
                           QStringLiteral("power-ons and the snapshots and leak checks of two power-on periods, the "
