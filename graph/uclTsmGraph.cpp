@@ -333,6 +333,8 @@ void uclTsmGraph::DrawingPass()
         QPainter p(&picGraph->canvas());
         p.setFont(font());
         DrawOn(p, true);
+        p.end();
+        emit PictureDrawn();
     }
 }
 

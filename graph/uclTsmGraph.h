@@ -216,6 +216,8 @@ signals:
     void MouseUp(qint16 &Button, qint16 &Shift, float &X, float &Y);
     // A saved property changed ("Enabled", "Appearance", "BorderStyle").
     void PropertyChanged(const QString &name);
+    // A drawing of the picture ended: what the picture shows now is the graph's.
+    void PictureDrawn();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

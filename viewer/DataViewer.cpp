@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
@@ -246,12 +247,13 @@ bool DataViewer::loadGraph(bool keep, QString *error)
 {
     if (!keep)
         IrRangeCode = IrLel;
+    const QScopedValueRollback<bool> loading(m_graphLoading, true);
     return !LoadTrendGraph || LoadTrendGraph(keep, error);
 }
 
 void DataViewer::redrawGraph()
 {
-    if (!w->tsmGraph->isVisible())
+    if (m_graphLoading || !w->tsmGraph->isVisible())
         return;
     w->tsmGraph->Refresh();
     w->tsmGraph->setFocus();

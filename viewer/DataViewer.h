@@ -94,6 +94,8 @@ private:
     void setPageCaption(int kindText);
     // What a failed opening or refresh leaves: no log shown, the commands off.
     void emptyPage();
+    // The load ends by drawing the whole graph where it is shown: the handlers it runs on the way
+    // draw nothing.
     bool loadGraph(bool keep, QString *error);
     void redrawGraph();
     bool copyToClipboard(QString *error);
@@ -102,6 +104,7 @@ private:
 
     frmMain *w;
     LogBrowser *m_browser;
+    bool m_graphLoading = false;
 };
 
 // Creates the page's viewer on the window and lets the browser's "View Data" button open it.

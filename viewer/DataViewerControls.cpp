@@ -28,6 +28,7 @@ void DataViewer::optBrowse_Click()
     WaitCursor wait;
     QString error;
     bool ok = true;
+    bool drawn = false;
     if (w->optBrowse[0]->isChecked()) {
         if (!ViewSwitched) {
             ok = ShowDetailView(&error);
@@ -41,7 +42,10 @@ void DataViewer::optBrowse_Click()
         else if (sel.Types == clsAlarm::AlarmTypes)
             record = &sel.Alarm();
         if (record && !ViewSwitched) {
+            // The page is laid out first: the load draws the graph once, at the size it is shown.
+            w->Form_Resize();
             ok = loadGraph(false, &error);
+            drawn = ok;
             ViewSwitched = true;
         } else if (record) {
             // Every enabled channel is shown again, whatever the user hid.
@@ -63,7 +67,9 @@ void DataViewer::optBrowse_Click()
     }
     TableShown = w->optBrowse[0]->isChecked();
     w->Form_Resize();
-    if (ok)
+    if (drawn)
+        w->tsmGraph->setFocus();
+    else if (ok)
         redrawGraph();
 }
 
@@ -113,5 +119,5 @@ void DataViewer::optIr_Click(int Index)
         reportFailure(error);
         return;
     }
-    redrawGraph();
+    w->tsmGraph->setFocus();  // the load drew the graph
 }

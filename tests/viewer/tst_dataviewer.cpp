@@ -80,6 +80,7 @@ class TestDataViewer : public QObject {
     DataViewer *v = nullptr;
     int m_tableFills = 0;
     QList<bool> m_graphLoads;
+    std::function<bool(bool, QString *)> m_realGraphLoad;
 
     qint32 firstLog(int types)
     {
@@ -146,6 +147,7 @@ private slots:
         m_tableFills = 0;
         m_graphLoads.clear();
         w->FillDataTable = [this](QString *) { ++m_tableFills; return true; };
+        m_realGraphLoad = v->LoadTrendGraph;
         v->LoadTrendGraph = [this](bool keep, QString *) {
             m_graphLoads << keep;
             loadGraph();
@@ -403,6 +405,38 @@ private slots:
         QVERIFY(!w->chkBrowse[3]->isVisible());  // channel not in use
         QVERIFY(g->SampleVisible(0) && !g->SampleVisible(3));
         QVERIFY(w->chkBrowse[6]->isVisible() && w->chkBrowse[7]->isVisible());
+    }
+
+    // Each switch to the graph and each opening on it draws the picture once, at the size it is
+    // shown; a switch to the table draws nothing.
+    void oneSwitchOneDrawing()
+    {
+        v->LoadTrendGraph = m_realGraphLoad;
+        uclTsmGraph *g = w->tsmGraph;
+        int drawings = 0;
+        connect(g, &uclTsmGraph::PictureDrawn, this, [&drawings] { ++drawings; });
+        const auto drawnOnceAtItsSize = [&] {
+            QCoreApplication::processEvents();  // the paints that follow
+            QCOMPARE(drawings, 1);
+            QVERIFY(g->isVisible());
+            QCOMPARE(g->Picture()->image().size(), g->Picture()->size() * g->Picture()->devicePixelRatioF());
+            g->Picture()->repaint();
+            QCOMPARE(drawings, 1);
+            drawings = 0;
+        };
+        w->optBrowse[0]->setChecked(true);
+        viewLog(firstLog(1), 1);
+        QCoreApplication::processEvents();
+        drawings = 0;
+        w->optBrowse[1]->click();
+        drawnOnceAtItsSize();
+        w->optBrowse[0]->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(drawings, 0);
+        w->optBrowse[1]->click();
+        drawnOnceAtItsSize();
+        viewLog(firstLog(2), 2);
+        drawnOnceAtItsSize();
     }
 
     // A table opens at its first row, wherever the table before was scrolled to (also one of as
