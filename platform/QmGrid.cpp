@@ -45,7 +45,7 @@ struct CellAttr {
 };
 
 struct GridRow {
-    std::vector<QString> text;
+    QStringList text;  // a filled row's list is taken over as it stands
     std::unique_ptr<std::vector<CellAttr>> attrs;  // only for rows that have any
     double heightTw = -1;
     bool hidden = false;
@@ -475,11 +475,9 @@ void QmGrid::setRowTexts(int firstRow, std::vector<QStringList> texts)
     m_model->beginInsertRows({}, firstRow, total - 1);
     m_model->rows.resize(size_t(total));
     for (size_t k = 0; k < texts.size(); ++k) {
-        std::vector<QString> &cells = m_model->rows[size_t(firstRow) + k].text;
-        QStringList &values = texts[k];
-        cells.resize(n);
-        for (size_t c = 0; c < n && c < size_t(values.size()); ++c)
-            cells[c] = std::move(values[qsizetype(c)]);
+        QStringList &cells = m_model->rows[size_t(firstRow) + k].text;
+        cells = std::move(texts[k]);
+        cells.resize(qsizetype(n));
     }
     m_model->endInsertRows();
     m_mergeRows.resize(total);
