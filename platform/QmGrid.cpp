@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -629,7 +630,12 @@ void QmGrid::setTwoLines(bool on, int lineHeight)
     m_twoLines = on;
     for (QTableView *v : {static_cast<QTableView *>(this), m_frozenRows, m_frozenCols, m_frozenCorner}) {
         v->setWordWrap(on);
-        v->verticalHeader()->setDefaultSectionSize(height);
+        {
+            // the header reports every row it resizes: one layout of the view after all of them
+            const QSignalBlocker quiet(v->verticalHeader());
+            v->verticalHeader()->setDefaultSectionSize(height);
+        }
+        v->doItemsLayout();
     }
     syncFrozenSizes();
 }
