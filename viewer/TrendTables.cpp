@@ -134,7 +134,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             QStringList row = rowStart(qsizetype(rows.size()) + 1, dates.general(time));
             const qint16 lo = rec.LoFlag(i);
             for (int c = 0; c < kChannels; ++c)
-                row << cellText(channels[size_t(c)], c, float(rec.GasValue(c, i).toDouble()), lo);
+                row << cellText(channels[size_t(c)], c, rec.Reading(c, i), lo);
             rows.push_back(std::move(row));
             times.push_back(time);
             continue;
