@@ -21,15 +21,18 @@ QLocale UserLocale()
     return l.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : l;
 }
 
+QString GeneralDateFormat::timePatternOf(const QLocale &locale)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+    return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+}
+
 GeneralDateFormat::GeneralDateFormat(const QLocale &locale)
-    : m_locale(locale), m_datePattern(locale.dateFormat(QLocale::ShortFormat))
+    : m_locale(locale), m_datePattern(locale.dateFormat(QLocale::ShortFormat)),
+      m_timePattern(timePatternOf(locale)), m_time(TimePatternFormat::shared(locale, m_timePattern))
 {
     if (!m_datePattern.contains(QLatin1String("yyyy")))
         m_datePattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    m_timePattern = locale.timeFormat(QLocale::LongFormat);
-    m_timePattern.remove(zone);
-    m_timePattern = m_timePattern.trimmed();
 }
 
 QString GeneralDateFormat::date(const QDate &d) const
@@ -49,7 +52,13 @@ QString GeneralDateFormat::general(const QDateTime &dt) const
         return time(dt.time());
     if (midnight)
         return date(dt.date());
-    return date(dt.date()) + QLatin1Char(' ') + time(dt.time());
+    const QString day = date(dt.date());
+    QString text;
+    text.reserve(day.size() + 1 + m_time->longest());
+    text += day;
+    text += QLatin1Char(' ');
+    m_time->append(text, dt.time());
+    return text;
 }
 
 VbDate GeneralDateFormat::parse(const QString &text, bool *ok) const

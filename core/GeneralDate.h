@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
+#include "core/TimePatternFormat.h"
 #include "core/VbDate.h"
 
 // The user's locale for dates and numbers; the C locale (no choice made) reads as US English.
@@ -12,13 +15,13 @@ QLocale UserLocale();
 // a time zone); the time is left out at midnight, the date on day 0 (1899-12-30).
 QString FormatGeneralDate(const QDateTime &dt, const QLocale &locale = UserLocale());
 QString FormatGeneralDate(const VbDate &d, const QLocale &locale = UserLocale());
-// The "General Date" form for many dates of one locale: the locale's patterns are looked up once,
-// and the date text of the last day is kept for the dates that follow on that day.
+// The "General Date" form for many dates of one locale: the locale's patterns are looked up and
+// made ready once, and the date text of the last day is kept for the dates that follow on that day.
 class GeneralDateFormat {
 public:
     explicit GeneralDateFormat(const QLocale &locale = UserLocale());
     QString date(const QDate &d) const;
-    QString time(const QTime &t) const { return m_locale.toString(t, m_timePattern); }
+    QString time(const QTime &t) const { return m_time->text(t); }
     QString general(const QDateTime &dt) const;
     QString general(const VbDate &d) const { return general(d.toDateTime()); }
     // A text of the general form read back (date and time, the date alone or the time alone on
@@ -26,9 +29,12 @@ public:
     VbDate parse(const QString &text, bool *ok = nullptr) const;
 
 private:
+    // The locale's long time without its time zone.
+    static QString timePatternOf(const QLocale &locale);
     QLocale m_locale;
     QString m_datePattern;
     QString m_timePattern;
+    std::shared_ptr<const TimePatternFormat> m_time;
     mutable QDate m_lastDay;
     mutable QString m_lastDayText;
 };

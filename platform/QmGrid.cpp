@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTimer>
@@ -45,7 +46,7 @@ struct CellAttr {
 };
 
 struct GridRow {
-    std::vector<QString> text;
+    QStringList text;  // a filled row's list is taken over as it stands
     std::unique_ptr<std::vector<CellAttr>> attrs;  // only for rows that have any
     double heightTw = -1;
     bool hidden = false;
@@ -475,11 +476,9 @@ void QmGrid::setRowTexts(int firstRow, std::vector<QStringList> texts)
     m_model->beginInsertRows({}, firstRow, total - 1);
     m_model->rows.resize(size_t(total));
     for (size_t k = 0; k < texts.size(); ++k) {
-        std::vector<QString> &cells = m_model->rows[size_t(firstRow) + k].text;
-        QStringList &values = texts[k];
-        cells.resize(n);
-        for (size_t c = 0; c < n && c < size_t(values.size()); ++c)
-            cells[c] = std::move(values[qsizetype(c)]);
+        QStringList &cells = m_model->rows[size_t(firstRow) + k].text;
+        cells = std::move(texts[k]);
+        cells.resize(qsizetype(n));
     }
     m_model->endInsertRows();
     m_mergeRows.resize(total);
@@ -631,7 +630,12 @@ void QmGrid::setTwoLines(bool on, int lineHeight)
     m_twoLines = on;
     for (QTableView *v : {static_cast<QTableView *>(this), m_frozenRows, m_frozenCols, m_frozenCorner}) {
         v->setWordWrap(on);
-        v->verticalHeader()->setDefaultSectionSize(height);
+        {
+            // the header reports every row it resizes: one layout of the view after all of them
+            const QSignalBlocker quiet(v->verticalHeader());
+            v->verticalHeader()->setDefaultSectionSize(height);
+        }
+        v->doItemsLayout();
     }
     syncFrozenSizes();
 }

@@ -98,7 +98,7 @@ void LoadInterval(frmPrint &print, const clsInterval &r)
     ForEachChangePoint(r, [&](qint32 i) {
         g.setValueX(n, r.DateTimes(i));
         for (int c = 0; c < kChannels; ++c)
-            g.setValueY(c, n, r.channel(c).Enable ? load.channel(c).point(float(r.GasValue(c, i).toDouble()))
+            g.setValueY(c, n, r.channel(c).Enable ? load.channel(c).point(r.Reading(c, i))
                                                   : TrendPlot::Gap);
         ++n;
     });

@@ -14,7 +14,7 @@ qint32 CountValidSamples(const clsInterval &record)
             continue;
         qint32 count = 0;
         for (qint32 i = 0; i < record.DataCount(); ++i) {
-            const double v = record.GasValue(c, i).toDouble();
+            const double v = record.Reading(c, i);
             if (v >= 0 || v == Over)
                 ++count;
         }

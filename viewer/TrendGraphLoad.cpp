@@ -154,7 +154,7 @@ private:
             g.setValueX(n, r.DateTimes(k));
             for (int c = 0; c < kChannels; ++c) {
                 const LogChannel &ch = r.channel(c);
-                g.setValueY(c, n, ch.Enable ? plot(float(r.GasValue(c, k).toDouble()), ch) : kGap);
+                g.setValueY(c, n, ch.Enable ? plot(r.Reading(c, k), ch) : kGap);
             }
             ++n;
         });

@@ -1,5 +1,6 @@
 #include "viewer/TrendTables.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -57,6 +58,15 @@ QStringList trendHeader(const LogRecord &record)
     return header;
 }
 
+// A row's number and time, with room for its channels: the grid takes the list over as it stands.
+QStringList rowStart(qsizetype number, const QString &time)
+{
+    QStringList row;
+    row.reserve(kChannels + 2);
+    row << QString::number(number) << time;
+    return row;
+}
+
 bool isUnitSwitch(qint32 code)
 {
     return code == -173 || code == -174 || code == -175;
@@ -105,6 +115,8 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
 
     std::vector<QStringList> rows;
     std::vector<VbDate> times;  // each row's time, kept as a date for the trend search
+    rows.reserve(size_t(std::max(0, rec.DataCount() + rec.EventCount())));
+    times.reserve(rows.capacity());
     std::vector<DataTable::ColouredCell> coloured;
     qint32 hidden = 0;
     bool pastEnd = false;
@@ -119,10 +131,10 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
                 pastEnd = true;
                 break;
             }
-            QStringList row{QString::number(rows.size() + 1), dates.general(time)};
+            QStringList row = rowStart(qsizetype(rows.size()) + 1, dates.general(time));
             const qint16 lo = rec.LoFlag(i);
             for (int c = 0; c < kChannels; ++c)
-                row << cellText(channels[size_t(c)], c, float(rec.GasValue(c, i).toDouble()), lo);
+                row << cellText(channels[size_t(c)], c, rec.Reading(c, i), lo);
             rows.push_back(std::move(row));
             times.push_back(time);
             continue;
@@ -150,7 +162,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             continue;
         }
         const int gridRow = int(rows.size()) + 1;
-        QStringList row{QString::number(gridRow), dates.general(time)};
+        QStringList row = rowStart(gridRow, dates.general(time));
         for (int c = 0; c < kChannels; ++c) {
             const qint32 code = codes[size_t(c)];
             if (hideUnitSwitches && isUnitSwitch(code)) {
@@ -203,7 +215,7 @@ bool FillAlarmTable(const DataTableContext &ctx, QString *)
     std::vector<QStringList> rows;
     rows.reserve(size_t(rec.DataCount()));
     for (int d = 0; d < rec.DataCount(); ++d) {
-        QStringList row{QString::number(d + 1), dates.general(rec.DateTimes(d))};
+        QStringList row = rowStart(d + 1, dates.general(rec.DateTimes(d)));
         const qint16 lo = rec.LoFlag(d);
         for (int c = 0; c < kChannels; ++c)
             row << cellText(channels[size_t(c)], c, rec.Value(c, d), lo);

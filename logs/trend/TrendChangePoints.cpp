@@ -7,12 +7,11 @@
 void ForEachChangePoint(const clsInterval &record, const std::function<void(qint32)> &point)
 {
     constexpr int kChannels = 6;
-    const auto reading = [&record](int c, qint32 i) { return float(record.GasValue(c, i).toDouble()); };
     std::array<float, kChannels> drawn;  // the readings of the last point
     drawn.fill(-99.0f);
     const auto changed = [&](qint32 i) {
         for (int c = 0; c < kChannels; ++c)
-            if (reading(c, i) != drawn[size_t(c)])
+            if (record.Reading(c, i) != drawn[size_t(c)])
                 return true;
         return false;
     };
@@ -22,6 +21,6 @@ void ForEachChangePoint(const clsInterval &record, const std::function<void(qint
             continue;
         point(i);
         for (int c = 0; c < kChannels; ++c)
-            drawn[size_t(c)] = reading(c, i);
+            drawn[size_t(c)] = record.Reading(c, i);
     }
 }

@@ -128,8 +128,13 @@ void clsInterval::setStartTime(qint32 i, const VbDate &date)
 
 LogValue clsInterval::GasValue(int GasNo, qint32 i) const
 {
+    return valueIndex(i) ? LogValue(Reading(GasNo, i)) : LogValue();
+}
+
+float clsInterval::Reading(int GasNo, qint32 i) const
+{
     if (!valueIndex(i))
-        return LogValue();
+        return 0.0f;
     checkChannel(GasNo);
     return size_t(i) < m_values.size() ? m_values[size_t(i)].gas[size_t(GasNo)] : 0.0f;
 }

@@ -37,6 +37,9 @@ public:
     VbDate StartTime(qint32 i) const;
     void setStartTime(qint32 i, const VbDate &date);
     LogValue GasValue(int GasNo, qint32 i) const;
+    // The same reading as a plain number (0 where GasValue is Empty), for the long walks of the
+    // tables and the graph.
+    float Reading(int GasNo, qint32 i) const;
     bool setGasValue(int GasNo, qint32 i, const LogValue &value);
     qint16 LoFlag(qint32 i) const;
 

@@ -3,6 +3,7 @@
 #include "core/FormatPattern.h"
 #include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
+#include "core/TimePatternFormat.h"
 
 class TestNumbers : public QObject {
     Q_OBJECT
@@ -148,6 +149,73 @@ private slots:
         QCOMPARE(FormatGeneralDate(VbDate::fromParts(2024, 3, 5), us), QStringLiteral("3/5/2024"));
         QCOMPARE(LocaleDateSeparator(QLocale(QLocale::German, QLocale::Germany)), QStringLiteral("."));
         QCOMPARE(LocaleTimeSeparator(us), QStringLiteral(":"));
+    }
+
+    // A time pattern made ready once writes what QLocale writes: every hour and minute with one-
+    // and two-digit seconds, in 12- and 24-hour forms, quoted words, other digits and the patterns
+    // it leaves to QLocale.
+    void timePatternAsLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("pattern");
+        const std::pair<const char *, const char *> rows[] = {
+            {"en_US", "h:mm:ss AP"},          {"ja_JP", "H時mm分ss秒"},
+            {"en_GB", "HH:mm:ss"},            {"de_DE", "HH:mm:ss"},
+            {"ko_KR", "AP h시 m분 s초"},      {"ar_EG", "h:mm:ss AP"},
+            {"fa_IR", "H:mm:ss ()"},          {"en_US", "HH:mm:ss"},
+            {"ja_JP", "AP h時mm分ss秒"},      {"ja_JP", "ah:mm:ss"},
+            {"en_US", "hh:mm:ss ap"},         {"en_GB", "h:m:s a A"},
+            {"en_US", "h:mm:ss Ap"},          {"fr_CA", "HH 'h' mm 'min' ss 's'"},
+            {"en_US", "h 'o''clock' mm''ss"}, {"de_DE", "HH:mm 'Uhr"},
+            {"en_US", "hhh:mmm:sss"},         {"en_US", "HH:mm d M y"},
+            {"en_US", "h AP ap"},             {"en_US", "HH:mm:ss.zzz"},
+            {"en_US", "HH:mm:ss t"},          {"en_US", ""},
+        };
+        for (const auto &[locale, pattern] : rows)
+            QTest::addRow("%s %s", locale, pattern) << QString::fromLatin1(locale) << QString::fromUtf8(pattern);
+    }
+
+    void timePatternAsLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, pattern);
+        const QLocale l(locale);
+        const TimePatternFormat format(l, pattern);
+        for (int h = 0; h < 24; ++h)
+            for (int m = 0; m < 60; ++m)
+                for (int s : {0, 9, 10, 59}) {
+                    const QTime t(h, m, s, 999);
+                    QString appended = QStringLiteral("x");
+                    format.append(appended, t);
+                    QCOMPARE(format.text(t), l.toString(t, pattern));
+                    QCOMPARE(appended, QLatin1Char('x') + l.toString(t, pattern));
+                }
+        QCOMPARE(format.text(QTime()), l.toString(QTime(), pattern));
+    }
+
+    // Every locale's own long time (its zone left out, as the General Date form shows it) and the
+    // General Date form of many moments, midnight and noon among them.
+    void generalDateAsLocaleEverywhere()
+    {
+        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
+        const QDate day(2024, 3, 5);
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString pattern = l.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+            QString datePattern = l.dateFormat(QLocale::ShortFormat);
+            if (!datePattern.contains(QLatin1String("yyyy")))
+                datePattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+            const TimePatternFormat format(l, pattern);
+            const GeneralDateFormat general(l);
+            for (int k = 0; k < 96; ++k) {
+                const QTime t = QTime(0, 0).addSecs(k * 900 + (k % 3) * 59);
+                QVERIFY2(format.text(t) == l.toString(t, pattern), qPrintable(l.name() + QLatin1Char(' ') + pattern));
+                const QString expected = t == QTime(0, 0)
+                                             ? l.toString(day, datePattern)
+                                             : l.toString(day, datePattern) + QLatin1Char(' ') + l.toString(t, pattern);
+                QCOMPARE(general.general(QDateTime(day, t)), expected);
+            }
+            QCOMPARE(general.general(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), l.toString(QTime(12, 0), pattern));
+        }
     }
 };
 

@@ -221,6 +221,16 @@ private slots:
                                                     .arg(grid->columnViewportPosition(c) + grid->columnWidth(c))
                                                     .arg(grid->viewport()->width())));
             }
+            // the rows at their height, two lines or one, all scroll into view, the last one whole
+            grid->scrollToBottom();
+            QCoreApplication::processEvents();
+            const int last = grid->rows() - 1;
+            const int bottom = grid->rowViewportPosition(last) + grid->QTableView::rowHeight(last);
+            QVERIFY2(grid->QTableView::rowHeight(last) == grid->QTableView::rowHeight(1)
+                         && bottom <= grid->viewport()->height(),
+                     qPrintable(QStringLiteral("%1: last row ends at %2 of %3")
+                                    .arg(grid->objectName()).arg(bottom).arg(grid->viewport()->height())));
+            grid->scrollToTop();
         }
         const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
         QVERIFY(QDir().mkpath(screens));

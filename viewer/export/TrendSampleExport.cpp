@@ -170,7 +170,7 @@ void intervalRows(clsInterval &record, bool debug, DataSampleText &out)
             QStringList line = cells.row(++row, record.DateTimes(i));
             const qint16 lowFlags = record.LoFlag(i);
             for (int c = 0; c < kChannels; ++c)
-                cells.add(line, c, float(record.GasValue(c, i).toDouble()), lowFlags);
+                cells.add(line, c, record.Reading(c, i), lowFlags);
             out.line(line);
             continue;
         }
