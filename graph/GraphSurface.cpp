@@ -225,12 +225,14 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
         QImage *image = plainImage(stroke.color);
         if (image)
             written = image;
+        const int width = image ? runWidth() : 0;
+        const QSize size = image ? image->size() : QSize();
         d.lines.reserve(stroke.lines.size());
-        d.runs.reserve(image ? stroke.lines.size() * 2 * static_cast<size_t>(runWidth()) : 0);
+        d.runs.reserve(stroke.lines.size() * 2 * static_cast<size_t>(width));
         for (const QLineF &l : stroke.lines) {
             const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
             if (image && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
-                steepLine(line, runWidth(), image->size(), d.runs);
+                steepLine(line, width, size, d.runs);
             else
                 d.lines.push_back(line);
         }
@@ -355,9 +357,11 @@ void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
     const QRgb rgb = fill.rgb();
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    const int width = image->width();
+    const int height = image->height();
     for (const QPoint &d : trianglePixels(shape)) {
         const QPoint at = tip + d;
-        if (at.x() >= 0 && at.y() >= 0 && at.x() < image->width() && at.y() < image->height())
+        if (at.x() >= 0 && at.y() >= 0 && at.x() < width && at.y() < height)
             reinterpret_cast<QRgb *>(bits + at.y() * stride)[at.x()] = rgb;
     }
 }
