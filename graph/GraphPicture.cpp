@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Twips.h"
 
@@ -27,6 +30,26 @@ int dotsPerMeter(double twipsPerPixel, double ratio)
 int storeSide(int needed, int had) { return std::max(had, (needed + kStoreStep - 1) / kStoreStep * kStoreStep); }
 
 void releaseStore(void *store) { delete static_cast<QImage *>(store); }
+
+// The data lines are written down the columns, each pixel a row from the last: on small pages
+// nearly every one of them would miss the processor's cache of addresses. The store lies on
+// large pages where the system gives them on request.
+constexpr size_t kLargePage = size_t(2) << 20;
+
+void freeStore(void *memory) { std::free(memory); }
+
+QImage newStore(int width, int height)
+{
+    const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(height);
+    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    auto *memory = static_cast<uchar *>(std::aligned_alloc(kLargePage, rounded));
+    if (!memory)
+        return QImage(width, height, QImage::Format_RGB32);
+#ifdef MADV_HUGEPAGE
+    madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+    return QImage(memory, width, height, width * 4, QImage::Format_RGB32, freeStore, memory);
+}
 }  // namespace
 
 GraphPicture::GraphPicture(QWidget *parent) : QWidget(parent), m_back(palette().color(QPalette::Window))
@@ -55,8 +78,8 @@ void GraphPicture::placeImage(const QSize &size)
     m_image = QImage();
     if (shared || !m_store.isDetached() || m_store.width() < size.width() || m_store.height() < size.height()) {
         const bool reuse = !shared && m_store.isDetached();
-        m_store = QImage(storeSide(size.width(), reuse ? m_store.width() - kRowPad : 0) + kRowPad,
-                         storeSide(size.height(), reuse ? m_store.height() : 0), QImage::Format_RGB32);
+        m_store = newStore(storeSide(size.width(), reuse ? m_store.width() - kRowPad : 0) + kRowPad,
+                           storeSide(size.height(), reuse ? m_store.height() : 0));
     }
     uchar *const bits = m_store.bits();  // before the image's share of the store, which bits() would copy
     m_image = QImage(bits, size.width(), size.height(), m_store.bytesPerLine(), m_store.format(), releaseStore,

@@ -132,6 +132,16 @@ void seriesLines(const GraphStore &g, const SeriesRecord &r, const WindowSamples
     }
 }
 
+// Empties a vector kept from the last drawing, letting its memory go when far larger than the
+// items this one needs at most.
+template <typename T>
+void reuse(std::vector<T> &kept, size_t needed)
+{
+    if (kept.capacity() > 2 * needed + 65536)
+        kept = {};
+    kept.clear();
+}
+
 struct Mark {
     float x;
     const QString *label;
@@ -199,9 +209,7 @@ void DrawDataLines(GraphStore &g, GraphSurface &s)
     // them out. Let go of when far larger than needed.
     thread_local std::vector<SampleX> at;
     const size_t needed = static_cast<size_t>(std::max(0, placed - window.from));
-    if (at.capacity() > 2 * needed + 65536)
-        at = {};
-    at.clear();
+    reuse(at, needed);
     at.reserve(needed);
     for (int j = window.from; j < placed; ++j) {
         const float x = g.xPos(static_cast<float>(g.SampleTimes[size_t(j)].Seconds));
@@ -218,14 +226,21 @@ void DrawDataLines(GraphStore &g, GraphSurface &s)
         here.joined = joins ? at[size_t(j + 1 - window.from)].joined : j + 1;
     }
     // The series' lines are gathered, then drawn in their order. On this thread: a busy machine
-    // is slow to wake others, and the columns' joining leaves little to share out.
-    std::vector<GraphSurface::Stroke> strokes;
+    // is slow to wake others, and the columns' joining leaves little to share out. Their memory is
+    // kept as the places' is.
+    thread_local std::vector<GraphSurface::Stroke> strokes;
+    const auto visible = std::count_if(g.SeriesList.begin(), g.SeriesList.begin() + std::max(0, g.N()),
+                                       [](const SeriesRecord &r) { return r.Visible; });
+    strokes.resize(static_cast<size_t>(visible));
+    size_t next = 0;
     for (int i = 0; i < g.N(); ++i) {
         const SeriesRecord &r = g.SeriesList[size_t(i)];
         if (!r.Visible)
             continue;
-        GraphSurface::Stroke &stroke = strokes.emplace_back();
+        GraphSurface::Stroke &stroke = strokes[next++];
         stroke.color = r.Color;
+        reuse(stroke.lines, needed);
+        reuse(stroke.points, needed);
         const int last = std::min({r.LastIndex, written - 1, static_cast<int>(r.Values.size()) - 1, window.to});
         seriesLines(g, r, window, at, last, stroke.lines, stroke.points);
     }

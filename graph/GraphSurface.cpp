@@ -212,20 +212,27 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
     flushText();
     // A long record is mostly lines within one pixel column. The painter's rasterizer costs several
     // times more a pixel than writing the column's run of pixels, which is what it would draw.
-    std::vector<DeviceStroke> device(strokes.size());
+    std::vector<DeviceStroke> &device = m_memory.deviceStrokes;
+    if (device.size() < strokes.size())
+        device.resize(strokes.size());
     QImage *written = nullptr;
     for (size_t i = 0; i < strokes.size(); ++i) {
         const Stroke &stroke = strokes[i];
         DeviceStroke &d = device[i];
+        d.lines.clear();
+        d.points.clear();
+        d.runs.clear();
         QImage *image = plainImage(stroke.color);
         if (image)
             written = image;
+        const int width = image ? runWidth() : 0;
+        const QSize size = image ? image->size() : QSize();
         d.lines.reserve(stroke.lines.size());
-        d.runs.reserve(image ? stroke.lines.size() * 2 * static_cast<size_t>(runWidth()) : 0);
+        d.runs.reserve(stroke.lines.size() * 2 * static_cast<size_t>(width));
         for (const QLineF &l : stroke.lines) {
             const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
             if (image && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
-                steepLine(line, runWidth(), image->size(), d.runs);
+                steepLine(line, width, size, d.runs);
             else
                 d.lines.push_back(line);
         }
@@ -234,7 +241,7 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
             d.points.emplace_back(devX(p.x()), devY(p.y()));
     }
     if (written)
-        leaveCovered(device, written->size());
+        leaveCovered(strokes.size(), written->size());
     for (size_t i = 0; i < strokes.size(); ++i) {
         const DeviceStroke &d = device[i];
         setPen(strokes[i].color);
@@ -280,14 +287,15 @@ void GraphSurface::addRun(double column, double y1, double y2, int width, const 
         runs.push_back({x, top, bottom});
 }
 
-void GraphSurface::leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size)
+void GraphSurface::leaveCovered(size_t strokes, const QSize &size)
 {
     // the rows covered so far in each column, one bit a row
     const int words = (size.height() + 63) / 64;
     std::vector<quint64> &covered = m_memory.coveredRows;
     covered.assign(static_cast<size_t>(size.width()) * static_cast<size_t>(words), 0);
-    std::vector<PixelRun> open;
-    for (auto stroke = strokes.rbegin(); stroke != strokes.rend(); ++stroke) {
+    std::vector<PixelRun> &open = m_memory.uncoveredRuns;
+    for (size_t i = strokes; i-- > 0;) {
+        DeviceStroke *const stroke = &m_memory.deviceStrokes[i];
         open.clear();
         for (const PixelRun &run : stroke->runs) {
             quint64 *column = covered.data() + static_cast<size_t>(run.x) * static_cast<size_t>(words);
@@ -349,9 +357,11 @@ void GraphSurface::Triangle(const QPointF (&corners)[3], const QColor &fill)
     const QRgb rgb = fill.rgb();
     uchar *const bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    const int width = image->width();
+    const int height = image->height();
     for (const QPoint &d : trianglePixels(shape)) {
         const QPoint at = tip + d;
-        if (at.x() >= 0 && at.y() >= 0 && at.x() < image->width() && at.y() < image->height())
+        if (at.x() >= 0 && at.y() >= 0 && at.x() < width && at.y() < height)
             reinterpret_cast<QRgb *>(bits + at.y() * stride)[at.x()] = rgb;
     }
 }

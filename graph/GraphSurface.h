@@ -47,6 +47,24 @@ public:
         std::vector<QPoint> pixels;
     };
     std::vector<LearnedTriangle> triangles;
+
+    // The pixels of a one-pixel line at least as tall as wide or within one column, in device
+    // units: in each column a run of rows, written into the image at once.
+    struct PixelRun {
+        int x;
+        int top;
+        int bottom;
+    };
+    // A stroke in device units: lines the painter draws, lines written as runs of pixels.
+    struct DeviceStroke {
+        std::vector<QLineF> lines;
+        std::vector<QPointF> points;
+        std::vector<PixelRun> runs;
+    };
+    // The strokes of the last drawing, kept with their memory: fresh memory for a long record's
+    // lines costs more in page faults than drawing them.
+    std::vector<DeviceStroke> deviceStrokes;
+    std::vector<PixelRun> uncoveredRuns;
     // the rows of each column that later strokes cover, one bit a row
     std::vector<quint64> coveredRows;
 
@@ -120,25 +138,14 @@ private:
     int runWidth() const;
     // The image under the painter when lines in the given colour can be written into it directly.
     QImage *plainImage(const QColor &color) const;
-    // The pixels of a one-pixel line at least as tall as wide or within one column, in device
-    // units: in each column a run of rows, written into the image at once.
-    struct PixelRun {
-        int x;
-        int top;
-        int bottom;
-    };
-    // A stroke in device units: lines the painter draws, lines written as runs of pixels.
-    struct DeviceStroke {
-        std::vector<QLineF> lines;
-        std::vector<QPointF> points;
-        std::vector<PixelRun> runs;
-    };
+    using PixelRun = GraphSurfaceMemory::PixelRun;
+    using DeviceStroke = GraphSurfaceMemory::DeviceStroke;
     static void steepLine(QLineF d, int width, const QSize &size, std::vector<PixelRun> &runs);
     // The run of a column, as wide as the pen: in as many columns about it.
     static void addRun(double column, double y1, double y2, int width, const QSize &size,
                        std::vector<PixelRun> &runs);
-    // Leaves out of each stroke's runs the pixels that a later stroke's runs write over.
-    void leaveCovered(std::vector<DeviceStroke> &strokes, const QSize &size);
+    // Leaves out of the first strokes' runs the pixels that a later stroke's runs write over.
+    void leaveCovered(size_t strokes, const QSize &size);
     static void writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb);
 
     QPainter &m_p;
