@@ -634,7 +634,7 @@ private slots:
             QVERIFY(TestSupport::waitWhileWorking(
                 [&] { return !QFile::exists(data + QStringLiteral("/Storing")) || run.program.state() == QProcess::NotRunning; },
                 run.workFiles()));
-            run.program.kill();
+            run.program.terminate();  // ended in order: nothing of this start is left for the next
             QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         } else {
             // room for the trends' files and rows, not for the thousands of event rows
