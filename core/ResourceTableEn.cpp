@@ -673,6 +673,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30353, u8"Alarm trend ~1 in block ~2: its record number ~3 names another block; the samples of that block are stored."},
     {30354, u8"~1: stored again from the instrument's memory."},
     {30355, u8"Alarm trend ~1 in block ~2: its record number ~3 names no block; the samples of its own block are stored."},
+    {30356, u8"~1: the instrument logged on since it was stored; its ~2 records are now ~3."},
     {30400, u8"the file is damaged: it holds ~1 bytes where the log's ~2 records take ~3"},
     {30401, u8"the event code \"~1\" is no number"},
     {30402, u8"~1 block at ~2 is refused: its events are not stored"},

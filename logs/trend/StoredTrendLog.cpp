@@ -40,8 +40,7 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
                 *why = FileFailureText(file);
             return false;
         }
-        // a log the instrument went on writing since keeps the records stored
-        if (log.bytes.size() >= bytes && file.readAll() == QByteArrayView(log.bytes).first(bytes))
+        if (log.bytes.size() == bytes && file.readAll() == log.bytes)
             return true;
         if (why)
             *why = GetResText(30470, {QDir::toNativeSeparators(log.path)});
@@ -51,4 +50,18 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
         *why = bytes < 0 ? path + QStringLiteral(": ") + SystemErrorText(ENOENT)
                          : GetResText(30710, {path, bytes, records, records * TrendFileLayout::RecordSize});
     return false;
+}
+
+bool StoredTrendLogGrown(const StoredTrendLog &log, qint64 records)
+{
+    const qint64 bytes = records * TrendFileLayout::RecordSize;
+    QFile file(log.path);
+    return log.bytes.size() > bytes && file.size() == bytes && file.open(QIODevice::ReadOnly)
+           && file.readAll() == QByteArrayView(log.bytes).first(bytes);
+}
+
+bool RemoveStoredTrendRows(QSqlDatabase db, qint32 seqNo, QString *error)
+{
+    return DbExec(db, QStringLiteral("Delete From Interval_Event Where RelNo = ?"), {seqNo}, error)
+           && DbExec(db, QStringLiteral("Delete From Log_Head Where SeqNo = ?"), {seqNo}, error);
 }

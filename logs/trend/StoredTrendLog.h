@@ -13,8 +13,14 @@ struct StoredTrendLog {
 };
 
 // Whether the log is stored whole: its head row is there and its file holds exactly the bytes of the
-// records the row counts (Dcount less the log's event rows), and they are the first of the log's
-// bytes (all of them, unless the instrument went on writing the log since): a file damaged without a
-// change of size is not whole. records is what the row counts (-1 without a row); why says what is
-// missing or wrong.
+// records the row counts (Dcount less the log's event rows), and those are all of the log's bytes: a
+// file damaged without a change of size is not whole, nor one the instrument went on writing since.
+// records is what the row counts (-1 without a row); why says what is missing or wrong.
 bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &records, QString *why);
+
+// Whether the stored file holds exactly the records its row counts and they are the first of bytes,
+// which hold more: the instrument went on writing the log since it was stored.
+bool StoredTrendLogGrown(const StoredTrendLog &log, qint64 records);
+
+// Removes the log's Log_head row and its event rows, to be written anew under the same SeqNo.
+bool RemoveStoredTrendRows(QSqlDatabase db, qint32 seqNo, QString *error);

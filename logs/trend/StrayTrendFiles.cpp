@@ -3,12 +3,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QStringList>
 
 #include "core/Database.h"
+#include "core/DiskSync.h"
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "logs/trend/clsAlarm.h"
@@ -18,6 +20,8 @@
 namespace {
 // The mark's last line once the store's commit has begun; no trend file's path reads so.
 const QByteArray kCommitLine = QByteArrayLiteral("-- commit --");
+// Ends the line of a trend file set aside (the file's own path before it).
+const QByteArray kAsideLine = QByteArrayLiteral(".old");
 
 QString markPath()
 {
@@ -25,19 +29,27 @@ QString markPath()
 }
 
 // The trend files that stored logs' rows name, in lower case (the data folder may lie on a drive that
-// ignores the case); false when the rows cannot be read.
-bool namedTrendFiles(QSet<QString> &named)
+// ignores the case), into named and (with the records each row counts) into counted, when given;
+// false when the rows cannot be read.
+bool namedTrendFiles(QSet<QString> *named, QHash<QString, qint64> *counted)
 {
     if (!QFileInfo(gDatabasePath).isFile())
         return false;
     QSqlDatabase db = Database::connection(gDatabasePath);
     QSqlQuery q(db);
     if (!db.isOpen()
-        || !DbSelect(q, QStringLiteral("Select Names, FolderID From Log_Head Where Types In (?, ?, ?)"),
+        || !DbSelect(q,
+                     QStringLiteral("Select Names, FolderID, Dcount - (Select Count(*) From Interval_Event e"
+                                    " Where e.RelNo = h.SeqNo) From Log_Head h Where Types In (?, ?, ?)"),
                      {clsInterval::IntervalTypes, clsInterval::BarHoleTypes, clsAlarm::AlarmTypes}))
         return false;
-    while (q.next())
-        named.insert(QDir::cleanPath(TrendFilePath(q.value(1).toString(), q.value(0).toString())).toLower());
+    while (q.next()) {
+        const QString path = QDir::cleanPath(TrendFilePath(q.value(1).toString(), q.value(0).toString())).toLower();
+        if (named)
+            named->insert(path);
+        if (counted)
+            counted->insert(path, q.value(2).toLongLong());
+    }
     return true;
 }
 
@@ -70,28 +82,69 @@ void removeParsedFiles()
     }
 }
 
-// undone: the store under the mark is known not to have committed.
-void removeStrayFiles(bool undone)
+QString asidePath(const QString &path)
+{
+    return path + QStringLiteral(".old");
+}
+
+// How the store under the mark ended, as far as is known.
+enum class StoreEnd { Unknown, Undone, Committed };
+
+// A file set aside goes back when the store that replaced it did not commit. After a kill in the
+// commit, the rows tell: back only when the log's row counts the records of the file set aside.
+// False when the rows cannot be read.
+bool settleSetAside(const QStringList &paths, StoreEnd end, bool committing)
+{
+    QHash<QString, qint64> counted;
+    if (end == StoreEnd::Unknown && committing && !paths.isEmpty() && !namedTrendFiles(nullptr, &counted))
+        return false;
+    for (const QString &path : paths) {
+        const QString aside = asidePath(path);
+        if (!QFileInfo::exists(aside))
+            continue;
+        bool back = end == StoreEnd::Undone || (end == StoreEnd::Unknown && !committing);
+        if (end == StoreEnd::Unknown && committing) {
+            const qint64 records = counted.value(QDir::cleanPath(path).toLower(), -1);
+            if (records < 0)
+                continue;  // no row of this database names it: both are kept
+            back = QFileInfo(aside).size() == records * TrendFileLayout::RecordSize
+                   && QFileInfo(path).size() != records * TrendFileLayout::RecordSize;
+        }
+        if (back)
+            SyncedRename(aside, path);
+        else
+            QFile::remove(aside);
+    }
+    return true;
+}
+
+void removeStrayFiles(StoreEnd end)
 {
     if (gDataFolder.isEmpty() || !QFileInfo(gDataFolder).isDir())
         return;
-    removeParsedFiles();
+    if (end != StoreEnd::Committed)  // a store that went well took its parsed files away
+        removeParsedFiles();
     QFile mark(markPath());
     if (!mark.open(QIODevice::ReadOnly))
         return;
-    QStringList placed;
+    QStringList placed, setAside;
     bool committing = false;
     for (const QByteArray &line : mark.readAll().split('\n')) {
         if (line == kCommitLine)
             committing = true;
+        else if (line.endsWith(kAsideLine))
+            setAside << storeMadeFile(line.chopped(kAsideLine.size()));
         else if (const QString path = storeMadeFile(line); !path.isEmpty())
             placed << path;
     }
     mark.close();
+    setAside.removeAll(QString());
+    if (!settleSetAside(setAside, end, committing))
+        return;  // tried again at the next start
     QSet<QString> named;
-    if (committing && !undone)
+    if (end == StoreEnd::Committed || (committing && end == StoreEnd::Unknown))
         placed.clear();
-    else if (!placed.isEmpty() && !namedTrendFiles(named))
+    else if (!placed.isEmpty() && !namedTrendFiles(&named, nullptr))
         return;  // tried again at the next start
     for (const QString &path : placed)
         if (!named.contains(QDir::cleanPath(path).toLower()))
@@ -112,7 +165,26 @@ bool appendToMark(const QByteArray &line, QString *error)
 
 void RemoveStrayTrendFiles()
 {
-    removeStrayFiles(false);
+    removeStrayFiles(StoreEnd::Unknown);
+}
+
+bool SetTrendFileAside(const QString &path, QString *error)
+{
+    if (QFileInfo::exists(markPath())
+        && !appendToMark(QFile::encodeName(QDir(gDataFolder).relativeFilePath(path)) + kAsideLine, error))
+        return false;
+    return SyncedRename(path, asidePath(path), error);
+}
+
+void DropTrendFileSetAside(const QString &path)
+{
+    if (!QFileInfo::exists(markPath()))
+        QFile::remove(asidePath(path));
+}
+
+bool PutTrendFileBack(const QString &path, QString *error)
+{
+    return SyncedRename(asidePath(path), path, error);
 }
 
 bool NoteNewTrendFile(const QString &path, QString *error)
@@ -132,10 +204,7 @@ TrendStoreMark::TrendStoreMark()
 
 TrendStoreMark::~TrendStoreMark()
 {
-    if (m_committed)
-        QFile::remove(markPath());
-    else
-        removeStrayFiles(true);
+    removeStrayFiles(m_committed ? StoreEnd::Committed : StoreEnd::Undone);
 }
 
 void TrendStoreMark::committing()

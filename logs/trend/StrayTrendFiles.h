@@ -11,17 +11,28 @@
 // Removes every parsed file left behind and, when a store was under way and did not end (the data
 // folder's mark says so), every trend file the mark names that no stored trend log's row names; a
 // line that names anything but a ".Dat" file of a "yy/mm" folder of the data folder is passed over.
-// The mark is taken away once that was done. A store that was killed in its commit keeps its files: the
-// rows may have landed in a database that is no longer the one at gDatabasePath.
+// Each file the store set aside goes back to its place, or goes (see SetTrendFileAside). The mark is
+// taken away once that was done. A store that was killed in its commit keeps its files: the rows may
+// have landed in a database that is no longer the one at gDatabasePath.
 void RemoveStrayTrendFiles();
 
 // Before a trend file is put in place at path: while a store is under way and no file lies there,
 // the mark names it. False, with the reason, when the mark cannot take it.
 bool NoteNewTrendFile(const QString &path, QString *error);
 
+// A stored log's trend file that a store replaces by a longer one is first set aside beside it, so
+// that a store that does not commit gets it back: at the store's end or, after a kill, at the next
+// start (when the log's row counts the records of the file set aside, not those of the new one). The
+// mark names it; without a store under way (no mark) the record's own commit decides.
+bool SetTrendFileAside(const QString &path, QString *error);
+// The record's store committed: the file set aside goes, unless the store under way decides later.
+void DropTrendFileSetAside(const QString &path);
+// The record's store failed: the file set aside takes its place again.
+bool PutTrendFileBack(const QString &path, QString *error);
+
 // Marks the data folder while a download stores its logs. When it goes, the store has ended: its
-// commit made (committed() was called) takes the mark away; a commit undone also removes the trend
-// files it put in place.
+// commit made (committed() was called) takes the mark away and the files set aside; a commit undone
+// also removes the trend files it put in place and puts back those set aside.
 class TrendStoreMark {
 public:
     // Removes what an earlier store left behind, then sets the mark.

@@ -143,8 +143,14 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         setError(true);
         return false;
     }
-    if (storedRow)
-        return keepStoredLog(db, *storedRow, error);
+    // a stored log the instrument went on writing since is stored anew under its SeqNo and name
+    qint64 storedRecords = -1;
+    if (storedRow) {
+        if (!keepStoredLog(db, *storedRow, storedRecords, error))
+            return false;
+        if (storedRecords < 0)
+            return true;
+    }
     const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile()) {
         QFile trend(m_parsedPath);  // only to name why it cannot be read
@@ -154,34 +160,56 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     }
     header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
-    QString names;
-    if (!FreeTrendLogName(db, header().FolderID, header().Names, names, error))
-        return false;
-    header().Names = names;
     LogHeadInsert insert;
     insert.types = types;
     insert.romNum = Instrument()->RomNumber();
     insert.withLast = withLast;
-    if (!NextSeqNo(db, QStringLiteral("Log_Head"), insert.seqNo, error) || !InsertLogHead(db, *this, insert, error))
+    if (storedRow) {
+        insert.seqNo = storedRow->seqNo;
+        if (!RemoveStoredTrendRows(db, insert.seqNo, error))
+            return false;
+    } else {
+        QString names;
+        if (!FreeTrendLogName(db, header().FolderID, header().Names, names, error)
+            || !NextSeqNo(db, QStringLiteral("Log_Head"), insert.seqNo, error))
+            return false;
+        header().Names = names;
+    }
+    if (!InsertLogHead(db, *this, insert, error))
         return false;
     if (details && !details(db, insert.seqNo, error))
         return false;
-    // No row names this file and none lies there: one that came meanwhile is not written over.
     const QString trendFile = TrendFilePath();
     QByteArray records;
-    if (!readParsedRecords(records, error) || !NoteNewTrendFile(trendFile, error)
-        || PutTrendFileInPlace(m_parsedPath, trendFile, error, false) < 0)
+    if (!readParsedRecords(records, error))
         return false;
-    if (!store.commit(error)) {
-        QFile::remove(trendFile);
-        return false;
+    if (storedRow) {
+        // the stored file set aside until the store is known to have committed
+        if (!SetTrendFileAside(trendFile, error))
+            return false;
+        if (PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0 || !store.commit(error)) {
+            PutTrendFileBack(trendFile, nullptr);
+            return false;
+        }
+        DropTrendFileSetAside(trendFile);
+        m_storeNote = GetResText(30356, {QDir::toNativeSeparators(trendFile), storedRecords,
+                                         TrendRecordCount(records.size())});
+    } else {
+        // No row names this file and none lies there: one that came meanwhile is not written over.
+        if (!NoteNewTrendFile(trendFile, error) || PutTrendFileInPlace(m_parsedPath, trendFile, error, false) < 0)
+            return false;
+        if (!store.commit(error)) {
+            QFile::remove(trendFile);
+            return false;
+        }
     }
     m_stored = StoredTrendLog{insert.seqNo, trendFile, records};
     return true;
 }
 
-bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error)
+bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qint64 &grownFrom, QString *error)
 {
+    grownFrom = -1;
     // the stored log's own name, which may differ from the parsed one
     header().Names = row.names;
     StoredTrendLog log{row.seqNo, ::TrendFilePath(row.folderId, row.names), {}};
@@ -196,6 +224,10 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QSt
     }
     if (records < 0)
         return fail(error, why);
+    if (StoredTrendLogGrown(log, records)) {
+        grownFrom = records;
+        return true;
+    }
     const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
         setError(true);

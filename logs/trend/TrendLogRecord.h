@@ -58,8 +58,10 @@ protected:
     // has nor lies in the data folder), the kind's rows and the parsed file put in the trend file's
     // place, synced. A log stored already whole (its file holds the parsed bytes) leaves its trend file
     // as it is; one whose file does not gets the parsed file in its place when that holds the records
-    // its row counts, else fails. The parsed file is gone afterwards
-    // whatever became of the save: a store once more parses again.
+    // its row counts, else fails. A stored log whose records are the first of the parsed ones (the
+    // instrument went on writing it) is stored anew in its place: its rows under its SeqNo, the parsed
+    // file in its file's place, the stored file kept aside until the store is known to be committed.
+    // The parsed file is gone afterwards whatever became of the save: a store once more parses again.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
@@ -76,8 +78,10 @@ private:
     // with every other such log of the instrument and user: only its record number and its readings
     // tell it.
     bool findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row, QString *error) const;
-    // The stored log row is this log: kept when whole, its file stored again when not.
-    bool keepStoredLog(QSqlDatabase db, const StoredLogRow &row, QString *error);
+    // The stored log row is this log: kept when whole, its file stored again when damaged; grownFrom
+    // gets the records the row counts when the instrument went on writing the log since, for the
+    // store to write the log anew in its place (else -1).
+    bool keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qint64 &grownFrom, QString *error);
 
     StoredTrendLog m_stored;
     QString m_storeNote;

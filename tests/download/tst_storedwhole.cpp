@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
@@ -79,10 +80,9 @@ bool damageTable(const QString &databasePath, const QString &table)
 }
 
 // The stored interval trend's value file.
-QString intervalTrendFile(const AutoRun &run)
+QString intervalTrendFile(const QString &dataFolder)
 {
-    QDirIterator it(run.file(QStringLiteral("Data")), {QStringLiteral("iv*.Dat")}, QDir::Files,
-                    QDirIterator::Subdirectories);
+    QDirIterator it(dataFolder, {QStringLiteral("iv*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
 }
 
@@ -138,6 +138,71 @@ bool moveAside(const AutoRun &run, const QString &path)
            && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
 }
 
+// The instrument's memory from now on: the named scenario's image, whose expectation becomes the run's.
+bool nextImage(AutoRun &run, const QString &scenario)
+{
+    MemoryImage image;
+    run.expected = FindImageScenario(scenario)->build(image);
+    return image.save(run.file(QStringLiteral("image.dat")));
+}
+
+// The rows a query gives, each column by name.
+QList<QVariantMap> queryRows(const QString &databasePath, const QString &sql)
+{
+    QList<QVariantMap> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
+        db.setDatabaseName(databasePath);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(sql)) {
+            while (q.next()) {
+                QVariantMap row;
+                for (int i = 0; i < q.record().count(); ++i)
+                    row.insert(q.record().fieldName(i), q.value(i));
+                rows << row;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
+    return rows;
+}
+
+// The one interval trend of a database as stored: its Log_head row, its event rows (both without
+// their keys), its file's path and bytes.
+struct StoredIntervalTrend {
+    qint32 seqNo = 0;
+    QVariantMap head;
+    QList<QVariantMap> events;
+    QString path;
+    QByteArray bytes;
+};
+StoredIntervalTrend storedIntervalTrend(const QString &databasePath, const QString &dataFolder)
+{
+    StoredIntervalTrend t;
+    const QList<QVariantMap> heads = queryRows(databasePath, QStringLiteral("Select * From Log_head Where Types = 1"));
+    if (heads.size() != 1)
+        return t;
+    t.head = heads.first();
+    t.seqNo = t.head.take(QStringLiteral("SeqNo")).toInt();
+    t.events = queryRows(databasePath, QStringLiteral("Select Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
+                                                      "Gas4Event, Gas5Event, Gas6Event, CommonData From Interval_Event "
+                                                      "Where RelNo = %1 Order By SeqNo").arg(t.seqNo));
+    t.path = intervalTrendFile(dataFolder);
+    QFile f(t.path);
+    if (f.open(QIODevice::ReadOnly))
+        t.bytes = f.readAll();
+    return t;
+}
+
+// The serial log of the last run, as the interface language writes it.
+QString serialLogText(const AutoRun &run, bool japanese)
+{
+    QFile file(run.file(QStringLiteral("SerialLog.log")));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return japanese ? QStringDecoder("windows-31j").decode(bytes) : QString::fromLatin1(bytes);
+}
+
 // The program keeps its database and data folder in the folder given.
 bool setDataLocation(const AutoRun &run, const QString &folder)
 {
@@ -176,7 +241,7 @@ private slots:
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
 
-        const QString trend = intervalTrendFile(run);
+        const QString trend = intervalTrendFile(run.file(QStringLiteral("Data")));
         QFile file(trend);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const QByteArray whole = file.readAll();
@@ -461,6 +526,150 @@ private slots:
         QVERIFY(!mark.exists());
         QCOMPARE(trendFileBytes(data), files);
         QCOMPARE(TestSupport::storedLogs(kept.first(), run.expected), TestSupport::storableLogs(run.expected));
+    }
+
+    void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    // A first download stores an interval trend the instrument is still writing, without clearing;
+    // the instrument goes on writing the same log. The next download, told to clear, must not take
+    // the stored part for the whole log: the same row (SeqNo, name, file) is brought up to the
+    // instrument's log, row and events as a download of it into an empty database stores them, its
+    // file with all the records, and that is said; only then is the instrument cleared.
+    void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear()
+    {
+        QFETCH(bool, japanese);
+        AutoRun fresh;
+        QVERIFY(fresh.prepare(kStoreOnly, QStringLiteral("download-logged-on")));
+        QVERIFY2(runOnce(fresh, japanese), qPrintable(fresh.serialLog()));
+        const StoredIntervalTrend whole =
+            storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")), fresh.file(QStringLiteral("Data")));
+        QCOMPARE(whole.events.size(), 2);
+        QCOMPARE(whole.bytes.size(), 9 * TrendFileLayout::RecordSize);
+
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
+        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const QString data = run.file(QStringLiteral("Data"));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        const StoredIntervalTrend first = storedIntervalTrend(db, data);
+        QVERIFY(first.bytes == whole.bytes.first(5 * TrendFileLayout::RecordSize));
+        QCOMPARE(first.events.size(), 1);
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on")));
+        QVERIFY(run.setMode(kStoreAndClear));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString log = serialLogText(run, japanese);
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        const StoredIntervalTrend now = storedIntervalTrend(db, data);
+        QCOMPARE(now.seqNo, first.seqNo);
+        QCOMPARE(now.path, first.path);
+        QCOMPARE(now.head, whole.head);
+        QCOMPARE(now.events, whole.events);
+        QVERIFY(now.bytes == whole.bytes);
+        // opened as the data viewer opens it: the records its row counts, all of them
+        std::vector<TrendRecord> records;
+        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, records));
+        QCOMPARE(records.size(), size_t(9));
+
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), 5, 9});
+        QVERIFY2(log.count(said) == 1, qPrintable(log));
+        const QString removal = GetResText(5556);
+        QVERIFY2(log.contains(removal) && log.indexOf(said) < log.indexOf(removal), qPrintable(log));
+        if (japanese)
+            QCOMPARE(TestSupport::englishLines(log), QStringList());
+    }
+
+    void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("the disk fills") << false;
+        QTest::newRow("the program is killed") << true;
+    }
+    // The same log written on, with thousands of new events that the store takes long to write: the
+    // disk fills in them, or the program is killed once the log's new file is in place. Nothing of
+    // that store is kept: the stored row and its file are as before, whole, and the instrument keeps
+    // its data. The next download brings the log up to date and clears.
+    void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne()
+    {
+        QFETCH(bool, kill);
+        FullDisk disk(4096);
+        if (!kill && !disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
+        const QString folder = kill ? run.dir.path() : disk.path();
+        QVERIFY(setDataLocation(run, folder));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        const QString db = folder + QStringLiteral("/QM7T.mdb");
+        const QString data = folder + QStringLiteral("/Data");
+        const QJsonObject firstExpected = run.expected;
+        const StoredIntervalTrend first = storedIntervalTrend(db, data);
+        QVERIFY(!first.bytes.isEmpty());
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-events-full")));
+        QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, folder));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        const QString aside = first.path + QStringLiteral(".old");
+        if (kill) {
+            run.startProgram();
+            QVERIFY(run.program.waitForStarted(5000));
+            TestSupport::waitWhileWorking(
+                [&] { return QFile::exists(aside) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
+            run.program.kill();
+            QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+            QVERIFY2(!run.serialLog().contains(QLatin1String("---Automatic Mode")), qPrintable(run.serialLog()));
+            // the next start settles what the cut store left
+            QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")) && setDataLocation(run, folder));
+            run.startProgram();
+            QVERIFY(run.program.waitForStarted(5000));
+            QVERIFY(TestSupport::waitWhileWorking(
+                [&] { return !QFile::exists(data + QStringLiteral("/Storing")) || run.program.state() == QProcess::NotRunning; },
+                run.workFiles()));
+            run.program.terminate();  // ended in order: nothing of this start is left for the next
+            QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+        } else {
+            // room for the trends' files and rows, not for the thousands of event rows
+            QVERIFY(disk.resize(int(QFileInfo(db).size() / 1024) + 320));
+            QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+            QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")),
+                     qPrintable(run.serialLog()));
+        }
+        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QVERIFY(!QFile::exists(aside));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        const StoredIntervalTrend kept = storedIntervalTrend(db, data);
+        if (kept.head == first.head) {
+            // the store did not commit: the log as it was stored, whole
+            QCOMPARE(TestSupport::storedLogs(db, firstExpected), TestSupport::storableLogs(firstExpected));
+            QCOMPARE(kept.events, first.events);
+            QVERIFY(kept.bytes == first.bytes);
+        } else {
+            QVERIFY(kill);  // killed once its commit was made: all of it stored
+            QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        }
+
+        if (!kill)
+            QVERIFY(disk.resize(64 * 1024));
+        QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, folder));
+        QVERIFY(run.restartSimulator(QStringLiteral("third.txt")));
+        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(run.serialLog()));
+        QVERIFY(run.received(QStringLiteral("third.txt")).contains(QLatin1String("XC,W,")));
+        // the first image's events are stored beside those of the others
+        const QString interval = QStringLiteral("interval");
+        QCOMPARE(TestSupport::storedLogs(db, run.expected).value(interval),
+                 TestSupport::storableLogs(run.expected).value(interval));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        QCOMPARE(storedIntervalTrend(db, data).seqNo, first.seqNo);
     }
 
     // An alarm trend whose record number names another block is stored with that block's samples and

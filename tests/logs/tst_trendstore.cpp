@@ -459,9 +459,10 @@ private slots:
         QTest::newRow("the log grown since") << true;
         QTest::newRow("other readings") << false;
     }
-    // The same log read again from a later image (the instrument's memory was not cleared in between):
-    // the stored log keeps its file, byte for byte. A log whose stored readings are not its first
-    // readings now cannot be told from a damaged file: its store fails and names the file.
+    // The same log read again from a later image (the instrument's memory was not cleared in between).
+    // A log the instrument went on writing is brought up to date in its own row and file, with a note;
+    // one whose stored readings are not its first readings now cannot be told from a damaged file: its
+    // store fails, names the file and changes nothing.
     void aStoredLogsRecordsNeverChange()
     {
         QFETCH(bool, grown);
@@ -479,13 +480,24 @@ private slots:
         const auto laterRuns = grown ? QList<std::pair<quint16, quint8>>{{10, 3}, {20, 2}, {30, 2}}
                                      : QList<std::pair<quint16, quint8>>{{30, 7}};
         QVERIFY(later.ReadImage(runsImage(laterRuns, date).bytes()));
+        const qint64 parsed = QFileInfo(later.Item(1)->ParsedTrendFilePath()).size();
         const QStringList errors = storeAll(itemsOf(later), m_instrument);
         QCOMPARE(errors.isEmpty(), grown);
         if (!grown)
             QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), kept);
+        const QByteArray now = file.readAll();
+        QCOMPARE(now.size(), grown ? TrendRecordCount(parsed) * TrendFileLayout::RecordSize : kept.size());
+        QVERIFY(now.startsWith(kept));
         QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+        QCOMPARE(later.Item(1)->Stored().seqNo, grown ? 1 : 0);
+        QCOMPARE(later.Item(1)->StoreNote().isEmpty(), !grown);
+        QVERIFY(!QFile::exists(path + QStringLiteral(".old")));
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.DataCount(), now.size() / TrendFileLayout::RecordSize);
         QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
     }
 

@@ -32,6 +32,21 @@ QList<ImageScenario> AllImageScenarios()
                                                              QStringLiteral("events"), QStringLiteral("histories"),
                                                              QStringLiteral("snapshots")});
                          }};
+    // A first download while the interval trend is still being written, and one after it was written on.
+    for (const char *trend : {"logging", "logged-on"}) {
+        QStringList parts = download;
+        parts.replace(0, QStringLiteral("interval-") + QLatin1String(trend));
+        all << ImageScenario{QStringLiteral("download-%1").arg(QLatin1String(trend)),
+                             QStringLiteral("every kind a download imports, the interval trend of interval-%1")
+                                 .arg(QLatin1String(trend)),
+                             [parts](MemoryImage &image) { return CombinedScenario(image, parts); }};
+    }
+    all << ImageScenario{QStringLiteral("download-logged-on-events-full"),
+                         QStringLiteral("download-logged-on with the event area full"), [](MemoryImage &image) {
+                             return CombinedScenario(image, {QStringLiteral("interval-logged-on"),
+                                                             QStringLiteral("alarm-linear"), QStringLiteral("events-full"),
+                                                             QStringLiteral("histories"), QStringLiteral("snapshots")});
+                         }};
     all << ImageScenario{QStringLiteral("download-full"),
                          QStringLiteral("every kind a download imports, the trend areas full"), [](MemoryImage &image) {
                              return CombinedScenario(image, {QStringLiteral("interval-full"), QStringLiteral("alarm-full"),

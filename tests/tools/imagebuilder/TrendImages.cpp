@@ -140,6 +140,30 @@ QJsonObject intervalRefusedHeader(MemoryImage &image)
     return QJsonObject{{QStringLiteral("interval"), QJsonArray{stored}}};
 }
 
+// An interval trend the instrument was still writing when it was downloaded: no trailer yet. loggedOn:
+// the same log later, written on with more sample groups, a second alarm event and its trailer.
+QJsonObject intervalLogging(MemoryImage &image, bool loggedOn)
+{
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    const VbDate t = VbDate::fromParts(2024, 3, 7, 9, 5, 30);
+    const LogHeaderSpec header = trendHeader(t);
+    const int groups = loggedOn ? 9 : 5;
+    ring.header(header);
+    for (int k = 0; k < groups; ++k) {
+        ring.records(sampleGroup(k));
+        if (k == 1 || k == 6)
+            ring.records({IntervalEvent(0, 0, 2)});
+    }
+    if (loggedOn) {
+        IntervalTrailerSpec trailer;
+        trailer.channels = {TrailerChannelSpec{0, 0x20, 10, 50, 0, t.addSeconds(20), t}};
+        trailer.end = t.addSeconds(qint64(groups) * header.interval);
+        ring.trailer(trailer);
+    }
+    return QJsonObject{{QStringLiteral("interval"),
+                        QJsonArray{expectedLog(ring.lastHeaderAt(), header,
+                                               {1, logName("iv", t), t, groups, loggedOn ? 2 : 1, groupsPeak(groups)})}}};
+}
 // Logs after an erased gap run over the ring's end: the oldest from page 0x4FE00 on, the newest at
 // the area's start, then erased pages again.
 QJsonObject intervalWrapped(MemoryImage &image)
@@ -461,6 +485,12 @@ QList<ImageScenario> TrendImageScenarios()
         ImageScenario{QStringLiteral("interval-refused-header"),
                       QStringLiteral("an interval trend, then one whose header gives a 15-second interval"),
                       intervalRefusedHeader},
+        ImageScenario{QStringLiteral("interval-logging"),
+                      QStringLiteral("an interval trend the instrument is still writing (no trailer yet)"),
+                      [](MemoryImage &image) { return intervalLogging(image, false); }},
+        ImageScenario{QStringLiteral("interval-logged-on"),
+                      QStringLiteral("the trend of interval-logging, written on since and ended"),
+                      [](MemoryImage &image) { return intervalLogging(image, true); }},
         ImageScenario{QStringLiteral("interval-wrapped"),
                       QStringLiteral("interval trends that run over the ring's end after an erased gap"), intervalWrapped},
         ImageScenario{QStringLiteral("interval-empty-logs"),
