@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace WireTime {
 // Every frame the serial log holds as sent (" > ") or received (" < "), control characters written
@@ -58,5 +60,33 @@ inline int report(const char *what, bool ok, double measuredMs, qint64 bytes, lo
         std::printf(" (target <= %.2f: %s)", target, met ? "met" : "NOT met");
     std::printf("\n");
     return ok && met ? 0 : 1;
+}
+// The simulator's account of the turns ("--timing" file): per answer, how long the program took
+// from its last byte to the last byte of the next request (the pseudo-terminal's hand-over both ways
+// included), and how late the simulator wrote that last byte. Both add to the time on top of the wire.
+inline void reportTurnaround(const QString &timingFile)
+{
+    QFile file(timingFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    std::vector<double> host;
+    double late = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 2)
+            continue;
+        host.push_back(fields[0].toDouble());
+        late += fields[1].toDouble();
+    }
+    if (host.empty())
+        return;
+    double sum = 0;
+    for (const double us : host)
+        sum += us;
+    std::sort(host.begin(), host.end());
+    const double n = double(host.size());
+    std::printf("  per answer (%zu): the program's turnaround %.0f us mean, %.0f median, %.0f at 90%%;\n"
+                "  the simulator's last byte %.1f us late mean\n",
+                host.size(), sum / n, host[host.size() / 2], host[host.size() * 9 / 10], late / n);
 }
 }  // namespace WireTime

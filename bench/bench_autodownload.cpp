@@ -142,7 +142,8 @@ int main(int argc, char **argv)
     FindImageScenario(QStringLiteral("memory-full"))->build(image);
     const QString imagePath = dir.filePath(QStringLiteral("image.dat"));
     SimulatorProcess sim;
-    if (!image.save(imagePath) || !sim.start({"--image", imagePath, "--baud", QString::number(kBaud)})) {
+    const QString timing = dir.filePath(QStringLiteral("timing.txt"));
+    if (!image.save(imagePath) || !sim.start({"--image", imagePath, "--baud", QString::number(kBaud), "--timing", timing})) {
         std::fprintf(stderr, "simulator did not start\n");
         return 2;
     }
@@ -164,6 +165,7 @@ int main(int argc, char **argv)
     DownloadWorkflow &flow = *w.findChild<DownloadWorkflow *>();
     LineBytes line(dir.filePath(QStringLiteral("SerialLog.log")));
     const AnswerGaps gaps;
+    QFile::resize(timing, 0);  // the turns of the downloads alone
     const Download first = download(w, flow, line);
     // the same memory again: every log is stored already
     const Download second = download(w, flow, line);
@@ -176,5 +178,6 @@ int main(int argc, char **argv)
                                         first.bytes, kBaud, 1.10);
     const int secondWire = WireTime::report("the same memory downloaded again", second.ok, second.totalMs, second.bytes,
                                          kBaud, 1.10);
+    WireTime::reportTurnaround(timing);
     return met && firstWire == 0 && secondWire == 0 ? 0 : 1;
 }

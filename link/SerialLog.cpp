@@ -5,7 +5,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTime>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace SerialLog {
 
@@ -17,16 +21,38 @@ QString path()
 
 bool writeLine(const QString &text)
 {
-    return appendLine(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + text);
+    return append(stampedLine(text));
 }
 
 bool appendLine(const QString &text)
 {
-    QFile file(path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    return append(EncodeAnsi(text) + "\r\n");
+}
+
+QByteArray stampedLine(const QString &text, const QTime &at)
+{
+    char stamp[16];
+    std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", at.hour(), at.minute(), at.second());
+    return stamp + EncodeAnsi(text) + "\r\n";
+}
+
+// Straight to the system: QFile's open for appending costs three more calls, and lines are written
+// between a request and its answer.
+bool append(const QByteArray &lines)
+{
+    const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
         return false;
-    const QByteArray line = EncodeAnsi(text) + "\r\n";
-    return file.write(line) == line.size();
+    qsizetype done = 0;
+    while (done < lines.size()) {
+        const ssize_t n = ::write(fd, lines.constData() + done, size_t(lines.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    return ::close(fd) == 0 && done == lines.size();
 }
 
 }  // namespace SerialLog

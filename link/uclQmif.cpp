@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <utility>
+
 uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
     : QObject(parent), m_serial(new SerialPortCtl(this)), m_ir(irPort), m_timer(new QTimer(this))
 {
@@ -39,6 +41,7 @@ uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
 
 uclQmif::~uclQmif()
 {
+    writeHeldLog();
     closeImage(false);
     m_timer->stop();
     m_serial->disconnect(this);
@@ -62,7 +65,33 @@ void uclQmif::AddLog(const QString &vData)
 
 void uclQmif::WriteSerialLogLine(const QString &text)
 {
-    if (SerialLog::writeLine(text)) {
+    writeSerialLog(takeHeldLines() + SerialLog::stampedLine(text));
+}
+
+void uclQmif::holdSerialLogLine(LineText text)
+{
+    m_heldLog.emplace_back(QDateTime::currentMSecsSinceEpoch(), std::move(text));
+}
+
+void uclQmif::writeHeldLog()
+{
+    if (!m_heldLog.empty())
+        writeSerialLog(takeHeldLines());
+}
+
+QByteArray uclQmif::takeHeldLines()
+{
+    QByteArray lines;
+    for (const auto &[ms, text] : std::exchange(m_heldLog, {})) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms);
+        lines += SerialLog::stampedLine(text(at), at.time());
+    }
+    return lines;
+}
+
+void uclQmif::writeSerialLog(const QByteArray &lines)
+{
+    if (SerialLog::append(lines)) {
         m_logFailed = false;
         return;
     }

@@ -9,6 +9,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "link/InstrumentReplies.h"
 #include "link/LinkFrames.h"
@@ -209,6 +211,15 @@ private:
 
     bool irdaActive() const;
     void WriteSerialLogLine(const QString &text);
+    // A line that happens now, its text made from that time when it is written: before the next
+    // line, when the link next hears the line or ticks, when a wait ends, or by writeHeldLog. So a
+    // request's line and a walk's line after each block cost no time between an answer and the next
+    // request, nor just after the request, while the line hands it over.
+    using LineText = std::function<QString(const QDateTime &at)>;
+    void holdSerialLogLine(LineText text);
+    void writeHeldLog();
+    QByteArray takeHeldLines();
+    void writeSerialLog(const QByteArray &lines);
     void onSerialComm(int code);
     void onIrComm(int code);
     void onSerialLineChange();
@@ -232,6 +243,7 @@ private:
     bool walkDisturbed();
     // Opens the image read aside; a failure is written to the serial log with its reason.
     bool openImage(const QString &path, bool blank);
+    void storeBlock(const QByteArray &bytes);
     bool closeImage(bool whole);
     bool readTwoHalves(int f0, int f1, int s0, int s1);
     bool walkFailed(bool ok);
@@ -271,10 +283,13 @@ private:
     qint32 m_linkMode = ModeNotConnected;
     QHash<QByteArray, ReplyDecoder> m_decoders;
     bool m_logFailed = false;
+    std::vector<std::pair<qint64, LineText>> m_heldLog;  // lines held: when (ms since the epoch), their text
     bool m_uploadAttempted = false;
 
-    // Block capture.
+    // Block capture. The blocks of a serial walk gather in memory (a write per block would hold up
+    // the next request) and land in the file read aside when the walk ends.
     std::unique_ptr<QFile> m_image;
+    QByteArray m_imageBytes;
     QString m_imagePath;  // the image being read aside; empty when none is
     qint64 m_blockOffset = 0;
     qint32 m_blockExpected = BlockSize;

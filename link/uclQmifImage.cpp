@@ -3,6 +3,7 @@
 #include "link/uclQmif.h"
 
 #include "core/FileErrorText.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 
@@ -64,22 +65,38 @@ bool uclQmif::openImage(const QString &path, bool blank)
         WriteSerialLogLine(GetResText(30737, {aside, SystemErrorText(EIO)}));
         return closeImage(false);
     }
+    // The file takes its full size at once: a disk without room for it fails the read before it starts.
     m_image = std::make_unique<QFile>(aside);
-    if (m_image->open(QIODevice::ReadWrite) && (!blank || writeBlankImage(*m_image, ImageSize)))
-        return true;
+    if (m_image->open(QIODevice::ReadWrite) && (!blank || writeBlankImage(*m_image, ImageSize))) {
+        m_imageBytes = blank ? QByteArray(ImageSize, char(0xFF)) : m_image->readAll();
+        if (m_image->error() == QFileDevice::NoError)
+            return true;
+    }
     WriteSerialLogLine(GetResText(30737, {aside, FileErrorText(*m_image)}));
     return closeImage(false);
+}
+
+// A block's bytes in their place in the image; an earlier image shorter than the place grows to it.
+void uclQmif::storeBlock(const QByteArray &bytes)
+{
+    const qint64 end = m_blockStart + BlockSize;
+    if (m_imageBytes.size() < end)
+        m_imageBytes.append(QByteArray(end - m_imageBytes.size(), '\0'));
+    std::copy_n(bytes.constData(), BlockSize, m_imageBytes.data() + m_blockStart);
 }
 
 // True when the image read aside is whole, all of it written and in its place.
 bool uclQmif::closeImage(bool whole)
 {
     if (m_image) {
-        const bool written = m_image->flush() && (m_image->close(), m_image->error() == QFileDevice::NoError);
-        if (whole && !written)
+        const bool written = !whole
+            || (m_image->seek(0) && m_image->write(m_imageBytes) == m_imageBytes.size() && m_image->flush()
+                && (m_image->close(), m_image->error() == QFileDevice::NoError));
+        if (!written)
             WriteSerialLogLine(GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)}));
         whole = whole && written;
         m_image.reset();
+        m_imageBytes = QByteArray();
     }
     if (m_imagePath.isEmpty())
         return false;
@@ -217,12 +234,13 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     planBlocks(std::max(0, eb - sb + 1));
     for (int n = sb; n <= eb; ++n) {
         requestBlock(n);
-        WriteSerialLogLine(GetResText(5570, {generalNow()}));
+        holdSerialLogLine([](const QDateTime &at) { return GetResText(5570, {FormatGeneralDate(at)}); });
         if (m_status != StDone || m_cancel) {
             ok = false;
             break;
         }
     }
+    writeHeldLog();
     planBlocks(0);
     if (walkFailed(closeImage(ok && !walkDisturbed())))
         return false;
@@ -264,9 +282,8 @@ int uclQmif::inRecord(qint64 address, int recsize, bool breakOnEmpty)
 {
     QByteArray block;
     if (m_image) {
-        m_image->flush();
-        if (m_image->seek(address))
-            block = m_image->read(BlockSize);
+        if (address >= 0 && address < m_imageBytes.size())
+            block = m_imageBytes.mid(address, BlockSize);
     } else {
         QFile file(m_imagePath.isEmpty() ? m_binDumpPath : asidePath(m_imagePath));
         if (file.open(QIODevice::ReadOnly) && file.seek(address))

@@ -8,6 +8,7 @@
 
 void uclQmif::tick()
 {
+    writeHeldLog();
     ++m_connectPollCounter;
     if (m_linkMode == ModeConnecting)
         connectPoll();

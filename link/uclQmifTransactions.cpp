@@ -2,7 +2,6 @@
 #include "link/uclQmif.h"
 
 #include "core/Cp1252.h"
-#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
@@ -10,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -57,7 +55,7 @@ void uclQmif::DataSend(const QByteArray &Datas, bool InitFlag)
     m_timeoutCountdown = m_timeoutTicks;
     if (InitFlag)
         m_attempts = 0;
-    WriteSerialLogLine(QStringLiteral(" > ") + PrintableFrame(Datas));
+    holdSerialLogLine([Datas](const QDateTime &) { return QStringLiteral(" > ") + PrintableFrame(Datas); });
 }
 
 bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
@@ -244,6 +242,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
         loop.exec();
     m_waitLoop = outerLoop;
     m_waitState = outerState;
+    writeHeldLog();
     endCancelled();
 }
 
@@ -297,6 +296,7 @@ void uclQmif::serialReceive()
     const QByteArray bytes = m_serial->Input();
     if (bytes.isEmpty())
         return;
+    writeHeldLog();
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;
@@ -348,18 +348,15 @@ void uclQmif::captureBlockBytes(const QByteArray &bytes)
     m_blockCounted = m_blockBytes.size();
     if (m_blockBytes.size() < BlockSize)
         return;
-    // Bytes beyond the block's length are not written: they would belong to another's place.
-    if (!m_replyInBlock && m_image
-        && (!m_image->seek(m_blockStart) || m_image->write(m_blockBytes.constData(), BlockSize) != BlockSize)) {
-        WriteSerialLogLine(GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)}));
-        setStatus(StFailed);
-        return;
-    }
+    // Bytes beyond the block's length are not kept: they would belong to another's place.
+    if (!m_replyInBlock && m_image)
+        storeBlock(m_blockBytes);
     setStatus(StDone);
 }
 
 void uclQmif::irReceive()
 {
+    writeHeldLog();
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <cerrno>
+#include <unistd.h>
+
 SerialPortCtl::SerialPortCtl(QObject *parent)
     : QObject(parent), m_port(new QSerialPort(this)), m_lineTimer(new QTimer(this)), m_reopenTimer(new QTimer(this))
 {
@@ -138,10 +141,26 @@ QByteArray SerialPortCtl::Input()
     return m_port->readAll();
 }
 
-// Out at once: left to the event loop, every request would wait a pass of it before it leaves.
+// Out at once, straight to the device while nothing waits before it in the port's buffer (the
+// port's own way costs a wake-up of the event loop and a flush). What the device does not take at
+// once, and a failure, go the port's way: it keeps the rest and reports the error.
 void SerialPortCtl::Output(const QByteArray &bytes)
 {
-    if (m_port->isOpen() && m_port->write(bytes) > 0)
+    if (!m_port->isOpen())
+        return;
+    qsizetype done = 0;
+    if (m_port->bytesToWrite() == 0) {
+        const int fd = int(m_port->handle());
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    }
+    if (done < bytes.size() && m_port->write(bytes.constData() + done, bytes.size() - done) > 0)
         m_port->flush();
 }
 

@@ -14,10 +14,22 @@ namespace sim {
 namespace {
 std::atomic<bool> g_silent{false};
 
+// A sleep, and a wait for the host's bytes, end when the system gets round to them, often some
+// tens of microseconds late: around the end of an answer the simulator keeps watching instead.
+constexpr int64_t kSpinNs = 200000;
+
 void sleepUntil(int64_t ns)
 {
     timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+
+// The last piece of an answer ends the host's wait: it is not left to the lateness of a sleep.
+void waitExactlyUntil(int64_t ns)
+{
+    sleepUntil(ns - kSpinNs);
+    while (monotonicNs() < ns) {
     }
 }
 }  // namespace
@@ -34,9 +46,16 @@ void Link::setSilent(bool silent)
     g_silent = silent;
 }
 
-Link::Link(int masterFd, Instrument &instrument, const Faults &faults, long baud, std::FILE *record)
-    : m_fd(masterFd), m_instrument(instrument), m_faults(faults), m_baud(baud), m_record(record), m_random(faults.seed)
+Link::Link(int masterFd, Instrument &instrument, const Faults &faults, long baud, std::FILE *record, std::FILE *timing)
+    : m_fd(masterFd), m_instrument(instrument), m_faults(faults), m_baud(baud), m_record(record), m_timing(timing),
+      m_random(faults.seed)
 {
+}
+
+// The time these many bytes take on the line: 10 bit times each (none when unpaced).
+int64_t Link::lineNs(size_t bytes) const
+{
+    return m_baud > 0 ? int64_t(bytes) * 10 * 1000000000LL / m_baud : 0;
 }
 
 void Link::run()
@@ -44,7 +63,7 @@ void Link::run()
     char buf[4096];
     for (;;) {
         pollfd p{m_fd, POLLIN, 0};
-        const int r = poll(&p, 1, 200);
+        const int r = poll(&p, 1, monotonicNs() < m_watchUntilNs ? 0 : 200);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -64,18 +83,34 @@ void Link::run()
     }
 }
 
+// The host's bytes cross the line one after the other from the moment they are written: a frame
+// is in when its last byte would be, and its answer starts no earlier.
 void Link::onBytes(const char *data, size_t count, int64_t nowNs)
 {
     for (size_t i = 0; i < count; ++i) {
         if (m_pending.empty())
             m_pendingStartNs = nowNs;
+        m_hostLineNs = std::max(m_hostLineNs, nowNs) + lineNs(1);
         m_pending += data[i];
         if (data[i] == EOT || data[i] == ETB) {
             std::string frame;
             frame.swap(m_pending);
-            onFrame(frame, m_pendingStartNs);
+            recordTiming(m_pendingStartNs, nowNs);
+            onFrame(frame, m_baud > 0 ? m_hostLineNs : nowNs);
         }
     }
+}
+
+// A frame that the host began once the last answer was out: the host's turnaround, from that
+// answer's last byte to the frame's, and how late the simulator wrote that byte.
+void Link::recordTiming(int64_t frameStartNs, int64_t frameEndNs)
+{
+    if (!m_timing || m_answerEndNs == 0 || frameStartNs < m_answerEndNs)
+        return;
+    std::fprintf(m_timing, "%lld %lld\n", (long long)((frameEndNs - m_answerEndNs) / 1000),
+                 (long long)((m_answerEndNs - m_answerDueNs) / 1000));
+    std::fflush(m_timing);
+    m_answerEndNs = 0;
 }
 
 bool Link::spoil()
@@ -90,7 +125,7 @@ bool Link::lose()
     return m_faults.loseRate > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_faults.loseRate;
 }
 
-void Link::onFrame(const std::string &frame, int64_t firstByteNs)
+void Link::onFrame(const std::string &frame, int64_t earliest)
 {
     ++m_frames;
     if (m_record) {
@@ -99,10 +134,6 @@ void Link::onFrame(const std::string &frame, int64_t firstByteNs)
     }
     if (g_silent || (m_faults.silentAfter >= 0 && m_frames > m_faults.silentAfter))
         return;
-    // The reply cannot begin before the host's last byte would have crossed the line.
-    int64_t earliest = firstByteNs;
-    if (m_baud > 0)
-        earliest += int64_t(frame.size()) * 10 * 1000000000LL / m_baud;
     const HostFrame host = parseHostFrame(frame);
     if (!host.valid)
         return;
@@ -190,19 +221,27 @@ void Link::sendBlock(size_t index, int64_t earliestNs)
     sendBytes(frame, earliestNs);
 }
 
-// Writes the bytes no earlier than earliestNs, in pieces when split, and at the baud rate:
-// each byte takes 10 bit times on the line.
+// Writes the bytes as the line would deliver them: from no earlier than earliestNs, byte i is across
+// the line 10 bit times after byte i-1, and a piece is written when its last byte is across, so that
+// the host never has a byte before the line could have brought it. Late pieces do not shift the
+// ones after them. Split replies leave a gap after each piece.
 void Link::sendBytes(std::string bytes, int64_t earliestNs)
 {
-    int64_t t = std::max(earliestNs, m_lineFreeNs);
+    int64_t start = std::max(earliestNs, m_lineFreeNs);
     if (m_faults.lateMs > 0 && (m_faults.lateFrame < 0 || m_frames == m_faults.lateFrame))
-        t = std::max(t, monotonicNs() + int64_t(m_faults.lateMs) * 1000000);
+        start = std::max(start, monotonicNs() + int64_t(m_faults.lateMs) * 1000000);
     if (m_replyLateMs > 0)
-        t = std::max(t, monotonicNs() + int64_t(m_replyLateMs) * 1000000);
+        start = std::max(start, monotonicNs() + int64_t(m_replyLateMs) * 1000000);
     const size_t piece = m_faults.splitBytes > 0 ? size_t(m_faults.splitBytes) : (m_baud > 0 ? 32 : bytes.size());
     for (size_t at = 0; at < bytes.size(); at += piece) {
         const size_t count = std::min(piece, bytes.size() - at);
-        sleepUntil(t);
+        const int64_t due = start + lineNs(count);
+        if (m_baud > 0 && at + count == bytes.size())
+            waitExactlyUntil(due);
+        else
+            sleepUntil(due);
+        m_answerDueNs = due;
+        m_answerEndNs = monotonicNs();
         size_t done = 0;
         while (done < count) {
             const ssize_t n = write(m_fd, bytes.data() + at + done, count - done);
@@ -213,15 +252,13 @@ void Link::sendBytes(std::string bytes, int64_t earliestNs)
             }
             done += size_t(n);
         }
-        const int64_t now = monotonicNs();
-        if (m_baud > 0)
-            t = std::max(t, now - 1000000) + int64_t(count) * 10 * 1000000000LL / m_baud;
-        else
-            t = now;
+        start = due;
         if (m_faults.splitBytes > 0 && at + count < bytes.size())
-            t = std::max(t, now + int64_t(m_faults.splitGapUs) * 1000);
+            start = std::max(start, m_answerEndNs + int64_t(m_faults.splitGapUs) * 1000);
     }
-    m_lineFreeNs = t;
+    m_lineFreeNs = start;
+    if (m_baud > 0)
+        m_watchUntilNs = monotonicNs() + kSpinNs;
 }
 
 }  // namespace sim

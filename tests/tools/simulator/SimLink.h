@@ -35,13 +35,19 @@ struct Faults {
 
 class Link {
 public:
-    Link(int masterFd, Instrument &instrument, const Faults &faults, long baud, std::FILE *record);
+    // timing: when given, one line per received frame that follows an answer: how long the host
+    // took from that answer's last byte to the frame's, and how late the answer's last byte came
+    // (microseconds).
+    Link(int masterFd, Instrument &instrument, const Faults &faults, long baud, std::FILE *record,
+         std::FILE *timing = nullptr);
     void run();                 // until the host side is gone for good or SIGTERM
     static void setSilent(bool silent);
 
 private:
     void onBytes(const char *data, size_t count, int64_t nowNs);
-    void onFrame(const std::string &frame, int64_t firstByteNs);
+    void onFrame(const std::string &frame, int64_t earliestNs);
+    void recordTiming(int64_t frameStartNs, int64_t frameEndNs);
+    int64_t lineNs(size_t bytes) const;
     void answer(const Reply &reply, int64_t earliestNs);
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
@@ -55,11 +61,16 @@ private:
     Faults m_faults;
     long m_baud;
     std::FILE *m_record;
+    std::FILE *m_timing;
     std::mt19937 m_random;
     std::string m_pending;          // bytes of a frame still arriving
     int64_t m_pendingStartNs = 0;
+    int64_t m_hostLineNs = 0;       // when the host's last byte so far is across the line
     long m_frames = 0;
     int64_t m_lineFreeNs = 0;       // when the instrument's transmitter is free again
+    int64_t m_answerDueNs = 0;      // when the last answer's last byte was due across the line ...
+    int64_t m_answerEndNs = 0;      // ... and when it was handed to the terminal
+    int64_t m_watchUntilNs = 0;     // the host's next request is watched for without sleeping until then
     std::vector<std::string> m_blocks;  // the multi-block reply in progress
     size_t m_blockIndex = 0;
     int m_replyLateMs = 0;          // delay of the reply being sent

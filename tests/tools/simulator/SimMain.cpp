@@ -7,6 +7,9 @@
 //   --model TEXT        model in the connect reply (default QM-7T)
 //   --record FILE       append every received frame, one line each, control characters as [STX]...
 //   --baud N            pace the line: 10 bits a byte both ways (0: as fast as the terminal goes)
+//   --timing FILE       append a line for every frame received after an answer: the host's
+//                       turnaround (answer's last byte to the frame's last byte) and how late the
+//                       answer's last byte was written, both in microseconds
 //   --corrupt-rate R    spoil this share of replies (seeded by --seed N)
 //   --lose-rate R       answer nothing to this share of requests (seeded by --seed N)
 //   --silent-after N    answer nothing after N received frames; SIGUSR1 silences, SIGUSR2 revives
@@ -50,7 +53,7 @@ int main(int argc, char **argv)
 {
     sim::Instrument instrument;
     sim::Faults faults;
-    std::string imagePath, efPath, recordPath;
+    std::string imagePath, efPath, recordPath, timingPath;
     long baud = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
@@ -62,6 +65,7 @@ int main(int argc, char **argv)
         else if (opt == "--ef-frames") instrument.efFrames = std::atoi(value.c_str());
         else if (opt == "--model") instrument.model = value;
         else if (opt == "--record") recordPath = value;
+        else if (opt == "--timing") timingPath = value;
         else if (opt == "--baud") baud = std::atol(value.c_str());
         else if (opt == "--corrupt-rate") faults.corruptRate = std::atof(value.c_str());
         else if (opt == "--lose-rate") faults.loseRate = std::atof(value.c_str());
@@ -85,9 +89,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "qm7t_sim: cannot read %s\n", imagePath.c_str());
         return 1;
     }
-    std::FILE *record = nullptr;
+    std::FILE *record = nullptr, *timing = nullptr;
     if (!recordPath.empty() && !(record = std::fopen(recordPath.c_str(), "a"))) {
         std::fprintf(stderr, "qm7t_sim: cannot write %s\n", recordPath.c_str());
+        return 1;
+    }
+    if (!timingPath.empty() && !(timing = std::fopen(timingPath.c_str(), "a"))) {
+        std::fprintf(stderr, "qm7t_sim: cannot write %s\n", timingPath.c_str());
         return 1;
     }
 
@@ -112,6 +120,6 @@ int main(int argc, char **argv)
     prctl(PR_SET_TIMERSLACK, 1UL);
     std::printf("%s\n", name);
     std::fflush(stdout);
-    sim::Link(master, instrument, faults, baud, record).run();
+    sim::Link(master, instrument, faults, baud, record, timing).run();
     return 0;
 }
