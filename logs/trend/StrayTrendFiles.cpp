@@ -17,9 +17,22 @@
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/modTrendFile.h"
 
+#include <sys/stat.h>
+
 namespace {
-// The mark's last line once the store's commit has begun; no trend file's path reads so.
-const QByteArray kCommitLine = QByteArrayLiteral("-- commit --");
+// The mark's last line once the store's commit has begun, "-- commit <device>:<inode> --" naming the
+// database file committed to (a mark of an earlier version has no name); no trend file's path reads so.
+const QByteArray kCommitLine = QByteArrayLiteral("-- commit");
+
+// The database file at gDatabasePath as the file system knows it: a file moved aside or restored
+// from a copy is another. Empty when there is none.
+QByteArray databaseIdentity()
+{
+    struct stat st {};
+    if (gDatabasePath.isEmpty() || ::stat(QFile::encodeName(gDatabasePath).constData(), &st) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
+}
 // Ends the line of a trend file set aside (the file's own path before it).
 const QByteArray kAsideLine = QByteArrayLiteral(".old");
 
@@ -129,9 +142,17 @@ void removeStrayFiles(StoreEnd end)
         return;
     QStringList placed, setAside;
     bool committing = false;
+    // the database committed to is still the one at gDatabasePath: its rows tell what landed
+    bool sameDatabase = false;
     for (const QByteArray &line : mark.readAll().split('\n')) {
-        if (line == kCommitLine)
+        if (line.startsWith(kCommitLine)) {
             committing = true;
+            QByteArray named = line.mid(kCommitLine.size());
+            if (named.endsWith("--"))
+                named.chop(2);
+            named = named.trimmed();
+            sameDatabase = !named.isEmpty() && named == databaseIdentity();
+        }
         else if (line.endsWith(kAsideLine))
             setAside << storeMadeFile(line.chopped(kAsideLine.size()));
         else if (const QString path = storeMadeFile(line); !path.isEmpty())
@@ -142,7 +163,7 @@ void removeStrayFiles(StoreEnd end)
     if (!settleSetAside(setAside, end, committing))
         return;  // tried again at the next start
     QSet<QString> named;
-    if (end == StoreEnd::Committed || (committing && end == StoreEnd::Unknown))
+    if (end == StoreEnd::Committed || (committing && end == StoreEnd::Unknown && !sameDatabase))
         placed.clear();
     else if (!placed.isEmpty() && !namedTrendFiles(&named, nullptr))
         return;  // tried again at the next start
@@ -210,5 +231,5 @@ TrendStoreMark::~TrendStoreMark()
 void TrendStoreMark::committing()
 {
     if (QFileInfo::exists(markPath()))
-        appendToMark(kCommitLine, nullptr);
+        appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", nullptr);
 }

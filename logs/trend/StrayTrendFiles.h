@@ -12,8 +12,9 @@
 // folder's mark says so), every trend file the mark names that no stored trend log's row names; a
 // line that names anything but a ".Dat" file of a "yy/mm" folder of the data folder is passed over.
 // Each file the store set aside goes back to its place, or goes (see SetTrendFileAside). The mark is
-// taken away once that was done. A store that was killed in its commit keeps its files: the rows may
-// have landed in a database that is no longer the one at gDatabasePath.
+// taken away once that was done. A store that was killed in its commit keeps its files when the
+// database at gDatabasePath is no longer the file it committed to (its rows may have landed in the one
+// moved aside); in the same file the rows tell, as for a store killed before its commit.
 void RemoveStrayTrendFiles();
 
 // Before a trend file is put in place at path: while a store is under way and no file lies there,

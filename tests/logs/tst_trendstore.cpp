@@ -799,6 +799,34 @@ private slots:
         QVERIFY(!QFile::exists(killed));
         QVERIFY(QFile::exists(keptFile));  // named by the mark, but a stored log's
         QVERIFY(!mark.exists());
+        // a store killed in its commit: in the database file it committed to, the rows tell what
+        // landed; once that file was replaced (moved aside, restored from a copy), what it put in
+        // place stays
+        for (const bool replaced : {false, true}) {
+            auto killedStore = std::make_unique<TrendStoreMark>();  // never ended, as by a kill
+            clsIntervals cut;
+            QVERIFY(cut.ReadImage(runsImage({{10, 5}}, VbDate::fromParts(2024, 7, 11, 8, 0, 0)).bytes()));
+            {
+                LogBatch download(gDatabasePath);
+                const QStringList why = StoreLogs(cut, &m_instrument);
+                QVERIFY2(why.isEmpty(), qPrintable(why.join(u'\n')));
+                killedStore->committing();
+            }  // the commit did not land
+            const QString cutFile = cut.Item(1)->TrendFilePath();
+            QVERIFY(QFile::exists(cutFile));
+            if (replaced) {
+                Database::closeAll();
+                const QString copy = gDatabasePath + QStringLiteral(".copy");
+                QVERIFY(QFile::copy(gDatabasePath, copy) && QFile::remove(gDatabasePath));
+                QVERIFY(QFile::rename(copy, gDatabasePath));
+            }
+            RemoveStrayTrendFiles();
+            QCOMPARE(QFile::exists(cutFile), replaced);
+            QVERIFY(!mark.exists());
+            QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+            QFile::remove(cutFile);
+            killedStore.reset();
+        }
         // a committed store takes its mark away and leaves the files it stored
         {
             TrendStoreMark storing;
