@@ -2,11 +2,11 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/Globals.h"
+#include "core/WriteAll.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,15 +43,7 @@ bool append(const QByteArray &lines)
     const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    qsizetype done = 0;
-    while (done < lines.size()) {
-        const ssize_t n = ::write(fd, lines.constData() + done, size_t(lines.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        done += n;
-    }
+    const qsizetype done = WriteAll(fd, lines.constData(), lines.size());
     return ::close(fd) == 0 && done == lines.size();
 }
 

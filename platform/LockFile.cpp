@@ -13,6 +13,7 @@
 
 #include "core/Cp1252.h"
 #include "core/FileErrorText.h"
+#include "core/WriteAll.h"
 
 namespace {
 bool lockWhole(int fd)
@@ -26,20 +27,6 @@ bool lockWhole(int fd)
     // the same file (reading it, for instance) does not drop it, and a second open in this process
     // is refused as another program's would be.
     return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
-}
-
-bool writeAll(int fd, const QByteArray &data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
 }
 
 QString envOr(const char *name, const QString &fallback)
@@ -82,7 +69,7 @@ LockFile::Result LockFile::acquire(const QString &path)
     const int openError = fd < 0 ? errno : 0;
     if (fd >= 0 && lockWhole(fd)) {
         const QByteArray lines = EncodeCp1252(computerName()) + "\r\n" + EncodeCp1252(userName()) + "\r\n";
-        if (::ftruncate(fd, 0) == 0 && writeAll(fd, lines)) {
+        if (::ftruncate(fd, 0) == 0 && WriteAll(fd, lines.constData(), lines.size()) == lines.size()) {
             // Writable for every user, so that a file left behind by one user's program that ended
             // abruptly does not shut the others out of a shared folder.
             ::fchmod(fd, 0666);

@@ -16,6 +16,7 @@
 #include "core/DiskSync.h"
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
+#include "core/WriteAll.h"
 #include "core/ResourceStrings.h"
 
 using namespace TrendFileLayout;
@@ -93,17 +94,10 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString &why)
         why = systemError(errno);
         return false;
     }
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            why = systemError(n < 0 ? errno : ENOSPC);
-            ::close(fd);
-            return false;
-        }
-        done += n;
+    if (WriteAll(fd, bytes.constData(), bytes.size()) < bytes.size()) {
+        why = systemError(errno);
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         why = systemError(errno);

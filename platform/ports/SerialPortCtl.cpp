@@ -1,14 +1,12 @@
 #include "platform/ports/SerialPortCtl.h"
 
+#include "core/WriteAll.h"
 #include "platform/ports/UsbPortFinder.h"
 
 #include <QSerialPort>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QTimer>
-
-#include <cerrno>
-#include <unistd.h>
 
 SerialPortCtl::SerialPortCtl(QObject *parent)
     : QObject(parent), m_port(new QSerialPort(this)), m_lineTimer(new QTimer(this)), m_reopenTimer(new QTimer(this))
@@ -148,18 +146,8 @@ void SerialPortCtl::Output(const QByteArray &bytes)
 {
     if (!m_port->isOpen())
         return;
-    qsizetype done = 0;
-    if (m_port->bytesToWrite() == 0) {
-        const int fd = int(m_port->handle());
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += n;
-        }
-    }
+    const qsizetype done =
+        m_port->bytesToWrite() == 0 ? WriteAll(int(m_port->handle()), bytes.constData(), bytes.size()) : 0;
     if (done < bytes.size() && m_port->write(bytes.constData() + done, bytes.size() - done) > 0)
         m_port->flush();
 }

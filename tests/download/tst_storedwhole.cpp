@@ -56,6 +56,13 @@ bool runOnce(AutoRun &run, bool japanese = false)
     return ended();
 }
 
+// The next download, told to clear the instrument once everything is stored; the simulator's
+// transcript is "second.txt".
+bool runAgainClearing(AutoRun &run, bool japanese = false)
+{
+    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt")) && runOnce(run, japanese);
+}
+
 // Spoils the first page of a table's tree: its page type becomes one SQLite does not know.
 bool damageTable(const QString &databasePath, const QString &table)
 {
@@ -254,9 +261,7 @@ private slots:
             QVERIFY(file.resize(damage == QLatin1String("emptied") ? 0 : whole.size() - 4));
         file.close();
 
-        QVERIFY(run.setMode(kStoreAndClear));
-        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         QCOMPARE(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")), cleared);
         if (cleared) {
@@ -438,9 +443,7 @@ private slots:
         const QMap<QString, qint64> files = trendFiles(run.file(QStringLiteral("Data")));
         QCOMPARE(files.size(), 33 + 4 + 9);
 
-        QVERIFY(run.setMode(kStoreAndClear));
-        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
@@ -467,9 +470,7 @@ private slots:
         MemoryImage image;
         run.expected = FindImageScenario(QStringLiteral("download-other-readings"))->build(image);
         QVERIFY(image.save(run.file(QStringLiteral("image.dat"))));
-        QVERIFY(run.setMode(kStoreAndClear));
-        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
@@ -514,9 +515,7 @@ private slots:
         QVERIFY(mark.write(lines) == lines.size());
         mark.close();
 
-        QVERIFY(run.setMode(kStoreAndClear));
-        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
@@ -561,9 +560,7 @@ private slots:
         QCOMPARE(first.events.size(), 1);
 
         QVERIFY(nextImage(run, QStringLiteral("download-logged-on")));
-        QVERIFY(run.setMode(kStoreAndClear));
-        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
+        QVERIFY2(runAgainClearing(run, japanese), qPrintable(run.serialLog()));
         const QString log = serialLogText(run, japanese);
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));

@@ -98,6 +98,25 @@ void writeIntervalLog(IntervalRingWriter &ring, const LogHeaderSpec &header, int
     ring.trailer(t);
 }
 
+// The header of a bar hole of one channel started at t.
+LogHeaderSpec barHoleHeader(const VbDate &t)
+{
+    LogHeaderSpec bar = trendHeader(t, 30);
+    bar.channels = {gas(0, "CH4", 0x10, 100, 0x42)};
+    return bar;
+}
+
+// A bar hole started at t with a reading: its Dates become the end time less one interval. What
+// it stores.
+QJsonObject barHoleWithAReading(IntervalRingWriter &ring, const VbDate &t)
+{
+    const LogHeaderSpec bar = barHoleHeader(t);
+    ring.header(bar);
+    ring.records({IntervalValue(0, 42, 1)});
+    ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, t, t}}, t.addSeconds(60)});
+    return expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t), t.addSeconds(30), 1, 0, 42});
+}
+
 // cycle: that of the first log's CH4 readings (another gives the same logs with other readings)
 QJsonObject intervalLinear(MemoryImage &image, int cycle = 100)
 {
@@ -107,18 +126,11 @@ QJsonObject intervalLinear(MemoryImage &image, int cycle = 100)
     writeIntervalLog(ring, trendHeader(t1), 5, false, cycle);
     logs << expectedLog(ring.lastHeaderAt(), trendHeader(t1), {1, logName("iv", t1), t1, 5, 1, groupsPeak(5, cycle)});
 
-    // A bar hole with a reading: its Dates become the end time less one interval.
-    const VbDate t2 = VbDate::fromParts(2024, 3, 8, 10, 0, 0);
-    LogHeaderSpec bar = trendHeader(t2, 30);
-    bar.channels = {gas(0, "CH4", 0x10, 100, 0x42)};
-    ring.header(bar);
-    ring.records({IntervalValue(0, 42, 1)});
-    ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, t2, t2}}, t2.addSeconds(60)});
-    logs << expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t2), t2.addSeconds(30), 1, 0, 42});
+    logs << barHoleWithAReading(ring, VbDate::fromParts(2024, 3, 8, 10, 0, 0));
 
     // A bar hole whose trailer holds no reading is not stored.
     const VbDate t3 = VbDate::fromParts(2024, 3, 8, 11, 0, 0);
-    bar.date = t3;
+    const LogHeaderSpec bar = barHoleHeader(t3);
     ring.header(bar);
     ring.records({IntervalValue(0, 0xFFFF, 1)});
     ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{}}, t3.addSeconds(30)});
@@ -235,13 +247,7 @@ QJsonObject intervalMany(MemoryImage &image)
         logs << expectedLog(ring.lastHeaderAt(), header, {1, logName("iv", t), t, records, 1, groupsPeak(kGroups)});
     }
     for (int j = 0; j < 4; ++j) {
-        const VbDate t = VbDate::fromParts(2025, 3, 1 + j, 10, 0, 0);
-        LogHeaderSpec bar = trendHeader(t, 30);
-        bar.channels = {gas(0, "CH4", 0x10, 100, 0x42)};
-        ring.header(bar);
-        ring.records({IntervalValue(0, 42, 1)});
-        ring.trailer(IntervalTrailerSpec{{TrailerChannelSpec{0, 0x20, 42, 42, 42, t, t}}, t.addSeconds(60)});
-        logs << expectedLog(ring.lastHeaderAt(), bar, {9, logName("iv", t), t.addSeconds(30), 1, 0, 42});
+        logs << barHoleWithAReading(ring, VbDate::fromParts(2025, 3, 1 + j, 10, 0, 0));
     }
     return QJsonObject{{QStringLiteral("interval"), logs}, {QStringLiteral("pages"), ring.pagesUsed()}};
 }
