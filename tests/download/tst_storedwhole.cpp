@@ -3,6 +3,8 @@
 // first run stored the image and something was then damaged, and with images that hold a fault.
 // Each case shows what is stored, what the serial log (the on-screen log's twin) says, and whether
 // the instrument received the clear command ("XC,W,").
+#include <algorithm>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -413,6 +415,17 @@ private slots:
         run.program.kill();
         QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QVERIFY(QFile::exists(mark));
+        // A kill after the commit began may have left the cut store's rows in the database moved aside
+        // next: the files it put in place are then kept for it. Before, they are leftovers.
+        QMap<QString, qint64> expected = stored;
+        QFile marked(mark);
+        QVERIFY(marked.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = marked.readAll().split('\n');
+        if (std::any_of(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("-- commit"); }))
+            for (const QByteArray &line : lines)
+                if (line.endsWith(".Dat"))
+                    expected.insert(QDir(data).filePath(QString::fromUtf8(line)),
+                                    QFileInfo(QDir(data).filePath(QString::fromUtf8(line))).size());
         QVERIFY(moveAside(run, run.file(QStringLiteral("QM7T cut.mdb"))));
 
         QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
@@ -423,7 +436,7 @@ private slots:
         run.program.kill();
         QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QVERIFY(!QFile::exists(mark));
-        QCOMPARE(trendFiles(data), stored);
+        QCOMPARE(trendFiles(data), expected);
         QCOMPARE(TestSupport::storedLogs(first, run.expected), TestSupport::storableLogs(run.expected));
     }
 
