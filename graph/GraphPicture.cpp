@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ShareOut.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -96,7 +97,17 @@ void GraphPicture::Cls()
     const double ratio = devicePixelRatioF();
     m_image.setDotsPerMeterX(dotsPerMeter(Twips::perPixelX(), ratio));
     m_image.setDotsPerMeterY(dotsPerMeter(Twips::perPixelY(), ratio));
-    m_image.fill(m_back);
+    // a large picture's memory is filled faster by several threads than by one
+    uchar *const bits = m_image.bits();
+    const qsizetype stride = m_image.bytesPerLine();
+    const int chunks = std::min(ShareOutChunks(), m_image.height());
+    const int rows = (m_image.height() + chunks - 1) / chunks;
+    ShareOut(chunks, [&](int c) {
+        const int top = c * rows;
+        const int height = std::min(rows, m_image.height() - top);
+        if (height > 0)
+            QImage(bits + top * stride, m_image.width(), height, stride, m_image.format()).fill(m_back);
+    });
     update();
 }
 

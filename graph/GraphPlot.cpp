@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Rounding.h"
+#include "core/ShareOut.h"
 #include "graph/GraphDraw.h"
 #include "graph/GraphStore.h"
 #include "graph/GraphSurface.h"
@@ -225,25 +226,26 @@ void DrawDataLines(GraphStore &g, GraphSurface &s)
                            && (!window.tested || startsLine(g, j));
         here.joined = joins ? at[size_t(j + 1 - window.from)].joined : j + 1;
     }
-    // The series' lines are gathered, then drawn in their order. On this thread: a busy machine
-    // is slow to wake others, and the columns' joining leaves little to share out. Their memory is
-    // kept as the places' is.
+    // The series' lines are gathered, each series on a thread of its own, then drawn in their
+    // order. Their memory is kept as the places' is.
     thread_local std::vector<GraphSurface::Stroke> strokes;
-    const auto visible = std::count_if(g.SeriesList.begin(), g.SeriesList.begin() + std::max(0, g.N()),
-                                       [](const SeriesRecord &r) { return r.Visible; });
-    strokes.resize(static_cast<size_t>(visible));
-    size_t next = 0;
-    for (int i = 0; i < g.N(); ++i) {
-        const SeriesRecord &r = g.SeriesList[size_t(i)];
-        if (!r.Visible)
-            continue;
-        GraphSurface::Stroke &stroke = strokes[next++];
+    std::vector<const SeriesRecord *> visible;
+    for (int i = 0; i < g.N(); ++i)
+        if (g.SeriesList[size_t(i)].Visible)
+            visible.push_back(&g.SeriesList[size_t(i)]);
+    strokes.resize(visible.size());
+    // this thread's, named here: in the lambda the names would be each thread's own
+    std::vector<GraphSurface::Stroke> &gathered = strokes;
+    const std::vector<SampleX> &places = at;
+    ShareOut(static_cast<int>(visible.size()), [&](int i) {
+        const SeriesRecord &r = *visible[size_t(i)];
+        GraphSurface::Stroke &stroke = gathered[size_t(i)];
         stroke.color = r.Color;
         reuse(stroke.lines, needed);
         reuse(stroke.points, needed);
         const int last = std::min({r.LastIndex, written - 1, static_cast<int>(r.Values.size()) - 1, window.to});
-        seriesLines(g, r, window, at, last, stroke.lines, stroke.points);
-    }
+        seriesLines(g, r, window, places, last, stroke.lines, stroke.points);
+    });
     s.Strokes(strokes);
 }
 

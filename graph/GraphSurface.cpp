@@ -13,6 +13,8 @@
 #include <bit>
 #include <cmath>
 
+#include "core/ShareOut.h"
+
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kPointsPerInch = 72.0;
@@ -215,43 +217,74 @@ void GraphSurface::Strokes(const std::vector<Stroke> &strokes)
     std::vector<DeviceStroke> &device = m_memory.deviceStrokes;
     if (device.size() < strokes.size())
         device.resize(strokes.size());
+    const size_t count = strokes.size();
     QImage *written = nullptr;
-    for (size_t i = 0; i < strokes.size(); ++i) {
-        const Stroke &stroke = strokes[i];
-        DeviceStroke &d = device[i];
-        d.lines.clear();
-        d.points.clear();
-        d.runs.clear();
-        QImage *image = plainImage(stroke.color);
+    std::vector<char> plain(count);
+    for (size_t i = 0; i < count; ++i) {
+        QImage *image = plainImage(strokes[i].color);
+        plain[i] = image != nullptr;
         if (image)
             written = image;
-        const int width = image ? runWidth() : 0;
-        const QSize size = image ? image->size() : QSize();
-        d.lines.reserve(stroke.lines.size());
-        d.runs.reserve(stroke.lines.size() * 2 * static_cast<size_t>(width));
-        for (const QLineF &l : stroke.lines) {
-            const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
-            if (image && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
-                steepLine(line, width, size, d.runs);
-            else
-                d.lines.push_back(line);
-        }
-        d.points.reserve(stroke.points.size());
-        for (const QPointF &p : stroke.points)
-            d.points.emplace_back(devX(p.x()), devY(p.y()));
     }
-    if (written)
-        leaveCovered(strokes.size(), written->size());
-    for (size_t i = 0; i < strokes.size(); ++i) {
+    const int width = written ? runWidth() : 0;
+    const QSize size = written ? written->size() : QSize();
+    ShareOut(static_cast<int>(count), [&](int i) {
+        toDevice(strokes[size_t(i)], plain[size_t(i)] ? width : 0, size, device[size_t(i)]);
+    });
+    // The picture's columns in bands, each written by one thread: a band is whole cache lines wide.
+    const int bandWidth = written ? (size.width() / ShareOutChunks() + 16) / 16 * 16 : 1;
+    const int bands = written ? (size.width() + bandWidth - 1) / bandWidth : 0;
+    uchar *const bits = written ? written->bits() : nullptr;
+    const qsizetype stride = written ? written->bytesPerLine() : 0;
+    const std::vector<std::vector<PixelRun>> &pieces = m_memory.bandRuns;
+    const auto write = [&](int band, size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k)
+            writeRuns(bits, stride, pieces[size_t(band) * count + k], strokes[k].color.rgb());
+    };
+    // Once covered pixels are left out, no two strokes' runs share a pixel and they can be written in
+    // any order; a stroke's lines that the painter draws come between its runs and the next stroke's.
+    // Where only the last stroke has such lines, each band is written as soon as it is known.
+    const auto painted = [&](size_t i) { return !device[i].lines.empty() || !device[i].points.empty(); };
+    bool atOnce = true;
+    for (size_t i = 0; i + 1 < count; ++i)
+        atOnce = atOnce && !painted(i);
+    if (written) {
+        const std::function<void(int)> writeAll = [&](int b) { write(b, 0, count); };
+        leaveCovered(count, size, bandWidth, bands, atOnce ? writeAll : std::function<void(int)>());
+    }
+    size_t begin = atOnce ? count : 0;  // the first stroke whose runs are still to be written
+    for (size_t i = 0; i < count; ++i) {
         const DeviceStroke &d = device[i];
+        if (!painted(i) && i + 1 < count)
+            continue;
+        if (begin <= i)
+            ShareOut(bands, [&](int b) { write(b, begin, i + 1); });
+        begin = i + 1;
         setPen(strokes[i].color);
-        if (!d.runs.empty())
-            writeRuns(*written, d.runs, strokes[i].color.rgb());
         if (!d.lines.empty())
             m_p.drawLines(d.lines.data(), static_cast<int>(d.lines.size()));
         if (!d.points.empty())
             m_p.drawPoints(d.points.data(), static_cast<int>(d.points.size()));
     }
+}
+
+void GraphSurface::toDevice(const Stroke &stroke, int width, const QSize &size, DeviceStroke &d) const
+{
+    d.lines.clear();
+    d.points.clear();
+    d.runs.clear();
+    d.lines.reserve(stroke.lines.size());
+    d.runs.reserve(stroke.lines.size() * 2 * static_cast<size_t>(width));
+    for (const QLineF &l : stroke.lines) {
+        const QLineF line(devX(l.x1()), devY(l.y1()), devX(l.x2()), devY(l.y2()));
+        if (width > 0 && (std::fabs(line.dy()) >= std::fabs(line.dx()) || std::floor(line.x1()) == std::floor(line.x2())))
+            steepLine(line, width, size, d.runs);
+        else
+            d.lines.push_back(line);
+    }
+    d.points.reserve(stroke.points.size());
+    for (const QPointF &p : stroke.points)
+        d.points.emplace_back(devX(p.x()), devY(p.y()));
 }
 
 void GraphSurface::steepLine(QLineF d, int width, const QSize &size, std::vector<PixelRun> &runs)
@@ -287,50 +320,59 @@ void GraphSurface::addRun(double column, double y1, double y2, int width, const 
         runs.push_back({x, top, bottom});
 }
 
-void GraphSurface::leaveCovered(size_t strokes, const QSize &size)
+void GraphSurface::leaveCovered(size_t strokes, const QSize &size, int bandWidth, int bands,
+                                const std::function<void(int)> &then)
 {
     // the rows covered so far in each column, one bit a row
     const int words = (size.height() + 63) / 64;
     std::vector<quint64> &covered = m_memory.coveredRows;
-    covered.assign(static_cast<size_t>(size.width()) * static_cast<size_t>(words), 0);
-    std::vector<PixelRun> &open = m_memory.uncoveredRuns;
-    for (size_t i = strokes; i-- > 0;) {
-        DeviceStroke *const stroke = &m_memory.deviceStrokes[i];
-        open.clear();
-        for (const PixelRun &run : stroke->runs) {
-            quint64 *column = covered.data() + static_cast<size_t>(run.x) * static_cast<size_t>(words);
-            int start = -1;  // first row of an open piece
-            for (int w = run.top / 64; w <= run.bottom / 64; ++w) {
-                const int low = std::max(run.top - w * 64, 0);
-                const int high = std::min(run.bottom - w * 64, 63);
-                const quint64 range = (~quint64(0) >> (63 - high)) & (~quint64(0) << low);
-                const quint64 bits = range & ~column[w];
-                column[w] |= range;
-                // the pieces are the runs of set bits
-                for (int b = low; b <= high;) {
-                    const bool set = (bits >> b) & 1;
-                    const quint64 rest = (set ? ~bits : bits) >> b;
-                    const int length = rest ? std::countr_zero(rest) : 64 - b;
-                    if (set && start < 0)
-                        start = w * 64 + b;
-                    if (!set && start >= 0) {
-                        open.push_back({run.x, start, w * 64 + b - 1});
-                        start = -1;
+    covered.resize(std::max(covered.size(), static_cast<size_t>(size.width()) * static_cast<size_t>(words)));
+    std::vector<std::vector<PixelRun>> &pieces = m_memory.bandRuns;
+    if (pieces.size() < static_cast<size_t>(bands) * strokes)
+        pieces.resize(static_cast<size_t>(bands) * strokes);
+    ShareOut(bands, [&](int b) {
+        const int x0 = b * bandWidth;
+        const int x1 = std::min(x0 + bandWidth, size.width());
+        std::fill(covered.begin() + qsizetype(x0) * words, covered.begin() + qsizetype(x1) * words, 0);
+        for (size_t i = strokes; i-- > 0;) {
+            std::vector<PixelRun> &open = pieces[size_t(b) * strokes + i];
+            open.clear();
+            for (const PixelRun &run : m_memory.deviceStrokes[i].runs) {
+                if (run.x < x0 || run.x >= x1)
+                    continue;
+                quint64 *column = covered.data() + static_cast<size_t>(run.x) * static_cast<size_t>(words);
+                int start = -1;  // first row of an open piece
+                for (int w = run.top / 64; w <= run.bottom / 64; ++w) {
+                    const int low = std::max(run.top - w * 64, 0);
+                    const int high = std::min(run.bottom - w * 64, 63);
+                    const quint64 range = (~quint64(0) >> (63 - high)) & (~quint64(0) << low);
+                    const quint64 bits = range & ~column[w];
+                    column[w] |= range;
+                    // the pieces are the runs of set bits
+                    for (int bit = low; bit <= high;) {
+                        const bool set = (bits >> bit) & 1;
+                        const quint64 rest = (set ? ~bits : bits) >> bit;
+                        const int length = rest ? std::countr_zero(rest) : 64 - bit;
+                        if (set && start < 0)
+                            start = w * 64 + bit;
+                        if (!set && start >= 0) {
+                            open.push_back({run.x, start, w * 64 + bit - 1});
+                            start = -1;
+                        }
+                        bit += length;
                     }
-                    b += length;
                 }
+                if (start >= 0)
+                    open.push_back({run.x, start, run.bottom});
             }
-            if (start >= 0)
-                open.push_back({run.x, start, run.bottom});
         }
-        stroke->runs.swap(open);
-    }
+        if (then)
+            then(b);
+    });
 }
 
-void GraphSurface::writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb)
+void GraphSurface::writeRuns(uchar *bits, qsizetype stride, const std::vector<PixelRun> &runs, QRgb rgb)
 {
-    uchar *const bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
     for (const PixelRun &run : runs) {
         uchar *row = bits + run.top * stride;
         for (int y = run.top; y <= run.bottom; ++y, row += stride)

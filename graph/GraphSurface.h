@@ -12,6 +12,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QImage;
@@ -64,7 +65,8 @@ public:
     // The strokes of the last drawing, kept with their memory: fresh memory for a long record's
     // lines costs more in page faults than drawing them.
     std::vector<DeviceStroke> deviceStrokes;
-    std::vector<PixelRun> uncoveredRuns;
+    // the runs of the strokes that no later stroke covers, by band of columns and stroke
+    std::vector<std::vector<PixelRun>> bandRuns;
     // the rows of each column that later strokes cover, one bit a row
     std::vector<quint64> coveredRows;
 
@@ -144,9 +146,14 @@ private:
     // The run of a column, as wide as the pen: in as many columns about it.
     static void addRun(double column, double y1, double y2, int width, const QSize &size,
                        std::vector<PixelRun> &runs);
-    // Leaves out of the first strokes' runs the pixels that a later stroke's runs write over.
-    void leaveCovered(size_t strokes, const QSize &size);
-    static void writeRuns(QImage &image, const std::vector<PixelRun> &runs, QRgb rgb);
+    // A stroke in device units, its steep lines as runs of pixels of the given width (none at 0).
+    void toDevice(const Stroke &stroke, int width, const QSize &size, DeviceStroke &d) const;
+    // Leaves out of the first strokes' runs the pixels that a later stroke's runs write over: what
+    // is left of them, by band of columns, in the memory's band runs; then, when given, does what
+    // follows with each band.
+    void leaveCovered(size_t strokes, const QSize &size, int bandWidth, int bands,
+                      const std::function<void(int)> &then);
+    static void writeRuns(uchar *bits, qsizetype stride, const std::vector<PixelRun> &runs, QRgb rgb);
 
     QPainter &m_p;
     bool m_printer = false;

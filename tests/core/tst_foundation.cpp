@@ -1,14 +1,21 @@
+#include <QSemaphore>
 #include <QSqlQuery>
+#include <QThread>
+#include <QThreadPool>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <ctime>
 #include <tuple>
+#include <vector>
 
 #include "core/Cp1252.h"
 #include "core/Database.h"
 #include "core/Rounding.h"
+#include "core/ShareOut.h"
 #include "core/VbDate.h"
 
 class TestFoundation : public QObject {
@@ -180,6 +187,46 @@ private slots:
         q = QSqlQuery();
         db = QSqlDatabase();
         Database::close(path);
+    }
+
+    // Work shared out over the pool's threads: every chunk runs once and the call returns when all
+    // have; with every thread of the pool held by other work, this thread does it all alone.
+    void sharedOutWorkRunsEachChunkOnce_data()
+    {
+        QTest::addColumn<bool>("poolBusy");
+        QTest::newRow("idle pool") << false;
+        QTest::newRow("every pool thread held") << true;
+    }
+
+    void sharedOutWorkRunsEachChunkOnce()
+    {
+        QFETCH(bool, poolBusy);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore held, release;
+        if (poolBusy) {
+            for (int t = 0; t < pool->maxThreadCount(); ++t)
+                pool->start([&] {
+                    held.release();
+                    release.acquire();
+                });
+            held.acquire(pool->maxThreadCount());
+        }
+        constexpr int kChunks = 500;
+        std::vector<std::atomic<int>> runs(kChunks);
+        std::atomic<int> elsewhere{0};
+        const Qt::HANDLE caller = QThread::currentThreadId();
+        ShareOut(kChunks, [&](int i) {
+            runs[size_t(i)].fetch_add(1);
+            if (QThread::currentThreadId() != caller)
+                elsewhere.fetch_add(1);
+        });
+        const bool once = std::all_of(runs.begin(), runs.end(), [](const std::atomic<int> &n) { return n == 1; });
+        if (poolBusy) {
+            release.release(pool->maxThreadCount());
+            pool->waitForDone();
+            QCOMPARE(elsewhere.load(), 0);
+        }
+        QVERIFY(once);
     }
 };
 

@@ -135,6 +135,19 @@ QImage drawnFrom0To10(uclTsmGraph &g, const Trend &t)
     return g.Picture()->image();
 }
 
+// The trend loaded and drawn with each series' own range fixed at 0 to 10 and no cursor.
+QImage drawnEachFrom0To10(uclTsmGraph &g, const Trend &t)
+{
+    load(g, t);
+    for (int s = 0; s < int(t.series.size()); ++s) {
+        g.setMinY(0, s);
+        g.setMaxY(10, s);
+    }
+    g.setCursorVisible(false);
+    g.Refresh();
+    return g.Picture()->image();
+}
+
 QString pdfText(const QString &file)
 {
     QProcess p;
@@ -399,14 +412,7 @@ private slots:
         const int level = levelFirst ? 0 : 1;
         // the dense series runs from 2 to 8 within every column, the level stays at 5
         t.value = [&](int s, int i) { return s == level ? 5.0f : float(2 + i % 7); };
-        load(w.g, t);
-        for (int s = 0; s < 2; ++s) {
-            w.g.setMinY(0, s);
-            w.g.setMaxY(10, s);
-        }
-        w.g.setCursorVisible(false);
-        w.g.Refresh();
-        const QImage img = w.g.Picture()->image();
+        const QImage img = drawnEachFrom0To10(w.g, t);
         const QColor levelColor = levelFirst ? QColor(255, 0, 0) : QColor(0, 0, 255);
         const QColor denseColor = levelFirst ? QColor(0, 0, 255) : QColor(255, 0, 0);
         const int top = toPy(w.g.yPos(10)) + 1;
@@ -426,6 +432,42 @@ private slots:
                 // the dense series shows above and below the level
                 QVERIFY(dense.front() < flat.front() && dense.back() > flat.back());
             }
+        }
+    }
+
+    // A series the painter draws (single readings between gaps, drawn as points) between two dense
+    // ones whose columns are written as runs: it stays over the earlier one and under the later one.
+    void aPaintedSeriesBetweenDenseOnes_data()
+    {
+        QTest::addColumn<float>("laterLow");
+        QTest::addColumn<bool>("pointShows");
+        QTest::newRow("the later series covers the points") << 2.0f << false;
+        QTest::newRow("the later series passes above them") << 6.0f << true;
+    }
+
+    void aPaintedSeriesBetweenDenseOnes()
+    {
+        QFETCH(float, laterLow);
+        QFETCH(bool, pointShows);
+        Shown w;
+        Trend t;
+        const Series points{"H2S", QColor(0, 160, 0), "ppm", "#0", 100, "", 0};
+        t.series = {co(), points, o2()};
+        t.samples = 20000;
+        t.value = [&](int s, int i) {
+            if (s == 1)
+                return i % 1000 == 500 ? 5.0f : NoData;
+            return s == 0 ? float(2 + i % 7) : laterLow + float(i % 4) * (8 - laterLow) / 3;
+        };
+        const QImage img = drawnEachFrom0To10(w.g, t);
+        const int row = toPy(w.g.yPos(5));
+        for (const int sample : {2500, 9500, 16500}) {
+            const int x = toPx(w.g.xPos(float(sample) * 60));
+            bool point = false;
+            for (int column = x - 1; column <= x + 1; ++column)
+                point = point || !rowsOf(img, column, row - 1, row + 1, points.color).empty();
+            QCOMPARE(point, pointShows);
+            QVERIFY(!rowsOf(img, x, toPy(w.g.yPos(8)), toPy(w.g.yPos(laterLow)), o2().color).empty());
         }
     }
 
