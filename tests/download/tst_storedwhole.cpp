@@ -31,6 +31,19 @@ namespace {
 const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
 const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
 
+// Starts the program and kills it once the file at path is there (or the program has ended).
+bool killOnceThere(AutoRun &run, const QString &path)
+{
+    run.startProgram();
+    if (!run.program.waitForStarted(5000))
+        return false;
+    TestSupport::waitWhileWorking(
+        [&] { return QFile::exists(path) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
+    // a process killed in a disk write ends only once the write returns
+    run.program.kill();
+    return TestSupport::waitForEndWhileWorking(run.program, run.workFiles());
+}
+
 // Runs the program until its automatic run has ended (it ends itself only after a run that went
 // well); the serial log then holds this run alone. The Japanese interface writes the log in code
 // page 932.
@@ -407,13 +420,7 @@ private slots:
         // a store of every log anew, long enough to be cut
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
         const QString mark = run.file(QStringLiteral("Data/Storing"));
-        run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
-        TestSupport::waitWhileWorking(
-            [&] { return QFile::exists(mark) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
-        // a process killed in a disk write ends only once the write returns
-        run.program.kill();
-        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+        QVERIFY(killOnceThere(run, mark));
         QVERIFY(QFile::exists(mark));
         // A kill after the commit began may have left the cut store's rows in the database moved aside
         // next: the files it put in place are then kept for it. Before, they are leftovers.
@@ -423,9 +430,8 @@ private slots:
         const QList<QByteArray> lines = marked.readAll().split('\n');
         if (std::any_of(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("-- commit"); }))
             for (const QByteArray &line : lines)
-                if (line.endsWith(".Dat"))
-                    expected.insert(QDir(data).filePath(QString::fromUtf8(line)),
-                                    QFileInfo(QDir(data).filePath(QString::fromUtf8(line))).size());
+                if (const QString path = QDir(data).filePath(QString::fromUtf8(line)); line.endsWith(".Dat"))
+                    expected.insert(path, QFileInfo(path).size());
         QVERIFY(moveAside(run, run.file(QStringLiteral("QM7T cut.mdb"))));
 
         QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
@@ -630,12 +636,7 @@ private slots:
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
         const QString aside = first.path + QStringLiteral(".old");
         if (kill) {
-            run.startProgram();
-            QVERIFY(run.program.waitForStarted(5000));
-            TestSupport::waitWhileWorking(
-                [&] { return QFile::exists(aside) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
-            run.program.kill();
-            QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+            QVERIFY(killOnceThere(run, aside));
             QVERIFY2(!run.serialLog().contains(QLatin1String("---Automatic Mode")), qPrintable(run.serialLog()));
             // the next start settles what the cut store left
             QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")) && setDataLocation(run, folder));
