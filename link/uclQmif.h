@@ -245,6 +245,8 @@ private:
     bool openImage(const QString &path, bool blank);
     void storeBlock(const QByteArray &bytes);
     bool closeImage(bool whole);
+    // Closes the image read aside, then says why it failed.
+    bool failImage(const QString &line);
     bool readTwoHalves(int f0, int f1, int s0, int s1);
     bool walkFailed(bool ok);
     bool beginReadBinDump(const QString &FilePath);

@@ -62,8 +62,7 @@ bool uclQmif::openImage(const QString &path, bool blank)
         m_ir->setDumpFile(aside);
         if (!blank || m_ir->CreateDumpFile(ImageSize))
             return true;
-        WriteSerialLogLine(GetResText(30737, {aside, SystemErrorText(EIO)}));
-        return closeImage(false);
+        return failImage(GetResText(30737, {aside, SystemErrorText(EIO)}));
     }
     // The file takes its full size at once: a disk without room for it fails the read before it starts.
     m_image = std::make_unique<QFile>(aside);
@@ -72,8 +71,14 @@ bool uclQmif::openImage(const QString &path, bool blank)
         if (m_image->error() == QFileDevice::NoError)
             return true;
     }
-    WriteSerialLogLine(GetResText(30737, {aside, FileErrorText(*m_image)}));
-    return closeImage(false);
+    return failImage(GetResText(30737, {aside, FileErrorText(*m_image)}));
+}
+
+bool uclQmif::failImage(const QString &line)
+{
+    closeImage(false);
+    WriteSerialLogLine(line);
+    return false;
 }
 
 // A block's bytes in their place in the image; an earlier image shorter than the place grows to it.
@@ -88,26 +93,31 @@ void uclQmif::storeBlock(const QByteArray &bytes)
 // True when the image read aside is whole, all of it written and in its place.
 bool uclQmif::closeImage(bool whole)
 {
+    QString failure;
     if (m_image) {
         const bool written = !whole
             || (m_image->seek(0) && m_image->write(m_imageBytes) == m_imageBytes.size() && m_image->flush()
                 && (m_image->close(), m_image->error() == QFileDevice::NoError));
         if (!written)
-            WriteSerialLogLine(GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)}));
+            failure = GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)});
         whole = whole && written;
         m_image.reset();
         m_imageBytes = QByteArray();
     }
-    if (m_imagePath.isEmpty())
-        return false;
-    const QString path = std::exchange(m_imagePath, QString());
-    const QString aside = asidePath(path);
-    if (whole && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0)
-        return true;
-    if (whole)
-        WriteSerialLogLine(GetResText(30714, {aside, path, SystemErrorText(errno)}));
-    QFile::remove(aside);
-    return false;
+    bool placed = false;
+    if (!m_imagePath.isEmpty()) {
+        const QString path = std::exchange(m_imagePath, QString());
+        const QString aside = asidePath(path);
+        placed = whole && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0;
+        if (whole && !placed)
+            failure = GetResText(30714, {aside, path, SystemErrorText(errno)});
+        if (!placed)
+            QFile::remove(aside);
+    }
+    // Said once the part file is gone, so that the line is true when it is read.
+    if (!failure.isEmpty())
+        WriteSerialLogLine(failure);
+    return placed;
 }
 
 bool uclQmif::ImageComplete(const QString &FilePath) const
