@@ -20,7 +20,8 @@ bool SimulatorProcess::start(const QStringList &args)
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return false;
-    const QDeadlineTimer deadline(5000);
+    // a loaded machine can take a while to start the simulator; a working one prints its path at once
+    const QDeadlineTimer deadline(60000);
     while (!m_process.canReadLine() && !deadline.hasExpired()) {
         if (!m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
             break;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,13 +10,29 @@
 
 namespace TestSupport {
 namespace {
+// A file's size and time; a folder's files, all the way down, each with its own.
+void trace(const QFileInfo &info, QList<qint64> &t)
+{
+    if (!info.exists()) {
+        t << -1;
+        return;
+    }
+    if (!info.isDir()) {
+        t << info.size() << info.lastModified().toMSecsSinceEpoch();
+        return;
+    }
+    QDirIterator it(info.filePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        t << it.fileInfo().size() << it.fileInfo().lastModified().toMSecsSinceEpoch();
+    }
+}
+
 QList<qint64> traces(const QStringList &files)
 {
     QList<qint64> t;
-    for (const QString &f : files) {
-        const QFileInfo info(f);
-        t << (info.exists() ? info.size() : -1) << (info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
-    }
+    for (const QString &f : files)
+        trace(QFileInfo(f), t);
     return t;
 }
 }  // namespace
@@ -23,14 +40,19 @@ QList<qint64> traces(const QStringList &files)
 bool waitWhileWorking(const std::function<bool()> &done, const QStringList &files, int stallMs)
 {
     QList<qint64> last = traces(files);
-    QElapsedTimer still;
+    QElapsedTimer still, looked;
     still.start();
+    looked.start();
     while (!done()) {
-        if (const QList<qint64> now = traces(files); now != last) {
-            last = now;
-            still.restart();
-        } else if (still.elapsed() > stallMs) {
-            return done();
+        // a folder can hold many files: its trace is taken a few times a second, not at every turn
+        if (looked.elapsed() >= 250) {
+            looked.restart();
+            if (const QList<qint64> now = traces(files); now != last) {
+                last = now;
+                still.restart();
+            } else if (still.elapsed() > stallMs) {
+                return done();
+            }
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);
@@ -40,10 +62,7 @@ bool waitWhileWorking(const std::function<bool()> &done, const QStringList &file
 
 QStringList downloadFiles(const QString &folder)
 {
-    QStringList files;
-    for (const char *name : {"SerialLog.log", "received.txt", "QM7T.DAT", "QM7T.mdb", "QM7T.mdb-journal"})
-        files << folder + QLatin1Char('/') + QLatin1String(name);
-    return files;
+    return {folder};
 }
 
 bool waitForEndWhileWorking(QProcess &program, const QStringList &files, int stallMs)
