@@ -99,9 +99,12 @@ private:
 
     template <class Collection>
     bool importKind(const ImportTexts &texts);
-    // Keeps the trend logs of the collection that its store found or put whole, and says their notes.
+    // Keeps the trend logs of the collection that its store found or put whole.
     template <class Collection>
     void keepStoredTrends(const Collection &collection);
+    // Says what the records of a kind that notes its stores had to say beside success.
+    template <class Collection>
+    void reportStoreNotes(const Collection &collection);
     void logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start);
     bool runImports();
     void completeDownload();

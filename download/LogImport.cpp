@@ -104,6 +104,7 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
         if (capture.parsed && !collection.FailLine().isEmpty())
             reportNotice(collection.FailLine());
         keepStoredTrends(collection);
+        reportStoreNotes(collection);
         if (failures.isEmpty()) {
             if (pane)
                 AppendLogLine(GetResText(n < 1 ? texts.noData : texts.complete),
@@ -134,9 +135,17 @@ void DownloadWorkflow::keepStoredTrends(const Collection &collection)
             const TrendLogRecord *record = collection.Item(i);
             if (record->Stored().seqNo > 0)
                 m_storedTrends << record->Stored();
-            if (!record->StoreNote().isEmpty())
-                reportNotice(record->StoreNote());
         }
+    }
+}
+
+template <class Collection>
+void DownloadWorkflow::reportStoreNotes(const Collection &collection)
+{
+    if constexpr (requires { collection.Item(1)->StoreNote(); }) {
+        for (qint32 i = 1; i <= collection.Count(); ++i)
+            if (const QString note = collection.Item(i)->StoreNote(); !note.isEmpty())
+                reportNotice(note);
     }
 }
 

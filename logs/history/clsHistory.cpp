@@ -22,6 +22,10 @@
 #include "logs/history/HistoryWalkState.h"
 
 namespace {
+// The one rule by which a head row is of the record's model, to find it and to replace it: a model
+// name read in another letter case is the same model.
+const QString kSameModel = QStringLiteral("Model = ? COLLATE NOCASE");
+
 LogRecordTraits historyTraits()
 {
     LogRecordTraits t;
@@ -203,7 +207,8 @@ bool clsHistory::findHead(QSqlDatabase db, qint32 &seqNo, bool &found, QString *
     QSqlQuery *q = DbSelectPrepared(db,
                                     QStringLiteral("Select SeqNo From Log_Head Where UserID = ? COLLATE NOCASE"
                                                    " And StationID = ? COLLATE NOCASE And SerialNo = ?"
-                                                   " And Model = ? COLLATE NOCASE And Types = ? Order By SeqNo"),
+                                                   " And %1 And Types = ? Order By SeqNo")
+                                        .arg(kSameModel),
                                     {blankAs(h.UserID, 0), blankAs(h.StationID, 1), BlankIdText(h.SerialNo, 2),
                                      ModelName(), LogTypes()},
                                     error);
@@ -232,7 +237,7 @@ bool clsHistory::HistoryUpdate(QString *error)
         return false;
     }
     if (found) {
-        if (!DbExecPrepared(db, QStringLiteral("Delete From Log_Head Where SeqNo = ? And Model = ?"),
+        if (!DbExecPrepared(db, QStringLiteral("Delete From Log_Head Where SeqNo = ? And %1").arg(kSameModel),
                     {headSeqNo, ModelName()}, error))
             return false;
     } else if (!NextSeqNo(db, QStringLiteral("Log_Head"), headSeqNo, error)) {

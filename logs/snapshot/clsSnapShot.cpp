@@ -6,14 +6,17 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
 #include "logs/LogRowReader.h"
 #include "logs/LogStore.h"
+#include "logs/snapshot/clsSnapShots.h"
 
 namespace {
 QString gasColumn(int n, const char *field)
@@ -49,6 +52,8 @@ void clsSnapShot::ClearDatas()
     SnapShotLog::ClearDatas();
     m_headerAccepted = false;
     m_readingsRead = false;
+    m_cutChannels = 0;
+    m_storeNote.clear();
 }
 
 qint32 clsSnapShot::TypesOfMode(int mode)
@@ -94,10 +99,17 @@ bool clsSnapShot::SetHeader(const QByteArray &vData, int &st)
 
 void clsSnapShot::readTriplet(const QByteArray &vData, int pos, int gasNo)
 {
+    SnapRowChannel &target = rows().ref(0).Channels[size_t(gasNo)];
+    // Six channel blocks leave the last reading's bytes partly past the page's end: what is not in
+    // the page has no value, and the rest of the page is still stored.
+    if (pos + 2 >= vData.size()) {
+        target.Value = target.Status = float(ValueCode::NoValue);
+        m_cutChannels |= 1u << gasNo;
+        return;
+    }
     const quint8 high = DumpByte(vData, pos), low = DumpByte(vData, pos + 1);
     const quint8 status = DumpByte(vData, pos + 2);
     const LogChannel &c = channel(gasNo);
-    SnapRowChannel &target = rows().ref(0).Channels[size_t(gasNo)];
     if (const qint32 special = SpecialCode(high, low)) {
         target.Value = float(special);
     } else {
@@ -112,6 +124,7 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
 {
     // stays false when a reading cannot be read
     m_readingsRead = false;
+    m_cutChannels = 0;
     switch (header().LunchBreak) {
     case 0: case 1:
         for (int k = 0; k < 6; ++k)
@@ -139,18 +152,33 @@ bool clsSnapShot::SetData(const QByteArray &vData, int &st, int)
     return true;
 }
 
+qint32 clsSnapShot::PageNumber() const
+{
+    return (Key().section(u' ', 0, 0).toInt() - clsSnapShots::AreaStart) / clsSnapShots::PageSize + 1;
+}
+
 QString clsSnapShot::RefusalLine() const
 {
-    return GetResText(30419, {Key().section(u' ', 0, 0)});
+    return GetResText(30419, {PageNumber()});
 }
 
 QString clsSnapShot::UnreadLine() const
 {
-    return GetResText(30460, {Key().section(u' ', 0, 0)});
+    return GetResText(30460, {PageNumber()});
+}
+
+QString clsSnapShot::cutNote() const
+{
+    QStringList names;
+    for (int n = 0; n < 6; ++n)
+        if (m_cutChannels & (1u << n))
+            names << (channel(n).Name.isEmpty() ? QString::number(n + 1) : channel(n).Name);
+    return GetResText(30465, {header().SerialNo, FormatGeneralDate(header().Dates), names.join(QStringLiteral(", "))});
 }
 
 bool clsSnapShot::Update(QString *error)
 {
+    m_storeNote.clear();
     if (!m_headerAccepted || !m_readingsRead) {
         if (error)
             *error = m_headerAccepted ? UnreadLine() : RefusalLine();
@@ -196,9 +224,11 @@ bool clsSnapShot::save(qint32 types, QString *error)
     insert.withLast = true;
     insert.upperLimit = false;
     insert.header = &row;
-    if (!InsertLogHead(db, *this, insert, error) || !insertRow(db, types, headSeqNo, error))
+    if (!InsertLogHead(db, *this, insert, error) || !insertRow(db, types, headSeqNo, error) || !store.commit(error))
         return false;
-    return store.commit(error);
+    if (m_cutChannels != 0)
+        m_storeNote = cutNote();
+    return true;
 }
 
 bool clsSnapShot::insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QString *error) const

@@ -36,15 +36,20 @@ public:
     // The page header at st; st ends after the mode bytes, or 96 bytes on from where a refused or
     // unreadable header stopped. A refused header is never stored.
     bool SetHeader(const QByteArray &vData, int &st) override;
-    // The reading block at st into row 0 by the mode byte; st moves on by 18 (modes 0 to 5). Throws
-    // DumpRangeError when the block runs past the page, std::out_of_range for a benzene-select page
-    // without a named channel.
+    // The reading block at st into row 0 by the mode byte; st moves on by 18 (modes 0 to 5). A
+    // reading that does not lie whole in the page gets no value, and its store a note. Throws
+    // std::out_of_range for a benzene-select page without a named channel.
     bool SetData(const QByteArray &vData, int &st, int Tfno = 0);
     bool HeaderAccepted() const { return m_headerAccepted; }
-    // What a download says of a page whose header was refused: it names the page by its offset.
+    // The page's place among the snapshot pages of the memory, from 1.
+    qint32 PageNumber() const;
+    // What a download says of a page whose header was refused: it names the page by its number.
     QString RefusalLine() const;
     // What it says of a page whose readings could not be read whole.
     QString UnreadLine() const;
+    // What the last Update that stored the page has to say of it beside success: the readings it
+    // stored as no value. Empty when there is nothing to say.
+    QString StoreNote() const { return m_storeNote; }
 
     // Stores the page by its mode byte (nothing for other modes), unless that snapshot is stored
     // already; head row and row in one transaction. A refused header or readings not read whole are
@@ -64,7 +69,11 @@ private:
     void readTriplet(const QByteArray &vData, int pos, int gasNo);
     bool save(qint32 types, QString *error);
     bool insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QString *error) const;
+    // The notice of a stored page whose last readings ran past its end: instrument, date, channels.
+    QString cutNote() const;
 
     bool m_headerAccepted = false;
     bool m_readingsRead = false;
+    quint32 m_cutChannels = 0;  // bit n: channel n's reading ran past the page's end
+    QString m_storeNote;
 };

@@ -5,8 +5,6 @@
 #include "link/modBinaryDump.h"
 
 namespace {
-constexpr int kPageSize = 256;
-
 QString column(const QString &text, int width)
 {
     return text.leftJustified(width, QLatin1Char(' '), true);
@@ -16,8 +14,8 @@ QString column(const QString &text, int width)
 bool clsSnapShots::ReadImage(const QByteArray &image)
 {
     bool ok = true;
-    for (qint32 offset = AreaStart; offset < AreaEnd; offset += kPageSize) {
-        const QByteArray page = image.mid(offset, kPageSize);
+    for (qint32 offset = AreaStart; offset < AreaEnd; offset += PageSize) {
+        const QByteArray page = image.mid(offset, PageSize);
         if (page.size() < 2 || quint8(page[0]) != 0xEE || quint8(page[1]) != 0xEE)
             continue;
         const QString key = QString::number(offset) + QStringLiteral(" L");

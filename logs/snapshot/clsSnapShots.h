@@ -13,10 +13,11 @@ public:
     // The interval-trend ring begins at 0x3E000 inside the snapshot area; its pages are the
     // interval walk's and are not read as snapshots.
     static constexpr qint32 AreaEnd = 0x3E000;
+    static constexpr qint32 PageSize = 256;
 
-    // Walks the snapshot pages of the image. A page whose reading block runs past its end
-    // ends there and the walk goes on; the result is then false and FailLine names the page. A
-    // missing or unreadable image is a failure.
+    // Walks the snapshot pages of the image. A page that is refused or cannot be read is kept out of
+    // the store and the walk goes on; the result is then false and FailLine names the page by its
+    // number. A missing or unreadable image is a failure.
     bool ReadImage(const QByteArray &image) override;
 
     // Also forgets the instruments already announced.

@@ -921,12 +921,9 @@ private slots:
         QTest::addColumn<int>("failedLine");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("a snapshot page") << QStringLiteral("download-snapshots-refused-page") << 5470
-                                         << QStringLiteral("Snap Shot page at 197632 is refused: its readings are not stored");
+                                         << QStringLiteral("Snap Shot page 5 is refused: its readings are not stored");
         QTest::newRow("a history block") << QStringLiteral("download-histories-refused-block") << 5466
                                          << QStringLiteral("History block at 459008 is refused: its entries are not stored");
-        QTest::newRow("a snapshot page read past its end")
-            << QStringLiteral("download-snapshots-cut-page") << 5470
-            << QStringLiteral("Snap Shot page at 197632 cannot be read whole: its readings are not stored");
     }
     // The step of a refused record fails in red with a line that names it, nothing of the record is
     // stored, and the memory is kept; by hand, so again at the next download.

@@ -12,6 +12,7 @@
 #include "imagebuilder/MemoryImage.h"
 #include "instrument/clsInstrument.h"
 #include "logs/history/clsHistorys.h"
+#include "support/AutoRun.h"
 #include "support/DataFolders.h"
 
 namespace {
@@ -346,6 +347,49 @@ private slots:
         QVERIFY(importImage(image, QStringLiteral("QM-7TPro")));
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 2);
         QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory Where RelNo = 2")), 2);
+    }
+
+    // The instrument names its model "QM-7TPro" at one docking and "QM-7TPRO" at the next: one model,
+    // so the second download replaces the history's head row (same number, the model as read now),
+    // adds no entry, and clears the instrument.
+    void aModelReadInAnotherLetterCaseReplacesTheHistory()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(QStringLiteral("True\tTrue\tFalse"), QStringLiteral("histories")));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const auto heads = [&] {
+            QStringList rows;
+            QSqlQuery q(Database::connection(db));
+            if (q.exec(QStringLiteral("Select Types, SeqNo, Model From Log_head Order By Types")))
+                while (q.next())
+                    rows << QStringLiteral("%1 %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toString());
+            Database::closeAll();
+            return rows;
+        };
+        const auto download = [&](const QString &model, const QString &record) {
+            QFile::remove(run.file(QStringLiteral("SerialLog.log")));
+            run.simulatorFaults = {QStringLiteral("--model"), model};
+            if (!run.restartSimulator(record))
+                return false;
+            run.startProgram();
+            const bool ended = run.program.waitForStarted(5000) && run.waitForLogLine("---Automatic Mode");
+            run.program.terminate();
+            return run.program.waitForFinished(10000) && ended;
+        };
+        QVERIFY(download(QStringLiteral("QM-7TPro"), QStringLiteral("first.txt")));
+        QStringList first = heads();
+        QCOMPARE(first.size(), 2);
+
+        QVERIFY(download(QStringLiteral("QM-7TPRO"), QStringLiteral("second.txt")));
+        const QString log = run.serialLog();
+        QVERIFY2(!log.contains(QLatin1String("Failed")), qPrintable(log));
+        QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));
+        QCOMPARE(heads(), first.replaceInStrings(QStringLiteral("QM-7TPro"), QStringLiteral("QM-7TPRO")));
+        QCOMPARE(scalar(db, QStringLiteral("Select (Select Count(*) From cHistory) || ' ' || (Select Count(*) From Bump)"))
+                     .toString(),
+                 QStringLiteral("1 1"));
+        Database::closeAll();
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
 
     void theHistoriesScenarioStoresWhatItPromises()

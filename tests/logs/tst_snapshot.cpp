@@ -6,6 +6,7 @@
 
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/HistoryImageBytes.h"
@@ -215,18 +216,63 @@ private slots:
         image.write(0x30200, EncodeSnapShotPage(snapPage(kNoon.addSeconds(1), 1)));
         clsSnapShots snaps;
         QVERIFY(!snaps.ReadImage(image.bytes()));
-        QCOMPARE(snaps.FailLine(), QStringLiteral("Snap Shot page at 196608 is refused: its readings are not stored\r\n"
-                                                  "Snap Shot page at 196864 is refused: its readings are not stored"));
+        QCOMPARE(snaps.FailLine(), QStringLiteral("Snap Shot page 1 is refused: its readings are not stored\r\n"
+                                                  "Snap Shot page 2 is refused: its readings are not stored"));
         QCOMPARE(snaps.Count(), 3);
         QVERIFY(!snaps.Item(1)->HeaderAccepted());
         QCOMPARE(snaps.Item(1)->GasBaseInfo(11).toDouble(), 15.0);
         QString why;
         QVERIFY(!snaps.Item(1)->Update(&why));
         QCOMPARE(why, snaps.Item(1)->RefusalLine());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("196608 is refused")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("page 1 is refused")));
         QVERIFY(!import(image));
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 1);
         QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot")), 1);
+    }
+
+    // Six channel blocks push the reading block to the page's end: the readings that lie whole in the
+    // page are read, those that run past it have no value, and the page is stored with a note that
+    // names it and the channels.
+    void readingsPastThePagesEndHaveNoValue_data()
+    {
+        QTest::addColumn<int>("endCode");
+        QTest::addColumn<QList<float>>("values");
+        QTest::addColumn<QString>("channels");
+        QTest::newRow("the temperature's status byte past it")
+            << 0x09 << QList<float>{10, 2, 3, 40, 50, -101} << QStringLiteral("TEMP");
+        QTest::newRow("limits before the date: five readings past it")
+            << 0x08 << QList<float>{10, -101, -101, -101, -101, -101} << QStringLiteral("O2, H2S, CO, NH3, TEMP");
+    }
+    void readingsPastThePagesEndHaveNoValue()
+    {
+        QFETCH(int, endCode);
+        QFETCH(QList<float>, values);
+        QFETCH(QString, channels);
+        SnapShotPageSpec p = snapPage(kNoon, 1);
+        for (int k = 0; k < 6; ++k)
+            p.readings[size_t(k)].status = 0;
+        p.header.channels << GasChannelBlock(4, "NH3", 0x20, 100) << GasChannelBlock(5, "TEMP", 0x01, 600);
+        p.header.endCode = quint8(endCode);
+        MemoryImage image;
+        image.write(0x30000, EncodeSnapShotPage(p));
+        clsSnapShots snaps;
+        snaps.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(snaps.ReadImage(image.bytes()));
+        QCOMPARE(snaps.FailLine(), QString());
+        clsSnapShot *s = snaps.Item(1);
+        for (int c = 0; c < 6; ++c) {
+            QCOMPARE(s->GasValue(c, 0), values.at(c));
+            QCOMPARE(s->GasEvent(c, 0), values.at(c) == -101 ? -101.0f : 0.0f);
+        }
+        s->setInstrument(&m_instrument);
+        QVERIFY(s->Update());
+        QCOMPARE(s->StoreNote(),
+                 QStringLiteral("Snap Shot of QM-7T SN0001 taken %1: the %2 reading runs past the end of its page in the "
+                                "instrument's memory; it is stored as no value")
+                     .arg(FormatGeneralDate(kNoon), channels));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot Where Gas6val = -101 And Gas6sts = -101")), 1);
+        QVERIFY(s->Update());  // stored already: nothing more to say
+        QCOMPARE(s->StoreNote(), QString());
     }
 
     void storesEachKindOnce()

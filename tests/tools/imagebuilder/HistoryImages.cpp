@@ -31,12 +31,16 @@ QJsonObject histories(MemoryImage &image)
                                                {QStringLiteral("entries"), 1}}}}};
 }
 
-// One snapshot page of the kind of the mode byte, and the row a correct program stores from it.
-QJsonObject writeSnapshot(MemoryImage &image, int page, int mode, const VbDate &taken, const QByteArray &serial = "SN0001")
+// One snapshot page of the kind of the mode byte, its header as edit leaves it, and the row a correct
+// program stores from it.
+QJsonObject writeSnapshot(MemoryImage &image, int page, int mode, const VbDate &taken, const QByteArray &serial = "SN0001",
+                          const std::function<void(LogHeaderSpec &)> &edit = {})
 {
     SnapShotPageSpec spec;
     spec.header = FourGasHeader(taken, serial);
     spec.header.lunchBreak = quint8(mode);
+    if (edit)
+        edit(spec.header);
     for (int k = 0; k < 6; ++k)
         spec.readings[size_t(k)] = SnapReadingSpec{quint16(10 * (k + 1)), 0};
     image.write(0x30000 + 0x100 * page, EncodeSnapShotPage(spec));
@@ -167,8 +171,8 @@ QJsonObject snapshotsWithPowerGaps(MemoryImage &image)
     return QJsonObject{{QStringLiteral("snapshot"), expected}, {QStringLiteral("powerEvents"), power}};
 }
 
-// The snapshot pages, and a fifth page that spoil makes unreadable (its header refused, its readings
-// cut): only the first four are expected.
+// The snapshot pages, and a fifth page that spoil makes unreadable (its header refused): only the
+// first four are expected.
 QJsonObject snapshotsAndFifthPage(MemoryImage &image, const std::function<void(LogHeaderSpec &)> &spoil)
 {
     const QJsonObject expected = snapshots(image);
@@ -213,12 +217,18 @@ QList<ImageScenario> HistoryImageScenarios()
                           snapshotsFull},
             ImageScenario{QStringLiteral("snapshots-cut-page"),
                           QStringLiteral("the snapshot pages, and a fifth page of six channel blocks whose readings "
-                                         "run past the page's end (bytes 239 to 256)"),
+                                         "run past the page's end (bytes 239 to 256): stored with its last reading "
+                                         "as no value"),
                           [](MemoryImage &image) {
-                              return snapshotsAndFifthPage(image, [](LogHeaderSpec &header) {
-                                  header.channels << GasChannelBlock(4, "NH3", 0x20, 100)
-                                                  << GasChannelBlock(5, "TEMP", 0x01, 600);
-                              });
+                              QJsonObject expected = snapshots(image);
+                              QJsonArray rows = expected.value(QStringLiteral("snapshot")).toArray();
+                              rows << writeSnapshot(image, 4, 1, VbDate::fromParts(2024, 6, 10, 13, 0, 0), "SN0001",
+                                                    [](LogHeaderSpec &header) {
+                                                        header.channels << GasChannelBlock(4, "NH3", 0x20, 100)
+                                                                        << GasChannelBlock(5, "TEMP", 0x01, 600);
+                                                    });
+                              expected.insert(QStringLiteral("snapshot"), rows);
+                              return expected;
                           }},
             ImageScenario{QStringLiteral("snapshots-power-periods"),
                           QStringLiteral("power-ons and the snapshots and leak checks of two power-on periods, the "
