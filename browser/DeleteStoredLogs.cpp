@@ -124,34 +124,50 @@ bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables,
 }
 
 // The logs of a snapshot kind and model that own a row of the log's instrument inside the power-on
-// window around the log's date, the log itself always among them; none when the log is gone. The
-// serial number is compared exactly, as the power window and the log tree compare it.
+// window around the log's date, the log itself first; none when the log is gone. The serial number
+// is compared exactly, as the power window and the log tree compare it.
 bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, const QString &table,
-                     QVariantList &seqNos, QString *error)
+                     PeriodReach &reach, QString *error)
 {
+    reach = PeriodReach();
     QSqlQuery head(db);
-    if (!DbSelect(head, QStringLiteral("SELECT Dates, SerialNo FROM Log_head WHERE Model = ? AND Types = ? AND SeqNo = ?"),
+    if (!DbSelect(head,
+                  QStringLiteral("SELECT Dates, SerialNo, FolderID, UserID, StationID FROM Log_head"
+                                 " WHERE Model = ? AND Types = ? AND SeqNo = ?"),
                   {model, types, seqNo}, error))
         return false;
     if (!head.next())
         return true;
     const VbDate dates = DbToDate(head.value(0));
     const QString serial = head.value(1).toString();
-    PowerPeriod period;
-    if (!GetPowerWindow(model, serial, table, dates, period, error))
+    // where a log lies in the tree, beside its kind, model and instrument
+    const auto place = [](const QSqlQuery &q, int first) {
+        return QStringList{q.value(first).toString(), q.value(first + 1).toString(), q.value(first + 2).toString()}
+            .join(u'\n');
+    };
+    const QString own = place(head, 2);
+    if (!GetPowerWindow(model, serial, table, dates, reach.period, error))
         return false;
-    seqNos << seqNo;
+    reach.seqNos << seqNo;
     QSqlQuery q(db);
     if (!DbSelect(q,
-                  QStringLiteral("SELECT DISTINCT h.SeqNo FROM %1 s, Log_head h WHERE s.RelNo = h.SeqNo AND h.Model = ?"
-                                 " AND h.Types = ? AND s.SerialNo = ? AND s.Dates >= ? AND s.Dates <= ?")
+                  QStringLiteral("SELECT DISTINCT h.SeqNo, h.FolderID, h.UserID, h.StationID FROM %1 s, Log_head h"
+                                 " WHERE s.RelNo = h.SeqNo AND h.Model = ? AND h.Types = ? AND s.SerialNo = ?"
+                                 " AND s.Dates >= ? AND s.Dates <= ?")
                       .arg(table),
-                  {model, types, serial, DbDate(period.powerOn), DbDate(period.last)}, error))
+                  {model, types, serial, DbDate(reach.period.powerOn), DbDate(reach.period.last)}, error))
         return false;
-    while (q.next())
+    while (q.next()) {
         if (const qint32 n = q.value(0).toInt(); n != seqNo)
-            seqNos << n;
+            reach.seqNos << n;
+        reach.spread = reach.spread || place(q, 1) != own;
+    }
     return true;
+}
+
+bool IsSnapshotKind(qint32 types)
+{
+    return types == 11 || types == 13 || types == 16;
 }
 }  // namespace
 
@@ -162,17 +178,26 @@ bool DeleteStoredLog(QSqlDatabase db, const QString &model, qint32 types, qint32
     if (tables.isEmpty())
         return true;
     Headers h{QStringLiteral("Model = ? AND Types = ? AND SeqNo = ?"), {model, types, seqNo}};
-    if (types == 11 || types == 13 || types == 16) {
-        QVariantList seqNos;
-        if (!PowerWindowLogs(db, model, types, seqNo, tables.first(), seqNos, error))
+    if (IsSnapshotKind(types)) {
+        PeriodReach reach;
+        if (!PowerWindowLogs(db, model, types, seqNo, tables.first(), reach, error))
             return false;
-        if (seqNos.isEmpty())
+        if (reach.seqNos.isEmpty())
             return true;
         h.where = QStringLiteral("Model = ? AND Types = ? AND SeqNo IN (%1)")
-                      .arg(QStringList(seqNos.size(), QStringLiteral("?")).join(u','));
-        h.binds = QVariantList{model, types} + seqNos;
+                      .arg(QStringList(reach.seqNos.size(), QStringLiteral("?")).join(u','));
+        h.binds = QVariantList{model, types};
+        for (const qint32 n : std::as_const(reach.seqNos))
+            h.binds << n;
     }
     return DeleteHeaders(db, h, tables, filesLeft, error);
+}
+
+bool SnapshotPeriodReach(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, PeriodReach &reach,
+                         QString *error)
+{
+    reach = PeriodReach();
+    return !IsSnapshotKind(types) || PowerWindowLogs(db, model, types, seqNo, DetailTablesOf(types).first(), reach, error);
 }
 
 bool DeleteLogsWhere(QSqlDatabase db, const QString &model, const LogCondition &condition, QStringList &filesLeft,

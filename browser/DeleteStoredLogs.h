@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include "browser/LogHeadQuery.h"
+#include "core/PowerWindow.h"
 
 // The database side of deleting stored logs, without widgets. Each deletion is one transaction: the
 // header rows and their detail rows all go, or none do. Trend value files are removed only after
@@ -17,6 +18,17 @@
 // log of that kind and model owning a row of the instrument inside the window goes.
 bool DeleteStoredLog(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, QStringList &filesLeft,
                      QString *error = nullptr);
+// What deleting a snapshot row takes: its power-on period and the logs of its kind and model with a
+// row of the instrument in it.
+struct PeriodReach {
+    PowerPeriod period;
+    QList<qint32> seqNos;  // the row's own log first; empty when it is gone
+    bool spread = false;   // they lie in more than one month, user or station
+};
+// The reach of a snapshot row (kinds 11, 16, 13) as DeleteStoredLog would find it now; no logs for
+// another kind.
+bool SnapshotPeriodReach(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, PeriodReach &reach,
+                         QString *error = nullptr);
 // Every log of the model that the condition selects (a group node or kind folder of the tree).
 bool DeleteLogsWhere(QSqlDatabase db, const QString &model, const LogCondition &condition, QStringList &filesLeft,
                      QString *error = nullptr);

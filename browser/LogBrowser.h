@@ -60,6 +60,8 @@ public:
     // Fills the list for the tree node of key: its children as folder rows, or a kind folder's
     // stored logs. False with the reason when the database cannot be opened or the key names no node.
     bool FillLogList(const QString &key, const QString &model, QString *error = nullptr);
+    // The key of the node whose folders or logs the list shows; empty before the first fill.
+    QString ListKey() const { return m_listKey; }
     // Takes the row of a deleted log out of the list. No row is then chosen: the pane is empty (the
     // folder sheet when the list is), the selection names no log and the commands that need one are
     // off until a row is chosen.
@@ -144,7 +146,9 @@ private:
     StoredModels m_storedModels;
     DiscardedNodes *m_discarded;
     QTreeWidgetItem *m_dropHighlight = nullptr;
+    QString m_listKey;
     bool m_listSorted = false;
+    Qt::SortOrder m_listOrder = Qt::AscendingOrder;
     // The tree or the list while it handles a key: the fill that a key on the tree starts moves
     // the list's choice too, which is no key of the list's.
     QObject *m_keyTarget = nullptr;

@@ -8,6 +8,7 @@
 #include "browser/LogBrowser.h"
 #include "browser/frmPassword.h"
 #include "core/BrowseKey.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
@@ -75,12 +76,8 @@ QTreeWidgetItem *NodeAfter(QTreeWidget *tree, QTreeWidgetItem *node)
     return nullptr;
 }
 
-// The node of the tree built anew at the place the way's last node had among all nodes of the whole
-// tree before. A deletion takes away only the folder and the nodes above it left without logs, and
-// none of them comes before the way's topmost node that went: the nodes before it keep their places,
-// and its own place and those after go to the nodes that followed the nodes that went. So the place
-// is found without making every node of a fleet's tree; nullptr when the tree is shorter now.
-QTreeWidgetItem *NodeAtPlaceOf(QTreeWidget *tree, const QList<WayNode> &way)
+// The nodes of the way that the tree built anew still holds, from the root down.
+QList<QTreeWidgetItem *> NodesKept(QTreeWidget *tree, const QList<WayNode> &way)
 {
     QList<QTreeWidgetItem *> kept;
     while (kept.size() < way.size()) {
@@ -89,6 +86,17 @@ QTreeWidgetItem *NodeAtPlaceOf(QTreeWidget *tree, const QList<WayNode> &way)
             break;
         kept << node;
     }
+    return kept;
+}
+
+// The node of the tree built anew at the place the way's last node had among all nodes of the whole
+// tree before. A deletion takes away only the folder and the nodes above it left without logs, and
+// none of them comes before the way's topmost node that went: the nodes before it keep their places,
+// and its own place and those after go to the nodes that followed the nodes that went. So the place
+// is found without making every node of a fleet's tree; nullptr when the tree is shorter now.
+QTreeWidgetItem *NodeAtPlaceOf(QTreeWidget *tree, const QList<WayNode> &way)
+{
+    const QList<QTreeWidgetItem *> kept = NodesKept(tree, way);
     if (kept.size() == way.size())
         return kept.last();
     // the first node that went and those after it on the way: their places are the following nodes'
@@ -99,6 +107,17 @@ QTreeWidgetItem *NodeAtPlaceOf(QTreeWidget *tree, const QList<WayNode> &way)
     for (qsizetype steps = way.size() - 1 - kept.size(); node && steps > 0; --steps)
         node = NodeAfter(tree, node);
     return node;
+}
+
+// The node at the end of the way in the tree built anew; when it went, the node at the place of the
+// node above it.
+QTreeWidgetItem *NodeOrPlaceOf(QTreeWidget *tree, const QList<WayNode> &way)
+{
+    if (way.isEmpty())
+        return nullptr;
+    if (const QList<QTreeWidgetItem *> kept = NodesKept(tree, way); kept.size() == way.size())
+        return kept.last();
+    return way.size() > 1 ? NodeAtPlaceOf(tree, way.first(way.size() - 1)) : nullptr;
 }
 
 QTreeWidgetItem *ListRow(QTreeWidget *list, const QString &key)
@@ -141,16 +160,35 @@ void LogDeletion::deleteLogRow(QSqlDatabase db, const QString &key)
     QTreeWidgetItem *row = ListRow(list, key);
     bool numbered = false;
     const qint32 seqNo = KeyNumber(key, &numbered);
-    if (!row || !numbered || !confirm(5327, 5328, {row->text(0)}))
+    if (!row || !numbered)
         return;
-    QStringList filesLeft;
+    const QString model = LogBrowser::RowTag(row);
+    const qint32 types = KindOfItemLetter(KeyKind(key))->types;
+    // A snapshot row stands for its power-on period: when that reaches into another month (or
+    // user or station), the confirmation names the whole period and the tree is built anew.
+    PeriodReach reach;
     QString error;
-    if (!DeleteStoredLog(db, LogBrowser::RowTag(row), KindOfItemLetter(KeyKind(key))->types, seqNo, filesLeft,
-                         &error)) {
+    if (!SnapshotPeriodReach(db, model, types, seqNo, reach, &error)) {
         showFailure(error);
         return;
     }
-    b->RemoveDeletedRow(row);
+    const GeneralDateFormat general;
+    if (reach.spread ? !confirm(30770, 5328,
+                                {row->text(0), general.general(reach.period.powerOn),
+                                 general.general(reach.period.powerOff)})
+                     : !confirm(5327, 5328, {row->text(0)}))
+        return;
+    QTreeWidget *tree = b->window()->tvwLog;
+    const QList<WayNode> way = WayTo(tree, b->NodeOfKey(b->ListKey()));
+    QStringList filesLeft;
+    if (!DeleteStoredLog(db, model, types, seqNo, filesLeft, &error)) {
+        showFailure(error);
+        return;
+    }
+    if (reach.spread)
+        showTreeAnew([tree, way] { return NodeOrPlaceOf(tree, way); });
+    else
+        b->RemoveDeletedRow(row);
     showFilesLeft(filesLeft);
 }
 
@@ -163,6 +201,7 @@ void LogDeletion::deleteFolder(QSqlDatabase db, const QString &key)
     LogCondition condition;
     b->NodeWhereText(key, condition);
     const QString model = b->NodeModelName(node);
+    // the node that held the folder, found again by its place among all nodes
     const QList<WayNode> way = WayTo(tree, node->parent());
     QStringList filesLeft;
     QString error;
@@ -170,17 +209,21 @@ void LogDeletion::deleteFolder(QSqlDatabase db, const QString &key)
         showFailure(error);
         return;
     }
-    // The tree anew, and the node that held the folder, found again by its place among all nodes;
-    // the first model's when that place is gone.
+    showTreeAnew([tree, way] { return NodeAtPlaceOf(tree, way); });
+    showFilesLeft(filesLeft);
+}
+
+void LogDeletion::showTreeAnew(const std::function<QTreeWidgetItem *()> &find)
+{
     b->window()->NewDataFlag = true;
+    QString error;
     if (!b->BuildLogTree(&error)) {
         showFailure(error);
         b->ShowNode(nullptr);
-    } else {
-        QTreeWidgetItem *parent = NodeAtPlaceOf(tree, way);
-        b->ShowNode(parent ? parent : b->NodeOfKey(kFirstRoot));
+        return;
     }
-    showFilesLeft(filesLeft);
+    QTreeWidgetItem *node = find();
+    b->ShowNode(node ? node : b->NodeOfKey(kFirstRoot));
 }
 
 void LogDeletion::deleteModel(QSqlDatabase db, const QString &key)

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class LogBrowser;
+class QTreeWidgetItem;
 
 // The browse page's "Delete" command: behind the access password and a confirmation it deletes the
 // right-clicked element's stored data (one log, the logs below a group node or kind folder, or every
@@ -26,6 +29,9 @@ private:
     void deleteFolder(QSqlDatabase db, const QString &key);
     void deleteModel(QSqlDatabase db, const QString &key);
     bool confirm(int text, int title, const QVariantList &args = {});
+    // After a deletion that reaches beyond the list: the tree built anew and the node that find
+    // picks in it shown, the first model's root when it picks none.
+    void showTreeAnew(const std::function<QTreeWidgetItem *()> &find);
     // After a committed deletion: the tree rebuilt, the list of the first model root.
     void showFirstModel();
     void showFailure(const QString &error);

@@ -103,6 +103,8 @@ bool LogBrowser::FillLogList(const QString &key, const QString &model, QString *
         return false;
     const QString letter = KeyKind(key);
     bool ok = true;
+    if (IsGroupLetter(letter) || KindOfFolderLetter(letter))
+        m_listKey = key;
     if (IsGroupLetter(letter)) {
         QTreeWidgetItem *node = NodeOfKey(key);
         if (node) {
@@ -143,8 +145,7 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
         showEmptyFolder();
         return;
     }
-    list->setSortingEnabled(false);
-    m_listSorted = false;
+    m_listSorted = false;  // the rows stand in the tree's order
     QList<QTreeWidgetItem *> rows;
     rows.reserve(node->childCount());
     for (int i = 0; i < node->childCount(); ++i) {
@@ -207,7 +208,6 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         return v.isNull() ? QString() : v.toString();
     };
     const GeneralDateFormat general;
-    list->setSortingEnabled(false);
     // Each row with its text, by which the list sorts: sorted before they go in, at once.
     QList<std::pair<QString, QTreeWidgetItem *>> rows;
     QSet<QString> windowsListed;  // instrument and power-on time of each snapshot row
@@ -251,6 +251,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     list->addTopLevelItems(sorted);
     list->header()->setSortIndicator(0, Qt::AscendingOrder);
     m_listSorted = true;
+    m_listOrder = Qt::AscendingOrder;
     if (list->topLevelItemCount() > 0) {
         list->setCurrentItem(list->topLevelItem(0));
         setDropHighlight(list->topLevelItem(0));
@@ -325,12 +326,13 @@ void LogBrowser::setDropHighlight(QTreeWidgetItem *row)
 void LogBrowser::lvwLog_ColumnClick()
 {
     QTreeWidget *list = w->lvwLog;
-    const Qt::SortOrder order = m_listSorted && list->header()->sortIndicatorOrder() == Qt::AscendingOrder
-                                    ? Qt::DescendingOrder
-                                    : Qt::AscendingOrder;
+    // By the list's own order: a click on the header has flipped the header's indicator already.
+    const Qt::SortOrder order = m_listSorted && m_listOrder == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                  : Qt::AscendingOrder;
     list->sortItems(0, order);
     list->header()->setSortIndicator(0, order);
     m_listSorted = true;
+    m_listOrder = order;
     list->viewport()->update();
 }
 

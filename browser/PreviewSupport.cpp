@@ -89,7 +89,9 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
         count = total.value(0).toLongLong();
     if (!QueryEndedWell(total, error))
         return false;
-    const QString newest = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC LIMIT %2");
+    // Rows stored at one moment (the events of one download) stand in the order they were stored,
+    // oldest first: the last stored is the newest.
+    const QString newest = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, rowid DESC LIMIT %2");
     return DbSelect(query, newest.arg(table).arg(limit), {relNo}, error);
 }
 

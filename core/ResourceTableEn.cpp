@@ -740,6 +740,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30747, u8"~1.~2: the value is out of range"},
     {30750, u8"The switch -D: is malformed: ~1"},
     {30751, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
+    {30770, u8"Delete sample ~1 with its whole power-on period, ~2 to ~3.~cReady?"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -68,16 +68,17 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     m_powerOn = period.powerOn;
     m_powerOff = period.powerOff;
 
-    // Every row the instrument took in the period, whatever the model and kind of the log that holds
-    // it, in time order; the serial number compared exactly, as the power window and the log tree
-    // compare it.
+    // The rows the instrument took in the period for logs of this log's kind and model, in time
+    // order: those that deleting the log's row takes. The serial number compared exactly, as the
+    // power window and the log tree compare it.
     QSqlQuery q(db);
     q.setForwardOnly(true);
     const QString sql = QStringLiteral("Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ?"
-                                       " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo"
+                                       " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo And h.Model = ?"
+                                       " And h.Types = (Select Types From Log_Head Where SeqNo = ?)"
                                        " Order By s.Dates, s.SeqNo")
                             .arg(query.extraColumns, query.table);
-    if (!DbSelect(q, sql, {h.SerialNo, DbDate(period.powerOn), DbDate(period.last)}, error))
+    if (!DbSelect(q, sql, {h.SerialNo, DbDate(period.powerOn), DbDate(period.last), ModelName(), SeqNo()}, error))
         return false;
     LogRowReader r(q, query.table, error);
     qint32 count = 0;

@@ -37,8 +37,8 @@ protected:
         QString table;         // the row table: SnapShot or Leak
         QString extraColumns;  // columns of the head row beside the row's own
     };
-    // Loads the head row (load), finds the power-on period around its date and gathers every row of
-    // that instrument in it, whatever the model and kind of their logs, in time order. A missing
+    // Loads the head row (load), finds the power-on period around its date and gathers the rows of
+    // that instrument in it whose logs are of the log's own kind and model, in time order. A missing
     // database file changes nothing.
     bool reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query, QString *error);
     virtual bool readRow(LogRowReader &r, SnapRow &row) = 0;

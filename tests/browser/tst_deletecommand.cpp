@@ -21,6 +21,7 @@
 #include "browser/frmPassword.h"
 #include "core/BrowseKey.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "logs/trend/modTrendFile.h"
@@ -421,6 +422,69 @@ private slots:
         QCOMPARE(keys(w->tvwLog), QStringList{"0 #"});
         QVERIFY(keys(w->lvwLog).isEmpty());
         QCOMPARE(messages().size(), 1);
+    }
+
+    // Normal-operation snapshots of SN9 in a power-on period from May 31st 23:00 to June 1st 01:00: one
+    // in May and one in June (each a row of its month's folder), or both in May. A row whose period
+    // reaches into the other month names the whole period; the deletion takes both, and afterwards no
+    // folder or row names either. A period within one month is confirmed and shown as before.
+    void aPeriodAcrossMonthsGoesWhole_data()
+    {
+        QTest::addColumn<QString>("secondFolder");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en from May") << "06/24" << "1.05/24 O" << "6 c" << "1.05/24 M";
+        QTest::newRow("en from June") << "06/24" << "1.06/24 O" << "7 c" << "1.----- M";
+        QTest::newRow("ja from June") << "06/24" << "1.06/24 O" << "7 c" << "1.----- M";
+        QTest::newRow("en within May") << "05/24" << "1.05/24 O" << "6 c" << "1.05/24 O";
+    }
+    void aPeriodAcrossMonthsGoesWhole()
+    {
+        QFETCH(QString, secondFolder);
+        QFETCH(QString, folder);
+        QFETCH(QString, row);
+        QFETCH(QString, shown);
+        const VbDate on = VbDate::fromParts(2024, 5, 31, 23, 0, 0);
+        const VbDate off = on.addSeconds(7200);
+        exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names)"
+                            " VALUES (5, 7, 'QM-7T', 'SN9', 'U1', 'S1', '-----', 'power')"));
+        exec(QStringLiteral("INSERT INTO Power_Event (RelNo, Dates, Power_Type) VALUES (5, ?, 1), (5, ?, 0)"),
+             {DbDate(on), DbDate(off)});
+        const QList<std::tuple<int, QString, VbDate>> snaps{{6, QStringLiteral("05/24"), on.addSeconds(1800)},
+                                                             {7, secondFolder, on.addSeconds(5400)}};
+        for (const auto &[seqNo, folderId, at] : snaps) {
+            exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID,"
+                                " Names, Dates) VALUES (?, 11, 'QM-7T', 'SN9', 'U1', 'S1', ?, ?, ?)"),
+                 {seqNo, folderId, QStringLiteral("snap%1").arg(seqNo), DbDate(at)});
+            exec(QStringLiteral("INSERT INTO SnapShot (RelNo, SerialNo, UserID, StationID, Dates) VALUES (?, 'SN9', 'U1', 'S1', ?)"),
+                 {seqNo, DbDate(at)});
+        }
+        w->NewDataFlag = true;
+        w->cmdInst_Click(2);
+        showList(folder);
+        QCOMPARE(keys(w->lvwLog), QStringList{row});
+        const QString name = w->lvwLog->topLevelItem(0)->text(0);
+        deleteAt(row, {QStringLiteral("qmt")});
+
+        const bool across = secondFolder != QLatin1String("05/24");
+        const QString question = across ? GetResText(30770, {name, FormatGeneralDate(on), FormatGeneralDate(off)})
+                                        : GetResText(5327, {name});
+        QCOMPARE(messages(), QStringList{GetResText(5328) + QStringLiteral(": ") + question});
+        if (QTest::currentDataTag() == QByteArray("en from May"))
+            QCOMPARE(question, QStringLiteral("Delete sample snap6 with its whole power-on period, 5/31/2024 11:00:00 PM"
+                                              " to 6/1/2024 1:00:00 AM.\r\nReady?"));
+        QCOMPARE(names(), (QStringList{"iv1", "al1", "ev1", "ivX", "power"}));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SnapShot")), 0);
+        QCOMPARE(keys(w->lvwLog).contains(row), false);
+        if (!across)
+            return;  // the row alone leaves; the tree stays until it is built anew
+        const QStringList tree = keys(w->tvwLog);
+        for (const char *gone : {"1.05/24 O", "1.06/24 M", "1.06/24 O"})
+            QVERIFY2(!tree.contains(QLatin1String(gone)), qPrintable(tree.join(u' ')));
+        QCOMPARE(w->tvwLog->currentItem()->data(0, LogBrowser::KeyRole).toString(), shown);
+        for (const QString &key : keys(w->lvwLog))
+            QVERIFY2(!KindOfItemLetter(KeyKind(key)) && !key.endsWith(QLatin1String(" O")), qPrintable(key));
     }
 
     // A statement that fails: reported under the command's title, nothing deleted, the row stays.

@@ -388,12 +388,6 @@ private slots:
         QCOMPARE(b->BrowseSelection().SeqNo, 8);
         QCOMPARE(b->BrowseSelection().ModelName(), QStringLiteral("QM-7T"));
 
-        // Header clicks reverse the order, then restore it.
-        b->lvwLog_ColumnClick();
-        QVERIFY(listRows(w->lvwLog).at(0).startsWith("7 G"));
-        b->lvwLog_ColumnClick();
-        QVERIFY(listRows(w->lvwLog).at(0).startsWith("8 G"));
-
         // An alarm trend of sampling 2 is listed only in debug mode.
         QVERIFY(b->FillLogList("1.O'Brien05/23 A", "QM-7T"));
         QCOMPARE(listRows(w->lvwLog).size(), 1);
@@ -402,6 +396,64 @@ private slots:
         QCOMPARE(listRows(w->lvwLog).size(), 2);
         QCOMPARE(w->lvwLog->topLevelItem(1)->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("Interval0"));
         gDebugMode = false;
+    }
+
+    // Clicks on the headers, after fills of both kinds of list: a sorted list reverses at every click,
+    // whichever header is clicked; a list of folder rows sorts ascending first.
+    void aHeaderClickSortsTheList()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "b-log", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a-log", "2023-05-03 10:00:00"},
+                {3, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "c-log", "2023-05-04 10:00:00"},
+                {4, 2, "QM-7T", "SN1", "U1", "S1", "05/23", "d-log", "2023-05-04 10:00:00"},
+                {5, 5, "QM-7T", "SN1", "U1", "S1", "05/23", "e-log", "2023-05-04 10:00:00"}});
+        tick({true, false, false});
+        openPage();
+        QTreeWidget *list = w->lvwLog;
+        const auto clickHeader = [list](int section) {
+            QHeaderView *header = list->header();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                                     header->height() / 2));
+        };
+        const auto names = [list] {
+            QStringList out;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                out << list->topLevelItem(i)->text(0);
+            return out;
+        };
+        // A fill as the user asks for it: a click on the tree's node.
+        const auto clickNode = [this](const QString &key) {
+            QTreeWidgetItem *n = node(key);
+            QVERIFY(n);
+            w->tvwLog->scrollToItem(n);
+            QTest::mouseClick(w->tvwLog->viewport(), Qt::LeftButton, {}, w->tvwLog->visualItemRect(n).center());
+            QCOMPARE(b->ListKey(), key);
+        };
+        const QStringList ascending{"a-log", "b-log", "c-log"};
+        const QStringList descending{"c-log", "b-log", "a-log"};
+        for (int fill = 0; fill < 2; ++fill) {
+            clickNode("1.SN105/23 I");
+            QCOMPARE(names(), ascending);
+            clickHeader(0);
+            QCOMPARE(names(), descending);
+            clickHeader(0);
+            QCOMPARE(names(), ascending);
+            clickHeader(2);
+            QCOMPARE(names(), descending);
+            clickHeader(4);
+            QCOMPARE(names(), ascending);
+
+            // The kind folders in the tree's order.
+            clickNode("1.SN105/23 M");
+            QCOMPARE(names(), (QStringList{"Interval Trend", "Alarm Trend", "Alarm Events"}));
+            clickHeader(1);
+            QCOMPARE(names(), (QStringList{"Alarm Events", "Alarm Trend", "Interval Trend"}));
+            clickHeader(1);
+            QCOMPARE(names(), (QStringList{"Interval Trend", "Alarm Trend", "Alarm Events"}));
+            clickHeader(0);
+            QCOMPARE(names(), (QStringList{"Alarm Events", "Alarm Trend", "Interval Trend"}));
+        }
     }
 
     void aGroupListsItsChildrenAsFolderRows()

@@ -17,6 +17,7 @@
 #include "imagebuilder/TrendImageBytes.h"
 #include "instrument/clsInstrument.h"
 #include "link/modBinaryDump.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/clsIntervals.h"
 #include "logs/trend/modTrendFile.h"
 #include "support/DataFolders.h"
@@ -188,8 +189,20 @@ class TestLogDeletion : public QObject {
 
     void addSnapRow(const QString &table, int relNo, const QString &serial, const VbDate &date)
     {
-        exec(QStringLiteral("INSERT INTO %1 (RelNo, SerialNo, Dates) VALUES (?, ?, ?)").arg(table),
-             {relNo, serial, DbDate(date)});
+        exec(QStringLiteral("INSERT INTO %1 (RelNo, SerialNo, UserID, StationID, Dates) VALUES (?, ?, ?, ?, ?)")
+                 .arg(table),
+             {relNo, serial, QStringLiteral("USER01"), QString(16, u'-'), DbDate(date)});
+    }
+
+    // The SnapShot rows' SeqNo, each with the Names of its log.
+    QMap<int, QString> snapRows()
+    {
+        QMap<int, QString> rows;
+        QSqlQuery q(db());
+        if (DbSelect(q, QStringLiteral("SELECT s.SeqNo, h.Names FROM SnapShot s, Log_head h WHERE s.RelNo = h.SeqNo")))
+            while (q.next())
+                rows.insert(q.value(0).toInt(), q.value(1).toString());
+        return rows;
     }
 
     void writeTrendFile(const QString &folder, const QString &names)
@@ -334,6 +347,54 @@ private slots:
                  qPrintable(error));
         compare(take(), without(before, {m_log.value(QStringLiteral("snap9")), m_log.value(QStringLiteral("snap10"))},
                                 {}));
+    }
+
+    // A snapshot row of a period holding two kinds and two models opens the rows of its own kind and
+    // model in the period, and its deletion takes the very same rows.
+    void snapshotOpensWhatItsDeletionTakes_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("normal operation") << kModel << 11 << "snap9" << QStringList{"snap9", "snap10"};
+        QTest::newRow("benzene select") << kModel << 16 << "benzene" << QStringList{"benzene"};
+        QTest::newRow("normal operation of the other model")
+            << kOtherModel << 11 << "otherSnap" << QStringList{"otherSnap"};
+    }
+    void snapshotOpensWhatItsDeletionTakes()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, types);
+        QFETCH(QString, log);
+        QFETCH(QStringList, rows);
+        // the other model's instrument of the same serial number, on and off in the same hours
+        const int power = addHead(QStringLiteral("otherPower"), kOtherModel, 7, QStringLiteral("SN1"),
+                                  QStringLiteral("-----"), at(1, 7));
+        exec(QStringLiteral("INSERT INTO Power_Event (RelNo, Dates, Power_Type) VALUES (?, ?, 1), (?, ?, 0)"),
+             {power, DbDate(at(1, 7)), power, DbDate(at(1, 12))});
+        const int other = addHead(QStringLiteral("otherSnap"), kOtherModel, 11, QStringLiteral("SN1"),
+                                  QStringLiteral("05/24"), at(1, 9, 45));
+        addSnapRow(QStringLiteral("SnapShot"), other, QStringLiteral("SN1"), at(1, 9, 45));
+        exec(QStringLiteral("UPDATE Log_head SET LunchBreak = CASE Types WHEN 16 THEN 4 ELSE 0 END WHERE Types IN (11, 16)"));
+
+        clsSnapShot opened;
+        opened.setSeqNo(m_log.value(log));
+        opened.setModelName(model);
+        QString error;
+        QVERIFY2(opened.ReLoad(&error), qPrintable(error));
+        const QMap<int, QString> before = snapRows();
+        QStringList shown;
+        for (int i = 0; i < opened.RowCount(); ++i)
+            shown << before.value(opened.rows().at(i).SeqNo);
+        QCOMPARE(shown, rows);
+
+        QStringList left;
+        QVERIFY2(DeleteStoredLog(db(), model, types, m_log.value(log), left, &error), qPrintable(error));
+        QMap<int, QString> gone = before;
+        for (const int seqNo : snapRows().keys())
+            gone.remove(seqNo);
+        QCOMPARE(gone.values(), rows);
     }
 
     // Serial numbers compare exactly, as the tree groups them: the window of "AB'C" leaves the

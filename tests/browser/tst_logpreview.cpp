@@ -335,6 +335,21 @@ private slots:
     }
 
 
+    // The changes of one download are stored at one moment, oldest first: the eight newest show,
+    // newest first.
+    void settingChangesOfOneDownload()
+    {
+        QVERIFY(storeHead(14, 14, kModel));
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(exec("Insert Into Setting_Event (RelNo, ChangeDate, Dates) Values (?,?,?)",
+                         {14, DbDate(kBase.addSeconds(i * 60)), DbDate(kBase.addDays(1))}));
+        QVERIFY(show("14 z"));
+        QCOMPARE(grid()->rows(), 11);
+        for (int r = 1; r <= 8; ++r)
+            QCOMPARE(row(r), QStringList({general(kBase.addSeconds((12 - r) * 60)), "Change"}));
+        QCOMPARE(row(10), QStringList({"...", "Total 12 Datas"}));
+    }
+
     // The two newest tests in blocks of six rows, titles and ranges of the newest, the total.
     void bumpTests()
     {

@@ -452,17 +452,15 @@ private slots:
         QVERIFY(import(image));
         QVERIFY(import(image, QStringLiteral("QM-7TPro")));
 
-        // Every row the instrument took in the period, of either model and of both snapshot kinds, each
-        // with the mode of its own log: two of each moment in time order.
-        const QList<VbDate> period{kNoon.addSeconds(-3600), kNoon, kNoon.addSeconds(60), kNoon.addSeconds(3600)};
-        const QList<qint16> modes{0, 1, 4, 0};
-        const auto checkPeriod = [&](const clsSnapShot &r) {
+        // The rows the instrument took in the period for logs of the opened log's own kind and model, in
+        // time order, each with the mode of its own log: what deleting the log's row takes.
+        const auto checkPeriod = [](const clsSnapShot &r, const QList<VbDate> &dates, const QList<qint16> &modes) {
             QCOMPARE(r.GasBaseInfo(4).toDate(), kNoon.addSeconds(-3600));
             QCOMPARE(r.GasBaseInfo(5).toDate(), kNoon.addSeconds(3600));
-            QCOMPARE(r.SnapCount(), 8);
-            for (int i = 0; i < 8; ++i) {
-                QCOMPARE(r.GasDate(i), period.at(i / 2));
-                QCOMPARE(r.LunchBreak(i), modes.at(i / 2));
+            QCOMPARE(r.SnapCount(), dates.size());
+            for (int i = 0; i < dates.size(); ++i) {
+                QCOMPARE(r.GasDate(i), dates.at(i));
+                QCOMPARE(r.LunchBreak(i), modes.at(i));
             }
         };
         clsSnapShot s;
@@ -470,9 +468,9 @@ private slots:
         s.setModelName(QStringLiteral("QM-7T"));
         QString error;
         QVERIFY2(s.ReLoad(&error), qPrintable(error));
-        checkPeriod(s);
-        QCOMPARE(s.GasValue(5, 2), 6.0f);
-        QCOMPARE(s.UserID(2), QStringLiteral("USER1"));
+        checkPeriod(s, {kNoon.addSeconds(-3600), kNoon, kNoon.addSeconds(3600)}, {0, 1, 0});
+        QCOMPARE(s.GasValue(5, 1), 6.0f);
+        QCOMPARE(s.UserID(1), QStringLiteral("USER1"));
         QCOMPARE(s.GasListInfo(1, 0).toString(), QStringLiteral("O2"));
         QCOMPARE(s.GasListInfo(5, 0).toString(), QStringLiteral("TEMP"));
         QCOMPARE(s.GasBaseInfo(10).toString(), QStringLiteral("06/24"));
@@ -481,13 +479,13 @@ private slots:
         benzene.setSeqNo(headOf(16, kNoon.addSeconds(60)));
         benzene.setModelName(QStringLiteral("QM-7T"));
         QVERIFY(benzene.ReLoad(&error));
-        checkPeriod(benzene);
+        checkPeriod(benzene, {kNoon.addSeconds(60)}, {4});
 
         clsLeak leak;
         leak.setSeqNo(headOf(13, kNoon.addSeconds(120)));
         leak.setModelName(QStringLiteral("QM-7T"));
         QVERIFY2(leak.ReLoad(&error), qPrintable(error));
-        QCOMPARE(leak.LeakCount(), 2);  // the leak check stored under each model
+        QCOMPARE(leak.LeakCount(), 1);  // not the one stored under the other model
         QCOMPARE(leak.GasMode(0), QStringLiteral("PEAK"));
         QCOMPARE(leak.GasValue(0, 3), 40.0f);
         QCOMPARE(leak.GasUnit(0, 3), QStringLiteral("ppm"));

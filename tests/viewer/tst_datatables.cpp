@@ -565,12 +565,12 @@ private slots:
         // Benzene select: the first named channel, the mode word.
         QVERIFY(show(16, seqNoOf(16)));
         QCOMPARE(table().cols(), 6);
-        // the period's normal-operation snapshot too, its mode word the one of every mode but 4
-        QCOMPARE(table().rows(), 3);
+        // its own snapshot alone: the period's normal-operation snapshot is a row of the other kind
+        QCOMPARE(table().rows(), 2);
         QCOMPARE(table().textMatrix(0, 4), QStringLiteral("Data"));
         QCOMPARE(table().textMatrix(0, 5), QStringLiteral("CH4(100%LEL)"));
-        QCOMPARE(column(4), (QStringList{"STEL", "Concentration"}));
-        QCOMPARE(table().textMatrix(2, 5), QStringLiteral("10 %LEL"));
+        QCOMPARE(column(4), QStringList{"Concentration"});
+        QCOMPARE(table().textMatrix(1, 5), QStringLiteral("10 %LEL"));
     }
 
     void normalSnapShotStatusRows()
