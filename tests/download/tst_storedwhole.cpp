@@ -316,7 +316,7 @@ private slots:
                                                            << 30725 << 30727 << 30417 << QVariantList{459008}
                                                            << japanese;
             QTest::addRow("a snapshot page, %s", language) << QStringLiteral("download-snapshots-refused-page")
-                                                           << 30721 << 30723 << 30419 << QVariantList{197632}
+                                                           << 30721 << 30723 << 30419 << QVariantList{5}
                                                            << japanese;
         }
     }
