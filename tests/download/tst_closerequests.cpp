@@ -11,11 +11,6 @@
 #include "support/StoredLogs.h"
 
 namespace {
-void sendCloseRequest(AutoRun &run)
-{
-    ::kill(pid_t(run.program.processId()), SIGTERM);
-}
-
 // What a program that ended in order leaves: exit 0, its settings written, no lock.
 void verifyEndedInOrder(AutoRun &run)
 {
@@ -45,7 +40,7 @@ private slots:
         QVERIFY(run.program.waitForStarted(5000));
         QVERIFY2(run.waitForLogLine("---Instrument Download Start Sequence---"), qPrintable(run.serialLog()));
         const qsizetype sentBefore = run.received().size();
-        sendCloseRequest(run);
+        ::kill(pid_t(run.program.processId()), SIGTERM);
         QVERIFY2(run.program.waitForFinished(30000), qPrintable(run.serialLog()));
         verifyEndedInOrder(run);
         const QString sentAfter = run.received().mid(sentBefore);
@@ -81,8 +76,8 @@ private slots:
         const QByteArray line = lineBefore.toLatin1();
         QVERIFY2(run.waitForLogLine(line.constData()), qPrintable(run.serialLog()));
         const qsizetype sentBefore = run.received().size();
-        sendCloseRequest(run);
-        // the rest of the download, the data removal and the power-off took a minute
+        ::kill(pid_t(run.program.processId()), SIGTERM);
+        // it used to wait for the rest of the download, the data removal and the power-off: a minute
         QVERIFY2(run.program.waitForFinished(30000), qPrintable(run.serialLog()));
         verifyEndedInOrder(run);
 
