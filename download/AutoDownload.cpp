@@ -22,6 +22,7 @@
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminationSignals.h"
 
 using StepClock::NowText;
 
@@ -48,7 +49,7 @@ bool DownloadWorkflow::renameWithStamp(const QString &path, const QString &stamp
 void DownloadWorkflow::RunAutoDownload()
 {
     const Running running(*this);
-    if (storeRefused())
+    if (TerminationSignals::pending() || storeRefused())
         return;
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
@@ -61,12 +62,14 @@ void DownloadWorkflow::RunAutoDownload()
     AppendLogLine(GetResTextForModel(5401, link().ModelName().toString()), LogColors::AutoStart);
     link().AddLog(GetResText(5501, {NowText()}));
 
+    // A close request lets a store that runs finish whole; nothing after it runs.
+    const auto stopped = [this] { return m_upload->Canceled() || TerminationSignals::pending(); };
     try {
-        ok = ReadInstrumentInfo() && !m_upload->Canceled();
+        ok = ReadInstrumentInfo() && !stopped();
         if (ok)
-            ok = DownloadLogData() && !m_upload->Canceled();
+            ok = DownloadLogData() && !stopped();
         const bool stored = ok && m_allKindsImported;
-        const bool canceled = m_upload->Canceled();
+        const bool canceled = stopped();
         if (ok && gModelSwitch) {
             // The dump list is a service aid: a failure of it has its own lines and fails nothing else.
             DownloadDumpList();
@@ -79,7 +82,9 @@ void DownloadWorkflow::RunAutoDownload()
             ok = false;
         if (ok && gAutoRemoveData) {
             pauseTicks(20);
-            if (downloadsOnDisk() && storedWhole() && link().BodyDataClear()) {
+            if (TerminationSignals::pending()) {
+                ok = false;
+            } else if (downloadsOnDisk() && storedWhole() && link().BodyDataClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
                 link().AddLog(GetResText(5557));
             } else {
@@ -94,11 +99,14 @@ void DownloadWorkflow::RunAutoDownload()
         link().AddLog(text);
         ok = false;
     }
-    if (m_upload->Canceled() || link().Status() == uclQmif::StFailed)
+    if (stopped() || link().Status() == uclQmif::StFailed)
         ok = false;
 
     pauseTicks(20);
-    if (link().BodyPowerOff()) {
+    // The instrument is switched off in every case but a close request: the program is ending.
+    if (TerminationSignals::pending()) {
+        ok = false;
+    } else if (link().BodyPowerOff()) {
         RestartAfterPowerOff();
     } else {
         AppendLogLine(GetResText(5408), LogColors::Failure);

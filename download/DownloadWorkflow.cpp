@@ -22,6 +22,7 @@
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
+#include "platform/TerminationSignals.h"
 
 DownloadWorkflow::DownloadWorkflow(frmMain &window)
     : QObject(&window), m_w(window), m_upload(new frmUpload(&window))
@@ -48,6 +49,13 @@ DownloadWorkflow::DownloadWorkflow(frmMain &window)
     connect(m_upload, &frmUpload::cancelRequested, this, [this] {
         link().setCancel(true);
         link().AddLog(QStringLiteral("= User Cancel ="));
+    });
+    // A close request (a log-off, Ctrl+C) cancels what the link does as Cancel would, and the link
+    // then sends nothing more: the program is to end within seconds, whatever the instrument's pace.
+    connect(TerminationSignals::instance(), &TerminationSignals::arrived, this, [this] {
+        link().Stop();
+        if (m_running > 0)
+            link().AddLog(QStringLiteral("= Close Request ="));
     });
 
     uclQmif *l = m_w.uclQM5530;
@@ -130,7 +138,11 @@ void DownloadWorkflow::setWaitCursor(bool wait)
 void DownloadWorkflow::pauseTicks(int ticks)
 {
     m_w.TickCount = 0;
+    // A close request ends the pause: what it waits to do is not to be done.
+    if (TerminationSignals::pending())
+        return;
     QEventLoop loop;
+    connect(TerminationSignals::instance(), &TerminationSignals::arrived, &loop, &QEventLoop::quit);
     int seen = 0;
     const QMetaObject::Connection tick = connect(m_w.tmrInter, &QTimer::timeout, &loop, [ticks, &seen, &loop] {
         if (++seen >= ticks)

@@ -11,6 +11,7 @@
 #include "download/frmUpload.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
+#include "platform/TerminationSignals.h"
 
 using StepClock::ElapsedText;
 using StepClock::NowText;
@@ -33,7 +34,8 @@ bool DownloadWorkflow::DownloadLogData()
     bool ok = false;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         ok = gCompletelyRead ? link().GetBinDump(m_w.DumpFilePath, 0, 2559) : link().GetFastBinDump(m_w.DumpFilePath);
-        if (ok || (link().Cancel() && !link().BinaryRetry())) {
+        // A walk a close request cancelled is not made again, whatever its time-outs.
+        if (ok || (link().Cancel() && (!link().BinaryRetry() || TerminationSignals::pending()))) {
             link().GetInstPart("IN,R,", &current());
             if (!ok)
                 logCancelled();

@@ -131,6 +131,12 @@ void uclQmif::setCancel(bool cancel)
     checkWait();
 }
 
+void uclQmif::Stop()
+{
+    m_stopped = true;
+    setCancel(true);
+}
+
 int uclQmif::CommPort() const
 {
     return irdaActive() ? m_ir->CommPort() : m_serial->CommPort();

@@ -60,6 +60,9 @@ public:
     void setRetry(qint16 retry) { m_retry = retry; }
     bool Cancel() const { return m_cancel; }
     void setCancel(bool cancel);
+    // The program is closing: the running operation ends as on Cancel, and from now on every
+    // operation ends cancelled without sending anything to the instrument.
+    void Stop();
     bool BinaryRetry() const { return m_binaryRetry; }
     void setBinaryRetry(bool on) { m_binaryRetry = on; }
     bool Enabled() const { return m_enabled; }
@@ -239,6 +242,8 @@ private:
     void countAnswers(qsizetype rawBytes, const QByteArray &text);
     void drainLateAnswers(bool quietAnyway = false);
     void takeDrained(const QByteArray &bytes);
+    // True, with the transaction cancelled, once the link is stopped.
+    bool refusedWhenStopped();
     void beginWalk();
     bool walkDisturbed();
     // Opens the image read aside; a failure is written to the serial log with its reason.
@@ -278,6 +283,7 @@ private:
     QByteArray m_lastReceived;
     QString m_replyData;
     bool m_cancel = false;
+    bool m_stopped = false;
     QByteArray m_buffer;
     qint32 m_status = StIdle;
     bool m_binaryRetry = false;

@@ -144,6 +144,8 @@ void uclQmif::requestBlock(int block)
     m_ir->setExpectedLength(BlockSize);
     const QByteArray digits = hex4(block);
     for (int asked = 0;; ++asked) {
+        if (refusedWhenStopped())
+            break;
         resetBlockCapture();
         // A block carries no number: only a line with no answer still owed tells whose it is.
         // (After a reply in a block's place the block's own bytes followed it: nothing is owed.)

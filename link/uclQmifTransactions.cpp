@@ -58,8 +58,19 @@ void uclQmif::DataSend(const QByteArray &Datas, bool InitFlag)
     holdSerialLogLine([Datas](const QDateTime &) { return QStringLiteral(" > ") + PrintableFrame(Datas); });
 }
 
+bool uclQmif::refusedWhenStopped()
+{
+    if (!m_stopped)
+        return false;
+    m_cancel = true;
+    setStatus(StCancelled);
+    return true;
+}
+
 bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 {
+    if (refusedWhenStopped())
+        return false;
     if (m_linkMode != ModeConnected) {
         setStatus(StFailed);
         return false;

@@ -67,6 +67,7 @@ void TerminationSignals::readPending()
         return;
     g_requested = true;
     Dialogs::closeAll();
+    emit arrived(byte);
     deliver(byte);
 }
 

@@ -21,6 +21,9 @@ public:
     static bool atRest();
 
 signals:
+    // The request as soon as it comes, also while code waits below the main loop: a wait that can
+    // be cut short (an instrument operation) ends now.
+    void arrived(int signalNumber);
     // The request, once the program is at rest.
     void requested(int signalNumber);
 
