@@ -28,7 +28,74 @@ QString &keptLimitDaysLine()
     return line;
 }
 
+// A DataLocation line whose value does not read as one folder: said at start, and written back as it
+// stood, so that the program never puts another folder in the place of the one the user named.
+QString &unreadableDataLocationLine()
+{
+    static QString line;
+    return line;
+}
+
 // ---- reading -------------------------------------------------------------------------------------
+
+// What follows the key and the TABs around it.
+QString valueAfterKey(const QString &line)
+{
+    const QChar tab(QLatin1Char('\t'));
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i) == tab)
+        ++i;
+    while (i < line.size() && line.at(i) != tab)
+        ++i;
+    while (i < line.size() && line.at(i) == tab)
+        ++i;
+    return line.mid(i);
+}
+
+// The folder of a DataLocation value. A quoted text takes doubled apostrophes and may be followed by a
+// comment. A plain text, as older versions wrote every folder, is taken whole, apostrophes and blanks
+// included, up to a TAB that only a comment may follow; a ";" in it leaves unclear where it ends.
+bool dataLocationValue(const QString &value, QString *folder)
+{
+    const auto onlyComment = [](const QString &rest) {
+        const QString r = rest.trimmed();
+        return r.isEmpty() || r.startsWith(QLatin1Char(';'));
+    };
+    if (value.startsWith(QLatin1Char('\''))) {
+        QString text;
+        for (qsizetype i = 1; i < value.size(); ++i) {
+            if (value.at(i) != QLatin1Char('\'')) {
+                text += value.at(i);
+            } else if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\'')) {
+                text += QLatin1Char('\'');
+                ++i;
+            } else {
+                *folder = text;
+                return onlyComment(value.mid(i + 1));
+            }
+        }
+        return false;  // never closed
+    }
+    const qsizetype tab = value.indexOf(QLatin1Char('\t'));
+    *folder = value.left(tab);
+    return !folder->contains(QLatin1Char(';')) && (tab < 0 || onlyComment(value.mid(tab)));
+}
+
+// The DataLocation line read from its text, not from the tokens: the tokenizer would take an
+// apostrophe inside a plain folder for the start of a quote and a ";" for a comment.
+void readDataLocation(const QString &line)
+{
+    const QString value = valueAfterKey(line);
+    if (value.isEmpty() || value.startsWith(QLatin1Char(';')))
+        return;  // no value: the line is ignored
+    QString folder;
+    if (dataLocationValue(value, &folder)) {
+        gDataLocation = folder;
+        unreadableDataLocationLine().clear();
+    } else {
+        unreadableDataLocationLine() = line;
+    }
+}
 
 // Doubled quotes inside a quoted text become a placeholder so that the tokenizer keeps them.
 QString markEscapedQuotes(const QString &line)
@@ -259,8 +326,6 @@ bool applyLine(const QString &key, Values &v)
         if (!ok1 || !ok2)
             return false;
         gAccessPassword = password;
-    } else if (key == QLatin1String("DATALOCATION")) {
-        gDataLocation = v.text(1);
     }
     return true;
 }
@@ -403,7 +468,11 @@ QStringList settingsLines()
       << keyLine("Trend Search", {whole(gTrendSearchBefore), whole(gTrendSearchAfter)});
     l << "" << ";" << keyLine("Completely Read", {word(gCompletelyRead)});
     l << ";" << keyLine("QM-7T", {plain(ScrambleText(ScrambleText(gAccessPassword)))});
-    l << ";" << keyLine("DataLocation", {plain(gDataLocation)});
+    l << ";";
+    if (unreadableDataLocationLine().isEmpty())
+        l << keyLine("DataLocation", {plain(gDataLocation)});
+    else
+        l << unreadableDataLocationLine();
     if (!keptLimitDaysLine().isEmpty())
         l << keptLimitDaysLine();
     return l;
@@ -435,10 +504,16 @@ void ReadSettingsBytes(const QByteArray &bytes)
     const QString text = bytes.startsWith(kUtf8Bom) ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
                                                      : DecodeCp1252(bytes);
     keptLimitDaysLine().clear();
+    unreadableDataLocationLine().clear();
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (!token.setSource(markEscapedQuotes(line)) || token.TokenCount() < 2)
+        const bool parsed = token.setSource(markEscapedQuotes(line));
+        if (token.TokenCount() >= 1 && token.Tokens(0).toUpper() == QLatin1String("DATALOCATION")) {
+            readDataLocation(line);
+            continue;
+        }
+        if (!parsed || token.TokenCount() < 2)
             continue;
         Values values(token);
         const QString key = token.Tokens(0).toUpper();
@@ -452,12 +527,18 @@ bool ReadSettingsFile(QString *error)
 {
     QFile file(SettingsFilePath());
     keptLimitDaysLine().clear();
+    unreadableDataLocationLine().clear();
     if (!file.exists())
         return true;
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, FileErrorText(file));
     ReadSettingsBytes(file.readAll());
     return true;
+}
+
+QString UnreadableDataLocation()
+{
+    return valueAfterKey(unreadableDataLocationLine());
 }
 
 bool WriteSettingsFile(QString *error)

@@ -14,6 +14,10 @@ QString SettingsFilePath();
 bool ReadSettingsFile(QString *error = nullptr);
 // The same over the file's bytes.
 void ReadSettingsBytes(const QByteArray &bytes);
+// The DataLocation value as it stands in the file when it does not read as one folder (a ";" in a
+// plain value, a quote not closed or followed by more than a comment); empty when it was read or
+// missing. Such a line is written back unchanged.
+QString UnreadableDataLocation();
 // Replaces the file through a save file, so a failure keeps the old one; false and the reason then.
 bool WriteSettingsFile(QString *error = nullptr);
 

@@ -54,6 +54,7 @@ void DownloadWorkflow::RunAutoDownload()
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
     bool ok = true;
+    bool dumpListRead = true;
 
     for (QCheckBox *box : m_w.chkAutoLoad)
         box->setEnabled(false);
@@ -71,8 +72,9 @@ void DownloadWorkflow::RunAutoDownload()
         const bool stored = ok && m_allKindsImported;
         const bool canceled = stopped();
         if (ok && gModelSwitch) {
-            // The dump list is a service aid: a failure of it has its own lines and fails nothing else.
-            DownloadDumpList();
+            // The dump list is a service aid that nothing reads back: its failure keeps no stored log
+            // from the clear, but the run does not end as complete.
+            dumpListRead = DownloadDumpList();
             ok = renameWithStamp(m_w.DumpFilePath, stamp) && ok;
             if (QFileInfo(dumpList).isFile())
                 renameWithStamp(dumpList, stamp);
@@ -99,7 +101,7 @@ void DownloadWorkflow::RunAutoDownload()
         link().AddLog(text);
         ok = false;
     }
-    if (stopped() || link().Status() == uclQmif::StFailed)
+    if (stopped() || link().Status() == uclQmif::StFailed || !dumpListRead)
         ok = false;
 
     pauseTicks(20);

@@ -17,8 +17,10 @@ bool DownloadWorkflow::storedWhole()
         return false;
     };
     QString why;
-    if (!DatabaseQuickCheck(gDatabasePath, &why))
-        return refuse(30350, why);
+    bool inUse = false;
+    // A database another program holds is not damaged: saying so would invite restoring an older copy.
+    if (!DatabaseQuickCheck(gDatabasePath, &why, &inUse))
+        return refuse(inUse ? 30362 : 30350, why);
     const QSqlDatabase db = Database::connection(gDatabasePath, &why);
     for (const StoredTrendLog &log : m_storedTrends) {
         qint64 records = 0;

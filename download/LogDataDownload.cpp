@@ -69,13 +69,10 @@ bool DownloadWorkflow::DownloadDumpList()
     link().AddLog(GetResText(5569, {NowText()}));
     const bool ok = link().GetRomDump2(SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat")));
     // a list that was not read completely is never reported as finished
-    if (ok)
-        link().AddLog(GetResText(5570, {NowText(), ElapsedText(start)}));
-    else
-        link().AddLog(QStringLiteral("--- Dump List Download Failed. ---(%1[Time = %2])").arg(NowText(), ElapsedText(start)));
+    link().AddLog(GetResText(ok ? 5570 : 30361, {NowText(), ElapsedText(start)}));
     m_upload->Unload();
     gBusyState = BusyIdle;
-    AppendLogLine(GetResText(ok ? 5464 : 5466), ok ? LogColors::AutoStart : LogColors::Failure);
+    AppendLogLine(GetResText(ok ? 5464 : 30360), ok ? LogColors::AutoStart : LogColors::Failure);
     setWaitCursor(false);
     return ok;
 }

@@ -18,6 +18,7 @@
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/SettingsFile.h"
 #include "logs/trend/StrayTrendFiles.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -222,11 +223,17 @@ QString baseFolder()
 {
     return !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
 }
+
+// The settings file names a folder that cannot be read from it: no other folder is used instead.
+bool dataFolderUnread()
+{
+    return gDataLocationOverride.isEmpty() && !UnreadableDataLocation().isEmpty();
+}
 }  // namespace
 
 bool frmMain::DatabaseFree()
 {
-    if (!m_lock.heldByOther(joinPath(baseFolder(), QStringLiteral("QM7T.LCK"))))
+    if (dataFolderUnread() || !m_lock.heldByOther(joinPath(baseFolder(), QStringLiteral("QM7T.LCK"))))
         return true;
     Dialogs::message(GetResText(300, {m_lock.holderComputer(), m_lock.holderUser()}), Dialogs::OkOnly,
                      QStringLiteral("QM-7T"), this);
@@ -245,6 +252,10 @@ bool frmMain::PrepareDatabase()
         tellUnusable(this, GetResText(what), file, why, advice, details);
         StoreRefusal = GetResText(what);
     };
+    if (dataFolderUnread()) {
+        unusable(30363, SettingsFilePath(), UnreadableDataLocation(), 30364);
+        return true;
+    }
     if (!makeFolder(base, &reason)) {
         if (gDataLocationOverride.isEmpty())
             unusable(30216, base, reason, 30409);

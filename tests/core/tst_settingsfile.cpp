@@ -166,6 +166,63 @@ private slots:
         QVERIFY(once.size() > 0);
     }
 
+    // A folder as the user or an older version wrote it: a quoted text, or a plain one taken whole,
+    // apostrophes and blanks included. A value whose end is unclear keeps its line as it stood.
+    void dataLocationAsWritten_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("folder");  // empty: cannot be read
+        QTest::newRow("plain") << "/srv/data" << "/srv/data";
+        QTest::newRow("plain apostrophe") << "/srv/o'brien/data" << "/srv/o'brien/data";
+        QTest::newRow("plain blanks, quotes, 'x'") << "/srv/my data/\"q\" 'x' " << "/srv/my data/\"q\" 'x' ";
+        QTest::newRow("plain, TAB, comment") << "/srv/data\t; old place" << "/srv/data";
+        QTest::newRow("quoted, doubled apostrophe") << "'/srv/o''brien/data'" << "/srv/o'brien/data";
+        QTest::newRow("quoted semicolon, comment") << "'/srv/site;2'  ; note" << "/srv/site;2";
+        QTest::newRow("quoted 'x'") << "'''x'''" << "'x'";
+        QTest::newRow("plain semicolon") << "/srv/site;2" << "";
+        QTest::newRow("plain, comment without TAB") << "/srv/data ;note" << "";
+        QTest::newRow("quote never closed") << "'/srv/data" << "";
+        QTest::newRow("text after the quote") << "'/srv/a' b" << "";
+        QTest::newRow("a second value") << "/srv/a\tb" << "";
+    }
+    void dataLocationAsWritten()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, folder);
+        const QString line = QStringLiteral("DataLocation\t") + value;
+        writeIni({"Delay\t7", line});
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gCommDelay, qint16(7));
+        QCOMPARE(gDataLocation, folder.isEmpty() ? dir.path() : folder);
+        QCOMPARE(UnreadableDataLocation(), folder.isEmpty() ? value : QString());
+        QVERIFY(WriteSettingsFile());
+        if (folder.isEmpty())
+            QVERIFY(readAll(SettingsFilePath()).endsWith("\r\n" + line.toLatin1() + "\r\n"));
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gDataLocation, folder.isEmpty() ? dir.path() : folder);
+        QCOMPARE(UnreadableDataLocation(), folder.isEmpty() ? value : QString());
+    }
+
+    void dataLocationReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const char *f : {"/srv/o'brien/data", "/srv/site;2", "  /srv/my \"odd\" 'x'  ", "'x'", "'", "''",
+                              "/srv/a\tb", ";"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void dataLocationReadsBackAsWritten()
+    {
+        QFETCH(QString, folder);
+        QVERIFY(ReadSettingsFile());  // no file: as at a first start
+        gDataLocation = folder;
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gDataLocation, folder);
+        QCOMPARE(UnreadableDataLocation(), QString());
+    }
+
     void badLinesAreSkippedAlone_data()
     {
         QTest::addColumn<QStringList>("lines");

@@ -636,44 +636,58 @@ private slots:
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));  // removal not chosen
     }
 
-    // The dump list is a service aid: when it cannot be written or read, a red line says so, and the
-    // automatic run still stores, clears, powers off and ends the program.
-    void failedDumpListFailsNothingElse_data()
+    // The dump list is a service aid: when it cannot be written or read, a red line of its own says
+    // so in the user's language, on the pane and in the serial log. The logs are stored and the
+    // memory cleared, as nothing reads the list back, but the run ends as failed and the program
+    // stays open to show it.
+    void failedDumpListIsSaidAndFailsTheRun_data()
     {
         QTest::addColumn<bool>("folderInTheWay");
-        QTest::newRow("list file cannot be made") << true;
-        QTest::newRow("instrument stops answering") << false;
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("list file cannot be made") << true << false;
+        QTest::newRow("instrument stops answering") << false << false;
+        QTest::newRow("instrument stops answering, Japanese") << false << true;
     }
 
-    void failedDumpListFailsNothingElse()
+    void failedDumpListIsSaidAndFailsTheRun()
     {
         QFETCH(bool, folderInTheWay);
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
         gModelSwitch = true;
         Program p;
         QVERIFY(!folderInTheWay || QDir(p.dir.path()).mkdir(QStringLiteral("DumpEF.dat")));
         const QString settings = QStringLiteral("Auto Load Mode\tTrue\tTrue\tTrue\r\nTimeout\t1\r\nRetry\t1\r\n");
         QVERIFY(p.start(settings));
+        const Line listFailed{GetResText(30360), LogColors::Failure};
         if (!folderInTheWay) {
             QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&p](const QString &text) {
                 if (text.startsWith(QLatin1String("Get Dump ")))
                     p.sim.silence();
             });
-            QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&p] {
-                if (p.paneHas(red(5466)))
+            QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&p, listFailed] {
+                if (p.paneHas(listFailed))
                     p.sim.speak();
             });
         }
-        QVERIFY(p.waitForWork([&] { return !p.w->isVisible(); }));
+        QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
         gModelSwitch = false;
 
-        QVERIFY(p.paneHas(red(5466)));
-        QVERIFY(p.serialLog().contains(QLatin1String("--- Dump List Download Failed. ---")));
+        QVERIFY(p.paneHas(listFailed));
+        QVERIFY(!p.paneHas(red(5466)));  // not the memory image's failure
+        QVERIFY(!p.paneHas({GetResText(5464), LogColors::AutoStart}));
+        QFile log(p.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        QVERIFY2(serial.contains(GetResText(30361).section(QLatin1Char('('), 0, 0)), qPrintable(serial));
+        QCOMPARE(serial.contains(QLatin1String("Dump List Download Failed")), !japanese);
+        QVERIFY(serial.contains(GetResText(5511).section(QLatin1Char('.'), 0, 0)));
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(p.paneHas(green(5434)));
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
         QVERIFY(p.received().contains(QLatin1String("RO,W,")));
-        QVERIFY(p.paneHas(Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
-        QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")));
+        QVERIFY(!p.paneHas(Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
+        QVERIFY(p.w->isVisible());  // "Automatic Termination" ends only a run that went well
         QVERIFY(QFileInfo(p.file(QStringLiteral("DumpEF.dat"))).isDir() == folderInTheWay);
     }
 
@@ -1202,6 +1216,42 @@ private slots:
         QCOMPARE(TestSupport::dbScalar(QStringLiteral("SELECT COUNT(*) FROM cLatestHist")).toInt(), 0);
         // the information itself was read: the settings may be written back
         QVERIFY(p.w->cmdOption[0]->isEnabled());
+    }
+
+    void aDatabaseHeldAtTheClearCheckIsSaidInUse_data() { TestSupport::addLanguageRows(); }
+    // Another program holds the database when Clear Logger Data checks what was stored: said in use,
+    // never damaged (that would invite restoring an older copy), and nothing is cleared; once the
+    // other program lets go, the clear is made.
+    void aDatabaseHeldAtTheClearCheckIsSaidInUse()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        Program p;
+        QVERIFY(p.start(kManual));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        {
+            const TestSupport::DatabaseHolder other(p.file(QStringLiteral("QM7T.mdb")));
+            QVERIFY(other.held());
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        }
+        QVERIFY(p.paneHas(red(30362)));
+        const QString damaged = GetResText(30350).section(QLatin1Char('('), 0, 0);
+        for (const Line &line : p.pane())
+            QVERIFY2(!line.first.contains(damaged), qPrintable(line.first));
+        QVERIFY(p.paneHas(red(5435)));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QFile log(p.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        QVERIFY(serial.contains(GetResText(30362).remove(QStringLiteral("\r\n"))));
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QVERIFY(p.received().contains(QLatin1String("XC,W,")));
     }
 
     // Another program holds the database through a download: the store ends at the first wait with

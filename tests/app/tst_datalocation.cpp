@@ -1,0 +1,175 @@
+// The data folder named in the settings file, through a real start and end of the program: the
+// database is kept in that folder, whatever characters its name holds, and the file still names it
+// afterwards; a value that cannot be read is said, and no other folder is used in its place.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "core/SettingsFile.h"
+#include "support/InterfaceLanguage.h"
+#include "support/TestSupport.h"
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeIni(const QString &folder, const QString &dataLocationLine)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("QM7T.ini")));
+    const QByteArray bytes = (QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n") + dataLocationLine
+                              + QStringLiteral("\r\n"))
+                                 .toUtf8();
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\xEF\xBB\xBF") + bytes) > 0;
+}
+
+// The program in the program folder, its dialogs answered and written to standard error.
+class Program {
+public:
+    explicit Program(const QString &folder, bool japanese = false)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QM7T_SCRIPTED_DIALOGS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LC_ALL"), japanese ? QStringLiteral("ja_JP.UTF-8") : QStringLiteral("C.UTF-8"));
+        env.remove(QStringLiteral("QM7T_PORT"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder);
+        process.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+    }
+    ~Program()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+    // Ended as a log-off ends it; true when it ended in order.
+    bool end()
+    {
+        process.terminate();
+        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    }
+    QString said()
+    {
+        m_said += QString::fromUtf8(process.readAllStandardError());
+        return m_said;
+    }
+
+    QProcess process;
+
+private:
+    QString m_said;
+};
+
+// The folder the settings file names now, as the program reads it at its next start.
+QString dataLocationIn(const QString &programFolder, QString *unreadable)
+{
+    ResetGlobals();
+    ReadSettingsBytes(readAll(QDir(programFolder).filePath(QStringLiteral("QM7T.ini"))));
+    *unreadable = UnreadableDataLocation();
+    return gDataLocation;
+}
+
+QStringList databasesUnder(const QString &folder)
+{
+    QStringList found;
+    QDirIterator it(folder, {QStringLiteral("QM7T.mdb")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found << it.next();
+    return found;
+}
+}  // namespace
+
+class TestDataLocation : public QObject {
+    Q_OBJECT
+private slots:
+    // name: the data folder inside the test's folder (a parent folder made beforehand); plain: the
+    // line written as older versions wrote it, else quoted as the program writes it now.
+    void theNamedFolderIsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("apostrophe, plain") << QStringLiteral("o'brien/data") << true;
+        QTest::newRow("blanks, quotes and 'x', plain") << QStringLiteral("my data/\"q\" 'x'") << true;
+        QTest::newRow("apostrophe, quoted") << QStringLiteral("o'brien/data") << false;
+        QTest::newRow("semicolon, quoted") << QStringLiteral("site;2") << false;
+        QTest::newRow("blanks around, quotes and 'x', quoted") << QStringLiteral(" my \"odd\" 'x' ") << false;
+    }
+    void theNamedFolderIsKept()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, plain);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString folder = dir.filePath(name);
+        QVERIFY(QDir().mkpath(program) && QDir().mkpath(QFileInfo(folder).path()));
+        const QString value = plain ? folder : QLatin1Char('\'') + QString(folder).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+        QVERIFY(writeIni(program, QStringLiteral("DataLocation\t") + value));
+
+        // Two runs: the first from the line the user wrote, the second from the one the program wrote.
+        for (int run = 0; run < 2; ++run) {
+            Program p(program);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(QStringLiteral("QM7T.LCK")))
+                                          || p.process.state() == QProcess::NotRunning,
+                                      qPrintable(p.said()), 30000);
+            QVERIFY2(p.process.state() == QProcess::Running, qPrintable(p.said()));
+            QVERIFY2(p.end(), qPrintable(p.said()));
+            QCOMPARE(databasesUnder(dir.path()), QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))});
+            QString unreadable;
+            QCOMPARE(dataLocationIn(program, &unreadable), folder);
+            QCOMPARE(unreadable, QString());
+        }
+    }
+
+    void anUnreadableFolderIsSaid_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("semicolon, plain") << QStringLiteral("%1/site;2") << false;
+        QTest::newRow("semicolon, plain, Japanese") << QStringLiteral("%1/site;2") << true;
+        QTest::newRow("quote never closed") << QStringLiteral("'%1/site") << false;
+        QTest::newRow("text after the closing quote") << QStringLiteral("'%1/site' 2") << false;
+    }
+    // The start says the folder cannot be read, makes and opens no database anywhere, and the end
+    // writes the user's line back as it stood.
+    void anUnreadableFolderIsSaid()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, japanese);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        QVERIFY(QDir().mkpath(program));
+        value = value.arg(dir.path());
+        const QString line = QStringLiteral("DataLocation\t") + value;
+        QVERIFY(writeIni(program, line));
+
+        Program p(program, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30363)) || p.process.state() == QProcess::NotRunning,
+                                  qPrintable(p.said()), 30000);
+        QVERIFY2(p.said().contains(GetResText(30364)), qPrintable(p.said()));
+        QVERIFY2(p.said().contains(value), qPrintable(p.said()));
+        QVERIFY2(p.end(), qPrintable(p.said()));
+
+        QCOMPARE(databasesUnder(dir.path()), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("program")});
+        const QString written = QString::fromUtf8(readAll(QDir(program).filePath(QStringLiteral("QM7T.ini"))));
+        QVERIFY(written.contains(QStringLiteral("\r\nExecute Count\t1\r\n")));  // the program did write it
+        QVERIFY2(written.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")), qPrintable(written));
+        QString unreadable;
+        dataLocationIn(program, &unreadable);
+        QCOMPARE(unreadable, value);
+    }
+};
+
+QTEST_MAIN(TestDataLocation)
+#include "tst_datalocation.moc"
