@@ -695,6 +695,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30418, u8"History block at ~1 is cut short: an entry runs past the block's end"},
     {30419, u8"Snap Shot page at ~1 is refused: its readings are not stored"},
     {30460, u8"Snap Shot page at ~1 cannot be read whole: its readings are not stored"},
+    {30465, u8"SQLite's quick check finds the file damaged inside: ~1"},
     {30470, u8"~1: its records differ from those read from the instrument"},
     {30471, u8"~1 key columns have the wrong type; the details list them."},
     {30472, u8"~1 is of type ~2, not ~3"},

@@ -47,11 +47,17 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
 }
 
 bool TerminationSignals::pending()
 {
     return g_requested;
+}
+
+void TerminationSignals::displayLost()
+{
+    g_requested = true;
 }
 
 bool TerminationSignals::atRest()
