@@ -11,6 +11,7 @@
 #include "core/SingleInstance.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/LostDisplay.h"
 #include "platform/QmFrameStyle.h"
 #include "platform/QtTranslations.h"
 #include "platform/TerminationSignals.h"
@@ -52,6 +53,13 @@ int RunProgram(QApplication &app)
             return;
         }
         window->show();
+    });
+    // A display that goes away ends the process from within the loop.
+    const LostDisplay lastWork([&window, &instance] {
+        TerminationSignals::displayLost();
+        if (window)
+            window->closeWithoutDisplay();
+        instance.release();
     });
     auto *start = new frmOpen;
     start->show();

@@ -168,14 +168,15 @@ QString Database::dataMark(QSqlDatabase db)
     return mark;
 }
 
-DbTransaction::DbTransaction(QSqlDatabase db) : m_db(db)
+DbTransaction::DbTransaction(QSqlDatabase db, Kind kind) : m_db(db)
 {
     ConnectionState &state = states()[m_db.connectionName()];
     if (state.depth == 0) {
         state.lost.clear();
         // Takes the right to write at once: a database another program holds is found here, after
         // one wait, not at each of the statements that follow.
-        m_open = execControl(m_db, QStringLiteral("Begin Immediate"), &m_error, &m_busy);
+        m_open = execControl(m_db, kind == Whole ? QStringLiteral("Begin Exclusive") : QStringLiteral("Begin Immediate"),
+                             &m_error, &m_busy);
     } else if (transactionLost(m_db, state)) {
         m_error = state.lost;
         m_lost = true;

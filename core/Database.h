@@ -33,12 +33,17 @@ public:
 // or commits, and the outer one's commit fails: nothing after the failure is stored on its own.
 class DbTransaction {
 public:
-    explicit DbTransaction(QSqlDatabase db);
+    enum Kind {
+        Writing,  // others still read until the commit, which waits for the last of them
+        Whole,    // no other program reads either: all waiting is done at the beginning
+    };
+    explicit DbTransaction(QSqlDatabase db, Kind kind = Writing);
     ~DbTransaction();
     DbTransaction(const DbTransaction &) = delete;
     DbTransaction &operator=(const DbTransaction &) = delete;
     bool ok() const { return m_open; }
-    // Not begun because another program holds the database ("database is locked").
+    // Not begun because another program holds the database ("database is locked"): after one busy
+    // wait, and for a Whole one also when that program only reads.
     bool busy() const { return m_busy; }
     bool commit();
     QString error() const { return m_error; }

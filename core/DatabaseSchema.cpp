@@ -1,6 +1,7 @@
 #include "core/DatabaseSchema.h"
 
 #include "core/Database.h"
+#include "core/DatabaseQuickCheck.h"
 #include "core/DbErrorText.h"
 #include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
@@ -203,11 +204,11 @@ bool CreateDatabaseFile(const QString &path, QString *error)
 }
 
 namespace {
-// Whether another program holds the file for a transaction of its own (a reader that took it whole
-// or a writer): asked for the right to write through a connection of its own, which waits once. The
-// program's connection would first wait as long at each statement of its opening, and a writer
-// leaves it every read.
-bool heldForWriting(const QString &path)
+// Whether another program holds the file inside a transaction, reading or writing: asked for the
+// whole file through a connection of its own, which waits once. A reader leaves a writer every
+// statement but its commit, so the opening would otherwise wait as long at each commit of its upgrade.
+// The connection is closed at once, so that nothing of it stays held.
+bool heldByOther(const QString &path)
 {
     const QString name = QStringLiteral("qm7t-hold-probe");
     bool busy = false;
@@ -217,7 +218,7 @@ bool heldForWriting(const QString &path)
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("Begin Immediate")))
+            if (q.exec(QStringLiteral("Begin Exclusive")))
                 QSqlQuery(db).exec(QStringLiteral("Rollback"));
             else
                 busy = DbResultCode(q.lastError()) == DbResult::Busy;
@@ -248,7 +249,7 @@ bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
         return fail(GetResText(30412));
     if (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 15) == "Standard ACE DB")
         return fail(GetResText(30413));
-    if (heldForWriting(path)) {
+    if (heldByOther(path)) {
         if (inUse)
             *inUse = true;
         return fail(GetResText(30406));
@@ -273,6 +274,15 @@ bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
     const qint64 held = QFileInfo(path).size();
     if (held < pageSize * pages)
         return fail(GetResText(30414, {held, pageSize * pages}));
+    // Damage inside the file (a page overwritten) shows only where it is read: the quick check reads
+    // every page once, so that it is said now and not by each store of the next download.
+    QString damage;
+    bool busy = false;
+    if (!DatabaseQuickCheck(path, &damage, &busy)) {
+        if (inUse)
+            *inUse = busy;
+        return fail(busy ? GetResText(30406) : GetResText(30365, {damage}));
+    }
     return true;
 }
 

@@ -15,8 +15,9 @@ bool CreateDatabaseFile(const QString &path, QString *error = nullptr);
 
 // Whether the existing file at path is a database this program can read: an SQLite file, whole.
 // False with the reason to show, in the interface language: empty, an Access (Jet) file of the
-// original platform, not a database at all, damaged or cut short; or inUse, when another program
-// holds the file so that it cannot be read or written now (said after one busy wait).
+// original platform, not a database at all, damaged (inside too: every page is read once) or cut
+// short; or inUse, when another program holds the file inside a transaction, reading or writing, so
+// that this one could not store anything now (said after one busy wait).
 bool CheckDatabaseFile(const QString &path, QString *reason = nullptr, bool *inUse = nullptr);
 // The tables of the schema that the open database lacks, in the schema's order.
 QStringList MissingTables(const QSqlDatabase &db);

@@ -679,6 +679,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30362, u8"QM-7T Data Removal Not Made: the database is in use by another program, so what was stored cannot be checked. Clear the instrument when the database is free.~c"},
     {30363, u8"The data folder in the settings file cannot be read:"},
     {30364, u8"Write the folder after DataLocation between apostrophes, an apostrophe in it doubled: '/srv/o''brien/data'. Then start the program again. Until then the line is kept as it stands and no downloaded data can be stored."},
+    {30365, u8"SQLite's quick check finds the file damaged inside: ~1"},
     {30400, u8"the file is damaged: it holds ~1 bytes where the log's ~2 records take ~3"},
     {30401, u8"the event code \"~1\" is no number"},
     {30402, u8"~1 block at ~2 is refused: its events are not stored"},

@@ -24,3 +24,8 @@ bool SingleInstance::acquire()
         return false;
     return m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError;
 }
+
+void SingleInstance::release()
+{
+    m_lock.reset();
+}

@@ -13,6 +13,8 @@ public:
     // False when another copy in this folder holds the lock. A folder where no lock can be made
     // (read-only) does not stop the program.
     bool acquire();
+    // Removes the lock now, before the object ends.
+    void release();
 
 private:
     QString m_path;

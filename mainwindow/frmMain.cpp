@@ -274,6 +274,15 @@ void frmMain::closeWithoutQuestion()
     close();
 }
 
+void frmMain::closeWithoutDisplay()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    tmrInter->stop();
+    Closing();
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     if (m_closed) {

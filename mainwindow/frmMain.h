@@ -69,9 +69,12 @@ public:
     // Looked at before the start touches any file: false when another program holds the database's
     // lock file (its message has been shown; the program must end at once, every file as it was).
     bool DatabaseFree();
-    // A close request from the session (SIGTERM, SIGINT): closes without the "End ?" question, once
+    // A close request from the session (SIGTERM, SIGHUP, SIGINT): closes without the "End ?" question, once
     // no instrument operation runs.
     void closeWithoutQuestion();
+    // The display is gone and the process ends now: what needs no window is still done (the
+    // settings written, the lock released), without a question.
+    void closeWithoutDisplay();
     // Load steps 9 to 11, which the soft reset after a power-off runs again: the font button's
     // caption, the colour buttons, the application font on every control.
     void ShowFontButtonCaption();
@@ -234,7 +237,8 @@ private:
     void LayoutOptionPage(double PW, double PH);
     void LayoutTimeSummaryPage(double PW, double PH);
 
-    void UpgradeDatabase();
+    // False when another program held the file, so that nothing of the upgrade could be stored.
+    bool UpgradeDatabase();
     void Closing();
 
     std::unique_ptr<clsInstrument> m_currentInstrument;

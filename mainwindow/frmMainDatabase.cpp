@@ -128,11 +128,18 @@ void upgradeCertificates(QSqlDatabase db)
                                "ADMIN VarChar(12));")});
 }
 
-QString readOrCreateIdentity(QSqlDatabase db)
+QString storedIdentity(QSqlDatabase db)
 {
     QSqlQuery q(db);
     if (DbSelect(q, QStringLiteral("SELECT MR.OBJECT FROM M_RIGHTUSE AS MR WHERE MR.ADMIN='CERTIFICATE' ")) && q.next())
         return q.value(0).toString();
+    return QString();
+}
+
+QString readOrCreateIdentity(QSqlDatabase db)
+{
+    if (const QString stored = storedIdentity(db); !stored.isEmpty())
+        return stored;
     const QString guid = NewGuidText();
     DbTransaction tx(db);
     const bool stored =
@@ -283,6 +290,9 @@ bool frmMain::PrepareDatabase()
     // A writer that took the file since is found here, before an upgrade would wait on it step by step.
     QString writeReason;
     const bool canWrite = readable && writable(Database::connection(gDatabasePath), &writeReason, &inUse);
+    // One that began to read or write it since is met once, by the upgrade.
+    if (canWrite && !UpgradeDatabase())
+        inUse = true;
     if (!readable || inUse) {
         // A healthy file that another program holds is not to be moved aside or replaced.
         if (inUse)
@@ -299,7 +309,6 @@ bool frmMain::PrepareDatabase()
     if (!canWrite) {
         unusable(30219, gDatabasePath, writeReason, 30410);
     } else {
-        UpgradeDatabase();
         // The tables it has stay readable; a download that would fail in the missing ones does not start.
         const QSqlDatabase db = Database::connection(gDatabasePath);
         const QStringList missing = MissingTables(db) + MissingColumns(db);
@@ -330,13 +339,23 @@ bool frmMain::PrepareDatabase()
     return true;
 }
 
-void frmMain::UpgradeDatabase()
+bool frmMain::UpgradeDatabase()
 {
     QSqlDatabase db = Database::connection(gDatabasePath);
+    // One transaction that holds the file whole from its beginning, each step within it undone alone
+    // when it fails: a program that began to read the file since it was checked is met once, here,
+    // and not by the commit of every step.
+    DbTransaction upgrade(db, DbTransaction::Whole);
+    if (upgrade.busy())
+        return false;
     upgradeCertificates(db);
     gDatabaseGuid = readOrCreateIdentity(db);
     upgradeLoFlags(db);
     upgradeLatestLists(db);
     upgradeUpperLimits(db);
     addLookupIndexes(db);
+    // An identity made within an upgrade that was not kept is stored nowhere.
+    if (upgrade.ok() && !upgrade.commit())
+        gDatabaseGuid = storedIdentity(db);
+    return true;
 }

@@ -47,11 +47,20 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    // Started under nohup, it goes on when its terminal closes.
+    struct sigaction hangUp = {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &sa, nullptr);
 }
 
 bool TerminationSignals::pending()
 {
     return g_requested;
+}
+
+void TerminationSignals::displayLost()
+{
+    g_requested = true;
 }
 
 bool TerminationSignals::atRest()

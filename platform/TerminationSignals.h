@@ -3,8 +3,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGTERM and SIGINT (a session log-off, a shutdown, Ctrl+C) into a Qt signal on the
-// user-interface thread, so that the program can close in order instead of dying mid-write.
+// Turns SIGTERM, SIGHUP and SIGINT (a session log-off, a shutdown, the terminal it runs in closed,
+// Ctrl+C) into a Qt signal on the user-interface thread, so that the program can close in order instead of dying mid-write.
 // A request that comes while a window waits for the user first ends that window as cancelled
 // (platform/Dialogs.h); the request itself is handed on once the code that showed it has returned.
 class TerminationSignals : public QObject {
@@ -16,6 +16,8 @@ public:
     bool wasRequested() const { return pending(); }
     // The same, without installing the handlers.
     static bool pending();
+    // The display is gone and the program ends now: as after a request, no window waits any more.
+    static void displayLost();
     // No window waits for the user and no wait (for the instrument, for a window) runs below the
     // main loop: a window can close now without pulling itself away from under running code.
     static bool atRest();

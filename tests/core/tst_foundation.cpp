@@ -17,6 +17,7 @@
 #include "core/Rounding.h"
 #include "core/ShareOut.h"
 #include "core/VbDate.h"
+#include "support/DatabaseHolder.h"
 
 class TestFoundation : public QObject {
     Q_OBJECT
@@ -184,6 +185,45 @@ private slots:
         }
         QVERIFY(DbSelect(q, QStringLiteral("Select Count(*) From T Where SeqNo = 9")) && q.next());
         QCOMPARE(q.value(0).toInt(), 0);
+        q = QSqlQuery();
+        db = QSqlDatabase();
+        Database::close(path);
+    }
+
+    // Another program that reads the file (the sqlite3 shell inside a transaction) lets a writing
+    // transaction begin and holds up its commit; a whole one is refused at its beginning, after one
+    // wait, and once begun keeps every reader out, so that its commit waits for nobody.
+    void aWholeTransactionMeetsReadersOnlyAtItsBeginning()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.db"));
+        QSqlDatabase db = Database::connection(path);
+        QVERIFY(DbExec(db, QStringLiteral("Create Table T (SeqNo Integer PRIMARY KEY)")));
+        {
+            const TestSupport::DatabaseHolder reader(path, TestSupport::DatabaseHolder::Reader);
+            QVERIFY(reader.held());
+            DbTransaction writing(db);
+            QVERIFY(writing.ok() && DbExec(db, QStringLiteral("Insert Into T Values (1)")));
+            QVERIFY(!writing.commit());
+        }
+        {
+            const TestSupport::DatabaseHolder reader(path, TestSupport::DatabaseHolder::Reader);
+            QVERIFY(reader.held());
+            DbTransaction whole(db, DbTransaction::Whole);
+            QVERIFY(!whole.ok());
+            QVERIFY(whole.busy());
+        }
+        {
+            DbTransaction whole(db, DbTransaction::Whole);
+            QVERIFY(whole.ok() && DbExec(db, QStringLiteral("Insert Into T Values (2)")));
+            const TestSupport::DatabaseHolder reader(path, TestSupport::DatabaseHolder::Reader);
+            QVERIFY(!reader.held());
+            QVERIFY(whole.commit());
+        }
+        QSqlQuery q(db);
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo From T")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+        QVERIFY(!q.next());
         q = QSqlQuery();
         db = QSqlDatabase();
         Database::close(path);

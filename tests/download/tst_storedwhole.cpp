@@ -78,39 +78,11 @@ bool runAgainClearing(AutoRun &run, bool japanese = false)
     return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt")) && runOnce(run, japanese);
 }
 
-// Spoils the first page of a table's tree: its page type becomes one SQLite does not know.
-bool damageTable(const QString &databasePath, const QString &table)
-{
-    qint64 pageSize = 0, rootPage = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("damage"));
-        db.setDatabaseName(databasePath);
-        QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("PRAGMA page_size")) && q.next())
-            pageSize = q.value(0).toLongLong();
-        if (q.prepare(QStringLiteral("Select rootpage From sqlite_master Where name = ?"))) {
-            q.addBindValue(table);
-            if (q.exec() && q.next())
-                rootPage = q.value(0).toLongLong();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("damage"));
-    QFile file(databasePath);
-    return pageSize > 0 && rootPage > 1 && file.open(QIODevice::ReadWrite) && file.seek((rootPage - 1) * pageSize)
-           && file.write(QByteArray(1, '\x07')) == 1;
-}
-
 // The stored interval trend's value file.
 QString intervalTrendFile(const QString &dataFolder)
 {
     QDirIterator it(dataFolder, {QStringLiteral("iv*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
     return it.hasNext() ? it.next() : QString();
-}
-
-QString text(int id, const QString &argument)
-{
-    return GetResText(id, {argument}).remove(QStringLiteral("\r\n"));
 }
 
 // The trend files under the data folder, each with its size.
@@ -240,20 +212,17 @@ private slots:
     void damageFoundBeforeTheClear_data()
     {
         QTest::addColumn<QString>("damage");
-        QTest::addColumn<bool>("cleared");
-        QTest::newRow("a damaged detail page") << QStringLiteral("page") << false;
-        QTest::newRow("an emptied trend file") << QStringLiteral("emptied") << true;
-        QTest::newRow("a trend file cut by 4 bytes") << QStringLiteral("cut") << true;
-        QTest::newRow("a trend file zeroed within, its size kept") << QStringLiteral("zeroed") << true;
+        QTest::newRow("an emptied trend file") << QStringLiteral("emptied");
+        QTest::newRow("a trend file cut by 4 bytes") << QStringLiteral("cut");
+        QTest::newRow("a trend file zeroed within, its size kept") << QStringLiteral("zeroed");
     }
-    // A first run stores the image without clearing; then the database or a trend file is damaged,
-    // as a power cut or a bad disk leaves them. The second run, told to clear, must not take the
-    // damage for "stored already": a trend file is stored again from the image, and the instrument
-    // is cleared; a damaged database keeps the instrument's data, and the log says why.
+    // A first run stores the image without clearing; then a trend file is damaged, as a power cut or
+    // a bad disk leaves it. The second run, told to clear, must not take the damage for "stored
+    // already": the trend file is stored again from the image, and the instrument is cleared. (A
+    // damaged database is said at start, and nothing is downloaded into it.)
     void damageFoundBeforeTheClear()
     {
         QFETCH(QString, damage);
-        QFETCH(bool, cleared);
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly));
         QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
@@ -268,9 +237,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadWrite));
         const QByteArray whole = file.readAll();
         QVERIFY(whole.size() >= 4 * TrendFileLayout::RecordSize);
-        if (damage == QLatin1String("page"))
-            QVERIFY(damageTable(db, QStringLiteral("Interval_Data")));
-        else if (damage == QLatin1String("zeroed"))
+        if (damage == QLatin1String("zeroed"))
             QVERIFY(file.seek(whole.size() / 4) && file.write(QByteArray(whole.size() / 4, '\0')) == whole.size() / 4);
         else
             QVERIFY(file.resize(damage == QLatin1String("emptied") ? 0 : whole.size() - 4));
@@ -278,19 +245,13 @@ private slots:
 
         QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
-        QCOMPARE(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")), cleared);
-        if (cleared) {
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QVERIFY(file.readAll() == whole);
-            QVERIFY2(log.contains(QLatin1String("stored again from the instrument's memory")), qPrintable(log));
-            QVERIFY(log.contains(QDir::toNativeSeparators(trend)));
-            QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));
-            QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
-        } else {
-            QVERIFY2(log.contains(text(30350, QString()).section(QLatin1Char('('), 0, 0)), qPrintable(log));
-            QVERIFY(log.contains(QLatin1String("--- Data Remove Failed---.")));
-            QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
-        }
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == whole);
+        QVERIFY2(log.contains(QLatin1String("stored again from the instrument's memory")), qPrintable(log));
+        QVERIFY(log.contains(QDir::toNativeSeparators(trend)));
+        QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
     }
 
     void aRefusedRecordKeepsTheInstrumentsData_data()

@@ -251,6 +251,7 @@ private slots:
         QTest::newRow("Access file") << "jet" << "QM7T.mdb" << "SQLite" << false;
         QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "damaged" << false;
         QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
+        QTest::newRow("a page overwritten inside") << "inside" << "QM7T.mdb" << "quick check" << false;
         QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump\ncHistory" << true;
         QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;
         QTest::newRow("key columns of other types")
@@ -276,6 +277,24 @@ private slots:
             QFile file(path);
             QVERIFY(file.size() > 8 * 4096);
             QVERIFY(file.resize(damage == "half" ? file.size() / 2 / 4096 * 4096 : file.size() - 100));
+        } else if (damage == "inside") {
+            {
+                Start first(program.path());
+                QVERIFY(first.loaded);
+                first.window->closeWithoutQuestion();
+            }
+            QFile::remove(program.filePath(QStringLiteral("QM7T.LCK")));
+            // rows enough that Log_head's first page leads to others; then 4 KB over that page
+            const QSqlDatabase db = Database::connection(path);
+            for (int i = 0; i < 300; ++i)
+                QVERIFY(DbExec(db, QStringLiteral("INSERT INTO Log_head (SerialNo, Names) VALUES (?, 'a log')"), {i}));
+            const QVariantList root = column(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Log_head'"));
+            QCOMPARE(root.size(), 1);
+            Database::closeAll();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.size() > 8 * 4096);
+            QVERIFY(file.seek((root.first().toLongLong() - 1) * 4096));
+            QCOMPARE(file.write(QByteArray(4096, 'x')), 4096);
         } else if (damage == "tables") {
             QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Log_head (SeqNo Integer, Model VarChar(20))"));
             Database::closeAll();
@@ -441,10 +460,13 @@ private slots:
         QTest::newRow("English, a writer") << false << int(Holder::Immediate);
         QTest::newRow("Japanese, reads shut out") << true << int(Holder::Exclusive);
         QTest::newRow("Japanese, a writer") << true << int(Holder::Immediate);
+        QTest::newRow("English, a reader") << false << int(Holder::Reader);
+        QTest::newRow("Japanese, a reader") << true << int(Holder::Reader);
     }
     // A database that another program holds at start is healthy: it is said to be in use, with what
     // to do, and never called damaged nor to be moved aside; the file stays as it was. A writer that
-    // leaves it readable holds it as much: nothing can be stored. It is said after one busy wait of
+    // leaves it readable holds it as much: nothing can be stored; so does a reader, which leaves no
+    // commit through. It is said after one busy wait of
     // the engine (5 s), not after one for each statement of the opening. A data folder given with -D:
     // that cannot be made says what to do. Both in the interface language.
     void saidInTheUsersLanguage()

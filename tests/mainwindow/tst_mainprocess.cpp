@@ -1,5 +1,6 @@
 // The program itself on a shared data folder: the second program is turned away with the holder's
-// names, and the first ends in order on SIGTERM, also while one of its windows waits for the user.
+// names, and the first ends in order on SIGTERM, also while one of its windows waits for the user,
+// and as far as it can when its display goes away.
 // Also the page screenshots under Xvfb.
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 
 #include <csignal>
 
+#include "core/DatabaseSchema.h"
+#include "support/DatabaseHolder.h"
 #include "support/ProgramChild.h"
 #include "support/SimulatorProcess.h"
 #include "support/TestSupport.h"
@@ -111,6 +114,8 @@ private slots:
                                       << SIGTERM;
         QTest::newRow("font, Ctrl+C") << option + QStringList{"cmdOptionDisp_0"} << "QFontDialog" << false << false
                                       << SIGINT;
+        QTest::newRow("graph colour, its terminal closed")
+            << option + QStringList{"cmdOptionDisp_2"} << "QColorDialog" << false << false << SIGHUP;
         QTest::newRow("End ?") << QStringList{"cmdInst_5"} << "QMessageBox" << false << false << SIGTERM;
         QTest::newRow("Update Ready?") << QStringList{"connected"} + option + QStringList{"cmdOption_1"}
                                        << "QMessageBox" << true << false << SIGTERM;
@@ -150,6 +155,86 @@ private slots:
         QVERIFY(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));
         if (instrument)
             QVERIFY2(!readAll(received).contains(",W,"), readAll(received).constData());
+    }
+
+    // Another program reads the database inside a transaction at start (the sqlite3 shell): that is
+    // said after one wait of the engine, and nothing of the file changes. A close request ends the
+    // program in order, whether it comes during that wait or while the message waits for its OK.
+    void aDatabaseReadByAnotherProgramAtStart_data()
+    {
+        QTest::addColumn<bool>("duringTheWait");
+        QTest::newRow("close request at the message") << false;
+        QTest::newRow("close request during the wait") << true;
+    }
+    void aDatabaseReadByAnotherProgramAtStart()
+    {
+        QFETCH(bool, duringTheWait);
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        QVERIFY(CreateDatabaseFile(path));
+        const QByteArray before = readAll(path);
+        // the last run's serial log, which the start removes just before it opens the database
+        const QString serialLog = program.filePath(QStringLiteral("SerialLog.log"));
+        QVERIFY(QFile(serialLog).open(QIODevice::WriteOnly));
+        const TestSupport::DatabaseHolder reader(path, TestSupport::DatabaseHolder::Reader);
+        QVERIFY(reader.held());
+        TestSupport::ProgramChild child;
+        child.start(program.path(), {});
+        if (duringTheWait)
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(serialLog), 30000);
+        else
+            QVERIFY2(child.waitForShown(QStringLiteral("QMessageBox")), qPrintable(child.output()));
+        ::kill(pid_t(child.process.processId()), SIGTERM);
+        QVERIFY2(child.process.waitForFinished(30000), qPrintable(child.output()));
+        const QString said = child.output() + QString::fromUtf8(child.process.readAll());
+        QVERIFY2(said.contains(QLatin1String("shown QMessageBox")), qPrintable(said));
+        QVERIFY2(child.process.exitStatus() == QProcess::NormalExit, qPrintable(said));
+        QCOMPARE(child.process.exitCode(), 0);
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral(".qm7t-running.lock"))));
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
+        QVERIFY(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));
+        QCOMPARE(readAll(path), before);
+    }
+
+    // The X server goes away under the program, at rest or while "End ?" waits: Qt ends the process
+    // there and then, but the settings are written and neither lock is left behind.
+    void aDisplayThatGoesAway_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("main window") << QStringList();
+        QTest::newRow("End ? waiting") << QStringList{"cmdInst_5"};
+    }
+    void aDisplayThatGoesAway()
+    {
+        QFETCH(QStringList, steps);
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            QSKIP("Xvfb not installed");
+        QProcess xvfb;
+        // it takes a free display and writes its number on its standard output
+        xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1280x1024x24")});
+        QByteArray display;
+        while (!display.contains('\n') && xvfb.waitForReadyRead(30000))
+            display += xvfb.readAllStandardOutput();
+        QVERIFY2(display.contains('\n'), xvfb.readAllStandardError().constData());
+        QTemporaryDir program;
+        TestSupport::ProgramChild child;
+        child.start(program.path(), steps,
+                    {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=:") + QString::fromLatin1(display.trimmed())});
+        if (steps.isEmpty())
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))), 60000);
+        else
+            QVERIFY2(child.waitForShown(QStringLiteral("QMessageBox")), qPrintable(child.output()));
+        xvfb.kill();
+        xvfb.waitForFinished(10000);
+        QVERIFY2(child.process.waitForFinished(30000), qPrintable(child.output()));
+        const QString said = child.output() + QString::fromUtf8(child.process.readAll());
+        QVERIFY2(child.process.exitStatus() == QProcess::NormalExit, qPrintable(said));
+        QVERIFY2(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))), qPrintable(said));
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral(".qm7t-running.lock"))));
+        QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
     }
 
     void pagesUnderXvfb()

@@ -9,8 +9,9 @@ DatabaseHolder::DatabaseHolder(const QString &path, Hold hold)
     if (!m_shell.waitForStarted(10000))
         return;
     // The shell stops at a statement that fails, so "held" comes only once the transaction holds.
-    m_shell.write(QByteArrayLiteral(".bail on\nBEGIN ") + (hold == Exclusive ? "EXCLUSIVE" : "IMMEDIATE")
-                  + QByteArrayLiteral(";\nSELECT 'held';\n"));
+    static const char *const begin[] = {"BEGIN EXCLUSIVE;\n", "BEGIN IMMEDIATE;\n",
+                                        "BEGIN;\nSELECT count(*) FROM sqlite_master;\n"};
+    m_shell.write(QByteArrayLiteral(".bail on\n") + begin[hold] + QByteArrayLiteral("SELECT 'held';\n"));
     QByteArray out;
     const QDeadlineTimer deadline(30000);
     while (!out.contains("held") && m_shell.state() == QProcess::Running && !deadline.hasExpired()) {

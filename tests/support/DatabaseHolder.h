@@ -10,6 +10,7 @@ public:
     enum Hold {
         Exclusive,  // "BEGIN EXCLUSIVE": no other program reads or writes
         Immediate,  // "BEGIN IMMEDIATE": a writer; others still read, but write nothing
+        Reader,     // "BEGIN" and a read: others read and write, but commit nothing
     };
     explicit DatabaseHolder(const QString &path, Hold hold = Exclusive);
     ~DatabaseHolder();
