@@ -252,6 +252,12 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
     return true;
 }
 
+bool TrendLogRecord::storedTrendFile(QString &path, QString *error) const
+{
+    path = TrendFilePath();
+    return !path.isEmpty() || fail(error, GetResText(30368, {SeqNo(), header().FolderID}));
+}
+
 bool TrendLogRecord::compareStoredDetails(QSqlDatabase, qint32, StoredDetails &details, QString *) const
 {
     details = StoredDetails::Same;

@@ -72,6 +72,9 @@ protected:
     enum class StoredDetails { Same, Held, Differ };
     // The kind without detail rows has them the same.
     virtual bool compareStoredDetails(QSqlDatabase db, qint32 seqNo, StoredDetails &details, QString *error) const;
+    // A reload's trend file, as the log's row names it; false, with the reason, when the row's FolderID
+    // names no month folder of the data folder (the path would lie outside it).
+    bool storedTrendFile(QString &path, QString *error) const;
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
     bool writeRawData(const QStringList &lines, QString *error) const;

@@ -14,6 +14,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/TrendImageBytes.h"
 #include "link/modBinaryDump.h"
@@ -381,6 +382,18 @@ private slots:
         QString error;
         QVERIFY(!r.ReLoad(&error));
         QVERIFY(!error.isEmpty());
+        // a row whose folder leads out of the data folder names no file there: the row is named
+        const QString outside = QFileInfo(gDataFolder).path() + QStringLiteral("/03/")
+                                + logs.Item(1)->GasBaseInfo(BaseInfo::Names).toString() + QStringLiteral(".Dat");
+        QVERIFY(QDir().mkpath(QFileInfo(outside).path()));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(96, '\x11')) == 96);
+        file.close();
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Log_head Set FolderID = '03/..'")));
+        clsInterval edited;
+        edited.setSeqNo(1);
+        QVERIFY(!edited.ReLoad(&error));
+        QCOMPARE(error, GetResText(30368, {1, QStringLiteral("03/..")}));
         // No database file: nothing loaded, no failure.
         Database::closeAll();
         QVERIFY(QFile::remove(gDatabasePath));
