@@ -102,9 +102,8 @@ bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables,
     QStringList files, left;
     {
         QSqlQuery q(db);
-        if (!DbSelect(q,
-                      QStringLiteral("SELECT FolderID, Names, SeqNo FROM Log_head WHERE (%1) AND %2").arg(h.where, kTrendTypes),
-                      h.binds, error))
+        const QString select = QStringLiteral("SELECT FolderID, Names, SeqNo FROM Log_head WHERE (%1) AND %2");
+        if (!DbSelect(q, select.arg(h.where, kTrendTypes), h.binds, error))
             return false;
         while (q.next()) {
             if (const QString path = TrendPath(q); !path.isEmpty())

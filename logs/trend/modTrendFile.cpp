@@ -152,7 +152,8 @@ bool MakeTrendFolder(const QString &folderId, QString *error)
     if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return true;
     std::error_code ec;
-    if (!gDataFolder.isEmpty() && !folder.isEmpty() && (std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec) || !ec))
+    if (!gDataFolder.isEmpty() && !folder.isEmpty()
+        && (std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec) || !ec))
         return true;
     if (error)
         *error = GetResText(30706, {folder.isEmpty() ? folderId : QDir::toNativeSeparators(folder),

@@ -52,9 +52,9 @@ StoredIntervalTrend storedIntervalTrend(const QString &databasePath)
                          {t.seqNo});
     // <data folder beside the database>/yy/mm/<name>.Dat of FolderID "mm/yy"
     const QString folderId = t.head.value(QStringLiteral("FolderID")).toString();
-    t.path = QFileInfo(databasePath).absolutePath() + QStringLiteral("/Data/%1/%2/%3.Dat")
-                                                          .arg(folderId.right(2), folderId.left(2),
-                                                               SanitizeFileName(t.head.value(QStringLiteral("Names")).toString()));
+    const QString names = SanitizeFileName(t.head.value(QStringLiteral("Names")).toString());
+    t.path = QFileInfo(databasePath).absolutePath()
+             + QStringLiteral("/Data/%1/%2/%3.Dat").arg(folderId.right(2), folderId.left(2), names);
     QFile f(t.path);
     if (f.open(QIODevice::ReadOnly))
         t.bytes = f.readAll();
