@@ -99,15 +99,18 @@ bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables,
     DbTransaction t(db);
     if (!t.ok())
         return fail(error, t.error());
-    QStringList files;
+    QStringList files, left;
     {
         QSqlQuery q(db);
-        if (!DbSelect(q, QStringLiteral("SELECT FolderID, Names FROM Log_head WHERE (%1) AND %2").arg(h.where, kTrendTypes),
-                      h.binds, error))
+        const QString select = QStringLiteral("SELECT FolderID, Names, SeqNo FROM Log_head WHERE (%1) AND %2");
+        if (!DbSelect(q, select.arg(h.where, kTrendTypes), h.binds, error))
             return false;
-        while (q.next())
+        while (q.next()) {
             if (const QString path = TrendPath(q); !path.isEmpty())
                 files << path;
+            else if (!q.value(1).toString().isEmpty())  // a file outside the data folder is never removed
+                left << GetResText(30368, {q.value(2).toInt(), q.value(0).toString()});
+        }
     }
     for (const QString &table : tables)
         if (!DbExec(db,
@@ -119,6 +122,7 @@ bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables,
         return false;
     if (!t.commit())
         return fail(error, t.error());
+    filesLeft << left;
     RemoveTrendFiles(db, files, filesLeft);
     return true;
 }

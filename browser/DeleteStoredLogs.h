@@ -10,8 +10,9 @@
 // The database side of deleting stored logs, without widgets. Each deletion is one transaction: the
 // header rows and their detail rows all go, or none do. Trend value files are removed only after
 // the commit, and only those no remaining log uses; a file that could not be removed is named in
-// filesLeft with the reason (its rows are gone by then). False with the reason when nothing was
-// deleted.
+// filesLeft with the reason (its rows are gone by then), and so is a row whose file would lie outside
+// the data folder (an edited FolderID): no file there is touched. False with the reason when nothing
+// was deleted.
 
 // One stored log of the kind code types with Log_head.SeqNo seqNo, as the log's row in the list
 // stands for it. A snapshot row (kinds 11, 16, 13) stands for the power-on window of its log: every

@@ -121,6 +121,9 @@ private:
     bool storedWhole();
     // A line that asks for the user's attention without failing the step.
     void reportNotice(const QString &text);
+    // Says of each trend log the import brought up to date whether it is, now that the download's
+    // commit was made (stored) or undone.
+    void reportGrownTrends(bool stored);
     void powerOff();
     void clockCheck();
     void logCancelled();
@@ -137,6 +140,14 @@ private:
     bool m_allKindsImported = false;
     // The trend logs the last import found or put stored, for the check before a clear.
     QList<StoredTrendLog> m_storedTrends;
+    // The trend logs of the running import that the instrument logged on since they were stored: their
+    // file, and the records stored before and now.
+    struct GrownTrend {
+        QString path;
+        qint64 from = 0;
+        qint64 to = 0;
+    };
+    QList<GrownTrend> m_grownTrends;
     bool m_waitCursor = false;
     int m_running = 0;
     bool m_closePending = false;

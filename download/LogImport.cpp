@@ -1,6 +1,7 @@
 // The import of the log kinds from the memory image in the dump file: each kind's collection parses
 // its area, every record stores itself under the connected instrument, and the step reports itself.
 #include <QDateTime>
+#include <QDir>
 #include <QStringList>
 
 #include <iterator>
@@ -27,6 +28,7 @@
 #include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
+#include "logs/trend/modTrendFile.h"
 #include "mainwindow/frmMain.h"
 
 using StepClock::ElapsedText;
@@ -135,6 +137,9 @@ void DownloadWorkflow::keepStoredTrends(const Collection &collection)
             const TrendLogRecord *record = collection.Item(i);
             if (record->Stored().seqNo > 0)
                 m_storedTrends << record->Stored();
+            if (record->GrownFrom() >= 0)
+                m_grownTrends << GrownTrend{record->Stored().path, record->GrownFrom(),
+                                            TrendRecordCount(record->Stored().bytes.size())};
         }
     }
 }
@@ -259,6 +264,7 @@ bool DownloadWorkflow::runImports()
         return false;
     }
     m_storedTrends.clear();
+    m_grownTrends.clear();
     // each kind with what the transfer window says while it is stored
     const std::pair<int, bool (DownloadWorkflow::*)()> kinds[] = {
         {5419, &DownloadWorkflow::ImportIntervalTrends}, {5424, &DownloadWorkflow::ImportAlarmTrends},
@@ -287,10 +293,19 @@ bool DownloadWorkflow::runImports()
         AppendLogLine(GetResText(5466), LogColors::Failure);
         if (!lost)
             link().AddLog(error + QStringLiteral("\r\n"));
+        reportGrownTrends(false);
         return false;
     }
     storing.committed();
+    reportGrownTrends(true);
     return all;
+}
+
+void DownloadWorkflow::reportGrownTrends(bool stored)
+{
+    for (const GrownTrend &log : std::as_const(m_grownTrends))
+        reportNotice(GetResText(stored ? 30356 : 30366, {QDir::toNativeSeparators(log.path), log.from, log.to}));
+    m_grownTrends.clear();
 }
 
 void DownloadWorkflow::cmdInportDat_Click()

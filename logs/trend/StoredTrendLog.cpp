@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "core/Database.h"
@@ -52,12 +53,43 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
     return false;
 }
 
+bool TrendReadingsHeld(QByteArrayView stored, QByteArrayView parsed)
+{
+    using namespace TrendFileLayout;
+    constexpr int TimeSize = 8;
+    constexpr int SlotSize = 4;
+    if (stored.size() % RecordSize != 0 || stored.size() > parsed.size())
+        return false;
+    const qint64 records = stored.size() / RecordSize;
+    for (qint64 n = 0; n < records; ++n)
+        if (stored.sliced(n * RecordSize, TimeSize) != parsed.sliced(n * RecordSize, TimeSize))
+            return false;
+    // a reading of 0 is kept as -100: only a slot never written is all zero bytes
+    const auto written = [&](qint64 record, int channel) {
+        const QByteArrayView slot = stored.sliced(record * RecordSize + TimeSize + channel * SlotSize, SlotSize);
+        return std::any_of(slot.begin(), slot.end(), [](char b) { return b != 0; });
+    };
+    for (int c = 0; c < Channels; ++c) {
+        qint64 last = records - 1;
+        while (last >= 0 && !written(last, c))
+            --last;
+        for (qint64 n = 0; n <= last; ++n) {
+            const qint64 at = n * RecordSize + TimeSize + c * SlotSize;
+            if (stored.sliced(at, SlotSize) != parsed.sliced(at, SlotSize))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool StoredTrendLogGrown(const StoredTrendLog &log, qint64 records)
 {
     const qint64 bytes = records * TrendFileLayout::RecordSize;
     QFile file(log.path);
-    return log.bytes.size() > bytes && file.size() == bytes && file.open(QIODevice::ReadOnly)
-           && file.readAll() == QByteArrayView(log.bytes).first(bytes);
+    if (log.bytes.size() < bytes || file.size() != bytes || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stored = file.readAll();
+    return stored != log.bytes && TrendReadingsHeld(stored, log.bytes);
 }
 
 bool RemoveStoredTrendRows(QSqlDatabase db, qint32 seqNo, QString *error)

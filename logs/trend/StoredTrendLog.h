@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QtGlobal>
@@ -18,8 +19,14 @@ struct StoredTrendLog {
 // records is what the row counts (-1 without a row); why says what is missing or wrong.
 bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &records, QString *why);
 
-// Whether the stored file holds exactly the records its row counts and they are the first of bytes,
-// which hold more: the instrument went on writing the log since it was stored.
+// Whether every reading of the trend file bytes stored lies in parsed as it is: each record's time, and
+// each channel's slots up to the last one it wrote. The instrument writes a channel's readings only
+// when its value changes, so a log caught while it was written has its channels at different counts:
+// the slots past a channel's last reading were never written then and may hold readings since.
+bool TrendReadingsHeld(QByteArrayView stored, QByteArrayView parsed);
+
+// Whether the stored file holds exactly the records its row counts, its readings are held in bytes
+// (TrendReadingsHeld) and bytes hold more: the instrument went on writing the log since it was stored.
 bool StoredTrendLogGrown(const StoredTrendLog &log, qint64 records);
 
 // Removes the log's Log_head row and its event rows, to be written anew under the same SeqNo.

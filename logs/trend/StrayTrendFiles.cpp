@@ -71,9 +71,9 @@ bool namedTrendFiles(QSet<QString> *named, QHash<QString, qint64> *counted)
 // the mark is a file like any other and may have been edited or damaged.
 QString storeMadeFile(const QByteArray &line)
 {
-    static const QRegularExpression made(QStringLiteral("^[0-9]{2}/[0-9]{2}/[^/]+\\.Dat$"));
+    static const QRegularExpression made(QStringLiteral("^.{5}/[^/]+\\.Dat$"));
     const QString relative = QFile::decodeName(line);
-    if (!made.match(relative).hasMatch())
+    if (!IsMonthFolderPair(QStringView(relative).left(5)) || !made.match(relative).hasMatch())
         return QString();
     const QDir data(gDataFolder);
     const QString path = data.filePath(relative);

@@ -45,6 +45,7 @@ void TrendLogRecord::ClearDatas()
     m_parseFailure.clear();
     m_stored = StoredTrendLog();
     m_storeNote.clear();
+    m_grownFrom = -1;
 }
 
 QString TrendLogRecord::TrendFilePath() const
@@ -192,8 +193,7 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
             return false;
         }
         DropTrendFileSetAside(trendFile);
-        m_storeNote = GetResText(30356, {QDir::toNativeSeparators(trendFile), storedRecords,
-                                         TrendRecordCount(records.size())});
+        m_grownFrom = storedRecords;
     } else {
         // No row names this file and none lies there: one that came meanwhile is not written over.
         if (!NoteNewTrendFile(trendFile, error) || PutTrendFileInPlace(m_parsedPath, trendFile, error, false) < 0)
@@ -216,20 +216,32 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
     // the stored file is judged by the bytes just read from the instrument
     if (QFileInfo(m_parsedPath).isFile() && !readParsedRecords(log.bytes, error))
         return false;
+    if (log.path.isEmpty()) {
+        setError(true);
+        return fail(error, GetResText(30368, {row.seqNo, row.folderId}));
+    }
     qint64 records = 0;
     QString why;
-    if (StoredTrendLogWhole(db, log, records, &why)) {
+    const bool whole = StoredTrendLogWhole(db, log, records, &why);
+    if (records < 0)
+        return fail(error, why);
+    StoredDetails details = StoredDetails::Same;
+    if (!compareStoredDetails(db, row.seqNo, details, error)) {
+        setError(true);
+        return false;
+    }
+    if (whole && details == StoredDetails::Same) {
         m_stored = log;
         return true;
     }
-    if (records < 0)
-        return fail(error, why);
-    if (StoredTrendLogGrown(log, records)) {
+    if (details != StoredDetails::Differ && (whole || StoredTrendLogGrown(log, records))) {
         grownFrom = records;
         return true;
     }
+    if (details == StoredDetails::Differ)
+        why = GetResText(30367, {QDir::toNativeSeparators(log.path)});
     const QFileInfo parsedFile(m_parsedPath);
-    if (!parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
+    if (details == StoredDetails::Differ || !parsedFile.isFile() || TrendRecordCount(parsedFile.size()) != records) {
         setError(true);
         return fail(error, GetResText(30708, {why}));
     }
@@ -237,6 +249,18 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
         return false;
     m_stored = log;
     m_storeNote = GetResText(30354, {why});
+    return true;
+}
+
+bool TrendLogRecord::storedTrendFile(QString &path, QString *error) const
+{
+    path = TrendFilePath();
+    return !path.isEmpty() || fail(error, GetResText(30368, {SeqNo(), header().FolderID}));
+}
+
+bool TrendLogRecord::compareStoredDetails(QSqlDatabase, qint32, StoredDetails &details, QString *) const
+{
+    details = StoredDetails::Same;
     return true;
 }
 

@@ -39,6 +39,10 @@ public:
     const StoredTrendLog &Stored() const { return m_stored; }
     // Said by the last Update when it found the stored log's file damaged and stored it again.
     QString StoreNote() const { return m_storeNote; }
+    // The records the stored log's row counted when the last Update brought it up to date (the
+    // instrument logged on since it was stored), else -1. Up to date only once the store under way
+    // commits: what to say of it waits for that.
+    qint64 GrownFrom() const { return m_grownFrom; }
 
 protected:
     // refusalText: the resource text that names a log of the kind whose header was refused
@@ -58,11 +62,19 @@ protected:
     // has nor lies in the data folder), the kind's rows and the parsed file put in the trend file's
     // place, synced. A log stored already whole (its file holds the parsed bytes) leaves its trend file
     // as it is; one whose file does not gets the parsed file in its place when that holds the records
-    // its row counts, else fails. A stored log whose records are the first of the parsed ones (the
+    // its row counts, else fails. A stored log whose readings and detail rows the parse holds (the
     // instrument went on writing it) is stored anew in its place: its rows under its SeqNo, the parsed
     // file in its file's place, the stored file kept aside until the store is known to be committed.
     // The parsed file is gone afterwards whatever became of the save: a store once more parses again.
     bool saveTrendLog(qint32 types, bool withLast, qint32 extraCount, const DetailRows &details, QString *error);
+    // How the stored log's detail rows stand to those of this parse: the same, the first of them (the
+    // instrument logged on), or others.
+    enum class StoredDetails { Same, Held, Differ };
+    // The kind without detail rows has them the same.
+    virtual bool compareStoredDetails(QSqlDatabase db, qint32 seqNo, StoredDetails &details, QString *error) const;
+    // A reload's trend file, as the log's row names it; false, with the reason, when the row's FolderID
+    // names no month folder of the data folder (the path would lie outside it).
+    bool storedTrendFile(QString &path, QString *error) const;
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
     bool writeRawData(const QStringList &lines, QString *error) const;
@@ -79,12 +91,14 @@ private:
     // tell it.
     bool findStoredRow(QSqlDatabase db, qint32 types, std::optional<StoredLogRow> &row, QString *error) const;
     // The stored log row is this log: kept when whole, its file stored again when damaged; grownFrom
-    // gets the records the row counts when the instrument went on writing the log since, for the
-    // store to write the log anew in its place (else -1).
+    // gets the records the row counts when the instrument went on writing the log since (its stored
+    // readings and detail rows are held in the parse), for the store to write the log anew in its
+    // place (else -1). A row whose file would lie outside the data folder is refused.
     bool keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qint64 &grownFrom, QString *error);
 
     StoredTrendLog m_stored;
     QString m_storeNote;
+    qint64 m_grownFrom = -1;
     std::array<qint32, kChannelRecords> m_sampleCounts{};
     QString m_parsedPath;
     QString m_parseFailure;

@@ -228,13 +228,16 @@ bool clsAlarm::ReLoad(QString *error)
 
 bool clsAlarm::loadSamples(QString *error)
 {
+    QString path;
+    if (!storedTrendFile(path, error))
+        return false;
     if (header().Dcount > SampleSlots) {
         if (error)
-            *error = GetResText(30707, {QDir::toNativeSeparators(TrendFilePath()), header().Dcount, SampleSlots});
+            *error = GetResText(30707, {QDir::toNativeSeparators(path), header().Dcount, SampleSlots});
         return false;
     }
     std::vector<TrendRecord> records;
-    if (!ReadTrendFile(TrendFilePath(), header().Dcount, records, error))
+    if (!ReadTrendFile(path, header().Dcount, records, error))
         return false;
     m_dataCount = qint32(records.size());
     for (int i = 0; i < m_dataCount; ++i) {

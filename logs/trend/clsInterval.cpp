@@ -527,6 +527,39 @@ bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) con
     return true;
 }
 
+bool clsInterval::compareStoredDetails(QSqlDatabase db, qint32 seqNo, StoredDetails &details, QString *error) const
+{
+    QSqlQuery q(db);
+    if (!DbSelect(q,
+                  QStringLiteral("Select Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, Gas4Event, Gas5Event,"
+                                 " Gas6Event, CommonData From Interval_Event Where RelNo = ? Order By SeqNo"),
+                  {seqNo}, error))
+        return false;
+    bool taken = false;
+    const auto held = [&](const Event &e) {
+        if (q.value(0).toString() != DbDate(e.time).toString() || q.value(1).toString() != DbDate(e.baseDate).toString()
+            || q.value(8).toString() != DbText(e.text).toString())
+            return false;
+        for (int c = 0; c < 6; ++c) {
+            const double stored = q.value(2 + c).toDouble();
+            const double parsed = SingleToDb(e.gas[size_t(c)]).toDouble();
+            if (stored != parsed && stored != -101)
+                return false;
+            taken = taken || stored != parsed;
+        }
+        return true;
+    };
+    qint32 k = 0;
+    details = StoredDetails::Differ;
+    while (q.next()) {
+        if (k >= m_eventCount || size_t(k) >= m_events.size() || !held(m_events[size_t(k)]))
+            return true;
+        ++k;
+    }
+    details = k < m_eventCount || taken ? StoredDetails::Held : StoredDetails::Same;
+    return true;
+}
+
 // --- reload ---
 
 bool clsInterval::ReLoad(QString *error)
@@ -562,8 +595,9 @@ bool clsInterval::ReLoad(QString *error)
 
 bool clsInterval::loadValues(qint64 logRecords, QString *error)
 {
+    QString path;
     std::vector<TrendRecord> records;
-    if (!ReadTrendFile(TrendFilePath(), logRecords, records, error))
+    if (!storedTrendFile(path, error) || !ReadTrendFile(path, logRecords, records, error))
         return false;
     const qint64 n = qint64(records.size());
     qint32 appended = 0;

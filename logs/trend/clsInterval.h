@@ -114,6 +114,9 @@ private:
     float reading(quint8 high, quint8 low, int channel, bool overRange) const;
     void readTrailerBlock(const QByteArray &vData, int st, int channel);
     bool storeEvents(class QSqlDatabase db, qint32 relNo, QString *error) const;
+    // The stored events against the parsed ones; a stored event whose channel had none then may have
+    // taken one since (an event of another channel at the same second).
+    bool compareStoredDetails(QSqlDatabase db, qint32 seqNo, StoredDetails &details, QString *error) const override;
     bool loadValues(qint64 logRecords, QString *error);
     // loaded: the events read.
     bool loadEvents(class QSqlDatabase db, qint32 &loaded, QString *error);

@@ -120,16 +120,28 @@ QString SanitizeFileName(const QString &name)
     return text;
 }
 
+bool IsMonthFolderPair(QStringView pair)
+{
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    return pair.size() == 5 && digit(pair[0]) && digit(pair[1]) && pair[2] == QLatin1Char('/') && digit(pair[3])
+           && digit(pair[4]);
+}
+
 namespace {
+// Empty for a FolderID that names no month folder: a row is a file like any other and may have been
+// edited, and a path made of it must not leave the data folder.
 QString trendFolder(const QString &folderId)
 {
+    if (!IsMonthFolderPair(folderId))
+        return QString();
     return gDataFolder + QLatin1Char('/') + folderId.right(2) + QLatin1Char('/') + folderId.left(2);
 }
 }  // namespace
 
 QString TrendFilePath(const QString &folderId, const QString &names)
 {
-    return trendFolder(folderId) + QLatin1Char('/') + SanitizeFileName(names) + QStringLiteral(".Dat");
+    const QString folder = trendFolder(folderId);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + SanitizeFileName(names) + QStringLiteral(".Dat");
 }
 
 bool MakeTrendFolder(const QString &folderId, QString *error)
@@ -140,10 +152,12 @@ bool MakeTrendFolder(const QString &folderId, QString *error)
     if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return true;
     std::error_code ec;
-    if (!gDataFolder.isEmpty() && (std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec) || !ec))
+    if (!gDataFolder.isEmpty() && !folder.isEmpty()
+        && (std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec) || !ec))
         return true;
     if (error)
-        *error = GetResText(30706, {QDir::toNativeSeparators(folder), systemError(ec ? ec.value() : ENOENT)});
+        *error = GetResText(30706, {folder.isEmpty() ? folderId : QDir::toNativeSeparators(folder),
+                                    systemError(ec ? ec.value() : ENOENT)});
     return false;
 }
 

@@ -27,14 +27,19 @@ struct TrendRecord {
 
 // The name with every character a file name may not hold replaced by "_".
 QString SanitizeFileName(const QString &name);
-// <data folder>/<yy>/<mm>/<sanitised name>.Dat, yy and mm from FolderID "mm/yy".
+// Whether pair is two digits, "/", two digits: a FolderID "mm/yy", or the "yy/mm" of the month folder
+// of the data folder it names. No other text makes a path of a trend file.
+bool IsMonthFolderPair(QStringView pair);
+// <data folder>/<yy>/<mm>/<sanitised name>.Dat, yy and mm from FolderID "mm/yy"; empty when FolderID
+// is no such pair (the path would not lie in a month folder of the data folder).
 QString TrendFilePath(const QString &folderId, const QString &names);
 // Records of a file of that many bytes: every record begun counts, so a last record whose higher
 // channels were never written keeps its readings (its missing slots read as never written).
 qint64 TrendRecordCount(qint64 fileBytes);
 // A stored channel value as read: 0 gives -101 (never written), -100 gives a reading of 0.
 float MapTrendValue(float stored);
-// Makes the <data folder>/<yy>/<mm> folder of FolderID "mm/yy"; false and the reason when it cannot be made.
+// Makes the <data folder>/<yy>/<mm> folder of FolderID "mm/yy"; false and the reason when it cannot be made
+// (or FolderID names none).
 bool MakeTrendFolder(const QString &folderId, QString *error = nullptr);
 // Deletes the folder and everything in it; failures are ignored.
 void DeleteFolder(const QString &path);

@@ -13,6 +13,7 @@
 #include "core/Database.h"
 #include "core/DatabaseSchema.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "imagebuilder/MemoryImage.h"
 #include "imagebuilder/TrendImageBytes.h"
 #include "instrument/clsInstrument.h"
@@ -569,6 +570,25 @@ private slots:
         const int seqNo = seqOfNames(QStringLiteral("iv01080000_SN1"));
         QStringList left;
         QVERIFY(DeleteStoredLog(db(), kModel, 1, seqNo, left));
+        compare(take(), without(before, {seqNo}, {}));
+    }
+
+    // A row whose FolderID was edited to lead out of the data folder ("03/.." names a folder beside
+    // it): its rows go, a file of its name outside the data folder stays, and the row is named.
+    void aRowLeadingOutOfTheDataFolderRemovesNoFileThere()
+    {
+        const QString names = QStringLiteral("iv09090000_SN9");
+        const QString outside = QFileInfo(gDataFolder).path() + QStringLiteral("/03/") + names + QStringLiteral(".Dat");
+        QVERIFY(QDir().mkpath(QFileInfo(outside).path()));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(64, '\x11')) == 64);
+        file.close();
+        const int seqNo = addHead(names, kModel, 1, QStringLiteral("SN9"), QStringLiteral("03/.."), at(1, 9));
+        const Snapshot before = take();
+        QStringList left;
+        QVERIFY(DeleteStoredLog(db(), kModel, 1, seqNo, left));
+        QVERIFY(QFile::exists(outside));
+        QCOMPARE(left, QStringList{GetResText(30368, {seqNo, QStringLiteral("03/..")})});
         compare(take(), without(before, {seqNo}, {}));
     }
 };

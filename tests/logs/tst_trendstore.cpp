@@ -9,15 +9,18 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/TrendImageBytes.h"
 #include "link/modBinaryDump.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogBatchStore.h"
+#include "logs/trend/StoredTrendLog.h"
 #include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/clsAlarms.h"
 #include "logs/trend/clsIntervals.h"
@@ -379,6 +382,18 @@ private slots:
         QString error;
         QVERIFY(!r.ReLoad(&error));
         QVERIFY(!error.isEmpty());
+        // a row whose folder leads out of the data folder names no file there: the row is named
+        const QString outside = QFileInfo(gDataFolder).path() + QStringLiteral("/03/")
+                                + logs.Item(1)->GasBaseInfo(BaseInfo::Names).toString() + QStringLiteral(".Dat");
+        QVERIFY(QDir().mkpath(QFileInfo(outside).path()));
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(96, '\x11')) == 96);
+        file.close();
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Log_head Set FolderID = '03/..'")));
+        clsInterval edited;
+        edited.setSeqNo(1);
+        QVERIFY(!edited.ReLoad(&error));
+        QCOMPARE(error, GetResText(30368, {1, QStringLiteral("03/..")}));
         // No database file: nothing loaded, no failure.
         Database::closeAll();
         QVERIFY(QFile::remove(gDatabasePath));
@@ -491,7 +506,7 @@ private slots:
         QVERIFY(now.startsWith(kept));
         QCOMPARE(rows(QStringLiteral("Log_head")), 1);
         QCOMPARE(later.Item(1)->Stored().seqNo, grown ? 1 : 0);
-        QCOMPARE(later.Item(1)->StoreNote().isEmpty(), !grown);
+        QCOMPARE(later.Item(1)->GrownFrom(), grown ? 5 : -1);
         QVERIFY(!QFile::exists(path + QStringLiteral(".old")));
         clsInterval r;
         r.setSeqNo(1);
@@ -499,6 +514,131 @@ private slots:
         QVERIFY2(r.ReLoad(&error), qPrintable(error));
         QCOMPARE(r.DataCount(), now.size() / TrendFileLayout::RecordSize);
         QVERIFY(!QFile::exists(later.Item(1)->ParsedTrendFilePath()));
+    }
+
+    void readingsHeld_data()
+    {
+        QTest::addColumn<QList<QList<float>>>("stored");  // per record its three channels, 0: never written
+        QTest::addColumn<QList<QList<float>>>("parsed");
+        QTest::addColumn<QList<int>>("storedTimes");       // seconds of each stored record
+        QTest::addColumn<bool>("held");
+        const QList<QList<float>> whole{{1, 2, 3}, {1, 2, 3}, {4, 5, 6}, {4, 5, 6}};
+        const QList<int> times{10, 20, 30};
+        QTest::newRow("channels at other counts, written on")
+            << QList<QList<float>>{{1, 2, 3}, {1, 0, 3}, {0, 0, 6}} << whole << times << true;
+        QTest::newRow("a reading of 0 written on") << QList<QList<float>>{{1, 2, 3}, {1, 2, 0}, {0, 0, 0}}
+                                                    << QList<QList<float>>{{1, 2, 3}, {1, 2, -100}, {4, 5, 6}}
+                                                    << times << true;
+        QTest::newRow("a slot cleared before a channel's last reading")
+            << QList<QList<float>>{{1, 0, 3}, {1, 2, 3}, {0, 0, 6}} << whole << times << false;
+        QTest::newRow("a written reading differs")
+            << QList<QList<float>>{{1, 2, 3}, {1, 0, 3}, {0, 0, 7}} << whole << times << false;
+        QTest::newRow("a record's time differs")
+            << QList<QList<float>>{{1, 2, 3}, {1, 0, 3}, {0, 0, 6}} << whole << QList<int>{10, 20, 31} << false;
+        QTest::newRow("more records stored than parsed") << whole << whole.mid(0, 3) << QList<int>{10, 20, 30, 40}
+                                                         << false;
+    }
+    // The rule that tells a log the instrument went on writing from another: every reading stored,
+    // each channel up to its own last one, lies as it is in the parsed records; slots a channel had not
+    // reached may hold readings now.
+    void readingsHeld()
+    {
+        QFETCH(QList<QList<float>>, stored);
+        QFETCH(QList<QList<float>>, parsed);
+        QFETCH(QList<int>, storedTimes);
+        QFETCH(bool, held);
+        const VbDate start = VbDate::fromParts(2024, 7, 10, 8, 0, 0);
+        const auto bytes = [&](const QList<QList<float>> &records, const QList<int> &seconds) {
+            QByteArray b(records.size() * TrendFileLayout::RecordSize, '\0');
+            for (int n = 0; n < records.size(); ++n) {
+                const double days = start.addSeconds(seconds.value(n, 10 * (n + 1))).toDays();
+                std::memcpy(b.data() + n * TrendFileLayout::RecordSize, &days, 8);
+                for (int c = 0; c < records[n].size(); ++c)
+                    std::memcpy(b.data() + n * TrendFileLayout::RecordSize + 8 + c * 4, &records[n][c], 4);
+            }
+            return b;
+        };
+        QCOMPARE(TrendReadingsHeld(bytes(stored, storedTimes), bytes(parsed, {})), held);
+    }
+
+    void anUnevenLogIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<QString>("first");   // the image of the first store
+        QTest::addColumn<QString>("edit");    // what became of the stored log since
+        QTest::addColumn<QString>("later");   // the image read again
+        QTest::addColumn<qint64>("grownFrom");  // -1: refused
+        const QString logging = QStringLiteral("interval-logging-uneven");
+        const QString loggedOn = QStringLiteral("interval-logged-on-uneven");
+        QTest::newRow("written on") << logging << QString() << loggedOn << qint64(8);
+        QTest::newRow("a stored reading differs")
+            << logging << QString() << QStringLiteral("interval-logged-on-uneven-other-readings") << qint64(-1);
+        QTest::newRow("a stored event differs")
+            << logging << QStringLiteral("Update Interval_Event Set Gas1Event = -103") << loggedOn << qint64(-1);
+        QTest::newRow("an event came since, no reading")
+            << loggedOn
+            << QStringLiteral("Delete From Interval_Event Where SeqNo = 2; Update Log_head Set Dcount = Dcount - 1")
+            << loggedOn << qint64(14);
+    }
+    // A log whose channels were caught at different sample counts (7, 6, 8, 0): the stored file's last
+    // records hold slots never written. Read again once the instrument wrote on, it is brought up to
+    // date in its own row and file, as a store of the whole log into an empty database stores it; a log
+    // whose stored readings or events are not those of the instrument's is refused and named.
+    void anUnevenLogIsBroughtUpToDate()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, edit);
+        QFETCH(QString, later);
+        QFETCH(qint64, grownFrom);
+        MemoryImage firstImage;
+        FindImageScenario(first)->build(firstImage);
+        clsIntervals stored;
+        stored.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(stored.ReadImage(firstImage.bytes()));
+        QCOMPARE(StoreLogs(stored, &m_instrument), QStringList());
+        const QString path = stored.Item(1)->TrendFilePath();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray kept = file.readAll();
+        file.close();
+        const QSqlDatabase db = Database::connection(gDatabasePath);
+        for (const QString &sql : edit.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            QVERIFY(DbExec(db, sql));
+        const QString keptEvents = scalar(QStringLiteral("Select Group_Concat(Gas1Event) From Interval_Event")).toString();
+
+        MemoryImage laterImage;
+        const QJsonObject expected = FindImageScenario(later)->build(laterImage);
+        clsIntervals again;
+        again.setModelName(QStringLiteral("QM-7T"));
+        QVERIFY(again.ReadImage(laterImage.bytes()));
+        QFile parsedFile(again.Item(1)->ParsedTrendFilePath());
+        QVERIFY(parsedFile.open(QIODevice::ReadOnly));
+        QByteArray parsed = parsedFile.readAll();
+        parsed.resize(TrendRecordCount(parsed.size()) * TrendFileLayout::RecordSize, '\0');
+        parsedFile.close();
+        const QStringList errors = StoreLogs(again, &m_instrument);
+        QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        if (grownFrom < 0) {
+            QCOMPARE(errors.size(), 1);
+            QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+            QVERIFY(again.Item(1)->Error());
+            QVERIFY(now == kept);
+            QCOMPARE(scalar(QStringLiteral("Select Group_Concat(Gas1Event) From Interval_Event")).toString(), keptEvents);
+            return;
+        }
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(again.Item(1)->GrownFrom(), grownFrom);
+        QCOMPARE(again.Item(1)->Stored().seqNo, 1);
+        QVERIFY(now == parsed);
+        QCOMPARE(TestSupport::storedLogs(gDatabasePath, expected), TestSupport::storableLogs(expected));
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+        clsInterval r;
+        r.setSeqNo(1);
+        QString error;
+        QVERIFY2(r.ReLoad(&error), qPrintable(error));
+        QCOMPARE(r.DataCount(), 14);
+        QCOMPARE(r.EventCount(), 2);
     }
 
     // Channels of one log with more samples on one than on another: the parse leaves the last record

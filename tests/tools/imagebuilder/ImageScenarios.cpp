@@ -33,7 +33,8 @@ QList<ImageScenario> AllImageScenarios()
                                                              QStringLiteral("snapshots")});
                          }};
     // A first download while the interval trend is still being written, and one after it was written on.
-    for (const char *trend : {"logging", "logged-on"}) {
+    for (const char *trend : {"logging", "logged-on", "logging-uneven", "logged-on-uneven",
+                              "logged-on-uneven-other-readings"}) {
         QStringList parts = download;
         parts.replace(0, QStringLiteral("interval-") + QLatin1String(trend));
         all << ImageScenario{QStringLiteral("download-%1").arg(QLatin1String(trend)),

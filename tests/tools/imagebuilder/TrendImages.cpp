@@ -1,6 +1,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <tuple>
 
 #include "imagebuilder/ImageScenarios.h"
@@ -176,6 +177,57 @@ QJsonObject intervalLogging(MemoryImage &image, bool loggedOn)
                         QJsonArray{expectedLog(ring.lastHeaderAt(), header,
                                                {1, logName("iv", t), t, groups, loggedOn ? 2 : 1, groupsPeak(groups)})}}};
 }
+// The instrument writes a channel's run of equal readings once its value changes: a log caught while
+// written has its channels at different sample counts. One log of four channels (runs below, by
+// channel: reading, samples) with a CH4 alarm after its first run and one more after sample 11.
+// Stage 0: caught after sample 8 (no trailer; CH4 7, O2 6, CO 8, temperature no sample, so the file's
+// last record holds CO alone); 1: written on to sample 14 and ended; 2: as 1, but a CH4 run stored at
+// stage 0 reads otherwise.
+QJsonObject intervalUneven(MemoryImage &image, int stage)
+{
+    struct Run {
+        int channel;
+        quint16 reading;
+        quint8 samples;
+    };
+    const QList<QList<Run>> channels{
+        {{0, 0, 3}, {0, quint16(stage == 2 ? 6 : 5), 4}, {0, 7, 2}, {0, 9, 5}},
+        {{1, 209, 6}, {1, 208, 5}, {1, 207, 3}},
+        {{2, 0, 2}, {2, 1, 2}, {2, 2, 2}, {2, 3, 2}, {2, 4, 2}, {2, 5, 4}},
+        {{5, 250, 10}, {5, 251, 4}}};
+    const int caught = stage == 0 ? 8 : 14;
+    // each run written at the sample that ends it, the channels in order within one sample
+    QList<std::pair<int, QByteArray>> written;
+    for (const QList<Run> &runs : channels) {
+        int end = 0;
+        for (const Run &r : runs) {
+            end += r.samples;
+            if (end <= caught)
+                written << std::pair{end * 8 + r.channel, IntervalValue(r.channel, r.reading, r.samples)};
+        }
+    }
+    written << std::pair{3 * 8 + 7, IntervalEvent(0, 0, 2)};
+    if (caught >= 11)
+        written << std::pair{11 * 8 + 7, IntervalEvent(0, 5, 2)};
+    std::stable_sort(written.begin(), written.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    IntervalRingWriter ring(image, DumpLayout::IntervalAreaStart);
+    const VbDate t = VbDate::fromParts(2024, 3, 9, 14, 0, 0);
+    const LogHeaderSpec header = trendHeader(t);
+    ring.header(header);
+    for (const auto &w : written)
+        ring.records({w.second});
+    if (stage > 0) {
+        IntervalTrailerSpec trailer;
+        trailer.channels = {TrailerChannelSpec{0, 0x20, 5, 9, 0, t.addSeconds(100), t}};
+        trailer.end = t.addSeconds(qint64(caught) * header.interval);
+        ring.trailer(trailer);
+    }
+    return QJsonObject{{QStringLiteral("interval"),
+                        QJsonArray{expectedLog(ring.lastHeaderAt(), header,
+                                               {1, logName("iv", t), t, caught, stage == 0 ? 1 : 2, stage == 0 ? 5 : 9})}}};
+}
+
 // Logs after an erased gap run over the ring's end: the oldest from page 0x4FE00 on, the newest at
 // the area's start, then erased pages again.
 QJsonObject intervalWrapped(MemoryImage &image)
@@ -497,6 +549,17 @@ QList<ImageScenario> TrendImageScenarios()
         ImageScenario{QStringLiteral("interval-logged-on"),
                       QStringLiteral("the trend of interval-logging, written on since and ended"),
                       [](MemoryImage &image) { return intervalLogging(image, true); }},
+        ImageScenario{QStringLiteral("interval-logging-uneven"),
+                      QStringLiteral("an interval trend of four channels the instrument is still writing, its "
+                                     "channels at different sample counts"),
+                      [](MemoryImage &image) { return intervalUneven(image, 0); }},
+        ImageScenario{QStringLiteral("interval-logged-on-uneven"),
+                      QStringLiteral("the trend of interval-logging-uneven, written on since and ended"),
+                      [](MemoryImage &image) { return intervalUneven(image, 1); }},
+        ImageScenario{QStringLiteral("interval-logged-on-uneven-other-readings"),
+                      QStringLiteral("the trend of interval-logged-on-uneven, a CH4 run it had already written "
+                                     "reading otherwise"),
+                      [](MemoryImage &image) { return intervalUneven(image, 2); }},
         ImageScenario{QStringLiteral("interval-wrapped"),
                       QStringLiteral("interval trends that run over the ring's end after an erased gap"), intervalWrapped},
         ImageScenario{QStringLiteral("interval-empty-logs"),

@@ -1,0 +1,242 @@
+// Trend logs the instrument goes on writing between downloads, and stored rows that no longer fit the
+// instrument's logs: runs of the whole program in automatic mode against the simulator, a first run
+// storing without clearing, the next run told to clear. Each case shows what is stored, what the
+// serial log (the on-screen log's twin) says, and whether the instrument received the clear command.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include "core/ResourceStrings.h"
+#include "logs/trend/modTrendFile.h"
+#include "support/AutoRun.h"
+#include "support/AutomaticRuns.h"
+#include "support/EnglishWords.h"
+#include "support/FullDisk.h"
+#include "support/InterfaceLanguage.h"
+#include "support/StoredIntervalTrend.h"
+#include "support/StoredLogs.h"
+
+using TestSupport::nextImage;
+using TestSupport::runAutomaticOnce;
+using TestSupport::serialLogText;
+using TestSupport::storedIntervalTrend;
+using TestSupport::StoredIntervalTrend;
+
+namespace {
+const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
+const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
+
+// The next download, told to clear the instrument once everything is stored; the simulator's
+// transcript is "second.txt".
+bool runAgainClearing(AutoRun &run, bool japanese = false)
+{
+    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt"))
+           && runAutomaticOnce(run, japanese);
+}
+
+bool cleared(const AutoRun &run)
+{
+    return run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,"));
+}
+
+bool execute(const QString &databasePath, const QString &sql, const QVariantList &binds)
+{
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit"));
+        db.setDatabaseName(databasePath);
+        QSqlQuery q(db);
+        if (db.open() && q.prepare(sql)) {
+            for (const QVariant &bind : binds)
+                q.addBindValue(bind);
+            done = q.exec() && q.numRowsAffected() > 0;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit"));
+    return done;
+}
+
+// The serial log of the runs so far: a failed trend store moves the log until then into "ErrorLogs".
+QString runLog(const AutoRun &run)
+{
+    QStringList parts;
+    for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
+        parts << f.filePath();
+    parts << run.file(QStringLiteral("SerialLog.log"));
+    QByteArray bytes;
+    for (const QString &path : parts) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes += file.readAll();
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether slot (channel 1 to 6) of record n (from 1) of trend file bytes was never written.
+bool neverWritten(const QByteArray &bytes, int n, int channel)
+{
+    return bytes.mid((n - 1) * TrendFileLayout::RecordSize + 4 + channel * 4, 4) == QByteArray(4, '\0');
+}
+}  // namespace
+
+class TestGrowingLogs : public QObject {
+    Q_OBJECT
+private slots:
+    // A first download stores an interval trend of four channels that the instrument is still writing,
+    // its channels at different sample counts (7, 6, 8 and none), without clearing; the instrument
+    // writes on. The next download, told to clear, brings the same row (SeqNo, name, file) up to the
+    // instrument's log, row, events and file as a download of it into an empty database stores them,
+    // says so, and only then clears the instrument.
+    void anUnevenLogStillWrittenIsBroughtUpToDateBeforeTheClear()
+    {
+        AutoRun fresh;
+        QVERIFY(fresh.prepare(kStoreOnly, QStringLiteral("download-logged-on-uneven")));
+        QVERIFY2(runAutomaticOnce(fresh), qPrintable(fresh.serialLog()));
+        const StoredIntervalTrend whole = storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")));
+        QCOMPARE(whole.events.size(), 2);
+        QCOMPARE(whole.bytes.size(), 14 * TrendFileLayout::RecordSize);
+
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging-uneven")));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        const StoredIntervalTrend first = storedIntervalTrend(db);
+        QCOMPARE(first.events.size(), 1);
+        QCOMPARE(first.bytes.size(), 8 * TrendFileLayout::RecordSize);
+        // the stored file's last records hold slots that were never written, and now hold readings
+        QVERIFY(neverWritten(first.bytes, 8, 1) && neverWritten(first.bytes, 7, 2) && neverWritten(first.bytes, 1, 6));
+        QVERIFY(!neverWritten(whole.bytes, 8, 1) && !neverWritten(whole.bytes, 7, 2) && !neverWritten(whole.bytes, 1, 6));
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-uneven")));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(cleared(run), qPrintable(log));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        const StoredIntervalTrend now = storedIntervalTrend(db);
+        QCOMPARE(now.seqNo, first.seqNo);
+        QCOMPARE(now.path, first.path);
+        QCOMPARE(now.head, whole.head);
+        QCOMPARE(now.events, whole.events);
+        QVERIFY(now.bytes == whole.bytes);
+        std::vector<TrendRecord> records;
+        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, records));
+        QCOMPARE(records.size(), size_t(14));
+
+        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), 8, 14});
+        QVERIFY2(log.count(said) == 1, qPrintable(log));
+        const QString removal = GetResText(5556);
+        QVERIFY2(log.contains(removal) && log.indexOf(said) < log.indexOf(removal), qPrintable(log));
+    }
+
+    // The same uneven log, but a CH4 run it had already written when it was stored reads otherwise in
+    // the instrument now: it is not the log stored. Its step fails and names its file, nothing of it is
+    // stored again, and the instrument keeps its data.
+    void anUnevenLogWhoseStoredReadingsDifferIsRefused()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging-uneven")));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const StoredIntervalTrend first = storedIntervalTrend(db);
+        QVERIFY(!first.bytes.isEmpty());
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-uneven-other-readings")));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
+        const QString log = runLog(run);
+        QVERIFY2(!cleared(run), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Failed Finished---")), qPrintable(log));
+        QVERIFY2(log.contains(QDir::toNativeSeparators(first.path) + QLatin1Char(':')), qPrintable(log));
+        QVERIFY2(log.contains(GetResText(30708, {QString()}).mid(2)), qPrintable(log));
+        const StoredIntervalTrend kept = storedIntervalTrend(db);
+        QCOMPARE(kept.seqNo, first.seqNo);
+        QCOMPARE(kept.head, first.head);
+        QCOMPARE(kept.events, first.events);
+        QVERIFY(kept.bytes == first.bytes);
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+    }
+
+    void aGrownLogWhoseStoreIsUndoneIsSaidKeptAsItWas_data() { TestSupport::addLanguageRows(); }
+    // A log the instrument wrote on is brought up to date within a download whose store is then undone
+    // (the disk fills in the thousands of event rows after it). The serial log does not say the log
+    // was brought up to date: it says, in the interface language, that the stored log was kept as it
+    // was; and so it is, and the instrument keeps its data.
+    void aGrownLogWhoseStoreIsUndoneIsSaidKeptAsItWas()
+    {
+        QFETCH(bool, japanese);
+        FullDisk disk(4096);
+        if (!disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
+        QVERIFY(TestSupport::setDataLocation(run, disk.path()));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
+        const StoredIntervalTrend first = storedIntervalTrend(db);
+        QVERIFY(!first.bytes.isEmpty());
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-events-full")));
+        QVERIFY(run.setMode(kStoreAndClear) && TestSupport::setDataLocation(run, disk.path()));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        // room for the trends' files and rows, not for the thousands of event rows
+        QVERIFY(disk.resize(int(QFileInfo(db).size() / 1024) + 320));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString log = serialLogText(run, japanese);
+        QVERIFY2(!cleared(run), qPrintable(log));
+        const StoredIntervalTrend kept = storedIntervalTrend(db);
+        QCOMPARE(kept.head, first.head);
+        QCOMPARE(kept.events, first.events);
+        QVERIFY(kept.bytes == first.bytes);
+
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString path = QDir::toNativeSeparators(first.path);
+        QVERIFY2(!log.contains(GetResText(30356, {path, 5, 9})), qPrintable(log));
+        QVERIFY2(log.count(GetResText(30366, {path, 5, 9})) == 1, qPrintable(log));
+        if (japanese)
+            QCOMPARE(TestSupport::englishLines(log), QStringList());
+    }
+
+    // A stored row whose FolderID was edited to lead out of the data folder ("03/.." names a folder
+    // beside it): the next download neither reads, writes nor removes a file there. The log's step
+    // fails and names the row, and the instrument keeps its data.
+    void aRowWhoseFolderLeavesTheDataFolderIsRefused()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const StoredIntervalTrend first = storedIntervalTrend(db);
+        QVERIFY(!first.bytes.isEmpty());
+        QVERIFY(execute(db, QStringLiteral("Update Log_head Set FolderID = ? Where SeqNo = ?"),
+                        {QStringLiteral("03/.."), first.seqNo}));
+        // where the row's path led: outside the data folder
+        const QString outside = run.file(QStringLiteral("03/") + QFileInfo(first.path).fileName());
+        QVERIFY(QDir().mkpath(QFileInfo(outside).path()));
+        const QByteArray outsideBytes(64, '\x11');
+        QFile f(outside);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(outsideBytes) == outsideBytes.size());
+        f.close();
+
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
+        const QString log = runLog(run);
+        QVERIFY2(!cleared(run), qPrintable(log));
+        QVERIFY(fileBytes(outside) == outsideBytes);
+        QCOMPARE(QDir(QFileInfo(outside).path()).entryList(QDir::Files), QStringList{QFileInfo(outside).fileName()});
+        QVERIFY2(log.contains(GetResText(30368, {first.seqNo, QStringLiteral("03/..")})), qPrintable(log));
+        QVERIFY(fileBytes(first.path) == first.bytes);
+    }
+};
+
+QTEST_MAIN(TestGrowingLogs)
+#include "tst_growinglogs.moc"

@@ -1,0 +1,57 @@
+#include "support/AutomaticRuns.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include "core/ResourceStrings.h"
+#include "imagebuilder/ImageScenarios.h"
+#include "support/AutoRun.h"
+#include "support/InterfaceLanguage.h"
+#include "support/WorkProgress.h"
+
+namespace TestSupport {
+bool runAutomaticOnce(AutoRun &run, bool japanese)
+{
+    QFile::remove(run.file(QStringLiteral("SerialLog.log")));
+    run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
+    if (!run.program.waitForStarted(5000))
+        return false;
+    const QString end = [japanese] {
+        const InterfaceLanguage language(japanese);
+        return GetResText(5511).section(QLatin1Char(' '), 0, 0);  // "---Automatic"
+    }();
+    const QByteArray marker = japanese ? QByteArray(QStringEncoder("windows-31j").encode(end)) : end.toLatin1();
+    const auto ended = [&] {
+        QFile log(run.file(QStringLiteral("SerialLog.log")));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains(marker);
+    };
+    waitWhileWorking([&] { return ended() || run.program.state() == QProcess::NotRunning; }, run.workFiles());
+    if (run.program.state() != QProcess::NotRunning) {
+        run.program.terminate();
+        waitForEndWhileWorking(run.program, run.workFiles());
+    }
+    return ended();
+}
+
+QString serialLogText(const AutoRun &run, bool japanese)
+{
+    QFile file(run.file(QStringLiteral("SerialLog.log")));
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return japanese ? QStringDecoder("windows-31j").decode(bytes) : QString::fromLatin1(bytes);
+}
+
+bool nextImage(AutoRun &run, const QString &scenario)
+{
+    MemoryImage image;
+    run.expected = FindImageScenario(scenario)->build(image);
+    return image.save(run.file(QStringLiteral("image.dat")));
+}
+
+bool setDataLocation(const AutoRun &run, const QString &folder)
+{
+    QFile ini(run.file(QStringLiteral("QM7T.ini")));
+    const QByteArray line = QStringLiteral("DataLocation\t%1\r\n").arg(folder).toLocal8Bit();
+    return ini.open(QIODevice::Append) && ini.write(line) == line.size();
+}
+}  // namespace TestSupport

@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+
+class AutoRun;
+
+// Whole runs of the program in automatic mode against the simulator, one after another in one folder.
+namespace TestSupport {
+// Runs the program until its automatic run has ended (it ends itself only after a run that went
+// well); the serial log then holds this run alone. japanese: the interface in Japanese, which writes
+// the log in code page 932.
+bool runAutomaticOnce(AutoRun &run, bool japanese = false);
+// The serial log of the last run, as the interface language writes it.
+QString serialLogText(const AutoRun &run, bool japanese);
+// The instrument's memory from now on: the named scenario's image, whose expectation becomes the run's.
+bool nextImage(AutoRun &run, const QString &scenario);
+// The program keeps its database and data folder in the folder given from the next start on.
+bool setDataLocation(const AutoRun &run, const QString &folder);
+}  // namespace TestSupport
