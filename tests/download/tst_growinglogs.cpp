@@ -18,6 +18,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/StoredIntervalTrend.h"
 #include "support/StoredLogs.h"
+#include "support/WorkProgress.h"
 
 using TestSupport::nextImage;
 using TestSupport::runAutomaticOnce;
@@ -235,6 +236,143 @@ private slots:
         QCOMPARE(QDir(QFileInfo(outside).path()).entryList(QDir::Files), QStringList{QFileInfo(outside).fileName()});
         QVERIFY2(log.contains(GetResText(30368, {first.seqNo, QStringLiteral("03/..")})), qPrintable(log));
         QVERIFY(fileBytes(first.path) == first.bytes);
+    }
+
+    void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Japanese") << true;
+    }
+    // A first download stores an interval trend the instrument is still writing, without clearing;
+    // the instrument goes on writing the same log. The next download, told to clear, must not take
+    // the stored part for the whole log: the same row (SeqNo, name, file) is brought up to the
+    // instrument's log, row and events as a download of it into an empty database stores them, its
+    // file with all the records, and that is said; only then is the instrument cleared.
+    void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear()
+    {
+        QFETCH(bool, japanese);
+        AutoRun fresh;
+        QVERIFY(fresh.prepare(kStoreOnly, QStringLiteral("download-logged-on")));
+        QVERIFY2(runAutomaticOnce(fresh, japanese), qPrintable(fresh.serialLog()));
+        const StoredIntervalTrend whole =
+            storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")));
+        QCOMPARE(whole.events.size(), 2);
+        QCOMPARE(whole.bytes.size(), 9 * TrendFileLayout::RecordSize);
+
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const QString data = run.file(QStringLiteral("Data"));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        const StoredIntervalTrend first = storedIntervalTrend(db);
+        QVERIFY(first.bytes == whole.bytes.first(5 * TrendFileLayout::RecordSize));
+        QCOMPARE(first.events.size(), 1);
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on")));
+        QVERIFY2(runAgainClearing(run, japanese), qPrintable(run.serialLog()));
+        const QString log = serialLogText(run, japanese);
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        const StoredIntervalTrend now = storedIntervalTrend(db);
+        QCOMPARE(now.seqNo, first.seqNo);
+        QCOMPARE(now.path, first.path);
+        QCOMPARE(now.head, whole.head);
+        QCOMPARE(now.events, whole.events);
+        QVERIFY(now.bytes == whole.bytes);
+        // opened as the data viewer opens it: the records its row counts, all of them
+        std::vector<TrendRecord> records;
+        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, records));
+        QCOMPARE(records.size(), size_t(9));
+
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), 5, 9});
+        QVERIFY2(log.count(said) == 1, qPrintable(log));
+        const QString removal = GetResText(5556);
+        QVERIFY2(log.contains(removal) && log.indexOf(said) < log.indexOf(removal), qPrintable(log));
+        if (japanese)
+            QCOMPARE(TestSupport::englishLines(log), QStringList());
+    }
+
+    void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne_data()
+    {
+        QTest::addColumn<bool>("kill");
+        QTest::newRow("the disk fills") << false;
+        QTest::newRow("the program is killed") << true;
+    }
+    // The same log written on, with thousands of new events that the store takes long to write: the
+    // disk fills in them, or the program is killed once the log's new file is in place. Nothing of
+    // that store is kept: the stored row and its file are as before, whole, and the instrument keeps
+    // its data. The next download brings the log up to date and clears.
+    void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne()
+    {
+        QFETCH(bool, kill);
+        FullDisk disk(4096);
+        if (!kill && !disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
+        const QString folder = kill ? run.dir.path() : disk.path();
+        QVERIFY(TestSupport::setDataLocation(run, folder));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString db = folder + QStringLiteral("/QM7T.mdb");
+        const QString data = folder + QStringLiteral("/Data");
+        const QJsonObject firstExpected = run.expected;
+        const StoredIntervalTrend first = storedIntervalTrend(db);
+        QVERIFY(!first.bytes.isEmpty());
+
+        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-events-full")));
+        QVERIFY(run.setMode(kStoreAndClear) && TestSupport::setDataLocation(run, folder));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        const QString aside = first.path + QStringLiteral(".old");
+        if (kill) {
+            QVERIFY(TestSupport::killOnceThere(run, aside));
+            QVERIFY2(!run.serialLog().contains(QLatin1String("---Automatic Mode")), qPrintable(run.serialLog()));
+            // the next start settles what the cut store left
+            QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")) && TestSupport::setDataLocation(run, folder));
+            run.startProgram();
+            QVERIFY(run.program.waitForStarted(5000));
+            QVERIFY(TestSupport::waitWhileWorking(
+                [&] { return !QFile::exists(data + QStringLiteral("/Storing")) || run.program.state() == QProcess::NotRunning; },
+                run.workFiles()));
+            run.program.terminate();  // ended in order: nothing of this start is left for the next
+            QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
+        } else {
+            // room for the trends' files and rows, not for the thousands of event rows
+            QVERIFY(disk.resize(int(QFileInfo(db).size() / 1024) + 320));
+            QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+            QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")),
+                     qPrintable(run.serialLog()));
+        }
+        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QVERIFY(!QFile::exists(aside));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        const StoredIntervalTrend kept = storedIntervalTrend(db);
+        if (kept.head == first.head) {
+            // the store did not commit: the log as it was stored, whole
+            QCOMPARE(TestSupport::storedLogs(db, firstExpected), TestSupport::storableLogs(firstExpected));
+            QCOMPARE(kept.events, first.events);
+            QVERIFY(kept.bytes == first.bytes);
+        } else {
+            QVERIFY(kill);  // killed once its commit was made: all of it stored
+            QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
+        }
+
+        if (!kill)
+            QVERIFY(disk.resize(64 * 1024));
+        QVERIFY(run.setMode(kStoreAndClear) && TestSupport::setDataLocation(run, folder));
+        QVERIFY(run.restartSimulator(QStringLiteral("third.txt")));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(run.serialLog()));
+        QVERIFY(run.received(QStringLiteral("third.txt")).contains(QLatin1String("XC,W,")));
+        // the first image's events are stored beside those of the others
+        const QString interval = QStringLiteral("interval");
+        QCOMPARE(TestSupport::storedLogs(db, run.expected).value(interval),
+                 TestSupport::storableLogs(run.expected).value(interval));
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
+        QCOMPARE(storedIntervalTrend(db).seqNo, first.seqNo);
     }
 };
 

@@ -21,68 +21,27 @@
 #include "imagebuilder/ImageScenarios.h"
 #include "logs/trend/modTrendFile.h"
 #include "support/AutoRun.h"
+#include "support/AutomaticRuns.h"
 #include "support/EnglishWords.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
+#include "support/StoredIntervalTrend.h"
 #include "support/StoredLogs.h"
 #include "support/WorkProgress.h"
+
+using TestSupport::killOnceThere;
+using TestSupport::runAutomaticOnce;
+using TestSupport::setDataLocation;
 
 namespace {
 const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
 const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
 
-// Starts the program and kills it once the file at path is there (or the program has ended).
-bool killOnceThere(AutoRun &run, const QString &path)
-{
-    run.startProgram();
-    if (!run.program.waitForStarted(5000))
-        return false;
-    TestSupport::waitWhileWorking(
-        [&] { return QFile::exists(path) || run.program.state() == QProcess::NotRunning; }, run.workFiles());
-    // a process killed in a disk write ends only once the write returns
-    run.program.kill();
-    return TestSupport::waitForEndWhileWorking(run.program, run.workFiles());
-}
-
-// Runs the program until its automatic run has ended (it ends itself only after a run that went
-// well); the serial log then holds this run alone. The Japanese interface writes the log in code
-// page 932.
-bool runOnce(AutoRun &run, bool japanese = false)
-{
-    QFile::remove(run.file(QStringLiteral("SerialLog.log")));
-    run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
-    if (!run.program.waitForStarted(5000))
-        return false;
-    const QString end = [japanese] {
-        const TestSupport::InterfaceLanguage language(japanese);
-        return GetResText(5511).section(QLatin1Char(' '), 0, 0);  // "---Automatic"
-    }();
-    const QByteArray marker = japanese ? QByteArray(QStringEncoder("windows-31j").encode(end)) : end.toLatin1();
-    const auto ended = [&] {
-        QFile log(run.file(QStringLiteral("SerialLog.log")));
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains(marker);
-    };
-    TestSupport::waitWhileWorking([&] { return ended() || run.program.state() == QProcess::NotRunning; },
-                                  run.workFiles());
-    if (run.program.state() != QProcess::NotRunning) {
-        run.program.terminate();
-        run.program.waitForFinished(10000);
-    }
-    return ended();
-}
-
 // The next download, told to clear the instrument once everything is stored; the simulator's
 // transcript is "second.txt".
 bool runAgainClearing(AutoRun &run, bool japanese = false)
 {
-    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt")) && runOnce(run, japanese);
-}
-
-// The stored interval trend's value file.
-QString intervalTrendFile(const QString &dataFolder)
-{
-    QDirIterator it(dataFolder, {QStringLiteral("iv*.Dat")}, QDir::Files, QDirIterator::Subdirectories);
-    return it.hasNext() ? it.next() : QString();
+    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt")) && runAutomaticOnce(run, japanese);
 }
 
 // The trend files under the data folder, each with its size.
@@ -132,78 +91,6 @@ bool moveAside(const AutoRun &run, const QString &path)
            && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
 }
 
-// The instrument's memory from now on: the named scenario's image, whose expectation becomes the run's.
-bool nextImage(AutoRun &run, const QString &scenario)
-{
-    MemoryImage image;
-    run.expected = FindImageScenario(scenario)->build(image);
-    return image.save(run.file(QStringLiteral("image.dat")));
-}
-
-// The rows a query gives, each column by name.
-QList<QVariantMap> queryRows(const QString &databasePath, const QString &sql)
-{
-    QList<QVariantMap> rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rows"));
-        db.setDatabaseName(databasePath);
-        QSqlQuery q(db);
-        if (db.open() && q.exec(sql)) {
-            while (q.next()) {
-                QVariantMap row;
-                for (int i = 0; i < q.record().count(); ++i)
-                    row.insert(q.record().fieldName(i), q.value(i));
-                rows << row;
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("rows"));
-    return rows;
-}
-
-// The one interval trend of a database as stored: its Log_head row, its event rows (both without
-// their keys), its file's path and bytes.
-struct StoredIntervalTrend {
-    qint32 seqNo = 0;
-    QVariantMap head;
-    QList<QVariantMap> events;
-    QString path;
-    QByteArray bytes;
-};
-StoredIntervalTrend storedIntervalTrend(const QString &databasePath, const QString &dataFolder)
-{
-    StoredIntervalTrend t;
-    const QList<QVariantMap> heads = queryRows(databasePath, QStringLiteral("Select * From Log_head Where Types = 1"));
-    if (heads.size() != 1)
-        return t;
-    t.head = heads.first();
-    t.seqNo = t.head.take(QStringLiteral("SeqNo")).toInt();
-    t.events = queryRows(databasePath, QStringLiteral("Select Datetimes, BaseDate, Gas1Event, Gas2Event, Gas3Event, "
-                                                      "Gas4Event, Gas5Event, Gas6Event, CommonData From Interval_Event "
-                                                      "Where RelNo = %1 Order By SeqNo").arg(t.seqNo));
-    t.path = intervalTrendFile(dataFolder);
-    QFile f(t.path);
-    if (f.open(QIODevice::ReadOnly))
-        t.bytes = f.readAll();
-    return t;
-}
-
-// The serial log of the last run, as the interface language writes it.
-QString serialLogText(const AutoRun &run, bool japanese)
-{
-    QFile file(run.file(QStringLiteral("SerialLog.log")));
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    return japanese ? QStringDecoder("windows-31j").decode(bytes) : QString::fromLatin1(bytes);
-}
-
-// The program keeps its database and data folder in the folder given.
-bool setDataLocation(const AutoRun &run, const QString &folder)
-{
-    QFile ini(run.file(QStringLiteral("QM7T.ini")));
-    const QByteArray line = QStringLiteral("DataLocation\t%1\r\n").arg(folder).toLocal8Bit();
-    return ini.open(QIODevice::Append) && ini.write(line) == line.size();
-}
 }  // namespace
 
 class TestStoredWhole : public QObject {
@@ -225,14 +112,14 @@ private slots:
         QFETCH(QString, damage);
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         QCOMPARE(run.program.exitCode(), 0);
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
         const QJsonObject storable = TestSupport::storableLogs(run.expected);
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
 
-        const QString trend = intervalTrendFile(run.file(QStringLiteral("Data")));
+        const QString trend = TestSupport::storedIntervalTrend(run.file(QStringLiteral("QM7T.mdb"))).path;
         QFile file(trend);
         QVERIFY(file.open(QIODevice::ReadWrite));
         const QByteArray whole = file.readAll();
@@ -294,7 +181,7 @@ private slots:
         QFETCH(bool, japanese);
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, scenario));
-        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
         // a failed trend store moves the log so far into "ErrorLogs": the run's log is both parts
         QStringList parts;
         for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
@@ -343,7 +230,7 @@ private slots:
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-full")));
         QVERIFY(setDataLocation(run, disk.path()));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
         const QString log = run.serialLog();
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Failed Finished---")), qPrintable(log));
@@ -356,7 +243,7 @@ private slots:
 
         QVERIFY(disk.resize(64 * 1024));
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(run.serialLog()));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
         QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
@@ -371,7 +258,7 @@ private slots:
     {
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-full")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString data = run.file(QStringLiteral("Data"));
         const QMap<QString, qint64> stored = trendFiles(data);
         QVERIFY(!stored.isEmpty());
@@ -414,7 +301,7 @@ private slots:
     {
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly, QStringLiteral("memory-full")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
         const QJsonObject storable = TestSupport::storableLogs(run.expected);
         QCOMPARE(storable.value(QStringLiteral("alarmEvents")).toArray().size(), 9216);
@@ -439,7 +326,7 @@ private slots:
     {
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString data = run.file(QStringLiteral("Data"));
         const QMap<QString, QByteArray> stored = trendFileBytes(data);
         QCOMPARE(stored.size(), 5);  // an interval trend, a bar hole and three alarm trends
@@ -472,7 +359,7 @@ private slots:
     {
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString data = run.file(QStringLiteral("Data"));
         QMap<QString, QByteArray> files = trendFileBytes(data);
         // a month folder that is a link to a folder outside
@@ -507,150 +394,13 @@ private slots:
         QCOMPARE(TestSupport::storedLogs(kept.first(), run.expected), TestSupport::storableLogs(run.expected));
     }
 
-    void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear_data()
-    {
-        QTest::addColumn<bool>("japanese");
-        QTest::newRow("English") << false;
-        QTest::newRow("Japanese") << true;
-    }
-    // A first download stores an interval trend the instrument is still writing, without clearing;
-    // the instrument goes on writing the same log. The next download, told to clear, must not take
-    // the stored part for the whole log: the same row (SeqNo, name, file) is brought up to the
-    // instrument's log, row and events as a download of it into an empty database stores them, its
-    // file with all the records, and that is said; only then is the instrument cleared.
-    void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear()
-    {
-        QFETCH(bool, japanese);
-        AutoRun fresh;
-        QVERIFY(fresh.prepare(kStoreOnly, QStringLiteral("download-logged-on")));
-        QVERIFY2(runOnce(fresh, japanese), qPrintable(fresh.serialLog()));
-        const StoredIntervalTrend whole =
-            storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")), fresh.file(QStringLiteral("Data")));
-        QCOMPARE(whole.events.size(), 2);
-        QCOMPARE(whole.bytes.size(), 9 * TrendFileLayout::RecordSize);
-
-        AutoRun run;
-        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
-        QVERIFY2(runOnce(run, japanese), qPrintable(run.serialLog()));
-        const QString db = run.file(QStringLiteral("QM7T.mdb"));
-        const QString data = run.file(QStringLiteral("Data"));
-        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
-        const StoredIntervalTrend first = storedIntervalTrend(db, data);
-        QVERIFY(first.bytes == whole.bytes.first(5 * TrendFileLayout::RecordSize));
-        QCOMPARE(first.events.size(), 1);
-
-        QVERIFY(nextImage(run, QStringLiteral("download-logged-on")));
-        QVERIFY2(runAgainClearing(run, japanese), qPrintable(run.serialLog()));
-        const QString log = serialLogText(run, japanese);
-        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
-        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
-        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
-        const StoredIntervalTrend now = storedIntervalTrend(db, data);
-        QCOMPARE(now.seqNo, first.seqNo);
-        QCOMPARE(now.path, first.path);
-        QCOMPARE(now.head, whole.head);
-        QCOMPARE(now.events, whole.events);
-        QVERIFY(now.bytes == whole.bytes);
-        // opened as the data viewer opens it: the records its row counts, all of them
-        std::vector<TrendRecord> records;
-        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, records));
-        QCOMPARE(records.size(), size_t(9));
-
-        const TestSupport::InterfaceLanguage language(japanese);
-        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), 5, 9});
-        QVERIFY2(log.count(said) == 1, qPrintable(log));
-        const QString removal = GetResText(5556);
-        QVERIFY2(log.contains(removal) && log.indexOf(said) < log.indexOf(removal), qPrintable(log));
-        if (japanese)
-            QCOMPARE(TestSupport::englishLines(log), QStringList());
-    }
-
-    void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne_data()
-    {
-        QTest::addColumn<bool>("kill");
-        QTest::newRow("the disk fills") << false;
-        QTest::newRow("the program is killed") << true;
-    }
-    // The same log written on, with thousands of new events that the store takes long to write: the
-    // disk fills in them, or the program is killed once the log's new file is in place. Nothing of
-    // that store is kept: the stored row and its file are as before, whole, and the instrument keeps
-    // its data. The next download brings the log up to date and clears.
-    void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne()
-    {
-        QFETCH(bool, kill);
-        FullDisk disk(4096);
-        if (!kill && !disk.mounted())
-            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
-        AutoRun run;
-        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
-        const QString folder = kill ? run.dir.path() : disk.path();
-        QVERIFY(setDataLocation(run, folder));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
-        const QString db = folder + QStringLiteral("/QM7T.mdb");
-        const QString data = folder + QStringLiteral("/Data");
-        const QJsonObject firstExpected = run.expected;
-        const StoredIntervalTrend first = storedIntervalTrend(db, data);
-        QVERIFY(!first.bytes.isEmpty());
-
-        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-events-full")));
-        QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, folder));
-        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
-        const QString aside = first.path + QStringLiteral(".old");
-        if (kill) {
-            QVERIFY(killOnceThere(run, aside));
-            QVERIFY2(!run.serialLog().contains(QLatin1String("---Automatic Mode")), qPrintable(run.serialLog()));
-            // the next start settles what the cut store left
-            QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")) && setDataLocation(run, folder));
-            run.startProgram();
-            QVERIFY(run.program.waitForStarted(5000));
-            QVERIFY(TestSupport::waitWhileWorking(
-                [&] { return !QFile::exists(data + QStringLiteral("/Storing")) || run.program.state() == QProcess::NotRunning; },
-                run.workFiles()));
-            run.program.terminate();  // ended in order: nothing of this start is left for the next
-            QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
-        } else {
-            // room for the trends' files and rows, not for the thousands of event rows
-            QVERIFY(disk.resize(int(QFileInfo(db).size() / 1024) + 320));
-            QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
-            QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")),
-                     qPrintable(run.serialLog()));
-        }
-        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
-        QVERIFY(!QFile::exists(aside));
-        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
-        const StoredIntervalTrend kept = storedIntervalTrend(db, data);
-        if (kept.head == first.head) {
-            // the store did not commit: the log as it was stored, whole
-            QCOMPARE(TestSupport::storedLogs(db, firstExpected), TestSupport::storableLogs(firstExpected));
-            QCOMPARE(kept.events, first.events);
-            QVERIFY(kept.bytes == first.bytes);
-        } else {
-            QVERIFY(kill);  // killed once its commit was made: all of it stored
-            QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
-        }
-
-        if (!kill)
-            QVERIFY(disk.resize(64 * 1024));
-        QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, folder));
-        QVERIFY(run.restartSimulator(QStringLiteral("third.txt")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
-        QVERIFY2(run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(run.serialLog()));
-        QVERIFY(run.received(QStringLiteral("third.txt")).contains(QLatin1String("XC,W,")));
-        // the first image's events are stored beside those of the others
-        const QString interval = QStringLiteral("interval");
-        QCOMPARE(TestSupport::storedLogs(db, run.expected).value(interval),
-                 TestSupport::storableLogs(run.expected).value(interval));
-        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
-        QCOMPARE(storedIntervalTrend(db, data).seqNo, first.seqNo);
-    }
-
     // An alarm trend whose record number names another block is stored with that block's samples and
     // said; nothing is lost, so the instrument is cleared.
     void anAlarmTrendNamingAnotherBlockIsSaid()
     {
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-alarm-other-block")));
-        QVERIFY2(runOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         const QString said = GetResText(30353, {QStringLiteral("al02120000_SN0042"), 1, 2});
         QVERIFY2(log.contains(said), qPrintable(log));

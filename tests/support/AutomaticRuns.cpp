@@ -34,6 +34,18 @@ bool runAutomaticOnce(AutoRun &run, bool japanese)
     return ended();
 }
 
+bool killOnceThere(AutoRun &run, const QString &path)
+{
+    run.startProgram();
+    if (!run.program.waitForStarted(5000))
+        return false;
+    waitWhileWorking([&] { return QFile::exists(path) || run.program.state() == QProcess::NotRunning; },
+                     run.workFiles());
+    // a process killed in a disk write ends only once the write returns
+    run.program.kill();
+    return waitForEndWhileWorking(run.program, run.workFiles());
+}
+
 QString serialLogText(const AutoRun &run, bool japanese)
 {
     QFile file(run.file(QStringLiteral("SerialLog.log")));

@@ -9,6 +9,9 @@ namespace TestSupport {
 // well); the serial log then holds this run alone. japanese: the interface in Japanese, which writes
 // the log in code page 932.
 bool runAutomaticOnce(AutoRun &run, bool japanese = false);
+// Starts the program and kills it once the file at path is there (or the program has ended); true once
+// it has ended.
+bool killOnceThere(AutoRun &run, const QString &path);
 // The serial log of the last run, as the interface language writes it.
 QString serialLogText(const AutoRun &run, bool japanese);
 // The instrument's memory from now on: the named scenario's image, whose expectation becomes the run's.
