@@ -662,6 +662,8 @@ int widestOf(std::vector<Text> &texts, double slack, Measure measure)
 }
 }  // namespace
 
+const QString &QmGrid::cellText(int r, int c) const { return m_model->rows[size_t(r)].text[size_t(c)]; }
+
 int QmGrid::twoLineWidthNeeded(int c) const
 {
     if (c < 0 || c >= cols())
@@ -749,8 +751,6 @@ int QmGrid::textWidthNeeded(int c) const
     });
     return widest > 0 ? widest + textMargin(this) : 0;
 }
-
-const QString &QmGrid::cellText(int r, int c) const { return m_model->rows[size_t(r)].text[size_t(c)]; }
 
 std::vector<QmGrid::SizedText> QmGrid::columnTexts(int c) const
 {
