@@ -181,8 +181,13 @@ public:
         return true;
     }
 
+    // Counts the changes of the cells and of their rows and columns: the widths measured for a
+    // count stay true until the next change.
+    quint64 changes = 0;
+
     void changed(int r1, int c1, int r2, int c2)
     {
+        ++changes;
         if (notify)
             emit dataChanged(index(r1, c1), index(r2, c2));
     }
@@ -191,10 +196,26 @@ public:
     using QAbstractTableModel::beginInsertRows;
     using QAbstractTableModel::beginRemoveColumns;
     using QAbstractTableModel::beginRemoveRows;
-    using QAbstractTableModel::endInsertColumns;
-    using QAbstractTableModel::endInsertRows;
-    using QAbstractTableModel::endRemoveColumns;
-    using QAbstractTableModel::endRemoveRows;
+    void endInsertColumns()
+    {
+        ++changes;
+        QAbstractTableModel::endInsertColumns();
+    }
+    void endInsertRows()
+    {
+        ++changes;
+        QAbstractTableModel::endInsertRows();
+    }
+    void endRemoveColumns()
+    {
+        ++changes;
+        QAbstractTableModel::endRemoveColumns();
+    }
+    void endRemoveRows()
+    {
+        ++changes;
+        QAbstractTableModel::endRemoveRows();
+    }
 
 private:
     QmGrid *m_grid;
@@ -668,6 +689,8 @@ int QmGrid::twoLineWidthNeeded(int c) const
 {
     if (c < 0 || c >= cols())
         return 0;
+    if (const int *known = measuredWidth(m_twoLineWidths, c))
+        return *known;
     const QFontMetrics plain(font());
     CharAdvances advances(font());
     std::vector<SizedText> texts = columnTexts(c);
@@ -684,7 +707,7 @@ int QmGrid::twoLineWidthNeeded(int c) const
         }
         return *it;
     });
-    return widest > 0 ? widest + textMargin(this) : 0;
+    return keepWidth(m_twoLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
 }
 
 void QmGrid::setTwoLineFit(bool on)
@@ -731,6 +754,8 @@ int QmGrid::textWidthNeeded(int c) const
 {
     if (c < 0 || c >= cols())
         return 0;
+    if (const int *known = measuredWidth(m_oneLineWidths, c))
+        return *known;
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics metrics[2] = {QFontMetrics(font()), QFontMetrics(boldFont)};
@@ -749,7 +774,22 @@ int QmGrid::textWidthNeeded(int c) const
             it = measured[t.bold].insert(text, metrics[t.bold].horizontalAdvance(text));
         return *it;
     });
-    return widest > 0 ? widest + textMargin(this) : 0;
+    return keepWidth(m_oneLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
+}
+
+const int *QmGrid::measuredWidth(const MeasuredWidths &widths, int c) const
+{
+    const auto it = widths.find(c);
+    if (m_mergePending || it == widths.end() || it->second.changes != m_model->changes || it->second.font != font()
+        || it->second.margin != textMargin(this))
+        return nullptr;
+    return &it->second.width;
+}
+
+int QmGrid::keepWidth(MeasuredWidths &widths, int c, int width) const
+{
+    widths[c] = {m_model->changes, font(), textMargin(this), width};
+    return width;
 }
 
 std::vector<QmGrid::SizedText> QmGrid::columnTexts(int c) const
@@ -1075,6 +1115,7 @@ void QmGrid::scheduleMerge()
 void QmGrid::applyMerges()
 {
     m_mergePending = false;
+    ++m_model->changes;
     QTableView *views[] = {this, m_frozenRows, m_frozenCols, m_frozenCorner};
     for (QTableView *v : views)
         v->clearSpans();

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QVariant>
 
+#include <map>
 #include <vector>
 
 class QLineEdit;
@@ -212,6 +213,18 @@ private:
         double estimate;
     };
     const QString &cellText(int row, int col) const;
+    // A column's width measured as long as its cells, the font and the style stay as they were.
+    struct MeasuredWidth {
+        quint64 changes;
+        QFont font;
+        int margin;
+        int width;
+    };
+    using MeasuredWidths = std::map<int, MeasuredWidth>;
+    const int *measuredWidth(const MeasuredWidths &widths, int col) const;
+    int keepWidth(MeasuredWidths &widths, int col, int width) const;
+    mutable MeasuredWidths m_oneLineWidths;
+    mutable MeasuredWidths m_twoLineWidths;
     // The column's texts to be shown in its own cells: every row's, but empty and merged cells.
     std::vector<SizedText> columnTexts(int col) const;
     // The text broken at its best blank into two lines, as a two-line column shows it.
