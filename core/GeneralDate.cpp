@@ -23,8 +23,27 @@ QLocale UserLocale()
 
 QString GeneralDateFormat::timePatternOf(const QLocale &locale)
 {
-    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
-    return locale.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+    // The zone goes with the brackets or the comma some locales put round it ("H:mm:ss (t)",
+    // "HH:mm:ss, t"); the day period "B" ("Bh:mm:ss"), which QLocale writes as a letter, becomes the
+    // locale's before or after noon.
+    static const QRegularExpression zone(
+        QStringLiteral("\\s*,?\\s*(\\(\\s*t+\\s*\\)|\\[\\s*t+\\s*\\]|\\bt+\\b)"));
+    static const QRegularExpression dayPeriod(QStringLiteral("B+"));
+    // Quoted parts are the locale's own words: kept as they stand.
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString pattern;
+    const auto fields = [&pattern](QString part) {
+        pattern += part.remove(zone).replace(dayPeriod, QStringLiteral("AP"));
+    };
+    qsizetype at = 0;
+    for (const QRegularExpressionMatch &m : quoted.globalMatch(format)) {
+        fields(format.mid(at, m.capturedStart() - at));
+        pattern += m.captured();
+        at = m.capturedEnd();
+    }
+    fields(format.mid(at));
+    return pattern.trimmed();
 }
 
 GeneralDateFormat::GeneralDateFormat(const QLocale &locale)

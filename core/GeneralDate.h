@@ -28,9 +28,11 @@ public:
     // day 0); ok false and day 0 when it is none of them.
     VbDate parse(const QString &text, bool *ok = nullptr) const;
 
-private:
-    // The locale's long time without its time zone.
+    // The locale's long time without its time zone and what stands round it, its day period as
+    // the locale's before or after noon.
     static QString timePatternOf(const QLocale &locale);
+
+private:
     QLocale m_locale;
     QString m_datePattern;
     QString m_timePattern;

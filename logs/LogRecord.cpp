@@ -98,6 +98,16 @@ LogRecord::LogRecord(const LogRecordTraits &traits) : m_traits(traits)
 
 LogRecord::~LogRecord() = default;
 
+bool LogRecord::Load(QString *error)
+{
+    QString why;
+    const bool loaded = ReLoad(&why);
+    m_loadFailure = loaded ? QString() : why;
+    if (error && !loaded)
+        *error = why;
+    return loaded;
+}
+
 void LogRecord::ClearDatas()
 {
     m_seqNo = 0;

@@ -146,6 +146,11 @@ public:
     virtual bool Update(QString *error = nullptr) = 0;
     // Loads the stored log SeqNo of ModelName back; false with the reason on failure.
     virtual bool ReLoad(QString *error = nullptr) = 0;
+    // ReLoad for the windows that show or print the record: the reason of a failure is kept, so
+    // that nothing of a log that could not be read is printed.
+    bool Load(QString *error = nullptr);
+    // Why the last Load failed; empty after one that succeeded (or before the first).
+    const QString &LoadFailure() const { return m_loadFailure; }
 
     // Direct access for the family's parsers and stores.
     LogHeaderValues &header() { return m_header; }
@@ -163,6 +168,7 @@ private:
     bool m_duplicate = false;
     clsInstrument *m_instrument = nullptr;
     QString m_databasePath;
+    QString m_loadFailure;
     LogHeaderValues m_header;
     std::array<LogChannel, kChannelRecords> m_channels;
 };

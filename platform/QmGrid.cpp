@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -180,8 +181,13 @@ public:
         return true;
     }
 
+    // Counts the changes of the cells and of their rows and columns: the widths measured for a
+    // count stay true until the next change.
+    quint64 changes = 0;
+
     void changed(int r1, int c1, int r2, int c2)
     {
+        ++changes;
         if (notify)
             emit dataChanged(index(r1, c1), index(r2, c2));
     }
@@ -190,10 +196,26 @@ public:
     using QAbstractTableModel::beginInsertRows;
     using QAbstractTableModel::beginRemoveColumns;
     using QAbstractTableModel::beginRemoveRows;
-    using QAbstractTableModel::endInsertColumns;
-    using QAbstractTableModel::endInsertRows;
-    using QAbstractTableModel::endRemoveColumns;
-    using QAbstractTableModel::endRemoveRows;
+    void endInsertColumns()
+    {
+        ++changes;
+        QAbstractTableModel::endInsertColumns();
+    }
+    void endInsertRows()
+    {
+        ++changes;
+        QAbstractTableModel::endInsertRows();
+    }
+    void endRemoveColumns()
+    {
+        ++changes;
+        QAbstractTableModel::endRemoveColumns();
+    }
+    void endRemoveRows()
+    {
+        ++changes;
+        QAbstractTableModel::endRemoveRows();
+    }
 
 private:
     QmGrid *m_grid;
@@ -585,30 +607,107 @@ int textMargin(const QWidget *grid)
 {
     return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 2;
 }
+
+// The advances of single characters in one font, each looked up once: a text's width estimated
+// cheaply (kerning and shaping left out), to find among many rows the few texts worth measuring.
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFont &font) : m_metrics(font) { m_latin.fill(-1); }
+
+    double of(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < m_latin.size()) {
+            if (m_latin[u] < 0)
+                m_latin[u] = float(m_metrics.horizontalAdvance(c));
+            return m_latin[u];
+        }
+        auto it = m_other.constFind(u);
+        if (it == m_other.constEnd())
+            it = m_other.insert(u, float(m_metrics.horizontalAdvance(c)));
+        return *it;
+    }
+    double oneLine(const QString &text)
+    {
+        double width = 0;
+        for (QChar c : text)
+            width += of(c);
+        return width;
+    }
+    // The longer line of the text broken at its best blank, as bestBlank breaks it.
+    double twoLines(const QString &text)
+    {
+        const double whole = oneLine(text);
+        double best = whole;
+        double before = 0;
+        for (QChar c : text) {
+            if (c == u' ' && before > 0)
+                best = std::min(best, std::max(before, whole - before - of(c)));
+            before += of(c);
+        }
+        return best;
+    }
+    // How far an estimate may fall short of the measured width: a character's width.
+    double slack() const { return m_metrics.averageCharWidth(); }
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<float, 256> m_latin;
+    QHash<char16_t, float> m_other;
+};
+
+// The widest measure(text) of a column's texts. Only the texts whose estimate comes within slack of
+// the widest estimate are measured (at most kMeasuredAtMost of them, the widest estimates first);
+// the others count with their estimate.
+template <typename Text, typename Measure>
+int widestOf(std::vector<Text> &texts, double slack, Measure measure)
+{
+    constexpr std::ptrdiff_t kMeasuredAtMost = 64;
+    if (texts.empty())
+        return 0;
+    const auto narrower = [](const Text &a, const Text &b) { return a.estimate < b.estimate; };
+    const auto wider = [](const Text &a, const Text &b) { return a.estimate > b.estimate; };
+    const double top = std::max_element(texts.begin(), texts.end(), narrower)->estimate;
+    auto end = std::partition(texts.begin(), texts.end(), [&](const Text &t) { return t.estimate >= top - slack; });
+    if (end - texts.begin() > kMeasuredAtMost) {
+        std::nth_element(texts.begin(), texts.begin() + kMeasuredAtMost, end, wider);
+        end = texts.begin() + kMeasuredAtMost;
+    }
+    double rest = 0;
+    for (auto it = end; it != texts.end(); ++it)
+        rest = std::max(rest, it->estimate);
+    int widest = int(std::ceil(rest));
+    for (auto it = texts.begin(); it != end; ++it)
+        widest = std::max(widest, measure(*it));
+    return widest;
+}
 }  // namespace
+
+const QString &QmGrid::cellText(int r, int c) const { return m_model->rows[size_t(r)].text[size_t(c)]; }
 
 int QmGrid::twoLineWidthNeeded(int c) const
 {
     if (c < 0 || c >= cols())
         return 0;
-    constexpr int kRowsLooked = 200;
-    const int last = std::min(rows(), fixedRows() + kRowsLooked);
+    if (const int *known = measuredWidth(m_twoLineWidths, c))
+        return *known;
     const QFontMetrics plain(font());
+    CharAdvances advances(font());
+    std::vector<SizedText> texts = columnTexts(c);
+    for (SizedText &t : texts)
+        t.estimate = advances.twoLines(cellText(t.row, c));
     QHash<QString, int> measured;
-    int widest = 0;
-    for (int r = 0; r < last; ++r) {
-        const QString &text = m_model->rows[size_t(r)].text[size_t(c)];
-        if (text.isEmpty() || mergedRange(r, c).width() > 1)
-            continue;
+    const int widest = widestOf(texts, advances.slack(), [&](const SizedText &t) {
+        const QString &text = cellText(t.row, c);
         auto it = measured.constFind(text);
         if (it == measured.constEnd()) {
             int width = 0;
             bestBlank(plain, text, &width);
             it = measured.insert(text, width);
         }
-        widest = std::max(widest, *it);
-    }
-    return widest > 0 ? widest + textMargin(this) : 0;
+        return *it;
+    });
+    return keepWidth(m_twoLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
 }
 
 void QmGrid::setTwoLineFit(bool on)
@@ -655,26 +754,60 @@ int QmGrid::textWidthNeeded(int c) const
 {
     if (c < 0 || c >= cols())
         return 0;
-    constexpr int kRowsLooked = 200;  // enough to judge a column, cheap on a table of 100,000 rows
-    const int last = std::min(rows(), fixedRows() + kRowsLooked);
-    const QFontMetrics plain(font());
+    if (const int *known = measuredWidth(m_oneLineWidths, c))
+        return *known;
     QFont boldFont = font();
     boldFont.setBold(true);
-    const QFontMetrics bold(boldFont);
+    const QFontMetrics metrics[2] = {QFontMetrics(font()), QFontMetrics(boldFont)};
+    CharAdvances advances[2] = {CharAdvances(font()), CharAdvances(boldFont)};
+    std::vector<SizedText> texts = columnTexts(c);
+    for (SizedText &t : texts) {
+        t.bold = cellFontBold(t.row, c);
+        t.estimate = advances[t.bold].oneLine(cellText(t.row, c));
+    }
     // A column repeats few texts ("-----", a gas name, a date): each is measured once.
     QHash<QString, int> measured[2];
-    int widest = 0;
-    for (int r = 0; r < last; ++r) {
-        const QString &text = m_model->rows[size_t(r)].text[size_t(c)];
-        if (text.isEmpty() || mergedRange(r, c).width() > 1)
-            continue;
-        const bool inBold = cellFontBold(r, c);
-        auto it = measured[inBold].constFind(text);
-        if (it == measured[inBold].constEnd())
-            it = measured[inBold].insert(text, (inBold ? bold : plain).horizontalAdvance(text));
-        widest = std::max(widest, *it);
-    }
-    return widest > 0 ? widest + textMargin(this) : 0;
+    const int widest = widestOf(texts, std::max(advances[0].slack(), advances[1].slack()), [&](const SizedText &t) {
+        const QString &text = cellText(t.row, c);
+        auto it = measured[t.bold].constFind(text);
+        if (it == measured[t.bold].constEnd())
+            it = measured[t.bold].insert(text, metrics[t.bold].horizontalAdvance(text));
+        return *it;
+    });
+    return keepWidth(m_oneLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
+}
+
+const int *QmGrid::measuredWidth(const MeasuredWidths &widths, int c) const
+{
+    const auto it = widths.find(c);
+    if (m_mergePending || it == widths.end() || it->second.changes != m_model->changes || it->second.font != font()
+        || it->second.margin != textMargin(this))
+        return nullptr;
+    return &it->second.width;
+}
+
+int QmGrid::keepWidth(MeasuredWidths &widths, int c, int width) const
+{
+    widths[c] = {m_model->changes, font(), textMargin(this), width};
+    return width;
+}
+
+std::vector<QmGrid::SizedText> QmGrid::columnTexts(int c) const
+{
+    if (m_mergePending)
+        const_cast<QmGrid *>(this)->applyMerges();
+    // the rows where the column's cell is part of a wider merged one
+    std::vector<bool> merged(size_t(rows()), false);
+    for (const QRect &span : m_spans)
+        if (span.width() > 1 && span.left() <= c && c <= span.right())
+            for (int r = std::max(0, span.top()); r <= std::min(rows() - 1, span.bottom()); ++r)
+                merged[size_t(r)] = true;
+    std::vector<SizedText> texts;
+    texts.reserve(size_t(rows()));
+    for (int r = 0; r < rows(); ++r)
+        if (!merged[size_t(r)] && !cellText(r, c).isEmpty())
+            texts.push_back({r, false, 0});
+    return texts;
 }
 
 void QmGrid::scheduleFit()
@@ -982,6 +1115,7 @@ void QmGrid::scheduleMerge()
 void QmGrid::applyMerges()
 {
     m_mergePending = false;
+    ++m_model->changes;
     QTableView *views[] = {this, m_frozenRows, m_frozenCols, m_frozenCorner};
     for (QTableView *v : views)
         v->clearSpans();

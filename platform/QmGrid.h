@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QVariant>
 
+#include <map>
 #include <vector>
 
 class QLineEdit;
@@ -64,8 +65,8 @@ public:
     // Widths and heights in twips; -1 means the default.
     double colWidth(int col) const;
     void setColWidth(int col, double twips);
-    // The width in pixels a column's texts need (its fixed rows and its first rows): the widest
-    // cell text in the cell's own font and padding; merged and empty cells ask for nothing.
+    // The width in pixels a column's texts need (every row's): the widest cell text in the cell's
+    // own font and padding; merged and empty cells ask for nothing.
     int textWidthNeeded(int col) const;
     // After a layout set the widths: a column narrower than its texts widens to show them whole, the
     // room taken from columns wider than their own texts, so that all columns stay within the grid's
@@ -205,6 +206,27 @@ private:
     bool m_twoLines = false;
     int m_oneLineHeight = 0;
     std::vector<bool> m_twoLineCols;  // the columns whose texts take two lines
+    // A cell's text as set, and its width estimated for the column's widest texts.
+    struct SizedText {
+        int row;
+        bool bold;
+        double estimate;
+    };
+    const QString &cellText(int row, int col) const;
+    // A column's width measured as long as its cells, the font and the style stay as they were.
+    struct MeasuredWidth {
+        quint64 changes;
+        QFont font;
+        int margin;
+        int width;
+    };
+    using MeasuredWidths = std::map<int, MeasuredWidth>;
+    const int *measuredWidth(const MeasuredWidths &widths, int col) const;
+    int keepWidth(MeasuredWidths &widths, int col, int width) const;
+    mutable MeasuredWidths m_oneLineWidths;
+    mutable MeasuredWidths m_twoLineWidths;
+    // The column's texts to be shown in its own cells: every row's, but empty and merged cells.
+    std::vector<SizedText> columnTexts(int col) const;
     // The text broken at its best blank into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
     // Rows two lines of lineHeight pixels high, or one line again.

@@ -19,10 +19,10 @@ constexpr int kTrendCells = 8;
 constexpr int kAlarmRuleRow = 361;  // the alarm moment: the rule under it splits before from after
 const QString kUnnamed = QStringLiteral("----(---)");
 const std::vector<double> kDefaultColumns{0.02, 0.05, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00};
-// The date columns of the calibration, bump-test and leak-check reports are wide enough for a
-// general date whole at the report's size, also in Japanese ("2024/04/02 9時12分00秒"); the gas
-// columns of the first two share the rest of the line, so that a title such as
-// "H2_CO-H2(2000.0ppm)" prints on one line.
+// The date columns of the calibration, bump-test, leak-check and setting-change reports are wide
+// enough for a general date whole at the report's size and clear of the next column's text, also
+// in Japanese ("2024/04/02 9時12分00秒"); the gas columns of the first two share the rest of the
+// line, so that a title such as "H2_CO-H2(2000.0ppm)" prints on one line.
 // Room between a row number and the next column.
 constexpr double kNumberGap = 120;
 
@@ -60,7 +60,7 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
     case frmPrint::BumpTest:
         return {{GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
                  QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5")},
-                {0.02, 0.05, 0.24, 0.33, 0.464, 0.598, 0.732, 0.866, 1.00},
+                {0.02, 0.05, 0.26, 0.35, 0.48, 0.61, 0.74, 0.87, 1.00},
                 8,
                 {1, 2}};
     case frmPrint::NormalSnapshot: {
@@ -74,7 +74,7 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
         const int cells = grid.cols() == 7 ? 7 : 6;
         return {GridRow(grid, 0, cells), {0.02, 0.05, 0.22, 0.36, 0.43, 0.65, 0.80, 0.95, 1.00}, cells, {1, 2, 4}};
     }
-    case frmPrint::SettingChanges: return {GridRow(grid, 0, 4), {0.02, 0.05, 0.20, 0.42}, 4, {1, 2, 3}};
+    case frmPrint::SettingChanges: return {GridRow(grid, 0, 4), {0.02, 0.05, 0.27, 0.49}, 4, {1, 2, 3}};
     case frmPrint::BenzeneSelect: {
         const clsSnapShot &snap = frmPrint::Required(print.SnapData);
         QString channel = kUnnamed;

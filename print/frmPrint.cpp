@@ -7,7 +7,12 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/uclTsmGraph.h"
+#include "logs/events/clsSettingEvent.h"
+#include "logs/history/clsHistory.h"
+#include "logs/snapshot/clsLeak.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
@@ -60,8 +65,30 @@ void frmPrint::Form_Unload()
         Printers::SetCurrent(m_defaultPrinter);
 }
 
+const LogRecord *frmPrint::reportLog() const
+{
+    switch (DataType) {
+    case IntervalTrend:
+    case BarHole: return IntervalData;
+    case AlarmTrend: return AlarmData;
+    case CalibrationHistory:
+    case BumpTest: return HistData;
+    case NormalSnapshot:
+    case BenzeneSelect: return SnapData;
+    case LeakCheck: return LeakData;
+    case SettingChanges: return SettingData;
+    default: return nullptr;  // the lists, the event reports and the certificate read the database
+    }
+}
+
 bool frmPrint::GoPrinter(QString *error)
 {
+    // A log that could not be read is not printed: the user is told why, as the screen told it.
+    if (const LogRecord *log = reportLog(); log && !log->LoadFailure().isEmpty()) {
+        if (error)
+            *error = log->LoadFailure();
+        return false;
+    }
     tsmPrint->hide();
     if (PrintType && (DataType == IntervalTrend || DataType == AlarmTrend || DataType == BarHole)) {
         try {

@@ -8,6 +8,7 @@
 
 class QPushButton;
 class QmGrid;
+class LogRecord;
 class QmPrinter;
 class clsAlarm;
 class clsHistory;
@@ -52,7 +53,8 @@ public:
 
     // Asks for the printer and prints the report. True when it was printed; false with no reason
     // when the user chose no printer; false with the reason when it failed, in which case nothing
-    // is printed. The program's current printer is as before afterwards.
+    // is printed. The program's current printer is as before afterwards. The report of a log whose
+    // last load failed is refused with the load's reason before a printer is asked for.
     bool GoPrinter(QString *error = nullptr);
 
     // --- what the report bodies share ---
@@ -102,6 +104,8 @@ private:
     void printGraph(QmPrinter &target);
     void FindDefaultPrinterIndex();
     void Form_Unload();
+    // The stored log the report prints, when its kind prints one.
+    const LogRecord *reportLog() const;
     QString kindText() const;
 
     qint16 m_defaultPrinter = -1;

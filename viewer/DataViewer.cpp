@@ -188,7 +188,7 @@ bool DataViewer::reload(LogRecord &record, bool emptied, QString *error)
     record.setModelName(sel.ModelName());
     // The record reads the data folder of now, also when it was made under another.
     record.setDatabasePath(gDatabasePath);
-    return record.ReLoad(error);
+    return record.Load(error);
 }
 
 bool DataViewer::buildTrend(qint32 samples, QString *error)

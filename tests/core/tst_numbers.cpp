@@ -197,10 +197,9 @@ private slots:
     // General Date form of many moments, midnight and noon among them.
     void generalDateAsLocaleEverywhere()
     {
-        static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b"));
         const QDate day(2024, 3, 5);
         for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-            const QString pattern = l.timeFormat(QLocale::LongFormat).remove(zone).trimmed();
+            const QString pattern = GeneralDateFormat::timePatternOf(l);
             QString datePattern = l.dateFormat(QLocale::ShortFormat);
             if (!datePattern.contains(QLatin1String("yyyy")))
                 datePattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
@@ -216,6 +215,71 @@ private slots:
             }
             QCOMPARE(general.general(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), l.toString(QTime(12, 0), pattern));
         }
+    }
+
+    // A few locales whose long time holds a zone in brackets or after a comma, or a day period.
+    void generalDateWithoutZone_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("text");
+        const std::tuple<const char *, QTime, const char *> rows[] = {
+            {"es_ES", QTime(9, 5, 40), "5/3/2024 9:05:40"},
+            {"ca_ES", QTime(21, 5, 40), "5/3/2024 21:05:40"},
+            {"zh_TW", QTime(2, 0, 0), "2024/3/5 上午2:00:00"},
+            {"zh_TW", QTime(14, 0, 0), "2024/3/5 下午2:00:00"},
+            {"zh_HK", QTime(14, 0, 0), "5/3/2024 下午2:00:00"},
+            {"nds_DE", QTime(14, 5, 9), "5.03.2024 Klock 14.05:09"},
+            {"be_BY", QTime(14, 5, 9), "5.03.2024 14:05:09"},
+            {"en_US", QTime(14, 5, 9), "3/5/2024 2:05:09 PM"},
+        };
+        for (const auto &[locale, time, text] : rows)
+            QTest::addRow("%s %s", locale, qPrintable(time.toString())) << QString::fromLatin1(locale) << time << QString::fromUtf8(text);
+    }
+    void generalDateWithoutZone()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, text);
+        QCOMPARE(FormatGeneralDate(QDateTime(QDate(2024, 3, 5), time), QLocale(locale)), text);
+    }
+
+    // Under every installed locale a time text holds the time alone: no brackets, no letter but the
+    // locale's own words (its day halves, the words of its time form), no comma or blank at an end,
+    // and a 12-hour time tells morning from afternoon.
+    void timeTextsWholeEverywhere()
+    {
+        static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+        static const QRegularExpression fieldLetters(QStringLiteral("[A-Za-z]"));
+        const QString brackets = QStringLiteral("()[]{}");
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            // the locale's own words: its day halves (in either case), its time form's quoted parts
+            // and its letters that are no field letters (the Japanese "時", the Korean "시")
+            const QString format = l.timeFormat(QLocale::LongFormat);
+            const QString dayHalves = l.amText() + l.pmText();
+            QString words = dayHalves + dayHalves.toUpper() + dayHalves.toLower();
+            for (const QRegularExpressionMatch &m : quoted.globalMatch(format))
+                words += m.captured();
+            words += QString(format).remove(quoted).remove(fieldLetters);
+            const GeneralDateFormat general(l);
+            for (const QTime &t : {QTime(1, 0, 0), QTime(9, 5, 40), QTime(12, 0, 0), QTime(13, 0, 0), QTime(23, 59, 59)}) {
+                const QString text = general.time(t);
+                const QString where = l.name() + QStringLiteral(" \"") + text + u'"';
+                for (QChar c : text)
+                    if (brackets.contains(c) || (c.isLetter() && !words.contains(c)))
+                        faults << where + QStringLiteral(": stray ") + c;
+                for (QChar end : {text.front(), text.back()})
+                    if (end.isSpace() || end == u',')
+                        faults << where + QStringLiteral(": stray end");
+                if (!general.general(QDateTime(QDate(2024, 3, 5), t)).endsWith(text))
+                    faults << where + QStringLiteral(": not the general date's time");
+            }
+            if (general.time(QTime(1, 0, 0)) == general.time(QTime(13, 0, 0)))
+                faults << l.name() + QStringLiteral(": 1:00 and 13:00 read the same");
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
     }
 };
 

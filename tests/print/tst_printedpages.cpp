@@ -59,6 +59,48 @@ int countOn(const PdfPage &page, const QString &text)
     return int(std::count_if(page.words.begin(), page.words.end(), [&](const PdfWord &w) { return w.text == text; }));
 }
 
+// The date column of a table report: each row's date (the one after its row number) printed at the
+// size of that number (the body's size) and, where nextText names the next column's first word, ending at least 6 points
+// before it.
+QStringList dateColumnFaults(const std::vector<PdfPage> &pages, const QString &nextText)
+{
+    static const QRegularExpression day(QStringLiteral("^(\\d{1,2}/\\d{1,2}/\\d{4}|\\d{4}/\\d{1,2}/\\d{1,2})$"));
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    constexpr double kClear = 6;
+    QStringList faults;
+    int dates = 0;
+    for (const PdfPage &page : pages)
+        for (const PdfWord &date : page.words) {
+            if (!day.match(date.text).hasMatch())
+                continue;
+            const double middle = (date.yMin + date.yMax) / 2;
+            // the words of its line, left to right
+            std::vector<const PdfWord *> line;
+            for (const PdfWord &w : page.words)
+                if (std::abs((w.yMin + w.yMax) / 2 - middle) < 2.5)
+                    line.push_back(&w);
+            std::sort(line.begin(), line.end(), [](const PdfWord *a, const PdfWord *b) { return a->xMin < b->xMin; });
+            const auto at = std::find(line.begin(), line.end(), &date);
+            const QString where = QStringLiteral("\"%1\" at %2,%3").arg(date.text).arg(date.xMin).arg(date.yMin);
+            if (at == line.begin() || !number.match((*(at - 1))->text).hasMatch())
+                continue;  // the page's or the sheet's date, in no table row
+            ++dates;
+            const PdfWord &row = **(at - 1);
+            if (std::abs((date.yMax - date.yMin) - (row.yMax - row.yMin)) > 0.2)
+                faults << where + QStringLiteral(": %1 pt high among %2 pt").arg(date.yMax - date.yMin).arg(row.yMax - row.yMin);
+            if (nextText.isEmpty())
+                continue;
+            const auto next = std::find_if(at, line.end(), [&](const PdfWord *w) { return w->text == nextText; });
+            if (next == line.end() || next == at)
+                faults << where + QStringLiteral(": no \"%1\" after it").arg(nextText);
+            else if ((*next)->xMin - (*(next - 1))->xMax < kClear)
+                faults << where + QStringLiteral(": ends %1 pt before \"%2\"").arg((*next)->xMin - (*(next - 1))->xMax).arg(nextText);
+        }
+    if (dates == 0)
+        faults << QStringLiteral("no date printed");
+    return faults;
+}
+
 // A calibration history of many records, each of four gases, the last a combined sensor of a long
 // title ("H2_CO-H2(2000.0ppm)"), and a bump-test history.
 void writeHistories(MemoryImage &image)
@@ -338,6 +380,10 @@ private slots:
                 marked += countOn(page, QString::fromUtf8("SEP¶1001¶·"));
             QCOMPARE(marked, 1);
             QVERIFY(pages.size() > 10);
+        }
+        if (what == QLatin1String("viewed") && (types == 3 || types == 10 || types == 14)) {
+            const QStringList dateFaults = dateColumnFaults(pages, types == 14 ? QString() : GetResText(5631));
+            QVERIFY2(dateFaults.isEmpty(), qPrintable(dateFaults.mid(0, 12).join(u'\n')));
         }
         const QStringList faults = TestSupport::pdfLayoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));

@@ -48,6 +48,7 @@
 #include "support/ImageLogs.h"
 #include "support/InterfaceLanguage.h"
 #include "support/MainWindowFolder.h"
+#include "support/PdfPrint.h"
 #include "support/PostedClick.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
@@ -883,6 +884,43 @@ private slots:
         viewLog(firstLog(2), 2);
         QVERIFY(w->fraMenu[3]->isVisible());
         QCOMPARE(caption(), GetResText(5151) + u'(' + GetResText(5625) + u')');
+    }
+
+    // A trend file cut short by a record or grown by ten: View Data says the file is damaged, and
+    // the print command, graph or report, says the same words and prints nothing.
+    void printRefusedAfterADamagedTrendFile_data()
+    {
+        QTest::addColumn<int>("change");  // bytes added to the trend file's end
+        QTest::addRow("cut by 32 bytes") << -32;
+        QTest::addRow("grown by 320 bytes") << 320;
+    }
+    void printRefusedAfterADamagedTrendFile()
+    {
+        QFETCH(int, change);
+        TestSupport::PdfPrint pdf;
+        const qint32 seqNo = firstLog(1);
+        viewLog(seqNo, 1);
+        QVERIFY(w->cmdBrowse[0]->isEnabled());
+        QFile file(b->BrowseSelection().Interval().TrendFilePath());
+        const qint64 whole = file.size();
+        QVERIFY(file.resize(whole + change));
+        w->cmdBrowse[4]->click();
+        viewLog(seqNo, 1);
+        QCOMPARE(messages().size(), 1);
+        const QString said = messages().last().text;
+        QVERIFY2(said.contains(GetResText(30400, {whole + change, whole / 32, whole})), qPrintable(said));
+        QVERIFY(!w->cmdBrowse[0]->isEnabled());
+        const qsizetype shown = Dialogs::shown().size();
+        for (const bool graph : {true, false}) {
+            pdf.choosePdf();
+            QString error;
+            QVERIFY(!v->PrintLog(graph, &error));
+            QCOMPARE(error, said);
+            Dialogs::clearAnswers();
+        }
+        QVERIFY(!QFile::exists(pdf.file));
+        // no printer was asked for
+        QCOMPARE(Dialogs::shown().size(), shown);
     }
 
     // A table that cannot be built is reported and not shown half built.

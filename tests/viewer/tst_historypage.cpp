@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QMessageBox>
@@ -238,6 +239,62 @@ private slots:
                                              .arg(japanese ? "ja" : "en")
                                              .arg(size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
                                                                  : QStringLiteral("first"))));
+    }
+
+    // A fleet whose 200 newest downloads have short dates ("12/9/2026 1:00:00 AM") and whose older
+    // ones have long dates ("11/28/2026 12:59:59 PM"): every cell of every row is whole, however
+    // far down it stands.
+    void everyRowWholeOnALongList_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addRow("1100x820") << QSize(1100, 820);
+        QTest::addRow("1400x1000") << QSize(1400, 1000);
+    }
+    void everyRowWholeOnALongList()
+    {
+        QFETCH(QSize, size);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(db.transaction());
+        for (int i = 0; i < 260; ++i) {
+            const VbDate date = i < 200 ? VbDate::fromParts(2026, 12, 9 - i / 25, 1, i % 25, 0)
+                                        : VbDate::fromParts(2026, 11, 28 - (i - 200) / 4, 12, 59 - (i - 200) % 4, 59);
+            const QString serial = QStringLiteral("SN%1").arg(i, 6, 10, QLatin1Char('0'));
+            insert("cLatestHist", {serial, QStringLiteral("U%1").arg(i), QStringLiteral("S%1").arg(i), 1, {1, 1, 1, 1, 1}}, 30, db);
+            QStringList dates{QStringLiteral("WriteDates = ?")};
+            for (int n = 1; n <= 5; ++n)
+                dates << QStringLiteral("Gas%1CalDate = ?").arg(n);
+            QVERIFY(DbExec(db, QStringLiteral("Update cLatestHist Set %1 Where SerialNo = ?").arg(dates.join(u',')),
+                           {date.toIso(), date.toIso(), date.toIso(), date.toIso(), date.toIso(), date.toIso(), serial}));
+        }
+        QVERIFY(db.commit());
+        w->resize(size);
+        w->cmdInst_Click(3);
+        w->optHistory[1]->click();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();  // the grid fits its columns once its texts are in
+        QmGrid *grid = w->vfgHistory;
+        QCOMPARE(grid->rows(), 261);
+        QCOMPARE(grid->textMatrix(1, 9), QStringLiteral("12/9/2026 1:24:00 AM"));
+        QCOMPARE(grid->textMatrix(201, 9), QStringLiteral("11/28/2026 12:59:59 PM"));
+        // the item view's text margins either side of a cell's text
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        QFont bold = grid->font();
+        bold.setBold(true);
+        QStringList cut;
+        for (int r = 1; r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c) {
+                const QString text = grid->textMatrix(r, c);
+                const QFontMetrics metrics(grid->cellFontBold(r, c) ? bold : grid->font());
+                int width = metrics.horizontalAdvance(text);
+                // rows two lines high show a text broken at a blank
+                for (qsizetype at = text.indexOf(u' '); grid->twoLines() && at > 0; at = text.indexOf(u' ', at + 1))
+                    width = std::min(width, std::max(metrics.horizontalAdvance(text.left(at)),
+                                                     metrics.horizontalAdvance(text.mid(at + 1))));
+                if (width + margins > grid->columnWidth(c))
+                    cut << QStringLiteral("row %1 column %2 \"%3\": %4 px in %5").arg(r).arg(c).arg(text).arg(width + margins).arg(grid->columnWidth(c));
+            }
+        QVERIFY2(cut.isEmpty(), qPrintable(QString::number(cut.size()) + QStringLiteral(" cut cells, the first:\n") + cut.mid(0, 10).join(u'\n')));
     }
 
     void theCalibrationListsViews()

@@ -173,7 +173,7 @@ bool frmIntermittence::LoadSearchRecord(QString *error)
         cmdBrowse[size_t(i)]->setEnabled(true);
     record.setSeqNo(gTrendSearchTarget.SeqNo);
     record.setDatabasePath(gDatabasePath);
-    bool ok = record.ReLoad(error);
+    bool ok = record.Load(error);
     if (!ok)
         record.ClearDatas();  // nothing of a log half read is shown
     fraMenu->setTitle(GetResText(5151) + u'(' + GetResText(record.header().Sampling == 2 ? 5624 : 5625) + u')');
