@@ -235,6 +235,9 @@ public:
         if (m_grid->m_twoLines && size_t(index.column()) < m_grid->m_twoLineCols.size()
             && m_grid->m_twoLineCols[size_t(index.column())])
             option->text = m_grid->twoLineText(option->text);
+        else if (index.row() < m_grid->m_headingRows && m_grid->headingOnTwoLines(index.column())
+                 && m_grid->mergedRange(index.row(), index.column()).width() <= 1)
+            option->text = m_grid->twoLineText(option->text);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -611,6 +614,54 @@ int QmGrid::twoLineWidthNeeded(int c) const
     return widest > 0 ? widest + textMargin(this) : 0;
 }
 
+void QmGrid::setHeadingTwoLineFit(int headingRows)
+{
+    m_headingRows = headingRows;
+    if (m_fitToText)
+        fitColumnsToText();
+}
+
+bool QmGrid::headingOnTwoLines(int c) const
+{
+    return c >= 0 && size_t(c) < m_twoLineHeadings.size() && m_twoLineHeadings[size_t(c)];
+}
+
+void QmGrid::fitHeadings(std::vector<int> &need)
+{
+    const int n = cols();
+    const int room = viewport()->width();
+    int needed = std::accumulate(need.begin(), need.end(), 0);
+    std::vector<int> broken(static_cast<size_t>(n), 0);
+    std::vector<int> order;
+    for (int c = 0; c < n; ++c) {
+        broken[size_t(c)] = need[size_t(c)] > 0 ? widestText(c, true) : 0;
+        order.push_back(c);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return need[size_t(a)] - broken[size_t(a)] > need[size_t(b)] - broken[size_t(b)];
+    });
+    m_twoLineHeadings.assign(size_t(n), false);
+    for (int c : order) {
+        if (needed <= room || broken[size_t(c)] >= need[size_t(c)])
+            break;
+        needed -= need[size_t(c)] - broken[size_t(c)];
+        need[size_t(c)] = broken[size_t(c)];
+        m_twoLineHeadings[size_t(c)] = true;
+    }
+    // A heading row holding a broken heading is two lines high; the others keep one line.
+    const int oneLine = verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < std::min(m_headingRows, rows()); ++r) {
+        bool twoLines = false;
+        for (int c = 0; c < n && !twoLines; ++c)
+            twoLines = m_twoLineHeadings[size_t(c)] && mergedRange(r, c).width() <= 1
+                       && twoLineText(textMatrix(r, c)) != textMatrix(r, c);
+        const int height = twoLines ? oneLine + fontMetrics().lineSpacing() : oneLine;
+        QTableView::setRowHeight(r, height);
+        m_frozenCols->setRowHeight(r, height);
+    }
+    syncFrozenSizes();
+}
+
 void QmGrid::setTwoLineFit(bool on)
 {
     m_twoLineFit = on;
@@ -653,6 +704,11 @@ QString QmGrid::twoLineText(const QString &text) const
 
 int QmGrid::textWidthNeeded(int c) const
 {
+    return widestText(c, headingOnTwoLines(c));
+}
+
+int QmGrid::widestText(int c, bool headingsBroken) const
+{
     if (c < 0 || c >= cols())
         return 0;
     constexpr int kRowsLooked = 200;  // enough to judge a column, cheap on a table of 100,000 rows
@@ -669,9 +725,16 @@ int QmGrid::textWidthNeeded(int c) const
         if (text.isEmpty() || mergedRange(r, c).width() > 1)
             continue;
         const bool inBold = cellFontBold(r, c);
+        const QFontMetrics &metrics = inBold ? bold : plain;
+        if (headingsBroken && r < m_headingRows) {
+            int width = 0;
+            bestBlank(metrics, text, &width);
+            widest = std::max(widest, width);
+            continue;
+        }
         auto it = measured[inBold].constFind(text);
         if (it == measured[inBold].constEnd())
-            it = measured[inBold].insert(text, (inBold ? bold : plain).horizontalAdvance(text));
+            it = measured[inBold].insert(text, metrics.horizontalAdvance(text));
         widest = std::max(widest, *it);
     }
     return widest > 0 ? widest + textMargin(this) : 0;
@@ -697,7 +760,7 @@ void QmGrid::fitColumnsToText()
     int total = 0;
     for (int c = 0; c < n; ++c) {
         width[size_t(c)] = columnWidth(c);
-        need[size_t(c)] = width[size_t(c)] > 0 ? textWidthNeeded(c) : 0;
+        need[size_t(c)] = width[size_t(c)] > 0 ? widestText(c, false) : 0;
         total += width[size_t(c)];
     }
     // An empty grid has nothing to show whole: it keeps the widths it was given.
@@ -736,6 +799,8 @@ void QmGrid::fitColumnsToText()
         }
         setTwoLines(wrap, lineHeight);
     }
+    if (m_headingRows > 0)
+        fitHeadings(need);
     std::vector<int> fitted = width;
     int slack = 0;
     for (int c = 0; c < n; ++c) {

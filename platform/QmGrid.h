@@ -65,7 +65,8 @@ public:
     double colWidth(int col) const;
     void setColWidth(int col, double twips);
     // The width in pixels a column's texts need (its fixed rows and its first rows): the widest
-    // cell text in the cell's own font and padding; merged and empty cells ask for nothing.
+    // cell text in the cell's own font and padding, a heading on two lines by its longer line;
+    // merged and empty cells ask for nothing.
     int textWidthNeeded(int col) const;
     // After a layout set the widths: a column narrower than its texts widens to show them whole, the
     // room taken from columns wider than their own texts, so that all columns stay within the grid's
@@ -77,6 +78,11 @@ public:
     // the columns fit the grid's width; one line again where the grid is wide enough.
     void setTwoLineFit(bool on);
     bool twoLines() const { return m_twoLines; }
+    // The first headingRows rows are headings: where the texts are wider than the grid,
+    // fitColumnsToText breaks the headings of the columns that gain most at a blank into two lines,
+    // their rows two lines high (0: none).
+    void setHeadingTwoLineFit(int headingRows);
+    bool headingOnTwoLines(int col) const;
     // The width in pixels a column needs with each text broken at its best blank into two lines.
     int twoLineWidthNeeded(int col) const;
     double rowHeight(int row) const;
@@ -205,6 +211,12 @@ private:
     bool m_twoLines = false;
     int m_oneLineHeight = 0;
     std::vector<bool> m_twoLineCols;  // the columns whose texts take two lines
+    int m_headingRows = 0;
+    std::vector<bool> m_twoLineHeadings;  // the columns whose headings take two lines
+    // The width in pixels a column needs, its headings broken into two lines where headingsBroken.
+    int widestText(int col, bool headingsBroken) const;
+    // Breaks the headings of the columns that gain most until need fits the grid's width.
+    void fitHeadings(std::vector<int> &need);
     // The text broken at its best blank into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
     // Rows two lines of lineHeight pixels high, or one line again.
