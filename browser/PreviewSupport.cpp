@@ -80,9 +80,7 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
     count = 0;
     QSqlQuery total(db);
     if (!DbSelect(total, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RelNo = ?").arg(table), {relNo}, error)) {
-        // a database of an older program may lack a table: named, not the driver's words
-        if (error && !db.tables().contains(table, Qt::CaseInsensitive))
-            *error = GetResText(30713, {table});
+        NameMissingTable(db, table, error);
         return false;
     }
     if (total.next())

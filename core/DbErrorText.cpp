@@ -44,3 +44,9 @@ QString DbErrorText(const QSqlError &error)
     const int code = DbResultCode(error);
     return GetResText(resourceOf(code), {code, driver});
 }
+
+void NameMissingTable(const QSqlDatabase &db, const QString &table, QString *error)
+{
+    if (error && !db.tables().contains(table, Qt::CaseInsensitive))
+        *error = GetResText(30713, {table});
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
@@ -6,6 +7,10 @@
 // full, a key already stored, ...) by SQLite's result code, any other by its code (the English
 // interface keeps the driver's own text).
 QString DbErrorText(const QSqlError &error);
+
+// After a failed read of one of the program's tables: when the database lacks it (one that an older
+// program made), the reason names the table in the user's words instead of the driver's.
+void NameMissingTable(const QSqlDatabase &db, const QString &table, QString *error);
 
 // SQLite's primary result code of a failure; 0 when the driver gave none.
 int DbResultCode(const QSqlError &error);

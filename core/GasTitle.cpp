@@ -7,19 +7,19 @@
 
 namespace {
 const QString kNoTitle = QStringLiteral("----(---)");
+}  // namespace
 
-QString title(const QString &name, float fullScale, int decimals, const QString &unit)
+QString GasTitleOf(const QString &name, float fullScale, int decimals, const QString &unit)
 {
     if (TrimBlanks(name).isEmpty())
         return kNoTitle;
     return name + QLatin1Char('(') + FullScaleText(fullScale, decimals) + unit + QLatin1Char(')');
 }
-}  // namespace
 
 QString GasTitleOf(const clsInstrument &instrument, int channel)
 {
-    return title(instrument.gasName(channel), instrument.GasFullScale(channel), instrument.GasPoint(channel),
-                 instrument.GasUnit(channel));
+    return GasTitleOf(instrument.gasName(channel), instrument.GasFullScale(channel), instrument.GasPoint(channel),
+                      instrument.GasUnit(channel));
 }
 
 QString GasTitleOf(const LogRecord &record, int channel, bool trendRecord)
@@ -29,7 +29,7 @@ QString GasTitleOf(const LogRecord &record, int channel, bool trendRecord)
         return kNoTitle;
     if (trendRecord && channel == 5)
         return QStringLiteral("Temperature");
-    return title(name, static_cast<float>(record.GasListInfo(channel, ListInfo::Full).toDouble()),
-                 static_cast<int>(record.GasListInfo(channel, ListInfo::Point).toDouble()),
-                 record.GasListInfo(channel, ListInfo::Unit).toString());
+    return GasTitleOf(name, static_cast<float>(record.GasListInfo(channel, ListInfo::Full).toDouble()),
+                      static_cast<int>(record.GasListInfo(channel, ListInfo::Point).toDouble()),
+                      record.GasListInfo(channel, ListInfo::Unit).toString());
 }

@@ -708,6 +708,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30470, u8"~1: its records differ from those read from the instrument"},
     {30471, u8"~1 key columns have the wrong type; the details list them."},
     {30472, u8"~1 is of type ~2, not ~3"},
+    {30473, u8"~1 key column has the wrong type; the details list it."},
+    {30474, u8"~1 table or column is missing; the details list it."},
     {30700, u8"Interval trend log at ~1 is refused: its header cannot be read; nothing of it is stored"},
     {30701, u8"Alarm trend at ~1 is refused: its header cannot be read; nothing of it is stored"},
     {30702, u8"~1 block at ~2: event ~3 names no channel (~4); its events are not stored"},

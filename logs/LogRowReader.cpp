@@ -66,7 +66,9 @@ bool LogRowReader::number(const QString &column, double nullValue, double lo, do
     double d = v.toDouble(&ok);
     if (whole)
         d = RoundHalfEven(d);
-    if (!ok || !std::isfinite(d) || d < lo || d > hi)
+    if (!ok)
+        return fail(column, 30742);
+    if (!std::isfinite(d) || d < lo || d > hi)
         return fail(column, 30747);
     out = d;
     return true;

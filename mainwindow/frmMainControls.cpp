@@ -127,6 +127,10 @@ void frmMain::CreateInstrumentPage()
         lblInst[size_t(i)] = make<QLabel>(fraInstCeneter, "lblInst", i, 0, inst[i][0], inst[i][1], inst[i][2]);
     vfgInst = make<QmGrid>(page, "vfgInst", 2740, 360, 7000, 2200);
     vfgBump = make<QmGrid>(page, "vfgBump", 2740, 2680, 7000, 2200);
+    // Beside the status frame a date and the due-days heading are wider than the grid at the
+    // window's design size: the heading then shows on two lines rather than run off the grid.
+    vfgInst->setHeadingTwoLineFit(2);
+    vfgBump->setHeadingTwoLineFit(2);
     vfgInstSensor = make<QmGrid>(page, "vfgInstSensor", 120, 5160, 9600, 3000);
 }
 

@@ -315,9 +315,9 @@ bool frmMain::PrepareDatabase()
         const QStringList wrongKeys = WrongKeyColumns(db);
         QStringList why;
         if (!missing.isEmpty())
-            why << GetResText(30411, {missing.size()});
+            why << GetResText(missing.size() == 1 ? 30474 : 30411, {missing.size()});
         if (!wrongKeys.isEmpty())
-            why << GetResText(30471, {wrongKeys.size()});
+            why << GetResText(wrongKeys.size() == 1 ? 30473 : 30471, {wrongKeys.size()});
         if (!why.isEmpty())
             unusable(30220, gDatabasePath, why.join(u'\n'), 30221, (missing + wrongKeys).join(u'\n'));
     }

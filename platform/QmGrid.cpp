@@ -257,6 +257,9 @@ public:
         if (m_grid->m_twoLines && size_t(index.column()) < m_grid->m_twoLineCols.size()
             && m_grid->m_twoLineCols[size_t(index.column())])
             option->text = m_grid->twoLineText(option->text);
+        else if (index.row() < m_grid->m_headingRows && m_grid->headingOnTwoLines(index.column())
+                 && m_grid->mergedRange(index.row(), index.column()).width() <= 1)
+            option->text = m_grid->twoLineText(option->text);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -710,6 +713,55 @@ int QmGrid::twoLineWidthNeeded(int c) const
     return keepWidth(m_twoLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
 }
 
+void QmGrid::setHeadingTwoLineFit(int headingRows)
+{
+    m_headingRows = headingRows;
+    m_oneLineWidths.clear();
+    if (m_fitToText)
+        fitColumnsToText();
+}
+
+bool QmGrid::headingOnTwoLines(int c) const
+{
+    return c >= 0 && size_t(c) < m_twoLineHeadings.size() && m_twoLineHeadings[size_t(c)];
+}
+
+void QmGrid::fitHeadings(std::vector<int> &need)
+{
+    const int n = cols();
+    const int room = viewport()->width();
+    int needed = std::accumulate(need.begin(), need.end(), 0);
+    std::vector<int> broken(static_cast<size_t>(n), 0);
+    std::vector<int> order;
+    for (int c = 0; c < n; ++c) {
+        broken[size_t(c)] = need[size_t(c)] > 0 ? widestText(c, true) : 0;
+        order.push_back(c);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return need[size_t(a)] - broken[size_t(a)] > need[size_t(b)] - broken[size_t(b)];
+    });
+    m_twoLineHeadings.assign(size_t(n), false);
+    for (int c : order) {
+        if (needed <= room || broken[size_t(c)] >= need[size_t(c)])
+            break;
+        needed -= need[size_t(c)] - broken[size_t(c)];
+        need[size_t(c)] = broken[size_t(c)];
+        m_twoLineHeadings[size_t(c)] = true;
+    }
+    // A heading row holding a broken heading is two lines high; the others keep one line.
+    const int oneLine = verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < std::min(m_headingRows, rows()); ++r) {
+        bool twoLines = false;
+        for (int c = 0; c < n && !twoLines; ++c)
+            twoLines = m_twoLineHeadings[size_t(c)] && mergedRange(r, c).width() <= 1
+                       && twoLineText(textMatrix(r, c)) != textMatrix(r, c);
+        const int height = twoLines ? oneLine + fontMetrics().lineSpacing() : oneLine;
+        QTableView::setRowHeight(r, height);
+        m_frozenCols->setRowHeight(r, height);
+    }
+    syncFrozenSizes();
+}
+
 void QmGrid::setTwoLineFit(bool on)
 {
     m_twoLineFit = on;
@@ -752,43 +804,57 @@ QString QmGrid::twoLineText(const QString &text) const
 
 int QmGrid::textWidthNeeded(int c) const
 {
+    return widestText(c, headingOnTwoLines(c));
+}
+
+int QmGrid::widestText(int c, bool headingsBroken) const
+{
     if (c < 0 || c >= cols())
         return 0;
-    if (const int *known = measuredWidth(m_oneLineWidths, c))
+    // the width with the headings broken is kept apart from the width on one line
+    const int key = 2 * c + int(headingsBroken);
+    if (const int *known = measuredWidth(m_oneLineWidths, key))
         return *known;
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics metrics[2] = {QFontMetrics(font()), QFontMetrics(boldFont)};
     CharAdvances advances[2] = {CharAdvances(font()), CharAdvances(boldFont)};
     std::vector<SizedText> texts = columnTexts(c);
+    const auto broken = [&](const SizedText &t) { return headingsBroken && t.row < m_headingRows; };
     for (SizedText &t : texts) {
         t.bold = cellFontBold(t.row, c);
-        t.estimate = advances[t.bold].oneLine(cellText(t.row, c));
+        const QString &text = cellText(t.row, c);
+        t.estimate = broken(t) ? advances[t.bold].twoLines(text) : advances[t.bold].oneLine(text);
     }
     // A column repeats few texts ("-----", a gas name, a date): each is measured once.
     QHash<QString, int> measured[2];
     const int widest = widestOf(texts, std::max(advances[0].slack(), advances[1].slack()), [&](const SizedText &t) {
         const QString &text = cellText(t.row, c);
+        if (broken(t)) {
+            int width = 0;
+            bestBlank(metrics[t.bold], text, &width);
+            return width;
+        }
         auto it = measured[t.bold].constFind(text);
         if (it == measured[t.bold].constEnd())
             it = measured[t.bold].insert(text, metrics[t.bold].horizontalAdvance(text));
         return *it;
     });
-    return keepWidth(m_oneLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
+    return keepWidth(m_oneLineWidths, key, widest > 0 ? widest + textMargin(this) : 0);
 }
 
-const int *QmGrid::measuredWidth(const MeasuredWidths &widths, int c) const
+const int *QmGrid::measuredWidth(const MeasuredWidths &widths, int key) const
 {
-    const auto it = widths.find(c);
+    const auto it = widths.find(key);
     if (m_mergePending || it == widths.end() || it->second.changes != m_model->changes || it->second.font != font()
         || it->second.margin != textMargin(this))
         return nullptr;
     return &it->second.width;
 }
 
-int QmGrid::keepWidth(MeasuredWidths &widths, int c, int width) const
+int QmGrid::keepWidth(MeasuredWidths &widths, int key, int width) const
 {
-    widths[c] = {m_model->changes, font(), textMargin(this), width};
+    widths[key] = {m_model->changes, font(), textMargin(this), width};
     return width;
 }
 
@@ -830,7 +896,7 @@ void QmGrid::fitColumnsToText()
     int total = 0;
     for (int c = 0; c < n; ++c) {
         width[size_t(c)] = columnWidth(c);
-        need[size_t(c)] = width[size_t(c)] > 0 ? textWidthNeeded(c) : 0;
+        need[size_t(c)] = width[size_t(c)] > 0 ? widestText(c, false) : 0;
         total += width[size_t(c)];
     }
     // An empty grid has nothing to show whole: it keeps the widths it was given.
@@ -869,6 +935,8 @@ void QmGrid::fitColumnsToText()
         }
         setTwoLines(wrap, lineHeight);
     }
+    if (m_headingRows > 0)
+        fitHeadings(need);
     std::vector<int> fitted = width;
     int slack = 0;
     for (int c = 0; c < n; ++c) {

@@ -66,7 +66,8 @@ public:
     double colWidth(int col) const;
     void setColWidth(int col, double twips);
     // The width in pixels a column's texts need (every row's): the widest cell text in the cell's
-    // own font and padding; merged and empty cells ask for nothing.
+    // own font and padding, a heading on two lines by its longer line; merged and empty cells ask
+    // for nothing.
     int textWidthNeeded(int col) const;
     // After a layout set the widths: a column narrower than its texts widens to show them whole, the
     // room taken from columns wider than their own texts, so that all columns stay within the grid's
@@ -78,6 +79,11 @@ public:
     // the columns fit the grid's width; one line again where the grid is wide enough.
     void setTwoLineFit(bool on);
     bool twoLines() const { return m_twoLines; }
+    // The first headingRows rows are headings: where the texts are wider than the grid,
+    // fitColumnsToText breaks the headings of the columns that gain most at a blank into two lines,
+    // their rows two lines high (0: none).
+    void setHeadingTwoLineFit(int headingRows);
+    bool headingOnTwoLines(int col) const;
     // The width in pixels a column needs with each text broken at its best blank into two lines.
     int twoLineWidthNeeded(int col) const;
     double rowHeight(int row) const;
@@ -213,7 +219,8 @@ private:
         double estimate;
     };
     const QString &cellText(int row, int col) const;
-    // A column's width measured as long as its cells, the font and the style stay as they were.
+    // A column's width measured (under a key of the column's), kept as long as its cells, the font and
+    // the style stay as they were.
     struct MeasuredWidth {
         quint64 changes;
         QFont font;
@@ -221,12 +228,18 @@ private:
         int width;
     };
     using MeasuredWidths = std::map<int, MeasuredWidth>;
-    const int *measuredWidth(const MeasuredWidths &widths, int col) const;
-    int keepWidth(MeasuredWidths &widths, int col, int width) const;
+    const int *measuredWidth(const MeasuredWidths &widths, int key) const;
+    int keepWidth(MeasuredWidths &widths, int key, int width) const;
     mutable MeasuredWidths m_oneLineWidths;
     mutable MeasuredWidths m_twoLineWidths;
     // The column's texts to be shown in its own cells: every row's, but empty and merged cells.
     std::vector<SizedText> columnTexts(int col) const;
+    int m_headingRows = 0;
+    std::vector<bool> m_twoLineHeadings;  // the columns whose headings take two lines
+    // The width in pixels a column needs, its headings broken into two lines where headingsBroken.
+    int widestText(int col, bool headingsBroken) const;
+    // Breaks the headings of the columns that gain most until need fits the grid's width.
+    void fitHeadings(std::vector<int> &need);
     // The text broken at its best blank into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
     // Rows two lines of lineHeight pixels high, or one line again.

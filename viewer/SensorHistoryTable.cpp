@@ -49,14 +49,16 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
     fillSummary(ctx.summary, log, dates);
 
     std::vector<QStringList> rows;
-    if (log.found && log.db.tables().contains(QStringLiteral("SensorHistory"), Qt::CaseInsensitive)) {
+    if (log.found) {
         QSqlQuery q(log.db);
         q.setForwardOnly(true);
         if (!DbSelect(q,
                       QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory "
                                      "Where RelNo = ? Order By Dates DESC"),
-                      {log.relNo}, error))
+                      {log.relNo}, error)) {
+            NameMissingTable(log.db, QStringLiteral("SensorHistory"), error);
             return false;
+        }
         while (q.next()) {
             bool noDate = false;
             const VbDate date = DbToDate(q.value(0), &noDate);

@@ -86,12 +86,22 @@ private:
             const QColor colour = QmGrid::vbColor(gGraphColors[size_t(c)]);
             QCheckBox *box = v.chkBrowse[size_t(c)];
             setTextColour(box, QPalette::WindowText, colour);
-            box->setText(GasTitleOf(record, c, true));
+            box->setText(caption(record, c));
             addSeries(ch, c, colour);
             g.setEventVisible(c, eventsShown());
         }
         g.setTitleTop(GetResText(5602, {record.header().Names}) + QStringLiteral(" - ") + GetResText(kindCaption));
         g.setFormatX(QStringLiteral("hh:nn:ss"));
+    }
+
+    // A channel's box names the range it is drawn in: a dual-unit channel drawn in its low range
+    // is not titled by its main range's full scale and unit.
+    QString caption(const LogRecord &record, int c) const
+    {
+        const LogChannel &ch = record.channel(c);
+        if (TrendPlot::DualUnit(ch) && irUnit(ch) == TrendPlot::Unit::Low)
+            return GasTitleOf(ch.Name, ch.Full_l, ch.Point_l, ch.Unit_l);
+        return GasTitleOf(record, c, true);
     }
 
     // The unit a channel is drawn in by the range code; none: its own unit. A dual-unit channel

@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 
 #include "core/Globals.h"
@@ -8,7 +9,12 @@
 #include "download/DueDates.h"
 #include "download/InstrumentsPage.h"
 #include "instrument/clsInstrument.h"
+#include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
+#include "platform/Twips.h"
+#include "support/DownloadedProgram.h"
+#include "support/InterfaceLanguage.h"
+#include "support/LayoutCheck.h"
 
 namespace {
 
@@ -147,6 +153,39 @@ private slots:
         for (QmGrid *grid : {cal, bump, sensor})
             QCOMPARE(grid->textMatrix(5, 0), QStringLiteral("----(---)"));
         QCOMPARE(cal->textMatrix(4, 0), QStringLiteral("H2S(30ppm)"));
+    }
+
+    // At the window's design size, on a downloaded instrument, the page's headings show whole and in
+    // view: no grid needs a scroll bar to show them, none covers a heading.
+    void theHeadingsShowWholeAtTheDesignSize_data() { TestSupport::addLanguageRows(); }
+    void theHeadingsShowWholeAtTheDesignSize()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain *w = p.w.get();
+        w->resize(Twips::toPixelsX(11910), Twips::toPixelsY(9570));  // held at the window's minimum height
+        w->cmdInst_Click(1);
+        QCoreApplication::processEvents();
+        QVERIFY(TestSupport::saveScreenshot(w, QStringLiteral("instruments_design_size_%1").arg(japanese ? "JP" : "EN")));
+        for (QmGrid *grid : {w->vfgInst, w->vfgBump, w->vfgInstSensor}) {
+            QVERIFY(grid->isVisible());
+            QVERIFY2(!grid->horizontalScrollBar()->isVisible(), qPrintable(grid->objectName()));
+            const QRect room = grid->viewport()->rect();
+            for (int r = 0; r < 2; ++r)  // the title and the headings
+                for (int c = 0; c < grid->cols(); ++c) {
+                    const QRect cell = grid->visualRect(grid->model()->index(r, c));
+                    const QString where = QStringLiteral("%1 (%2, %3) \"%4\" at %5,%6 %7x%8 in %9x%10")
+                                              .arg(grid->objectName()).arg(r).arg(c).arg(grid->textMatrix(r, c))
+                                              .arg(cell.x()).arg(cell.y()).arg(cell.width()).arg(cell.height())
+                                              .arg(room.width()).arg(room.height());
+                    QVERIFY2(room.contains(cell), qPrintable(where));
+                }
+        }
+        const QStringList faults = TestSupport::layoutFaults(w->fraMenu[1]);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void remainingDaysRoundHalvesToEven()

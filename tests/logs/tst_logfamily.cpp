@@ -451,10 +451,31 @@ private slots:
         QCOMPARE(r.channel(0).MaxDate.toIso(), QStringLiteral("1899-09-20 00:00:00"));
         QCOMPARE(r.channel(0).Factor, -101.0f);
 
-        QVERIFY(DbExec(db, QStringLiteral("Update Log_head Set Gas1Point = 40000 Where SeqNo = 3")));
+    }
+
+    // A stored value the record cannot take is refused with the column and what is wrong with it.
+    void aValueTheRecordCannotTakeIsNamed_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("beyond 16 bits") << QVariant(40000) << "Log_head.Gas1Point: the value is out of range";
+        QTest::newRow("a word") << QVariant(QStringLiteral("two")) << "Log_head.Gas1Point: the value is no number";
+        QTest::newRow("empty text") << QVariant(QString("")) << "Log_head.Gas1Point: the value is no number";
+    }
+    void aValueTheRecordCannotTakeIsNamed()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, said);
+        QVERIFY(TestSupport::createLogTables(gDatabasePath));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo, Gas1Point) Values (3, ?)"), {stored}));
+        FamilyRecord r;
+        r.setSeqNo(3);
+        LogHeadLoad load;
+        bool found = false;
         QString error;
         QVERIFY(!LoadLogHead(db, r, load, found, &error));
-        QVERIFY(error.contains(QStringLiteral("Gas1Point")));
+        QCOMPARE(error, said);
     }
 
     void cleanup() { Database::closeAll(); QFile::remove(gDatabasePath); }

@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <span>
 #include <tuple>
 
 #include <sys/mount.h>
@@ -256,6 +257,8 @@ private slots:
         QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;
         QTest::newRow("key columns of other types")
             << "keys" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer\nInterval_Event.RelNo is of type VarChar(10), not Integer" << true;
+        QTest::newRow("one key column of another type")
+            << "key" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer" << true;
         QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true;
         QTest::newRow("data folder in the way") << "folder" << "Data" << "in the way" << false;
     }
@@ -298,7 +301,7 @@ private slots:
         } else if (damage == "tables") {
             QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Log_head (SeqNo Integer, Model VarChar(20))"));
             Database::closeAll();
-        } else if (damage == "columns" || damage == "read-only" || damage == "keys") {
+        } else if (damage == "columns" || damage == "read-only" || damage.startsWith(QLatin1String("key"))) {
             {
                 Start first(program.path());
                 QVERIFY(first.loaded);
@@ -308,11 +311,12 @@ private slots:
                 QVERIFY(DbExec(Database::connection(path), "DROP TABLE Alarm_Event"));
                 QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Alarm_Event (SeqNo Integer, RelNo Integer)"));
                 Database::closeAll();
-            } else if (damage == "keys") {
-                // every column there, two keys declared with a type that keeps text
-                for (const auto &[table, key, type] :
-                     {std::tuple{"Log_head", "SeqNo Integer CONSTRAINT SeqNoKey PRIMARY KEY", "SeqNo Text"},
-                      std::tuple{"Interval_Event", "RelNo Integer", "RelNo VarChar(10)"}}) {
+            } else if (damage.startsWith(QLatin1String("key"))) {
+                // every column there, one or two keys declared with a type that keeps text
+                const std::tuple<const char *, const char *, const char *> keys[] = {
+                    {"Log_head", "SeqNo Integer CONSTRAINT SeqNoKey PRIMARY KEY", "SeqNo Text"},
+                    {"Interval_Event", "RelNo Integer", "RelNo VarChar(10)"}};
+                for (const auto &[table, key, type] : std::span(keys).first(damage == "keys" ? 2 : 1)) {
                     const QString statement = DatabaseSchemaStatements()
                                                   .filter(QStringLiteral("Create Table %1 (").arg(table))
                                                   .value(0)
@@ -343,10 +347,17 @@ private slots:
         const QString text = shown.first().text;
         QVERIFY2(text.contains(program.filePath(named)), qPrintable(text));
         // a list of what is missing goes to the details, the box says how many
-        const bool listed = damage == "tables" || damage == "columns" || damage == "keys";
+        const bool keys = damage.startsWith(QLatin1String("key"));
+        const bool listed = damage == "tables" || damage == "columns" || keys;
         QVERIFY2((listed ? shown.first().details : text).contains(reason, Qt::CaseInsensitive), qPrintable(text));
-        if (listed)
-            QVERIFY(text.contains(GetResText(damage == "keys" ? 30471 : 30411, {shown.first().details.count(u'\n') + 1})));
+        if (listed) {
+            const int count = int(shown.first().details.count(u'\n')) + 1;
+            const QString many = keys ? QStringLiteral("%1 key columns have the wrong type; the details list them.")
+                                      : QStringLiteral("%1 tables or columns are missing; the details list them.");
+            const QString one = keys ? QStringLiteral("1 key column has the wrong type; the details list it.")
+                                     : QStringLiteral("1 table or column is missing; the details list it.");
+            QVERIFY2(text.contains(count == 1 ? one : many.arg(count)), qPrintable(text));
+        }
         // what is wrong in the user's words, never the engine's; what to do: moving the file aside
         // where that helps, else what the user can mend
         QVERIFY(text.startsWith(s.window->StoreRefusal));

@@ -3,6 +3,7 @@
 // table hook; the grid's texts, colours, alignments and hidden columns are checked.
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QFile>
 #include <QSqlQuery>
@@ -47,6 +48,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/ImageLogs.h"
+#include "support/ViewStoredLog.h"
 #include "support/TestSupport.h"
 #include "viewer/DataViewer.h"
 #include "viewer/EventCodeColor.h"
@@ -667,11 +669,30 @@ private slots:
         QCOMPARE(table().colAlignment(4), int(QmGrid::AlignCenterCenter));
         QCOMPARE(table().colAlignment(3), int(QmGrid::AlignLeftCenter));
 
-        // A database without the table (one that another program made) shows the header row alone.
+    }
+
+    // A database without the table (one that an older program made): the preview and View Data say
+    // so in the same words, and neither shows the log as if it had no changes.
+    void aMissingSensorHistoryIsSaidAlikeInThePreviewAndTheViewer()
+    {
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db,
+                       "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names, Dates) "
+                       "Values (40, 8, ?, 'SN0042', 'USER-1', 'ST-1', '2024/03', 'sensors', ?)",
+                       {kModel, DbDate(kStart)}));
         QVERIFY(DbExec(db, "Drop Table SensorHistory"));
-        QString error;
-        QVERIFY2(show(8, 40, &error), qPrintable(error));
-        QCOMPARE(table().rows(), 1);
+        Dialogs::clearShown();
+        w->optBrowse[0]->setChecked(true);
+        const QString why = TestSupport::viewStoredLog(*w, *b, 8, 40);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QString said = GetResText(30713, {QStringLiteral("SensorHistory")});
+        QStringList messages;
+        for (const Dialogs::Shown &shown : Dialogs::shown())
+            if (shown.kind == QLatin1String("message"))
+                messages << shown.text;
+        QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
+        QVERIFY(table().rows() <= 1);
+        QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
     }
 
     // A database that cannot be read is reported, and no table is shown as if it were complete.

@@ -20,6 +20,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
 #include "imagebuilder/MemoryImage.h"
 #include "imagebuilder/TrendImageBytes.h"
@@ -417,6 +418,40 @@ private slots:
         t.close();
     }
 
+    // The user meets one drawing of the graph, at the size it is shown, per opening on the graph,
+    // per switch to it and per zoom chosen; none for a switch to the table.
+    void theGraphIsDrawnOncePerLoad()
+    {
+        w->optBrowse[1]->setChecked(true);
+        frmIntermittence &t = search->window();
+        QSignalSpy drawings(t.tsmGraph, &uclTsmGraph::PictureDrawn);
+        const auto drawnOnceAtItsSize = [&] {
+            QCoreApplication::processEvents();  // the paints that follow
+            QCOMPARE(drawings.count(), 1);
+            QVERIFY(t.tsmGraph->isVisible());
+            QCOMPARE(t.tsmGraph->Picture()->image().size(),
+                     t.tsmGraph->Picture()->size() * t.tsmGraph->Picture()->devicePixelRatioF());
+            t.tsmGraph->Picture()->repaint();
+            QCOMPARE(drawings.count(), 1);
+            drawings.clear();
+        };
+        openOn(alarmTrendAt(kEvent.addSeconds(10)));
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        drawnOnceAtItsSize();
+        t.optBrowse[0]->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(drawings.count(), 0);
+        t.optBrowse[1]->click();
+        drawnOnceAtItsSize();
+        QTest::keyClick(t.cmbBrowse, Qt::Key_Down);  // zoom 3
+        QCOMPARE(t.tsmGraph->Zoom(), qint16(3));
+        drawnOnceAtItsSize();
+        t.close();
+        openOn(alarmTrendAt(kEvent.addSeconds(20)));  // a later opening
+        drawnOnceAtItsSize();
+        t.close();
+    }
+
     void theWindowTakesTheMainWindowsViewAndLoadsTheLog()
     {
         w->optBrowse[1]->setChecked(true);
@@ -642,6 +677,11 @@ private slots:
         QVERIFY2(t.LoadSearchGraph(keepUnit, &error), qPrintable(error));
         QCOMPARE(t.UnitIR, unit);
         QVERIFY(t.optIr[unit == frmIntermittence::IrLel ? 0 : 1]->isChecked());
+        // the channel's box names the range it is drawn in
+        const auto caption = [](qint16 code) {
+            return code == frmIntermittence::IrLel ? QStringLiteral("G0(100%LEL)") : QStringLiteral("G0(5.0vol%)");
+        };
+        QCOMPARE(t.chkBrowse[0]->text(), caption(unit));
         const uclTsmGraph &g = *t.tsmGraph;
         QCOMPARE(g.valueY(0, 0), plotted55);
         QCOMPARE(g.valueY(0, 1), plotted120);
@@ -660,6 +700,7 @@ private slots:
         t.IrOptionGuard = false;
         t.optIr_Click(unit == frmIntermittence::IrLel ? 1 : 0);
         QCOMPARE(t.UnitIR, qint16(unit == frmIntermittence::IrLel ? -175 : -173));
+        QCOMPARE(t.chkBrowse[0]->text(), caption(t.UnitIR));
     }
 
     void theTextHoldsAlarmPointsAndReadingsWithTheirUnits()

@@ -2,6 +2,7 @@
 // long calibration history, a setting-change log with unreadable images, channels under a blank
 // first name, value codes on a channel whose full scale is a value code, and times that a local
 // clock skips.
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +23,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
+#include "core/GasTitle.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -247,6 +249,30 @@ private slots:
                                                                QStringLiteral("-png"), QStringLiteral("-singlefile"),
                                                                pdf.file, screens + QStringLiteral("/printed_dual_range_graph")}),
                  0);
+    }
+
+    // Wherever the dual-range channel is shown, its caption names the unit shown: the graph's box
+    // the %LEL it is drawn in, the table's heading the vol% of its cells.
+    void aDualRangeChannelIsNamedInTheUnitItIsShownIn()
+    {
+        QString names;
+        VbDate start;
+        QVERIFY(storeChangingIntervalTrend(gStartFolder, 30, w->CurrentInstrument(), names, start));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Name = 'CH4', Gas1Factor = 20,"
+                                                   " Gas1Desit = 0.5, Gas1Full = 5, Gas1Point = 1, Gas1Unit = 'vol%',"
+                                                   " Gas1Unit_l = '%LEL', Gas1Full_l = 100, Gas1Point_l = 0")));
+        view(clsInterval::IntervalTypes, true);
+        QVERIFY(w->chkBrowse[0]->isVisible());
+        QCOMPARE(w->chkBrowse[0]->text(), QStringLiteral("CH4(100%LEL)"));
+        QCOMPARE(graph().FormatY(0), QStringLiteral("#0"));
+        QCOMPARE(w->chkBrowse[1]->text(), GasTitleOf(b->BrowseSelection().Interval(), 1, true));
+
+        w->optBrowse[0]->click();
+        QVERIFY(table().isVisible());
+        QCOMPARE(table().textMatrix(0, 2), QStringLiteral("CH4(5.0vol%)"));
+        const QStringList cells = column(2);
+        QVERIFY(cells.filter(QStringLiteral(" vol%")).size() >= 30);
+        QVERIFY2(cells.filter(QStringLiteral("LEL")).isEmpty(), qPrintable(cells.join(u'|')));
     }
 
     // A bar hole's trailer moves its start to its end less one interval, after its events were

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 
 #include "app/frmOpen.h"
 #include "browser/BrowseDatasType.h"
@@ -154,9 +155,12 @@ bool frmIntermittence::Form_Load(QString *error)
         chkBrowse[i]->setChecked(m_main->chkBrowse[i]->isChecked());
     setOption(optBrowse[0], table);
     setOption(optBrowse[1], graph);
+    // Laid out before the log loads: the graph is drawn once, at the size it is shown.
+    Form_Resize();
 
+    // The log was loaded afresh just now: the view shows it without loading it again.
     const bool loaded = LoadSearchRecord(error);
-    optBrowse_Click();
+    showChosenView(false);
     return loaded;
 }
 
@@ -207,6 +211,7 @@ bool frmIntermittence::LoadSearchGraph(bool keepUnit, QString *error)
     const TrendGraphView view{*tsmGraph, chkBrowse,    cmbBrowse, fraIr,        optIr,
                               lblIrCh,   optBrowse[1], UnitIR,    IrOptionGuard, [this] { cmbBrowse_Click(); },
                               true};
+    const QScopedValueRollback<bool> loading(m_graphLoading, true);
     return LoadTrendGraph(view, *m_selection, keepUnit, error);
 }
 

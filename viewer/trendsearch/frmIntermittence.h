@@ -88,6 +88,8 @@ private:
     bool ShowDataTable(QString *error);
     void centreAlarmOnceShown();
     void setOption(QRadioButton *option, bool checked);
+    // Shows the table or the graph as the options say; loadGraph loads the graph afresh for it.
+    void showChosenView(bool loadGraph);
     void redrawGraph();
     // False with no reason when the user cancelled.
     bool exportToFile(QString *error);
@@ -99,4 +101,5 @@ private:
     frmMain *m_main;
     std::unique_ptr<BrowseDatasType> m_selection;
     bool m_centreAlarm = false;  // the table's alarm row is still to be centred in its view
+    bool m_graphLoading = false;  // the load draws the whole graph once: the handlers it runs draw nothing
 };

@@ -28,6 +28,11 @@ constexpr int UnitCellsFilter = 3;  // this filter and any after it put each uni
 
 void frmIntermittence::optBrowse_Click()
 {
+    showChosenView(true);
+}
+
+void frmIntermittence::showChosenView(bool loadGraph)
+{
     WaitCursor wait;
     const bool intervalPicture = m_selection->Alarm().header().Sampling == 2;
     if (optBrowse[0]->isChecked()) {
@@ -37,8 +42,10 @@ void frmIntermittence::optBrowse_Click()
     } else if (optBrowse[1]->isChecked()) {
         vfgBrowse->hide();
         tsmGraph->show();
+        // Laid out first: the load draws the graph once, at the size it is shown.
+        Form_Resize();
         QString error;
-        if (!LoadSearchGraph(false, &error))
+        if (loadGraph && !LoadSearchGraph(false, &error))
             reportFailure(error);
         setWindowIcon(BrowseIcon(intervalPicture ? QStringLiteral("Interval0") : QStringLiteral("Alarm0")));
     }
@@ -72,7 +79,7 @@ void frmIntermittence::optIr_Click(int Index)
         reportFailure(error);
         return;
     }
-    redrawGraph();
+    tsmGraph->setFocus();  // the load drew the graph
 }
 
 void frmIntermittence::cmdBrowse_Click(int Index)
@@ -100,7 +107,7 @@ void frmIntermittence::cmdBrowse_Click(int Index)
 
 void frmIntermittence::redrawGraph()
 {
-    if (tsmGraph->isHidden())
+    if (m_graphLoading || tsmGraph->isHidden())
         return;
     tsmGraph->Refresh();
     tsmGraph->setFocus();
