@@ -21,23 +21,15 @@
 #include "support/WorkProgress.h"
 
 using TestSupport::nextImage;
+using TestSupport::kStoreAndClear;
+using TestSupport::kStoreOnly;
+using TestSupport::runAgainClearing;
 using TestSupport::runAutomaticOnce;
 using TestSupport::serialLogText;
 using TestSupport::storedIntervalTrend;
 using TestSupport::StoredIntervalTrend;
 
 namespace {
-const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
-const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
-
-// The next download, told to clear the instrument once everything is stored; the simulator's
-// transcript is "second.txt".
-bool runAgainClearing(AutoRun &run, bool japanese = false)
-{
-    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt"))
-           && runAutomaticOnce(run, japanese);
-}
-
 bool cleared(const AutoRun &run)
 {
     return run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,"));
@@ -93,54 +85,6 @@ bool neverWritten(const QByteArray &bytes, int n, int channel)
 class TestGrowingLogs : public QObject {
     Q_OBJECT
 private slots:
-    // A first download stores an interval trend of four channels that the instrument is still writing,
-    // its channels at different sample counts (7, 6, 8 and none), without clearing; the instrument
-    // writes on. The next download, told to clear, brings the same row (SeqNo, name, file) up to the
-    // instrument's log, row, events and file as a download of it into an empty database stores them,
-    // says so, and only then clears the instrument.
-    void anUnevenLogStillWrittenIsBroughtUpToDateBeforeTheClear()
-    {
-        AutoRun fresh;
-        QVERIFY(fresh.prepare(kStoreOnly, QStringLiteral("download-logged-on-uneven")));
-        QVERIFY2(runAutomaticOnce(fresh), qPrintable(fresh.serialLog()));
-        const StoredIntervalTrend whole = storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")));
-        QCOMPARE(whole.events.size(), 2);
-        QCOMPARE(whole.bytes.size(), 14 * TrendFileLayout::RecordSize);
-
-        AutoRun run;
-        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging-uneven")));
-        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
-        const QString db = run.file(QStringLiteral("QM7T.mdb"));
-        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
-        const StoredIntervalTrend first = storedIntervalTrend(db);
-        QCOMPARE(first.events.size(), 1);
-        QCOMPARE(first.bytes.size(), 8 * TrendFileLayout::RecordSize);
-        // the stored file's last records hold slots that were never written, and now hold readings
-        QVERIFY(neverWritten(first.bytes, 8, 1) && neverWritten(first.bytes, 7, 2) && neverWritten(first.bytes, 1, 6));
-        QVERIFY(!neverWritten(whole.bytes, 8, 1) && !neverWritten(whole.bytes, 7, 2) && !neverWritten(whole.bytes, 1, 6));
-
-        QVERIFY(nextImage(run, QStringLiteral("download-logged-on-uneven")));
-        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
-        const QString log = run.serialLog();
-        QVERIFY2(cleared(run), qPrintable(log));
-        QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
-        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
-        const StoredIntervalTrend now = storedIntervalTrend(db);
-        QCOMPARE(now.seqNo, first.seqNo);
-        QCOMPARE(now.path, first.path);
-        QCOMPARE(now.head, whole.head);
-        QCOMPARE(now.events, whole.events);
-        QVERIFY(now.bytes == whole.bytes);
-        std::vector<TrendRecord> records;
-        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, records));
-        QCOMPARE(records.size(), size_t(14));
-
-        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), 8, 14});
-        QVERIFY2(log.count(said) == 1, qPrintable(log));
-        const QString removal = GetResText(5556);
-        QVERIFY2(log.contains(removal) && log.indexOf(said) < log.indexOf(removal), qPrintable(log));
-    }
-
     // The same uneven log, but a CH4 run it had already written when it was stored reads otherwise in
     // the instrument now: it is not the log stored. Its step fails and names its file, nothing of it is
     // stored again, and the instrument keeps its data.
@@ -240,40 +184,60 @@ private slots:
 
     void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear_data()
     {
+        QTest::addColumn<QString>("logging");
+        QTest::addColumn<QString>("loggedOn");
+        QTest::addColumn<int>("storedRecords");
+        QTest::addColumn<int>("records");
         QTest::addColumn<bool>("japanese");
-        QTest::newRow("English") << false;
-        QTest::newRow("Japanese") << true;
+        QTest::newRow("one channel, English") << QStringLiteral("download-logging") << QStringLiteral("download-logged-on")
+                                              << 5 << 9 << false;
+        QTest::newRow("one channel, Japanese") << QStringLiteral("download-logging")
+                                               << QStringLiteral("download-logged-on") << 5 << 9 << true;
+        QTest::newRow("uneven channels") << QStringLiteral("download-logging-uneven")
+                                         << QStringLiteral("download-logged-on-uneven") << 8 << 14 << false;
     }
     // A first download stores an interval trend the instrument is still writing, without clearing;
-    // the instrument goes on writing the same log. The next download, told to clear, must not take
-    // the stored part for the whole log: the same row (SeqNo, name, file) is brought up to the
-    // instrument's log, row and events as a download of it into an empty database stores them, its
-    // file with all the records, and that is said; only then is the instrument cleared.
+    // the instrument goes on writing the same log. Uneven: four channels at different sample counts (7,
+    // 6, 8 and none), so that the stored file's last records hold slots never written, which now hold
+    // readings. The next download, told to clear, must not take the stored part for the whole log:
+    // the same row (SeqNo, name, file) is brought up to the instrument's log, row and events as a
+    // download of it into an empty database stores them, its file with all the records, and that is
+    // said; only then is the instrument cleared.
     void aLogWrittenOnSinceItWasStoredIsStoredWholeBeforeTheClear()
     {
+        QFETCH(QString, logging);
+        QFETCH(QString, loggedOn);
+        QFETCH(int, storedRecords);
+        QFETCH(int, records);
         QFETCH(bool, japanese);
         AutoRun fresh;
-        QVERIFY(fresh.prepare(kStoreOnly, QStringLiteral("download-logged-on")));
+        QVERIFY(fresh.prepare(kStoreOnly, loggedOn));
         QVERIFY2(runAutomaticOnce(fresh, japanese), qPrintable(fresh.serialLog()));
-        const StoredIntervalTrend whole =
-            storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")));
+        const StoredIntervalTrend whole = storedIntervalTrend(fresh.file(QStringLiteral("QM7T.mdb")));
         QCOMPARE(whole.events.size(), 2);
-        QCOMPARE(whole.bytes.size(), 9 * TrendFileLayout::RecordSize);
+        QCOMPARE(whole.bytes.size(), records * TrendFileLayout::RecordSize);
 
         AutoRun run;
-        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-logging")));
+        QVERIFY(run.prepare(kStoreOnly, logging));
         QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
-        const QString data = run.file(QStringLiteral("Data"));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
         const StoredIntervalTrend first = storedIntervalTrend(db);
-        QVERIFY(first.bytes == whole.bytes.first(5 * TrendFileLayout::RecordSize));
         QCOMPARE(first.events.size(), 1);
+        QCOMPARE(first.bytes.size(), storedRecords * TrendFileLayout::RecordSize);
+        if (logging.endsWith(QLatin1String("uneven"))) {
+            // slots never written when stored that hold readings now
+            QVERIFY(neverWritten(first.bytes, 8, 1) && neverWritten(first.bytes, 7, 2) && neverWritten(first.bytes, 1, 6));
+            QVERIFY(!neverWritten(whole.bytes, 8, 1) && !neverWritten(whole.bytes, 7, 2)
+                    && !neverWritten(whole.bytes, 1, 6));
+        } else {
+            QVERIFY(first.bytes == whole.bytes.first(first.bytes.size()));
+        }
 
-        QVERIFY(nextImage(run, QStringLiteral("download-logged-on")));
+        QVERIFY(nextImage(run, loggedOn));
         QVERIFY2(runAgainClearing(run, japanese), qPrintable(run.serialLog()));
         const QString log = serialLogText(run, japanese);
-        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        QVERIFY2(cleared(run), qPrintable(log));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::storableLogs(run.expected));
         QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
         const StoredIntervalTrend now = storedIntervalTrend(db);
@@ -283,12 +247,12 @@ private slots:
         QCOMPARE(now.events, whole.events);
         QVERIFY(now.bytes == whole.bytes);
         // opened as the data viewer opens it: the records its row counts, all of them
-        std::vector<TrendRecord> records;
-        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, records));
-        QCOMPARE(records.size(), size_t(9));
+        std::vector<TrendRecord> read;
+        QVERIFY(ReadTrendFile(now.path, now.head.value(QStringLiteral("Dcount")).toInt() - 2, read));
+        QCOMPARE(read.size(), size_t(records));
 
         const TestSupport::InterfaceLanguage language(japanese);
-        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), 5, 9});
+        const QString said = GetResText(30356, {QDir::toNativeSeparators(now.path), storedRecords, records});
         QVERIFY2(log.count(said) == 1, qPrintable(log));
         const QString removal = GetResText(5556);
         QVERIFY2(log.contains(removal) && log.indexOf(said) < log.indexOf(removal), qPrintable(log));

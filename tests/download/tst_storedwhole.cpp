@@ -30,20 +30,13 @@
 #include "support/WorkProgress.h"
 
 using TestSupport::killOnceThere;
+using TestSupport::kStoreAndClear;
+using TestSupport::kStoreOnly;
+using TestSupport::runAgainClearing;
 using TestSupport::runAutomaticOnce;
 using TestSupport::setDataLocation;
 
 namespace {
-const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
-const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
-
-// The next download, told to clear the instrument once everything is stored; the simulator's
-// transcript is "second.txt".
-bool runAgainClearing(AutoRun &run, bool japanese = false)
-{
-    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt")) && runAutomaticOnce(run, japanese);
-}
-
 // The trend files under the data folder, each with its size.
 QMap<QString, qint64> trendFiles(const QString &dataFolder)
 {

@@ -34,6 +34,12 @@ bool runAutomaticOnce(AutoRun &run, bool japanese)
     return ended();
 }
 
+bool runAgainClearing(AutoRun &run, bool japanese)
+{
+    return run.setMode(kStoreAndClear) && run.restartSimulator(QStringLiteral("second.txt"))
+           && runAutomaticOnce(run, japanese);
+}
+
 bool killOnceThere(AutoRun &run, const QString &path)
 {
     run.startProgram();

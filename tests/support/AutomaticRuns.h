@@ -5,10 +5,17 @@ class AutoRun;
 
 // Whole runs of the program in automatic mode against the simulator, one after another in one folder.
 namespace TestSupport {
+// The automatic-mode boxes: download and end, the instrument keeping its data; the same with the data's
+// removal.
+inline const QString kStoreOnly = QStringLiteral("True\tFalse\tTrue");
+inline const QString kStoreAndClear = QStringLiteral("True\tTrue\tTrue");
 // Runs the program until its automatic run has ended (it ends itself only after a run that went
 // well); the serial log then holds this run alone. japanese: the interface in Japanese, which writes
 // the log in code page 932.
 bool runAutomaticOnce(AutoRun &run, bool japanese = false);
+// The next download, told to clear the instrument once everything is stored; the simulator's
+// transcript is "second.txt".
+bool runAgainClearing(AutoRun &run, bool japanese = false);
 // Starts the program and kills it once the file at path is there (or the program has ended); true once
 // it has ended.
 bool killOnceThere(AutoRun &run, const QString &path);
