@@ -53,22 +53,6 @@ bool execute(const QString &databasePath, const QString &sql, const QVariantList
     return done;
 }
 
-// The serial log of the runs so far: a failed trend store moves the log until then into "ErrorLogs".
-QString runLog(const AutoRun &run)
-{
-    QStringList parts;
-    for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
-        parts << f.filePath();
-    parts << run.file(QStringLiteral("SerialLog.log"));
-    QByteArray bytes;
-    for (const QString &path : parts) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes += file.readAll();
-    }
-    return QString::fromLatin1(bytes);
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
@@ -99,7 +83,7 @@ private slots:
 
         QVERIFY(nextImage(run, QStringLiteral("download-logged-on-uneven-other-readings")));
         QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
-        const QString log = runLog(run);
+        const QString log = TestSupport::runLogText(run).value_or(QString());
         QVERIFY2(!cleared(run), qPrintable(log));
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Failed Finished---")), qPrintable(log));
         QVERIFY2(log.contains(QDir::toNativeSeparators(first.path) + QLatin1Char(':')), qPrintable(log));
@@ -174,7 +158,7 @@ private slots:
         f.close();
 
         QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
-        const QString log = runLog(run);
+        const QString log = TestSupport::runLogText(run).value_or(QString());
         QVERIFY2(!cleared(run), qPrintable(log));
         QVERIFY(fileBytes(outside) == outsideBytes);
         QCOMPARE(QDir(QFileInfo(outside).path()).entryList(QDir::Files), QStringList{QFileInfo(outside).fileName()});

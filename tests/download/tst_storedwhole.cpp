@@ -175,19 +175,10 @@ private slots:
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, scenario));
         QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
-        // a failed trend store moves the log so far into "ErrorLogs": the run's log is both parts
-        QStringList parts;
-        for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
-            parts << f.filePath();
-        parts << run.file(QStringLiteral("SerialLog.log"));
-        QByteArray bytes;
-        for (const QString &path : parts) {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            bytes += file.readAll();
-        }
         // the Japanese interface writes its log in code page 932
-        const QString log = japanese ? QStringDecoder("windows-31j").decode(bytes) : QString::fromLatin1(bytes);
+        const std::optional<QString> runLog = TestSupport::runLogText(run, japanese);
+        QVERIFY(runLog);
+        const QString log = *runLog;
         const TestSupport::InterfaceLanguage language(japanese);
         if (refusal == 30402 || refusal == 30702)
             refusalArgs[0] = GetResText(refusalArgs[0].toInt());  // the kind as the user knows it

@@ -1,6 +1,8 @@
 #include "support/AutomaticRuns.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -50,6 +52,22 @@ bool killOnceThere(AutoRun &run, const QString &path)
     // a process killed in a disk write ends only once the write returns
     run.program.kill();
     return waitForEndWhileWorking(run.program, run.workFiles());
+}
+
+std::optional<QString> runLogText(const AutoRun &run, bool japanese)
+{
+    QStringList parts;
+    for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
+        parts << f.filePath();
+    parts << run.file(QStringLiteral("SerialLog.log"));
+    QByteArray bytes;
+    for (const QString &path : parts) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        bytes += file.readAll();
+    }
+    return japanese ? QStringDecoder("windows-31j").decode(bytes) : QString::fromLatin1(bytes);
 }
 
 QString serialLogText(const AutoRun &run, bool japanese)

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
 class AutoRun;
 
 // Whole runs of the program in automatic mode against the simulator, one after another in one folder.
@@ -19,6 +21,10 @@ bool runAgainClearing(AutoRun &run, bool japanese = false);
 // Starts the program and kills it once the file at path is there (or the program has ended); true once
 // it has ended.
 bool killOnceThere(AutoRun &run, const QString &path);
+// The serial log of the runs so far, as the interface language writes it: a failed trend store moves
+// the log until then into "ErrorLogs", so the log is those files and "SerialLog.log". Empty when one of
+// them cannot be read.
+std::optional<QString> runLogText(const AutoRun &run, bool japanese = false);
 // The serial log of the last run, as the interface language writes it.
 QString serialLogText(const AutoRun &run, bool japanese);
 // The instrument's memory from now on: the named scenario's image, whose expectation becomes the run's.

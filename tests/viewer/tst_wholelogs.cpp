@@ -61,6 +61,15 @@ QString readoutTime(const VbDate &d)
 {
     return QStringLiteral("[%1]").arg(d.toDateTime().toString(QStringLiteral("MM/dd HH:mm:ss")));
 }
+// The stored log's channel 1 becomes CH4 of an IR sensor: 0 to 5.0 vol%, and 0 to 100 %LEL (factor 20)
+// with lowDecimals places.
+bool makeChannelOneDualRange(int lowDecimals)
+{
+    return TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Name = 'CH4', Gas1Factor = 20, Gas1Desit = 0.5,"
+                                              " Gas1Full = 5, Gas1Point = 1, Gas1Unit = 'vol%', Gas1Unit_l = '%LEL',"
+                                              " Gas1Full_l = 100, Gas1Point_l = ?"),
+                               {lowDecimals});
+}
 }  // namespace
 
 class TestWholeLogs : public QObject {
@@ -199,9 +208,7 @@ private slots:
         VbDate start;
         // channel 0 reads 0 to 99 %LEL, 0 to 4.95 vol%
         QVERIFY(storeChangingIntervalTrend(gStartFolder, 300, w->CurrentInstrument(), names, start));
-        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Name = 'CH4', Gas1Factor = 20,"
-                                                   " Gas1Desit = 0.5, Gas1Full = 5, Gas1Point = 1, Gas1Unit = 'vol%',"
-                                                   " Gas1Unit_l = '%LEL', Gas1Full_l = 100, Gas1Point_l = 1")));
+        QVERIFY(makeChannelOneDualRange(1));
         view(clsInterval::IntervalTypes, true);
         QVERIFY(graph().isVisible());
         DataViewer *viewer = w->findChild<DataViewer *>();
@@ -258,9 +265,7 @@ private slots:
         QString names;
         VbDate start;
         QVERIFY(storeChangingIntervalTrend(gStartFolder, 30, w->CurrentInstrument(), names, start));
-        QVERIFY(TestSupport::dbExec(QStringLiteral("Update Log_head Set Gas1Name = 'CH4', Gas1Factor = 20,"
-                                                   " Gas1Desit = 0.5, Gas1Full = 5, Gas1Point = 1, Gas1Unit = 'vol%',"
-                                                   " Gas1Unit_l = '%LEL', Gas1Full_l = 100, Gas1Point_l = 0")));
+        QVERIFY(makeChannelOneDualRange(0));
         view(clsInterval::IntervalTypes, true);
         QVERIFY(w->chkBrowse[0]->isVisible());
         QCOMPARE(w->chkBrowse[0]->text(), QStringLiteral("CH4(100%LEL)"));
