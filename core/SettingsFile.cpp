@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QStringConverter>
 
 #include <cmath>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
 #include "core/SaveFileCommit.h"
 #include "core/clsToken.h"
 #include "instrument/clsInstrument.h"
@@ -34,6 +36,13 @@ QString &unreadableDataLocationLine()
 {
     static QString line;
     return line;
+}
+
+// Why the file at start could not be read; such a file is never written over.
+QString &unreadReason()
+{
+    static QString reason;
+    return reason;
 }
 
 // ---- reading -------------------------------------------------------------------------------------
@@ -71,7 +80,8 @@ bool dataLocationValue(const QString &value, QString *folder)
                 ++i;
             } else {
                 *folder = text;
-                return onlyComment(value.mid(i + 1));
+                // Two apostrophes with nothing between name no folder.
+                return !text.isEmpty() && onlyComment(value.mid(i + 1));
             }
         }
         return false;  // never closed
@@ -469,10 +479,14 @@ QStringList settingsLines()
     l << "" << ";" << keyLine("Completely Read", {word(gCompletelyRead)});
     l << ";" << keyLine("QM-7T", {plain(ScrambleText(ScrambleText(gAccessPassword)))});
     l << ";";
-    if (unreadableDataLocationLine().isEmpty())
-        l << keyLine("DataLocation", {plain(gDataLocation)});
-    else
+    // A line break cannot stand in a line: only the program folder, the default, can hold one, and a
+    // key without a value leaves the default to the next start. A line not read stays as it was.
+    if (!unreadableDataLocationLine().isEmpty())
         l << unreadableDataLocationLine();
+    else if (gDataLocation.contains(QLatin1Char('\n')))
+        l << QStringLiteral("DataLocation");
+    else
+        l << keyLine("DataLocation", {plain(gDataLocation)});
     if (!keptLimitDaysLine().isEmpty())
         l << keptLimitDaysLine();
     return l;
@@ -491,8 +505,23 @@ QString SettingsFilePath()
     return QDir(gStartFolder).filePath(QStringLiteral("QM7T.ini"));
 }
 
-void ReadSettingsBytes(const QByteArray &bytes)
+bool ReadSettingsBytes(const QByteArray &bytes)
 {
+    unreadReason().clear();
+    keptLimitDaysLine().clear();
+    unreadableDataLocationLine().clear();
+    QString text;
+    // A byte-order mark tells the encoding (a Windows editor's "Unicode" is UTF-16); without one
+    // the text is Windows-1252, which never holds a NUL.
+    if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes)) {
+        text = QStringDecoder(*encoding).decode(bytes);
+    } else if (bytes.contains('\0')) {
+        unreadReason() = GetResText(30380);
+        return false;
+    } else {
+        text = DecodeCp1252(bytes);
+    }
+
     clsToken token;
     token.ClearComments();
     token.ClearDelimiters();
@@ -501,10 +530,6 @@ void ReadSettingsBytes(const QByteArray &bytes)
     token.AddDelimiters(QStringLiteral("\t"));
     token.AddStrings(QStringLiteral("'"));
 
-    const QString text = bytes.startsWith(kUtf8Bom) ? QString::fromUtf8(bytes.mid(kUtf8Bom.size()))
-                                                     : DecodeCp1252(bytes);
-    keptLimitDaysLine().clear();
-    unreadableDataLocationLine().clear();
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
@@ -521,6 +546,7 @@ void ReadSettingsBytes(const QByteArray &bytes)
             keptLimitDaysLine() = line;
         applyLine(key, values);
     }
+    return true;
 }
 
 bool ReadSettingsFile(QString *error)
@@ -528,12 +554,19 @@ bool ReadSettingsFile(QString *error)
     QFile file(SettingsFilePath());
     keptLimitDaysLine().clear();
     unreadableDataLocationLine().clear();
+    unreadReason().clear();
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(error, FileErrorText(file));
-    ReadSettingsBytes(file.readAll());
-    return true;
+    if (!file.open(QIODevice::ReadOnly)) {
+        unreadReason() = FileErrorText(file);
+        return fail(error, unreadReason());
+    }
+    return ReadSettingsBytes(file.readAll()) || fail(error, unreadReason());
+}
+
+QString UnreadSettingsFile()
+{
+    return unreadReason();
 }
 
 QString UnreadableDataLocation()
@@ -543,6 +576,9 @@ QString UnreadableDataLocation()
 
 bool WriteSettingsFile(QString *error)
 {
+    if (!unreadReason().isEmpty())
+        return true;  // left as it is: its settings were never read
+
     const QString text = settingsLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     QByteArray bytes = EncodeCp1252(text);
     if (DecodeCp1252(bytes) != text)

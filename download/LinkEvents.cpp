@@ -69,7 +69,9 @@ void DownloadWorkflow::OnLinkLost()
     for (QCheckBox *box : m_w.chkAutoLoad)
         box->setEnabled(false);
     // Whatever the record holds belongs to an instrument that is gone: nothing of it is written to
-    // the next one.
+    // the next one. The option page names the edits so dropped, as it still shows them.
+    if (m_w.NoteUnwrittenEdits)
+        m_w.NoteUnwrittenEdits();
     current().setCommFlags(false);
     current().ClearChangeFlags();
     link().setStatus(uclQmif::StFailed);

@@ -116,6 +116,7 @@ public:
     std::function<void()> ShowLatestCalibrationList;           // history page
     std::function<void()> ShowLatestBumpList;
     std::function<void()> ShowInstrumentSettings;              // option page
+    std::function<void()> NoteUnwrittenEdits;                  // option page, before a lost link drops them
     std::function<void()> FillSerialList;                      // time summary page
     std::function<bool()> OpenInstrumentPort;                  // the link, at load
     std::function<void()> RotateSerialLogs;
@@ -202,6 +203,7 @@ public:
     QmGrid *vfgCal = nullptr;
     std::array<QPushButton *, 3> cmdCal{};
     QmGrid *vfgOption = nullptr;
+    QLabel *lblUnwritten = nullptr;  // the edits a lost link dropped, until the instrument is read again
 
     // Time summary page.
     QComboBox *cmbSerial = nullptr;

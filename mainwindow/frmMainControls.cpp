@@ -261,6 +261,9 @@ void frmMain::CreateOptionPage()
     for (int i = 0; i < 3; ++i)
         cmdCal[size_t(i)] = make<QmCommandButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
     vfgOption = make<QmGrid>(page, "vfgOption", 120, 6360, 9600, 2500);
+    lblUnwritten = make<QLabel>(page, "lblUnwritten", 120, 6360, 9600, 0);
+    lblUnwritten->setWordWrap(true);
+    lblUnwritten->hide();
 }
 
 void frmMain::CreateTimeSummaryPage()

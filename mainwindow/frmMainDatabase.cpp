@@ -231,10 +231,12 @@ QString baseFolder()
     return !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
 }
 
-// The settings file names a folder that cannot be read from it: no other folder is used instead.
+// The settings file names a folder that cannot be read from it, or could not be read at all: no
+// other folder is used instead.
 bool dataFolderUnread()
 {
-    return gDataLocationOverride.isEmpty() && !UnreadableDataLocation().isEmpty();
+    return gDataLocationOverride.isEmpty()
+           && (!UnreadableDataLocation().isEmpty() || !UnreadSettingsFile().isEmpty());
 }
 }  // namespace
 
@@ -259,6 +261,14 @@ bool frmMain::PrepareDatabase()
         tellUnusable(this, GetResText(what), file, why, advice, details);
         StoreRefusal = GetResText(what);
     };
+    if (!UnreadSettingsFile().isEmpty()) {
+        if (dataFolderUnread()) {
+            unusable(30381, SettingsFilePath(), UnreadSettingsFile(), 30382);
+            return true;
+        }
+        // The switch names the data folder; only the settings are the defaults.
+        tellUnusable(this, GetResText(30381), SettingsFilePath(), UnreadSettingsFile(), 30383);
+    }
     if (dataFolderUnread()) {
         unusable(30363, SettingsFilePath(), UnreadableDataLocation(), 30364);
         return true;

@@ -407,8 +407,14 @@ void frmMain::LayoutOptionPage(double PW, double PH)
         place(cmdCal[1], Wd(vfgCal) - 0.666 * Wd(vfgCal), ct, cw, ch);
         place(cmdCal[2], Wd(vfgCal) - 0.333 * Wd(vfgCal) - 120, ct, cw, ch);
     }
-    place(vfgOption, 120, Tp(fraOption[0]) + Ht(fraOption[0]) + 120, PW - 240,
-          PH - Tp(fraOption[0]) - Ht(fraOption[0]) - 360);
+    // The note of unwritten edits, when there is one, lies above the grid at its whole height.
+    double gridTop = Tp(fraOption[0]) + Ht(fraOption[0]) + 120;
+    if (!lblUnwritten->isHidden()) {
+        place(lblUnwritten, 120, gridTop, PW - 240,
+              Twips::fromPixelsY(lblUnwritten->heightForWidth(Twips::toPixelsX(PW - 240))));
+        gridTop += Ht(lblUnwritten) + 120;
+    }
+    place(vfgOption, 120, gridTop, PW - 240, PH - gridTop - 240);
     const QString lang = language();
     if (lang == QLatin1String("EN") || lang == QLatin1String("JP")) {
         if (lang == QLatin1String("EN"))

@@ -116,9 +116,10 @@ void OptionPage::ShowInstrumentSettings()
     w->cmdOption[0]->setEnabled(connected && record().CommFlags());
     w->cmdOption[2]->hide();  // the program offers no calibration from the PC
 
-    if (instrumentDataPresent())
+    if (instrumentDataPresent()) {
+        clearUnwrittenNote();
         fillInstrumentGrid();
-    else
+    } else
         fillBlankGrid();
     w->vfgOption->setRowHidden(GridRows - 1, modelName(w) == QLatin1String("QM-7T"));
     w->Form_Resize();
@@ -340,4 +341,5 @@ void AttachOptionPage(frmMain *window)
 {
     auto *page = new OptionPage(window);
     window->ShowInstrumentSettings = [page] { page->ShowInstrumentSettings(); };
+    window->NoteUnwrittenEdits = [page] { page->NoteUnwrittenEdits(); };
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,7 +21,10 @@ public:
     ~OptionPage() override;
 
     // Fills the whole page from the record; the page is usable afterwards whatever the record holds.
+    // Filled from an instrument read, it no longer names edits a lost link dropped.
     void ShowInstrumentSettings();
+    // The link is lost: names the edits still flagged, which are about to be dropped unwritten.
+    void NoteUnwrittenEdits();
 
     // Settings grid events.
     void vfgOption_BeforeEdit(int Row, int Col, bool &Cancel);
@@ -60,6 +64,8 @@ private:
     // reports its result. The operation tells through its argument when it had nothing to send.
     bool runUpload(const std::function<bool(bool &attempted)> &operation);
     void connectControls();
+    QStringList unwrittenEdits();
+    void clearUnwrittenNote();
 
     frmMain *w;
     frmFsDialog *m_detail = nullptr;  // a child of the window

@@ -1,6 +1,7 @@
-// The data folder named in the settings file, through a real start and end of the program: the
+// The data folder named in the settings file, through real starts and ends of the program: the
 // database is kept in that folder, whatever characters its name holds, and the file still names it
-// afterwards; a value that cannot be read is said, and no other folder is used in its place.
+// afterwards; a value that cannot be read is said, and no other folder is used in its place. A
+// settings file the program cannot read is said and never written over.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/Defaults.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
@@ -33,7 +35,7 @@ bool writeIni(const QString &folder, const QString &dataLocationLine)
 // The program in the program folder, its dialogs answered and written to standard error.
 class Program {
 public:
-    explicit Program(const QString &folder, bool japanese = false)
+    explicit Program(const QString &folder, bool japanese = false, const QStringList &arguments = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -42,7 +44,7 @@ public:
         env.remove(QStringLiteral("QM7T_PORT"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
-        process.start(TestSupport::toolPath(QStringLiteral("qm7t")));
+        process.start(TestSupport::toolPath(QStringLiteral("qm7t")), arguments);
     }
     ~Program()
     {
@@ -73,6 +75,8 @@ private:
 QString dataLocationIn(const QString &programFolder, QString *unreadable)
 {
     ResetGlobals();
+    gStartFolder = programFolder;
+    SetProgramDefaults();
     ReadSettingsBytes(readAll(QDir(programFolder).filePath(QStringLiteral("QM7T.ini"))));
     *unreadable = UnreadableDataLocation();
     return gDataLocation;
@@ -129,6 +133,111 @@ private slots:
         }
     }
 
+    // The program folder is the data folder, its name holding a character that ends a line: the
+    // file it writes leads the next start to that folder again, and to no other.
+    void theProgramFolderIsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("line feed") << QStringLiteral("a\nb");
+        QTest::newRow("carriage return, line feed") << QStringLiteral("a\r\nb");
+        QTest::newRow("carriage return") << QStringLiteral("a\rb");
+    }
+    void theProgramFolderIsKept()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(name);
+        QVERIFY(QDir().mkpath(program));
+        for (int run = 0; run < 2; ++run) {
+            Program p(program);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(program).filePath(QStringLiteral("QM7T.LCK")))
+                                          || p.process.state() == QProcess::NotRunning,
+                                      qPrintable(p.said()), 30000);
+            QVERIFY2(p.process.state() == QProcess::Running, qPrintable(p.said()));
+            QVERIFY2(p.end(), qPrintable(p.said()));
+            QCOMPARE(databasesUnder(dir.path()), QStringList{QDir(program).filePath(QStringLiteral("QM7T.mdb"))});
+            QString unreadable;
+            QCOMPARE(dataLocationIn(program, &unreadable), program);
+            QCOMPARE(unreadable, QString());
+        }
+    }
+
+    // A file saved as Unicode by a Windows editor: read, the folder it names used, every setting kept.
+    void aUnicodeFileIsRead_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("UTF-16 little-endian") << QStringLiteral("UTF-16LE");
+        QTest::newRow("UTF-16 big-endian") << QStringLiteral("UTF-16BE");
+    }
+    void aUnicodeFileIsRead()
+    {
+        QFETCH(QString, encoding);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString folder = dir.filePath(QStringLiteral("\u30c7\u30fc\u30bf"));
+        QVERIFY(QDir().mkpath(program));
+        QStringEncoder encoder(qPrintable(encoding), QStringConverter::Flag::WriteBom);
+        QFile ini(QDir(program).filePath(QStringLiteral("QM7T.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(encoder.encode(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nRetry\t7\r\nDataLocation\t'")
+                                 + folder + QStringLiteral("'\r\n")));
+        ini.close();
+
+        for (int run = 0; run < 2; ++run) {
+            Program p(program);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(QStringLiteral("QM7T.LCK")))
+                                          || p.process.state() == QProcess::NotRunning,
+                                      qPrintable(p.said()), 30000);
+            QVERIFY2(p.process.state() == QProcess::Running, qPrintable(p.said()));
+            QVERIFY2(p.end(), qPrintable(p.said()));
+            QCOMPARE(databasesUnder(dir.path()), QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))});
+            QString unreadable;
+            QCOMPARE(dataLocationIn(program, &unreadable), folder);
+            QCOMPARE(gCommRetry, qint16(7));
+            QCOMPARE(gExecuteCount, run + 1);
+        }
+    }
+
+    // A file whose text the program cannot tell (Unicode without its byte-order mark): said at
+    // every start, no database made anywhere unless the switch names the folder, the file untouched.
+    void anUnreadableFileIsSaidAndKept_data()
+    {
+        QTest::addColumn<bool>("switchFolder");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("no switch") << false << false;
+        QTest::newRow("no switch, Japanese") << false << true;
+        QTest::newRow("-D: names the folder") << true << false;
+    }
+    void anUnreadableFileIsSaidAndKept()
+    {
+        QFETCH(bool, switchFolder);
+        QFETCH(bool, japanese);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(program));
+        QStringEncoder encoder(QStringConverter::Utf16LE);
+        const QByteArray bytes = encoder.encode(QStringLiteral("Retry\t7\r\nDataLocation\t'") + folder + QStringLiteral("'\r\n"));
+        const QString ini = QDir(program).filePath(QStringLiteral("QM7T.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        const TestSupport::InterfaceLanguage language(japanese);
+        for (int run = 0; run < 2; ++run) {
+            Program p(program, japanese,
+                      switchFolder ? QStringList{QStringLiteral("-D:") + dir.filePath(QStringLiteral("other"))} : QStringList());
+            QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30381)) || p.process.state() == QProcess::NotRunning,
+                                      qPrintable(p.said()), 30000);
+            QVERIFY2(p.said().contains(GetResText(30380)), qPrintable(p.said()));
+            QVERIFY2(p.said().contains(GetResText(switchFolder ? 30383 : 30382)), qPrintable(p.said()));
+            QVERIFY2(p.end(), qPrintable(p.said()));
+            QCOMPARE(databasesUnder(dir.path()),
+                     switchFolder ? QStringList{dir.filePath(QStringLiteral("other/QM7T.mdb"))} : QStringList());
+            QCOMPARE(readAll(ini), bytes);
+        }
+    }
+
     void anUnreadableFolderIsSaid_data()
     {
         QTest::addColumn<QString>("value");
@@ -137,9 +246,10 @@ private slots:
         QTest::newRow("semicolon, plain, Japanese") << QStringLiteral("%1/site;2") << true;
         QTest::newRow("quote never closed") << QStringLiteral("'%1/site") << false;
         QTest::newRow("text after the closing quote") << QStringLiteral("'%1/site' 2") << false;
+        QTest::newRow("nothing between the quotes") << QStringLiteral("''") << false;
     }
-    // The start says the folder cannot be read, makes and opens no database anywhere, and the end
-    // writes the user's line back as it stood.
+    // Each of two starts says the folder cannot be read, makes and opens no database anywhere, and
+    // the end writes the user's line back as it stood.
     void anUnreadableFolderIsSaid()
     {
         QFETCH(QString, value);
@@ -147,27 +257,30 @@ private slots:
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
         QVERIFY(QDir().mkpath(program));
-        value = value.arg(dir.path());
+        if (value.contains(QLatin1String("%1")))
+            value = value.arg(dir.path());
         const QString line = QStringLiteral("DataLocation\t") + value;
         QVERIFY(writeIni(program, line));
 
-        Program p(program, japanese);
         const TestSupport::InterfaceLanguage language(japanese);
-        QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30363)) || p.process.state() == QProcess::NotRunning,
-                                  qPrintable(p.said()), 30000);
-        QVERIFY2(p.said().contains(GetResText(30364)), qPrintable(p.said()));
-        QVERIFY2(p.said().contains(value), qPrintable(p.said()));
-        QVERIFY2(p.end(), qPrintable(p.said()));
+        for (int run = 0; run < 2; ++run) {
+            Program p(program, japanese);
+            QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30363)) || p.process.state() == QProcess::NotRunning,
+                                      qPrintable(p.said()), 30000);
+            QVERIFY2(p.said().contains(GetResText(30364)), qPrintable(p.said()));
+            QVERIFY2(p.said().contains(value), qPrintable(p.said()));
+            QVERIFY2(p.end(), qPrintable(p.said()));
 
-        QCOMPARE(databasesUnder(dir.path()), QStringList());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("program")});
-        const QString written = QString::fromUtf8(readAll(QDir(program).filePath(QStringLiteral("QM7T.ini"))));
-        QVERIFY(written.contains(QStringLiteral("\r\nExecute Count\t1\r\n")));  // the program did write it
-        QVERIFY2(written.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")), qPrintable(written));
-        QString unreadable;
-        dataLocationIn(program, &unreadable);
-        QCOMPARE(unreadable, value);
+            QCOMPARE(databasesUnder(dir.path()), QStringList());
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("program")});
+            const QString written = QString::fromUtf8(readAll(QDir(program).filePath(QStringLiteral("QM7T.ini"))));
+            QVERIFY(written.contains(QStringLiteral("\r\nExecute Count\t%1\r\n").arg(run + 1)));  // the program did write it
+            QVERIFY2(written.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")), qPrintable(written));
+            QString unreadable;
+            dataLocationIn(program, &unreadable);
+            QCOMPARE(unreadable, value);
+        }
     }
 };
 

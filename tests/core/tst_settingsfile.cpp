@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -184,6 +185,7 @@ private slots:
         QTest::newRow("quote never closed") << "'/srv/data" << "";
         QTest::newRow("text after the quote") << "'/srv/a' b" << "";
         QTest::newRow("a second value") << "/srv/a\tb" << "";
+        QTest::newRow("nothing between the quotes") << "''" << "";
     }
     void dataLocationAsWritten()
     {
@@ -221,6 +223,32 @@ private slots:
         QVERIFY(ReadSettingsFile());
         QCOMPARE(gDataLocation, folder);
         QCOMPARE(UnreadableDataLocation(), QString());
+    }
+
+    // The program folder's name holds a line break: the file never names a part of it, and a line the
+    // user wrote that could not be read stays as it was.
+    void lineBreakInTheProgramFolder_data()
+    {
+        QTest::addColumn<QString>("line");  // the DataLocation line of the file, if any
+        QTest::newRow("no line") << QString();
+        QTest::newRow("a line that cannot be read") << QStringLiteral("DataLocation\t/srv/site;2");
+    }
+    void lineBreakInTheProgramFolder()
+    {
+        QFETCH(QString, line);
+        const QString program = dir.filePath(QStringLiteral("a\nb"));
+        QVERIFY(QDir().mkpath(program));
+        for (int run = 0; run < 2; ++run) {
+            startDefaults(program);
+            if (run == 0)
+                writeIni(line.isEmpty() ? QStringList{"Delay\t7"} : QStringList{"Delay\t7", line});
+            QVERIFY(ReadSettingsFile());
+            QCOMPARE(gCommDelay, qint16(7));
+            QCOMPARE(gDataLocation, program);
+            QVERIFY(WriteSettingsFile());
+            const QByteArray written = readAll(SettingsFilePath());
+            QVERIFY(written.endsWith("\r\n" + (line.isEmpty() ? QByteArray("DataLocation") : line.toLatin1()) + "\r\n"));
+        }
     }
 
     void badLinesAreSkippedAlone_data()

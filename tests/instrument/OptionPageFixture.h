@@ -31,12 +31,7 @@ public:
             return false;
         state.write(stateLines.join('\n').toLatin1());
         state.close();
-        qputenv("QM7T_SIM_STATE", file("state.txt").toLocal8Bit());
-        qputenv("QM7T_SIM_WRITES", file("writes.txt").toLocal8Bit());
-        const bool started = sim.start();
-        qunsetenv("QM7T_SIM_STATE");
-        qunsetenv("QM7T_SIM_WRITES");
-        if (!started)
+        if (!plugIn())
             return false;
         w.LoadCaptions();
         w.SetDefaults();
@@ -45,6 +40,17 @@ public:
         w.resize(1100, 820);
         w.show();
         return true;
+    }
+
+    // The simulator started afresh on a new terminal, as the instrument the state file describes.
+    bool plugIn()
+    {
+        qputenv("QM7T_SIM_STATE", file("state.txt").toLocal8Bit());
+        qputenv("QM7T_SIM_WRITES", file("writes.txt").toLocal8Bit());
+        const bool started = sim.start();
+        qunsetenv("QM7T_SIM_STATE");
+        qunsetenv("QM7T_SIM_WRITES");
+        return started;
     }
 
     // The download page's information read, then the option page opened from the menu; the log

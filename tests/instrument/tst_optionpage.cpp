@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "OptionPageFixture.h"
 #include "download/LogPane.h"
@@ -376,6 +377,68 @@ private slots:
         QCOMPARE(paneLines(f.w), (QStringList{"QM-7T Instrument Information Upload. #00c000",
                                               "QM-7T Upload Fail. #ff0000"}));
         QVERIFY(f.r().Change_Warn(0));
+    }
+
+    void uploadCutByALostLink_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // The adapter is unplugged while "Update" writes: the station ID got through, the alarm point
+    // and the interval did not. Their flags fall all the same, so that nothing of them reaches the
+    // next instrument; the page says which edits were not written, and once the instrument is read
+    // again it shows what the instrument holds.
+    void uploadCutByALostLink()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        frmMain &w = f.w;
+        QmGrid *g = w.vfgOption;
+        w.cmbStation->setCurrentIndex(1);
+        QVERIFY(typeIntoCell(g, 2, 1, QStringLiteral("15")));
+        w.cmbInterval->setCurrentIndex(0);
+        QCOMPARE(w.cmbInterval->currentText(), QStringLiteral("10"));
+
+        // Once the station ID is written the instrument answers nothing more, and its terminal goes.
+        bool unplugged = false;
+        connect(&f.link(), &uclQmif::StsTransmit, this, [&] {
+            if (unplugged || f.writes().isEmpty())
+                return;
+            unplugged = true;
+            f.sim.silence();
+            QTimer::singleShot(0, this, [&] { f.sim.stop(); });
+        });
+        QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+        QVERIFY(unplugged);
+        QCOMPARE(f.writes(), QStringList{QStringLiteral("XS,W,**,STATION-B       ")});
+        QCOMPARE(shownTexts(), (QStringList{GetResText(5309), GetResText(5313)}));
+        QVERIFY(noFlagRaised(f.r()));
+        QVERIFY(!w.cmdOption[0]->isEnabled());
+
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("15"));  // still what the user entered ...
+        QVERIFY(w.lblUnwritten->isVisibleTo(&w));             // ... and said to be unwritten
+        QCOMPARE(w.lblUnwritten->text(), GetResText(30384) + QStringLiteral("\n") + g->textMatrix(2, 0)
+                                             + QStringLiteral(" ") + GetResText(5650) + QStringLiteral(": 15\n")
+                                             + GetResText(5223) + QStringLiteral(": 10"));
+        QVERIFY(w.lblUnwritten->geometry().bottom() < g->geometry().top());
+        QVERIFY(w.lblUnwritten->width() > 0 && w.lblUnwritten->height() >= w.lblUnwritten->heightForWidth(w.lblUnwritten->width()));
+
+        // plugged in again: the information read from the download page
+        QVERIFY(f.plugIn());
+        QVERIFY(SimulatedLink::openOn(f.link(), f.sim.portNumber()));
+        QTRY_VERIFY(w.cmdDown[1]->isEnabled());
+        w.cmdInst_Click(0);
+        QTest::mouseClick(w.cmdDown[1], Qt::LeftButton);
+        QTRY_VERIFY(f.r().CommFlags());
+        QTest::mouseClick(w.cmdInst[4], Qt::LeftButton);
+        QVERIFY(w.fraMenu[5]->isVisible());
+        QVERIFY(!w.lblUnwritten->isVisibleTo(&w));
+        QCOMPARE(g->textMatrix(2, 1), QStringLiteral("10"));
+        QCOMPARE(w.cmbInterval->currentText(), QStringLiteral("60"));
+        QVERIFY(noFlagRaised(f.r()));
+        QVERIFY(w.cmdOption[0]->isEnabled());
     }
 
     void identityBoxes()
