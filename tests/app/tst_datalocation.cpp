@@ -90,6 +90,28 @@ QStringList databasesUnder(const QString &folder)
         found << it.next();
     return found;
 }
+
+// One start and end of the program in the program folder: empty when its database lay in the folder
+// and nowhere else under root, and the settings file leads the next start to that folder again;
+// else what went wrong.
+QString oneRunKeeps(const QString &root, const QString &program, const QString &folder)
+{
+    Program p(program);
+    const QString lock = QDir(folder).filePath(QStringLiteral("QM7T.LCK"));
+    if (!QTest::qWaitFor([&] { return QFile::exists(lock) || p.process.state() == QProcess::NotRunning; }, 30000)
+        || p.process.state() != QProcess::Running)
+        return QStringLiteral("no lock file in the folder: ") + p.said();
+    if (!p.end())
+        return QStringLiteral("not ended in order: ") + p.said();
+    const QStringList databases = databasesUnder(root);
+    if (databases != QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))})
+        return QStringLiteral("databases: ") + databases.join(QStringLiteral(", "));
+    QString unreadable;
+    const QString next = dataLocationIn(program, &unreadable);
+    if (next != folder || !unreadable.isEmpty())
+        return QStringLiteral("the next start takes ") + next + QStringLiteral(", not read: ") + unreadable;
+    return QString();
+}
 }  // namespace
 
 class TestDataLocation : public QObject {
@@ -120,16 +142,8 @@ private slots:
 
         // Two runs: the first from the line the user wrote, the second from the one the program wrote.
         for (int run = 0; run < 2; ++run) {
-            Program p(program);
-            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(QStringLiteral("QM7T.LCK")))
-                                          || p.process.state() == QProcess::NotRunning,
-                                      qPrintable(p.said()), 30000);
-            QVERIFY2(p.process.state() == QProcess::Running, qPrintable(p.said()));
-            QVERIFY2(p.end(), qPrintable(p.said()));
-            QCOMPARE(databasesUnder(dir.path()), QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))});
-            QString unreadable;
-            QCOMPARE(dataLocationIn(program, &unreadable), folder);
-            QCOMPARE(unreadable, QString());
+            const QString fault = oneRunKeeps(dir.path(), program, folder);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 
@@ -149,16 +163,8 @@ private slots:
         const QString program = dir.filePath(name);
         QVERIFY(QDir().mkpath(program));
         for (int run = 0; run < 2; ++run) {
-            Program p(program);
-            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(program).filePath(QStringLiteral("QM7T.LCK")))
-                                          || p.process.state() == QProcess::NotRunning,
-                                      qPrintable(p.said()), 30000);
-            QVERIFY2(p.process.state() == QProcess::Running, qPrintable(p.said()));
-            QVERIFY2(p.end(), qPrintable(p.said()));
-            QCOMPARE(databasesUnder(dir.path()), QStringList{QDir(program).filePath(QStringLiteral("QM7T.mdb"))});
-            QString unreadable;
-            QCOMPARE(dataLocationIn(program, &unreadable), program);
-            QCOMPARE(unreadable, QString());
+            const QString fault = oneRunKeeps(dir.path(), program, program);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 
@@ -184,15 +190,8 @@ private slots:
         ini.close();
 
         for (int run = 0; run < 2; ++run) {
-            Program p(program);
-            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(QStringLiteral("QM7T.LCK")))
-                                          || p.process.state() == QProcess::NotRunning,
-                                      qPrintable(p.said()), 30000);
-            QVERIFY2(p.process.state() == QProcess::Running, qPrintable(p.said()));
-            QVERIFY2(p.end(), qPrintable(p.said()));
-            QCOMPARE(databasesUnder(dir.path()), QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))});
-            QString unreadable;
-            QCOMPARE(dataLocationIn(program, &unreadable), folder);
+            const QString fault = oneRunKeeps(dir.path(), program, folder);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QCOMPARE(gCommRetry, qint16(7));
             QCOMPARE(gExecuteCount, run + 1);
         }
