@@ -9,6 +9,23 @@ QString englishWords(const QString &text)
     return twoWords.match(text).captured();
 }
 
+namespace {
+// The serial log's markers, written the same in both languages so that a site's log reads alike.
+bool markerLine(const QString &text)
+{
+    static const QStringList markers = {
+        QStringLiteral("---StartUp Connect Sequence Finished---"), QStringLiteral("---Auto Power OFF Start Sequence---."),
+        QStringLiteral("---Auto Power OFF Finished---."),          QStringLiteral("--- Data Remove Start Sequence---"),
+        QStringLiteral("--- Data Remove Finished---."),            QStringLiteral("--- Data Remove Failed---."),
+        QStringLiteral("---Calibration Upload Failed---. Date = "),
+    };
+    for (const QString &marker : markers)
+        if (text.startsWith(marker))
+            return true;
+    return false;
+}
+}  // namespace
+
 QStringList englishLines(const QString &serialLog)
 {
     // Each entry "hh:nn:ss <text>"; the lines after a break within its text carry no time. A frame's
@@ -19,7 +36,8 @@ QStringList englishLines(const QString &serialLog)
     for (const QString &line : serialLog.split(QStringLiteral("\r\n"))) {
         const QRegularExpressionMatch m = entry.match(line);
         if (m.hasMatch())
-            frame = m.captured(1).startsWith(QLatin1String(" > ")) || m.captured(1).startsWith(QLatin1String(" < "));
+            frame = m.captured(1).startsWith(QLatin1String(" > ")) || m.captured(1).startsWith(QLatin1String(" < "))
+                    || markerLine(m.captured(1));
         if (!frame && !englishWords(line).isEmpty())
             lines << line;
     }
