@@ -43,6 +43,7 @@ bool uclQmif::SpanCal(const QString &GasFlag)
 
 bool uclQmif::zCal(const QString &O2denst)
 {
+    m_cancel = false;
     m_replyState.ZCalResult.clear();
     if (Transact("SN,W," + O2denst.toLatin1(), StWaitWrite))
         return !m_replyState.ZCalResult.isEmpty();

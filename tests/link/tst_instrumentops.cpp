@@ -254,7 +254,8 @@ private slots:
     }
 
     // The on/off switch is checked until the instrument reports it done, the wet/dry switch and the
-    // oxygen calibration are one write each; a cancel left from a download does not fail the switch.
+    // oxygen calibration are one write each; a cancel left from a download fails neither the on/off
+    // switch nor the calibration.
     void switchesAndOxygenCalibration()
     {
         Sim s({"ZCAL_RESULT\t00010"});
@@ -265,6 +266,7 @@ private slots:
         QCOMPARE(s.l().Status(), qint32(uclQmif::StDone));
         QVERIFY(s.l().SHOnOff(0));
         QVERIFY(s.l().SHWetDry(1));
+        s.l().setCancel(true);
         QVERIFY(s.l().zCal("20.9"));
         QCOMPARE(s.commands().mid(4), (QStringList{"LR,W,0", "SQ,W,1", "SN,W,20.9"}));
         QCOMPARE(s.writes(), (QStringList{"LR,W,1", "LR,W,0", "SQ,W,1", "SN,W,20.9"}));
