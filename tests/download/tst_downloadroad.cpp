@@ -158,7 +158,8 @@ private slots:
         QFile state(run.file(QStringLiteral("state.txt")));
         QVERIFY(state.open(QIODevice::WriteOnly));
         for (const char *code : {"B9", "B8", "B7", "S4"})
-            state.write(QByteArray(code) + ",0\t0.0,5,0.0,1.0,5,********\n" + code + ",1\t1.0,60,19.5,30.0,500,********\n");
+            state.write(QByteArray(code) + ",0\t0.0,5,0.0,1.0,5,********\n" + code
+                        + ",1\t1.0,60,19.5,30.0,500,********\n");
         state.close();
         qputenv("QM7T_SIM_STATE", state.fileName().toLocal8Bit());
         const bool prepared = run.prepare(TestSupport::kStoreAndClear);

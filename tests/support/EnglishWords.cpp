@@ -2,6 +2,10 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
+#include "core/ResourceTables.h"
+
 namespace TestSupport {
 QString englishWords(const QString &text)
 {
@@ -14,15 +18,35 @@ namespace {
 bool markerLine(const QString &text)
 {
     static const QStringList markers = {
-        QStringLiteral("---StartUp Connect Sequence Finished---"), QStringLiteral("---Auto Power OFF Start Sequence---."),
-        QStringLiteral("---Auto Power OFF Finished---."),          QStringLiteral("--- Data Remove Start Sequence---"),
-        QStringLiteral("--- Data Remove Finished---."),            QStringLiteral("--- Data Remove Failed---."),
+        QStringLiteral("---StartUp Connect Sequence Finished---"),
+        QStringLiteral("---Auto Power OFF Start Sequence---."),
+        QStringLiteral("---Auto Power OFF Finished---."),
+        QStringLiteral("--- Data Remove Start Sequence---"),
+        QStringLiteral("--- Data Remove Finished---."),
+        QStringLiteral("--- Data Remove Failed---."),
         QStringLiteral("---Calibration Upload Failed---. Date = "),
     };
     for (const QString &marker : markers)
         if (text.startsWith(marker))
             return true;
     return false;
+}
+
+// A database failure's sentence carries the engine's own words after it, in the engine's language:
+// they are not the program's text, so the line counts up to the sentence.
+QString withoutEngineWords(const QString &line)
+{
+    for (int id : {30020, 30027}) {
+        const ResourceEntry *end = kResourceTableJa + kResourceTableJaSize;
+        const ResourceEntry *entry =
+            std::find_if(kResourceTableJa, end, [id](const ResourceEntry &e) { return e.id == id; });
+        const QString sentence =
+            entry == end ? QString() : QString::fromUtf8(entry->text).section(QStringLiteral("~2"), 0, 0);
+        const qsizetype at = sentence.isEmpty() ? -1 : line.indexOf(sentence);
+        if (at >= 0)
+            return line.left(at + sentence.size());
+    }
+    return line;
 }
 }  // namespace
 
@@ -38,7 +62,7 @@ QStringList englishLines(const QString &serialLog)
         if (m.hasMatch())
             frame = m.captured(1).startsWith(QLatin1String(" > ")) || m.captured(1).startsWith(QLatin1String(" < "))
                     || markerLine(m.captured(1));
-        if (!frame && !englishWords(line).isEmpty())
+        if (!frame && !englishWords(withoutEngineWords(line)).isEmpty())
             lines << line;
     }
     return lines;
