@@ -206,8 +206,7 @@ void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
 }
 
 // A reply answers the command awaited when it carries the command's code and type, and a read with
-// parameters (a list entry, a range bound, a memory-list block) names the same ones first: the same
-// hex number, the same number however written ("0.0" names the bound "0"), or the same text.
+// parameters (a list entry, a range bound, a memory-list block) names the same ones first.
 bool uclQmif::answersPendingCommand(const ReplyFrame &reply) const
 {
     if (m_pendingCommand.size() < 4)
