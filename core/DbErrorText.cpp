@@ -40,7 +40,7 @@ QString DbErrorText(const QSqlError &error)
     error.nativeErrorCode().toInt(&numeric);
     const QString driver = error.text().trimmed();
     if (!numeric)
-        return GetResText(30020, {QStringLiteral("-"), driver});
+        return GetResText(30020, {QString(), driver});
     const int code = DbResultCode(error);
     return GetResText(resourceOf(code), {code, driver});
 }

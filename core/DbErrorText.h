@@ -4,8 +4,8 @@
 #include <QString>
 
 // A database failure in the interface language: the usual causes (locked, read-only, damaged, disk
-// full, a key already stored, ...) by SQLite's result code, any other by its code (the English
-// interface keeps the driver's own text).
+// full, ...) by SQLite's result code; a key already stored, and any other failure, with the
+// driver's own words.
 QString DbErrorText(const QSqlError &error);
 
 // After a failed read of one of the program's tables: when the database lacks it (one that an older

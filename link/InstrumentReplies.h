@@ -14,6 +14,7 @@ class clsInstrument;
 struct ReplyLinkState {
     QString ZeroResult;  // per-channel zero calibration result, "" while busy
     QString SpanResult;
+    QString ZCalResult;  // the oxygen calibration's result, "" when none came
     bool PollDone = false;  // a completion check answered "done"
 };
 

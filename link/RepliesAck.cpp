@@ -27,11 +27,18 @@ bool zeroCheck(ReplyCall &c)
     c.log(ReplyLog::ResponseError);
     return false;
 }
+
+// A calibration's result: one character a channel, five in all; anything else is no result.
+QString channelResult(const ReplyCall &c)
+{
+    const QString t = TrimBlanks(c.Fields[0]);
+    return t.size() == 5 ? t : QString();
+}
 }  // namespace
 
 void AddAckReplies(InstrumentReplies &r)
 {
-    for (const char *code : {"SZ,W", "XC,W", "XY,W", "RO,W", "XH,W", "UX,W", "DW,W"})
+    for (const char *code : {"SZ,W", "XC,W", "XY,W", "RO,W", "XH,W", "UX,W", "DW,W", "LR,W", "SQ,W"})
         r.add(code, [](ReplyCall &c) {
             if (c.FirstData == ACK)
                 return true;
@@ -40,7 +47,7 @@ void AddAckReplies(InstrumentReplies &r)
         });
     for (const char *code : {"FB,R", "FB,W"})
         r.add(code, [](ReplyCall &c) { return c.FirstData == ACK; });
-    for (const char *code : {"XC,C", "XY,C", "UX,C", "DW,C"})
+    for (const char *code : {"XC,C", "XY,C", "UX,C", "DW,C", "LR,C"})
         r.add(code, [](ReplyCall &c) {
             state(c).PollDone = c.FirstData == ACK;
             return true;
@@ -48,10 +55,13 @@ void AddAckReplies(InstrumentReplies &r)
     r.add("SZ,C", zeroCheck);
     for (const char *code : {"S1,W", "S2,W", "S2,C"})
         r.add(code, [](ReplyCall &c) {
-            const QString t = TrimBlanks(c.Fields[0]);
-            state(c).SpanResult = t.size() == 5 ? t : QString();
+            state(c).SpanResult = channelResult(c);
             return true;
         });
+    r.add("SN,W", [](ReplyCall &c) {
+        state(c).ZCalResult = channelResult(c);
+        return true;
+    });
     r.add("SZ,R", [](ReplyCall &c) {
         if (c.Fields.count() == 5)
             return true;

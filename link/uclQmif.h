@@ -169,11 +169,16 @@ public:
     bool DefaultInstrument();
     bool SetCheckData();
     bool BodyPowerOff();
+    // The instrument's switches: OnOff 1 is checked until the instrument reports it done.
+    bool SHOnOff(int OnOff);
+    bool SHWetDry(int isDry);
     // Calibration and live readings (event Densty once a second while RunDensty is on).
     bool ZeroCal(const QString &mask);
     bool SpanCal(const QString &GasFlag);
     bool ZeroStatus(int Index) const;
     bool SpanStatus(int Index) const;
+    // Calibration at the given oxygen concentration; true when the instrument answered with a result.
+    bool zCal(const QString &O2denst);
     bool RunDensty() const;
     void setRunDensty(bool New_RunDensty);
 
@@ -207,6 +212,7 @@ private:
     bool readTable(int lastIndex);
     bool latestRead(const QByteArray &command, clsInstrument *iObj);
     bool writeThenCheck(const QByteArray &write, const QByteArray &check, int spacingSeconds, qint32 checkState);
+    bool checkUntilDone(const QByteArray &check, int spacingSeconds, qint32 checkState);
     void pumpTicks(int ticks);
     void denstyTick();
     ReplyLinkState m_replyState;

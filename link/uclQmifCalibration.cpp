@@ -41,6 +41,16 @@ bool uclQmif::SpanCal(const QString &GasFlag)
     return false;
 }
 
+bool uclQmif::zCal(const QString &O2denst)
+{
+    m_cancel = false;
+    m_replyState.ZCalResult.clear();
+    if (Transact("SN,W," + O2denst.toLatin1(), StWaitWrite))
+        return !m_replyState.ZCalResult.isEmpty();
+    AddLog(GetResText(5516, {generalNow()}));
+    return false;
+}
+
 bool uclQmif::ZeroStatus(int Index) const
 {
     return channelPassed(m_replyState.ZeroResult, Index);

@@ -1,5 +1,5 @@
 // Commands that make the instrument act: a write, then checks a second or more apart until the
-// instrument says the job is done; and the power off.
+// instrument says the job is done; the power off and the instrument's switches.
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
@@ -43,8 +43,11 @@ void uclQmif::pumpTicks(int ticks)
 bool uclQmif::writeThenCheck(const QByteArray &write, const QByteArray &check, int spacingSeconds, qint32 checkState)
 {
     m_cancel = false;
-    if (!Transact(write, StWaitWrite))
-        return false;
+    return Transact(write, StWaitWrite) && checkUntilDone(check, spacingSeconds, checkState);
+}
+
+bool uclQmif::checkUntilDone(const QByteArray &check, int spacingSeconds, qint32 checkState)
+{
     m_replyState.PollDone = false;
     for (;;) {
         pauseSeconds(spacingSeconds);
@@ -85,6 +88,22 @@ bool uclQmif::DefaultInstrument()
 bool uclQmif::SetCheckData()
 {
     return Transact("XH,W,", StWaitWrite);
+}
+
+bool uclQmif::SHOnOff(int OnOff)
+{
+    AddLog(QStringLiteral("HC Select"));
+    m_cancel = false;
+    bool ok = Transact("LR,W," + QByteArray::number(OnOff), StWaitWrite);
+    if (ok && OnOff == 1)
+        ok = checkUntilDone("LR,C,", 1, StWaitWrite);
+    AddLog(ok ? QStringLiteral("Finished") : QStringLiteral("Failed"));
+    return ok;
+}
+
+bool uclQmif::SHWetDry(int isDry)
+{
+    return Transact("SQ,W," + QByteArray::number(isDry), StWaitWrite);
 }
 
 bool uclQmif::BodyPowerOff()

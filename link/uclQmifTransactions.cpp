@@ -17,6 +17,21 @@ bool neverResent(const QByteArray &frame)
 {
     return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W") || frame.contains("S1,W");
 }
+
+// A parameter a reply names against the one asked: hex numbers by their value (a list entry "0A"),
+// numbers by their value however written (the instrument may give the bound "0" as "0.0"), other
+// text as it stands.
+bool sameParameter(const QByteArray &asked, const QByteArray &named)
+{
+    bool askedHex = false, namedHex = false;
+    const uint a = asked.toUInt(&askedHex, 16), n = named.toUInt(&namedHex, 16);
+    if (askedHex && namedHex)
+        return a == n;
+    const QString askedText = QString::fromLatin1(asked), namedText = QString::fromLatin1(named);
+    if (ReplyFields::isNumber(askedText) && ReplyFields::isNumber(namedText))
+        return ReplyFields::toNumber(askedText) == ReplyFields::toNumber(namedText);
+    return asked == named;
+}
 }  // namespace
 
 void uclQmif::setStatus(qint32 status)
@@ -208,9 +223,7 @@ bool uclQmif::answersPendingCommand(const ReplyFrame &reply) const
     for (qsizetype i = 0; i < asked.size(); ++i) {
         if (asked[i].isEmpty())
             continue;
-        bool askedHex = false, namedHex = false;
-        const uint a = asked[i].toUInt(&askedHex, 16), n = named.value(i).toUInt(&namedHex, 16);
-        if (askedHex && namedHex ? a != n : asked[i] != named.value(i))
+        if (!sameParameter(asked[i], named.value(i)))
             return false;
     }
     return true;

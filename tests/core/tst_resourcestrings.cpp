@@ -75,6 +75,9 @@ private slots:
         // Written in Japanese (a few codes and labels stay as they are), with the model string
         // where the English text has it.
         int unchanged = 0;
+        QHash<int, QString> jaRaw;
+        for (int i = 0; i < kResourceTableJaSize; ++i)
+            jaRaw.insert(kResourceTableJa[i].id, QString::fromUtf8(kResourceTableJa[i].text));
         for (int i = 0; i < kResourceTableEnSize; ++i) {
             const int id = kResourceTableEn[i].id;
             const QString en = QString::fromUtf8(kResourceTableEn[i].text);
@@ -84,6 +87,11 @@ private slots:
             if (ja == en)
                 ++unchanged;
             QCOMPARE(ja.count(QLatin1String("QM-7T")), en.count(QLatin1String("QM-7T")));
+            // what the English text says of its arguments, the Japanese says too
+            for (int arg = 1; arg <= 9; ++arg) {
+                const QString mark = QStringLiteral("~%1").arg(arg);
+                QVERIFY2(jaRaw.value(id).contains(mark) == en.contains(mark), qPrintable(QString::number(id) + mark));
+            }
         }
         QVERIFY2(unchanged < 50, qPrintable(QString::number(unchanged)));
         SetResLanguage(ResLanguageForLocale(QLocale(QLocale::Japanese, QLocale::Japan)));

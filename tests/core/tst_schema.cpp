@@ -7,6 +7,9 @@
 #include <QtTest>
 
 #include "core/DatabaseSchema.h"
+#include "core/DbErrorText.h"
+#include "core/ResourceStrings.h"
+#include "support/InterfaceLanguage.h"
 
 // Column names and declared types of one table, through the engine itself.
 static QStringList columnsOf(QSqlDatabase db, const QString &table)
@@ -111,6 +114,34 @@ private slots:
         QVERIFY(CreateDatabaseFile(path));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("not a database"));
+    }
+
+    // A failure without a text of its own (a key already stored, any other) carries the engine's
+    // words in either language, so that the user can say what went wrong.
+    void failuresCarryTheEnginesWords_data() { TestSupport::addLanguageRows(); }
+    void failuresCarryTheEnginesWords()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString path = dir.filePath(QStringLiteral("failures.mdb"));
+        QFile::remove(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("failures"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("Create Table T (K Integer Primary Key)")));
+            QVERIFY(q.exec(QStringLiteral("Insert Into T Values (1)")));
+            QVERIFY(!q.exec(QStringLiteral("Insert Into T Values (1)")));
+            const QString twice = DbErrorText(q.lastError());
+            QVERIFY2(twice.startsWith(GetResText(30027).chopped(1)), qPrintable(twice));
+            QVERIFY2(twice.contains(QLatin1String("UNIQUE constraint failed: T.K")), qPrintable(twice));
+            QVERIFY(!q.exec(QStringLiteral("Select K From Nowhere")));
+            const QString other = DbErrorText(q.lastError());
+            QVERIFY2(other.startsWith(GetResText(30020).chopped(1)), qPrintable(other));
+            QVERIFY2(other.contains(QLatin1String("no such table: Nowhere")), qPrintable(other));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("failures"));
     }
 
     void failureLeavesNoFile()

@@ -15,6 +15,7 @@
 
 #include "core/ResourceStrings.h"
 #include "support/AutoRun.h"
+#include "support/AutomaticRuns.h"
 #include "support/EnglishWords.h"
 #include "support/InterfaceLanguage.h"
 #include "support/StoredLogs.h"
@@ -73,7 +74,7 @@ private slots:
     }
 
     // The serial log a support desk is sent holds the Japanese interface's lines in code page 932, and
-    // no English line but the frames.
+    // no English line but the frames and the markers that read the same in both languages.
     void theJapaneseSerialLogIsInCodePage932()
     {
         AutoRun run;
@@ -90,11 +91,20 @@ private slots:
         SetResLanguage(ResLanguage::Japanese);
         // each line's text before its date
         QStringList lines;
-        for (int id : {5501, 5595, 5507, 5510})
+        for (int id : {5501, 5595, 5510})
             lines << GetResText(id).section(QStringLiteral(" = "), 0, 0).trimmed();
         SetResLanguage(ResLanguage::English);
         for (const QString &line : lines)
             QVERIFY2(log.contains(line), qPrintable(line));
+        // the connect, the data removal and the power-off, in the order they happened
+        qsizetype at = 0;
+        for (const char *marker :
+             {"---StartUp Connect Sequence Finished---\r\n", "--- Data Remove Start Sequence---\r\n",
+              "--- Data Remove Finished---.\r\n", "---Auto Power OFF Start Sequence---.\r\n",
+              "---Auto Power OFF Finished---.\r\n"}) {
+            at = log.indexOf(QLatin1String(marker), at);
+            QVERIFY2(at >= 0, marker);
+        }
         // every step's lines in Japanese, the snapshots' and histories' too
         QCOMPARE(TestSupport::englishLines(log), QStringList());
     }
@@ -138,6 +148,33 @@ private slots:
         QCOMPARE(run.program.exitCode(), 0);
         QVERIFY(!QFile::exists(run.file(QStringLiteral(".qm7t-running.lock"))));
         QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.LCK"))));
+    }
+
+    // An instrument that writes each accepted-range reply's bound as "0.0" or "1.0": its settings are
+    // read whole, every log is stored and the instrument cleared.
+    void rangeBoundsWrittenAsDecimals()
+    {
+        AutoRun run;
+        QFile state(run.file(QStringLiteral("state.txt")));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        for (const char *code : {"B9", "B8", "B7", "S4"})
+            state.write(QByteArray(code) + ",0\t0.0,5,0.0,1.0,5,********\n" + code
+                        + ",1\t1.0,60,19.5,30.0,500,********\n");
+        state.close();
+        qputenv("QM7T_SIM_STATE", state.fileName().toLocal8Bit());
+        const bool prepared = run.prepare(TestSupport::kStoreAndClear);
+        qunsetenv("QM7T_SIM_STATE");
+        QVERIFY(prepared);
+        QVERIFY2(TestSupport::runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
+        QVERIFY(!log.contains(QLatin1String("<<< Reply to another command >>>")));
+        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
+                 TestSupport::storableLogs(run.expected));
+        const QString sent = run.received();
+        QCOMPARE(sent.count(QLatin1String("B9,R,1")), 1);
+        QVERIFY(sent.indexOf(QLatin1String("XC,W,")) > sent.lastIndexOf(QLatin1String("EP,R,")));
+        QVERIFY(log.contains(QLatin1String("--- Data Remove Finished---.")));
     }
 
     void killedWhileStoringLeavesASoundDatabaseThatTheNextDownloadCompletes()

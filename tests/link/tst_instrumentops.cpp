@@ -7,6 +7,7 @@
 
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
+#include "support/InterfaceLanguage.h"
 #include "support/SimulatedLink.h"
 
 namespace {
@@ -37,6 +38,15 @@ public:
             if (!text.startsWith("RC,R"))
                 out << text;
         }
+        return out;
+    }
+    // The serial log's lines other than frames, without their time.
+    QStringList logLines() const
+    {
+        QStringList out;
+        for (const QString &line : link.serialLog().split("\r\n", Qt::SkipEmptyParts))
+            if (!line.mid(9).startsWith(" > ") && !line.mid(9).startsWith(" < "))
+                out << line.mid(9);
         return out;
     }
     QStringList writes() const
@@ -119,6 +129,52 @@ private slots:
         QCOMPARE(s.l().Status(), qint32(uclQmif::StFailed));
     }
 
+    // The instrument may write a bound's selector as a decimal number: "0.0" answers "B9,R,0". A
+    // reply naming the other bound is still not taken for the one asked.
+    void rangeSelectorsAsNumbers_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("0.0 and 1.0") << "0.0" << "1.0" << true;
+        QTest::newRow("0 and 1.00") << "0" << "1.00" << true;
+        QTest::newRow("the high bound answered as the low") << "0.0" << "0.0" << false;
+    }
+    void rangeSelectorsAsNumbers()
+    {
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        QFETCH(bool, read);
+        QStringList state;
+        for (const char *code : {"B9", "B8", "B7", "S4"}) {
+            state << QStringLiteral("%1,0\t%2,5,0.0,1.0,5,********").arg(code, low);
+            state << QStringLiteral("%1,1\t%2,60,19.5,30.0,500,********").arg(code, high);
+        }
+        Sim s(state, {}, 1, 5);
+        QVERIFY(s.started);
+        clsInstrument r;
+        QCOMPARE(s.l().GetInstrument(&r), read);
+        const QStringList sent = s.commands();
+        if (!read) {
+            QCOMPARE(sent.last(), QStringLiteral("B9,R,1"));
+            QVERIFY(s.link.serialLog().contains("<<< Reply to another command >>>"));
+            QCOMPARE(r.AlarmHiLimit(0), 0.0f);
+            return;
+        }
+        QVERIFY(!s.link.serialLog().contains("<<< Reply to another command >>>"));
+        QCOMPARE(sent.size(), 436);
+        for (const char *code : {"B9,R,0", "B9,R,1", "B8,R,0", "B8,R,1", "B7,R,0", "B7,R,1", "S4,R,0", "S4,R,1"})
+            QCOMPARE(sent.count(code), 1);
+        QCOMPARE(r.AlarmLoLimit(0), 5.0f);
+        QCOMPARE(r.AlarmHiLimit(1), 19.5f);
+        QCOMPARE(r.StelLoLimit(3), 5.0f);
+        QCOMPARE(r.StelHiLimit(3), 500.0f);
+        QCOMPARE(r.TWAHiLimit(0), 60.0f);
+        QCOMPARE(r.CalLoLimit(2), 1.0f);
+        QCOMPARE(r.CalHiLimit(4), -101.0f);
+        QVERIFY(!r.Change_AlarmHiLimit(1) && !r.Change_CalLoLimit(2) && !r.Change_TWALoLimit(0));
+    }
+
     void uploadSendsOnlyEdits()
     {
         Sim s;
@@ -197,6 +253,65 @@ private slots:
         QVERIFY(!s.l().SpanStatus(1));
     }
 
+    // The on/off switch is checked until the instrument reports it done, the wet/dry switch and the
+    // oxygen calibration are one write each; a cancel left from a download fails neither the on/off
+    // switch nor the calibration.
+    void switchesAndOxygenCalibration()
+    {
+        Sim s({"ZCAL_RESULT\t00010"});
+        QVERIFY(s.started);
+        s.l().setCancel(true);
+        QVERIFY(s.l().SHOnOff(1));
+        QCOMPARE(s.commands(), (QStringList{"LR,W,1", "LR,C,", "LR,C,", "LR,C,"}));
+        QCOMPARE(s.l().Status(), qint32(uclQmif::StDone));
+        QVERIFY(s.l().SHOnOff(0));
+        QVERIFY(s.l().SHWetDry(1));
+        s.l().setCancel(true);
+        QVERIFY(s.l().zCal("20.9"));
+        QCOMPARE(s.commands().mid(4), (QStringList{"LR,W,0", "SQ,W,1", "SN,W,20.9"}));
+        QCOMPARE(s.writes(), (QStringList{"LR,W,1", "LR,W,0", "SQ,W,1", "SN,W,20.9"}));
+        QCOMPARE(s.logLines().mid(2), (QStringList{"HC Select", "Finished", "HC Select", "Finished"}));
+    }
+
+    // The oxygen calibration succeeds only on a result of one character a channel.
+    void oxygenCalibrationWithoutResult_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::newRow("refused") << QString(QChar(0x15));  // NAK
+        QTest::newRow("four channels") << "0000";
+    }
+    void oxygenCalibrationWithoutResult()
+    {
+        QFETCH(QString, result);
+        Sim s({"ZCAL_RESULT\t" + result});
+        QVERIFY(s.started);
+        QVERIFY(!s.l().zCal("20.9"));
+        QCOMPARE(s.commands(), QStringList{"SN,W,20.9"});
+        QCOMPARE(s.l().Status(), qint32(uclQmif::StDone));
+        QVERIFY(!s.link.serialLog().contains("---Calibration Upload Failed---"));
+    }
+
+    // The markers of a site's serial log read the same whatever the interface language.
+    void markerLinesInEitherLanguage_data() { TestSupport::addLanguageRows(); }
+    void markerLinesInEitherLanguage()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        Sim s({}, {}, 1, 5);
+        QVERIFY(s.started);
+        QVERIFY(s.l().BodyDataClear());
+        s.link.simulator().silence();
+        QVERIFY(!s.l().BodyDataClear());
+        QVERIFY(!s.l().ZeroCal("1111"));
+        QVERIFY(s.l().BodyPowerOff());
+        const QString log = s.link.serialLog();
+        for (const char *line : {"---StartUp Connect Sequence Finished---\r\n", "--- Data Remove Start Sequence---\r\n",
+                                 "--- Data Remove Finished---.\r\n", "--- Data Remove Failed---.\r\n",
+                                 "---Calibration Upload Failed---. Date = ", "---Auto Power OFF Start Sequence---.\r\n",
+                                 "---Auto Power OFF Finished---.\r\n"})
+            QVERIFY2(log.contains(QLatin1String(line)), line);
+    }
+
     void liveReadings()
     {
         Sim s;
@@ -261,11 +376,18 @@ private slots:
         QVERIFY(s.link.serialLog().contains("--- Data Remove Failed---."));
         QVERIFY(!s.l().ZeroCal("1111"));
         QVERIFY(!s.l().SpanCal("11110"));
-        QCOMPARE(s.link.serialLog().count("---Calibration Upload Failed---. Date = "), 2);
+        QVERIFY(!s.l().SHOnOff(1));
+        const QStringList lines = s.logLines();
+        QCOMPARE(lines.last(), QStringLiteral("Failed"));
+        QVERIFY(!lines.mid(lines.lastIndexOf("HC Select")).contains("Finished"));
+        QVERIFY(!s.l().SHWetDry(0));
+        QVERIFY(!s.l().zCal("20.9"));
+        QCOMPARE(s.link.serialLog().count("---Calibration Upload Failed---. Date = "), 3);
         QVERIFY(!s.l().SetDateTime(QDateTime::currentDateTime()));
         QVERIFY(t.elapsed() < 60000);  // a guard against a hang, not a speed target
         // The zero calibration write goes out once only, never resent.
         QCOMPARE(s.commands().count("SZ,W,1111"), 1);
+        QVERIFY(!s.commands().contains("LR,C,"));
     }
 };
 

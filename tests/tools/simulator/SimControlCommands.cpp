@@ -1,5 +1,5 @@
-// Commands that make the instrument act: data clears with their completion checks, power off,
-// saving, zero and span calibration. Acknowledgements carry ACK as their data; a job still running
+// Commands that make the instrument act: data clears and the on/off switch with their completion
+// checks, power off, saving, the wet/dry switch, zero, span and oxygen calibration. Acknowledgements carry ACK as their data; a job still running
 // answers its check with SUB.
 #include "SimCommands.h"
 #include "SimFrame.h"
@@ -52,6 +52,12 @@ Reply spanCalibration(Instrument &, const std::string &command, const std::strin
     return Reply{{"S2,W," + state().get("SPAN_RESULT")}, {}};
 }
 
+Reply oxygenCalibration(Instrument &, const std::string &command, const std::string &)
+{
+    recordWrite(command);
+    return Reply{{"SN,W," + state().get("ZCAL_RESULT")}, {}};
+}
+
 // Acknowledged, then silent until the simulator is told to speak again.
 Reply powerOff(Instrument &, const std::string &command, const std::string &)
 {
@@ -68,14 +74,15 @@ Reply acknowledge(Instrument &, const std::string &command, const std::string &)
 }
 
 const bool registered = [] {
-    for (const char *code : {"XC,W", "XY,W", "UX,W", "SZ,W"})
+    for (const char *code : {"XC,W", "XY,W", "UX,W", "SZ,W", "LR,W"})
         commandTable()[code] = startJob;
-    for (const char *code : {"XC,C", "XY,C", "UX,C"})
+    for (const char *code : {"XC,C", "XY,C", "UX,C", "LR,C"})
         commandTable()[code] = checkJob;
     commandTable()["SZ,C"] = zeroCheck;
     commandTable()["S2,W"] = spanCalibration;
+    commandTable()["SN,W"] = oxygenCalibration;
     commandTable()["RO,W"] = powerOff;
-    for (const char *code : {"DW,W", "FB,W", "XH,W"})
+    for (const char *code : {"DW,W", "FB,W", "XH,W", "SQ,W"})
         commandTable()[code] = acknowledge;
     return true;
 }();

@@ -95,6 +95,7 @@ void defaults(std::map<std::string, std::string> &v)
     v["BUSY_POLLS"] = "2";
     v["ZERO_RESULT"] = "00000";
     v["SPAN_RESULT"] = "00000";
+    v["ZCAL_RESULT"] = "00000";
 }
 
 void load(InstrumentState &s)

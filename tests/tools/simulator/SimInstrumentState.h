@@ -8,8 +8,9 @@
 //
 // Environment (read when the simulator starts answering):
 //   QM7T_SIM_STATE   a state file: lines "KEY<TAB>reply data" over the default instrument; "#" comments.
-//                    Extra keys: BUSY_POLLS (busy answers before a clear or a zero calibration is done),
-//                    ZERO_RESULT, SPAN_RESULT (five characters, "0" = channel calibrated),
+//                    Extra keys: BUSY_POLLS (busy answers before a clear, a switch or a zero
+//                    calibration is done), ZERO_RESULT, SPAN_RESULT, ZCAL_RESULT (five characters,
+//                    "0" = channel calibrated),
 //                    ECHO_<code> (a write of <code> is answered with this data instead of its echo).
 //   QM7T_SIM_WRITES  a file to which every accepted write command is appended, one line each.
 namespace sim {
