@@ -54,6 +54,11 @@ private slots:
         QTest::newRow("general") << "en_US" << 12.5 << "" << "12.5";
         QTest::newRow("comma locale") << "de_DE" << 4.25 << "##0.0" << "4,3";
         QTest::newRow("comma general") << "de_DE" << 0.125 << "" << "0,125";
+        // a locale's own digits and minus sign
+        QTest::newRow("own digits, # drops zeros") << "fa_IR" << 2.5 << "0.0##" << QString::fromUtf8("۲٫۵");
+        QTest::newRow("own digits, 000 pads") << "fa_IR" << 7.0 << "000" << QString::fromUtf8("۰۰۷");
+        QTest::newRow("own digits, #.0 no lead") << "ar_EG" << 0.5 << "#.0" << QString::fromUtf8("٫٥");
+        QTest::newRow("direction mark, 000 pads") << "ar_AE" << -7.0 << "000" << QString::fromUtf8("\u200E-007");
     }
 
     void numberPatterns()
