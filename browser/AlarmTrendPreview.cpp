@@ -10,6 +10,7 @@
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "browser/PreviewSheet.h"
+#include "browser/StoredRow.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
@@ -38,15 +39,21 @@ struct AlarmChannel {
     }
 };
 
-AlarmChannel channelOf(const QSqlRecord &head, int n)
+AlarmChannel channelOf(StoredRow &head, int n)
 {
     AlarmChannel c;
-    c.shown = DbToBool(head.value(GasColumn(n, "Enable")));
+    c.shown = head.yesNo(GasColumn(n, "Enable"), false);
     c.range = GasRangeOf(head, n);
-    c.upperLimit = float(FieldNumber(head, GasColumn(n, "UpperLimit"), ValueCode::NoValue));
-    c.loFlag = qint16(FieldNumber(head, GasColumn(n, "LoFlag"), 0));
-    c.unit = FieldText(head, GasColumn(n, "Unit"));
+    c.upperLimit = float(head.numberOr(GasColumn(n, "UpperLimit"), ValueCode::NoValue));
+    c.loFlag = qint16(head.numberOr(GasColumn(n, "LoFlag"), 0));
+    c.unit = head.textOr(GasColumn(n, "Unit"));
     return c;
+}
+
+// A whole number of the head row as its sheet shows it; "" for Null.
+QString wholeText(StoredRow &head, const QString &column)
+{
+    return head.isNull(column) ? QString() : QString::number(head.int32(column));
 }
 
 // An alarm point row: its label, the point's column and the bit of Gas<n>LoFlag saying it is stored
@@ -73,7 +80,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         return false;
     if (!query.next())
         return QueryEndedWell(query, error);
-    const QSqlRecord head = query.record();
+    StoredRow head(query.record(), QStringLiteral("Log_head"));
 
     std::array<AlarmChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n)
@@ -82,17 +89,17 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     auto identity = [&](int row, int label, const QString &text) {
         FillGridRow(g, row, 0, true, {GetResText(label), text});
     };
-    identity(1, 5606, FieldText(head, QStringLiteral("Names")));
+    identity(1, 5606, head.textOr(QStringLiteral("Names")));
     identity(2, 5616, FieldDateText(head, QStringLiteral("Dates")));
-    identity(3, 5608, BlankIdText(FieldText(head, QStringLiteral("SerialNo")), IdSerial));
-    identity(4, 5609, BlankIdText(FieldText(head, QStringLiteral("StationID")), IdStation));
-    identity(5, 5610, BlankIdText(FieldText(head, QStringLiteral("UserID")), IdUser));
-    identity(6, 5611, FieldText(head, QStringLiteral("Dcount")));
-    identity(7, 5612, FieldText(head, QStringLiteral("Interval")));
+    identity(3, 5608, BlankIdText(head.textOr(QStringLiteral("SerialNo")), IdSerial));
+    identity(4, 5609, BlankIdText(head.textOr(QStringLiteral("StationID")), IdStation));
+    identity(5, 5610, BlankIdText(head.textOr(QStringLiteral("UserID")), IdUser));
+    identity(6, 5611, wholeText(head, QStringLiteral("Dcount")));
+    identity(7, 5612, wholeText(head, QStringLiteral("Interval")));
 
     QStringList titles{GetResText(5750)};
     for (int n = 1; n < kChannels; ++n) {
-        QString name = FieldText(head, GasColumn(n, "Name"));
+        QString name = head.textOr(GasColumn(n, "Name"));
         if (HidesThirdChannel(n, name)) {
             channels[2].shown = false;
             name.clear();
@@ -108,7 +115,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         moment << channels[size_t(n)].reading(AlarmMomentValues[size_t(n)], AlarmMomentLowRange[size_t(n)]);
     FillGridRow(g, kTitleRow + 1, 0, false, moment);
 
-    const bool aH1 = FieldNumber(head, QStringLiteral("AH1"), 0) != 0;
+    const bool aH1 = head.numberOr(QStringLiteral("AH1"), 0) != 0;
     const AlarmPointRow points[] = {{GetResText(5642), "Warning", 1},
                                     {GetResText(5643), "Alarm", 2},
                                     {GetResText(5658), "Third", 2},
@@ -119,12 +126,15 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         QStringList cells{point.label};
         for (int n = 1; n <= kChannels; ++n) {
             const AlarmChannel &c = channels[size_t(n - 1)];
-            const float pointValue = float(FieldNumber(head, GasColumn(n, point.field), ValueCode::NoValue));
+            const float pointValue = float(head.numberOr(GasColumn(n, point.field), ValueCode::NoValue));
             cells << c.reading(pointValue, c.loFlag & point.loBit);
         }
         FillGridRow(g, row++, 0, false, cells);
     }
 
+    // a stored value that is no number ends the preview (the pane is emptied), as it ends View Data
+    if (!RowReadWell(head, error))
+        return false;
     FinishSummarySheet(g);
     MarkMergeRows(g, 1, kTitleRow - 1, true);
     MarkMergeRows(g, kTitleRow, kLastRow, false);

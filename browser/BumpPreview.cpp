@@ -10,6 +10,7 @@
 #include "browser/HistorySheet.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
+#include "browser/StoredRow.h"
 #include "core/GasFormat.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
@@ -17,6 +18,7 @@
 
 namespace {
 constexpr int kChannels = kHistoryChannels;
+const QString kTable = QStringLiteral("Bump");
 const QString kNoTitle = QStringLiteral("----(---)");
 const QString kNoValue = QStringLiteral("-----");
 
@@ -26,13 +28,13 @@ struct BumpChannel {
     GasRange range;
 };
 
-std::array<BumpChannel, kChannels> channelsOf(const QSqlRecord &newest)
+std::array<BumpChannel, kChannels> channelsOf(StoredRow &newest)
 {
     std::array<BumpChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n) {
         BumpChannel &c = channels[size_t(n - 1)];
         c.range = GasRangeOf(newest, n);
-        c.title = GasTitleText(FieldText(newest, GasColumn(n, "Name")), FieldText(newest, GasColumn(n, "Unit")),
+        c.title = GasTitleText(newest.textOr(GasColumn(n, "Name")), newest.textOr(GasColumn(n, "Unit")),
                                c.range.fullScale, c.range.decimals);
     }
     return channels;
@@ -46,18 +48,18 @@ QString judgeText(float before, int judge)
 }
 
 // The row of channel n (1 to 5) of one test.
-QStringList testRow(const QSqlRecord &test, int n, const BumpChannel &c)
+QStringList testRow(StoredRow &test, int n, const BumpChannel &c)
 {
     const QString date = FieldDateText(test, QStringLiteral("Dates"));
     if (c.title == kNoTitle)
         return {n == 1 ? date : QString(), kNoTitle, kNoValue, kNoValue};
-    const float before = float(FieldNumber(test, GasColumn(n, "Before"), ValueCode::NoValue));
-    const float after = float(FieldNumber(test, GasColumn(n, "After"), ValueCode::NoValue));
-    const int loFlag = int(FieldNumber(test, GasColumn(n, "LoFlag"), 0));
-    const QString unit = FieldText(test, GasColumn(n, "Unit"));
+    const float before = float(test.numberOr(GasColumn(n, "Before"), ValueCode::NoValue));
+    const float after = float(test.numberOr(GasColumn(n, "After"), ValueCode::NoValue));
+    const int loFlag = int(test.numberOr(GasColumn(n, "LoFlag"), 0));
+    const QString unit = test.textOr(GasColumn(n, "Unit"));
     // bit 1: Before in the low range; bit 2: After
     return {date, c.title, c.range.reading(before, loFlag & 1, unit), c.range.reading(after, loFlag & 2, unit),
-            judgeText(before, int(FieldNumber(test, GasColumn(n, "Judge"), 0)))};
+            judgeText(before, int(test.numberOr(GasColumn(n, "Judge"), 0)))};
 }
 }  // namespace
 
@@ -75,15 +77,17 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
     QSqlQuery query(db);
     qint64 count = 0;
     QList<QStringList> rows;
-    if (!SelectNewestRows(db, query, QStringLiteral("Bump"), relNo, kHistoryShownRecords, count, error))
+    if (!SelectNewestRows(db, query, kTable, relNo, kHistoryShownRecords, count, error))
         return false;
-    if (query.next()) {
-        const std::array<BumpChannel, kChannels> channels = channelsOf(query.record());
-        int test = 0;
-        do {
-            for (int n = 1; n <= kChannels; ++n)
-                rows << testRow(query.record(), n, channels[size_t(n - 1)]);
-        } while (++test < kHistoryShownRecords && query.next());
+    std::array<BumpChannel, kChannels> channels;
+    for (int test = 0; test < kHistoryShownRecords && query.next(); ++test) {
+        StoredRow record(query.record(), kTable);
+        if (test == 0)
+            channels = channelsOf(record);
+        for (int n = 1; n <= kChannels; ++n)
+            rows << testRow(record, n, channels[size_t(n - 1)]);
+        if (!RowReadWell(record, error))
+            return false;
     }
     if (!QueryEndedWell(query, error))
         return false;

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/PowerWindow.h"
 #include "core/ResourceStrings.h"
+#include "core/SameModel.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -137,7 +138,7 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
     QSqlQuery head(db);
     if (!DbSelect(head,
                   QStringLiteral("SELECT Dates, SerialNo, FolderID, UserID, StationID FROM Log_head"
-                                 " WHERE Model = ? AND Types = ? AND SeqNo = ?"),
+                                 " WHERE Model = ? COLLATE NOCASE AND Types = ? AND SeqNo = ?"),
                   {model, types, seqNo}, error))
         return false;
     if (!head.next())
@@ -150,13 +151,13 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
             .join(u'\n');
     };
     const QString own = place(head, 2);
-    if (!GetPowerWindow(model, serial, table, dates, reach.period, error))
+    if (!GetPowerWindow(model, serial, table, types, dates, reach.period, error))
         return false;
     reach.seqNos << seqNo;
     QSqlQuery q(db);
     if (!DbSelect(q,
                   QStringLiteral("SELECT DISTINCT h.SeqNo, h.FolderID, h.UserID, h.StationID FROM %1 s, Log_head h"
-                                 " WHERE s.RelNo = h.SeqNo AND h.Model = ? AND h.Types = ? AND s.SerialNo = ?"
+                                 " WHERE s.RelNo = h.SeqNo AND h.Model = ? COLLATE NOCASE AND h.Types = ? AND s.SerialNo = ?"
                                  " AND s.Dates >= ? AND s.Dates <= ?")
                       .arg(table),
                   {model, types, serial, DbDate(reach.period.powerOn), DbDate(reach.period.last)}, error))
@@ -181,14 +182,14 @@ bool DeleteStoredLog(QSqlDatabase db, const QString &model, qint32 types, qint32
     const QStringList tables = DetailTablesOf(types);
     if (tables.isEmpty())
         return true;
-    Headers h{QStringLiteral("Model = ? AND Types = ? AND SeqNo = ?"), {model, types, seqNo}};
+    Headers h{SameModel() + QStringLiteral(" AND Types = ? AND SeqNo = ?"), {model, types, seqNo}};
     if (IsSnapshotKind(types)) {
         PeriodReach reach;
         if (!PowerWindowLogs(db, model, types, seqNo, tables.first(), reach, error))
             return false;
         if (reach.seqNos.isEmpty())
             return true;
-        h.where = QStringLiteral("Model = ? AND Types = ? AND SeqNo IN (%1)")
+        h.where = SameModel() + QStringLiteral(" AND Types = ? AND SeqNo IN (%1)")
                       .arg(QStringList(reach.seqNos.size(), QStringLiteral("?")).join(u','));
         h.binds = QVariantList{model, types};
         for (const qint32 n : std::as_const(reach.seqNos))
@@ -209,19 +210,19 @@ bool DeleteLogsWhere(QSqlDatabase db, const QString &model, const LogCondition &
 {
     if (condition.isEmpty())
         return DeleteModelLogs(db, model, filesLeft, error);
-    const Headers h{QStringLiteral("Model = ? AND ( %1 )").arg(condition.sql()), QVariantList{model} + condition.binds()};
+    const Headers h{SameModel() + QStringLiteral(" AND ( %1 )").arg(condition.sql()), QVariantList{model} + condition.binds()};
     return DeleteHeaders(db, h, LogDetailTables(), filesLeft, error);
 }
 
 bool DeleteModelLogs(QSqlDatabase db, const QString &model, QStringList &filesLeft, QString *error)
 {
-    return DeleteHeaders(db, Headers{QStringLiteral("Model = ?"), {model}}, LogDetailTables(), filesLeft, error);
+    return DeleteHeaders(db, Headers{SameModel(), {model}}, LogDetailTables(), filesLeft, error);
 }
 
 bool OtherModelStored(QSqlDatabase db, const QString &model, bool &stored, QString *error)
 {
     QSqlQuery q(db);
-    if (!DbSelect(q, QStringLiteral("SELECT 1 FROM Log_head WHERE Model <> ? LIMIT 1"), {model}, error))
+    if (!DbSelect(q, QStringLiteral("SELECT 1 FROM Log_head WHERE Model <> ? COLLATE NOCASE LIMIT 1"), {model}, error))
         return false;
     stored = q.next();
     return true;

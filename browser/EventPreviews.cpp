@@ -9,6 +9,7 @@
 
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
+#include "browser/StoredRow.h"
 #include "core/Database.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
@@ -23,53 +24,57 @@ struct EventListKind {
     QChar letter;
     QStringList headings;
     QString table;  // the program's own table name, never data
-    std::function<QStringList(const QSqlRecord &)> cells;
+    std::function<QStringList(StoredRow &)> cells;
     bool channelColumn;  // alarm and trouble lists: "Ch" hidden, the total split over three cells
     int centredColumn;   // -1: none
+    QString newest;      // the list's order, newest first; empty: by the time the rows were stored
 };
 
 // "-" for the instrument body, else the channel counted from 1.
-QString channelText(const QSqlRecord &r)
+QString channelText(StoredRow &r)
 {
-    const QVariant v = r.value(QStringLiteral("GasNo"));
-    if (v.isNull())
+    const QString column = QStringLiteral("GasNo");
+    if (r.isNull(column))
         return QString();
-    return v.toInt() == kBodyChannel ? QStringLiteral("-") : QString::number(v.toInt() + 1);
+    const qint32 gasNo = r.int32(column);
+    return gasNo == kBodyChannel ? QStringLiteral("-") : QString::number(gasNo + 1);
 }
 
-QStringList gasEventCells(const QSqlRecord &r)
+QStringList gasEventCells(StoredRow &r)
 {
-    const QVariant code = r.value(QStringLiteral("Alarm_Type"));
-    return {FieldDateText(r, QStringLiteral("Dates")), channelText(r), FieldText(r, QStringLiteral("GasName")),
-            code.isNull() ? QString() : EventCodeText(code.toInt())};
+    const QString code = QStringLiteral("Alarm_Type");
+    return {FieldDateText(r, QStringLiteral("Dates")), channelText(r), r.textOr(QStringLiteral("GasName")),
+            r.isNull(code) ? QString() : EventCodeText(r.int32(code))};
 }
 
-QStringList powerCells(const QSqlRecord &r)
+QStringList powerCells(StoredRow &r)
 {
-    const QVariant on = r.value(QStringLiteral("Power_Type"));
+    const QString on = QStringLiteral("Power_Type");
     return {FieldDateText(r, QStringLiteral("Dates")),
-            on.isNull() ? QString() : DbToBool(on) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+            r.isNull(on) ? QString() : r.yesNo(on) ? QStringLiteral("ON") : QStringLiteral("OFF")};
 }
 
-QStringList settingCells(const QSqlRecord &r)
+QStringList settingCells(StoredRow &r)
 {
     return {FieldDateText(r, QStringLiteral("ChangeDate")), QStringLiteral("Change")};
 }
 
-QStringList sensorCells(const QSqlRecord &r)
+QStringList sensorCells(StoredRow &r)
 {
-    return {FieldDateText(r, QStringLiteral("Dates")), FieldText(r, QStringLiteral("SensorNo")),
-            FieldText(r, QStringLiteral("gasName")), FieldText(r, QStringLiteral("FullScale"))};
+    return {FieldDateText(r, QStringLiteral("Dates")), r.textOr(QStringLiteral("SensorNo")),
+            r.textOr(QStringLiteral("gasName")), r.textOr(QStringLiteral("FullScale"))};
 }
 
 const EventListKind *eventListKind(QChar letter)
 {
     static const EventListKind kinds[] = {
-        {u'V', {"DateTime", "Ch", "Gas", "Event"}, "Alarm_Event", gasEventCells, true, 1},
-        {u'W', {"DateTime", "Ch", "Gas/Body", "Event"}, "Trouble_Event", gasEventCells, true, 1},
-        {u'P', {"DateTime", "Power"}, "Power_Event", powerCells, false, -1},
-        {u'z', {"DateTime", "Setting"}, "Setting_Event", settingCells, false, -1},
-        {u'Q', {"DateTime", "SensorNO", "Gas", "FullScale"}, "SensorHistory", sensorCells, false, 3},
+        {u'V', {"DateTime", "Ch", "Gas", "Event"}, "Alarm_Event", gasEventCells, true, 1, {}},
+        {u'W', {"DateTime", "Ch", "Gas/Body", "Event"}, "Trouble_Event", gasEventCells, true, 1, {}},
+        {u'P', {"DateTime", "Power"}, "Power_Event", powerCells, false, -1, {}},
+        // by the change's own date, as the data viewer lists them: the blocks of a wrapped setting
+        // area are stored in the instrument's order, at one download's time
+        {u'z', {"DateTime", "Setting"}, "Setting_Event", settingCells, false, -1, "ChangeDate DESC, SeqNo"},
+        {u'Q', {"DateTime", "SensorNO", "Gas", "FullScale"}, "SensorHistory", sensorCells, false, 3, {}},
     };
     for (const EventListKind &kind : kinds)
         if (kind.letter == letter)
@@ -101,16 +106,20 @@ bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, qint32 seqNo, c
     qint32 relNo = 0;
     if (!FindLogHead(db, seqNo, model, relNo, error))
         return false;
-    // The setting changes too are ordered by the time they were stored.
     QSqlQuery query(db);
     qint64 count = 0;
-    if (!SelectNewestRows(db, query, kind->table, relNo, kShownAll, count, error))
+    if (!SelectNewestRows(db, query, kind->table, relNo, kShownAll, count, error, kind->newest))
         return false;
     if (count > 0) {
         g->setRows(count > kShownAll ? kShownAll + 1 : int(count) + 1);
         const int shown = count > kShownAll ? kShownNewest : int(count);
-        for (int row = 1; row <= shown && query.next(); ++row)
-            FillGridRow(g, row, 0, false, kind->cells(query.record()));
+        for (int row = 1; row <= shown && query.next(); ++row) {
+            StoredRow record(query.record(), kind->table);
+            const QStringList cells = kind->cells(record);
+            if (!RowReadWell(record, error))
+                return false;
+            FillGridRow(g, row, 0, false, cells);
+        }
         if (count > kShownAll)
             FillGridRow(g, kShownAll, 0, false, totalRow(*kind, count));
     }

@@ -1,6 +1,7 @@
 #include "browser/LogHeadQuery.h"
 
 #include "core/Database.h"
+#include "core/SameModel.h"
 
 void LogCondition::add(const QString &column, const QVariant &value)
 {
@@ -23,7 +24,7 @@ void LogCondition::append(const LogCondition &other)
 bool SelectLogHead(QSqlQuery &query, const QString &column, const QString &model, const LogCondition &condition,
                    const QString &order, QString *error)
 {
-    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM Log_head WHERE Model = ?").arg(column);
+    QString sql = QStringLiteral("SELECT DISTINCT %1 FROM Log_head WHERE ").arg(column) + SameModel();
     QVariantList binds{model};
     if (!condition.isEmpty()) {
         sql += QStringLiteral(" AND ( ") + condition.sql() + QStringLiteral(" )");

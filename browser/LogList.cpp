@@ -224,7 +224,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
             auto events = powerEvents.find(serial);
             if (events == powerEvents.end()) {
                 events = powerEvents.insert(serial, PowerEvents());
-                events->load(model, serial, folder == u'Y' ? QStringLiteral("Leak") : QStringLiteral("SnapShot"));
+                events->load(model, serial, folder == u'Y' ? QStringLiteral("Leak") : QStringLiteral("SnapShot"), kind->types);
             }
             const PowerPeriod period = events->window(dates);
             const QString window = serial + QLatin1Char('\n') + DbDate(period.powerOn).toString();

@@ -204,7 +204,7 @@ bool hasNodesBelow(QChar letter, const LogTreeRows &rows)
 
 QString rootImage(const QString &model)
 {
-    return model == QLatin1String("QM-7T") ? QStringLiteral("QM7T") : QStringLiteral("QM7TPro");
+    return model.compare(QLatin1String("QM-7T"), Qt::CaseInsensitive) == 0 ? QStringLiteral("QM7T") : QStringLiteral("QM7TPro");
 }
 
 }  // namespace
@@ -219,8 +219,10 @@ void LogBrowser::LoadModelNames()
         if (mark.isEmpty() || mark != m_storedModels.mark) {
             m_storedModels = StoredModels();
             QSqlQuery q(db);
-            const QString models =
-                QStringLiteral("SELECT Model FROM  Log_head Where Model is not null GROUP BY model ORDER BY Model;");
+            // one root for a model whatever its letter case, named as it was first stored (SQLite
+            // takes the bare column from the row of the minimum)
+            const QString models = QStringLiteral("SELECT Model, Min(SeqNo) FROM Log_head Where Model is not null"
+                                                  " GROUP BY Model COLLATE NOCASE ORDER BY Model COLLATE NOCASE;");
             if (DbSelect(q, models)) {
                 while (q.next())
                     m_storedModels.names << q.value(0).toString();

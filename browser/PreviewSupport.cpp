@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "browser/LogHeadQuery.h"
+#include "browser/StoredRow.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
@@ -75,7 +76,7 @@ bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &re
 }
 
 bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
-                      qint64 &count, QString *error)
+                      qint64 &count, QString *error, const QString &newest)
 {
     count = 0;
     QSqlQuery total(db);
@@ -89,8 +90,9 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
         return false;
     // Rows stored at one moment (the events of one download) stand in the order they were stored,
     // oldest first: the last stored is the newest.
-    const QString newest = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY Dates DESC, rowid DESC LIMIT %2");
-    return DbSelect(query, newest.arg(table).arg(limit), {relNo}, error);
+    const QString order = newest.isEmpty() ? QStringLiteral("Dates DESC, rowid DESC") : newest;
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2 LIMIT %3");
+    return DbSelect(query, sql.arg(table, order).arg(limit), {relNo}, error);
 }
 
 bool QueryEndedWell(const QSqlQuery &query, QString *error)
@@ -102,25 +104,9 @@ bool QueryEndedWell(const QSqlQuery &query, QString *error)
     return false;
 }
 
-QString FieldText(const QSqlRecord &record, const QString &name, const QString &fallback)
+QString FieldDateText(StoredRow &row, const QString &name)
 {
-    const QVariant v = record.value(name);
-    return v.isNull() ? fallback : v.toString();
-}
-
-double FieldNumber(const QSqlRecord &record, const QString &name, double fallback)
-{
-    const QVariant v = record.value(name);
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? fallback : d;
-}
-
-QString FieldDateText(const QSqlRecord &record, const QString &name)
-{
-    bool isNull = true;
-    const VbDate date = DbToDate(record.value(name), &isNull);
-    return isNull ? QString() : FormatGeneralDate(date);
+    return row.isNull(name) ? QString() : FormatGeneralDate(row.date(name));
 }
 
 QString GasColumn(int channel, const char *field)
@@ -135,13 +121,13 @@ QString GasRange::reading(float value, int lowFlag, const QString &unit, float u
                             unitOut);
 }
 
-GasRange GasRangeOf(const QSqlRecord &record, int channel)
+GasRange GasRangeOf(StoredRow &row, int channel)
 {
     GasRange range;
-    range.decimals = qint16(FieldNumber(record, GasColumn(channel, "Point"), ValueCode::NoValue));
-    range.fullScale = float(FieldNumber(record, GasColumn(channel, "Full"), ValueCode::NoValue));
-    range.lowDecimals = qint16(FieldNumber(record, GasColumn(channel, "Point_l"), 0));
-    range.lowFullScale = float(FieldNumber(record, GasColumn(channel, "Full_l"), 0));
-    range.lowUnit = FieldText(record, GasColumn(channel, "Unit_l"));
+    range.decimals = qint16(row.numberOr(GasColumn(channel, "Point"), ValueCode::NoValue));
+    range.fullScale = float(row.numberOr(GasColumn(channel, "Full"), ValueCode::NoValue));
+    range.lowDecimals = qint16(row.numberOr(GasColumn(channel, "Point_l"), 0));
+    range.lowFullScale = float(row.numberOr(GasColumn(channel, "Full_l"), 0));
+    range.lowUnit = row.textOr(GasColumn(channel, "Unit_l"));
     return range;
 }

@@ -7,10 +7,11 @@
 #include <QtGlobal>
 
 class QmGrid;
+class StoredRow;
 
 // What the detail pane's previews share: the program's database, the grid's alignment and merge
 // settings, the lookup of the log a row key names, and the reading of stored values, where an empty
-// (Null) column never ends a preview.
+// (Null) column never ends a preview and a value that is no number does, as in the data viewer.
 
 
 // The pane emptied of the previous preview: no size, merge, hidden column or cell format survives;
@@ -31,18 +32,15 @@ qint32 LogNumberOfKey(const QString &keyBase, bool *ok);
 // carries 0). False with the reason when the query fails.
 bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &relNo, QString *error);
 // The number of detail rows of log relNo in table, and query before the newest limit of them (by
-// Dates, newest first). table is the program's own name, never data. False with the reason on failure.
+// newest, its ORDER BY: Dates, newest first, unless told). table and newest are the program's own
+// texts, never data. False with the reason on failure.
 bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
-                      qint64 &count, QString *error);
+                      qint64 &count, QString *error, const QString &newest = QString());
 // False with the driver's reason when stepping through the query's rows failed.
 bool QueryEndedWell(const QSqlQuery &query, QString *error);
 
-// A stored value by column name (names match whatever their case): text, number or date; Null gives
-// the fallback.
-QString FieldText(const QSqlRecord &record, const QString &name, const QString &fallback = QString());
-double FieldNumber(const QSqlRecord &record, const QString &name, double fallback);
 // A stored date in the "General Date" form; "" for Null.
-QString FieldDateText(const QSqlRecord &record, const QString &name);
+QString FieldDateText(StoredRow &row, const QString &name);
 
 // The column of a channel (1 to 6): "Gas", the channel, the field ("Gas3Full_l").
 QString GasColumn(int channel, const char *field);
@@ -60,4 +58,4 @@ struct GasRange {
     // tenth of a positive upperLimit under zero.
     QString reading(float value, int lowFlag, const QString &unit, float upperLimit = 0) const;
 };
-GasRange GasRangeOf(const QSqlRecord &record, int channel);
+GasRange GasRangeOf(StoredRow &row, int channel);

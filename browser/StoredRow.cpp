@@ -7,14 +7,18 @@
 #include "core/ResourceStrings.h"
 
 namespace {
-bool readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, qint64 &out)
+// The whole number of a value: 30742 when it is no number, else why when it is no whole number
+// from lowest to highest; 0 when it reads well.
+int readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, int why, qint64 &out)
 {
     bool ok = false;
     const double d = v.toDouble(&ok);
-    if (!ok || !(d >= double(lowest) && d <= double(highest)) || d != double(qint64(d)))
-        return false;
+    if (!ok)
+        return 30742;
+    if (!(d >= double(lowest) && d <= double(highest)) || d != double(qint64(d)))
+        return why;
     out = qint64(d);
-    return true;
+    return 0;
 }
 }  // namespace
 
@@ -60,12 +64,25 @@ double StoredRow::number(const QString &column)
     return ok ? d : 0;
 }
 
+double StoredRow::numberOr(const QString &column, double fallback)
+{
+    return m_record.value(column).isNull() ? fallback : number(column);
+}
+
+QString StoredRow::textOr(const QString &column, const QString &fallback)
+{
+    const QVariant v = m_record.value(column);
+    return v.isNull() ? fallback : v.toString();
+}
+
 qint16 StoredRow::int16(const QString &column)
 {
     const QVariant v = value(column);
     qint64 n = 0;
-    if (!v.isNull() && !readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), n))
-        fail(column, 30743);
+    if (v.isNull())
+        return 0;
+    if (const int why = readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743, n))
+        fail(column, why);
     return qint16(n);
 }
 
@@ -73,8 +90,10 @@ qint32 StoredRow::int32(const QString &column)
 {
     const QVariant v = value(column);
     qint64 n = 0;
-    if (!v.isNull() && !readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), n))
-        fail(column, 30744);
+    if (v.isNull())
+        return 0;
+    if (const int why = readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744, n))
+        fail(column, why);
     return qint32(n);
 }
 

@@ -26,6 +26,10 @@ public:
     QString text(const QString &column, const QString &ifNull) { return isNull(column) ? ifNull : text(column); }
     double number(const QString &column, double ifNull) { return isNull(column) ? ifNull : number(column); }
     bool yesNo(const QString &column, bool ifNull) { return isNull(column) ? ifNull : yesNo(column); }
+    // A missing column too gives the fallback (the previews do without what other programs' rows
+    // lack); a value that is no number still fails.
+    double numberOr(const QString &column, double fallback);
+    QString textOr(const QString &column, const QString &fallback = QString());
 
     bool failed() const { return !m_error.isEmpty(); }
     // "<table>.<column>: <what is wrong>" of the first failure.

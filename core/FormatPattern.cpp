@@ -45,29 +45,34 @@ QString FormatNumberPattern(double value, const QString &pattern)
     const int required = static_cast<int>(fraction.count(QLatin1Char('0')));
     const int wholeDigits = static_cast<int>(whole.count(QLatin1Char('0')));
 
+    // in the locale's own digits and signs, which may be two characters each
     QString t = FormatFixed(value, decimals);
-    const QString mark = UserLocale().decimalPoint();
+    const QLocale locale = UserLocale();
+    const QString mark = locale.decimalPoint();
+    const QString zero = locale.zeroDigit();
+    const QString minus = locale.negativeSign();
     if (decimals > required) {
         qsizetype cut = 0;
-        while (cut < decimals - required && t.endsWith(QLatin1Char('0'))) {
-            t.chop(1);
+        while (cut < decimals - required && t.endsWith(zero)) {
+            t.chop(zero.size());
             ++cut;
         }
         if (cut == decimals && t.endsWith(mark))
             t.chop(mark.size());
     }
-    const bool negative = t.startsWith(QLatin1Char('-'));
+    const bool negative = t.startsWith(minus);
     if (negative)
-        t.remove(0, 1);
+        t.remove(0, minus.size());
     qsizetype digits = t.indexOf(mark);
     if (digits < 0)
         digits = t.size();
-    if (wholeDigits == 0 && t.startsWith(QLatin1Char('0')) && digits == 1)
-        t.remove(0, 1);
+    digits /= zero.size();
+    if (wholeDigits == 0 && t.startsWith(zero) && digits == 1)
+        t.remove(0, zero.size());
     else if (digits < wholeDigits)
-        t.prepend(QString(wholeDigits - digits, QLatin1Char('0')));
+        t.prepend(zero.repeated(wholeDigits - digits));
     if (negative)
-        t.prepend(QLatin1Char('-'));
+        t.prepend(minus);
     return pattern.left(first) + t + pattern.mid(last + 1);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/LocaleNumbers.h"
+#include "core/Rounding.h"
 #include "core/ValueCodes.h"
 #include "core/VbText.h"
 
@@ -12,12 +13,11 @@ int readingDecimals(int d)
     return d >= 0 && d <= 3 ? d : 0;
 }
 
-// Whether the number a formatted text shows stays within the limit.
-bool shownWithin(const QString &text, float limit)
+// Whether the number the reading's text shows stays within the limit: the rounded number, not its
+// text, which a locale may write in its own digits and marks.
+bool shownWithin(float value, int decimals, float limit)
 {
-    bool ok = false;
-    const float shown = ParseSingle(text, &ok);
-    return ok && shown <= limit;
+    return static_cast<float>(FixedTextValue(static_cast<double>(value), decimals)) <= limit;
 }
 }  // namespace
 
@@ -62,9 +62,9 @@ QString FormatGasReading(float value, int decimals, float upperLimit, float full
     }
     if (!unitOut.isEmpty()) {
         unitOut = u;
-        return shownWithin(t, limit) ? t : over;
+        return shownWithin(value, d, limit) ? t : over;
     }
-    return shownWithin(t, limit) ? t + QLatin1Char(' ') + u : over;
+    return shownWithin(value, d, limit) ? t + QLatin1Char(' ') + u : over;
 }
 
 QString UnitSuffixText(int rangeCode, float selector, float value, float limit, const QString &upperUnit,

@@ -30,9 +30,11 @@ QString channelDateText(float value, const VbDate &date)
         return QStringLiteral("-----");
     if (date.isEmptyDate())
         return QStringLiteral("*****");
-    const QString ds = LocaleDateSeparator();
-    const QString ts = LocaleTimeSeparator();
-    auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const QLocale locale = UserLocale();
+    const QString ds = LocaleDateSeparator(locale);
+    const QString ts = LocaleTimeSeparator(locale);
+    // in the locale's own digits, as every other date is written
+    auto two = [&locale](int v) { return (v < 10 ? locale.zeroDigit() : QString()) + locale.toString(v); };
     return two(date.month()) + ds + two(date.day()) + QLatin1Char(' ') + two(date.hour()) + ts + two(date.minute())
            + ts + two(date.second());
 }

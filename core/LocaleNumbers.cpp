@@ -68,6 +68,23 @@ bool IsNumericDot(const QString &text)
     return parseDot(text).has_value();
 }
 
+bool IsShownNumber(const QString &text)
+{
+    if (IsNumericDot(text))
+        return true;
+    const QLocale locale = UserLocale();
+    const QList<uint> marks = (locale.decimalPoint() + locale.negativeSign() + locale.positiveSign()).toUcs4();
+    bool digit = false;
+    // by code point: some locales' digits lie beyond the 16-bit range
+    for (uint c : TrimBlanks(text).toUcs4()) {
+        if (QChar::isDigit(char32_t(c)))
+            digit = true;
+        else if (!marks.contains(c) && QChar::category(char32_t(c)) != QChar::Other_Format)
+            return false;
+    }
+    return digit;
+}
+
 float RescaleValue(float value, qint16 b, qint16 c)
 {
     if (value == -101.0f)

@@ -16,6 +16,9 @@ QString ListSeparator();
 float ParseSingle(const QString &text, bool *ok = nullptr);
 float ParseSingle(const QVariant &value, bool *ok = nullptr);
 bool IsNumericDot(const QString &text);
+// Whether a text a reading was written to is a number: one ParseSingle reads, or one the user's locale
+// wrote (its own digits, decimal mark, signs and direction marks), never a code such as "-----".
+bool IsShownNumber(const QString &text);
 // A value kept with c decimal places brought to b places; -101 (no value) stays.
 float RescaleValue(float value, qint16 b, qint16 c);
 // Splits a channel title "name(100 %LEL)" into the number after "(" and the rest "name( %LEL)".

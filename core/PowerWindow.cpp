@@ -5,13 +5,16 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
+#include "core/SameModel.h"
 
 namespace {
 const QString kFrom = QStringLiteral(
-    "Select p.Dates, Power_Type <> 0 From Log_Head h, Power_Event p Where h.SeqNO = p.RelNo And SerialNo=? And Types=7 And Model=?");
+    "Select p.Dates, Power_Type <> 0 From Log_Head h, Power_Event p Where h.SeqNO = p.RelNo And SerialNo=? And Types=7 And ")
+    + SameModel();
 }
 
-bool PowerEvents::load(const QString &model, const QString &serial, const QString &rowsTable, QString *error)
+bool PowerEvents::load(const QString &model, const QString &serial, const QString &rowsTable, qint32 rowsTypes,
+                       QString *error)
 {
     m_ons.clear();
     m_offs.clear();
@@ -31,7 +34,12 @@ bool PowerEvents::load(const QString &model, const QString &serial, const QStrin
         (q.value(1).toInt() != 0 ? m_ons : m_offs) << q.value(0).toString();
     if (rowsTable.isEmpty())
         return true;
-    if (!DbSelect(q, QStringLiteral("Select Max(Dates) From %1 Where SerialNo = ?").arg(rowsTable), {serialText}, error))
+    // the last row of the log's own kind and model: another's ends nothing of this one
+    const QString last = QStringLiteral("Select Max(s.Dates) From %1 s, Log_Head h Where s.RelNo = h.SeqNo"
+                                        " And s.SerialNo = ? And h.Types = ? And ")
+                             .arg(rowsTable)
+                         + SameModel(QStringLiteral("h.Model"));
+    if (!DbSelect(q, last, {serialText, rowsTypes, model}, error))
         return false;
     if (q.next())
         m_lastRow = q.value(0).toString();
@@ -62,11 +70,11 @@ PowerPeriod PowerEvents::window(const VbDate &date) const
     return period;
 }
 
-bool GetPowerWindow(const QString &model, const QString &serial, const QString &rowsTable, const VbDate &date,
-                    PowerPeriod &period, QString *error)
+bool GetPowerWindow(const QString &model, const QString &serial, const QString &rowsTable, qint32 rowsTypes,
+                    const VbDate &date, PowerPeriod &period, QString *error)
 {
     PowerEvents events;
-    if (!events.load(model, serial, rowsTable, error))
+    if (!events.load(model, serial, rowsTable, rowsTypes, error))
         return false;
     period = events.window(date);
     return true;

@@ -16,9 +16,11 @@ struct PowerPeriod {
 // periods around many dates.
 class PowerEvents {
 public:
-    // rowsTable (SnapShot or Leak, or empty): the rows whose last one ends a period that nothing else
-    // ends. False with the reason when the database cannot be read.
-    bool load(const QString &model, const QString &serial, const QString &rowsTable, QString *error = nullptr);
+    // rowsTable (SnapShot or Leak, or empty) and rowsTypes: the rows, of logs of that kind and model,
+    // whose last one ends a period that nothing else ends. False with the reason when the database
+    // cannot be read.
+    bool load(const QString &model, const QString &serial, const QString &rowsTable, qint32 rowsTypes,
+              QString *error = nullptr);
     // The period of a record taken at the date, so that every record lies in exactly one period and
     // every record of a period finds that same period: from the latest power-on at or before the
     // date to the first power-off after that power-on, or to the next power-on when the instrument
@@ -31,11 +33,11 @@ public:
 private:
     QStringList m_ons;   // stored dates, ascending as the database orders them
     QStringList m_offs;
-    QString m_lastRow;   // stored date of the instrument's last row, empty when it has none
+    QString m_lastRow;   // stored date of the instrument's last row of the kind, empty when it has none
 };
 
 // The power-on period of an instrument around a date, from the stored power events (see
 // PowerEvents). False with the reason when the database cannot be read; the period then keeps what
 // it held.
-bool GetPowerWindow(const QString &model, const QString &serial, const QString &rowsTable, const VbDate &date,
-                    PowerPeriod &period, QString *error = nullptr);
+bool GetPowerWindow(const QString &model, const QString &serial, const QString &rowsTable, qint32 rowsTypes,
+                    const VbDate &date, PowerPeriod &period, QString *error = nullptr);

@@ -30,6 +30,21 @@ inline double RoundHalfEven(double v, int decimals)
     return std::nearbyint(v * f) / f;
 }
 
+// The value of a number's fixed text with 0 to 3 decimals (any other count taken as 0), without the
+// text: a single times a power of ten up to 1000 is exact in a double, the text rounds a tie away
+// from zero, and the quotient is the double nearest the text's digits. The same under every locale,
+// whatever digits and marks the locale writes.
+inline double FixedTextValue(double v, int decimals)
+{
+    static constexpr double kScale[] = {1, 10, 100, 1000};
+    const double scale = kScale[decimals >= 0 && decimals <= 3 ? decimals : 0];
+    const double x = std::fabs(v) * scale;
+    double n = std::floor(x);
+    if (x - n >= 0.5)
+        n += 1;
+    return std::copysign(n / scale, v);
+}
+
 // Whole-number conversion as the original's CInt/CLng: halves to even.
 inline int64_t ToWhole(double v)
 {

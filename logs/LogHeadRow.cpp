@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
+#include "core/SameModel.h"
 #include "logs/LogRecord.h"
 #include "logs/LogRowReader.h"
 
@@ -329,7 +330,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     QString sql = QStringLiteral("Select * From Log_Head Where SeqNo = ?");
     QVariantList binds{record.SeqNo()};
     if (load.modelAlways || !record.ModelName().isEmpty()) {
-        sql += QStringLiteral(" And Model = ?");
+        sql += QStringLiteral(" And ") + SameModel();
         binds << record.ModelName();
     }
     QSqlQuery q(db);

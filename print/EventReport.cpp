@@ -134,7 +134,7 @@ private:
         QString error;
         if (!DbSelect(q,
                       QStringLiteral("SELECT SeqNo, SerialNo, StationID, UserID, Dates FROM Log_head "
-                                     "WHERE SeqNo = ? AND Model = ?"),
+                                     "WHERE SeqNo = ? AND Model = ? COLLATE NOCASE"),
                       {f.SeqNo, f.ModelName}, &error))
             fail(error);
         if (!q.next())

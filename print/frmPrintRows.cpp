@@ -10,11 +10,7 @@
 namespace {
 bool IsNumber(const QString &text)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    if (!t.isEmpty())
-        ParseSingle(t, &ok);
-    return ok;
+    return IsShownNumber(text.trimmed());
 }
 
 enum Align { Left = 0, Centre = 1, Right = 2, RightIfNumber = 3, CentreIfNumber = 4 };

@@ -14,6 +14,7 @@
 #include "core/ValueCodes.h"
 #include "logs/events/clsSettingEvent.h"
 #include "platform/QmGrid.h"
+#include "logs/LogRowReader.h"
 #include "viewer/DataTableContext.h"
 #include "viewer/DataTableGrid.h"
 #include "viewer/SelectedLog.h"
@@ -22,8 +23,9 @@ namespace {
 constexpr int kBodyGasNo = 15;
 
 // Runs the query of the selected log's event rows (its one bound value is the log's relation
-// number) and hands each row to take. A log whose head row is missing has no rows.
-bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::function<void(const QSqlQuery &)> &take,
+// number) and hands each row to take, which may refuse it with the reason. A log whose head row is
+// missing has no rows.
+bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::function<bool(const QSqlQuery &)> &take,
                    QString *error)
 {
     SelectedLog log;
@@ -36,7 +38,8 @@ bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::f
     if (!DbSelect(q, sql, {log.relNo}, error))
         return false;
     while (q.next())
-        take(q);
+        if (!take(q))
+            return false;
     if (q.lastError().isValid()) {
         if (error)
             *error = DbErrorText(q.lastError());
@@ -66,10 +69,16 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
     const bool ok = readEventRows(
         ctx, sql,
         [&](const QSqlQuery &q) {
-            const int gasNo = q.value(1).toInt();
+            // a channel or an event code that is no number is refused, never shown as another
+            LogRowReader r(q, trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"), error);
+            qint32 gasNo = 0;
+            qint32 code = 0;
+            if (!r.int32(QStringLiteral("GasNo"), 0, gasNo) || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
+                return false;
             rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
                             gasNo == kBodyGasNo ? QStringLiteral("-") : QString::number(gasNo + 1),
-                            q.value(2).toString(), EventCodeText(q.value(3).toInt())});
+                            q.value(2).toString(), EventCodeText(code)});
+            return true;
         },
         error);
     if (!ok)
@@ -104,6 +113,7 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
         [&](const QSqlQuery &q) {
             rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
                             DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")});
+            return true;
         },
         error);
     if (!ok)
@@ -139,7 +149,7 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
                 // the next image is compared with the last one that could be read, or with FFs
                 changes.push_back({date, {QString(), dates.general(date),
                                           GetResText(30003), QString()}});
-                return;
+                return true;
             }
             for (int k = 0; k < count; ++k) {
                 const QString &line = lines.at(k);
@@ -149,6 +159,7 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
             }
             previous = image;
             first = false;
+            return true;
         },
         error);
     if (!ok)

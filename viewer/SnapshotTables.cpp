@@ -31,9 +31,7 @@ QString snapReading(float value, qint16 flags, const ChannelRange &range)
 // A reading text that is a bare number (its unit was empty) gets the channel's unit after all.
 QString withUnit(const QString &text, const QString &unit)
 {
-    bool number = false;
-    ParseSingle(text, &number);
-    return number ? text + QLatin1Char(' ') + unit : text;
+    return IsShownNumber(text) ? text + QLatin1Char(' ') + unit : text;
 }
 
 QStringList identityHeader()

@@ -59,7 +59,7 @@ bool FindAlarmTrend(const QString &databasePath, qint32 seqNo, const QString &se
     const QString from = eventTime.addSeconds(gTrendSearchBefore).toIso();
     const QString to = eventTime.addSeconds(gTrendSearchAfter).toIso();
     if (!DbSelect(q,
-                  QStringLiteral("SELECT DISTINCT SeqNo, Dates FROM Log_head WHERE Model = ? AND ( Types = ? AND "
+                  QStringLiteral("SELECT DISTINCT SeqNo, Dates FROM Log_head WHERE Model = ? COLLATE NOCASE AND ( Types = ? AND "
                                  "SerialNo = ? AND SeqNo <> ? AND Dates >= ? AND Dates <= ? ) ORDER BY Dates"),
                   {modelName, clsAlarm::AlarmTypes, serialNo, seqNo, from, to}, error))
         return false;

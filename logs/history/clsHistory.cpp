@@ -12,6 +12,7 @@
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
+#include "core/SameModel.h"
 #include "instrument/clsInstrument.h"
 #include "link/SerialLog.h"
 #include "link/modBinaryDump.h"
@@ -24,7 +25,7 @@
 namespace {
 // The one rule by which a head row is of the record's model, to find it and to replace it: a model
 // name read in another letter case is the same model.
-const QString kSameModel = QStringLiteral("Model = ? COLLATE NOCASE");
+const QString kSameModel = SameModel();
 
 LogRecordTraits historyTraits()
 {
@@ -339,7 +340,7 @@ bool clsHistory::ReLoad(QString *error)
     qint32 types = 0;
     if (found) {
         QSqlQuery q(db);
-        if (!DbSelect(q, QStringLiteral("Select Types From Log_Head Where SeqNo = ? And Model = ?"),
+        if (!DbSelect(q, QStringLiteral("Select Types From Log_Head Where SeqNo = ? And %1").arg(kSameModel),
                       {SeqNo(), ModelName()}, error))
             return false;
         if (q.next())

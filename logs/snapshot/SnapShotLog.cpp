@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/PowerWindow.h"
+#include "core/SameModel.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogRowReader.h"
 
@@ -62,8 +63,13 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     if (!LoadLogHead(db, *this, load, found, error))
         return false;
     const LogHeaderValues &h = header();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!DbSelect(q, QStringLiteral("Select Types From Log_Head Where SeqNo = ?"), {SeqNo()}, error))
+        return false;
+    const qint32 types = q.next() ? q.value(0).toInt() : 0;
     PowerPeriod period{m_powerOn, m_powerOff, m_powerOff};
-    if (!GetPowerWindow(ModelName(), h.SerialNo, query.table, h.Dates, period, error))
+    if (!GetPowerWindow(ModelName(), h.SerialNo, query.table, types, h.Dates, period, error))
         return false;
     m_powerOn = period.powerOn;
     m_powerOff = period.powerOff;
@@ -71,14 +77,11 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     // The rows the instrument took in the period for logs of this log's kind and model, in time
     // order: those that deleting the log's row takes. The serial number compared exactly, as the
     // power window and the log tree compare it.
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
     const QString sql = QStringLiteral("Select s.*%1 From %2 s, Log_Head h Where s.SerialNo = ?"
-                                       " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo And h.Model = ?"
-                                       " And h.Types = (Select Types From Log_Head Where SeqNo = ?)"
-                                       " Order By s.Dates, s.SeqNo")
-                            .arg(query.extraColumns, query.table);
-    if (!DbSelect(q, sql, {h.SerialNo, DbDate(period.powerOn), DbDate(period.last), ModelName(), SeqNo()}, error))
+                                       " And s.Dates >= ? And s.Dates <= ? And s.RelNo = h.SeqNo And h.Types = ? And ")
+                            .arg(query.extraColumns, query.table)
+                        + SameModel(QStringLiteral("h.Model")) + QStringLiteral(" Order By s.Dates, s.SeqNo");
+    if (!DbSelect(q, sql, {h.SerialNo, DbDate(period.powerOn), DbDate(period.last), types, ModelName()}, error))
         return false;
     LogRowReader r(q, query.table, error);
     qint32 count = 0;

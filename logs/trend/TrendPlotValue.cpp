@@ -16,16 +16,8 @@ float Reading(float v, float ceiling, int decimals)
         return Gap;
     if (v >= ceiling)
         return ceiling;
-    // The value of the reading's text, without the text (a long trend has hundreds of thousands):
-    // a single times a power of ten up to 1000 is exact in a double, the text rounds a tie away from
-    // zero, and the quotient is the double nearest the text's digits.
-    static constexpr double kScale[] = {1, 10, 100, 1000};
-    const double scale = kScale[decimals >= 0 && decimals <= 3 ? decimals : 0];
-    const double x = std::fabs(static_cast<double>(v)) * scale;
-    double n = std::floor(x);
-    if (x - n >= 0.5)
-        n += 1;
-    return static_cast<float>(std::copysign(n / scale, static_cast<double>(v)));
+    // the value of the reading's text, without the text (a long trend has hundreds of thousands)
+    return static_cast<float>(FixedTextValue(static_cast<double>(v), decimals));
 }
 
 std::optional<float> ChannelReading(float v, const LogChannel &c, Unit unit)

@@ -9,16 +9,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "browser/DeleteStoredLogs.h"
 #include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "imagebuilder/HistoryImageBytes.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
+#include "logs/snapshot/SnapShotImport.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -672,6 +680,55 @@ private slots:
         QCOMPARE(first->text(2), FormatGeneralDate(VbDate::fromIso("2023-05-02 08:00:00")));
         QCOMPARE(first->text(3), FormatGeneralDate(VbDate::fromIso("2023-05-02 18:00:00")));
         QCOMPARE(w->lvwLog->topLevelItem(2)->text(3), FormatGeneralDate(VbDate::fromIso("2023-05-02 12:00:00")));
+    }
+
+    // An instrument whose model came once as "QM-7TPro" and later as "QM-7TPRO" stays one: one root
+    // in the tree, the snapshots of its power-on period (23:00 to 02:00) one row that opens both and
+    // that one deletion takes whole.
+    void oneInstrumentWhateverTheCaseOfItsModel()
+    {
+        insert({{1, 7, "QM-7TPro", "SN0001", "U1", "S1", "-----", "pw", "2024-06-10 00:00:00"}});
+        powerEvent(1, 1, "2024-06-10 23:00:00", true);
+        powerEvent(2, 1, "2024-06-11 02:00:00", false);
+        const VbDate first = VbDate::fromParts(2024, 6, 10, 23, 30, 0);
+        const VbDate second = VbDate::fromParts(2024, 6, 11, 0, 30, 0);
+        clsInstrument instrument;
+        instrument.setRomNumber(77);
+        const QString image = m_dir.filePath(QStringLiteral("QM7T.DAT"));
+        for (const auto &[date, model] : {std::pair{first, "QM-7TPro"}, std::pair{second, "QM-7TPRO"}}) {
+            SnapShotPageSpec page;
+            page.header = FourGasHeader(date);
+            MemoryImage pages;
+            pages.write(0x30000, EncodeSnapShotPage(page));
+            QString error;
+            QVERIFY2(pages.save(image) && ImportSnapShots(image, QString::fromLatin1(model), &instrument, &error),
+                     qPrintable(error));
+        }
+        openPage();
+        QCOMPARE(w->tvwLog->topLevelItemCount(), 1);
+        QCOMPARE(w->tvwLog->topLevelItem(0)->text(0), QStringLiteral("QM-7TPro"));
+        QVERIFY(b->FillLogList("1.06/24 O", "QM-7TPro"));
+        const QStringList rows = listRows(w->lvwLog);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(w->lvwLog->topLevelItem(0)->text(2), FormatGeneralDate(VbDate::fromIso("2024-06-10 23:00:00")));
+        QCOMPARE(w->lvwLog->topLevelItem(0)->text(3), FormatGeneralDate(VbDate::fromIso("2024-06-11 02:00:00")));
+
+        clsSnapShot snapshots;
+        snapshots.setSeqNo(KeyNumber(rows.first().section(u'|', 0, 0)));
+        snapshots.setModelName(QStringLiteral("QM-7TPro"));
+        QString error;
+        QVERIFY2(snapshots.ReLoad(&error), qPrintable(error));
+        QCOMPARE(snapshots.SnapCount(), 2);
+        QCOMPARE(snapshots.GasDate(0), first);
+        QCOMPARE(snapshots.GasDate(1), second);
+
+        QStringList filesLeft;
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DeleteStoredLog(db, QStringLiteral("QM-7TPro"), 11, snapshots.SeqNo(), filesLeft, &error));
+        QSqlQuery left(db);
+        QVERIFY(DbSelect(left, "Select (Select Count(*) From Log_head Where Types = 11) + (Select Count(*) From SnapShot)"));
+        QVERIFY(left.next());
+        QCOMPARE(left.value(0).toInt(), 0);
     }
 
     void theButtonsWorkOnTheSelection()

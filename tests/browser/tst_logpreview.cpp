@@ -350,6 +350,72 @@ private slots:
         QCOMPARE(row(10), QStringList({"...", "Total 12 Datas"}));
     }
 
+    // A wrapped setting area: its blocks stored at one download's time in the instrument's order
+    // (changes of 05-03, 05-01, 05-02). The pane lists them by the change's own date, newest first,
+    // as View Data does.
+    void aWrappedSettingAreaShowsTheNewestChangeFirst()
+    {
+        QVERIFY(storeHead(14, 14, kModel));
+        for (int day : {3, 1, 2})
+            QVERIFY(exec("Insert Into Setting_Event (RelNo, ChangeDate, Dates) Values (?,?,?)",
+                         {14, DbDate(VbDate::fromParts(2024, 5, day, 9, 0, 0)), DbDate(kBase)}));
+        const QStringList newestFirst{general(VbDate::fromParts(2024, 5, 3, 9, 0, 0)),
+                                      general(VbDate::fromParts(2024, 5, 2, 9, 0, 0)),
+                                      general(VbDate::fromParts(2024, 5, 1, 9, 0, 0))};
+        QVERIFY(show("14 z"));
+        QStringList listed;
+        for (int r = 1; r < grid()->rows(); ++r)
+            listed << grid()->textMatrix(r, 0);
+        QCOMPARE(listed, newestFirst);
+
+        w->cmdDetail->click();
+        QStringList viewed;
+        for (int r = 0; r < w->vfgBrowse->rows(); ++r)
+            if (const QString date = w->vfgBrowse->textMatrix(r, 1); newestFirst.contains(date) && !viewed.contains(date))
+                viewed << date;
+        QCOMPARE(viewed, newestFirst);
+    }
+
+    // A stored value that is no number is refused with the same words in the pane and in View Data,
+    // never shown as another value: an alarm event's channel, an alarm trend's warning point and data
+    // count, a bump test's reading.
+    void aValueThatIsNoNumberIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("alarm event channel") << "3 V" << "Alarm_Event" << "GasNo";
+        QTest::newRow("alarm point") << "9 K" << "Log_head" << "Gas1Warning";
+        QTest::newRow("data count") << "9 K" << "Log_head" << "Dcount";
+        QTest::newRow("bump reading") << "20 b" << "Bump" << "Gas1Before";
+    }
+    void aValueThatIsNoNumberIsSaidSo()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QVERIFY(storeHead(3, 5, kModel));
+        QVERIFY(insertRow("Alarm_Event", {{"RelNo", 3}, {"GasNo", 0}, {"GasName", "CH4"}, {"Alarm_Type", -104},
+                                          {"Dates", DbDate(kBase)}}));
+        QVERIFY(storeHead(9, 2, kModel));
+        QVERIFY(storeHead(20, 10, kModel));
+        QVERIFY(storeBumpTest(20, kBase, {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
+        QVERIFY(show(key));
+        QVERIFY(!grid()->textMatrix(1, 0).isEmpty());  // shown while the value is a number
+        const QString where = table == QLatin1String("Log_head") ? QStringLiteral("SeqNo = 9") : QStringLiteral("RelNo > 0");
+        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'x7' Where %3").arg(table, column, where)));
+
+        const QString said = GetResText(30742, {table, column});
+        QVERIFY(!show(key));
+        QCOMPARE(lastError, said);
+        verifyEmptiedPane();
+
+        Dialogs::clearShown();
+        w->cmdDetail->click();
+        QVERIFY(!Dialogs::shown().isEmpty());
+        QVERIFY2(Dialogs::shown().last().text.contains(said), qPrintable(Dialogs::shown().last().text));
+    }
+
     // The two newest tests in blocks of six rows, titles and ranges of the newest, the total.
     void bumpTests()
     {

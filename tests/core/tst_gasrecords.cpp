@@ -103,15 +103,25 @@ private:
                                             {5, 1, DbDate(at(16)), 1}, {6, 2, DbDate(at(11)), 1}};
         for (const QVariantList &e : events)
             QVERIFY(DbExec(db, "insert into Power_Event (SeqNo, RelNo, Dates, Power_Type) values (?, ?, ?, ?)", e));
-        // on when it was docked: the open period runs to its last snapshot, another instrument's aside
-        QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (1, 9, ?, ?)", {"SN'1", DbDate(at(20))}));
-        QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (2, 9, 'SN2', ?)", {DbDate(at(22))}));
+        // on when it was docked: the open period runs to its last snapshot of its own kind and model
+        // (its model in any letter case), another instrument's, kind's or model's aside
+        const QList<QVariantList> snapshotLogs = {{9, "SN'1", 11, "QM-7T"},    {10, "SN'1", 11, "QM-7TPro"},
+                                                  {11, "SN'1", 16, "QM-7T"},   {12, "SN2", 11, "QM-7T"},
+                                                  {13, "SN'1", 11, "qm-7t"}};
+        for (const QVariantList &l : snapshotLogs)
+            QVERIFY(DbExec(db, "insert into Log_head (SeqNo, SerialNo, Types, Model) values (?, ?, ?, ?)", l));
+        const QList<QVariantList> snapshots = {{1, 9, "SN'1", DbDate(at(19))}, {2, 13, "SN'1", DbDate(at(20))},
+                                               {3, 12, "SN2", DbDate(at(22))}, {4, 10, "SN'1", DbDate(at(23))},
+                                               {5, 11, "SN'1", DbDate(at(23))}};
+        for (const QVariantList &r : snapshots)
+            QVERIFY(DbExec(db, "insert into SnapShot (SeqNo, RelNo, SerialNo, Dates) values (?, ?, ?, ?)", r));
 
         // Every moment in exactly one period, and every moment of a period finds that same period.
         const VbDate minute = VbDate::fromParts(2024, 5, 1, 11, 30, 0);
         const struct {
             const char *serial, *model, *table;
             VbDate date, on, off, last;
+            qint32 types = 11;
         } cases[] = {
             // switched on again before any power-off: the period ends there
             {"SN'1", "QM-7T", "", at(9), at(8), at(10), at(10).addSeconds(-1)},
@@ -128,14 +138,18 @@ private:
             {"SN'1", "QM-7T", "", at(17), at(16), at(17), at(17)},
             {"SN'1", "QM-7T", "SnapShot", at(16), at(16), at(20), at(20)},
             {"SN'1", "QM-7T", "SnapShot", at(21), at(16), at(21), at(21)},
-            {"SN'1", "QM-7T", "Leak", at(17), at(16), at(17), at(17)},
+            {"SN'1", "QM-7T", "Leak", at(17), at(16), at(17), at(17), 13},
+            {"SN'1", "QM-7T", "SnapShot", at(16), at(16), at(23), at(23), 16},
+            {"SN'1", "QM-7TPRO", "SnapShot", at(16), at(16), at(16), at(16)},
+            // the power events under one spelling, asked for under another
+            {"SN'1", "qm-7T", "", at(9), at(8), at(10), at(10).addSeconds(-1)},
             {"SN2", "QM-7T", "", at(12), at(11), at(12), at(12)},
             {"SN3", "QM-7T", "", at(11), at(11), at(11), at(11)},
             {"SN2", "QM-7TPro", "", at(12), at(12), at(12), at(12)},
         };
         for (const auto &c : cases) {
             PowerPeriod period;
-            QVERIFY(GetPowerWindow(c.model, c.serial, c.table, c.date, period));
+            QVERIFY(GetPowerWindow(c.model, c.serial, c.table, c.types, c.date, period));
             const QString at = c.date.toIso() + QLatin1Char(' ') + QLatin1String(c.serial);
             QVERIFY2(period.powerOn == c.on, qPrintable(at));
             QVERIFY2(period.powerOff == c.off, qPrintable(at));

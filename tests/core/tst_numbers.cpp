@@ -1,7 +1,9 @@
 #include <QtTest>
 
 #include "core/FormatPattern.h"
+#include "core/GasFormat.h"
 #include "core/GeneralDate.h"
+#include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/TimePatternFormat.h"
 
@@ -52,6 +54,11 @@ private slots:
         QTest::newRow("general") << "en_US" << 12.5 << "" << "12.5";
         QTest::newRow("comma locale") << "de_DE" << 4.25 << "##0.0" << "4,3";
         QTest::newRow("comma general") << "de_DE" << 0.125 << "" << "0,125";
+        // a locale's own digits and minus sign
+        QTest::newRow("own digits, # drops zeros") << "fa_IR" << 2.5 << "0.0##" << QString::fromUtf8("۲٫۵");
+        QTest::newRow("own digits, 000 pads") << "fa_IR" << 7.0 << "000" << QString::fromUtf8("۰۰۷");
+        QTest::newRow("own digits, #.0 no lead") << "ar_EG" << 0.5 << "#.0" << QString::fromUtf8("٫٥");
+        QTest::newRow("direction mark, 000 pads") << "ar_AE" << -7.0 << "000" << QString::fromUtf8("\u200E-007");
     }
 
     void numberPatterns()
@@ -277,6 +284,48 @@ private slots:
             }
             if (general.time(QTime(1, 0, 0)) == general.time(QTime(13, 0, 0)))
                 faults << l.name() + QStringLiteral(": 1:00 and 13:00 read the same");
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
+
+    // Under every installed locale a reading is the locale's own number wherever en_US shows a
+    // number (positive or negative, up to the full scale as rounded), "OVER" only where en_US shows
+    // it, and known for a number; the date of a maximum has the locale's digits, as its dates have.
+    void readingsWholeEverywhere()
+    {
+        struct Case {
+            float value;
+            int decimals;
+            float fullScale;
+            bool over;
+        };
+        const Case cases[] = {{12.5f, 1, 100, false}, {100.04f, 1, 100, false}, {100.06f, 1, 100, true},
+                              {-5.0f, 1, 60, false},  {-18.25f, 2, 25, false},  {0.5f, 0, 1, false},
+                              {1234.5f, 0, 5000, false}, {7.0f, 3, 6.999f, true}};
+        const VbDate maxDate = VbDate::fromParts(2024, 3, 5, 7, 8, 9);
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            QLocale::setDefault(l);
+            for (const Case &c : cases) {
+                QString unit;
+                const QString text = FormatGasReading(c.value, c.decimals, 0, c.fullScale, 0, 0, 0,
+                                                      QStringLiteral("ppm"), QString(), unit);
+                QLocale plain = l;
+                plain.setNumberOptions(QLocale::OmitGroupSeparator);
+                const QString expected = c.over ? QStringLiteral("OVER")
+                                                : plain.toString(double(c.value), 'f', c.decimals) + QStringLiteral(" ppm");
+                if (text != expected)
+                    faults << l.name() + QStringLiteral(": \"%1\" for %2").arg(text).arg(double(c.value));
+                if (!c.over && !IsShownNumber(text.chopped(4)))
+                    faults << l.name() + QStringLiteral(": \"%1\" taken for no number").arg(text);
+            }
+            if (IsShownNumber(QStringLiteral("-----")) || IsShownNumber(QStringLiteral("OVER")))
+                faults << l.name() + QStringLiteral(": a code taken for a number");
+            const QList<uint> date = FormatGeneralDate(maxDate).toUcs4();
+            for (uint ch : MaxDateText(12, maxDate).toUcs4())
+                if (QChar::isDigit(char32_t(ch)) && !date.contains(ch))
+                    faults << l.name() + QStringLiteral(": \"%1\" beside \"%2\"").arg(MaxDateText(12, maxDate), FormatGeneralDate(maxDate));
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));

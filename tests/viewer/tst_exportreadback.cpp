@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QTreeWidget>
+
 #include <memory>
 
 #include "browser/BrowseDatasType.h"
@@ -31,7 +33,10 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/CsvRead.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 #include "support/SimulatorProcess.h"
+#include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
 namespace {
@@ -155,6 +160,27 @@ class TestExportReadBack : public QObject {
             QVERIFY2(r.size() == expected + (dataTable && unitLayout ? 1 : 0),
                      qPrintable(QStringLiteral("line %1: %2").arg(i + 1).arg(r.join(u'|'))));
         }
+    }
+
+    // What the user sees of a log of that kind: the pane's preview of its row, its table, its
+    // summary sheet and its export, cell by cell.
+    QList<QStringList> seen(int types)
+    {
+        const QString why = TestSupport::viewStoredLog(*w, *b, types);
+        if (!why.isEmpty()) {
+            qWarning() << why;
+            return {};
+        }
+        QList<QStringList> cells;
+        for (const QmGrid *g : {w->vfgLog, w->vfgBrowse, w->vfgSummary})
+            for (int r = 0; r < g->rows(); ++r) {
+                QStringList row;
+                for (int c = 0; c < g->cols(); ++c)
+                    row << g->textMatrix(r, c);
+                cells << row;
+            }
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        return cells + ReadCsv(text.value_or(QString()), ListSeparator());
     }
 
     // The rows of the export that name a property: label, value.
@@ -293,6 +319,78 @@ private slots:
             if (types != 1)
                 copy << QStringList();
             QCOMPARE(ReadCsv(*units, separator), copy);
+        }
+    }
+
+    // Readings in every number form a locale writes (its own digits, its decimal mark, a direction
+    // mark before its minus): each kind with readings shows in the pane, the table, the sheet and the
+    // export a number wherever en_US shows one, negative readings included, and "OVER" nowhere else.
+    void readingsInEveryNumberForm()
+    {
+        // a temperature below zero
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update SnapShot Set Gas6val = -5")));
+        const int kinds[] = {1, 2, 3, 10, 11, 16, 13};
+        QMap<int, QList<QStringList>> english;
+        for (int types : kinds) {
+            english[types] = seen(types);
+            QVERIFY(!english[types].isEmpty());
+        }
+        const auto shown = [](const QList<QStringList> &cells, const QString &what) {
+            qsizetype n = 0;
+            for (const QStringList &row : cells)
+                for (const QString &cell : row)
+                    n += cell.contains(what) ? 1 : 0;
+            return n;
+        };
+        QVERIFY(shown(english[11], QStringLiteral("-5.0 °C")) >= 3);
+        QMap<QString, QLocale> forms;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+            forms.insert(l.zeroDigit() + l.decimalPoint() + l.negativeSign() + l.positiveSign(), l);
+        QVERIFY(forms.size() > 5);
+        for (const QLocale &l : forms) {
+            QLocale::setDefault(l);
+            for (int types : kinds) {
+                const QList<QStringList> cells = seen(types);
+                QCOMPARE(cells.size(), english[types].size());
+                for (qsizetype r = 0; r < cells.size(); ++r) {
+                    QCOMPARE(cells[r].size(), english[types][r].size());
+                    for (qsizetype c = 0; c < cells[r].size(); ++c)
+                        QVERIFY2(cells[r][c].contains(QLatin1String("OVER")) == english[types][r][c].contains(QLatin1String("OVER")),
+                                 qPrintable(QStringLiteral("%1, kind %2: \"%3\" where en_US shows \"%4\"")
+                                                .arg(l.name()).arg(types).arg(cells[r][c], english[types][r][c])));
+                }
+                QCOMPARE(shown(cells, l.toString(-5.0, 'f', 1) + QStringLiteral(" °C")),
+                         shown(english[types], QStringLiteral("-5.0 °C")));
+            }
+        }
+    }
+
+    // On paper as on the screen: the printouts of an alarm trend and of snapshots (a temperature
+    // below zero) under a locale with its own digits and one with a direction mark before its minus
+    // hold "OVER" as often as in en_US.
+    void printedReadingsInOwnDigits_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::newRow("alarm trend") << 2;
+        QTest::newRow("snapshots") << 11;
+    }
+    void printedReadingsInOwnDigits()
+    {
+        QFETCH(int, types);
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update SnapShot Set Gas6val = -5")));
+        const auto printed = [this, types](const QLocale &l) {
+            QLocale::setDefault(l);
+            const QString why = TestSupport::viewStoredLog(*w, *b, types);
+            TestSupport::PdfPrint pdf;
+            pdf.choosePdf();
+            w->cmdBrowse[0]->click();
+            return why + TestSupport::pdfPages(pdf.file).join(u'\n');
+        };
+        const QString english = printed(QLocale(QLocale::English, QLocale::UnitedStates));
+        QVERIFY2(english.contains(QStringLiteral("QM-7T Data Logger")), qPrintable(english.left(200)));
+        for (const char *name : {"fa_IR", "ar_AE"}) {
+            const QString text = printed(QLocale(QString::fromLatin1(name)));
+            QCOMPARE(text.count(QStringLiteral("OVER")), english.count(QStringLiteral("OVER")));
         }
     }
 

@@ -27,9 +27,7 @@ QString readingText(const HistoryEntry &e, float reading, int lowBit)
 QString testResultText(const HistoryEntry &e)
 {
     const QString text = readingText(e, e.Before, kBeforeLowRange);
-    bool numeric = false;
-    ParseSingle(text, &numeric);
-    return numeric ? text + UnitSuffixText(kLelRange, e.Ratio, e.Before, e.FullScale, QString(), e.unit) : text;
+    return IsShownNumber(text) ? text + UnitSuffixText(kLelRange, e.Ratio, e.Before, e.FullScale, QString(), e.unit) : text;
 }
 
 QString judgeText(const HistoryEntry &e)
