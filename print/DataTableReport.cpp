@@ -102,6 +102,7 @@ public:
         for (size_t i = 0; i < l.columns.size(); ++i)
             f.ColumnX[i] = float(l.columns[i] * width);
         // every text at the table's size: a row number of any width, a long title or setting name
+        dataAlignment();
         f.ShareColumns(t, l.cells, g.rows(), [this](int row, int col) {
             return row == 0 ? l.headings.value(col) : g.textMatrix(row, col);
         });
@@ -149,6 +150,12 @@ private:
         f.ColumnAlign.fill(1);
         f.PrintTableRow(t, l.headings);
         f.PrintRule(t);
+        dataAlignment();
+    }
+
+    void dataAlignment()
+    {
+        f.ColumnAlign.fill(1);
         for (int k : l.leftColumns)
             f.ColumnAlign[size_t(k)] = 0;
     }

@@ -37,8 +37,8 @@ public:
             f.ColumnX[i] = float(kColumns[i] * t.ScaleWidth());
         // every text at the list's size: the columns share the line, a date too long goes on over
         // a second line
-        f.ShareColumns(t, kCells, g.rows(), [this](int row, int col) { return g.textMatrix(row, col); });
         dataAlignment();
+        f.ShareColumns(t, kCells, g.rows(), [this](int row, int col) { return g.textMatrix(row, col); });
         t.ForeColor = QColor(0, 0, 0);
         t.CurrentY = t.ScaleHeight() / 20;
         f.PrintRule(t);

@@ -74,11 +74,12 @@ public:
     // in its column, so that it never runs into its neighbour, the row then as much taller.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
-    // Before a table prints: columns 0 to columns - 1 share the line between ColumnX(0) and
-    // ColumnX(columns), which stay. A column whose widest text (text(row, column) over every row
-    // the table prints, headings included) lacks room takes it from the columns wider than their
-    // own texts, in proportion; where the line is too short for all, the columns that lack share
-    // what the others spare, and their longest texts go on over further lines.
+    // Before a table prints, its data rows' ColumnAlign set: columns 0 to columns - 1 share the line
+    // between ColumnX(0) and ColumnX(columns), which stay. A column whose widest text
+    // (text(row, column) over every row the table prints, headings included) lacks room, clear of
+    // its neighbours, takes it from the columns wider than their own texts, in proportion; where the
+    // line is too short for all, the columns that lack share what the others spare, and their
+    // longest texts go on over further lines.
     void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.

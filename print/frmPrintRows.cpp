@@ -92,7 +92,8 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
 
 void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
 {
-    // A text is held whole when it stands a cell gap clear of either edge.
+    // A text stands clear of its neighbours by twice a cell gap where it meets them: a left-aligned
+    // one on its right, a centred one on either side.
     constexpr double kClear = 2 * kCellGap;
     std::vector<double> need(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
@@ -102,7 +103,12 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
             if (t.isEmpty() || measured.contains(t))
                 continue;
             measured.insert(t);
-            need[size_t(c)] = std::max(need[size_t(c)], target.TextWidth(t) + kClear);
+            const double width = target.TextWidth(t);
+            const Align align = Resolved(ColumnAlign[size_t(c)], t);
+            const double needed = align == Centre  ? width + 2 * kClear
+                                  : align == Right ? (width + kClear) / 0.8
+                                                   : width + kClear;
+            need[size_t(c)] = std::max(need[size_t(c)], needed);
         }
     }
     double lack = 0;
