@@ -219,6 +219,8 @@ private:
         double estimate;
     };
     const QString &cellText(int row, int col) const;
+    // Counts every change of the cells' texts, so that a measured width knows when it is stale.
+    quint64 textChanges() const;
     // A column's width measured (under a key of the column's), kept as long as its cells, the font and
     // the style stay as they were.
     struct MeasuredWidth {

@@ -140,18 +140,18 @@ double QmPrinter::widthIn(const QFont &font, const QString &text) const
 
 double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
 
-const QmPrinter::Fit &QmPrinter::fitted(const QString &text, double room) const
+const QmPrinter::Fit &QmPrinter::fitted(const QString &text, double room, bool shrink) const
 {
-    if (m_fit.text == text && m_fit.room == room && m_fit.base == m_font)
+    if (m_fit.text == text && m_fit.room == room && m_fit.shrink == shrink && m_fit.base == m_font)
         return m_fit;
     QFont font = m_font;
     const double width = widthIn(font, text);
-    m_fit = {text, room, m_font, font, {OneLineText(text)}, width};
+    m_fit = {text, room, shrink, m_font, font, {OneLineText(text)}, width};
     if (width <= room || width <= 0)
         return m_fit;
     // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits,
     // or until the text would be too small to read.
-    const double smallest = std::min(SmallestFittedPoints, font.pointSizeF());
+    const double smallest = shrink ? std::min(SmallestFittedPoints, font.pointSizeF()) : font.pointSizeF();
     double size = std::max(smallest, font.pointSizeF() * std::max(room, 0.0) / width);
     for (int i = 0; i < 8; ++i) {
         font.setPointSizeF(size);
@@ -220,7 +220,19 @@ double QmPrinter::FittedPoints(const QString &text, double room) const { return 
 
 double QmPrinter::PrintFitted(const QString &text, double room, bool centred)
 {
-    const Fit fit = fitted(text, room);
+    return printFit(fitted(text, room), centred);
+}
+
+double QmPrinter::WrappedWidth(const QString &text, double room) const { return fitted(text, room, false).width; }
+
+double QmPrinter::PrintWrapped(const QString &text, double room, bool centred)
+{
+    return printFit(fitted(text, room, false), centred);
+}
+
+double QmPrinter::printFit(const Fit &fitRef, bool centred)
+{
+    const Fit fit = fitRef;  // printing measures again, which may replace the kept fit
     const QFont own = m_font;
     const double x = CurrentX;
     const double y = CurrentY;

@@ -82,6 +82,10 @@ public:
     double FittedWidth(const QString &text, double room) const;
     double FittedHeight(const QString &text, double room) const;
     double FittedPoints(const QString &text, double room) const;
+    // As PrintFitted and FittedWidth, but in the current size: what is wider than room goes on over
+    // further lines at once, so that every text of a table row keeps the row's size.
+    double PrintWrapped(const QString &text, double room, bool centred = false);
+    double WrappedWidth(const QString &text, double room) const;
 
     void NewPage();
     // Ends the document: the printer prints it, or the PDF file takes its place. Fails when the
@@ -101,12 +105,15 @@ private:
     struct Fit {
         QString text;
         double room = 0;
+        bool shrink = true;
         QFont base;
         QFont font;
         QStringList lines;
         double width = 0;
     };
-    const Fit &fitted(const QString &text, double room) const;
+    // shrink: smaller first, down to SmallestFittedPoints; otherwise further lines in the current size.
+    const Fit &fitted(const QString &text, double room, bool shrink = true) const;
+    double printFit(const Fit &fit, bool centred);
     QStringList brokenLines(const QFont &font, const QString &text, double room) const;
     double lineHeight(const QFont &font) const;
     void setPen();

@@ -20,11 +20,8 @@ constexpr int kAlarmRuleRow = 361;  // the alarm moment: the rule under it split
 const QString kUnnamed = QStringLiteral("----(---)");
 const std::vector<double> kDefaultColumns{0.02, 0.05, 0.25, 0.37, 0.49, 0.61, 0.73, 0.85, 1.00};
 // The date columns of the calibration, bump-test, leak-check and setting-change reports are wide
-// enough for a general date whole at the report's size and clear of the next column's text, also
-// in Japanese ("2024/04/02 9時12分00秒"); the gas columns of the first two share the rest of the
-// line, so that a title such as "H2_CO-H2(2000.0ppm)" prints on one line.
-// Room between a row number and the next column.
-constexpr double kNumberGap = 120;
+// enough for a general date whole at the report's size, also in Japanese ("2024/04/02 9時12分00秒");
+// the columns then share the line by their texts (frmPrint::ShareColumns).
 
 struct TableLayout {
     QStringList headings;
@@ -74,7 +71,8 @@ TableLayout LayoutOf(const frmPrint &print, const QmGrid &grid)
         const int cells = grid.cols() == 7 ? 7 : 6;
         return {GridRow(grid, 0, cells), {0.02, 0.05, 0.22, 0.36, 0.43, 0.65, 0.80, 0.95, 1.00}, cells, {1, 2, 4}};
     }
-    case frmPrint::SettingChanges: return {GridRow(grid, 0, 4), {0.02, 0.05, 0.27, 0.49}, 4, {1, 2, 3}};
+    // the value column runs to the right edge
+    case frmPrint::SettingChanges: return {GridRow(grid, 0, 4), {0.02, 0.05, 0.27, 0.49, 1.00}, 4, {1, 2, 3}};
     case frmPrint::BenzeneSelect: {
         const clsSnapShot &snap = frmPrint::Required(print.SnapData);
         QString channel = kUnnamed;
@@ -103,7 +101,11 @@ public:
                                  : t.ScaleWidth();
         for (size_t i = 0; i < l.columns.size(); ++i)
             f.ColumnX[i] = float(l.columns[i] * width);
-        widenNumberColumn();
+        // every text at the table's size: a row number of any width, a long title or setting name
+        dataAlignment();
+        f.ShareColumns(t, l.cells, g.rows(), [this](int row, int col) {
+            return row == 0 ? l.headings.value(col) : g.textMatrix(row, col);
+        });
         headings();
         const int n = g.rows() - 1;
         for (int j = 1; j <= n; ++j) {
@@ -143,33 +145,17 @@ private:
         return last - first + 1;
     }
 
-    // The row number column takes its widest number whole at the table's size (a setting-change
-    // log of a full memory counts 15,545 rows): the columns after it move right, narrowing in
-    // proportion up to the table's last column, which stays.
-    void widenNumberColumn()
-    {
-        QString widest;
-        for (int j = 1; j < g.rows(); ++j) {
-            const QString number = g.textMatrix(j, 0);
-            if (number.size() > widest.size())
-                widest = number;
-        }
-        const size_t last = l.columns.size() - 1;
-        const double x1 = f.ColumnX[1];
-        const double right = f.ColumnX[last];
-        const double extra = t.TextWidth(widest) + 2 * kNumberGap - (x1 - f.ColumnX[0]);
-        if (extra <= 0 || right - x1 <= 2 * extra)
-            return;
-        const double scale = (right - x1 - extra) / (right - x1);
-        for (size_t i = 1; i < last; ++i)
-            f.ColumnX[i] = float(x1 + extra + (f.ColumnX[i] - x1) * scale);
-    }
-
     void headings()
     {
         f.ColumnAlign.fill(1);
         f.PrintTableRow(t, l.headings);
         f.PrintRule(t);
+        dataAlignment();
+    }
+
+    void dataAlignment()
+    {
+        f.ColumnAlign.fill(1);
         for (int k : l.leftColumns)
             f.ColumnAlign[size_t(k)] = 0;
     }

@@ -35,7 +35,10 @@ public:
         const double listSize = t.Font().pointSizeF();
         for (size_t i = 0; i < kColumns.size(); ++i)
             f.ColumnX[i] = float(kColumns[i] * t.ScaleWidth());
+        // every text at the list's size: the columns share the line, a date too long goes on over
+        // a second line
         dataAlignment();
+        f.ShareColumns(t, kCells, g.rows(), [this](int row, int col) { return g.textMatrix(row, col); });
         t.ForeColor = QColor(0, 0, 0);
         t.CurrentY = t.ScaleHeight() / 20;
         f.PrintRule(t);

@@ -2,6 +2,7 @@
 // logs, the channel table with the stored statistics and alarm points. It never breaks the page.
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/GasTitle.h"
 #include "core/GeneralDate.h"
@@ -79,14 +80,17 @@ public:
         f.ColumnAlign.fill(1);
         f.ColumnAlign[0] = 0;
         row({QString()});
-        QStringList titles{GetResText(5750)};
-        for (int c = 0; c < kChannels; ++c)
-            titles << GasTitleOf(record, c, true);
-        row(titles);
+        m_channelRows.clear();
+        channelRow(GetResText(5750), [&](int c) { return GasTitleOf(record, c, true); });
         if (statistics)
             statisticRows(record, shown, average);
         if (alarmPoints)
             alarmPointRows(record, shown);
+        // every title and value at the sheet's size: the channel columns share the line
+        f.ShareColumns(t, kChannels + 1, int(m_channelRows.size()),
+                       [this](int r, int c) { return m_channelRows[size_t(r)].value(c); });
+        for (const QStringList &cells : m_channelRows)
+            row(cells);
         thickRule();
     }
 
@@ -96,7 +100,7 @@ private:
         QStringList cells{label};
         for (int c = 0; c < kChannels; ++c)
             cells << cell(c);
-        row(cells);
+        m_channelRows.push_back(cells);
     }
 
     // A stored statistic; the temperature channel keeps none.
@@ -138,6 +142,7 @@ private:
 
     frmPrint &f;
     QmPrinter &t;
+    std::vector<QStringList> m_channelRows;  // the channel table, printed once its columns are shared
 };
 
 HeadRows TrendHead(const LogRecord &record, const std::pair<QString, QString> &dates,

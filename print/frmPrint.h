@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <functional>
 #include <stdexcept>
 
 class QPushButton;
@@ -68,12 +69,18 @@ public:
     // on the next line in 9-point regular type.
     void PrintPageHeader(QmPrinter &target);
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
-    // (1.1 times the height of "W") lower. A text wider than its column (a left-aligned one: than
-    // the space up to the next text of the row) is printed smaller, so that it never runs into its
-    // neighbour, and what does not fit at the smallest size goes on over further lines in its
-    // column, the row then as much taller.
+    // (1.1 times the height of "W") lower. Every text keeps the row's size: one wider than its column
+    // (a left-aligned one: than the space up to the next text of the row) goes on over further lines
+    // in its column, so that it never runs into its neighbour, the row then as much taller.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
+    // Before a table prints, its data rows' ColumnAlign set: columns 0 to columns - 1 share the line
+    // between ColumnX(0) and ColumnX(columns), which stay. A column whose widest text
+    // (text(row, column) over every row the table prints, headings included) lacks room, clear of
+    // its neighbours, takes it from the columns wider than their own texts, in proportion; where the
+    // line is too short for all, the columns that lack share what the others spare, and their
+    // longest texts go on over further lines.
+    void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.
     void PrintRule(QmPrinter &target, int drawWidth = 1);

@@ -1,6 +1,10 @@
 // The print window's row printer and the page rules every table, list and event report follows.
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "core/LocaleNumbers.h"
 #include "platform/QmGrid.h"
@@ -54,7 +58,7 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
         throw std::out_of_range("a print row holds at most 11 texts");
     const double h = RowHeight(target);
     const double y = target.CurrentY;
-    double tallest = 0;  // a text too wide for its column even in small type takes further lines
+    double tallest = 0;  // a text too wide for its column takes further lines
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString &text = texts[i];
         if (text.isEmpty())
@@ -67,19 +71,59 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
             ++next;
         const double nextText = next < texts.size() ? ColumnX[size_t(next)] : target.ScaleWidth();
         const double room = Room(width, nextText - left, align);
-        // Most texts fit: they are measured once, as before.
+        // Most texts fit: they are measured once.
         double textWidth = target.TextWidth(text);
         const bool fits = textWidth <= room;
         if (!fits)
-            textWidth = target.FittedWidth(text, room);
+            textWidth = target.WrappedWidth(text, room);
         target.CurrentX = StartX(left, width, textWidth, align);
         target.CurrentY = y;
         if (fits)
             target.Print(text, false);
         else
-            tallest = std::max(tallest, target.PrintFitted(text, room, align != Left));
+            tallest = std::max(tallest, target.PrintWrapped(text, room, align != Left));
     }
     target.CurrentY = y + std::max(h, h / target.TextHeight(QString()) * tallest);
+}
+
+void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
+{
+    // A text stands clear of its neighbours by twice a cell gap where it meets them: a left-aligned
+    // one on its right, a centred one on either side.
+    constexpr double kClear = 2 * kCellGap;
+    std::vector<double> need(size_t(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+        QSet<QString> measured;  // a column repeats its texts: each is measured once
+        for (int r = 0; r < rows; ++r) {
+            const QString t = text(r, c);
+            if (t.isEmpty() || measured.contains(t))
+                continue;
+            measured.insert(t);
+            const double width = target.TextWidth(t);
+            const Align align = Resolved(ColumnAlign[size_t(c)], t);
+            const double needed = align == Centre  ? width + 2 * kClear
+                                  : align == Right ? (width + kClear) / 0.8
+                                                   : width + kClear;
+            need[size_t(c)] = std::max(need[size_t(c)], needed);
+        }
+    }
+    double lack = 0;
+    double spare = 0;
+    for (int c = 0; c < columns; ++c) {
+        const double d = need[size_t(c)] - (ColumnX[size_t(c) + 1] - ColumnX[size_t(c)]);
+        (d > 0 ? lack : spare) += std::abs(d);
+    }
+    if (lack <= 0 || spare <= 0)
+        return;
+    // What the line can give moves to the columns that lack room, each side in proportion.
+    const double moved = std::min(lack, spare);
+    double x = ColumnX[0];
+    for (int c = 0; c < columns; ++c) {
+        const double width = ColumnX[size_t(c) + 1] - ColumnX[size_t(c)];
+        const double d = need[size_t(c)] - width;
+        ColumnX[size_t(c)] = float(x);
+        x += width + d * moved / (d > 0 ? lack : spare);
+    }
 }
 
 double frmPrint::RowHeight(QmPrinter &target) { return 1.1 * target.TextHeight(QStringLiteral("W")); }

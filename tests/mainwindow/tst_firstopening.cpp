@@ -100,16 +100,21 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // The table's and the summary's columns fill their grids at the window's first opening.
-    void trendSearchColumns()
+    // The table's and the summary's columns fill their grids at the window's first opening, with
+    // and without the summary.
+    void trendSearchColumns() { trendSearchOpening(true); }
+    void trendSearchColumnsWithoutSummary() { trendSearchOpening(false); }
+
+    void trendSearchOpening(bool summary)
     {
         TestSupport::DownloadedProgram p;
         QVERIFY(p.start());
         QVERIFY(p.download());
         frmMain &w = *p.w;
         p.viewAlarmTrend();
-        QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
-        QVERIFY(w.vfgSummary->isVisible());
+        if (summary)
+            QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
+        QCOMPARE(w.vfgSummary->isVisible(), summary);
         const qint32 trend = TestSupport::firstLog(clsAlarm::AlarmTypes);
         gTrendSearchTarget = TrendSearchTargetType{trend, clsAlarm::AlarmTypes, TestSupport::datesOf(trend)};
         frmIntermittence &t = w.findChild<TrendSearch *>()->window();
@@ -119,24 +124,26 @@ private slots:
         t.show();
         QVERIFY(QTest::qWaitForWindowExposed(&t));
         QCoreApplication::processEvents();
-        QVERIFY(TestSupport::saveScreenshot(&t, shotName(QStringLiteral("trend_search"))));
+        const QString name = summary ? QStringLiteral("trend_search") : QStringLiteral("trend_search_no_summary");
+        QVERIFY(TestSupport::saveScreenshot(&t, shotName(name)));
         QCOMPARE(t.vfgBrowse->cols(), 8);
-        QVERIFY(t.vfgSummary->isVisible());
-        // whole pixels of eight columns either way
+        QCOMPARE(t.vfgSummary->isVisible(), summary);
         const int table = t.vfgBrowse->viewport()->width();
-        QVERIFY2(qAbs(columnsTotal(t.vfgBrowse, 0, 7) - table) <= 8,
+        QVERIFY2(columnsTotal(t.vfgBrowse, 0, 7) == table,
                  qPrintable(QStringLiteral("%1 of %2 px").arg(columnsTotal(t.vfgBrowse, 0, 7)).arg(table)));
-        // the summary's last column keeps its width: the others fill the rest
-        const int n = t.vfgSummary->cols();
-        const int summary = t.vfgSummary->viewport()->width();
-        QVERIFY2(columnsTotal(t.vfgSummary, 0, n - 2) >= summary - t.vfgSummary->columnWidth(n - 1) - n,
-                 qPrintable(QStringLiteral("%1 of %2 px").arg(columnsTotal(t.vfgSummary, 0, n - 2)).arg(summary)));
+        if (summary) {
+            // the summary's last column keeps its width: the others fill the rest
+            const int n = t.vfgSummary->cols();
+            const int sheet = t.vfgSummary->viewport()->width();
+            QVERIFY2(columnsTotal(t.vfgSummary, 0, n - 2) >= sheet - t.vfgSummary->columnWidth(n - 1) - n,
+                     qPrintable(QStringLiteral("%1 of %2 px").arg(columnsTotal(t.vfgSummary, 0, n - 2)).arg(sheet)));
+        }
         const QStringList faults = TestSupport::layoutFaults(&t);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // the graph view at the same size: the channel boxes side by side
         t.optBrowse[1]->click();
         QCoreApplication::processEvents();
-        QVERIFY(TestSupport::saveScreenshot(&t, shotName(QStringLiteral("trend_search_graph"))));
+        QVERIFY(TestSupport::saveScreenshot(&t, shotName(name + QStringLiteral("_graph"))));
         const QStringList graphFaults = TestSupport::layoutFaults(&t);
         QVERIFY2(graphFaults.isEmpty(), qPrintable(graphFaults.join(QLatin1Char('\n'))));
         t.hide();
@@ -265,7 +272,8 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("language");
-        for (const char *window : {"viewerCommands", "trendSearchColumns", "latestListsAfterViewSwitch", "browsePage"})
+        for (const char *window : {"viewerCommands", "trendSearchColumns", "trendSearchColumnsWithoutSummary",
+                                   "latestListsAfterViewSwitch", "browsePage"})
             for (const char *language : {"en", "ja"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(language))))
                     << QString::fromLatin1(window) << QString::fromLatin1(language);

@@ -101,6 +101,127 @@ QStringList dateColumnFaults(const std::vector<PdfPage> &pages, const QString &n
     return faults;
 }
 
+// Every text of a printout but its page title and date (bold) at one size: headings, cells and the
+// further lines of a long text all at the size of their rows.
+QStringList sizeFaults(const std::vector<TestSupport::PdfRun> &runs)
+{
+    QMap<double, int> counts;
+    for (const TestSupport::PdfRun &r : runs)
+        if (!r.bold)
+            ++counts[r.size];
+    if (counts.isEmpty())
+        return {QStringLiteral("no text")};
+    const double body = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(), [](auto a, auto b) {
+                            return a.second < b.second;
+                        })->first;
+    QStringList faults;
+    for (const TestSupport::PdfRun &r : runs)
+        if (!r.bold && std::abs(r.size - body) > 0.2)
+            faults << QStringLiteral("\"%1\" on page %2 at %3,%4: %5 pt among %6 pt")
+                          .arg(r.text)
+                          .arg(r.page + 1)
+                          .arg(r.left)
+                          .arg(r.top)
+                          .arg(r.size)
+                          .arg(body);
+    return faults;
+}
+
+// The words of a page line by line, each line from the left.
+std::vector<std::vector<const PdfWord *>> linesOf(const PdfPage &page)
+{
+    std::vector<const PdfWord *> words;
+    for (const PdfWord &w : page.words)
+        words.push_back(&w);
+    std::sort(words.begin(), words.end(), [](const PdfWord *a, const PdfWord *b) { return a->yMin < b->yMin; });
+    std::vector<std::vector<const PdfWord *>> lines;
+    for (const PdfWord *w : words) {
+        const double middle = (w->yMin + w->yMax) / 2;
+        if (lines.empty() || std::abs((lines.back()[0]->yMin + lines.back()[0]->yMax) / 2 - middle) >= 2.5)
+            lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    for (auto &line : lines)
+        std::sort(line.begin(), line.end(), [](const PdfWord *a, const PdfWord *b) { return a->xMin < b->xMin; });
+    return lines;
+}
+
+// The texts of a line: its words, a blank apart at most, joined.
+struct LineText {
+    double xMin, xMax;
+    QStringList words;
+};
+std::vector<LineText> textsOf(const std::vector<const PdfWord *> &line)
+{
+    std::vector<LineText> texts;
+    for (const PdfWord *w : line) {
+        if (texts.empty() || w->xMin - texts.back().xMax > 0.35 * (w->yMax - w->yMin))
+            texts.push_back({w->xMin, w->xMax, {}});
+        texts.back().xMax = std::max(texts.back().xMax, w->xMax);
+        texts.back().words << w->text;
+    }
+    return texts;
+}
+
+// The heading rows of a printout's tables (a line starting with one of starts) against the rows
+// below them, down to the next heading row: each heading stands over its own column and clear of
+// its neighbours' cells. A column is a strip of the line that cells fill, with no cell across its
+// edges; a heading over none (a short text left-aligned under a centred heading) belongs to the
+// nearest column on its left.
+QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &starts)
+{
+    constexpr double kOver = 0.3;  // points: boxes of neighbours may touch
+    QStringList faults;
+    int headingRows = 0;
+    for (const PdfPage &page : pages) {
+        const auto lines = linesOf(page);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (!starts.contains(lines[i][0]->text))
+                continue;
+            ++headingRows;
+            std::vector<std::pair<double, double>> cells;
+            for (size_t j = i + 1; j < lines.size() && !starts.contains(lines[j][0]->text); ++j)
+                for (const LineText &t : textsOf(lines[j]))
+                    cells.emplace_back(t.xMin, t.xMax);
+            std::sort(cells.begin(), cells.end());
+            std::vector<std::pair<double, double>> columns;
+            for (const auto &c : cells) {
+                if (!columns.empty() && c.first < columns.back().second + kOver)
+                    columns.back().second = std::max(columns.back().second, c.second);
+                else
+                    columns.push_back(c);
+            }
+            if (columns.empty())
+                continue;
+            std::vector<QString> claimed(columns.size());
+            for (const LineText &h : textsOf(lines[i])) {
+                const QString heading = h.words.join(u' ');
+                const QString where = QStringLiteral("heading \"%1\" on page %2 at %3").arg(heading).arg(lines[i][0]->page + 1).arg(h.xMin);
+                std::vector<size_t> over;
+                for (size_t c = 0; c < columns.size(); ++c)
+                    if (std::min(h.xMax, columns[c].second) - std::max(h.xMin, columns[c].first) > kOver)
+                        over.push_back(c);
+                if (over.size() > 1)
+                    faults << where + QStringLiteral(": over %1 columns of cells").arg(over.size());
+                if (over.empty()) {
+                    for (size_t c = 0; c < columns.size() && columns[c].second <= h.xMin; ++c)
+                        over = {c};
+                }
+                if (over.empty()) {
+                    faults << where + QStringLiteral(": over no column");
+                    continue;
+                }
+                if (!claimed[over[0]].isEmpty())
+                    faults << where + QStringLiteral(": over the column of \"%1\"").arg(claimed[over[0]]);
+                claimed[over[0]] = heading;
+            }
+        }
+    }
+    if (headingRows == 0)
+        faults << QStringLiteral("no heading row");
+    return faults;
+}
+
 // A calibration history of many records, each of four gases, the last a combined sensor of a long
 // title ("H2_CO-H2(2000.0ppm)"), and a bump-test history.
 void writeHistories(MemoryImage &image)
@@ -384,6 +505,13 @@ private slots:
         if (what == QLatin1String("viewed") && (types == 3 || types == 10 || types == 14)) {
             const QStringList dateFaults = dateColumnFaults(pages, types == 14 ? QString() : GetResText(5631));
             QVERIFY2(dateFaults.isEmpty(), qPrintable(dateFaults.mid(0, 12).join(u'\n')));
+        }
+        if (!graph && what != QLatin1String("certificate")) {
+            const QStringList sizes = sizeFaults(TestSupport::pdfRuns(m_print->file));
+            QVERIFY2(sizes.isEmpty(), qPrintable(sizes.mid(0, 12).join(u'\n')));
+            const QStringList headings =
+                headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")});
+            QVERIFY2(headings.isEmpty(), qPrintable(headings.mid(0, 12).join(u'\n')));
         }
         const QStringList faults = TestSupport::pdfLayoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));

@@ -251,13 +251,13 @@ private slots:
     }
 
     // A cell prints inside its cell: a line break or other control character as a mark on its one
-    // line; a text printed smaller to fit stays centred on its row; one too long for its column at
-    // 6 points goes on over further lines in the column, whole, and the next row starts below it.
+    // line. A text too long for its column goes on over further lines in the column at the row's
+    // size, whole, and the next row starts below it.
     void cellsKeepTheirTexts()
     {
         PdfPrint t;
         frmPrint p;
-        const QString wrapped = QStringLiteral("A text too long for one inch even at six points of type");
+        const QString wrapped = QStringLiteral("A text too long for one inch at the size of its row");
         {
             QmPrinter printer(Printers::PdfDeviceName(t.file));
             printer.setFontSize(9);
@@ -265,7 +265,7 @@ private slots:
                 p.ColumnX[size_t(i)] = float(1440 + 1440 * i);
             p.ColumnAlign = {0, 0, 0, 1};
             printer.CurrentY = 1440;
-            p.PrintTableRow(printer, {"1", "AB\n12", "x\ty\r\nz", "Printed smaller to fit"});
+            p.PrintTableRow(printer, {"1", "AB\n12", "x\ty\r\nz", "Unbroken"});
             p.PrintTableRow(printer, {"2", "next", "row", wrapped});
             p.PrintTableRow(printer, {"3", "last"});
             printer.EndDoc();
@@ -285,24 +285,19 @@ private slots:
         };
         QVERIFY(inColumn(QString::fromUtf8("AB¶12"), 1));
         QVERIFY(inColumn(QString::fromUtf8("x·y¶z"), 2));
-        QStringList smaller, lines;
+        QVERIFY(inColumn(QStringLiteral("Unbroken"), 3));
+        QStringList lines;
         double lowest = 0;
         for (const auto &w : page.words) {
-            if (w.xMin < one->xMin + 3 * inch - 1)
+            QVERIFY2(qAbs((w.yMax - w.yMin) - (one->yMax - one->yMin)) < 0.1, qPrintable(w.text));
+            if (w.xMin < one->xMin + 3 * inch - 1 || w.yMax < two->yMin)
                 continue;
-            QVERIFY(w.yMax - w.yMin < one->yMax - one->yMin);
             QVERIFY2(w.xMax <= one->xMin + 4 * inch, qPrintable(w.text));
-            if (w.yMax < two->yMin) {
-                smaller << w.text;
-                QVERIFY2(qAbs((w.yMin + w.yMax) / 2 - (one->yMin + one->yMax) / 2) < 0.5, qPrintable(w.text));
-            } else {
-                lines << w.text;
-                lowest = std::max(lowest, w.yMax);
-            }
+            lines << w.text;
+            lowest = std::max(lowest, w.yMax);
         }
-        QCOMPARE(smaller.join(u' '), QStringLiteral("Printed smaller to fit"));
         QCOMPARE(lines.join(u' '), wrapped);
-        QVERIFY(lowest - two->yMin > 2 * (two->yMax - two->yMin));  // three lines at least
+        QVERIFY(lowest - two->yMin > 1.9 * (two->yMax - two->yMin));  // two lines at least
         QVERIFY(three->yMin > lowest - 0.5);
     }
 

@@ -25,6 +25,16 @@ std::vector<PdfPage> pdfLayout(const QString &file);
 // its descent, well beyond the glyphs of a Japanese face: the boxes of two lines one below the
 // other may share a strip, words printed over one another share most of their height.
 QStringList pdfLayoutFaults(const std::vector<PdfPage> &pages);
+// One run of text in one font as pdftohtml reads it, its size in points (to a third of a point).
+struct PdfRun {
+    int page = 0;
+    double top = 0, left = 0;  // points
+    double size = 0;
+    bool bold = false;
+    QString text;
+};
+std::vector<PdfRun> pdfRuns(const QString &file);
+
 // Words too small to read (below 6 points: the box of a 6-point line of the report's face is 6.7
 // points high) or cut at their end (no ink where their last character stands), on every page;
 // pngBase: where the pages are drawn to look.

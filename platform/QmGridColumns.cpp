@@ -1,0 +1,398 @@
+// The grid's column measuring and fitting: the width a column's texts need, on one line or broken
+// into two, and the widths that show every column whole within the grid.
+#include <QFontMetrics>
+#include <QHash>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "platform/QmGrid.h"
+
+namespace {
+// The blank that leaves the longer of a text's two lines shortest (-1: none), and that line's width.
+qsizetype bestBlank(const QFontMetrics &metrics, const QString &text, int *width)
+{
+    qsizetype best = -1;
+    *width = metrics.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
+        const int longer = std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+        if (longer < *width) {
+            *width = longer;
+            best = at;
+        }
+    }
+    return best;
+}
+
+// The margin of a cell's text: the item view's text margins either side, the grid line, and the
+// fraction of a pixel the text's layout may need beyond its rounded advance.
+int textMargin(const QWidget *grid)
+{
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 2;
+}
+
+// The advances of single characters in one font, each looked up once: a text's width estimated
+// cheaply (kerning and shaping left out), to find among many rows the few texts worth measuring.
+class CharAdvances {
+public:
+    explicit CharAdvances(const QFont &font) : m_metrics(font) { m_latin.fill(-1); }
+
+    double of(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < m_latin.size()) {
+            if (m_latin[u] < 0)
+                m_latin[u] = float(m_metrics.horizontalAdvance(c));
+            return m_latin[u];
+        }
+        auto it = m_other.constFind(u);
+        if (it == m_other.constEnd())
+            it = m_other.insert(u, float(m_metrics.horizontalAdvance(c)));
+        return *it;
+    }
+    double oneLine(const QString &text)
+    {
+        double width = 0;
+        for (QChar c : text)
+            width += of(c);
+        return width;
+    }
+    // The longer line of the text broken at its best blank, as bestBlank breaks it.
+    double twoLines(const QString &text)
+    {
+        const double whole = oneLine(text);
+        double best = whole;
+        double before = 0;
+        for (QChar c : text) {
+            if (c == u' ' && before > 0)
+                best = std::min(best, std::max(before, whole - before - of(c)));
+            before += of(c);
+        }
+        return best;
+    }
+    // How far an estimate may fall short of the measured width: a character's width.
+    double slack() const { return m_metrics.averageCharWidth(); }
+
+private:
+    QFontMetricsF m_metrics;
+    std::array<float, 256> m_latin;
+    QHash<char16_t, float> m_other;
+};
+
+// The widest measure(text) of a column's texts. Only the texts whose estimate comes within slack of
+// the widest estimate are measured (at most kMeasuredAtMost of them, the widest estimates first);
+// the others count with their estimate.
+template <typename Text, typename Measure>
+int widestOf(std::vector<Text> &texts, double slack, Measure measure)
+{
+    constexpr std::ptrdiff_t kMeasuredAtMost = 64;
+    if (texts.empty())
+        return 0;
+    const auto narrower = [](const Text &a, const Text &b) { return a.estimate < b.estimate; };
+    const auto wider = [](const Text &a, const Text &b) { return a.estimate > b.estimate; };
+    const double top = std::max_element(texts.begin(), texts.end(), narrower)->estimate;
+    auto end = std::partition(texts.begin(), texts.end(), [&](const Text &t) { return t.estimate >= top - slack; });
+    if (end - texts.begin() > kMeasuredAtMost) {
+        std::nth_element(texts.begin(), texts.begin() + kMeasuredAtMost, end, wider);
+        end = texts.begin() + kMeasuredAtMost;
+    }
+    double rest = 0;
+    for (auto it = end; it != texts.end(); ++it)
+        rest = std::max(rest, it->estimate);
+    int widest = int(std::ceil(rest));
+    for (auto it = texts.begin(); it != end; ++it)
+        widest = std::max(widest, measure(*it));
+    return widest;
+}
+}  // namespace
+
+int QmGrid::twoLineWidthNeeded(int c) const
+{
+    if (c < 0 || c >= cols())
+        return 0;
+    if (const int *known = measuredWidth(m_twoLineWidths, c))
+        return *known;
+    const QFontMetrics plain(font());
+    CharAdvances advances(font());
+    std::vector<SizedText> texts = columnTexts(c);
+    for (SizedText &t : texts)
+        t.estimate = advances.twoLines(cellText(t.row, c));
+    QHash<QString, int> measured;
+    const int widest = widestOf(texts, advances.slack(), [&](const SizedText &t) {
+        const QString &text = cellText(t.row, c);
+        auto it = measured.constFind(text);
+        if (it == measured.constEnd()) {
+            int width = 0;
+            bestBlank(plain, text, &width);
+            it = measured.insert(text, width);
+        }
+        return *it;
+    });
+    return keepWidth(m_twoLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
+}
+
+void QmGrid::setHeadingTwoLineFit(int headingRows)
+{
+    m_headingRows = headingRows;
+    m_oneLineWidths.clear();
+    if (m_fitToText)
+        fitColumnsToText();
+}
+
+bool QmGrid::headingOnTwoLines(int c) const
+{
+    return c >= 0 && size_t(c) < m_twoLineHeadings.size() && m_twoLineHeadings[size_t(c)];
+}
+
+void QmGrid::fitHeadings(std::vector<int> &need)
+{
+    const int n = cols();
+    const int room = viewport()->width();
+    int needed = std::accumulate(need.begin(), need.end(), 0);
+    std::vector<int> broken(static_cast<size_t>(n), 0);
+    std::vector<int> order;
+    for (int c = 0; c < n; ++c) {
+        broken[size_t(c)] = need[size_t(c)] > 0 ? widestText(c, true) : 0;
+        order.push_back(c);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return need[size_t(a)] - broken[size_t(a)] > need[size_t(b)] - broken[size_t(b)];
+    });
+    m_twoLineHeadings.assign(size_t(n), false);
+    for (int c : order) {
+        if (needed <= room || broken[size_t(c)] >= need[size_t(c)])
+            break;
+        needed -= need[size_t(c)] - broken[size_t(c)];
+        need[size_t(c)] = broken[size_t(c)];
+        m_twoLineHeadings[size_t(c)] = true;
+    }
+    // A heading row holding a broken heading is two lines high; the others keep one line.
+    const int oneLine = verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < std::min(m_headingRows, rows()); ++r) {
+        bool twoLines = false;
+        for (int c = 0; c < n && !twoLines; ++c)
+            twoLines = m_twoLineHeadings[size_t(c)] && mergedRange(r, c).width() <= 1
+                       && twoLineText(textMatrix(r, c)) != textMatrix(r, c);
+        const int height = twoLines ? oneLine + fontMetrics().lineSpacing() : oneLine;
+        QTableView::setRowHeight(r, height);
+        m_frozenCols->setRowHeight(r, height);
+    }
+    syncFrozenSizes();
+}
+
+void QmGrid::setTwoLineFit(bool on)
+{
+    m_twoLineFit = on;
+    if (!on)
+        setTwoLines(false, 0);
+}
+
+void QmGrid::setTwoLines(bool on, int lineHeight)
+{
+    if (!m_twoLines)
+        m_oneLineHeight = verticalHeader()->defaultSectionSize();
+    const int height = on ? std::max(m_oneLineHeight + fontMetrics().lineSpacing(),
+                                     m_oneLineHeight - fontMetrics().height() + 2 * lineHeight)
+                          : m_oneLineHeight;
+    if (on == m_twoLines && height == verticalHeader()->defaultSectionSize())
+        return;
+    m_twoLines = on;
+    for (QTableView *v : {static_cast<QTableView *>(this), m_frozenRows, m_frozenCols, m_frozenCorner}) {
+        v->setWordWrap(on);
+        {
+            // the header reports every row it resizes: one layout of the view after all of them
+            const QSignalBlocker quiet(v->verticalHeader());
+            v->verticalHeader()->setDefaultSectionSize(height);
+        }
+        v->doItemsLayout();
+    }
+    syncFrozenSizes();
+}
+
+QString QmGrid::twoLineText(const QString &text) const
+{
+    int width = 0;
+    const qsizetype at = bestBlank(fontMetrics(), text, &width);
+    if (at < 0)
+        return text;
+    QString broken = text;
+    broken[at] = QChar::LineSeparator;
+    return broken;
+}
+
+int QmGrid::textWidthNeeded(int c) const
+{
+    return widestText(c, headingOnTwoLines(c));
+}
+
+int QmGrid::widestText(int c, bool headingsBroken) const
+{
+    if (c < 0 || c >= cols())
+        return 0;
+    // the width with the headings broken is kept apart from the width on one line
+    const int key = 2 * c + int(headingsBroken);
+    if (const int *known = measuredWidth(m_oneLineWidths, key))
+        return *known;
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics metrics[2] = {QFontMetrics(font()), QFontMetrics(boldFont)};
+    CharAdvances advances[2] = {CharAdvances(font()), CharAdvances(boldFont)};
+    std::vector<SizedText> texts = columnTexts(c);
+    const auto broken = [&](const SizedText &t) { return headingsBroken && t.row < m_headingRows; };
+    for (SizedText &t : texts) {
+        t.bold = cellFontBold(t.row, c);
+        const QString &text = cellText(t.row, c);
+        t.estimate = broken(t) ? advances[t.bold].twoLines(text) : advances[t.bold].oneLine(text);
+    }
+    // A column repeats few texts ("-----", a gas name, a date): each is measured once.
+    QHash<QString, int> measured[2];
+    const int widest = widestOf(texts, std::max(advances[0].slack(), advances[1].slack()), [&](const SizedText &t) {
+        const QString &text = cellText(t.row, c);
+        if (broken(t)) {
+            int width = 0;
+            bestBlank(metrics[t.bold], text, &width);
+            return width;
+        }
+        auto it = measured[t.bold].constFind(text);
+        if (it == measured[t.bold].constEnd())
+            it = measured[t.bold].insert(text, metrics[t.bold].horizontalAdvance(text));
+        return *it;
+    });
+    return keepWidth(m_oneLineWidths, key, widest > 0 ? widest + textMargin(this) : 0);
+}
+
+const int *QmGrid::measuredWidth(const MeasuredWidths &widths, int key) const
+{
+    const auto it = widths.find(key);
+    if (m_mergePending || it == widths.end() || it->second.changes != textChanges() || it->second.font != font()
+        || it->second.margin != textMargin(this))
+        return nullptr;
+    return &it->second.width;
+}
+
+int QmGrid::keepWidth(MeasuredWidths &widths, int key, int width) const
+{
+    widths[key] = {textChanges(), font(), textMargin(this), width};
+    return width;
+}
+
+std::vector<QmGrid::SizedText> QmGrid::columnTexts(int c) const
+{
+    if (m_mergePending)
+        const_cast<QmGrid *>(this)->applyMerges();
+    // the rows where the column's cell is part of a wider merged one
+    std::vector<bool> merged(size_t(rows()), false);
+    for (const QRect &span : m_spans)
+        if (span.width() > 1 && span.left() <= c && c <= span.right())
+            for (int r = std::max(0, span.top()); r <= std::min(rows() - 1, span.bottom()); ++r)
+                merged[size_t(r)] = true;
+    std::vector<SizedText> texts;
+    texts.reserve(size_t(rows()));
+    for (int r = 0; r < rows(); ++r)
+        if (!merged[size_t(r)] && !cellText(r, c).isEmpty())
+            texts.push_back({r, false, 0});
+    return texts;
+}
+
+void QmGrid::scheduleFit()
+{
+    if (!m_fitToText || m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        if (m_redraw)
+            fitColumnsToText();
+    });
+}
+
+void QmGrid::fitColumnsToText()
+{
+    m_fitToText = true;
+    const int n = cols();
+    std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
+    int total = 0;
+    for (int c = 0; c < n; ++c) {
+        width[size_t(c)] = columnWidth(c);
+        need[size_t(c)] = width[size_t(c)] > 0 ? widestText(c, false) : 0;
+        total += width[size_t(c)];
+    }
+    // An empty grid has nothing to show whole: it keeps the widths it was given.
+    if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
+        return;
+    if (m_twoLineFit) {
+        const int room = viewport()->width();
+        int needed = std::accumulate(need.begin(), need.end(), 0);
+        std::vector<int> two(static_cast<size_t>(n), 0);
+        std::vector<int> order;
+        for (int c = 0; c < n; ++c) {
+            two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
+            order.push_back(c);
+        }
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return need[size_t(a)] - two[size_t(a)] > need[size_t(b)] - two[size_t(b)];
+        });
+        bool wrap = false;
+        int lineHeight = 0;
+        m_twoLineCols.assign(size_t(n), false);
+        for (int c : order) {
+            if (needed <= room || two[size_t(c)] >= need[size_t(c)])
+                break;
+            needed -= need[size_t(c)] - two[size_t(c)];
+            need[size_t(c)] = two[size_t(c)];
+            m_twoLineCols[size_t(c)] = true;
+            wrap = true;
+            // a line of another script's face (a Japanese time) may stand taller than the grid's own
+            for (int r = 0; r < std::min(rows(), fixedRows() + 1); ++r) {
+                QTextLayout layout(textMatrix(r, c), font());
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                lineHeight = std::max(lineHeight, int(std::ceil(line.height())));
+            }
+        }
+        setTwoLines(wrap, lineHeight);
+    }
+    if (m_headingRows > 0)
+        fitHeadings(need);
+    std::vector<int> fitted = width;
+    int slack = 0;
+    for (int c = 0; c < n; ++c) {
+        fitted[size_t(c)] = std::max(width[size_t(c)], need[size_t(c)]);
+        slack += fitted[size_t(c)] - need[size_t(c)];
+    }
+    int fittedTotal = 0;
+    for (int w : fitted)
+        fittedTotal += w;
+    const int excess = fittedTotal - viewport()->width();
+    if (excess > 0 && slack > 0) {
+        // Each column gives its share of the excess in whole pixels, the pixels left over one each from
+        // the first columns with room to spare: the columns then end at the grid's edge exactly.
+        const int cut = std::min(excess, slack);
+        int left = cut;
+        for (int c = 0; c < n; ++c) {
+            const int give = int(std::int64_t(fitted[size_t(c)] - need[size_t(c)]) * cut / slack);
+            fitted[size_t(c)] -= give;
+            left -= give;
+        }
+        for (int c = 0; c < n && left > 0; ++c)
+            if (fitted[size_t(c)] > need[size_t(c)]) {
+                --fitted[size_t(c)];
+                --left;
+            }
+    }
+    if (fitted == width)
+        return;
+    // A hidden column keeps the width it shows with again: Qt would take a width given now for it.
+    for (int c = 0; c < n; ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, std::max(need[size_t(c)], fitted[size_t(c)]));
+}
