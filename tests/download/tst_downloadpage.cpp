@@ -835,19 +835,23 @@ private slots:
     void storingFaults_data()
     {
         QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("scenario");
         QTest::addColumn<QStringList>("failedKinds");  // none: every kind is stored and the memory cleared
         QTest::addColumn<QList<int>>("failedLines");
         using Kinds = QStringList;
         using Lines = QList<int>;
-        QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << Kinds() << Lines();
-        QTest::newRow("the alarm trends' month folder cannot be made") << "folder 24/04" << Kinds{"alarm"} << Lines{5426};
+        const QString download = QStringLiteral("download");
+        QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << download << Kinds() << Lines();
+        QTest::newRow("the alarm trends' month folder cannot be made")
+            << "folder 24/04" << download << Kinds{"alarm"} << Lines{5426};
         QTest::newRow("the interval trends' month folder cannot be made")
-            << "folder 24/03" << Kinds{"interval"} << Lines{5421};
+            << "folder 24/03" << download << Kinds{"interval"} << Lines{5421};
         QTest::newRow("a file named Data where the month folders go")
-            << "folder" << Kinds{"interval", "alarm"} << Lines{5421, 5426};
-        QTest::newRow("a file no row names lies where a trend's file goes") << "leftover" << Kinds() << Lines();
-        QTest::newRow("snapshot rows refused") << "snapshot" << Kinds{"snapshot"} << Lines{5470};
-        QTest::newRow("alarm trend rows refused") << "alarm rows" << Kinds{"alarm"} << Lines{5426};
+            << "folder" << download << Kinds{"interval", "alarm"} << Lines{5421, 5426};
+        QTest::newRow("a file named Data, no trend to store") << "folder" << "events" << Kinds() << Lines();
+        QTest::newRow("a file no row names lies where a trend's file goes") << "leftover" << download << Kinds() << Lines();
+        QTest::newRow("snapshot rows refused") << "snapshot" << download << Kinds{"snapshot"} << Lines{5470};
+        QTest::newRow("alarm trend rows refused") << "alarm rows" << download << Kinds{"alarm"} << Lines{5426};
     }
     // A fault meets only the kinds that need what it touches: such a kind fails its step in red with
     // what went wrong, whole, the others are stored right, the automatic run goes on to its end without
@@ -856,6 +860,7 @@ private slots:
     void storingFaults()
     {
         QFETCH(QString, fault);
+        QFETCH(QString, scenario);
         QFETCH(QStringList, failedKinds);
         QFETCH(QList<int>, failedLines);
         Dialogs::clearShown();
@@ -885,7 +890,7 @@ private slots:
             QVERIFY(leftover.open(QIODevice::WriteOnly));
             QVERIFY(leftover.write(leftoverBytes) == leftoverBytes.size());
         }
-        QVERIFY(p.start(kAutomatic));
+        QVERIFY(p.start(kAutomatic, {}, scenario));
         QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
         if (fault == QLatin1String("snapshot"))
             QVERIFY(q.exec(QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
