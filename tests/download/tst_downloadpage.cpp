@@ -482,11 +482,10 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
 
-        // a data folder its file system cannot be asked to sync: no clear
+        // a data folder its file system cannot be asked to sync (a link to itself): no clear
         const QString dataFolder = gDataFolder;
-        QFile blocker(p.file(QStringLiteral("not a folder")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QFile blocker(p.file(QStringLiteral("a loop")));
+        QVERIFY(QFile::link(blocker.fileName(), blocker.fileName()));
         gDataFolder = blocker.fileName();
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
