@@ -18,7 +18,7 @@ bool SyncFolders(const QStringList &folders, QString *error)
     QList<dev_t> synced;
     for (const QString &folder : folders) {
         const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT)
+        if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
             continue;
         struct stat st {};
         // one file system is synced once, whichever of its folders names it

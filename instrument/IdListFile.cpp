@@ -4,7 +4,6 @@
 #include <QSaveFile>
 
 #include "core/AnsiCodePage.h"
-#include "core/CsvCell.h"
 #include "core/FileErrorText.h"
 #include "core/SaveFileCommit.h"
 
@@ -14,36 +13,80 @@ bool isDelimiter(QChar c)
     return c == u',' || c == u'\t';
 }
 
-// The fields of one line: split at every delimiter outside quotes, empty fields dropped.
-QStringList lineFields(const QString &line)
+// The fields of one line: split at every delimiter, empty fields dropped.
+QStringList plainFields(QStringView line)
 {
     QStringList fields;
     QString field;
-    bool quoted = false;  // the field began with a quote, which is still open
-    bool wasQuoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c != u'"')
-                field += c;
-            else if (i + 1 < line.size() && line.at(i + 1) == u'"')
-                field += line.at(++i);
-            else
-                quoted = false;
-        } else if (isDelimiter(c)) {
-            if (!field.isEmpty() || wasQuoted)
-                fields << field;
-            field.clear();
-            wasQuoted = false;
-        } else if (c == u'"' && field.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = true;
-        } else {
+    for (QChar c : line) {
+        if (!isDelimiter(c)) {
             field += c;
+            continue;
         }
+        if (!field.isEmpty())
+            fields << field;
+        field.clear();
     }
-    if (!field.isEmpty() || wasQuoted)
+    if (!field.isEmpty())
         fields << field;
     return fields;
+}
+
+QString plainId(QStringView line)
+{
+    return plainFields(line).mid(1).join(QLatin1Char(','));
+}
+
+// The text after the line's first field and the delimiter behind it.
+QStringView afterNumber(QStringView line)
+{
+    qsizetype i = 0;
+    while (i < line.size() && isDelimiter(line[i]))
+        ++i;
+    while (i < line.size() && !isDelimiter(line[i]))
+        ++i;
+    return i < line.size() ? line.mid(i + 1) : QStringView();
+}
+
+// Whole in double quotes, each quote inside doubled.
+bool isQuoted(QStringView text)
+{
+    if (text.size() < 2 || text.front() != u'"' || text.back() != u'"')
+        return false;
+    const qsizetype end = text.size() - 1;
+    for (qsizetype i = 1; i < end; ++i) {
+        if (text[i] != u'"')
+            continue;
+        if (i + 1 == end || text[i + 1] != u'"')
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+QString unquoted(QStringView text)
+{
+    return text.mid(1, text.size() - 2).toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
+// An ID that its plain line would not give back (a comma at its start or end, two in a row, a TAB),
+// or that would be taken for such an ID written in quotes.
+bool needsQuotes(const QString &id)
+{
+    if (plainId(QStringLiteral("1,") + id) != id)
+        return true;
+    return isQuoted(id) && needsQuotes(unquoted(id));
+}
+
+QString lineId(QStringView line)
+{
+    const QStringView text = afterNumber(line);
+    if (isQuoted(text)) {
+        const QString id = unquoted(text);
+        if (needsQuotes(id))
+            return id;
+    }
+    return plainId(line);
 }
 }  // namespace
 
@@ -52,8 +95,12 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
 {
     const QString comma = QStringLiteral(",");
     QString text;
-    for (int r = 0; r < ids.size(); ++r)
-        text += QString::number(r + 1) + comma + CsvCell(ids.at(r), comma) + QStringLiteral("\r\n");
+    for (int r = 0; r < ids.size(); ++r) {
+        const QString &id = ids.at(r);
+        text += QString::number(r + 1) + comma
+                + (needsQuotes(id) ? u'"' + QString(id).replace(u'"', QStringLiteral("\"\"")) + u'"' : id)
+                + QStringLiteral("\r\n");
+    }
     const QByteArray bytes = EncodeKeptText(text);
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
@@ -79,8 +126,7 @@ std::optional<QStringList> Read(const QString &path, int maxLines)
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        const QStringList fields = lineFields(utf8 ? QString::fromUtf8(line) : DecodeAnsi(line));
-        ids << fields.mid(1).join(QLatin1Char(','));
+        ids << lineId(utf8 ? QString::fromUtf8(line) : DecodeAnsi(line));
     }
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;

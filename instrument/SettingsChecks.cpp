@@ -17,9 +17,10 @@ bool CheckAlarmOrder(const clsInstrument &r, int channel)
     const float W = r.Warning(channel), A = r.Alarm(channel), H = r.AlarmH(channel);
     if (W < 0 || A < 0)
         return true;
+    // AlarmH has no such exception: every read asks it, and its grid cell takes a value.
     if (channel == OxygenChannel)
-        return A <= W && (H < 0 || W <= H);
-    return W <= A && (H < 0 || A <= H);
+        return A <= W && W <= H;
+    return W <= A && A <= H;
 }
 
 bool CheckAutoCalRange(const clsInstrument &r, int GasNo, float Values)

@@ -113,6 +113,7 @@ public:
     std::function<void()> BuildLogTree;                        // log browse page
     std::function<void()> RefreshBrowsePage;
     std::function<bool(QString *error)> FillDataTable;         // data viewer page: the selection's table
+    std::function<void(int channel, const QColor &)> SetGraphColor;  // and a channel's colour in its graph
     std::function<void()> ShowLatestCalibrationList;           // history page
     std::function<void()> ShowLatestBumpList;
     std::function<void()> ShowInstrumentSettings;              // option page

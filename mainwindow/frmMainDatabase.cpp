@@ -281,10 +281,9 @@ bool frmMain::PrepareDatabase()
         return true;
     }
     gDataFolder = joinPath(base, QStringLiteral("Data"));
-    if (!makeFolder(gDataFolder, &reason)) {
-        unusable(30216, gDataFolder, reason, 30409);
-        return true;
-    }
+    // Only the trend files go there: when it cannot be made, the trend steps say why and every other
+    // kind is still stored.
+    QDir().mkdir(gDataFolder);
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {

@@ -51,6 +51,15 @@ void setTextColour(QWidget *w, QPalette::ColorRole role, const QColor &colour)
     w->setPalette(palette);
 }
 
+// A channel's colour chosen anew: its series and its box take it, and a graph that holds the series
+// is drawn again, shown or not.
+void setChannelColour(uclTsmGraph &graph, QCheckBox *box, int channel, const QColor &colour)
+{
+    graph.setValueColor(channel, colour);
+    setTextColour(box, QPalette::WindowText, colour);
+    graph.Refresh();
+}
+
 class GraphLoad {
 public:
     GraphLoad(const TrendGraphView &view, BrowseDatasType &selection, bool keep)
@@ -291,6 +300,10 @@ bool ApplyGraphZoom(uclTsmGraph &graph, const QString &factor, QString *error)
 
 void AttachTrendGraph(DataViewer *viewer)
 {
+    frmMain &window = *viewer->window();
+    window.SetGraphColor = [&window](int channel, const QColor &colour) {
+        setChannelColour(*window.tsmGraph, window.chkBrowse[size_t(channel)], channel, colour);
+    };
     viewer->LoadTrendGraph = [viewer](bool keep, QString *error) {
         frmMain &w = *viewer->window();
         const TrendGraphView view{*w.tsmGraph,  w.chkBrowse,        w.cmbBrowse,

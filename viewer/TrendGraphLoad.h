@@ -46,5 +46,6 @@ void ApplyGraphBox(uclTsmGraph &graph, const std::array<QCheckBox *, 8> &chkBrow
 // with the reason when the graph refused the factor.
 bool ApplyGraphZoom(uclTsmGraph &graph, const QString &factor, QString *error);
 
-// Sets the data viewer's LoadTrendGraph to fill its page's graph.
+// Sets the data viewer's LoadTrendGraph to fill its page's graph, and the window's SetGraphColor to
+// recolour a channel there: its series and its box, the graph drawn again at once.
 void AttachTrendGraph(DataViewer *viewer);

@@ -35,6 +35,9 @@ void OptionPage::cmdOptionDisp_Click(int Index)
         if (!Dialogs::color(w, color))
             return;
         frmMain::SetBackColor(button, color);
+        // Button i is channel i - 1, the graph's series i - 1.
+        if (w->SetGraphColor)
+            w->SetGraphColor(Index - 1, color);
         gGraphColors[size_t(Index - 1)] = color.red() + 256 * color.green() + 65536 * color.blue();
     } else if (Index == 7) {
         frmFsDialog *dialog = DetailDialog();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <cerrno>
@@ -136,6 +137,26 @@ QString trendFolder(const QString &folderId)
         return QString();
     return gDataFolder + QLatin1Char('/') + folderId.right(2) + QLatin1Char('/') + folderId.left(2);
 }
+
+bool isFolder(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The first of the data folder and the month folder's parts below it that is there but no folder.
+QString blockerOf(const QString &folder)
+{
+    QString path = gDataFolder;
+    const QStringList below = folder.mid(gDataFolder.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0;; ++i) {
+        if (QFileInfo::exists(path) && !isFolder(path))
+            return path;
+        if (i == below.size())
+            return QString();
+        path += QLatin1Char('/') + below.at(i);
+    }
+}
 }  // namespace
 
 QString TrendFilePath(const QString &folderId, const QString &names)
@@ -148,14 +169,19 @@ bool MakeTrendFolder(const QString &folderId, QString *error)
 {
     const QString folder = trendFolder(folderId);
     // Nearly every log of a download lands in a month folder that is already there: one look first.
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+    if (isFolder(folder))
         return true;
     std::error_code ec;
     if (!gDataFolder.isEmpty() && !folder.isEmpty()
         && (std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), ec) || !ec))
         return true;
-    if (error)
+    if (!error)
+        return false;
+    // A file where a folder of the path goes is named itself, the data folder's "Data" as a month's.
+    const QString blocker = gDataFolder.isEmpty() || folder.isEmpty() ? QString() : blockerOf(folder);
+    if (!blocker.isEmpty())
+        *error = GetResText(30706, {QDir::toNativeSeparators(blocker), GetResText(30415)});
+    else
         *error = GetResText(30706, {folder.isEmpty() ? folderId : QDir::toNativeSeparators(folder),
                                     systemError(ec ? ec.value() : ENOENT)});
     return false;

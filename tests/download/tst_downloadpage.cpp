@@ -48,6 +48,7 @@
 #include "logs/snapshot/clsLeak.h"
 #include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/modTrendFile.h"
+#include "support/AutomaticRuns.h"
 #include "support/DatabaseHolder.h"
 #include "support/DatabaseQueries.h"
 #include "support/InterfaceLanguage.h"
@@ -481,11 +482,10 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
 
-        // a data folder its file system cannot be asked to sync: no clear
+        // a data folder its file system cannot be asked to sync (a link to itself): no clear
         const QString dataFolder = gDataFolder;
-        QFile blocker(p.file(QStringLiteral("not a folder")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QFile blocker(p.file(QStringLiteral("a loop")));
+        QVERIFY(QFile::link(blocker.fileName(), blocker.fileName()));
         gDataFolder = blocker.fileName();
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
@@ -834,33 +834,47 @@ private slots:
     void storingFaults_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("failedKind");  // empty: every kind is stored and the memory cleared
-        QTest::addColumn<int>("failedLine");
-        QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << QString() << 0;
-        QTest::newRow("the alarm trends' month folder cannot be made") << "folder 24/04" << "alarm" << 5426;
-        QTest::newRow("the interval trends' month folder cannot be made") << "folder 24/03" << "interval" << 5421;
-        QTest::newRow("a file no row names lies where a trend's file goes") << "leftover" << QString() << 0;
-        QTest::newRow("snapshot rows refused") << "snapshot" << "snapshot" << 5470;
-        QTest::newRow("alarm trend rows refused") << "alarm rows" << "alarm" << 5426;
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QStringList>("failedKinds");  // none: every kind is stored and the memory cleared
+        QTest::addColumn<QList<int>>("failedLines");
+        using Kinds = QStringList;
+        using Lines = QList<int>;
+        const QString download = QStringLiteral("download");
+        QTest::newRow("the events' month folder cannot be made") << "folder 24/05" << download << Kinds() << Lines();
+        QTest::newRow("the alarm trends' month folder cannot be made")
+            << "folder 24/04" << download << Kinds{"alarm"} << Lines{5426};
+        QTest::newRow("the interval trends' month folder cannot be made")
+            << "folder 24/03" << download << Kinds{"interval"} << Lines{5421};
+        QTest::newRow("a file named Data where the month folders go")
+            << "folder" << download << Kinds{"interval", "alarm"} << Lines{5421, 5426};
+        QTest::newRow("a file named Data, no trend to store") << "folder" << "events" << Kinds() << Lines();
+        QTest::newRow("a file no row names lies where a trend's file goes") << "leftover" << download << Kinds() << Lines();
+        QTest::newRow("snapshot rows refused") << "snapshot" << download << Kinds{"snapshot"} << Lines{5470};
+        QTest::newRow("alarm trend rows refused") << "alarm rows" << download << Kinds{"alarm"} << Lines{5426};
     }
     // A fault meets only the kinds that need what it touches: such a kind fails its step in red with
-    // what went wrong, the others are stored right, and the memory is cleared only when every kind was.
-    // A file that lies at a trend's name (of a database moved aside) is left as it is: the trend takes
-    // the next name.
+    // what went wrong, whole, the others are stored right, the automatic run goes on to its end without
+    // a message box, and the memory is cleared only when every kind was stored. A file that lies at a
+    // trend's name (of a database moved aside) is left as it is: the trend takes the next name.
     void storingFaults()
     {
         QFETCH(QString, fault);
-        QFETCH(QString, failedKind);
-        QFETCH(int, failedLine);
+        QFETCH(QString, scenario);
+        QFETCH(QStringList, failedKinds);
+        QFETCH(QList<int>, failedLines);
+        Dialogs::clearShown();
         Program p;
         QVERIFY(p.dir.isValid());
         const QString data = p.file(QStringLiteral("Data"));
+        // the file that stands where a folder goes
+        QString blockerPath;
         QString leftoverPath;
         const QByteArray leftoverBytes(4096, '\x11');
-        if (fault.startsWith(QLatin1String("folder "))) {
+        if (fault.startsWith(QLatin1String("folder"))) {
             const QString month = fault.mid(7);
-            QVERIFY(QDir().mkpath(data + QLatin1Char('/') + month.left(2)));
-            QFile blocker(data + QLatin1Char('/') + month);
+            blockerPath = month.isEmpty() ? data : data + QLatin1Char('/') + month;
+            QVERIFY(QDir().mkpath(QFileInfo(blockerPath).path()));
+            QFile blocker(blockerPath);
             QVERIFY(blocker.open(QIODevice::WriteOnly));
         } else if (fault == QLatin1String("leftover")) {
             // at the name of the image's first interval trend
@@ -875,7 +889,7 @@ private slots:
             QVERIFY(leftover.open(QIODevice::WriteOnly));
             QVERIFY(leftover.write(leftoverBytes) == leftoverBytes.size());
         }
-        QVERIFY(p.start(kAutomatic));
+        QVERIFY(p.start(kAutomatic, {}, scenario));
         QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
         if (fault == QLatin1String("snapshot"))
             QVERIFY(q.exec(QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
@@ -895,31 +909,38 @@ private slots:
         }
         const QJsonObject stored = p.stored();
         for (auto it = storable.begin(); it != storable.end(); ++it) {
-            if (it.key() == failedKind)
+            if (failedKinds.contains(it.key()))
                 QVERIFY2(stored.value(it.key()) != it.value(), qPrintable(it.key()));
             else
                 QVERIFY2(stored.value(it.key()) == it.value(), qPrintable(it.key()));
         }
+        QCOMPARE(Dialogs::shown().size(), 0);
+        QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")) == failedKinds.isEmpty());
         const bool cleared = p.received().contains(QLatin1String("XC,W,"));
-        QCOMPARE(cleared, failedKind.isEmpty());
-        if (failedKind.isEmpty()) {
+        QCOMPARE(cleared, failedKinds.isEmpty());
+        if (failedKinds.isEmpty()) {
             QVERIFY(!p.serialLog().contains(QLatin1String("Failed")));
         } else {
-            QVERIFY(p.paneHas(red(failedLine)));
+            for (int line : failedLines)
+                QVERIFY(p.paneHas(red(line)));
             QVERIFY(p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---")));
         }
-        // a folder that cannot be made is named, and no record says less of it
+        // a folder that cannot be made is named with why, whole on the screen and in the serial log, and
+        // no record says less of it
         QStringList reasons;
         for (const Line &line : p.pane())
             if (line.second == LogColors::Failure)
                 reasons << line.first;
         QVERIFY2(!reasons.join(u'\n').contains(QLatin1String(": No file name specified")), qPrintable(reasons.join(u'\n')));
-        if (fault.startsWith(QLatin1String("folder ")) && !failedKind.isEmpty())
-            QVERIFY2(reasons.join(u'\n').contains(QDir::toNativeSeparators(data + QLatin1Char('/') + fault.mid(7))),
+        if (!blockerPath.isEmpty() && !failedKinds.isEmpty()) {
+            const QString why = GetResText(30706, {QDir::toNativeSeparators(blockerPath), GetResText(30415)});
+            QVERIFY2(reasons.contains(GetResText(30352, {why}).remove(QStringLiteral("\r\n"))),
                      qPrintable(reasons.join(u'\n')));
+            QVERIFY(TestSupport::runLogText(p.dir.path()).value_or(QString()).contains(why));
+        }
         // the logs that were not stored leave no parsed file behind
-        if (fault.startsWith(QLatin1String("folder ")))
-            QVERIFY(QFile::remove(data + QLatin1Char('/') + fault.mid(7)));
+        if (!blockerPath.isEmpty())
+            QVERIFY(QFile::remove(blockerPath));
         if (!leftoverPath.isEmpty()) {
             QFile leftover(leftoverPath);
             QVERIFY(leftover.open(QIODevice::ReadOnly));

@@ -250,27 +250,37 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath("out.csv")));
     }
 
-    // The user list's export writes its cells as they are: an ID with a comma or a quote is quoted, a
-    // spreadsheet and the import read it whole; a file that cannot be written names the reason.
-    void quotedIdsReadBack()
+    // The user list's export writes its cells as they are, each after its number and a comma, commas
+    // and quotes as they are; only an ID that would not read back so is quoted. The import reads every
+    // one back, and a leading quote of a plain line as the ID's own. A file that cannot be written
+    // names the reason.
+    void idsWithCommasAndQuotesReadBack()
     {
         QTemporaryDir dir;
         OpenDialog o;
         frmFsDialog &d = o.d;
-        const QStringList ids{"O'B,100%", "A \"J\";x", " LEAD"};
+        const QStringList ids{"O'B,100%", "A \"J\";x", "\"LEAD", ",EDGE", "A,,B", "\",X\"", " LEAD"};
         for (int r = 0; r < ids.size(); ++r)
             d.vfgUser->setTextMatrix(r, 1, ids[r]);
         const QString exported = dir.filePath("User.csv");
         Dialogs::queueAnswer(exported);
         d.cmdUserExport_Click();
-        QCOMPARE(fileLines(exported).mid(0, 3),
-                 (QStringList{"1,\"O'B,100%\"", "2,\"A \"\"J\"\";x\"", "3, LEAD"}));
+        QCOMPARE(fileLines(exported).mid(0, ids.size()),
+                 (QStringList{"1,O'B,100%", "2,A \"J\";x", "3,\"LEAD", "4,\",EDGE\"", "5,\"A,,B\"", "6,\"\"\",X\"\"\"",
+                              "7, LEAD"}));
         for (int r = 0; r < ids.size(); ++r)
             d.vfgUser->setTextMatrix(r, 1, QString());
         Dialogs::queueAnswer(exported);
         d.cmdUserImport_Click();
         for (int r = 0; r < ids.size(); ++r)
             QCOMPARE(d.vfgUser->textMatrix(r, 1), ids[r]);
+
+        // quotes of a plain list are the IDs' own
+        QVERIFY(writeFile(exported, "1,\"AB\"\r\n2,\"Q,R\"\r\n"));
+        Dialogs::queueAnswer(exported);
+        d.cmdUserImport_Click();
+        QCOMPARE(d.vfgUser->textMatrix(0, 1), QStringLiteral("\"AB\""));
+        QCOMPARE(d.vfgUser->textMatrix(1, 1), QStringLiteral("\"Q,R\""));
 
         Dialogs::clearShown();
         Dialogs::queueAnswer(dir.filePath("missing/User.csv"));

@@ -348,6 +348,28 @@ private slots:
         QCOMPARE(f.writes(), (QStringList{"A2,W,      50,    18.0,    30.0,      50,********", "DW,W,"}));
     }
 
+    // An instrument that answers no third alarm point for a channel with its warning and alarm set is
+    // updated once the user gives it one.
+    void unsetAlarmHIsGivenBeforeTheUpload()
+    {
+        OptionPageFixture f;
+        QVERIFY(f.start({"A3\t********,25.0,30.0,500,********"}));
+        QVERIFY(f.read());
+        QmGrid *g = f.w.vfgOption;
+        QCOMPARE(g->textMatrix(2, 3), QStringLiteral("-----"));
+        QCOMPARE(g->cellBackColor(2, 1), OptionPage::InvalidColor());
+        QCOMPARE(g->cellBackColor(2, 2), OptionPage::InvalidColor());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{"Check warning and alarm value. (red color cells)"});
+        QVERIFY(f.writes().isEmpty());
+
+        QVERIFY(typeIntoCell(g, 2, 3, QStringLiteral("60")));
+        for (int col = 1; col <= 3; ++col)
+            QVERIFY(!g->cellBackColor(2, col).isValid());
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"A3,W,      60,    25.0,    30.0,     500,********", "DW,W,"}));
+    }
+
     void improperCalibrationGasBlocksTheUpload()
     {
         OptionPageFixture f;

@@ -20,8 +20,11 @@ private slots:
         QTest::newRow("equal points") << 3 << 25.f << 25.f << 25.f << true;
         QTest::newRow("warning above alarm") << 3 << 50.f << 25.f << 100.f << false;
         QTest::newRow("alarm above alarmH") << 2 << 5.f << 30.f << 20.f << false;
-        QTest::newRow("alarmH not read") << 0 << 10.f << 50.f << -101.f << true;
-        QTest::newRow("warning not read") << 0 << -101.f << 50.f << 10.f << true;
+        QTest::newRow("alarmH unset") << 0 << 10.f << 50.f << -101.f << false;
+        QTest::newRow("alarmH a state code") << 3 << 25.f << 50.f << -118.f << false;
+        QTest::newRow("oxygen alarmH unset") << 1 << 19.5f << 18.f << -101.f << false;
+        QTest::newRow("warning unset") << 0 << -101.f << 50.f << 10.f << true;
+        QTest::newRow("alarm unset, alarmH unset") << 2 << 5.f << -101.f << -101.f << true;
         QTest::newRow("oxygen falls") << 1 << 19.5f << 18.f << 23.5f << true;
         QTest::newRow("oxygen alarm above warning") << 1 << 19.5f << 20.f << 23.5f << false;
         QTest::newRow("oxygen alarmH below warning") << 1 << 19.5f << 18.f << 19.f << false;

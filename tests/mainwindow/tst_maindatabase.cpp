@@ -260,7 +260,6 @@ private slots:
         QTest::newRow("one key column of another type")
             << "key" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer" << true;
         QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true;
-        QTest::newRow("data folder in the way") << "folder" << "Data" << "in the way" << false;
     }
     void anUnusableDatabaseIsSaidAtStart()
     {
@@ -331,7 +330,7 @@ private slots:
                 QVERIFY(readOnly->isValid());
             }
         } else {
-            QFile file(program.filePath(damage == "folder" ? QStringLiteral("Data") : QStringLiteral("QM7T.mdb")));
+            QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             if (damage == "garbage")
                 file.write(QByteArray("Serial;Date;Value\r\n").repeated(400));
@@ -363,9 +362,8 @@ private slots:
         QVERIFY(text.startsWith(s.window->StoreRefusal));
         QVERIFY(!s.window->StoreRefusal.isEmpty());
         QVERIFY2(!text.contains(QLatin1String("Unable to fetch row")), qPrintable(text));
-        QCOMPARE(text.contains(GetResText(30221)), damage != "folder" && damage != "read-only");
+        QCOMPARE(text.contains(GetResText(30221)), damage != "read-only");
         QCOMPARE(text.contains(GetResText(30410)), damage == "read-only");
-        QCOMPARE(text.contains(GetResText(30409)), damage == "folder");
         QCOMPARE(gDatabasePath.isEmpty(), !used);
         if (!used || damage == "read-only")
             QCOMPARE(readAll(path), before);

@@ -56,10 +56,16 @@ bool killOnceThere(AutoRun &run, const QString &path)
 
 std::optional<QString> runLogText(const AutoRun &run, bool japanese)
 {
+    return runLogText(run.dir.path(), japanese);
+}
+
+std::optional<QString> runLogText(const QString &programFolder, bool japanese)
+{
+    const QDir folder(programFolder);
     QStringList parts;
-    for (const QFileInfo &f : QDir(run.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
+    for (const QFileInfo &f : QDir(folder.filePath(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name))
         parts << f.filePath();
-    parts << run.file(QStringLiteral("SerialLog.log"));
+    parts << folder.filePath(QStringLiteral("SerialLog.log"));
     QByteArray bytes;
     for (const QString &path : parts) {
         QFile file(path);

@@ -25,6 +25,8 @@ bool killOnceThere(AutoRun &run, const QString &path);
 // the log until then into "ErrorLogs", so the log is those files and "SerialLog.log". Empty when one of
 // them cannot be read.
 std::optional<QString> runLogText(const AutoRun &run, bool japanese = false);
+// The same of the program started in programFolder.
+std::optional<QString> runLogText(const QString &programFolder, bool japanese = false);
 // The serial log of the last run, as the interface language writes it.
 QString serialLogText(const AutoRun &run, bool japanese);
 // The instrument's memory from now on: the named scenario's image, whose expectation becomes the run's.

@@ -379,6 +379,39 @@ private slots:
         QVERIFY(g.findChild<QLabel *>(QStringLiteral("lblMsg"))->text().startsWith(readoutTime(last)));
     }
 
+    // A graph colour chosen on the option page while a trend's graph is open: that channel's line and
+    // box take it at once and the graph is drawn again in it; the other channels keep theirs.
+    void aColourChosenWithAGraphOpenRedrawsIt()
+    {
+        QVERIFY(storeTrend(40) != VbDate());
+        view(clsInterval::IntervalTypes, true);
+        uclTsmGraph &g = graph();
+        const auto drawnIn = [&g](const QColor &colour) {
+            const QImage image = g.Picture()->image().convertToFormat(QImage::Format_RGB32);
+            for (int y = 0; y < image.height(); ++y) {
+                const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    if (line[x] == colour.rgb())
+                        return true;
+            }
+            return false;
+        };
+        const QColor before = g.ValueColor(1);
+        const QColor neighbour = g.ValueColor(2);
+        const QColor chosen(1, 2, 3);
+        QVERIFY(drawnIn(before) && !drawnIn(chosen));
+
+        QTest::mouseClick(w->cmdInst[4], Qt::LeftButton);  // the option page
+        QVERIFY(w->fraMenu[5]->isVisible());
+        Dialogs::queueAnswer(chosen);
+        QTest::mouseClick(w->cmdOptionDisp[2], Qt::LeftButton);
+        QCOMPARE(g.ValueColor(1), chosen);
+        QCOMPARE(g.ValueColor(2), neighbour);
+        QCOMPARE(w->chkBrowse[1]->palette().color(QPalette::WindowText), chosen);
+        QVERIFY(drawnIn(chosen) && !drawnIn(before));
+        QCOMPARE(gGraphColors[1], 1 + 256 * 2 + 65536 * 3);
+    }
+
     // Each channel keeps its own series when the first channel has no name, on screen and on paper.
     void aBlankFirstNameShiftsNoChannel()
     {
