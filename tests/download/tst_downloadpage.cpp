@@ -218,10 +218,11 @@ private slots:
         QCOMPARE(blocks.last().first, blocks.last().second);  // every block still to read was read
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        // each kind said complete once the download's store is committed, after the last kind
         const QList<Line> expectedLines{
             {GetResText(5432), LogColors::Connected}, green(5414), green(5415), green(5465), green(5418), green(5419),
-            green(5420), green(5423), green(5424), green(5425), green(5447), green(5448),
-            green(5449), green(5452), green(5453), green(5454)};
+            green(5423), green(5424), green(5447), green(5448), green(5452), green(5453),
+            green(5420), green(5425), green(5449), green(5454)};
         QList<Line> seen = p.pane();
         seen.removeAll(Line{QString(), LogColors::Step});
         QCOMPARE(seen, expectedLines);
@@ -637,10 +638,10 @@ private slots:
     }
 
     // The dump list is a service aid: when it cannot be written or read, a red line of its own says
-    // so in the user's language, on the pane and in the serial log. The logs are stored and the
-    // memory cleared, as nothing reads the list back, but the run ends as failed and the program
-    // stays open to show it.
-    void failedDumpListIsSaidAndFailsTheRun_data()
+    // so in the user's language, on the pane and in the serial log. Nothing reads the list back, so
+    // the run's result is the logs': they are stored and the memory cleared, the run ends complete
+    // and "Automatic Termination" ends the program.
+    void failedDumpListIsSaidAndTheRunCompletes_data()
     {
         QTest::addColumn<bool>("folderInTheWay");
         QTest::addColumn<bool>("japanese");
@@ -649,7 +650,7 @@ private slots:
         QTest::newRow("instrument stops answering, Japanese") << false << true;
     }
 
-    void failedDumpListIsSaidAndFailsTheRun()
+    void failedDumpListIsSaidAndTheRunCompletes()
     {
         QFETCH(bool, folderInTheWay);
         QFETCH(bool, japanese);
@@ -670,24 +671,26 @@ private slots:
                     p.sim.speak();
             });
         }
-        QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }));
+        QVERIFY(p.waitForWork([&] { return !p.w->isVisible(); }));  // "Automatic Termination"
         gModelSwitch = false;
 
         QVERIFY(p.paneHas(listFailed));
-        QVERIFY(!p.paneHas(red(5466)));  // not the memory image's failure
+        QVERIFY(p.paneHas(complete));
+        QVERIFY(!p.paneHas(red(5411)));
         QVERIFY(!p.paneHas({GetResText(5464), LogColors::AutoStart}));
         QFile log(p.file(QStringLiteral("SerialLog.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
         QVERIFY2(serial.contains(GetResText(30361).section(QLatin1Char('('), 0, 0)), qPrintable(serial));
         QCOMPARE(serial.contains(QLatin1String("Dump List Download Failed")), !japanese);
-        QVERIFY(serial.contains(GetResText(5511).section(QLatin1Char('.'), 0, 0)));
+        QVERIFY(serial.contains(GetResText(5510).section(QLatin1Char('.'), 0, 0)));
+        QVERIFY(!serial.contains(GetResText(5511).section(QLatin1Char('.'), 0, 0)));
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(p.paneHas(green(5434)));
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
         QVERIFY(p.received().contains(QLatin1String("RO,W,")));
-        QVERIFY(!p.paneHas(Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
-        QVERIFY(p.w->isVisible());  // "Automatic Termination" ends only a run that went well
         QVERIFY(QFileInfo(p.file(QStringLiteral("DumpEF.dat"))).isDir() == folderInTheWay);
     }
 
@@ -806,8 +809,9 @@ private slots:
         QVERIFY(p.w->cmdOption[0]->isEnabled());
     }
 
-    // Every kind is stored under one commit: when that commit fails, nothing is kept, the download is
-    // reported failed and the instrument keeps its memory.
+    // Every kind is stored under one commit: when that commit fails, nothing is kept, no kind was said
+    // complete, each says it failed, the download is reported failed in the program's own words and
+    // the instrument keeps its memory.
     void aFailedCommitLosesNothingOnTheInstrument()
     {
         Program p;
@@ -823,9 +827,19 @@ private slots:
             return p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---"));
         }));
 
-        QVERIFY(p.paneHas(green(5420)));  // each kind stored in its turn ...
-        QVERIFY(p.paneHas(red(5466)));    // ... but the download as a whole is not
-        QVERIFY(p.serialLog().contains(QLatin1String("FOREIGN KEY constraint failed")));
+        for (int complete : {5420, 5425, 5449, 5454})
+            QVERIFY(!p.paneHas(green(complete)));
+        for (int failed : {5421, 5426, 5450, 5455})
+            QVERIFY(p.paneHas(red(failed)));
+        QVERIFY(p.paneHas(red(5466)));
+        const QString notStored = GetResText(30370, {QString()});
+        const QList<Line> pane = p.pane();
+        const auto said = std::find_if(pane.cbegin(), pane.cend(), [&](const Line &line) {
+            return line.first.startsWith(notStored) && line.second == LogColors::Failure;
+        });
+        QVERIFY(said != pane.cend());
+        QVERIFY2(said->first.contains(QLatin1String("FOREIGN KEY constraint failed")), qPrintable(said->first));
+        QVERIFY(!p.serialLog().contains(QLatin1String("---Interval Trend Download Finished---")));
         QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(gBusyState, qint32(BusyIdle));
@@ -1271,6 +1285,68 @@ private slots:
         QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    void aReaderDuringTheStoreIsMetAtItsBeginning_data()
+    {
+        QTest::addColumn<bool>("letsGo");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("held through the store") << false << false;
+        QTest::newRow("held through the store, Japanese") << false << true;
+        QTest::newRow("lets go within the wait") << true << false;
+    }
+    // Another program (the sqlite3 shell) begins to read the database once the memory has been read,
+    // inside a transaction. Held through the store: the store meets it at its beginning, after one
+    // wait, and says that the database is in use; no kind is said stored, nothing is stored, no trend
+    // file is left and the instrument is not cleared. Let go within the wait: it costs only the wait,
+    // and everything is stored and cleared.
+    void aReaderDuringTheStoreIsMetAtItsBeginning()
+    {
+        QFETCH(bool, letsGo);
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        Program p;
+        std::unique_ptr<TestSupport::DatabaseHolder> reader;
+        QVERIFY(p.start(kAutomatic));
+        QObject::connect(&p.link(), &uclQmif::BlocksRead, p.w.get(), [&](int done, int toRead) {
+            if (reader || done < toRead)
+                return;
+            reader = std::make_unique<TestSupport::DatabaseHolder>(p.file(QStringLiteral("QM7T.mdb")),
+                                                                   TestSupport::DatabaseHolder::Reader);
+            if (letsGo)
+                reader->letGoAfter(1000);
+        });
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }));
+        QVERIFY(reader && reader->held());
+
+        QFile log(p.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        const int kindsComplete[] = {5420, 5425, 5449, 5454};
+        if (letsGo) {
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            for (int id : kindsComplete)
+                QVERIFY(p.paneHas(green(id)));
+            QVERIFY(!p.paneHas(red(30223)));
+            QVERIFY(p.paneHas(green(5434)));
+            QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+            QVERIFY(p.paneHas(complete));
+            return;
+        }
+        for (int id : kindsComplete)
+            QVERIFY(!p.paneHas(green(id)));
+        QVERIFY(!serial.contains(GetResText(5525).section(QLatin1Char('.'), 0, 0)));  // "---Interval Trend Download Finished---"
+        QVERIFY(p.paneHas(red(30223)));
+        QVERIFY(serial.contains(GetResText(30223)));
+        for (const Line &line : p.pane())
+            QVERIFY2(!line.first.contains(QLatin1String("SQL")) && !line.first.contains(QLatin1String("locked")),
+                     qPrintable(line.first));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
+        QDirIterator files(p.file(QStringLiteral("Data")), QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QVERIFY(p.paneHas(red(5411)));
     }
 
     void silentInstrumentFailsWithoutClearingIt()
