@@ -684,6 +684,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30367, u8"~1: its stored events are not the first of the instrument's log"},
     {30368, u8"The log stored as SeqNo ~1 names the folder \"~2\", which is no month folder of the data folder: its trend file is not used"},
     {30370, u8"Nothing of this download is stored: ~1"},
+    {30371, u8"Snap Shot of QM-7T ~1 taken ~2: the ~3 readings run past the end of its page in the instrument's memory; they are stored as no value"},
+    {30372, u8"~1: stored again from the instrument's memory; the file stored before is kept as ~2."},
     {30400, u8"the file is damaged: it holds ~1 bytes where the log's ~2 records take ~3"},
     {30401, u8"the event code \"~1\" is no number"},
     {30402, u8"~1 block at ~2 is refused: its events are not stored"},

@@ -510,7 +510,8 @@ private slots:
     }
     // Data Clear by hand is made only while what the download stored is there: a trend file emptied
     // or zeroed in part since keeps the instrument's data and a red line names it; the next download
-    // stores the file again from the instrument, says so, and the clear is made.
+    // stores the file again from the instrument, keeps the file it replaces beside it under a name
+    // that says so, names that copy on the pane and in the serial log, and the clear is made.
     void dataClearWaitsForTheStoreToBeWhole()
     {
         QFETCH(bool, zeroed);
@@ -525,6 +526,10 @@ private slots:
         QVERIFY(trend.open(QIODevice::ReadWrite));
         const QByteArray whole = trend.readAll();
         QVERIFY(whole.size() >= 2 * TrendFileLayout::RecordSize);
+        const QByteArray damaged =
+            zeroed ? QByteArray(whole).replace(TrendFileLayout::RecordSize, TrendFileLayout::RecordSize,
+                                               QByteArray(TrendFileLayout::RecordSize, '\0'))
+                   : QByteArray();
         if (zeroed)
             QVERIFY(trend.seek(TrendFileLayout::RecordSize)
                     && trend.write(QByteArray(TrendFileLayout::RecordSize, '\0')) == TrendFileLayout::RecordSize);
@@ -548,8 +553,17 @@ private slots:
         QVERIFY(trend.open(QIODevice::ReadOnly));
         QVERIFY(trend.readAll() == whole);
         trend.close();
-        const QString note = GetResText(30352, {GetResText(30354, {why})}).remove(QStringLiteral("\r\n"));
-        QVERIFY(p.paneHas({note, LogColors::Failure}));
+        const QFileInfo stored(trend.fileName());
+        const QStringList kept = stored.dir().entryList({stored.fileName() + QStringLiteral(".replaced-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("\\.Dat\\.replaced-\\d{14}$")).match(kept.first()).hasMatch(),
+                 qPrintable(kept.first()));
+        QFile old(stored.dir().filePath(kept.first()));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QVERIFY(old.readAll() == damaged);
+        const QString said = GetResText(30372, {why, QDir::toNativeSeparators(old.fileName())});
+        QVERIFY(p.paneHas({GetResText(30352, {said}).remove(QStringLiteral("\r\n")), LogColors::Failure}));
+        QVERIFY(p.serialLog().contains(said));
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
         QVERIFY(p.paneHas(green(5434)));
