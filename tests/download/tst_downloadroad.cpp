@@ -27,6 +27,16 @@ QString readText(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
+
+// Starts the program and waits until it has ended by itself, in order, with every storable log stored.
+bool endsByItselfAllStored(AutoRun &run)
+{
+    run.startProgram();
+    return run.program.waitForStarted(5000) && TestSupport::waitForEndWhileWorking(run.program, run.workFiles())
+           && run.program.exitStatus() == QProcess::NormalExit && run.program.exitCode() == 0
+           && TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected)
+                  == TestSupport::storableLogs(run.expected);
+}
 }  // namespace
 
 class TestDownloadRoad : public QObject {
@@ -36,14 +46,7 @@ private slots:
     {
         AutoRun run;
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
-        run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
-        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
-        QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.program.exitCode(), 0);
-
-        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
-                 TestSupport::storableLogs(run.expected));
+        QVERIFY2(endsByItselfAllStored(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         for (const char *line : {"---Start Automatic Download---. Date = ", "---Instrument Download Finished---. Date = ",
                                  "---Interval Trend Download Finished---. Date = ",
@@ -87,14 +90,7 @@ private slots:
         QFile ini(run.file(QStringLiteral("QM7T.ini")));
         QVERIFY(ini.open(QIODevice::Append) && ini.write("Timeout\t1\r\nRetry\t1\r\n") > 0);
         ini.close();
-        run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
-        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
-        QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.program.exitCode(), 0);
-
-        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
-                 TestSupport::storableLogs(run.expected));
+        QVERIFY2(endsByItselfAllStored(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         QVERIFY2(log.contains(QLatin1String("--- Dump List Download Failed. ---(")), qPrintable(log));
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
