@@ -53,6 +53,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
 #include "support/SimulatorProcess.h"
+#include "support/StoredIntervalTrend.h"
 #include "support/StoredLogs.h"
 #include "support/ViewStoredLog.h"
 #include "support/WorkProgress.h"
@@ -177,6 +178,20 @@ private:
 };
 
 const QString kManual = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n");
+
+// Another program (the sqlite3 shell) begins to read the database inside a transaction once the
+// instrument's memory has been read; letsGo: it ends that transaction by itself a second later.
+void readOnceTheMemoryIsRead(Program &p, std::unique_ptr<TestSupport::DatabaseHolder> &reader, bool letsGo)
+{
+    QObject::connect(&p.link(), &uclQmif::BlocksRead, p.w.get(), [&p, &reader, letsGo](int done, int toRead) {
+        if (reader || done < toRead)
+            return;
+        reader = std::make_unique<TestSupport::DatabaseHolder>(p.file(QStringLiteral("QM7T.mdb")),
+                                                               TestSupport::DatabaseHolder::Reader);
+        if (letsGo)
+            reader->letGoAfter(1000);
+    });
+}
 const QString kAutomatic = QStringLiteral("Auto Load Mode\tTrue\tTrue\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n");
 }  // namespace
 
@@ -1322,14 +1337,7 @@ private slots:
         Program p;
         std::unique_ptr<TestSupport::DatabaseHolder> reader;
         QVERIFY(p.start(kAutomatic));
-        QObject::connect(&p.link(), &uclQmif::BlocksRead, p.w.get(), [&](int done, int toRead) {
-            if (reader || done < toRead)
-                return;
-            reader = std::make_unique<TestSupport::DatabaseHolder>(p.file(QStringLiteral("QM7T.mdb")),
-                                                                   TestSupport::DatabaseHolder::Reader);
-            if (letsGo)
-                reader->letGoAfter(1000);
-        });
+        readOnceTheMemoryIsRead(p, reader, letsGo);
         const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
         QVERIFY(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }));
         QVERIFY(reader && reader->held());
@@ -1361,6 +1369,44 @@ private slots:
         QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QVERIFY(p.paneHas(red(5411)));
+    }
+
+    // The instrument went on writing a stored interval trend; the next download meets a reader held
+    // through its store: the stored log is left as it was, untouched, and no word says it was brought
+    // up to date or undone, only that the database is in use.
+    void aGrownLogMeetsAReaderBeforeItIsTouched()
+    {
+        Program p;
+        QVERIFY(p.start(kManual, {}, QStringLiteral("download-logging")));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        const QString db = p.file(QStringLiteral("QM7T.mdb"));
+        const TestSupport::StoredIntervalTrend first = TestSupport::storedIntervalTrend(db);
+        QVERIFY(first.seqNo > 0);
+
+        MemoryImage image;
+        p.expected = FindImageScenario(QStringLiteral("download-logged-on"))->build(image);
+        QVERIFY(image.save(p.file(QStringLiteral("image.dat"))));
+        p.unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.w->cmdDown[0]->isEnabled(), 10000);  // the link found it gone
+        QVERIFY(p.plugIn());
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        const qsizetype before = p.pane().size();
+        std::unique_ptr<TestSupport::DatabaseHolder> reader;
+        readOnceTheMemoryIsRead(p, reader, false);
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(reader && reader->held());
+
+        QVERIFY(p.paneHas(red(30223)));
+        const QString notice = GetResText(30352, {QString()}).remove(QStringLiteral("\r\n"));
+        for (const Line &line : p.pane().mid(before))
+            QVERIFY2(!line.first.startsWith(notice), qPrintable(line.first));
+        const TestSupport::StoredIntervalTrend now = TestSupport::storedIntervalTrend(db);
+        QCOMPARE(now.seqNo, first.seqNo);
+        QCOMPARE(now.head, first.head);
+        QCOMPARE(now.events, first.events);
+        QVERIFY(now.bytes == first.bytes);
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
     }
 
     void silentInstrumentFailsWithoutClearingIt()
