@@ -212,9 +212,8 @@ bool DbTransaction::end(bool keep)
         --state.depth;
     bool kept = false;
     if (state.lost.isEmpty() && m_savepoint.isEmpty()) {
-        kept = keep && m_db.commit();
-        if (keep && !kept)
-            m_error = DbErrorText(m_db.lastError());
+        // run as a statement of its own, so that the reason keeps SQLite's code for the user's words
+        kept = keep && execControl(m_db, QStringLiteral("Commit"), &m_error);
         if (!kept)
             m_db.rollback();
     } else if (state.lost.isEmpty()) {

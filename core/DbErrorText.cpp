@@ -3,8 +3,9 @@
 #include "core/ResourceStrings.h"
 
 namespace {
-// SQLite's primary result codes.
-int resourceOf(int code)
+// SQLite's primary result codes; of a broken constraint only a key already stored is said as such
+// (SQLITE_CONSTRAINT without more, or its PRIMARYKEY, UNIQUE and ROWID kinds).
+int resourceOf(int code, int extended)
 {
     switch (code) {
     case 5:   // SQLITE_BUSY
@@ -22,7 +23,7 @@ int resourceOf(int code)
     case 14:  // SQLITE_CANTOPEN
         return 30026;
     case 19:  // SQLITE_CONSTRAINT
-        return 30027;
+        return extended == 19 || extended == 1555 || extended == 2067 || extended == 2579 ? 30027 : 30020;
     default:
         return 30020;
     }
@@ -42,7 +43,7 @@ QString DbErrorText(const QSqlError &error)
     if (!numeric)
         return GetResText(30020, {QString(), driver});
     const int code = DbResultCode(error);
-    return GetResText(resourceOf(code), {code, driver});
+    return GetResText(resourceOf(code, error.nativeErrorCode().toInt()), {code, driver});
 }
 
 void NameMissingTable(const QSqlDatabase &db, const QString &table, QString *error)

@@ -54,7 +54,7 @@ void DownloadWorkflow::RunAutoDownload()
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
     bool ok = true;
-    bool dumpListRead = true;
+    bool dumpListFailed = false;
 
     for (QCheckBox *box : m_w.chkAutoLoad)
         box->setEnabled(false);
@@ -72,9 +72,9 @@ void DownloadWorkflow::RunAutoDownload()
         const bool stored = ok && m_allKindsImported;
         const bool canceled = stopped();
         if (ok && gModelSwitch) {
-            // The dump list is a service aid that nothing reads back: its failure keeps no stored log
-            // from the clear, but the run does not end as complete.
-            dumpListRead = DownloadDumpList();
+            // The dump list is a service aid that nothing reads back: its own red line says it failed,
+            // and the run's result is left to the logs.
+            dumpListFailed = !DownloadDumpList();
             ok = renameWithStamp(m_w.DumpFilePath, stamp) && ok;
             if (QFileInfo(dumpList).isFile())
                 renameWithStamp(dumpList, stamp);
@@ -101,7 +101,10 @@ void DownloadWorkflow::RunAutoDownload()
         link().AddLog(text);
         ok = false;
     }
-    if (stopped() || link().Status() == uclQmif::StFailed || !dumpListRead)
+    // The link's failed state left by the dump list's own command is no failure of the run; one the
+    // link-lost handler set is (it also takes back that the logs were all stored).
+    const bool listFailedAlone = dumpListFailed && m_allKindsImported;
+    if (stopped() || (link().Status() == uclQmif::StFailed && !listFailedAlone))
         ok = false;
 
     pauseTicks(20);

@@ -124,6 +124,9 @@ private:
     // Says of each trend log the import brought up to date whether it is, now that the download's
     // commit was made (stored) or undone.
     void reportGrownTrends(bool stored);
+    // Says of each kind whose logs all went into the download's store that it is complete, now that
+    // the store was committed, or that it failed when the store was undone.
+    void reportStoredKinds(bool stored);
     void powerOff();
     void clockCheck();
     void logCancelled();
@@ -148,6 +151,13 @@ private:
         qint64 to = 0;
     };
     QList<GrownTrend> m_grownTrends;
+    // The kinds of the running import whose logs were all stored, waiting for the commit.
+    struct StoredKind {
+        const ImportTexts *texts = nullptr;
+        bool pane = false;  // its lines go to the log pane
+        QDateTime start;
+    };
+    QList<StoredKind> m_kindsStored;
     bool m_waitCursor = false;
     int m_running = 0;
     bool m_closePending = false;

@@ -107,10 +107,12 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
             reportNotice(collection.FailLine());
         keepStoredTrends(collection);
         reportStoreNotes(collection);
-        if (failures.isEmpty()) {
+        if (failures.isEmpty() && n >= 1) {
+            // said stored only once the download's store is committed
+            m_kindsStored << StoredKind{&texts, pane, start};
+        } else if (failures.isEmpty()) {
             if (pane)
-                AppendLogLine(GetResText(n < 1 ? texts.noData : texts.complete),
-                              n < 1 ? LogColors::NoData : LogColors::Step);
+                AppendLogLine(GetResText(texts.noData), LogColors::NoData);
             link().AddLog(serialText(texts, SerialLine::Finished, {NowText(), ElapsedText(start)}));
         } else {
             // some logs of this kind are not stored: never shown as complete
@@ -171,7 +173,8 @@ void DownloadWorkflow::logKindFailed(const ImportTexts &texts, const QStringList
     for (const QString &line : reasons.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         AppendLogLine(GetResText(30352, {line}), LogColors::Failure);
     link().AddLog(serialText(texts, SerialLine::FailHeader));
-    link().AddLog(reasons + QStringLiteral("\r\n"));
+    if (!reasons.isEmpty())
+        link().AddLog(reasons + QStringLiteral("\r\n"));
     link().AddLog(serialText(texts, SerialLine::Failed, {NowText(), ElapsedText(start)}));
 }
 
@@ -265,6 +268,7 @@ bool DownloadWorkflow::runImports()
     }
     m_storedTrends.clear();
     m_grownTrends.clear();
+    m_kindsStored.clear();
     // each kind with what the transfer window says while it is stored
     const std::pair<int, bool (DownloadWorkflow::*)()> kinds[] = {
         {5419, &DownloadWorkflow::ImportIntervalTrends}, {5424, &DownloadWorkflow::ImportAlarmTrends},
@@ -290,15 +294,36 @@ bool DownloadWorkflow::runImports()
         stored = download.finish(&error);
     }
     if (!stored) {
+        reportStoredKinds(false);
+        // an undone store was told by the kind that met its failure
+        if (!lost) {
+            const QString why = GetResText(30370, {error});
+            AppendLogLine(why, LogColors::Failure);
+            link().AddLog(why + QStringLiteral("\r\n"));
+        }
         AppendLogLine(GetResText(5466), LogColors::Failure);
-        if (!lost)
-            link().AddLog(error + QStringLiteral("\r\n"));
         reportGrownTrends(false);
         return false;
     }
     storing.committed();
+    reportStoredKinds(true);
     reportGrownTrends(true);
     return all;
+}
+
+void DownloadWorkflow::reportStoredKinds(bool stored)
+{
+    for (const StoredKind &kind : std::as_const(m_kindsStored)) {
+        const ImportTexts &texts = *kind.texts;
+        if (!stored) {
+            logKindFailed(texts, {}, kind.start);
+            continue;
+        }
+        if (kind.pane)
+            AppendLogLine(GetResText(texts.complete), LogColors::Step);
+        link().AddLog(serialText(texts, SerialLine::Finished, {NowText(), ElapsedText(kind.start)}));
+    }
+    m_kindsStored.clear();
 }
 
 void DownloadWorkflow::reportGrownTrends(bool stored)

@@ -1,7 +1,6 @@
 #include "logs/LogBatchStore.h"
 
 #include "core/Database.h"
-#include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
 
 LogBatch::LogBatch(const QString &databasePath)
@@ -9,7 +8,9 @@ LogBatch::LogBatch(const QString &databasePath)
     QSqlDatabase db;
     if (!OpenLogDatabase(databasePath, db))
         return;
-    auto tx = std::make_unique<DbTransaction>(db);
+    // Another program reading the file is met here, after one wait, and not at the commit, when
+    // every record would already have said it was stored.
+    auto tx = std::make_unique<DbTransaction>(db, DbTransaction::Whole);
     m_busy = tx->busy();
     if (tx->ok())
         m_tx = std::move(tx);
@@ -23,9 +24,8 @@ bool LogBatch::finish(QString *error)
 {
     if (!m_tx || m_tx->commit())
         return true;
-    // a batch SQLite undid is told by the reason the records met, not once more within another text
     if (error)
-        *error = m_tx->lost() ? m_tx->error() : GetResText(30705, {m_tx->error()});
+        *error = m_tx->error();
     return false;
 }
 

@@ -14,6 +14,7 @@ class DbTransaction;
 // The stores of many records into one database under one transaction: each record's own store is
 // then a savepoint within it, so a record that fails is undone alone while the others stay, and the
 // whole batch is synced to disk once instead of once per record. Nothing is durable before finish().
+// No other program reads the database while a batch is open, so its commit waits for nobody.
 class LogBatch {
 public:
     // A database that cannot be opened gives no batch: each record then meets and reports that itself.
@@ -62,8 +63,9 @@ QStringList StoreLogs(Collection &logs, clsInstrument *instrument, bool *recordE
         if (recordError && record->Error())
             *recordError = true;
     }
+    // a batch SQLite undid is told by the reason the records met, not once more within another text
     QString error;
     if (!batch.finish(&error))
-        failures << error;
+        failures << (batch.lost() ? error : GetResText(30705, {error}));
     return failures;
 }

@@ -1,13 +1,16 @@
 #include "logs/trend/StoredTrendLog.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "core/Database.h"
+#include "core/DiskSync.h"
 #include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 #include "logs/trend/modTrendFile.h"
@@ -90,6 +93,34 @@ bool StoredTrendLogGrown(const StoredTrendLog &log, qint64 records)
         return false;
     const QByteArray stored = file.readAll();
     return stored != log.bytes && TrendReadingsHeld(stored, log.bytes);
+}
+
+bool KeepReplacedTrendFile(const QString &path, QString &kept, QString *error)
+{
+    kept.clear();
+    if (!QFileInfo(path).isFile())
+        return true;
+    const QString stamped = path + QStringLiteral(".replaced-")
+                            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString name = stamped;
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = stamped + QLatin1Char('-') + QString::number(n);
+    // copied under a name no kept file has, then named whole: a kill never leaves a part under it
+    const QString part = name + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile stored(path);
+    if (!stored.copy(part)) {
+        if (error)
+            *error = FileFailureText(stored);
+        QFile::remove(part);
+        return false;
+    }
+    if (!SyncedRename(part, name, error, false)) {
+        QFile::remove(part);
+        return false;
+    }
+    kept = name;
+    return true;
 }
 
 bool RemoveStoredTrendRows(QSqlDatabase db, qint32 seqNo, QString *error)

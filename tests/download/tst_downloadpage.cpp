@@ -54,6 +54,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
 #include "support/SimulatorProcess.h"
+#include "support/StoredIntervalTrend.h"
 #include "support/StoredLogs.h"
 #include "support/ViewStoredLog.h"
 #include "support/WorkProgress.h"
@@ -178,6 +179,20 @@ private:
 };
 
 const QString kManual = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n");
+
+// Another program (the sqlite3 shell) begins to read the database inside a transaction once the
+// instrument's memory has been read; letsGo: it ends that transaction by itself a second later.
+void readOnceTheMemoryIsRead(Program &p, std::unique_ptr<TestSupport::DatabaseHolder> &reader, bool letsGo)
+{
+    QObject::connect(&p.link(), &uclQmif::BlocksRead, p.w.get(), [&p, &reader, letsGo](int done, int toRead) {
+        if (reader || done < toRead)
+            return;
+        reader = std::make_unique<TestSupport::DatabaseHolder>(p.file(QStringLiteral("QM7T.mdb")),
+                                                               TestSupport::DatabaseHolder::Reader);
+        if (letsGo)
+            reader->letGoAfter(1000);
+    });
+}
 const QString kAutomatic = QStringLiteral("Auto Load Mode\tTrue\tTrue\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n");
 }  // namespace
 
@@ -219,10 +234,11 @@ private slots:
         QCOMPARE(blocks.last().first, blocks.last().second);  // every block still to read was read
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        // each kind said complete once the download's store is committed, after the last kind
         const QList<Line> expectedLines{
             {GetResText(5432), LogColors::Connected}, green(5414), green(5415), green(5465), green(5418), green(5419),
-            green(5420), green(5423), green(5424), green(5425), green(5447), green(5448),
-            green(5449), green(5452), green(5453), green(5454)};
+            green(5423), green(5424), green(5447), green(5448), green(5452), green(5453),
+            green(5420), green(5425), green(5449), green(5454)};
         QList<Line> seen = p.pane();
         seen.removeAll(Line{QString(), LogColors::Step});
         QCOMPARE(seen, expectedLines);
@@ -509,7 +525,8 @@ private slots:
     }
     // Data Clear by hand is made only while what the download stored is there: a trend file emptied
     // or zeroed in part since keeps the instrument's data and a red line names it; the next download
-    // stores the file again from the instrument, says so, and the clear is made.
+    // stores the file again from the instrument, keeps the file it replaces beside it under a name
+    // that says so, names that copy on the pane and in the serial log, and the clear is made.
     void dataClearWaitsForTheStoreToBeWhole()
     {
         QFETCH(bool, zeroed);
@@ -524,6 +541,10 @@ private slots:
         QVERIFY(trend.open(QIODevice::ReadWrite));
         const QByteArray whole = trend.readAll();
         QVERIFY(whole.size() >= 2 * TrendFileLayout::RecordSize);
+        const QByteArray damaged =
+            zeroed ? QByteArray(whole).replace(TrendFileLayout::RecordSize, TrendFileLayout::RecordSize,
+                                               QByteArray(TrendFileLayout::RecordSize, '\0'))
+                   : QByteArray();
         if (zeroed)
             QVERIFY(trend.seek(TrendFileLayout::RecordSize)
                     && trend.write(QByteArray(TrendFileLayout::RecordSize, '\0')) == TrendFileLayout::RecordSize);
@@ -547,8 +568,17 @@ private slots:
         QVERIFY(trend.open(QIODevice::ReadOnly));
         QVERIFY(trend.readAll() == whole);
         trend.close();
-        const QString note = GetResText(30352, {GetResText(30354, {why})}).remove(QStringLiteral("\r\n"));
-        QVERIFY(p.paneHas({note, LogColors::Failure}));
+        const QFileInfo stored(trend.fileName());
+        const QStringList kept = stored.dir().entryList({stored.fileName() + QStringLiteral(".replaced-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("\\.Dat\\.replaced-\\d{14}$")).match(kept.first()).hasMatch(),
+                 qPrintable(kept.first()));
+        QFile old(stored.dir().filePath(kept.first()));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QVERIFY(old.readAll() == damaged);
+        const QString said = GetResText(30372, {why, QDir::toNativeSeparators(old.fileName())});
+        QVERIFY(p.paneHas({GetResText(30352, {said}).remove(QStringLiteral("\r\n")), LogColors::Failure}));
+        QVERIFY(p.serialLog().contains(said));
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
         QVERIFY(p.paneHas(green(5434)));
@@ -637,10 +667,10 @@ private slots:
     }
 
     // The dump list is a service aid: when it cannot be written or read, a red line of its own says
-    // so in the user's language, on the pane and in the serial log. The logs are stored and the
-    // memory cleared, as nothing reads the list back, but the run ends as failed and the program
-    // stays open to show it.
-    void failedDumpListIsSaidAndFailsTheRun_data()
+    // so in the user's language, on the pane and in the serial log. Nothing reads the list back, so
+    // the run's result is the logs': they are stored and the memory cleared, the run ends complete
+    // and "Automatic Termination" ends the program.
+    void failedDumpListIsSaidAndTheRunCompletes_data()
     {
         QTest::addColumn<bool>("folderInTheWay");
         QTest::addColumn<bool>("japanese");
@@ -649,7 +679,7 @@ private slots:
         QTest::newRow("instrument stops answering, Japanese") << false << true;
     }
 
-    void failedDumpListIsSaidAndFailsTheRun()
+    void failedDumpListIsSaidAndTheRunCompletes()
     {
         QFETCH(bool, folderInTheWay);
         QFETCH(bool, japanese);
@@ -670,24 +700,26 @@ private slots:
                     p.sim.speak();
             });
         }
-        QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }));
+        QVERIFY(p.waitForWork([&] { return !p.w->isVisible(); }));  // "Automatic Termination"
         gModelSwitch = false;
 
         QVERIFY(p.paneHas(listFailed));
-        QVERIFY(!p.paneHas(red(5466)));  // not the memory image's failure
+        QVERIFY(p.paneHas(complete));
+        QVERIFY(!p.paneHas(red(5411)));
         QVERIFY(!p.paneHas({GetResText(5464), LogColors::AutoStart}));
         QFile log(p.file(QStringLiteral("SerialLog.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
         QVERIFY2(serial.contains(GetResText(30361).section(QLatin1Char('('), 0, 0)), qPrintable(serial));
         QCOMPARE(serial.contains(QLatin1String("Dump List Download Failed")), !japanese);
-        QVERIFY(serial.contains(GetResText(5511).section(QLatin1Char('.'), 0, 0)));
+        QVERIFY(serial.contains(GetResText(5510).section(QLatin1Char('.'), 0, 0)));
+        QVERIFY(!serial.contains(GetResText(5511).section(QLatin1Char('.'), 0, 0)));
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
         QVERIFY(p.paneHas(green(5434)));
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
         QVERIFY(p.received().contains(QLatin1String("RO,W,")));
-        QVERIFY(!p.paneHas(Line{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}));
-        QVERIFY(p.w->isVisible());  // "Automatic Termination" ends only a run that went well
         QVERIFY(QFileInfo(p.file(QStringLiteral("DumpEF.dat"))).isDir() == folderInTheWay);
     }
 
@@ -806,8 +838,9 @@ private slots:
         QVERIFY(p.w->cmdOption[0]->isEnabled());
     }
 
-    // Every kind is stored under one commit: when that commit fails, nothing is kept, the download is
-    // reported failed and the instrument keeps its memory.
+    // Every kind is stored under one commit: when that commit fails, nothing is kept, no kind was said
+    // complete, each says it failed, the download is reported failed in the program's own words and
+    // the instrument keeps its memory.
     void aFailedCommitLosesNothingOnTheInstrument()
     {
         Program p;
@@ -823,9 +856,19 @@ private slots:
             return p.serialLog().contains(QLatin1String("---Automatic Mode Failed Finished---"));
         }));
 
-        QVERIFY(p.paneHas(green(5420)));  // each kind stored in its turn ...
-        QVERIFY(p.paneHas(red(5466)));    // ... but the download as a whole is not
-        QVERIFY(p.serialLog().contains(QLatin1String("FOREIGN KEY constraint failed")));
+        for (int complete : {5420, 5425, 5449, 5454})
+            QVERIFY(!p.paneHas(green(complete)));
+        for (int failed : {5421, 5426, 5450, 5455})
+            QVERIFY(p.paneHas(red(failed)));
+        QVERIFY(p.paneHas(red(5466)));
+        const QString notStored = GetResText(30370, {QString()});
+        const QList<Line> pane = p.pane();
+        const auto said = std::find_if(pane.cbegin(), pane.cend(), [&](const Line &line) {
+            return line.first.startsWith(notStored) && line.second == LogColors::Failure;
+        });
+        QVERIFY(said != pane.cend());
+        QVERIFY2(said->first.contains(QLatin1String("FOREIGN KEY constraint failed")), qPrintable(said->first));
+        QVERIFY(!p.serialLog().contains(QLatin1String("---Interval Trend Download Finished---")));
         QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(gBusyState, qint32(BusyIdle));
@@ -1292,6 +1335,99 @@ private slots:
         QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    void aReaderDuringTheStoreIsMetAtItsBeginning_data()
+    {
+        QTest::addColumn<bool>("letsGo");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("held through the store") << false << false;
+        QTest::newRow("held through the store, Japanese") << false << true;
+        QTest::newRow("lets go within the wait") << true << false;
+    }
+    // Another program (the sqlite3 shell) begins to read the database once the memory has been read,
+    // inside a transaction. Held through the store: the store meets it at its beginning, after one
+    // wait, and says that the database is in use; no kind is said stored, nothing is stored, no trend
+    // file is left and the instrument is not cleared. Let go within the wait: it costs only the wait,
+    // and everything is stored and cleared.
+    void aReaderDuringTheStoreIsMetAtItsBeginning()
+    {
+        QFETCH(bool, letsGo);
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        Program p;
+        std::unique_ptr<TestSupport::DatabaseHolder> reader;
+        QVERIFY(p.start(kAutomatic));
+        readOnceTheMemoryIsRead(p, reader, letsGo);
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }));
+        QVERIFY(reader && reader->held());
+
+        QFile log(p.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        const int kindsComplete[] = {5420, 5425, 5449, 5454};
+        if (letsGo) {
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            for (int id : kindsComplete)
+                QVERIFY(p.paneHas(green(id)));
+            QVERIFY(!p.paneHas(red(30223)));
+            QVERIFY(p.paneHas(green(5434)));
+            QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+            QVERIFY(p.paneHas(complete));
+            return;
+        }
+        for (int id : kindsComplete)
+            QVERIFY(!p.paneHas(green(id)));
+        QVERIFY(!serial.contains(GetResText(5525).section(QLatin1Char('.'), 0, 0)));  // "---Interval Trend Download Finished---"
+        QVERIFY(p.paneHas(red(30223)));
+        QVERIFY(serial.contains(GetResText(30223)));
+        for (const Line &line : p.pane())
+            QVERIFY2(!line.first.contains(QLatin1String("SQL")) && !line.first.contains(QLatin1String("locked")),
+                     qPrintable(line.first));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
+        QDirIterator files(p.file(QStringLiteral("Data")), QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!files.hasNext(), qPrintable(files.hasNext() ? files.next() : QString()));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QVERIFY(p.paneHas(red(5411)));
+    }
+
+    // The instrument went on writing a stored interval trend; the next download meets a reader held
+    // through its store: the stored log is left as it was, untouched, and no word says it was brought
+    // up to date or undone, only that the database is in use.
+    void aGrownLogMeetsAReaderBeforeItIsTouched()
+    {
+        Program p;
+        QVERIFY(p.start(kManual, {}, QStringLiteral("download-logging")));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        const QString db = p.file(QStringLiteral("QM7T.mdb"));
+        const TestSupport::StoredIntervalTrend first = TestSupport::storedIntervalTrend(db);
+        QVERIFY(first.seqNo > 0);
+
+        MemoryImage image;
+        p.expected = FindImageScenario(QStringLiteral("download-logged-on"))->build(image);
+        QVERIFY(image.save(p.file(QStringLiteral("image.dat"))));
+        p.unplug();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.w->cmdDown[0]->isEnabled(), 10000);  // the link found it gone
+        QVERIFY(p.plugIn());
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        const qsizetype before = p.pane().size();
+        std::unique_ptr<TestSupport::DatabaseHolder> reader;
+        readOnceTheMemoryIsRead(p, reader, false);
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(reader && reader->held());
+
+        QVERIFY(p.paneHas(red(30223)));
+        const QString notice = GetResText(30352, {QString()}).remove(QStringLiteral("\r\n"));
+        for (const Line &line : p.pane().mid(before))
+            QVERIFY2(!line.first.startsWith(notice), qPrintable(line.first));
+        const TestSupport::StoredIntervalTrend now = TestSupport::storedIntervalTrend(db);
+        QCOMPARE(now.seqNo, first.seqNo);
+        QCOMPARE(now.head, first.head);
+        QCOMPARE(now.events, first.events);
+        QVERIFY(now.bytes == first.bytes);
+        QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
     }
 
     void silentInstrumentFailsWithoutClearingIt()

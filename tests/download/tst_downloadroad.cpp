@@ -28,6 +28,16 @@ QString readText(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
+
+// Starts the program and waits until it has ended by itself, in order, with every storable log stored.
+bool endsByItselfAllStored(AutoRun &run)
+{
+    run.startProgram();
+    return run.program.waitForStarted(5000) && TestSupport::waitForEndWhileWorking(run.program, run.workFiles())
+           && run.program.exitStatus() == QProcess::NormalExit && run.program.exitCode() == 0
+           && TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected)
+                  == TestSupport::storableLogs(run.expected);
+}
 }  // namespace
 
 class TestDownloadRoad : public QObject {
@@ -37,14 +47,7 @@ private slots:
     {
         AutoRun run;
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
-        run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
-        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
-        QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.program.exitCode(), 0);
-
-        QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
-                 TestSupport::storableLogs(run.expected));
+        QVERIFY2(endsByItselfAllStored(run), qPrintable(run.serialLog()));
         const QString log = run.serialLog();
         for (const char *line : {"---Start Automatic Download---. Date = ", "---Instrument Download Finished---. Date = ",
                                  "---Interval Trend Download Finished---. Date = ",
@@ -58,7 +61,10 @@ private slots:
             QVERIFY2(log.contains(QLatin1String(line)), line);
         QVERIFY(!log.contains(QLatin1String("Failed")));
         QVERIFY(log.indexOf(QLatin1String("---Snap Shot Download Start Sequence---"))
-                > log.indexOf(QLatin1String("---Setting Events Download Finished---")));
+                > log.indexOf(QLatin1String("---Setting Events Download Start Sequence---")));
+        // every kind is said finished once the download's store is committed, after the last kind
+        QVERIFY(log.indexOf(QLatin1String("---Interval Trend Download Finished---"))
+                > log.indexOf(QLatin1String("---Snap Shot Download Start Sequence---")));
         // cleared after everything was stored, then switched off
         const QString sent = run.received();
         QVERIFY(sent.indexOf(QLatin1String("XC,W,")) > sent.indexOf(QLatin1String("EP,R,")));
@@ -71,6 +77,29 @@ private slots:
         // start (the first with a count of 1) sizes the window to the screen
         QVERIFY2(ini.contains(QLatin1String("\r\nExecute Count\t1\r\n")), qPrintable(ini));
         QVERIFY(!QString::fromUtf8(run.program.readAllStandardError()).contains(QLatin1String("End ?")));
+    }
+
+    // With the model switch, an instrument that never answers the dump list's "EF,R": the list's own
+    // lines say it failed, but nothing reads the list back, so the run is the logs': stored, cleared,
+    // switched off, complete, and "Automatic Termination" ends the program.
+    void aDumpListNeverAnsweredLeavesTheRunComplete()
+    {
+        AutoRun run;
+        run.simulatorFaults = {QStringLiteral("--mute"), QStringLiteral("EF,R")};
+        run.programArgs = {QStringLiteral("-7T")};
+        QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
+        QFile ini(run.file(QStringLiteral("QM7T.ini")));
+        QVERIFY(ini.open(QIODevice::Append) && ini.write("Timeout\t1\r\nRetry\t1\r\n") > 0);
+        ini.close();
+        QVERIFY2(endsByItselfAllStored(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("--- Dump List Download Failed. ---(")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
+        QVERIFY(!log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        const QString sent = run.received();
+        QVERIFY(sent.indexOf(QLatin1String("XC,W,")) > sent.indexOf(QLatin1String("EF,R,")));
+        QVERIFY(sent.indexOf(QLatin1String("RO,W,")) > sent.indexOf(QLatin1String("XC,W,")));
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.LCK"))));
     }
 
     // The serial log a support desk is sent holds the Japanese interface's lines in code page 932, and

@@ -232,22 +232,25 @@ private slots:
 
     // Six channel blocks push the reading block to the page's end: the readings that lie whole in the
     // page are read, those that run past it have no value, and the page is stored with a note that
-    // names it and the channels.
+    // names it and the channels, one reading or several.
     void readingsPastThePagesEndHaveNoValue_data()
     {
         QTest::addColumn<int>("endCode");
         QTest::addColumn<QList<float>>("values");
-        QTest::addColumn<QString>("channels");
+        QTest::addColumn<QString>("said");
         QTest::newRow("the temperature's status byte past it")
-            << 0x09 << QList<float>{10, 2, 3, 40, 50, -101} << QStringLiteral("TEMP");
+            << 0x09 << QList<float>{10, 2, 3, 40, 50, -101} << QStringLiteral("the TEMP reading runs past the end of its page in the "
+                                                                              "instrument's memory; it is stored as no value");
         QTest::newRow("limits before the date: five readings past it")
-            << 0x08 << QList<float>{10, -101, -101, -101, -101, -101} << QStringLiteral("O2, H2S, CO, NH3, TEMP");
+            << 0x08 << QList<float>{10, -101, -101, -101, -101, -101}
+            << QStringLiteral("the O2, H2S, CO, NH3, TEMP readings run past the end of its page in the instrument's memory; "
+                              "they are stored as no value");
     }
     void readingsPastThePagesEndHaveNoValue()
     {
         QFETCH(int, endCode);
         QFETCH(QList<float>, values);
-        QFETCH(QString, channels);
+        QFETCH(QString, said);
         SnapShotPageSpec p = snapPage(kNoon, 1);
         for (int k = 0; k < 6; ++k)
             p.readings[size_t(k)].status = 0;
@@ -266,10 +269,7 @@ private slots:
         }
         s->setInstrument(&m_instrument);
         QVERIFY(s->Update());
-        QCOMPARE(s->StoreNote(),
-                 QStringLiteral("Snap Shot of QM-7T SN0001 taken %1: the %2 reading runs past the end of its page in the "
-                                "instrument's memory; it is stored as no value")
-                     .arg(FormatGeneralDate(kNoon), channels));
+        QCOMPARE(s->StoreNote(), QStringLiteral("Snap Shot of QM-7T SN0001 taken %1: %2").arg(FormatGeneralDate(kNoon), said));
         QCOMPARE(count(QStringLiteral("Select Count(*) From SnapShot Where Gas6val = -101 And Gas6sts = -101")), 1);
         QVERIFY(s->Update());  // stored already: nothing more to say
         QCOMPARE(s->StoreNote(), QString());

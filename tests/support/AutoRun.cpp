@@ -47,7 +47,7 @@ void AutoRun::startProgram(const QString &locale)
     env.insert(QStringLiteral("QM7T_PORT"), sim.ptyPath());
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(dir.path());
-    program.start(TestSupport::toolPath(QStringLiteral("qm7t")), {});
+    program.start(TestSupport::toolPath(QStringLiteral("qm7t")), programArgs);
 }
 
 QString AutoRun::serialLog() const

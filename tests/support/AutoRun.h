@@ -31,6 +31,7 @@ public:
     QTemporaryDir dir;
     SimulatorProcess sim;
     QStringList simulatorFaults;  // options the simulator starts with beside its image and record
+    QStringList programArgs;      // the program's command line
     QProcess program;
     QJsonObject expected;
 };

@@ -21,6 +21,11 @@ DatabaseHolder::DatabaseHolder(const QString &path, Hold hold)
     m_held = out.contains("held");
 }
 
+void DatabaseHolder::letGoAfter(int ms)
+{
+    m_shell.write(QStringLiteral(".shell sleep %1\nROLLBACK;\n").arg(ms / 1000.0).toLatin1());
+}
+
 DatabaseHolder::~DatabaseHolder()
 {
     if (m_shell.state() == QProcess::NotRunning)

@@ -17,6 +17,8 @@ public:
     DatabaseHolder(const DatabaseHolder &) = delete;
     DatabaseHolder &operator=(const DatabaseHolder &) = delete;
     bool held() const { return m_held; }
+    // The other program ends its transaction by itself ms from now, whatever this one does meanwhile.
+    void letGoAfter(int ms);
 
 private:
     QProcess m_shell;

@@ -157,7 +157,7 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
         return;
     const std::string code = host.text.substr(0, 4);
     const auto it = commandTable().find(code);
-    if (it == commandTable().end())
+    if (it == commandTable().end() || m_faults.muted.count(code) > 0)
         return;
     const std::string params = host.text.size() > 5 ? host.text.substr(5) : std::string();
     if (loseFirstRequest(code, params))
