@@ -259,7 +259,10 @@ bool frmMain::PrepareDatabase()
     const auto unusable = [this](int what, const QString &file, const QString &why, int advice,
                                  const QString &details = QString()) {
         tellUnusable(this, GetResText(what), file, why, advice, details);
-        StoreRefusal = GetResText(what);
+        // The pane's line is all a user of a later download sees: whole, on one line.
+        StoreRefusal = GetResText(what) + u' ' + QDir::toNativeSeparators(file);
+        if (!why.isEmpty())
+            StoreRefusal += QStringLiteral(": ") + QString(why).replace(u'\n', QStringLiteral("; "));
     };
     if (!UnreadSettingsFile().isEmpty()) {
         if (dataFolderUnread()) {

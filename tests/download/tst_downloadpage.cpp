@@ -1250,7 +1250,12 @@ private slots:
             p.w->findChild<DownloadWorkflow *>()->cmdDown_Click(command);
             QCOMPARE(p.pane().count(red(30222)), command == 0 ? 1 : 2);
         }
-        QVERIFY(p.paneHas(red(30218)));
+        // the file and the reason, whole on the pane's line
+        const QString refusal = GetResText(30218) + u' ' + QDir::toNativeSeparators(damaged.fileName()) + QStringLiteral(": ");
+        const QList<Line> pane = p.pane();
+        QVERIFY2(std::any_of(pane.cbegin(), pane.cend(), [&](const Line &line) {
+            return line.second == LogColors::Failure && line.first.startsWith(refusal) && line.first.size() > refusal.size();
+        }), qPrintable(refusal + u'|' + (pane.isEmpty() ? QString() : pane.last().first)));
         QCOMPARE(p.received(), before);
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
     }

@@ -359,8 +359,12 @@ private slots:
         }
         // what is wrong in the user's words, never the engine's; what to do: moving the file aside
         // where that helps, else what the user can mend
-        QVERIFY(text.startsWith(s.window->StoreRefusal));
-        QVERIFY(!s.window->StoreRefusal.isEmpty());
+        // the downloads' refusal says the same, whole on one line
+        const QString refusal = s.window->StoreRefusal;
+        QVERIFY2(refusal.startsWith(text.section(u'\n', 0, 0) + u' ' + program.filePath(named)), qPrintable(refusal));
+        QVERIFY(!refusal.contains(u'\n'));
+        if (!listed)
+            QVERIFY2(refusal.contains(reason, Qt::CaseInsensitive), qPrintable(refusal));
         QVERIFY2(!text.contains(QLatin1String("Unable to fetch row")), qPrintable(text));
         QCOMPARE(text.contains(GetResText(30221)), damage != "read-only");
         QCOMPARE(text.contains(GetResText(30410)), damage == "read-only");
@@ -503,7 +507,7 @@ private slots:
             // one busy wait and the start around it, with room for a busy machine: a wait per statement
             // of the opening took 17 s or more
             QVERIFY2(took.elapsed() < 3 * 5000, qPrintable(QString::number(took.elapsed())));
-            QCOMPARE(s.window->StoreRefusal, GetResText(30406));
+            QCOMPARE(s.window->StoreRefusal, GetResText(30406) + u' ' + QDir::toNativeSeparators(path));
             s.window->closeWithoutQuestion();
             for (const Dialogs::Shown &shown : Dialogs::shown())
                 texts << shown.text;
