@@ -17,9 +17,10 @@ QString entry(int label, const QString &value)
     return GetResText(label) + QStringLiteral(": ") + value;
 }
 
+// as the setting-change list and the event tables write a switch, in both languages
 QString onOff(int value)
 {
-    return value == 1 ? QStringLiteral("On") : QStringLiteral("Off");
+    return value == 1 ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 }  // namespace
 
