@@ -111,11 +111,16 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
     return false;
 }
 
-std::optional<QStringList> Read(const QString &path, int maxLines)
+std::optional<QStringList> Read(const QString &path, int maxLines, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto failed = [&]() -> std::optional<QStringList> {
+        if (error)
+            *error = FileFailureText(file);
         return std::nullopt;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return failed();
     const bool utf8 = file.peek(kUtf8Bom.size()) == kUtf8Bom;
     if (utf8)
         file.skip(kUtf8Bom.size());
@@ -129,7 +134,7 @@ std::optional<QStringList> Read(const QString &path, int maxLines)
         ids << lineId(utf8 ? QString::fromUtf8(line) : DecodeAnsi(line));
     }
     if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+        return failed();
     return ids;
 }
 }  // namespace IdListFile

@@ -17,6 +17,6 @@ bool Write(const QString &path, const QStringList &ids, QString *error = nullptr
 // "," or TAB (empty fields dropped), joined again with ","; a line of one field gives "". A leading
 // quote is the ID's own, but for an ID in quotes that only quotes would bring back whole. The entry
 // number is not used.
-// Nothing when the file cannot be read.
-std::optional<QStringList> Read(const QString &path, int maxLines);
+// Nothing, with the file's name and the reason, when the file cannot be read.
+std::optional<QStringList> Read(const QString &path, int maxLines, QString *error = nullptr);
 }  // namespace IdListFile

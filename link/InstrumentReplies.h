@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "link/ReplyFields.h"
 
@@ -33,12 +34,19 @@ struct ReplyCall {
     ReplyFields Fields{QString()};
     bool Accepted = false;  // set by a handler from the point on where the reply counts as accepted
     clsInstrument &inst() const;
+    // The reply repeats the frame last sent: the instrument's way of confirming a write.
+    bool repeatsSent() const { return Received == LastSent; }
     void log(const QString &line) const
     {
         if (AddLog)
             AddLog(line);
     }
 };
+
+// What a read reply names by a selector field (a list entry, an accepted range's bound, a library
+// slot, a memory-list block), read as its decoder reads the field: equal keys name the same; none when
+// the decoder cannot read the field, and so names nothing by it.
+using SelectorReader = std::optional<qint64> (*)(const QString &field);
 
 // Decodes replies of the instrument into a clsInstrument by their reply code ("A1,R", "XC,C"...).
 class InstrumentReplies {
@@ -53,10 +61,17 @@ public:
     bool decode(const QByteArray &code, ReplyCall &call) const;
 
     void add(const char *code, Handler handler) { m_handlers.insert(QByteArray(code), std::move(handler)); }
+    // The readers of a reply's selector fields, field 0 first; none for a reply that names nothing.
+    QList<SelectorReader> selectors(const QByteArray &code) const { return m_selectors.value(code); }
+    void addSelectors(const char *code, const QList<SelectorReader> &readers)
+    {
+        m_selectors.insert(QByteArray(code), readers);
+    }
 
 private:
     InstrumentReplies();
     QHash<QByteArray, Handler> m_handlers;
+    QHash<QByteArray, QList<SelectorReader>> m_selectors;
 };
 
 // The reply families, each in a file of its own.
@@ -68,6 +83,10 @@ void AddListReplies(InstrumentReplies &r);
 void AddLatestReplies(InstrumentReplies &r);
 void AddReadingReplies(InstrumentReplies &r);
 void AddAckReplies(InstrumentReplies &r);
+
+// A calibration's per-channel result: "0" at the channel's place of five characters means the
+// channel was calibrated.
+bool ChannelPassed(const QString &result, int index);
 
 namespace ReplyLog {
 inline const QString FormatError = QStringLiteral("<<< Format error >>>");

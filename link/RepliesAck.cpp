@@ -34,17 +34,30 @@ QString channelResult(const ReplyCall &c)
     const QString t = TrimBlanks(c.Fields[0]);
     return t.size() == 5 ? t : QString();
 }
+
+// A write the instrument confirms with an acknowledgement, or where it may answer so, by repeating
+// the frame; anything else is a response error.
+bool confirmed(ReplyCall &c, bool echoConfirms)
+{
+    if (c.FirstData == ACK || (echoConfirms && c.repeatsSent()))
+        return true;
+    c.log(ReplyLog::ResponseError);
+    return false;
+}
 }  // namespace
+
+bool ChannelPassed(const QString &result, int index)
+{
+    return result.size() == 5 && index >= 0 && index <= 4 && result.at(index) == QLatin1Char('0');
+}
 
 void AddAckReplies(InstrumentReplies &r)
 {
-    for (const char *code : {"SZ,W", "XC,W", "XY,W", "RO,W", "XH,W", "UX,W", "DW,W", "LR,W", "SQ,W"})
-        r.add(code, [](ReplyCall &c) {
-            if (c.FirstData == ACK)
-                return true;
-            c.log(ReplyLog::ResponseError);
-            return false;
-        });
+    for (const char *code : {"SZ,W", "XC,W", "XY,W", "RO,W", "XH,W", "UX,W", "DW,W"})
+        r.add(code, [](ReplyCall &c) { return confirmed(c, false); });
+    // The switches have no acknowledgement of their own: the instrument acknowledges or echoes them.
+    for (const char *code : {"LR,W", "SQ,W"})
+        r.add(code, [](ReplyCall &c) { return confirmed(c, true); });
     for (const char *code : {"FB,R", "FB,W"})
         r.add(code, [](ReplyCall &c) { return c.FirstData == ACK; });
     for (const char *code : {"XC,C", "XY,C", "UX,C", "DW,C", "LR,C"})

@@ -44,18 +44,31 @@ struct RangeReply {
     FlagSetter clearLow, clearHigh;
 };
 
+// Field 0 of a range reply: 0 names the low bounds, any other number the high ones.
+std::optional<qint64> rangeBound(const QString &f)
+{
+    if (!ReplyFields::isNumber(f))
+        return std::nullopt;
+    return ReplyFields::toNumber(f) != 0 ? 1 : 0;
+}
+
 void addRangeReply(InstrumentReplies &r, const RangeReply &row)
 {
-    for (const char *code : row.codes)
+    for (const char *code : row.codes) {
+        r.addSelectors(code, {rangeBound});
         r.add(code, [row](ReplyCall &c) {
             c.Accepted = true;
-            const bool high = ReplyFields::toNumber(c.Fields[0]) != 0;
+            const std::optional<qint64> bound = rangeBound(c.Fields[0]);
+            if (!bound)
+                return true;  // no bound named: nothing stored, still accepted
+            const bool high = *bound != 0;
             for (int k = 0; k < kChannels; ++k) {
                 (c.inst().*(high ? row.high : row.low))(k, ReplyFields::toValue(c.Fields[k + 1]));
                 (c.inst().*(high ? row.clearHigh : row.clearLow))(k, false);
             }
             return true;
         });
+    }
 }
 }  // namespace
 

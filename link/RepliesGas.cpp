@@ -47,8 +47,10 @@ bool libraryEntry(ReplyCall &c)
 {
     c.Accepted = true;
     const ReplyFields &f = c.Fields;
-    const int g = ReplyFields::toHex(f[0]);
-    const int e = ReplyFields::toHex(f[1]);
+    const std::optional<qint64> slotChannel = ReplyFields::hexSelector(f[0]), slotEntry = ReplyFields::hexSelector(f[1]);
+    if (!slotChannel || !slotEntry)
+        return true;  // no slot named: nothing stored, still accepted
+    const int g = int(*slotChannel), e = int(*slotEntry);
     clsInstrument &r = c.inst();
     r.setLI_Name3(g, e, f[2]);
     r.setLI_Name(g, e, TrimBlanks(f[3]));
@@ -100,6 +102,7 @@ void AddGasReplies(InstrumentReplies &r)
     r.add("GJ,R", gasInformation);
     r.add("GJ,W", [](ReplyCall &) { return true; });
     r.add("LI,R", libraryEntry);
+    r.addSelectors("LI,R", {ReplyFields::hexSelector, ReplyFields::hexSelector});
     r.add("LQ,R", [](ReplyCall &c) {
         for (int k = 0; k < kChannels; ++k)
             c.inst().setCalGroup(k, ReplyFields::toHex(c.Fields[k]));

@@ -94,7 +94,7 @@ void AddIdentityReplies(InstrumentReplies &r)
     r.add("UJ,W", [](ReplyCall &c) { return c.Fields[0] == c.inst().SpecType(); });
     r.add("HC,R", clockRead);
     r.add("HC,W", [](ReplyCall &c) {
-        if (c.Received == c.LastSent)
+        if (c.repeatsSent())
             return true;
         c.log(ReplyLog::ResponseError);
         return false;

@@ -87,6 +87,24 @@ qint32 ReplyFields::toHex32(const QString &f)
     return static_cast<qint32>(hexDigits(f, 8));
 }
 
+std::optional<qint64> ReplyFields::hexSelector(const QString &f)
+{
+    try {
+        return toHex(f);
+    } catch (const ReplyConversionError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> ReplyFields::hex32Selector(const QString &f)
+{
+    try {
+        return toHex32(f);
+    } catch (const ReplyConversionError &) {
+        return std::nullopt;
+    }
+}
+
 float ReplyFields::toNumber(const QString &f)
 {
     bool ok = false;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
 #include <stdexcept>
 
 // A field that does not convert: decoding of the reply stops there (what was stored stays).
@@ -28,6 +29,9 @@ public:
     // Hexadecimal, two's complement, at most 4 (8) significant digits; throw otherwise.
     static int toHex(const QString &f);
     static qint32 toHex32(const QString &f);
+    // A selector field read as hex (hex 32): its value, or nothing when it does not convert.
+    static std::optional<qint64> hexSelector(const QString &f);
+    static std::optional<qint64> hex32Selector(const QString &f);
     // 1 when the field begins with "1", else 0.
     static int toFlag(const QString &f) { return f.startsWith(QLatin1Char('1')) ? 1 : 0; }
     // A number written with "." as decimal mark; throws when not a number.

@@ -35,7 +35,8 @@ uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
     m_serial->setSettings(QStringLiteral("9600,n,8,1"));
 
     setReplyDecoder("RC,R", [](uclQmif &link, const ReplyFrame &) { return link.DecodeConnectReply(); });
-    setReplyDecoder("EF,R", [](uclQmif &link, const ReplyFrame &reply) { return link.DecodeMemoryList(reply); });
+    setReplyDecoder("EF,R", [](uclQmif &link, const ReplyFrame &reply) { return link.DecodeMemoryList(reply); },
+                    {ReplyFields::hex32Selector});
     registerInstrumentReplies();
 }
 

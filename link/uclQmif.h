@@ -112,9 +112,10 @@ public:
     // deadline that covers every resend and time-out.
     void WaitWhileStatus(qint32 state);
 
-    // Reply decoding: the frame checks, then the decoder registered for the reply's code.
+    // Reply decoding: the frame checks, then the decoder registered for the reply's code. A reply
+    // that names what it answers gives the readers of its selector fields, as its decoder reads them.
     using ReplyDecoder = std::function<bool(uclQmif &link, const ReplyFrame &reply)>;
-    void setReplyDecoder(const QByteArray &code, ReplyDecoder decoder);
+    void setReplyDecoder(const QByteArray &code, ReplyDecoder decoder, const QList<SelectorReader> &selectors = {});
     bool DecodeReply(QByteArray &frame);
 
     // --- memory image ---
@@ -296,6 +297,7 @@ private:
     QString m_binDumpPath;
     qint32 m_linkMode = ModeNotConnected;
     QHash<QByteArray, ReplyDecoder> m_decoders;
+    QHash<QByteArray, QList<SelectorReader>> m_selectors;
     bool m_logFailed = false;
     std::vector<std::pair<qint64, LineText>> m_heldLog;  // lines held: when (ms since the epoch), their text
     bool m_uploadAttempted = false;

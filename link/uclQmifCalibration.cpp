@@ -4,15 +4,9 @@
 
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
+#include "link/InstrumentReplies.h"
 #include "link/uclQmif.h"
 
-namespace {
-// "0" at the channel's place of a five-character result means the channel was calibrated.
-bool channelPassed(const QString &result, int index)
-{
-    return result.size() == 5 && index >= 0 && index <= 4 && result.at(index) == QLatin1Char('0');
-}
-}  // namespace
 
 // The calibrations and live readings start afresh: a cancel left from an earlier download
 // (the transfer window's) must not fail them.
@@ -41,24 +35,27 @@ bool uclQmif::SpanCal(const QString &GasFlag)
     return false;
 }
 
+// Judged by its channels as the others are: it succeeded when every channel reports calibrated.
 bool uclQmif::zCal(const QString &O2denst)
 {
     m_cancel = false;
     m_replyState.ZCalResult.clear();
-    if (Transact("SN,W," + O2denst.toLatin1(), StWaitWrite))
-        return !m_replyState.ZCalResult.isEmpty();
-    AddLog(GetResText(5516, {generalNow()}));
-    return false;
+    bool passed = Transact("SN,W," + O2denst.toLatin1(), StWaitWrite);
+    for (int ch = 0; ch < 5 && passed; ++ch)
+        passed = ChannelPassed(m_replyState.ZCalResult, ch);
+    if (!passed)
+        AddLog(GetResText(5516, {generalNow()}));
+    return passed;
 }
 
 bool uclQmif::ZeroStatus(int Index) const
 {
-    return channelPassed(m_replyState.ZeroResult, Index);
+    return ChannelPassed(m_replyState.ZeroResult, Index);
 }
 
 bool uclQmif::SpanStatus(int Index) const
 {
-    return channelPassed(m_replyState.SpanResult, Index);
+    return ChannelPassed(m_replyState.SpanResult, Index);
 }
 
 bool uclQmif::RunDensty() const

@@ -116,9 +116,7 @@ bool uclQmif::DecodeMemoryList(const ReplyFrame &reply)
             fields.append(f);
     }
     QByteArray data = fields.value(1);
-    const QByteArray blockText = fields.value(0);
-    bool blockOk = !blockText.isEmpty() && blockText.size() <= 8;
-    const qint32 block = blockOk ? qint32(blockText.toUInt(&blockOk, 16)) : 0;
+    const std::optional<qint64> block = ReplyFields::hex32Selector(QString::fromLatin1(fields.value(0)));
     for (qint32 k = 0; !data.isEmpty(); ++k) {
         QByteArray piece = data.left(32);
         data.remove(0, 32);
@@ -127,9 +125,9 @@ bool uclQmif::DecodeMemoryList(const ReplyFrame &reply)
             data.clear();
         }
         m_dumpLines[size_t(m_dumpLineCount)] = piece;
-        if (!blockOk)
+        if (!block)
             return true;  // the address cannot be formed: the piece stays, the reply is taken
-        m_dumpAddress[size_t(m_dumpLineCount)] = qint32(qint64(block) * 128 + 16 * k);
+        m_dumpAddress[size_t(m_dumpLineCount)] = qint32(*block * 128 + 16 * k);
         if (++m_dumpLineCount > 15) {
             PrintDumpGroup();
             m_dumpLineCount = 0;

@@ -9,7 +9,8 @@
 void uclQmif::registerInstrumentReplies()
 {
     for (const QByteArray &code : InstrumentReplies::instance().codes())
-        setReplyDecoder(code, [](uclQmif &link, const ReplyFrame &reply) { return link.decodeInstrumentReply(reply); });
+        setReplyDecoder(code, [](uclQmif &link, const ReplyFrame &reply) { return link.decodeInstrumentReply(reply); },
+                        InstrumentReplies::instance().selectors(code));
 }
 
 bool uclQmif::decodeInstrumentReply(const ReplyFrame &reply)

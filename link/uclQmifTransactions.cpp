@@ -17,21 +17,6 @@ bool neverResent(const QByteArray &frame)
 {
     return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W") || frame.contains("S1,W");
 }
-
-// A parameter a reply names against the one asked: hex numbers by their value (a list entry "0A"),
-// numbers by their value however written (the instrument may give the bound "0" as "0.0"), other
-// text as it stands.
-bool sameParameter(const QByteArray &asked, const QByteArray &named)
-{
-    bool askedHex = false, namedHex = false;
-    const uint a = asked.toUInt(&askedHex, 16), n = named.toUInt(&namedHex, 16);
-    if (askedHex && namedHex)
-        return a == n;
-    const QString askedText = QString::fromLatin1(asked), namedText = QString::fromLatin1(named);
-    if (ReplyFields::isNumber(askedText) && ReplyFields::isNumber(namedText))
-        return ReplyFields::toNumber(askedText) == ReplyFields::toNumber(namedText);
-    return asked == named;
-}
 }  // namespace
 
 void uclQmif::setStatus(qint32 status)
@@ -205,25 +190,22 @@ void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
         m_drainQuiet->start();
 }
 
-// A reply answers the command awaited when it carries the command's code and type, and a read with
-// parameters (a list entry, a range bound, a memory-list block) names the same ones first.
+// A reply answers the command awaited when it carries the command's code and type and names no
+// other entry, bound or block than the command asked: each selector field is read as the reply's
+// decoder reads it. A field the decoder cannot read names nothing; the decoder's own rule takes the
+// reply or refuses it.
 bool uclQmif::answersPendingCommand(const ReplyFrame &reply) const
 {
     if (m_pendingCommand.size() < 4)
         return true;
     if (reply.code != m_pendingCommand.left(4))
         return false;
-    if (m_pendingCommand.at(3) != 'R')
-        return true;
-    const QList<QByteArray> asked = m_pendingCommand.mid(5).split(',');
-    QList<QByteArray> named;
-    for (const QByteArray &field : reply.data.split(','))
-        if (!field.isEmpty())
-            named.append(field.trimmed());
-    for (qsizetype i = 0; i < asked.size(); ++i) {
-        if (asked[i].isEmpty())
-            continue;
-        if (!sameParameter(asked[i], named.value(i)))
+    const QList<SelectorReader> readers = m_selectors.value(reply.code);
+    const ReplyFields asked(DecodeCp1252(m_pendingCommand.mid(5)));
+    const ReplyFields named(DecodeCp1252(reply.data));
+    for (int i = 0; i < readers.size(); ++i) {
+        const std::optional<qint64> askedKey = readers[i](asked[i]), namedKey = readers[i](named[i]);
+        if (askedKey && namedKey && *askedKey != *namedKey)
             return false;
     }
     return true;
@@ -270,9 +252,10 @@ void uclQmif::WaitWhileStatus(qint32 state)
     endCancelled();
 }
 
-void uclQmif::setReplyDecoder(const QByteArray &code, ReplyDecoder decoder)
+void uclQmif::setReplyDecoder(const QByteArray &code, ReplyDecoder decoder, const QList<SelectorReader> &selectors)
 {
     m_decoders.insert(code, std::move(decoder));
+    m_selectors.insert(code, selectors);
 }
 
 bool uclQmif::DecodeReply(QByteArray &frame)

@@ -23,7 +23,8 @@ public:
     // Fills the whole page from the record; the page is usable afterwards whatever the record holds.
     // Filled from an instrument read, it no longer names edits a lost link dropped.
     void ShowInstrumentSettings();
-    // The link is lost: names the edits still flagged, which are about to be dropped unwritten.
+    // The link is lost: names the edits still flagged, which the instrument has not confirmed and
+    // which are about to be dropped.
     void NoteUnwrittenEdits();
 
     // Settings grid events.

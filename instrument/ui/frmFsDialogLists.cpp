@@ -163,9 +163,10 @@ void frmFsDialog::importList(QmGrid *grid, bool station)
     const QString path = Dialogs::openFileName(this, QString(), QString(), fileFilter());
     if (path.isEmpty())
         return;
-    const std::optional<QStringList> ids = IdListFile::Read(path, clsInstrument::ListEntries);
+    QString error;
+    const std::optional<QStringList> ids = IdListFile::Read(path, clsInstrument::ListEntries, &error);
     if (!ids) {
-        Dialogs::message(path, int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5001), this);
+        Dialogs::message(error, int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5001), this);
         return;
     }
     clsInstrument &work = WorkInstrument();

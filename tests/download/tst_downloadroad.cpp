@@ -179,16 +179,28 @@ private slots:
         QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.LCK"))));
     }
 
-    // An instrument that writes each accepted-range reply's bound as "0.0" or "1.0": its settings are
-    // read whole, every log is stored and the instrument cleared.
-    void rangeBoundsWrittenAsDecimals()
+    // An instrument that writes each accepted-range reply's bound in its own way, the high one as any
+    // number but 0 or as none: its settings are read through, every log is stored and the
+    // instrument cleared.
+    void rangeBoundsWrittenInOtherWays_data()
     {
+        QTest::addColumn<QByteArray>("low");
+        QTest::addColumn<QByteArray>("high");
+        QTest::newRow("as decimals") << QByteArray("0.0") << QByteArray("1.0");
+        QTest::newRow("the high bound as 2") << QByteArray("0") << QByteArray("2");
+        QTest::newRow("the high bound as 1e0") << QByteArray("0") << QByteArray("1e0");
+        QTest::newRow("no bound named for the high") << QByteArray("0") << QByteArray(" ");
+    }
+    void rangeBoundsWrittenInOtherWays()
+    {
+        QFETCH(QByteArray, low);
+        QFETCH(QByteArray, high);
         AutoRun run;
         QFile state(run.file(QStringLiteral("state.txt")));
         QVERIFY(state.open(QIODevice::WriteOnly));
         for (const char *code : {"B9", "B8", "B7", "S4"})
-            state.write(QByteArray(code) + ",0\t0.0,5,0.0,1.0,5,********\n" + code
-                        + ",1\t1.0,60,19.5,30.0,500,********\n");
+            state.write(QByteArray(code) + ",0\t" + low + ",5,0.0,1.0,5,********\n" + code + ",1\t" + high
+                        + ",60,19.5,30.0,500,********\n");
         state.close();
         qputenv("QM7T_SIM_STATE", state.fileName().toLocal8Bit());
         const bool prepared = run.prepare(TestSupport::kStoreAndClear);

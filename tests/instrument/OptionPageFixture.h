@@ -22,9 +22,10 @@
 
 class OptionPageFixture {
 public:
-    // stateLines: simulator state over its default instrument.
-    bool start(const QStringList &stateLines = {})
+    // stateLines: simulator state over its default instrument; simulatorArgs: its faults.
+    bool start(const QStringList &stateLines = {}, const QStringList &simulatorArgs = {})
     {
+        faults = simulatorArgs;
         gStartFolder = dir.path();
         QFile state(file("state.txt"));
         if (!state.open(QIODevice::WriteOnly))
@@ -47,7 +48,7 @@ public:
     {
         qputenv("QM7T_SIM_STATE", file("state.txt").toLocal8Bit());
         qputenv("QM7T_SIM_WRITES", file("writes.txt").toLocal8Bit());
-        const bool started = sim.start();
+        const bool started = sim.start(faults);
         qunsetenv("QM7T_SIM_STATE");
         qunsetenv("QM7T_SIM_WRITES");
         return started;
@@ -82,6 +83,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QStringList faults;
     SimulatorProcess sim;
     frmMain w;
 };

@@ -3,10 +3,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 #include "OptionPageFixture.h"
 #include "instrument/ui/OptionPage.h"
 #include "instrument/ui/frmFsDialog.h"
 #include "platform/Dialogs.h"
+#include "support/InterfaceLanguage.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 QStringList messages()
@@ -234,6 +238,46 @@ private slots:
         d.cmdUserImport_Click();
         QCOMPARE(messages().size(), 1);
         QCOMPARE(d.vfgUser->textMatrix(0, 1), QStringLiteral("USER 0"));
+    }
+
+    // A list file that cannot be read is named with the reason in the interface language, as the
+    // export names one it cannot write; both lists stay as they were.
+    void importThatCannotBeReadSaysWhy_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("reason");  // the reason's resource text
+        QTest::addColumn<bool>("japanese");
+        for (const bool japanese : {false, true}) {
+            const QString language = japanese ? QStringLiteral(", Japanese") : QString();
+            QTest::newRow(qPrintable("missing" + language)) << "missing" << 30203 << japanese;
+            QTest::newRow(qPrintable("no permission to read" + language)) << "unreadable" << 30201 << japanese;
+            QTest::newRow(qPrintable("a folder" + language)) << "folder" << 30205 << japanese;
+        }
+    }
+    void importThatCannotBeReadSaysWhy()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, reason);
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("User.csv"));
+        std::optional<UnreadableFile> unreadable;
+        if (file == QLatin1String("unreadable"))
+            QVERIFY(unreadable.emplace(path).isValid());
+        else if (file == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        OpenDialog o;
+        frmFsDialog &d = o.d;
+        for (QPushButton *import : {d.cmdStationImport, d.cmdUserImport}) {
+            Dialogs::queueAnswer(path);
+            QTest::mouseClick(import, Qt::LeftButton);
+        }
+        const QString said = QStringLiteral("User.csv: ") + GetResText(reason);
+        QCOMPARE(messages(), (QStringList{said, said}));
+        QCOMPARE(d.vfgStation->textMatrix(0, 1), QStringLiteral("STATION-0"));
+        QCOMPARE(d.vfgUser->textMatrix(0, 1), QStringLiteral("USER 0"));
+        QVERIFY(!d.WorkInstrument().Change_UserList(0) && !d.WorkInstrument().Change_StationList(0));
     }
 
     void stationExportRefusedWithInvalidCell()

@@ -463,6 +463,42 @@ private slots:
         QVERIFY(w.cmdOption[0]->isEnabled());
     }
 
+    void anEditTakenWithoutItsAnswerIsNotConfirmed_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // The instrument takes the new station ID, but its answer is lost with the link: the page says
+    // the instrument has not confirmed the edit, not that the edit never reached it.
+    void anEditTakenWithoutItsAnswerIsNotConfirmed()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        OptionPageFixture f;
+        QVERIFY(f.start({}, {QStringLiteral("--lose-answer"), QStringLiteral("XS,W")}));
+        QVERIFY(f.read());
+        frmMain &w = f.w;
+        w.cmbStation->setCurrentIndex(1);
+        // Once the instrument holds the station ID, its terminal goes.
+        QTimer unplug;
+        connect(&unplug, &QTimer::timeout, this, [&] {
+            if (f.writes().isEmpty())
+                return;
+            unplug.stop();
+            f.sim.stop();
+        });
+        unplug.start(20);
+        QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), QStringList{QStringLiteral("XS,W,**,STATION-B       ")});
+        QCOMPARE(shownTexts(), (QStringList{GetResText(5309), GetResText(5313)}));
+        QVERIFY(w.lblUnwritten->isVisibleTo(&w));
+        const QString note = w.lblUnwritten->text();
+        QCOMPARE(note, GetResText(30384) + QStringLiteral("\n") + GetResText(5210) + QStringLiteral(": STATION-B"));
+        QVERIFY2(note.contains(japanese ? QStringLiteral("確かめられていません") : QStringLiteral("before the instrument confirmed")),
+                 qPrintable(note));
+        QVERIFY2(!note.contains(japanese ? QStringLiteral("本体に届く前") : QStringLiteral("reached the instrument")),
+                 qPrintable(note));
+    }
+
     void identityBoxes()
     {
         OptionPageFixture f;

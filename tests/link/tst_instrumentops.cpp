@@ -129,22 +129,28 @@ private slots:
         QCOMPARE(s.l().Status(), qint32(uclQmif::StFailed));
     }
 
-    // The instrument may write a bound's selector as a decimal number: "0.0" answers "B9,R,0". A
-    // reply naming the other bound is still not taken for the one asked.
+    // A range reply's field 0 names the low bounds by 0, the high ones by any other number however
+    // written ("1.00", "2", "1e0"); one that is no number names no bound and stores nothing, and the
+    // read goes on. A reply naming the other bound is still not taken for the one asked.
     void rangeSelectorsAsNumbers_data()
     {
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("high");
         QTest::addColumn<bool>("read");
-        QTest::newRow("0.0 and 1.0") << "0.0" << "1.0" << true;
-        QTest::newRow("0 and 1.00") << "0" << "1.00" << true;
-        QTest::newRow("the high bound answered as the low") << "0.0" << "0.0" << false;
+        QTest::addColumn<bool>("highStored");
+        QTest::newRow("0.0 and 1.0") << "0.0" << "1.0" << true << true;
+        QTest::newRow("0 and 1.00") << "0" << "1.00" << true << true;
+        QTest::newRow("the high bound as 2") << "0" << "2" << true << true;
+        QTest::newRow("the high bound as 1e0") << "0" << "1e0" << true << true;
+        QTest::newRow("no bound named for the high") << "0" << " " << true << false;
+        QTest::newRow("the high bound answered as the low") << "0.0" << "0.0" << false << false;
     }
     void rangeSelectorsAsNumbers()
     {
         QFETCH(QString, low);
         QFETCH(QString, high);
         QFETCH(bool, read);
+        QFETCH(bool, highStored);
         QStringList state;
         for (const char *code : {"B9", "B8", "B7", "S4"}) {
             state << QStringLiteral("%1,0\t%2,5,0.0,1.0,5,********").arg(code, low);
@@ -166,13 +172,60 @@ private slots:
         for (const char *code : {"B9,R,0", "B9,R,1", "B8,R,0", "B8,R,1", "B7,R,0", "B7,R,1", "S4,R,0", "S4,R,1"})
             QCOMPARE(sent.count(code), 1);
         QCOMPARE(r.AlarmLoLimit(0), 5.0f);
-        QCOMPARE(r.AlarmHiLimit(1), 19.5f);
         QCOMPARE(r.StelLoLimit(3), 5.0f);
-        QCOMPARE(r.StelHiLimit(3), 500.0f);
-        QCOMPARE(r.TWAHiLimit(0), 60.0f);
         QCOMPARE(r.CalLoLimit(2), 1.0f);
-        QCOMPARE(r.CalHiLimit(4), -101.0f);
-        QVERIFY(!r.Change_AlarmHiLimit(1) && !r.Change_CalLoLimit(2) && !r.Change_TWALoLimit(0));
+        QVERIFY(!r.Change_CalLoLimit(2) && !r.Change_TWALoLimit(0));
+        clsInstrument cleared;
+        cleared.ClearDatas();
+        QCOMPARE(r.AlarmHiLimit(1), highStored ? 19.5f : cleared.AlarmHiLimit(1));
+        QCOMPARE(r.StelHiLimit(3), highStored ? 500.0f : cleared.StelHiLimit(3));
+        QCOMPARE(r.TWAHiLimit(0), highStored ? 60.0f : cleared.TWAHiLimit(0));
+        QCOMPARE(r.CalHiLimit(4), highStored ? -101.0f : cleared.CalHiLimit(4));
+        QVERIFY(!r.Change_AlarmHiLimit(1));
+    }
+
+    // A read whose request names an entry, a bound, a library slot or a memory-list block takes a
+    // reply that names the same one as its decoder reads it (hex digits by their value, a bound by
+    // zero or not), or that names none the decoder can read: the decoder's rule then takes it or
+    // refuses it. A reply naming another one is dropped as the answer to another command.
+    void repliesNamingWhatTheyAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("reply");  // the simulator's state line giving the reply's data
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<bool>("dropped");
+        const QString id = QStringLiteral(",PLANT-A GATE 2  ");
+        const QString gas = QStringLiteral(",001,CO,500,1,ppm");
+        const QString bytes(256, QLatin1Char('A'));
+        QTest::newRow("high bound as 2") << QByteArray("B9,R,1") << "B9,1\t2,1,2,3,4,5" << true << false;
+        QTest::newRow("high bound as 1e0") << QByteArray("B9,R,1") << "B9,1\t1e0,1,2,3,4,5" << true << false;
+        QTest::newRow("high bound blank") << QByteArray("B9,R,1") << "B9,1\t ,1,2,3,4,5" << true << false;
+        QTest::newRow("high bound named low") << QByteArray("B9,R,1") << "B9,1\t0.0,1,2,3,4,5" << false << true;
+        QTest::newRow("low bound as 0.00") << QByteArray("S4,R,0") << "S4,0\t0.00,1,2,3,4,5" << true << false;
+        QTest::newRow("low bound named high") << QByteArray("S4,R,0") << "S4,0\t1,1,2,3,4,5" << false << true;
+        QTest::newRow("list entry in lower case") << QByteArray("XS,R,0A") << "XS,0A\t0a" + id << true << false;
+        QTest::newRow("another list entry") << QByteArray("XS,R,0A") << "XS,0A\t0B" + id << false << true;
+        QTest::newRow("the current ID for an entry") << QByteArray("XZ,R,0A") << "XZ,0A\t**" + id << false << true;
+        QTest::newRow("an entry for the current ID") << QByteArray("XZ,R,**") << "XZ,**\t00" + id << false << true;
+        QTest::newRow("no list entry named") << QByteArray("XS,R,0A") << "XS,0A\tZZ" + id << false << false;
+        QTest::newRow("library slot") << QByteArray("LI,R,01,1D") << "LI,01,1D\t01,1d" + gas << true << false;
+        QTest::newRow("another library slot") << QByteArray("LI,R,01,1D") << "LI,01,1D\t01,1E" + gas << false << true;
+        QTest::newRow("no library slot named") << QByteArray("LI,R,01,1D") << "LI,01,1D\t01,ZZ" + gas << true << false;
+        QTest::newRow("memory-list block") << QByteArray("EF,R,0001") << "EF,0001\t1," + bytes << true << false;
+        QTest::newRow("another block") << QByteArray("EF,R,0001") << "EF,0001\t0002," + bytes << false << true;
+        QTest::newRow("no block named") << QByteArray("EF,R,0001") << "EF,0001\tZZ," + bytes << true << false;
+    }
+    void repliesNamingWhatTheyAnswer()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, reply);
+        QFETCH(bool, answered);
+        QFETCH(bool, dropped);
+        Sim s({reply}, {}, 1, 5);
+        QVERIFY(s.started);
+        clsInstrument r;
+        QCOMPARE(s.l().GetInstPart(request, &r), answered);
+        QCOMPARE(s.link.serialLog().contains("<<< Reply to another command >>>"), dropped);
     }
 
     void uploadSendsOnlyEdits()
@@ -258,7 +311,7 @@ private slots:
     // switch nor the calibration.
     void switchesAndOxygenCalibration()
     {
-        Sim s({"ZCAL_RESULT\t00010"});
+        Sim s;
         QVERIFY(s.started);
         s.l().setCancel(true);
         QVERIFY(s.l().SHOnOff(1));
@@ -273,22 +326,49 @@ private slots:
         QCOMPARE(s.logLines().mid(2), (QStringList{"HC Select", "Finished", "HC Select", "Finished"}));
     }
 
-    // The oxygen calibration succeeds only on a result of one character a channel.
-    void oxygenCalibrationWithoutResult_data()
+    // An instrument that answers its writes by repeating them: the switches are confirmed so, each
+    // sent once; the oxygen calibration's echo carries no channel's result, so it is no success,
+    // whatever its length, and the failure is said.
+    void writesAnsweredByTheirEcho()
+    {
+        Sim s({"ECHO_WRITES\t1"});
+        QVERIFY(s.started);
+        QVERIFY(s.l().SHOnOff(1));
+        QVERIFY(s.l().SHOnOff(0));
+        QVERIFY(s.l().SHWetDry(1));
+        QVERIFY(s.l().SHWetDry(0));
+        QCOMPARE(s.commands(), (QStringList{"LR,W,1", "LR,C,", "LR,C,", "LR,C,", "LR,W,0", "SQ,W,1", "SQ,W,0"}));
+        QVERIFY(!s.link.serialLog().contains("<<< Response error >>>"));
+        QCOMPARE(s.logLines().mid(2), (QStringList{"HC Select", "Finished", "HC Select", "Finished"}));
+        for (const char *concentration : {"20.9", "20.90"})
+            QVERIFY(!s.l().zCal(concentration));
+        QCOMPARE(s.commands().mid(7), (QStringList{"SN,W,20.9", "SN,W,20.90"}));
+        QCOMPARE(s.link.serialLog().count("---Calibration Upload Failed---. Date = "), 2);
+    }
+
+    // The oxygen calibration's reply is judged by its channels, "0" being a channel calibrated, as
+    // the zero and span calibrations' are: it succeeded only when every channel did; a failure is
+    // said and the command never sent again.
+    void oxygenCalibrationJudgedByChannel_data()
     {
         QTest::addColumn<QString>("result");
-        QTest::newRow("refused") << QString(QChar(0x15));  // NAK
-        QTest::newRow("four channels") << "0000";
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("every channel calibrated") << "00000" << true;
+        QTest::newRow("one channel failed") << "00010" << false;
+        QTest::newRow("every channel failed") << "11111" << false;
+        QTest::newRow("refused") << QString(QChar(0x15)) << false;  // NAK
+        QTest::newRow("four channels") << "0000" << false;
     }
-    void oxygenCalibrationWithoutResult()
+    void oxygenCalibrationJudgedByChannel()
     {
         QFETCH(QString, result);
+        QFETCH(bool, passed);
         Sim s({"ZCAL_RESULT\t" + result});
         QVERIFY(s.started);
-        QVERIFY(!s.l().zCal("20.9"));
+        QCOMPARE(s.l().zCal("20.9"), passed);
         QCOMPARE(s.commands(), QStringList{"SN,W,20.9"});
         QCOMPARE(s.l().Status(), qint32(uclQmif::StDone));
-        QVERIFY(!s.link.serialLog().contains("---Calibration Upload Failed---"));
+        QCOMPARE(s.link.serialLog().contains("---Calibration Upload Failed---"), !passed);
     }
 
     // The markers of a site's serial log read the same whatever the interface language.

@@ -2,6 +2,7 @@
 
 #include "instrument/clsInstrument.h"
 #include "link/InstrumentReplies.h"
+#include "link/LinkFrames.h"
 #include "link/modHexSingle.h"
 
 namespace {
@@ -392,6 +393,57 @@ private slots:
         QCOMPARE(d.state.SpanResult, QString());
         QVERIFY(d("S2,W", "00000"));
         QCOMPARE(d.state.SpanResult, QStringLiteral("00000"));
+    }
+
+    // Every write the program sends, against an instrument that acknowledges it and one that repeats
+    // it (the record holds the values written): settings writes are confirmed by their
+    // echo, commands that make the instrument act by ACK, the switches by either; the calibrations'
+    // replies are taken either way and judged by their results.
+    void writeReplies_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<bool>("byAck");
+        QTest::addColumn<bool>("byEcho");
+        const QByteArray blank16(16, ' ');
+        const QByteArray none("********");
+        QTest::newRow("serial number") << QByteArray("IN,W,QM7T-0002           ") << false << true;
+        QTest::newRow("current station") << "XS,W,**," + blank16 << true << true;
+        QTest::newRow("user list entry") << "XZ,W,0A," + blank16 << true << true;
+        for (const char *code : {"A1", "A2", "A3", "AS", "AW", "SA"})
+            QTest::newRow(code) << QByteArray(code) + ",W,       0," + none + "," + none + "," + none + "," + none
+                                << false << true;
+        QTest::newRow("interval") << QByteArray("XP,W,060") << false << true;
+        QTest::newRow("log overwrite") << QByteArray("XW,W,1") << false << true;
+        QTest::newRow("date format") << QByteArray("UW,W,0") << true << true;
+        QTest::newRow("automatic starts") << QByteArray("OI,W,0,0") << true << true;
+        QTest::newRow("BLE shutoff") << QByteArray("O4,W,1") << false << true;
+        QTest::newRow("alarm silence") << QByteArray("XA,W,1") << false << true;
+        QTest::newRow("clock") << QByteArray("HC,W,240506070809") << false << true;
+        for (const char *code : {"DW", "FB", "XC", "XY", "UX", "XH", "RO"})
+            QTest::newRow(code) << QByteArray(code) + ",W," << true << false;
+        QTest::newRow("zero calibration") << QByteArray("SZ,W,1111") << true << false;
+        QTest::newRow("on/off switch") << QByteArray("LR,W,1") << true << true;
+        QTest::newRow("wet/dry switch") << QByteArray("SQ,W,0") << true << true;
+        QTest::newRow("span calibration") << QByteArray("S2,W,11110") << true << true;
+        QTest::newRow("oxygen calibration") << QByteArray("SN,W,20.9") << true << true;
+    }
+    void writeReplies()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(bool, byAck);
+        QFETCH(bool, byEcho);
+        const QByteArray code = command.left(4);
+        Decoder d;
+        d.r.setSerialNo(QStringLiteral("QM7T-0002"));
+        d.r.setIntervals(60);
+        d.r.setLogOverWrite(1);
+        d.r.setBLEsuspendON(1);
+        d.r.setBuzzerSilence(1);
+        d.sent = BuildFrame(command, LinkChar::EOT);
+        d.received = d.sent;
+        QCOMPARE(d(code.constData(), QString::fromLatin1(command.mid(5))), byEcho);
+        d.received = BuildFrame(code + ',' + LinkChar::ACK, LinkChar::EOT);
+        QCOMPARE(d(code.constData(), QString(QChar(LinkChar::ACK))), byAck);
     }
 
     void noRecordFailsAtFirstStore()

@@ -1,6 +1,6 @@
 // Commands that make the instrument act: data clears and the on/off switch with their completion
-// checks, power off, saving, the wet/dry switch, zero, span and oxygen calibration. Acknowledgements carry ACK as their data; a job still running
-// answers its check with SUB.
+// checks, power off, saving, the wet/dry switch, zero, span and oxygen calibration. Acknowledgements
+// carry ACK as their data; a job still running answers its check with SUB.
 #include "SimCommands.h"
 #include "SimFrame.h"
 #include "SimInstrumentState.h"
@@ -15,12 +15,19 @@ Reply ack(const std::string &command)
     return Reply{{command.substr(0, 5) + std::string(1, ACK)}, {}};
 }
 
+// A write's own answer: its acknowledgement or result, or the command itself from an instrument
+// that echoes its writes.
+Reply writeAnswer(const std::string &command, const Reply &own)
+{
+    recordWrite(command);
+    return state().has("ECHO_WRITES") ? Reply{{command}, {}} : own;
+}
+
 // Starts a job that its check command reports busy a few times before it is done.
 Reply startJob(Instrument &, const std::string &command, const std::string &)
 {
     state().busyLeft = state().number("BUSY_POLLS", 2);
-    recordWrite(command);
-    return ack(command);
+    return writeAnswer(command, ack(command));
 }
 
 Reply checkJob(Instrument &instrument, const std::string &command, const std::string &)
@@ -48,29 +55,25 @@ Reply zeroCheck(Instrument &, const std::string &command, const std::string &)
 
 Reply spanCalibration(Instrument &, const std::string &command, const std::string &)
 {
-    recordWrite(command);
-    return Reply{{"S2,W," + state().get("SPAN_RESULT")}, {}};
+    return writeAnswer(command, Reply{{"S2,W," + state().get("SPAN_RESULT")}, {}});
 }
 
 Reply oxygenCalibration(Instrument &, const std::string &command, const std::string &)
 {
-    recordWrite(command);
-    return Reply{{"SN,W," + state().get("ZCAL_RESULT")}, {}};
+    return writeAnswer(command, Reply{{"SN,W," + state().get("ZCAL_RESULT")}, {}});
 }
 
 // Acknowledged, then silent until the simulator is told to speak again.
 Reply powerOff(Instrument &, const std::string &command, const std::string &)
 {
-    recordWrite(command);
     state().poweredOff = true;
     Link::setSilent(true);
-    return ack(command);
+    return writeAnswer(command, ack(command));
 }
 
 Reply acknowledge(Instrument &, const std::string &command, const std::string &)
 {
-    recordWrite(command);
-    return ack(command);
+    return writeAnswer(command, ack(command));
 }
 
 const bool registered = [] {

@@ -11,7 +11,10 @@
 //                    Extra keys: BUSY_POLLS (busy answers before a clear, a switch or a zero
 //                    calibration is done), ZERO_RESULT, SPAN_RESULT, ZCAL_RESULT (five characters,
 //                    "0" = channel calibrated),
-//                    ECHO_<code> (a write of <code> is answered with this data instead of its echo).
+//                    ECHO_<code> (a write of <code> is answered with this data instead of its echo),
+//                    ECHO_WRITES (any value: the writes otherwise acknowledged or answered with a
+//                    result, the calibrations' included, are answered with their own command),
+//                    "EF,<block>" (the data of the reply to "EF,R,<block>" in place of the memory's).
 //   QM7T_SIM_WRITES  a file to which every accepted write command is appended, one line each.
 namespace sim {
 struct InstrumentState {

@@ -168,6 +168,8 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
         m_replyLateMs = std::max(m_replyLateMs, m_faults.pollLateMs);
     m_memoryAsked = m_memoryAsked || code == "EP,R";
     const Reply reply = it->second(m_instrument, host.text, params);
+    if (m_faults.unanswered.count(code) > 0)
+        return;
     if (code == "EP,R" && m_faults.strayBlocks.count(unsigned(std::strtoul(params.c_str(), nullptr, 16))))
         sendBytes(makeFrame("RC,R," + m_instrument.model, EOT), earliest);
     answer(reply, earliest);

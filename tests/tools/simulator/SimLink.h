@@ -27,6 +27,7 @@ struct Faults {
     std::set<unsigned> loseBlocks;       // memory blocks whose first request gets no answer
     std::set<unsigned> strayBlocks;      // memory blocks whose every answer follows a connect reply
     std::set<std::string> muted;         // command codes ("EF,R") never answered
+    std::set<std::string> unanswered;    // command codes carried out, but whose answer is lost
     // A connect poll that comes once memory blocks are being read (the host's mark after a lost
     // answer) is answered twice, 30 ms apart, or this late.
     bool pollTwice = false;

@@ -25,6 +25,8 @@
 //                       30 ms apart
 //   --poll-late MS      answer such a connect poll MS ms late
 //   --mute CODE         never answer the command CODE (e.g. EF,R); may be given for several
+//   --lose-answer CODE  carry out the command CODE (e.g. XS,W) but lose its answer; may be given
+//                       for several
 #include "SimLink.h"
 
 #include <csignal>
@@ -83,6 +85,7 @@ int main(int argc, char **argv)
         else if (opt == "--stray-block")
             faults.strayBlocks.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--mute") faults.muted.insert(value);
+        else if (opt == "--lose-answer") faults.unanswered.insert(value);
         else if (opt == "--poll-late") faults.pollLateMs = std::atoi(value.c_str());
         else if (opt == "--poll-twice" && (value == "1" || value == "0")) faults.pollTwice = value == "1";
         else usage(argv[i - 1]);

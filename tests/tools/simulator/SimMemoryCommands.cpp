@@ -1,6 +1,7 @@
 // "EP,R,nnnn": 256 raw bytes of the flash image; "EF,R,nnnn": 128 bytes of EF memory as hex.
 #include "SimCommands.h"
 #include "SimFrame.h"
+#include "SimInstrumentState.h"
 
 #include <cstdlib>
 
@@ -36,6 +37,8 @@ static const SimCommand flashBlock("EP,R", [](Instrument &instrument, const std:
 // One block of 128 bytes; with efFrames > 1 it comes as that many frames, each carrying the block
 // number and its share of the digits.
 static const SimCommand efBlock("EF,R", [](Instrument &instrument, const std::string &, const std::string &params) {
+    if (state().has("EF," + params))
+        return Reply{{"EF,R," + state().get("EF," + params)}, {}};
     Reply r;
     unsigned block = 0;
     if (!hexNumber(params, block) || (block + 1) * 128 > instrument.efMemory.size())
