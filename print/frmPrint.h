@@ -81,8 +81,8 @@ public:
     // (text(row, column) over every row the table prints, headings included) lacks room, clear of
     // its neighbours, takes it from the columns wider than their own texts, in proportion. Where the
     // line is too short for every text on one line, each column takes room for its longest word (a
-    // text breaks after a blank or before "(") and the rest of the line in proportion to what its
-    // texts need beyond; their longest texts go on over further lines.
+    // text breaks after a blank or before "("), and the columns of shorter texts the room for all of
+    // them first; the longest texts go on over further lines.
     void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.

@@ -191,13 +191,27 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
         }
     } else {
         // The line is too short for every text on one line: each column takes room for its longest
-        // word, and what is left goes to the columns in proportion to what their texts need beyond.
-        const double words = std::accumulate(least.begin(), least.end(), 0.0);
-        for (int c = 0; c < columns; ++c) {
-            const size_t i = size_t(c);
-            widths[i] = words >= line ? least[i] * line / words
-                                      : least[i] + (need[i] - least[i]) * (line - words) / (needed - words);
+        // word, and the columns of shorter texts the room for all of them first, up to a width that
+        // the line holds; the longest texts go on over further lines.
+        const auto widthsUpTo = [&](double level) {
+            double sum = 0;
+            for (int c = 0; c < columns; ++c) {
+                const size_t i = size_t(c);
+                widths[i] = std::max(least[i], std::min(need[i], level));
+                sum += widths[i];
+            }
+            return sum;
+        };
+        double fits = 0;
+        double over = *std::max_element(need.begin(), need.end());
+        for (int step = 0; step < 40; ++step) {
+            const double level = (fits + over) / 2;
+            (widthsUpTo(level) <= line ? fits : over) = level;
         }
+        const double words = widthsUpTo(fits);
+        if (words > line)  // not even the longest words fit: they share the line
+            for (double &w : widths)
+                w *= line / words;
     }
     double x = ColumnX[0];
     for (int c = 0; c < columns; ++c) {

@@ -55,7 +55,7 @@ constexpr qint32 kSensorLog = 900;
 constexpr qint32 kSnapshotPowerLog = 901;
 constexpr int kSensorChanges = 240;  // over pages, some of long texts
 constexpr int kAlarmEventCopies = 370;  // the stored alarm events again and again: row numbers past 1000
-constexpr int kLongIdSnapshots = 60;    // landscape pages of wrapped IDs
+constexpr int kLongIdSnapshots = 60;    // landscape pages
 constexpr int kInstruments = 90;        // latest lists over pages
 constexpr int kSettingChanges = 12;  // many pages of changes
 
@@ -303,8 +303,15 @@ void writeHistories(MemoryImage &image)
         image.write(0x90000 + 0x100 * i, EncodeHistoryBlock(block));
     }
 }
-// Normal-operation snapshots of IDs as long as the instrument keeps them, in wide letters, after the
-// snapshots already written: their IDs go on over further lines in their columns.
+// A text far longer than its column, as a database another program wrote may hold: a row that holds
+// it goes on over many lines.
+const QString kLongText = QStringLiteral(
+    "North-west warehouse, second floor, the gas cabinet beside the loading bay of building seven, shelf four, "
+    "checked by the night shift after the replacement of the sensor cell from the service kit and logged again "
+    "by the day shift");
+
+// Normal-operation snapshots of IDs as long as the instrument keeps them, after the snapshots already
+// written.
 void writeLongIdSnapshots(MemoryImage &image, int firstPage)
 {
     const VbDate taken = VbDate::fromParts(2024, 6, 10, 13, 0, 0);
@@ -312,8 +319,8 @@ void writeLongIdSnapshots(MemoryImage &image, int firstPage)
         SnapShotPageSpec spec;
         spec.header = FourGasHeader(taken.addSeconds(60 * k));
         spec.header.lunchBreak = 1;
-        spec.header.userId = QStringLiteral("MWMWMWMWMWMWM%1").arg(k, 3, 10, QLatin1Char('0'));
-        spec.header.stationId = QStringLiteral("WAREHOUSE-WWW%1").arg(k, 3, 10, QLatin1Char('0'));
+        spec.header.userId = QStringLiteral("MAINTENANCE-W%1").arg(k, 3, 10, QLatin1Char('0'));
+        spec.header.stationId = QStringLiteral("WAREHOUSE-MW-%1").arg(k, 3, 10, QLatin1Char('0'));
         for (int c = 0; c < 6; ++c)
             spec.readings[size_t(c)] = SnapReadingSpec{quint16(10 * (c + 1) + k), 0};
         image.write(0x30000 + 0x100 * (firstPage + k), EncodeSnapShotPage(spec));
@@ -426,10 +433,10 @@ class TestPrintedPages : public QObject {
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "INSERT INTO SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
                            "SELECT ?, datetime('2024-01-20 10:00:00', '-' || i || ' hours'), i % 5, "
-                           "CASE WHEN i % 7 = 0 THEN 'Hydrogen sulfide, low range, electrochemical cell of the service kit "
-                           "fitted by the service' ELSE 'H2S' END, "
-                           "30.5 FROM n"),
-            {kSensorChanges, kSensorLog}));
+                           "CASE WHEN i % 3 = 0 THEN ? ELSE 'H2S' END, 30.5 FROM n"),
+            {kSensorChanges, kSensorLog, kLongText}));
+        // and snapshot IDs so, on landscape pages
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE SnapShot SET StationID = ? WHERE SeqNo % 3 = 0"), {kLongText}));
         // An alarm-event log the instrument filled again and again: row numbers of four digits.
         QVERIFY(TestSupport::dbExec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
