@@ -433,7 +433,7 @@ class TestPrintedPages : public QObject {
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                            "INSERT INTO SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
                            "SELECT ?, datetime('2024-01-20 10:00:00', '-' || i || ' hours'), i % 5, "
-                           "CASE WHEN i % 3 = 0 THEN ? ELSE 'H2S' END, 30.5 FROM n"),
+                           "CASE WHEN i % 4 = 0 OR i % 7 = 0 THEN ? ELSE 'H2S' END, 30.5 FROM n"),
             {kSensorChanges, kSensorLog, kLongText}));
         // and snapshot IDs so, on landscape pages
         QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE SnapShot SET StationID = ? WHERE SeqNo % 3 = 0"), {kLongText}));
