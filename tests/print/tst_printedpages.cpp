@@ -19,6 +19,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "imagebuilder/EventImages.h"
 #include "imagebuilder/HistoryImageBytes.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -38,6 +39,7 @@
 #include "print/frmCertificate.h"
 #include "print/frmPrint.h"
 #include "support/DatabaseQueries.h"
+#include "support/GraphTexts.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
@@ -634,6 +636,11 @@ private slots:
         QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 12).join(u'\n')));
         const QStringList faults = TestSupport::pdfLayoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
+        if (graph) {
+            // and the graph on the screen, of the same names
+            const QStringList shown = TestSupport::graphTextOverlaps(*w->tsmGraph);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.mid(0, 12).join(u'\n')));
+        }
         const QStringList unreadable =
             TestSupport::pdfUnreadableWords(m_print->file, pages, m_dir.filePath(QStringLiteral("page")));
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.mid(0, 12).join(u'\n')));
