@@ -78,11 +78,10 @@ public:
     double TableRowHeight(const QmPrinter &target, const QStringList &texts) const;
     // Before a table prints, its data rows' ColumnAlign set: columns 0 to columns - 1 share the line
     // between ColumnX(0) and ColumnX(columns), which stay. A column whose widest text
-    // (text(row, column) over every row the table prints, headings included) lacks room, clear of
+    // (text(row, column) over every row the table prints, row 0 its headings) lacks room, clear of
     // its neighbours, takes it from the columns wider than their own texts, in proportion. Where the
-    // line is too short for every text on one line, each column takes room for its longest word (a
-    // text breaks after a blank or before "("), and the columns of shorter texts the room for all of
-    // them first; the longest texts go on over further lines.
+    // line is too short for every text on one line, the headings go on over further lines first,
+    // then the longest data texts, each broken after a blank or before "(" where it can.
     void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.

@@ -23,7 +23,8 @@ enum Align { Left = 0, Centre = 1, Right = 2, RightIfNumber = 3, CentreIfNumber 
 // Space a text keeps clear of its neighbours: a left-aligned one on its right, before the next
 // text of its row; a centred one on either side of its column; a right-aligned one on its left.
 constexpr double kClear = 120;  // 6 points
-// The columns are kept as single-precision numbers: a text as wide as its column allows still fits.
+// The columns are kept as single-precision numbers: a text or word as wide as its column allows still
+// fits.
 constexpr double kRounding = 1;
 
 Align Resolved(qint32 code, const QString &text)
@@ -83,6 +84,28 @@ double LongestWordWidth(const QmPrinter &target, const QString &text)
     return widest;
 }
 
+double Sum(const std::vector<double> &widths) { return std::accumulate(widths.begin(), widths.end(), 0.0); }
+
+// Column widths from lower to upper that fill the line where they can: each column at least its lower
+// width, and those of the least upper widths up to theirs first.
+std::vector<double> Filled(const std::vector<double> &lower, const std::vector<double> &upper, double line)
+{
+    std::vector<double> widths(lower.size());
+    const auto upTo = [&](double level) {
+        for (size_t i = 0; i < widths.size(); ++i)
+            widths[i] = std::max(lower[i], std::min(upper[i], level));
+        return Sum(widths);
+    };
+    double fits = 0;
+    double over = *std::max_element(upper.begin(), upper.end());
+    for (int step = 0; step < 40; ++step) {
+        const double level = (fits + over) / 2;
+        (upTo(level) <= line ? fits : over) = level;
+    }
+    upTo(fits);
+    return widths;
+}
+
 // One text of a row where it is printed: its place, the width it may take, and whether it fits
 // there on one line.
 struct Cell {
@@ -111,10 +134,10 @@ void EachCell(const frmPrint &print, const QmPrinter &target, const QStringList 
         while (next < texts.size() && texts[next].isEmpty())
             ++next;
         const double nextText = next < texts.size() ? ColumnX[size_t(next)] : target.ScaleWidth();
-        const double room = Room(width, nextText - left, align);
+        const double room = Room(width, nextText - left, align) + kRounding;
         // most texts fit: they are measured once
         double textWidth = target.TextWidth(text);
-        const bool fits = textWidth <= room + kRounding;
+        const bool fits = textWidth <= room;
         if (!fits)
             textWidth = target.WrappedWidth(text, room);
         each(Cell{&text, StartX(left, width, textWidth, align), room, align, fits});
@@ -156,25 +179,30 @@ double frmPrint::TableRowHeight(const QmPrinter &target, const QStringList &text
 
 void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
 {
-    // What each column needs for its texts on one line, and for their longest words.
+    // What each column needs for its texts on one line; for its data on one line, its heading
+    // broken between words; and for the longest word of all.
     std::vector<double> need(size_t(columns), 0);
+    std::vector<double> data(size_t(columns), 0);
     std::vector<double> least(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
+        const size_t i = size_t(c);
         QSet<QString> measured;  // a column repeats its texts: each is measured once
         for (int r = 0; r < rows; ++r) {
             const QString t = text(r, c);
             if (t.isEmpty() || measured.contains(t))
                 continue;
             measured.insert(t);
-            const Align align = Resolved(ColumnAlign[size_t(c)], t);
-            need[size_t(c)] = std::max(need[size_t(c)], Needed(target.TextWidth(t), align));
-            least[size_t(c)] = std::max(least[size_t(c)], Needed(LongestWordWidth(target, t), align));
+            const Align align = Resolved(ColumnAlign[i], t);
+            const double oneLine = Needed(target.TextWidth(t), align);
+            const double word = Needed(LongestWordWidth(target, t), align);
+            need[i] = std::max(need[i], oneLine);
+            data[i] = std::max(data[i], r == 0 ? word : oneLine);
+            least[i] = std::max(least[i], word);
         }
     }
     const double line = ColumnX[size_t(columns)] - ColumnX[0];
-    const double needed = std::accumulate(need.begin(), need.end(), 0.0);
     std::vector<double> widths(static_cast<size_t>(columns));
-    if (needed <= line) {
+    if (Sum(need) <= line) {
         // The columns that lack room take it from those wider than their texts, in proportion.
         double lack = 0;
         double spare = 0;
@@ -190,28 +218,14 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
             widths[size_t(c)] = width + (d > 0 ? d : d * lack / spare);
         }
     } else {
-        // The line is too short for every text on one line: each column takes room for its longest
-        // word, and the columns of shorter texts the room for all of them first, up to a width that
-        // the line holds; the longest texts go on over further lines.
-        const auto widthsUpTo = [&](double level) {
-            double sum = 0;
-            for (int c = 0; c < columns; ++c) {
-                const size_t i = size_t(c);
-                widths[i] = std::max(least[i], std::min(need[i], level));
-                sum += widths[i];
-            }
-            return sum;
-        };
-        double fits = 0;
-        double over = *std::max_element(need.begin(), need.end());
-        for (int step = 0; step < 40; ++step) {
-            const double level = (fits + over) / 2;
-            (widthsUpTo(level) <= line ? fits : over) = level;
-        }
-        const double words = widthsUpTo(fits);
-        if (words > line)  // not even the longest words fit: they share the line
+        // The line is too short for every text on one line: a heading goes on over further lines
+        // before the data, which would make every row taller, and a text breaks between its words
+        // before it breaks in a word.
+        widths = Sum(data) <= line ? Filled(data, need, line) : Filled(least, data, line);
+        const double sum = Sum(widths);
+        if (sum > line)  // not even the longest words fit: they share the line
             for (double &w : widths)
-                w *= line / words;
+                w *= line / sum;
     }
     double x = ColumnX[0];
     for (int c = 0; c < columns; ++c) {

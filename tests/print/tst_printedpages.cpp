@@ -454,8 +454,11 @@ class TestPrintedPages : public QObject {
         QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Power_Event (RelNo, LogCnt, Dates, Power_Type) "
                                                    "VALUES (?, 0, '2024-06-10 11:00:00', 1)"),
                                     {kSnapshotPowerLog}));
-        // The trends' second channel is the combined sensor, of the longest name an instrument gives.
-        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET Gas2Name = 'H2_CO-H2' WHERE Types IN (1, 2)")));
+        // The trends' second and third channels are combined sensors, of the longest name an instrument
+        // gives: long titles in the tables, long scale names in the graphs.
+        QVERIFY(TestSupport::dbExec(
+            QStringLiteral("UPDATE Log_head SET Gas2Name = 'H2_CO-H2', Gas3Name = 'H2_CO-H2', Gas4Name = 'H2_CO-H2', "
+                           "Gas4Full = 2000, Gas4Point = 1, Gas4Unit = 'ppm' WHERE Types IN (1, 2)")));
         m_print = std::make_unique<TestSupport::PdfPrint>();
     }
 
