@@ -547,7 +547,7 @@ private slots:
             {"alarm table", 2, false},   {"calibration", 3, false},    {"bump test", 10, false},
             {"alarm events", 5, false},  {"trouble events", 6, false}, {"power events", 7, false},
             {"setting changes", 14, false}, {"snapshot", 11, false},   {"leak check", 13, false},
-            {"benzene select", 16, false}};
+            {"benzene select", 16, false}, {"bar hole", 9, false}};
         for (const auto language : {ResLanguage::English, ResLanguage::Japanese}) {
             const int l = int(language);
             const QString in = language == ResLanguage::English ? QStringLiteral(" EN") : QStringLiteral(" JP");
@@ -624,12 +624,15 @@ private slots:
             const QStringList headings =
                 headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")});
             QVERIFY2(headings.isEmpty(), qPrintable(headings.mid(0, 12).join(u'\n')));
-            // every numbered row on paper, once, in the order of the screen
+            // every numbered row on paper, once, in the order of the screen; a bar hole prints its
+            // property sheet alone
+            const bool sheetAlone = what == QLatin1String("viewed") && types == 9;
             const QList<int> expected = what == QLatin1String("sensor")          ? sequence(kSensorChanges)
+                                        : sheetAlone                             ? QList<int>()
                                         : what == QLatin1String("viewed")        ? gridRowNumbers(*w->vfgBrowse)
                                         : what == QLatin1String("bump list")     ? gridRowNumbers(*w->vfgBumpHistory)
                                                                                  : gridRowNumbers(*w->vfgHistory);
-            QVERIFY(!expected.isEmpty());
+            QVERIFY(sheetAlone || !expected.isEmpty());
             QCOMPARE(printedRowNumbers(pages), expected);
         }
         // a graph's labels are spaced by rules of their own: only the summary sheet above it counts
