@@ -72,13 +72,11 @@ double LongestWordWidth(const QmPrinter &target, const QString &text)
 {
     double widest = 0;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
-        qsizetype from = 0;
-        for (qsizetype at = word.indexOf(u'(', 1); from < word.size(); at = word.indexOf(u'(', at + 1)) {
+        for (qsizetype from = 0; from < word.size();) {
+            const qsizetype at = word.indexOf(u'(', from + 1);
             const qsizetype end = at < 0 ? word.size() : at;
             widest = std::max(widest, target.TextWidth(word.mid(from, end - from)));
             from = end;
-            if (at < 0)
-                break;
         }
     }
     return widest;

@@ -1,6 +1,9 @@
 // Every printout of one stored download on the PDF printer, in English and in Japanese, read back
-// word by word with its box: no word stands on another or off its page, none is too small to read
-// or cut at its end, and no calibration or bump-test record is parted by a page break.
+// word by word with its box: no word stands on another, off its page's printable area or closer than
+// 6 points to its neighbour in a table, none is too small to read or cut at its end, every heading
+// stands over its own column's values, every numbered row is printed once, and no calibration or
+// bump-test record is parted by a page break. A printed graph's names and labels stand apart on the
+// screen too.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -225,7 +228,7 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
 }
 
 // Texts of a line that stand closer than 6 points to their neighbour: a gap wider than a blank (a
-// quarter of the words' box height) and narrower than 6 points. Only lines that end above maxY
+// quarter of the words' box height, 0.3 with kerning) and narrower than 6 points. Only lines that end above maxY
 // (points) count: a graph's labels below are spaced by rules of their own.
 QStringList clearanceFaults(const std::vector<PdfPage> &pages, double maxY)
 {
@@ -366,7 +369,7 @@ class TestPrintedPages : public QObject {
         for (int i = 1; i <= kInstruments; ++i) {
             clsInstrument r;
             r.setSerialNo(QStringLiteral("SN%1").arg(i, 6, 10, QLatin1Char('0')));
-            // IDs as long as they come, in wide letters
+            // IDs as long as an instrument keeps them
             r.setStationID(QStringLiteral("STATION-WEST-%1").arg(i, 3, 10, QLatin1Char('0')));
             r.setUserID(QStringLiteral("MAINTENANCE-W%1").arg(i, 3, 10, QLatin1Char('0')));
             for (int c = 0; c < gases.size(); ++c) {
@@ -454,8 +457,9 @@ class TestPrintedPages : public QObject {
         QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Power_Event (RelNo, LogCnt, Dates, Power_Type) "
                                                    "VALUES (?, 0, '2024-06-10 11:00:00', 1)"),
                                     {kSnapshotPowerLog}));
-        // The trends' second and third channels are combined sensors, of the longest name an instrument
-        // gives: long titles in the tables, long scale names in the graphs.
+        // Three of the trends' channels are combined sensors, of the longest name an instrument gives:
+        // titles up to "H2_CO-H2(2000.0ppm)" crowd the tables' lines, the graphs' scale names their
+        // columns (the third one's on the left running on towards the plot).
         QVERIFY(TestSupport::dbExec(
             QStringLiteral("UPDATE Log_head SET Gas2Name = 'H2_CO-H2', Gas3Name = 'H2_CO-H2', Gas4Name = 'H2_CO-H2', "
                            "Gas4Full = 2000, Gas4Point = 1, Gas4Unit = 'ppm' WHERE Types IN (1, 2)")));
