@@ -61,6 +61,28 @@ void printAt(GraphSurface &s, double x, double y, const QString &text)
     s.CurrentY = y;
     s.Print(text);
 }
+
+// The value of a series' nth scale label.
+float labelValue(const SeriesRecord &r, int n) { return static_cast<float>(n) * r.YStep + r.MinY; }
+
+// A long third name on the left starts where a short one would and runs on towards the plot.
+bool nameRunsOn(const GraphStore &g, int slot)
+{
+    return slot == 2 && slot < leftSlots(g) && g.SeriesList[size_t(slot)].Name.size() > 3;
+}
+
+// The width of a series' scale column: the designed width, or more where the texts that end at its
+// edge (its name, unit and labels) would not keep clear of the column before.
+double scaleColumnWidth(const GraphStore &g, const GraphSurface &s, int slot)
+{
+    constexpr double kClear = 120;
+    const SeriesRecord &r = g.SeriesList[size_t(slot)];
+    double widest = std::max(s.TextWidth(nameRunsOn(g, slot) ? QStringLiteral("H2S") : r.Name), s.TextWidth(r.Unit));
+    const QString format = labelFormat(r);
+    for (int n = 0; n <= tickCount(r); ++n)
+        widest = std::max(widest, s.TextWidth(FormatNumberPattern(labelValue(r, n), format)));
+    return std::max(static_cast<double>(kLabelColumn), widest + kClear);
+}
 }  // namespace
 
 namespace GraphDraw {
@@ -87,21 +109,8 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     const float originY = onPicture ? 0 : g.SetDrawTop;
     const float width = onPicture ? static_cast<float>(s.ScaleWidth()) : g.SetDrawWidth;
     const float height = onPicture ? static_cast<float>(s.ScaleHeight()) : g.SetDrawHeight;
-    // The scales' label columns (drawn at fixed steps) end before the plot's value ticks, however
-    // narrow the series' formats are.
-    const float ticks = 2 * kTickPixels * static_cast<float>(Twips::perPixelX());
-    const int leftAxes = leftSlots(g);
-    const int rightAxes = g.N() - leftAxes;
-    const float leftColumns = kFirstLabelEdge + static_cast<float>(leftAxes) * kLabelColumn + ticks - originX;
-    const float rightColumns = static_cast<float>(rightAxes) * kLabelColumn + ticks;
-    const float plotLeft = leftAxes > 0 ? std::max(left, leftColumns) : left;
-    const float plotRight = rightAxes > 0 ? std::max(total - left, rightColumns) : total - left;
-    g.PlotLeft = originX + plotLeft;
     g.PlotTop = originY + 120 + (titles > 0 ? titleHeight : 0);
-    g.PlotWidth = width - plotLeft - plotRight;
     g.PlotHeight = height - L - (titles + 1) * titleHeight - 120;
-    if (g.PlotWidth <= 0)
-        g.PlotWidth = 1;
     if (g.PlotHeight <= 0)
         g.PlotHeight = 1;
 
@@ -115,9 +124,27 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
         g.MaxX = latest != first + g.samplesInUse() ? static_cast<float>(latest->Seconds) : -1e11f;
     }
     g.XStep = (g.MaxX - g.MinX) / 10;
-    g.XScale = g.MaxX != g.MinX ? g.PlotWidth / (g.MaxX - g.MinX) : 0;
 
+    // The Y ranges need only the plot's height; the scales' label columns, which the plot's width
+    // leaves room for, follow from them.
     AutoRangeY(g);
+
+    // The scales' label columns (drawn side by side, each as wide as its texts need) end before the
+    // plot's value ticks, however narrow the series' formats are.
+    const float ticks = 2 * kTickPixels * static_cast<float>(Twips::perPixelX());
+    const int leftAxes = leftSlots(g);
+    const int rightAxes = g.N() - leftAxes;
+    double leftColumns = kFirstLabelEdge + ticks - originX;
+    double rightColumns = ticks;
+    for (int i = 0; i < g.N(); ++i)
+        (i < leftAxes ? leftColumns : rightColumns) += scaleColumnWidth(g, s, i);
+    const float plotLeft = leftAxes > 0 ? std::max(left, static_cast<float>(leftColumns)) : left;
+    const float plotRight = rightAxes > 0 ? std::max(total - left, static_cast<float>(rightColumns)) : total - left;
+    g.PlotLeft = originX + plotLeft;
+    g.PlotWidth = width - plotLeft - plotRight;
+    if (g.PlotWidth <= 0)
+        g.PlotWidth = 1;
+    g.XScale = g.MaxX != g.MinX ? g.PlotWidth / (g.MaxX - g.MinX) : 0;
 }
 
 void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
@@ -183,22 +210,18 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
         if (!r.Visible)
             continue;
         const int ticks = tickCount(r);
-        const bool onLeft = i < leftSlots(g);
-        double &edge = onLeft ? leftEdge : rightEdge;
-        const double R = edge + kLabelColumn;
+        double &edge = i < leftSlots(g) ? leftEdge : rightEdge;
+        edge += scaleColumnWidth(g, s, i);
+        const double R = edge;
         s.ForeColor = r.Color;
-        // a long third name on the left starts where a short one would, running towards the plot
-        const double nameWidth = onLeft && i == 2 && r.Name.size() > 3 ? s.TextWidth(QStringLiteral("H2S"))
-                                                                      : s.TextWidth(r.Name);
-        printAt(s, R - nameWidth, nameTop, r.Name);
+        printAt(s, R - s.TextWidth(nameRunsOn(g, i) ? QStringLiteral("H2S") : r.Name), nameTop, r.Name);
         printAt(s, R - s.TextWidth(r.Unit), bottom + 1.5 * L, r.Unit);
         const QString format = labelFormat(r);
         for (int n = 0; n <= ticks; ++n) {
-            const float v = static_cast<float>(n) * r.YStep + r.MinY;
+            const float v = labelValue(r, n);
             const QString label = FormatNumberPattern(v, format);
             printAt(s, R - s.TextWidth(label), g.yPos(v, i) - L / 2, label);
         }
-        edge += kLabelColumn;
     }
 }
 

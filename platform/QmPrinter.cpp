@@ -210,9 +210,10 @@ double QmPrinter::lineHeight(const QFont &font) const
 
 double QmPrinter::FittedWidth(const QString &text, double room) const { return fitted(text, room).width; }
 
-double QmPrinter::FittedHeight(const QString &text, double room) const
+double QmPrinter::FittedHeight(const QString &text, double room) const { return heightOf(fitted(text, room)); }
+
+double QmPrinter::heightOf(const Fit &fit) const
 {
-    const Fit &fit = fitted(text, room);
     return fit.lines.size() > 1 ? double(fit.lines.size()) * lineHeight(fit.font) : lineHeight(m_font);
 }
 
@@ -224,6 +225,11 @@ double QmPrinter::PrintFitted(const QString &text, double room, bool centred)
 }
 
 double QmPrinter::WrappedWidth(const QString &text, double room) const { return fitted(text, room, false).width; }
+
+double QmPrinter::WrappedHeight(const QString &text, double room) const
+{
+    return heightOf(fitted(text, room, false));
+}
 
 double QmPrinter::PrintWrapped(const QString &text, double room, bool centred)
 {
@@ -250,7 +256,7 @@ double QmPrinter::printFit(const Fit &fitRef, bool centred)
     }
     CurrentY = y;
     m_font = own;
-    return fit.lines.size() > 1 ? double(fit.lines.size()) * height : ownHeight;
+    return heightOf(fit);
 }
 
 double QmPrinter::TextHeight(const QString &) const { return lineHeight(m_font); }

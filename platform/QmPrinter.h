@@ -82,10 +82,11 @@ public:
     double FittedWidth(const QString &text, double room) const;
     double FittedHeight(const QString &text, double room) const;
     double FittedPoints(const QString &text, double room) const;
-    // As PrintFitted and FittedWidth, but in the current size: what is wider than room goes on over
-    // further lines at once, so that every text of a table row keeps the row's size.
+    // As PrintFitted, FittedWidth and FittedHeight, but in the current size: what is wider than room
+    // goes on over further lines at once, so that every text of a table row keeps the row's size.
     double PrintWrapped(const QString &text, double room, bool centred = false);
     double WrappedWidth(const QString &text, double room) const;
+    double WrappedHeight(const QString &text, double room) const;
 
     void NewPage();
     // Ends the document: the printer prints it, or the PDF file takes its place. Fails when the
@@ -114,6 +115,8 @@ private:
     // shrink: smaller first, down to SmallestFittedPoints; otherwise further lines in the current size.
     const Fit &fitted(const QString &text, double room, bool shrink = true) const;
     double printFit(const Fit &fit, bool centred);
+    // The height a fitted text takes: the current font's line height for one line.
+    double heightOf(const Fit &fit) const;
     QStringList brokenLines(const QFont &font, const QString &text, double room) const;
     double lineHeight(const QFont &font) const;
     void setPen();

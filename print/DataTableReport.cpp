@@ -109,21 +109,17 @@ public:
         headings();
         const int n = g.rows() - 1;
         for (int j = 1; j <= n; ++j) {
-            if (f.DataType == frmPrint::IntervalTrend) {
-                // event cells (coloured by their code) stand at the column edge
-                for (int k = 0; k < g.cols() && k < frmPrint::kColumns; ++k)
-                    f.ColumnAlign[size_t(k)] = g.cellBackColor(j, k).isValid() ? 0 : 1;
-            }
+            // every kind goes on over pages, so that no row falls off the paper, and a record of
+            // several rows (a calibration, a bump test, a snapshot with its status row) starts on the
+            // page that holds all of it
+            if (j > 1 && recordStarts(j) && f.BreakPage(t, recordHeight(j)))
+                headings();
+            rowAlignment(j);
             f.PrintTableRow(t, GridRow(g, j, l.cells));
             if (f.DataType == frmPrint::AlarmTrend && j == kAlarmRuleRow) {
                 t.CurrentX = 0;
                 t.Line(0, t.CurrentY, t.ScaleWidth(), t.CurrentY);
             }
-            // every kind goes on over pages, so that no row falls off the paper, and a record of
-            // several rows (a calibration, a bump test, a snapshot with its status row) starts on the
-            // page that holds all of it
-            if (recordEnds(j) && f.BreakPage(t, j < n, recordRows(j + 1)))
-                headings();
         }
     }
 
@@ -137,20 +133,34 @@ private:
     }
     bool recordStarts(int row) const { return !multiRowRecords() || !g.textMatrix(row, 0).isEmpty(); }
     bool recordEnds(int row) const { return row + 1 >= g.rows() || recordStarts(row + 1); }
-    int recordRows(int first) const
+    // The height the record starting at that row takes on paper, wrapped texts included.
+    double recordHeight(int first)
     {
-        int last = first;
-        while (!recordEnds(last))
-            ++last;
-        return last - first + 1;
+        double height = 0;
+        for (int row = first;; ++row) {
+            rowAlignment(row);
+            height += f.TableRowHeight(t, GridRow(g, row, l.cells));
+            if (recordEnds(row))
+                return height;
+        }
     }
 
+    // Interval trend event cells (coloured by their code) stand at the column edge; the other kinds
+    // keep their data alignment.
+    void rowAlignment(int row)
+    {
+        if (f.DataType != frmPrint::IntervalTrend)
+            return;
+        for (int k = 0; k < g.cols() && k < frmPrint::kColumns; ++k)
+            f.ColumnAlign[size_t(k)] = g.cellBackColor(row, k).isValid() ? 0 : 1;
+    }
+
+    // A heading stands over its column's values, aligned as they are.
     void headings()
     {
-        f.ColumnAlign.fill(1);
+        dataAlignment();
         f.PrintTableRow(t, l.headings);
         f.PrintRule(t);
-        dataAlignment();
     }
 
     void dataAlignment()

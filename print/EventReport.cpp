@@ -106,17 +106,17 @@ public:
         const std::vector<QStringList> rows = events(db, *kind, logNo);
         if (rows.empty())
             return;
-        headings(*kind);
-        align(kind->centredColumns);
-        f.PrintRule(t);
-        const size_t last = rows.size() - 1;
-        for (size_t j = 0; j <= last; ++j) {
+        // every number, date and word clear of its neighbours, in the alignment of the later pages,
+        // which centres more
+        const QStringList heading = headingTexts(*kind);
+        align(kind->centredColumnsLater);
+        f.ShareColumns(t, int(heading.size()), int(rows.size()) + 1,
+                       [&](int r, int c) { return r == 0 ? heading.value(c) : rows[size_t(r) - 1].value(c); });
+        headings(heading, kind->centredColumns);
+        for (size_t j = 0; j < rows.size(); ++j) {
+            if (j > 0 && f.BreakPage(t, f.TableRowHeight(t, rows[j])))
+                headings(heading, kind->centredColumnsLater);
             f.PrintTableRow(t, rows[j]);
-            if (f.BreakPage(t, j < last)) {
-                headings(*kind);
-                align(kind->centredColumnsLater);
-                f.PrintRule(t);
-            }
         }
     }
 
@@ -139,15 +139,12 @@ private:
             fail(error);
         if (!q.next())
             fail(GetResText(30005));
-        // The block's labels take the number and date columns, which hold nothing there: the
-        // heading "Property" is centred over both, in the size of "Value".
+        // The block's labels take the number and date columns, which hold nothing there; the
+        // headings "Property" and "Value" stand over the labels and values, left-aligned as they are.
         const float dateColumn = f.ColumnX[1];
         f.ColumnX[1] = f.ColumnX[2];
-        for (int c = 0; c < 3; ++c)
-            f.ColumnAlign[size_t(c)] = 1;
+        align({});
         f.PrintTableRow(t, {GetResText(5604), QString(), GetResText(5605)});
-        for (int c = 0; c < 3; ++c)
-            f.ColumnAlign[size_t(c)] = 0;
         f.PrintRule(t);
         blankRows(1);
         f.PrintTableRow(t, {GetResText(5608), QString(), q.value(1).toString()});
@@ -177,12 +174,19 @@ private:
         return rows;
     }
 
-    void headings(const EventKind &kind)
+    static QStringList headingTexts(const EventKind &kind)
     {
         QStringList texts{GetResText(5620), GetResText(5621)};
         texts << kind.headings;
-        f.ColumnAlign.fill(1);
+        return texts;
+    }
+
+    // The heading row over the data rows of a page, in their alignment, and its rule.
+    void headings(const QStringList &texts, const std::vector<int> &centred)
+    {
+        align(centred);
         f.PrintTableRow(t, texts);
+        f.PrintRule(t);
     }
 
     void align(const std::vector<int> &centred)

@@ -44,27 +44,23 @@ public:
         f.PrintRule(t);
         f.PrintTableRow(t, {QString()});
         headings();
-        const int last = g.rows() - 1;
-        for (int j = 1; j <= last; ++j) {
-            f.PrintTableRow(t, rowOf(g, j));
-            if (f.BreakPage(t, j < last)) {
+        for (int j = 1; j < g.rows(); ++j) {
+            const QStringList row = rowOf(g, j);
+            if (j > 1 && f.BreakPage(t, f.TableRowHeight(t, row))) {
                 // the page header left its own type: the list keeps one size on every page
                 t.setFontSize(listSize);
                 headings();
                 // continuation pages underline their heading row
                 f.PrintRule(t);
             }
+            f.PrintTableRow(t, row);
         }
         f.PrintRule(t, 4);
     }
 
 private:
-    void headings()
-    {
-        f.ColumnAlign.fill(1);
-        f.PrintTableRow(t, rowOf(g, 0));
-        dataAlignment();
-    }
+    // A heading stands over its column's values, aligned as they are.
+    void headings() { f.PrintTableRow(t, rowOf(g, 0)); }
 
     void dataAlignment()
     {

@@ -69,28 +69,30 @@ public:
     // on the next line in 9-point regular type.
     void PrintPageHeader(QmPrinter &target);
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
-    // (1.1 times the height of "W") lower. Every text keeps the row's size: one wider than its column
-    // (a left-aligned one: than the space up to the next text of the row) goes on over further lines
-    // in its column, so that it never runs into its neighbour, the row then as much taller.
+    // (1.1 times the height of "W") lower. Every text keeps the row's size and stays 6 points clear
+    // of its neighbours: one wider than its column (a left-aligned one: than the space up to the next
+    // text of the row) goes on over further lines in its column, the row then as much taller.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
+    // How far PrintTableRow would move the position down for that row.
+    double TableRowHeight(const QmPrinter &target, const QStringList &texts) const;
     // Before a table prints, its data rows' ColumnAlign set: columns 0 to columns - 1 share the line
     // between ColumnX(0) and ColumnX(columns), which stay. A column whose widest text
-    // (text(row, column) over every row the table prints, headings included) lacks room, clear of
-    // its neighbours, takes it from the columns wider than their own texts, in proportion; where the
-    // line is too short for all, the columns that lack share what the others spare, and their
-    // longest texts go on over further lines.
+    // (text(row, column) over every row the table prints, row 0 its headings) lacks room, clear of
+    // its neighbours, takes it from the columns wider than their own texts, in proportion. Where the
+    // line is too short for every text on one line, the headings go on over further lines first,
+    // then the longest data texts, each broken after a blank or before "(" where it can.
     void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.
     void PrintRule(QmPrinter &target, int drawWidth = 1);
-    // After a row: when the row ended below 95 % of the page, or the next record of nextRows rows
-    // would not end on it, and more rows follow, a new page with its header, the position a tenth of
-    // the page width from the top. True when a page began (the caller then prints its headings
-    // again). Called between records only, so that a record's rows stay on one page.
-    bool BreakPage(QmPrinter &target, bool moreRows, int nextRows = 1);
+    // Between two records of a table, the next of nextHeight (its rows' TableRowHeight): when the
+    // last row ended below 95 % of the page, or the next record would not end on it, a new page with
+    // its header, the position a tenth of the page width from the top. True when a page began (the
+    // caller then prints its headings again).
+    bool BreakPage(QmPrinter &target, double nextHeight);
     // The height of one row in the current type.
-    static double RowHeight(QmPrinter &target);
+    static double RowHeight(const QmPrinter &target);
     // The table grid of the calling window; fails (std::invalid_argument) without one.
     QmGrid &BrowseGrid() const;
     // The record of the report, checked: fails (std::invalid_argument) when the caller set none.

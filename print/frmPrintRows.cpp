@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "core/LocaleNumbers.h"
@@ -19,8 +20,12 @@ bool IsNumber(const QString &text)
 
 enum Align { Left = 0, Centre = 1, Right = 2, RightIfNumber = 3, CentreIfNumber = 4 };
 
-// Space kept between a text and the next column, so that neighbouring texts never touch.
-constexpr double kCellGap = 60;
+// Space a text keeps clear of its neighbours: a left-aligned one on its right, before the next
+// text of its row; a centred one on either side of its column; a right-aligned one on its left.
+constexpr double kClear = 120;  // 6 points
+// The columns are kept as single-precision numbers: a text or word as wide as its column allows still
+// fits.
+constexpr double kRounding = 1;
 
 Align Resolved(qint32 code, const QString &text)
 {
@@ -45,88 +50,189 @@ double StartX(double left, double width, double textWidth, Align align)
 double Room(double width, double toNextText, Align align)
 {
     switch (align) {
-    case Centre: return width - kCellGap;
-    case Right: return 0.8 * width - kCellGap;
-    default: return toNextText - kCellGap;
+    case Centre: return width - 2 * kClear;
+    case Right: return 0.8 * width - kClear;
+    default: return toNextText - kClear;
     }
 }
-}  // namespace
 
-void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
+// The width of a column a text needs to keep clear of its neighbours, in one line.
+double Needed(double textWidth, Align align)
 {
-    if (texts.size() > kColumns)
+    switch (align) {
+    case Centre: return textWidth + 2 * kClear;
+    case Right: return (textWidth + kClear) / 0.8;
+    default: return textWidth + kClear;
+    }
+}
+
+// The width of the widest part of a text that is never broken over two lines: a line breaks after
+// a blank or before "(" (QmPrinter::PrintWrapped).
+double LongestWordWidth(const QmPrinter &target, const QString &text)
+{
+    double widest = 0;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        for (qsizetype from = 0; from < word.size();) {
+            const qsizetype at = word.indexOf(u'(', from + 1);
+            const qsizetype end = at < 0 ? word.size() : at;
+            widest = std::max(widest, target.TextWidth(word.mid(from, end - from)));
+            from = end;
+        }
+    }
+    return widest;
+}
+
+double Sum(const std::vector<double> &widths) { return std::accumulate(widths.begin(), widths.end(), 0.0); }
+
+// Column widths from lower to upper that fill the line where they can: each column at least its lower
+// width, and those of the least upper widths up to theirs first.
+std::vector<double> Filled(const std::vector<double> &lower, const std::vector<double> &upper, double line)
+{
+    std::vector<double> widths(lower.size());
+    const auto upTo = [&](double level) {
+        for (size_t i = 0; i < widths.size(); ++i)
+            widths[i] = std::max(lower[i], std::min(upper[i], level));
+        return Sum(widths);
+    };
+    double fits = 0;
+    double over = *std::max_element(upper.begin(), upper.end());
+    for (int step = 0; step < 40; ++step) {
+        const double level = (fits + over) / 2;
+        (upTo(level) <= line ? fits : over) = level;
+    }
+    upTo(fits);
+    return widths;
+}
+
+// One text of a row where it is printed: its place, the width it may take, and whether it fits
+// there on one line.
+struct Cell {
+    const QString *text;
+    double left;
+    double room;
+    Align align;
+    bool fits;
+};
+
+// Each text of a row with its place.
+template <typename Each>
+void EachCell(const frmPrint &print, const QmPrinter &target, const QStringList &texts, Each each)
+{
+    const auto &ColumnX = print.ColumnX;
+    if (texts.size() > frmPrint::kColumns)
         throw std::out_of_range("a print row holds at most 11 texts");
-    const double h = RowHeight(target);
-    const double y = target.CurrentY;
-    double tallest = 0;  // a text too wide for its column takes further lines
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QString &text = texts[i];
         if (text.isEmpty())
             continue;
         const double left = ColumnX[size_t(i)];
         const double width = ColumnX[size_t(i) + 1] - left;
-        const Align align = Resolved(ColumnAlign[size_t(i)], text);
+        const Align align = Resolved(print.ColumnAlign[size_t(i)], text);
         qsizetype next = i + 1;
         while (next < texts.size() && texts[next].isEmpty())
             ++next;
         const double nextText = next < texts.size() ? ColumnX[size_t(next)] : target.ScaleWidth();
-        const double room = Room(width, nextText - left, align);
-        // Most texts fit: they are measured once.
+        const double room = Room(width, nextText - left, align) + kRounding;
+        // most texts fit: they are measured once
         double textWidth = target.TextWidth(text);
         const bool fits = textWidth <= room;
         if (!fits)
             textWidth = target.WrappedWidth(text, room);
-        target.CurrentX = StartX(left, width, textWidth, align);
-        target.CurrentY = y;
-        if (fits)
-            target.Print(text, false);
-        else
-            tallest = std::max(tallest, target.PrintWrapped(text, room, align != Left));
+        each(Cell{&text, StartX(left, width, textWidth, align), room, align, fits});
     }
-    target.CurrentY = y + std::max(h, h / target.TextHeight(QString()) * tallest);
+}
+
+// A row's height when its tallest text takes that height.
+double RowHeightOf(const QmPrinter &target, double tallestText)
+{
+    const double h = frmPrint::RowHeight(target);
+    return std::max(h, h / target.TextHeight(QString()) * tallestText);
+}
+}  // namespace
+
+void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
+{
+    const double y = target.CurrentY;
+    double tallest = 0;  // a text too wide for its column takes further lines
+    EachCell(*this, target, texts, [&](const Cell &c) {
+        target.CurrentX = c.left;
+        target.CurrentY = y;
+        if (c.fits)
+            target.Print(*c.text, false);
+        else
+            tallest = std::max(tallest, target.PrintWrapped(*c.text, c.room, c.align != Left));
+    });
+    target.CurrentY = y + RowHeightOf(target, tallest);
+}
+
+double frmPrint::TableRowHeight(const QmPrinter &target, const QStringList &texts) const
+{
+    double tallest = 0;
+    EachCell(*this, target, texts, [&](const Cell &c) {
+        if (!c.fits)
+            tallest = std::max(tallest, target.WrappedHeight(*c.text, c.room));
+    });
+    return RowHeightOf(target, tallest);
 }
 
 void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
 {
-    // A text stands clear of its neighbours by twice a cell gap where it meets them: a left-aligned
-    // one on its right, a centred one on either side.
-    constexpr double kClear = 2 * kCellGap;
+    // What each column needs for its texts on one line; for its data on one line, its heading
+    // broken between words; and for the longest word of all.
     std::vector<double> need(size_t(columns), 0);
+    std::vector<double> data(size_t(columns), 0);
+    std::vector<double> least(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
+        const size_t i = size_t(c);
         QSet<QString> measured;  // a column repeats its texts: each is measured once
         for (int r = 0; r < rows; ++r) {
             const QString t = text(r, c);
             if (t.isEmpty() || measured.contains(t))
                 continue;
             measured.insert(t);
-            const double width = target.TextWidth(t);
-            const Align align = Resolved(ColumnAlign[size_t(c)], t);
-            const double needed = align == Centre  ? width + 2 * kClear
-                                  : align == Right ? (width + kClear) / 0.8
-                                                   : width + kClear;
-            need[size_t(c)] = std::max(need[size_t(c)], needed);
+            const Align align = Resolved(ColumnAlign[i], t);
+            const double oneLine = Needed(target.TextWidth(t), align);
+            const double word = Needed(LongestWordWidth(target, t), align);
+            need[i] = std::max(need[i], oneLine);
+            data[i] = std::max(data[i], r == 0 ? word : oneLine);
+            least[i] = std::max(least[i], word);
         }
     }
-    double lack = 0;
-    double spare = 0;
-    for (int c = 0; c < columns; ++c) {
-        const double d = need[size_t(c)] - (ColumnX[size_t(c) + 1] - ColumnX[size_t(c)]);
-        (d > 0 ? lack : spare) += std::abs(d);
+    const double line = ColumnX[size_t(columns)] - ColumnX[0];
+    std::vector<double> widths(static_cast<size_t>(columns));
+    if (Sum(need) <= line) {
+        // The columns that lack room take it from those wider than their texts, in proportion.
+        double lack = 0;
+        double spare = 0;
+        for (int c = 0; c < columns; ++c) {
+            const double d = need[size_t(c)] - (ColumnX[size_t(c) + 1] - ColumnX[size_t(c)]);
+            (d > 0 ? lack : spare) += std::abs(d);
+        }
+        if (lack <= 0)
+            return;
+        for (int c = 0; c < columns; ++c) {
+            const double width = ColumnX[size_t(c) + 1] - ColumnX[size_t(c)];
+            const double d = need[size_t(c)] - width;
+            widths[size_t(c)] = width + (d > 0 ? d : d * lack / spare);
+        }
+    } else {
+        // The line is too short for every text on one line: a heading goes on over further lines
+        // before the data, which would make every row taller, and a text breaks between its words
+        // before it breaks in a word.
+        widths = Sum(data) <= line ? Filled(data, need, line) : Filled(least, data, line);
+        const double sum = Sum(widths);
+        if (sum > line)  // not even the longest words fit: they share the line
+            for (double &w : widths)
+                w *= line / sum;
     }
-    if (lack <= 0 || spare <= 0)
-        return;
-    // What the line can give moves to the columns that lack room, each side in proportion.
-    const double moved = std::min(lack, spare);
     double x = ColumnX[0];
     for (int c = 0; c < columns; ++c) {
-        const double width = ColumnX[size_t(c) + 1] - ColumnX[size_t(c)];
-        const double d = need[size_t(c)] - width;
         ColumnX[size_t(c)] = float(x);
-        x += width + d * moved / (d > 0 ? lack : spare);
+        x += widths[size_t(c)];
     }
 }
 
-double frmPrint::RowHeight(QmPrinter &target) { return 1.1 * target.TextHeight(QStringLiteral("W")); }
+double frmPrint::RowHeight(const QmPrinter &target) { return 1.1 * target.TextHeight(QStringLiteral("W")); }
 
 void frmPrint::PrintRule(QmPrinter &target, int drawWidth)
 {
@@ -138,13 +244,12 @@ void frmPrint::PrintRule(QmPrinter &target, int drawWidth)
     target.DrawWidth = 1;
 }
 
-bool frmPrint::BreakPage(QmPrinter &target, bool moreRows, int nextRows)
+bool frmPrint::BreakPage(QmPrinter &target, double nextHeight)
 {
-    if (!moreRows)
-        return false;
-    // A record of several rows is not split: it starts a page of its own when it would run off this one.
+    // A record is not split, and no row runs off the printable area: a record that would not end on
+    // this page starts the next.
     const bool full = target.CurrentY > 0.95 * target.ScaleHeight()
-                      || target.CurrentY + nextRows * RowHeight(target) > target.ScaleHeight();
+                      || target.CurrentY + nextHeight > target.ScaleHeight();
     if (!full)
         return false;
     target.NewPage();

@@ -19,6 +19,8 @@
 #include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
 #include "platform/Twips.h"
+#include "support/GraphTexts.h"
+#include "support/PdfText.h"
 
 namespace {
 constexpr float NoData = -0.01f;
@@ -803,6 +805,57 @@ private slots:
             QVERIFY2(labels[i].endsWith(QLatin1String("0:05")), qPrintable(labels[i]));
             QVERIFY(i == 0 || labels[i - 1] < labels[i]);
         }
+    }
+
+    // The combined sensor's long name, or a scale of five-digit labels, in any column of either side,
+    // with a hidden scale between: no two names, units or labels stand on one another, on the
+    // picture or on paper.
+    void scaleTextsApart_data()
+    {
+        QTest::addColumn<int>("series");
+        QTest::addColumn<int>("longName");    // the slot named "H2_CO-H2"; -1 none
+        QTest::addColumn<int>("wideLabels");  // the slot of five-digit readings; -1 none
+        QTest::addColumn<int>("hidden");      // -1 none
+        for (int n : {6, 5})
+            for (int slot = 0; slot < n; ++slot)
+                QTest::addRow("%d scales, long name %d", n, slot) << n << slot << -1 << -1;
+        QTest::newRow("wide labels left") << 6 << -1 << 1 << -1;
+        QTest::newRow("wide labels right") << 6 << -1 << 4 << -1;
+        QTest::newRow("a hidden scale between") << 6 << 2 << 0 << 1;
+    }
+    void scaleTextsApart()
+    {
+        QFETCH(int, series);
+        QFETCH(int, longName);
+        QFETCH(int, wideLabels);
+        QFETCH(int, hidden);
+        const std::vector<Series> all{{"CH4", QColor(0, 128, 0), "%LEL", "#0", 100, "", 0}, o2(), co(),
+                                      {"H2S", QColor(255, 0, 255), "ppm", "#0.0", 30, "", 0},
+                                      {"HCN", QColor(128, 64, 0), "ppm", "#0.0", 15, "", 0},
+                                      {"Temp.", QColor(0, 160, 160), "C", "#0.0", 60, "", 0}};
+        Trend t;
+        t.series.assign(all.begin(), all.begin() + series);
+        if (longName >= 0)
+            t.series[size_t(longName)].name = QStringLiteral("H2_CO-H2");
+        if (wideLabels >= 0)
+            t.series[size_t(wideLabels)].fullScale = 50000;
+        t.value = [wideLabels](int s, int i) { return float(i % 50) * (s == wideLabels ? 800 : 1); };
+        Shown w;
+        load(w.g, t);
+        if (hidden >= 0) {
+            w.g.setSampleVisible(hidden, false);
+            w.g.Refresh();
+        }
+        QStringList faults = TestSupport::graphTextOverlaps(w.g);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("graph.pdf"));
+        printGraph(w.g, file, [](float, float) {});
+        const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(file);
+        QVERIFY(!pages.empty());
+        faults = TestSupport::pdfLayoutFaults(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // A scale whose step its format would round (no full scale: steps of 0.7 under "#0") shows the

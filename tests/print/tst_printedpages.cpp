@@ -1,6 +1,9 @@
 // Every printout of one stored download on the PDF printer, in English and in Japanese, read back
-// word by word with its box: no word stands on another or off its page, none is too small to read
-// or cut at its end, and no calibration or bump-test record is parted by a page break.
+// word by word with its box: no word stands on another, off its page's printable area or closer than
+// 6 points to its neighbour in a table, none is too small to read or cut at its end, every heading
+// stands over its own column's values, every numbered row is printed once, and no calibration or
+// bump-test record is parted by a page break. A printed graph's names and labels stand apart on the
+// screen too.
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -19,6 +22,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "imagebuilder/EventImages.h"
 #include "imagebuilder/HistoryImageBytes.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -38,6 +42,7 @@
 #include "print/frmCertificate.h"
 #include "print/frmPrint.h"
 #include "support/DatabaseQueries.h"
+#include "support/GraphTexts.h"
 #include "support/ImageLogs.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
@@ -52,6 +57,11 @@ namespace {
 constexpr int kCalibrations = 40;  // three rows each: more than a page
 constexpr int kBumpTests = 30;     // four rows each
 constexpr qint32 kSensorLog = 900;
+constexpr qint32 kSnapshotPowerLog = 901;
+constexpr int kSensorChanges = 240;  // over pages, some of long texts
+constexpr int kAlarmEventCopies = 370;  // the stored alarm events again and again: row numbers past 1000
+constexpr int kLongIdSnapshots = 60;    // landscape pages
+constexpr int kInstruments = 90;        // latest lists over pages
 constexpr int kSettingChanges = 12;  // many pages of changes
 
 int countOn(const PdfPage &page, const QString &text)
@@ -164,10 +174,9 @@ std::vector<LineText> textsOf(const std::vector<const PdfWord *> &line)
 }
 
 // The heading rows of a printout's tables (a line starting with one of starts) against the rows
-// below them, down to the next heading row: each heading stands over its own column and clear of
-// its neighbours' cells. A column is a strip of the line that cells fill, with no cell across its
-// edges; a heading over none (a short text left-aligned under a centred heading) belongs to the
-// nearest column on its left.
+// below them, down to the next heading row, on every page: each heading stands over its own column's
+// cells and clear of its neighbours'. A column is a strip of the line that cells fill, with no cell
+// across its edges.
 QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &starts)
 {
     constexpr double kOver = 0.3;  // points: boxes of neighbours may touch
@@ -204,11 +213,7 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
                 if (over.size() > 1)
                     faults << where + QStringLiteral(": over %1 columns of cells").arg(over.size());
                 if (over.empty()) {
-                    for (size_t c = 0; c < columns.size() && columns[c].second <= h.xMin; ++c)
-                        over = {c};
-                }
-                if (over.empty()) {
-                    faults << where + QStringLiteral(": over no column");
+                    faults << where + QStringLiteral(": over blank paper");
                     continue;
                 }
                 if (!claimed[over[0]].isEmpty())
@@ -220,6 +225,65 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
     if (headingRows == 0)
         faults << QStringLiteral("no heading row");
     return faults;
+}
+
+// Texts of a line that stand closer than 6 points to their neighbour: a gap wider than a blank (a
+// quarter of the words' box height, 0.3 with kerning) and narrower than 6 points. Only lines that end above maxY
+// (points) count: a graph's labels below are spaced by rules of their own.
+QStringList clearanceFaults(const std::vector<PdfPage> &pages, double maxY)
+{
+    constexpr double kClear = 6 - 0.01;  // the boxes are measured to a hundredth of a point
+    QStringList faults;
+    for (const PdfPage &page : pages)
+        for (const auto &line : linesOf(page))
+            for (size_t k = 1; k < line.size(); ++k) {
+                const PdfWord &a = *line[k - 1];
+                const PdfWord &b = *line[k];
+                const double gap = b.xMin - a.xMax;
+                const double blank = 0.3 * std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+                if (std::max(a.yMax, b.yMax) < maxY && gap > blank && gap < kClear)
+                    faults << QStringLiteral("\"%1\" %2 pt from \"%3\" on page %4 at %5,%6")
+                                  .arg(a.text)
+                                  .arg(gap)
+                                  .arg(b.text)
+                                  .arg(page.words[0].page + 1)
+                                  .arg(a.xMax)
+                                  .arg(a.yMin);
+            }
+    return faults;
+}
+
+// The numbers a table prints at the start of its rows (left of a tenth of the page), page by page.
+QList<int> printedRowNumbers(const std::vector<PdfPage> &pages)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    QList<int> numbers;
+    for (const PdfPage &page : pages)
+        for (const auto &line : linesOf(page))
+            if (line.size() > 1 && line[0]->xMin < 0.1 * page.width && number.match(line[0]->text).hasMatch())
+                numbers << line[0]->text.toInt();
+    return numbers;
+}
+
+QList<int> sequence(int n)
+{
+    QList<int> numbers;
+    for (int i = 1; i <= n; ++i)
+        numbers << i;
+    return numbers;
+}
+
+// The row numbers of a table on the screen: the numbers of its grid's first column.
+QList<int> gridRowNumbers(const QmGrid &grid)
+{
+    QList<int> numbers;
+    for (int r = 1; r < grid.rows(); ++r) {
+        bool ok = false;
+        const int n = grid.textMatrix(r, 0).toInt(&ok);
+        if (ok)
+            numbers << n;
+    }
+    return numbers;
 }
 
 // A calibration history of many records, each of four gases, the last a combined sensor of a long
@@ -244,6 +308,30 @@ void writeHistories(MemoryImage &image)
         image.write(0x90000 + 0x100 * i, EncodeHistoryBlock(block));
     }
 }
+// A text far longer than its column, as a database another program wrote may hold: a row that holds
+// it goes on over many lines.
+const QString kLongText = QStringLiteral(
+    "North-west warehouse, second floor, the gas cabinet beside the loading bay of building seven, shelf four, "
+    "checked by the night shift after the replacement of the sensor cell from the service kit and logged again "
+    "by the day shift");
+
+// Normal-operation snapshots of IDs as long as the instrument keeps them, after the snapshots already
+// written.
+void writeLongIdSnapshots(MemoryImage &image, int firstPage)
+{
+    const VbDate taken = VbDate::fromParts(2024, 6, 10, 13, 0, 0);
+    for (int k = 0; k < kLongIdSnapshots; ++k) {
+        SnapShotPageSpec spec;
+        spec.header = FourGasHeader(taken.addSeconds(60 * k));
+        spec.header.lunchBreak = 1;
+        spec.header.userId = QStringLiteral("MAINTENANCE-W%1").arg(k, 3, 10, QLatin1Char('0'));
+        spec.header.stationId = QStringLiteral("WAREHOUSE-MW-%1").arg(k, 3, 10, QLatin1Char('0'));
+        for (int c = 0; c < 6; ++c)
+            spec.readings[size_t(c)] = SnapReadingSpec{quint16(10 * (c + 1) + k), 0};
+        image.write(0x30000 + 0x100 * (firstPage + k), EncodeSnapShotPage(spec));
+    }
+}
+
 // Setting changes as an instrument keeps them: another image every day, every field changed, the
 // SEP No holding a line break, a carriage return and a control character as a real image's does.
 void writeSettingChanges(MemoryImage &image)
@@ -278,11 +366,12 @@ class TestPrintedPages : public QObject {
     void storeInstruments()
     {
         const QStringList gases{QStringLiteral("CH4"), QStringLiteral("O2"), QStringLiteral("H2S"), QStringLiteral("CO")};
-        for (int i = 1; i <= 12; ++i) {
+        for (int i = 1; i <= kInstruments; ++i) {
             clsInstrument r;
             r.setSerialNo(QStringLiteral("SN%1").arg(i, 6, 10, QLatin1Char('0')));
-            r.setStationID(QStringLiteral("STATION-WEST-%1").arg(i));
-            r.setUserID(QStringLiteral("MAINTENANCE-%1").arg(i));
+            // IDs as long as an instrument keeps them
+            r.setStationID(QStringLiteral("STATION-WEST-%1").arg(i, 3, 10, QLatin1Char('0')));
+            r.setUserID(QStringLiteral("MAINTENANCE-W%1").arg(i, 3, 10, QLatin1Char('0')));
             for (int c = 0; c < gases.size(); ++c) {
                 r.setgasName(c, gases[c]);
                 r.setGasPoint(c, 1);
@@ -290,10 +379,10 @@ class TestPrintedPages : public QObject {
                 r.setGasEnabled(c, true);
                 r.setAutoCalib(c, 50);
                 // some of them due, for the list of those that need calibration
-                r.setCalibDate(c, VbDate::now().addDays(-10 * i));
+                r.setCalibDate(c, VbDate::now().addDays(-i));
                 r.setCalibBefore(c, 0.5f);
                 r.setCalibAfter(c, 50.1f);
-                r.setBumpDates(c, VbDate::now().addDays(-10 * i));
+                r.setBumpDates(c, VbDate::now().addDays(-i));
                 r.setBumpResult(c, 48);
                 r.setBumpConcentration(c, 50);
             }
@@ -323,7 +412,8 @@ class TestPrintedPages : public QObject {
         gShowDebugControls = true;
         m_language = language;
         MemoryImage image;
-        CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
+        CombinedScenario(image, {QStringLiteral("download")});
+        writeLongIdSnapshots(image, 4);
         writeHistories(image);
         writeSettingChanges(image);
         QVERIFY(image.save(w->DumpFilePath));
@@ -343,10 +433,36 @@ class TestPrintedPages : public QObject {
                                                    "UserID, Dates) VALUES (?, 'QM-7T', 8, 'SN0900', 'ST9', 'U9', "
                                                    "'2024-02-01 08:00:00')"),
                                     {kSensorLog}));
-        QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
-                                                   "VALUES (?, '2024-01-05 10:00:00', 3, 'CO', 500), "
-                                                   "(?, '2024-01-20 10:00:00', 4, 'H2S', 30.5)"),
-                                    {kSensorLog, kSensorLog}));
+        // Its texts as another program wrote them, some longer than their column.
+        QVERIFY(TestSupport::dbExec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
+                           "SELECT ?, datetime('2024-01-20 10:00:00', '-' || i || ' hours'), i % 5, "
+                           "CASE WHEN i % 4 = 0 OR i % 7 = 0 THEN ? ELSE 'H2S' END, 30.5 FROM n"),
+            {kSensorChanges, kSensorLog, kLongText}));
+        // and snapshot IDs so, on landscape pages
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE SnapShot SET StationID = ? WHERE SeqNo % 3 = 0"), {kLongText}));
+        // An alarm-event log the instrument filled again and again: row numbers of four digits.
+        QVERIFY(TestSupport::dbExec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "INSERT INTO Alarm_Event (RelNo, GasNo, GasName, Alarm_Type, Dates) "
+                           "SELECT e.RelNo, e.GasNo, CASE WHEN i % 3 = 0 THEN 'H2_CO-H2(2000.0ppm)' ELSE e.GasName END, "
+                           "e.Alarm_Type, datetime(e.Dates, '-' || i || ' minutes') FROM n, Alarm_Event e"),
+            {kAlarmEventCopies}));
+        // The snapshots' instrument switched on before them: the first snapshot log holds them all.
+        QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Log_head (SeqNo, Model, Types, SerialNo, StationID, UserID, "
+                                                   "Dates) VALUES (?, 'QM-7T', 7, 'SN0001', 'ST9', 'U9', "
+                                                   "'2024-06-10 11:00:00')"),
+                                    {kSnapshotPowerLog}));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Power_Event (RelNo, LogCnt, Dates, Power_Type) "
+                                                   "VALUES (?, 0, '2024-06-10 11:00:00', 1)"),
+                                    {kSnapshotPowerLog}));
+        // Three of the trends' channels are combined sensors, of the longest name an instrument gives:
+        // titles up to "H2_CO-H2(2000.0ppm)" crowd the tables' lines, the graphs' scale names their
+        // columns (the third one's on the left running on towards the plot).
+        QVERIFY(TestSupport::dbExec(
+            QStringLiteral("UPDATE Log_head SET Gas2Name = 'H2_CO-H2', Gas3Name = 'H2_CO-H2', Gas4Name = 'H2_CO-H2', "
+                           "Gas4Full = 2000, Gas4Point = 1, Gas4Unit = 'ppm' WHERE Types IN (1, 2)")));
         m_print = std::make_unique<TestSupport::PdfPrint>();
     }
 
@@ -435,7 +551,7 @@ private slots:
             {"alarm table", 2, false},   {"calibration", 3, false},    {"bump test", 10, false},
             {"alarm events", 5, false},  {"trouble events", 6, false}, {"power events", 7, false},
             {"setting changes", 14, false}, {"snapshot", 11, false},   {"leak check", 13, false},
-            {"benzene select", 16, false}};
+            {"benzene select", 16, false}, {"bar hole", 9, false}};
         for (const auto language : {ResLanguage::English, ResLanguage::Japanese}) {
             const int l = int(language);
             const QString in = language == ResLanguage::English ? QStringLiteral(" EN") : QStringLiteral(" JP");
@@ -512,9 +628,29 @@ private slots:
             const QStringList headings =
                 headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")});
             QVERIFY2(headings.isEmpty(), qPrintable(headings.mid(0, 12).join(u'\n')));
+            // every numbered row on paper, once, in the order of the screen; a bar hole prints its
+            // property sheet alone
+            const bool sheetAlone = what == QLatin1String("viewed") && types == 9;
+            const QList<int> expected = what == QLatin1String("sensor")          ? sequence(kSensorChanges)
+                                        : sheetAlone                             ? QList<int>()
+                                        : what == QLatin1String("viewed")        ? gridRowNumbers(*w->vfgBrowse)
+                                        : what == QLatin1String("bump list")     ? gridRowNumbers(*w->vfgBumpHistory)
+                                                                                 : gridRowNumbers(*w->vfgHistory);
+            QVERIFY(sheetAlone || !expected.isEmpty());
+            QCOMPARE(printedRowNumbers(pages), expected);
         }
+        // a graph's labels are spaced by rules of their own: only the summary sheet above it counts
+        const QStringList crowded = clearanceFaults(pages, graph ? 0.4 * pages[0].height : pages[0].height);
+        QVERIFY2(crowded.isEmpty(), qPrintable(crowded.mid(0, 12).join(u'\n')));
+        const QStringList outside = TestSupport::pdfOutsidePrintableArea(pages);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.mid(0, 12).join(u'\n')));
         const QStringList faults = TestSupport::pdfLayoutFaults(pages);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
+        if (graph) {
+            // and the graph on the screen, of the same names
+            const QStringList shown = TestSupport::graphTextOverlaps(*w->tsmGraph);
+            QVERIFY2(shown.isEmpty(), qPrintable(shown.mid(0, 12).join(u'\n')));
+        }
         const QStringList unreadable =
             TestSupport::pdfUnreadableWords(m_print->file, pages, m_dir.filePath(QStringLiteral("page")));
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.mid(0, 12).join(u'\n')));

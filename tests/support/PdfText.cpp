@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -116,6 +118,21 @@ QStringList TestSupport::pdfLayoutFaults(const std::vector<PdfPage> &pages)
             }
         }
     }
+    return faults;
+}
+
+QStringList TestSupport::pdfOutsidePrintableArea(const std::vector<PdfPage> &pages)
+{
+    constexpr double kSliver = 0.3;  // points: a box may touch the edge
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Point);
+    QStringList faults;
+    for (const PdfPage &page : pages)
+        for (const PdfWord &w : page.words)
+            if (w.xMin < margins.left() - kSliver || w.yMin < margins.top() - kSliver
+                || w.xMax > page.width - margins.right() + kSliver || w.yMax > page.height - margins.bottom() + kSliver)
+                faults << QStringLiteral("outside the printable area: ") + describe(w);
     return faults;
 }
 

@@ -25,6 +25,9 @@ std::vector<PdfPage> pdfLayout(const QString &file);
 // its descent, well beyond the glyphs of a Japanese face: the boxes of two lines one below the
 // other may share a strip, words printed over one another share most of their height.
 QStringList pdfLayoutFaults(const std::vector<PdfPage> &pages);
+// Words that leave the printable area of their page, the page less the margins the PDF printer keeps
+// (the same in either orientation).
+QStringList pdfOutsidePrintableArea(const std::vector<PdfPage> &pages);
 // One run of text in one font as pdftohtml reads it, its size in points (to a third of a point).
 struct PdfRun {
     int page = 0;
