@@ -20,8 +20,9 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale = UserLocale())
 class GeneralDateFormat {
 public:
     explicit GeneralDateFormat(const QLocale &locale = UserLocale());
+    // Each text in the locale's own direction, isolated from the text around it (TextDirection.h).
     QString date(const QDate &d) const;
-    QString time(const QTime &t) const { return m_time->text(t); }
+    QString time(const QTime &t) const;
     QString general(const QDateTime &dt) const;
     QString general(const VbDate &d) const { return general(d.toDateTime()); }
     // A text of the general form read back (date and time, the date alone or the time alone on
@@ -33,6 +34,8 @@ public:
     static QString timePatternOf(const QLocale &locale);
 
 private:
+    const QString &dayText(const QDate &d) const;
+
     QLocale m_locale;
     QString m_datePattern;
     QString m_timePattern;
@@ -45,7 +48,8 @@ private:
 // ("15-Mar-24"), or the short date form where the locale's month names are numbers
 // ("2024/03/15" in Japanese).
 QString FormatMediumDate(const QDate &d, const QLocale &locale = UserLocale());
-// The "Medium Date" form followed by the time as " hh:nn:ss".
+// The "Medium Date" form followed by the time as " hh:nn:ss", in the locale's digits, its parts left
+// to right in that order.
 QString FormatMediumDateTime(const VbDate &d, const QLocale &locale = UserLocale());
 // The two halves on their own.
 QString FormatShortDate(const QDate &d, const QLocale &locale = UserLocale());

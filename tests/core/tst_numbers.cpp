@@ -5,6 +5,7 @@
 #include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
+#include "core/TextDirection.h"
 #include "core/TimePatternFormat.h"
 
 class TestNumbers : public QObject {
@@ -218,9 +219,10 @@ private slots:
                 const QString expected = t == QTime(0, 0)
                                              ? l.toString(day, datePattern)
                                              : l.toString(day, datePattern) + QLatin1Char(' ') + l.toString(t, pattern);
-                QCOMPARE(general.general(QDateTime(day, t)), expected);
+                QCOMPARE(general.general(QDateTime(day, t)), IsolateDirection(expected));
             }
-            QCOMPARE(general.general(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), l.toString(QTime(12, 0), pattern));
+            QCOMPARE(general.general(QDateTime(QDate(1899, 12, 30), QTime(12, 0))),
+                     IsolateDirection(l.toString(QTime(12, 0), pattern)));
         }
     }
 
@@ -271,7 +273,7 @@ private slots:
             words += QString(format).remove(quoted).remove(fieldLetters);
             const GeneralDateFormat general(l);
             for (const QTime &t : {QTime(1, 0, 0), QTime(9, 5, 40), QTime(12, 0, 0), QTime(13, 0, 0), QTime(23, 59, 59)}) {
-                const QString text = general.time(t);
+                const QString text = WithoutDirectionMarks(general.time(t));
                 const QString where = l.name() + QStringLiteral(" \"") + text + u'"';
                 for (QChar c : text)
                     if (brackets.contains(c) || (c.isLetter() && !words.contains(c)))
@@ -279,7 +281,7 @@ private slots:
                 for (QChar end : {text.front(), text.back()})
                     if (end.isSpace() || end == u',')
                         faults << where + QStringLiteral(": stray end");
-                if (!general.general(QDateTime(QDate(2024, 3, 5), t)).endsWith(text))
+                if (!WithoutDirectionMarks(general.general(QDateTime(QDate(2024, 3, 5), t))).endsWith(text))
                     faults << where + QStringLiteral(": not the general date's time");
             }
             if (general.time(QTime(1, 0, 0)) == general.time(QTime(13, 0, 0)))

@@ -1,0 +1,213 @@
+// Every date and time text the program builds, under every Qt locale, as a reader sees it: laid out
+// by Qt's own text layout on a line that reads left to right, as the windows and the paper lay it.
+#include <QtTest>
+
+#include <QGlyphRun>
+#include <QTextLayout>
+
+#include <cmath>
+#include <numeric>
+
+#include "core/FormatPattern.h"
+#include "core/GeneralDate.h"
+#include "core/IdText.h"
+#include "core/TextDirection.h"
+
+namespace {
+const VbDate kMoment = VbDate::fromParts(2024, 3, 5, 19, 8, 9);  // month 3 and day 5: never taken for each other
+
+bool isDirectionControl(char32_t c)
+{
+    return WithoutDirectionMarks(QString::fromUcs4(&c, 1)).isEmpty();
+}
+
+// The characters of the text, digits of any script as ASCII digits.
+QString asciiDigits(const QList<uint> &chars)
+{
+    QString out;
+    for (uint u : chars) {
+        const char32_t c = char32_t(u);
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            out += QChar(u'0' + QChar::digitValue(c));
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
+// What a reader sees of the text, left to right on the line: its characters in the order Qt lays
+// their glyphs out (a character sharing its glyph with the one before it stands with it), the
+// direction marks left out, digits of any script as ASCII digits.
+QString seen(const QString &text, Qt::LayoutDirection direction = Qt::LeftToRight)
+{
+    QTextLayout layout(text, QFont(QStringLiteral("Arial"), 12));
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(1e6);
+    layout.endLayout();
+    struct Placed {
+        double x;
+        qsizetype at;
+        char32_t c;
+    };
+    std::vector<Placed> placed;
+    double x = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isLowSurrogate())
+            continue;
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : char32_t(text.at(i).unicode());
+        double left = qInf();
+        for (const QGlyphRun &run : layout.glyphRuns(int(i), pair ? 2 : 1))
+            for (const QPointF &p : run.positions())
+                left = std::min(left, p.x());
+        if (std::isfinite(left))
+            x = left;
+        if (!isDirectionControl(c))
+            placed.push_back({x, i, c});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.x < b.x; });
+    QList<uint> chars;
+    for (const Placed &p : placed)
+        chars << uint(p.c);
+    return asciiDigits(chars);
+}
+
+// The text between two words and twice in one line, as the windows and the paper put it beside
+// other texts: each time it reads as expected, and the words around it stay where they stand.
+QString seenInLine(const QString &text)
+{
+    return seen(QStringLiteral("A ") + text + QStringLiteral(" - ") + text + QStringLiteral(" B"));
+}
+QString inLine(const QString &expected)
+{
+    return QStringLiteral("A ") + expected + QStringLiteral(" - ") + expected + QStringLiteral(" B");
+}
+
+// A locale's own form read on its own, in the direction of its first letter or mark.
+QString seenAlone(const QString &text)
+{
+    QString own = text;
+    if (own.startsWith(QChar(u'\u2068')) && own.endsWith(QChar(u'\u2069')))
+        own = own.mid(1, own.size() - 2);  // the isolate the program put round it
+    return seen(own, own.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+// Scripts no installed face covers are laid out all the same; the layout's notice of each is no fault.
+QtMessageHandler gPassOn = nullptr;
+void quietAboutFaces(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.startsWith(QLatin1String("OpenType support missing")))
+        gPassOn(type, context, message);
+}
+
+// Digits of another set than the locale's.
+bool foreignDigits(const QString &text, const QLocale &l)
+{
+    const char32_t zero = l.zeroDigit().toUcs4().value(0);
+    const QList<uint> chars = text.toUcs4();
+    return std::any_of(chars.begin(), chars.end(), [zero](uint u) {
+        const char32_t c = char32_t(u);
+        return QChar::category(c) == QChar::Number_DecimalDigit && c - char32_t(QChar::digitValue(c)) != zero;
+    });
+}
+}  // namespace
+
+class TestDateTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { gPassOn = qInstallMessageHandler(quietAboutFaces); }
+    void cleanup() { QLocale::setDefault(QLocale::c()); }
+
+    // The program's own patterns ("mm/dd hh:nn:ss" of a channel's maximum and minimum, of the graph's
+    // time labels and read-out, "hh:nn:ss"): under every locale in its digits, with separators a
+    // reader sees, month and day apart and every part where en_US has it, on the line and in the text
+    // as exported (digits mapped).
+    void patternsReadAsInEnglish()
+    {
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            QLocale::setDefault(l);
+            const QString ds = LocaleDateSeparator();
+            const QString ts = LocaleTimeSeparator();
+            for (const QString &sep : {ds, ts})
+                if (sep.size() != 1 || sep.at(0).category() == QChar::Other_Format || sep.at(0).isSpace()
+                    || sep.at(0).isLetterOrNumber())
+                    faults << l.name() + QStringLiteral(": separator \"%1\"").arg(sep);
+            const QString stamp = QStringLiteral("03") + ds + QStringLiteral("05 19") + ts + QStringLiteral("08") + ts
+                                  + QStringLiteral("09");
+            const QString time = QStringLiteral("19") + ts + QStringLiteral("08") + ts + QStringLiteral("09");
+            const std::pair<QString, QString> texts[] = {
+                {MaxDateText(12, kMoment), stamp},
+                {MinDateText(-3, kMoment), stamp},
+                {FormatDatePattern(kMoment, QStringLiteral("mm/dd hh:nn:ss")), stamp},
+                {FormatDatePattern(kMoment, QStringLiteral("hh:nn:ss")), time},
+            };
+            for (const auto &[text, expected] : texts) {
+                const QString where = l.name() + QStringLiteral(" \"") + text + QStringLiteral("\": ");
+                if (foreignDigits(text, l))
+                    faults << where + QStringLiteral("digits not the locale's");
+                if (asciiDigits(WithoutDirectionMarks(text).toUcs4()) != expected)
+                    faults << where + QStringLiteral("reads ") + asciiDigits(WithoutDirectionMarks(text).toUcs4());
+                if (seenInLine(text) != inLine(expected))
+                    faults << where + QStringLiteral("shows ") + seenInLine(text);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+    }
+
+    // The medium date and its time, the graph's bottom title: one set of digits, the locale's, and
+    // day, month, year, hour, minute and second left to right as in "05-Mar-24 19:08:09"; where
+    // the locale numbers its months, its short date takes the date's place.
+    void mediumDateTimeInOrder()
+    {
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            QLocale::setDefault(l);
+            const QString text = FormatMediumDateTime(kMoment);
+            const QString where = l.name() + QStringLiteral(" \"") + text + QStringLiteral("\": ");
+            if (foreignDigits(text, l))
+                faults << where + QStringLiteral("digits not the locale's");
+            const QString month = l.monthName(3, QLocale::ShortFormat);
+            const bool numbered = std::any_of(month.begin(), month.end(), [](QChar c) { return c.isDigit(); });
+            const QString date = numbered ? seenAlone(FormatShortDate(kMoment.date()))
+                                          : QStringLiteral("05-") + seen(month) + QStringLiteral("-24");
+            const QString ts = LocaleTimeSeparator();
+            const QString expected = date + QStringLiteral(" 19") + ts + QStringLiteral("08") + ts + QStringLiteral("09");
+            if (seenInLine(text) != inLine(expected))
+                faults << where + QStringLiteral("shows ") + seenInLine(text) + QStringLiteral(" for ") + expected;
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+    }
+
+    // The locale's own forms (the general date of every table, sheet, list and printout, its date
+    // and its time alone): in the locale's digits, and beside other texts on a left-to-right line
+    // each reads as the locale writes it on its own, its words, digits and separators together,
+    // the texts around it where they stand.
+    void ownFormsKeepTheirOrder()
+    {
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const GeneralDateFormat general(l);
+            const QString texts[] = {general.general(kMoment), general.general(VbDate::fromParts(2024, 3, 5)),
+                                     general.date(kMoment.date()), general.time(QTime(7, 8, 9)),
+                                     general.time(QTime(19, 8, 9))};
+            for (const QString &text : texts) {
+                const QString where = l.name() + QStringLiteral(" \"") + text + QStringLiteral("\": ");
+                if (foreignDigits(text, l))
+                    faults << where + QStringLiteral("digits not the locale's");
+                if (seenInLine(text) != inLine(seenAlone(text)))
+                    faults << where + QStringLiteral("shows ") + seenInLine(text) + QStringLiteral(" for ") + seenAlone(text);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestDateTexts)
+#include "tst_datetexts.moc"
