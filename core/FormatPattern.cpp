@@ -3,20 +3,19 @@
 #include <QLocale>
 
 #include "core/GeneralDate.h"
-#include "core/LocaleNumbers.h"
 #include "core/TextDirection.h"
 #include "core/ValueCodes.h"
 
 namespace {
 bool isDigitSign(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
 
+// The single's seven significant digits, as every other number on the screen in the locale's
+// digits, decimal mark and minus sign.
 QString generalForm(double value)
 {
-    QString t = SingleToText(static_cast<float>(value));
-    const QString mark = UserLocale().decimalPoint();
-    if (mark != QLatin1String("."))
-        t.replace(QLatin1Char('.'), mark);
-    return t;
+    QLocale locale = UserLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(static_cast<float>(value)), 'g', 7);
 }
 
 // n in the locale's digits, at least width of them, without group separators.

@@ -2,84 +2,24 @@
 // by Qt's own text layout on a line that reads left to right, as the windows and the paper lay it.
 #include <QtTest>
 
-#include <QGlyphRun>
-#include <QTextLayout>
-
-#include <cmath>
-#include <numeric>
-
 #include "core/FormatPattern.h"
 #include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/TextDirection.h"
+#include "support/TextSeen.h"
+
+using TestSupport::asciiDigits;
+using TestSupport::foreignDigits;
+using TestSupport::seenText;
 
 namespace {
 const VbDate kMoment = VbDate::fromParts(2024, 3, 5, 19, 8, 9);  // month 3 and day 5: never taken for each other
-
-bool isDirectionControl(char32_t c)
-{
-    return WithoutDirectionMarks(QString::fromUcs4(&c, 1)).isEmpty();
-}
-
-// The characters of the text, digits of any script as ASCII digits.
-QString asciiDigits(const QList<uint> &chars)
-{
-    QString out;
-    for (uint u : chars) {
-        const char32_t c = char32_t(u);
-        if (QChar::category(c) == QChar::Number_DecimalDigit)
-            out += QChar(u'0' + QChar::digitValue(c));
-        else
-            out += QString::fromUcs4(&c, 1);
-    }
-    return out;
-}
-
-// What a reader sees of the text, left to right on the line: its characters in the order Qt lays
-// their glyphs out (a character sharing its glyph with the one before it stands with it), the
-// direction marks left out, digits of any script as ASCII digits.
-QString seen(const QString &text, Qt::LayoutDirection direction = Qt::LeftToRight)
-{
-    QTextLayout layout(text, QFont(QStringLiteral("Arial"), 12));
-    QTextOption option;
-    option.setTextDirection(direction);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    layout.createLine().setLineWidth(1e6);
-    layout.endLayout();
-    struct Placed {
-        double x;
-        qsizetype at;
-        char32_t c;
-    };
-    std::vector<Placed> placed;
-    double x = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate())
-            continue;
-        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size();
-        const char32_t c = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : char32_t(text.at(i).unicode());
-        double left = qInf();
-        for (const QGlyphRun &run : layout.glyphRuns(int(i), pair ? 2 : 1))
-            for (const QPointF &p : run.positions())
-                left = std::min(left, p.x());
-        if (std::isfinite(left))
-            x = left;
-        if (!isDirectionControl(c))
-            placed.push_back({x, i, c});
-    }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.x < b.x; });
-    QList<uint> chars;
-    for (const Placed &p : placed)
-        chars << uint(p.c);
-    return asciiDigits(chars);
-}
 
 // The text between two words and twice in one line, as the windows and the paper put it beside
 // other texts: each time it reads as expected, and the words around it stay where they stand.
 QString seenInLine(const QString &text)
 {
-    return seen(QStringLiteral("A ") + text + QStringLiteral(" - ") + text + QStringLiteral(" B"));
+    return seenText(QStringLiteral("A ") + text + QStringLiteral(" - ") + text + QStringLiteral(" B"));
 }
 QString inLine(const QString &expected)
 {
@@ -92,33 +32,15 @@ QString seenAlone(const QString &text)
     QString own = text;
     if (own.startsWith(QChar(u'\u2068')) && own.endsWith(QChar(u'\u2069')))
         own = own.mid(1, own.size() - 2);  // the isolate the program put round it
-    return seen(own, own.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    return seenText(own, own.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-// Scripts no installed face covers are laid out all the same; the layout's notice of each is no fault.
-QtMessageHandler gPassOn = nullptr;
-void quietAboutFaces(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (!message.startsWith(QLatin1String("OpenType support missing")))
-        gPassOn(type, context, message);
-}
-
-// Digits of another set than the locale's.
-bool foreignDigits(const QString &text, const QLocale &l)
-{
-    const char32_t zero = l.zeroDigit().toUcs4().value(0);
-    const QList<uint> chars = text.toUcs4();
-    return std::any_of(chars.begin(), chars.end(), [zero](uint u) {
-        const char32_t c = char32_t(u);
-        return QChar::category(c) == QChar::Number_DecimalDigit && c - char32_t(QChar::digitValue(c)) != zero;
-    });
-}
 }  // namespace
 
 class TestDateTexts : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { gPassOn = qInstallMessageHandler(quietAboutFaces); }
+    void initTestCase() { TestSupport::quietAboutMissingFaces(); }
     void cleanup() { QLocale::setDefault(QLocale::c()); }
 
     // The program's own patterns ("mm/dd hh:nn:ss" of a channel's maximum and minimum, of the graph's
@@ -149,8 +71,8 @@ private slots:
                 const QString where = l.name() + QStringLiteral(" \"") + text + QStringLiteral("\": ");
                 if (foreignDigits(text, l))
                     faults << where + QStringLiteral("digits not the locale's");
-                if (asciiDigits(WithoutDirectionMarks(text).toUcs4()) != expected)
-                    faults << where + QStringLiteral("reads ") + asciiDigits(WithoutDirectionMarks(text).toUcs4());
+                if (asciiDigits(text) != expected)
+                    faults << where + QStringLiteral("reads ") + asciiDigits(text);
                 if (seenInLine(text) != inLine(expected))
                     faults << where + QStringLiteral("shows ") + seenInLine(text);
             }
@@ -174,7 +96,7 @@ private slots:
             const QString month = l.monthName(3, QLocale::ShortFormat);
             const bool numbered = std::any_of(month.begin(), month.end(), [](QChar c) { return c.isDigit(); });
             const QString date = numbered ? seenAlone(FormatShortDate(kMoment.date()))
-                                          : QStringLiteral("05-") + seen(month) + QStringLiteral("-24");
+                                          : QStringLiteral("05-") + seenText(month) + QStringLiteral("-24");
             const QString ts = LocaleTimeSeparator();
             const QString expected = date + QStringLiteral(" 19") + ts + QStringLiteral("08") + ts + QStringLiteral("09");
             if (seenInLine(text) != inLine(expected))

@@ -60,6 +60,8 @@ private slots:
         QTest::newRow("own digits, 000 pads") << "fa_IR" << 7.0 << "000" << QString::fromUtf8("۰۰۷");
         QTest::newRow("own digits, #.0 no lead") << "ar_EG" << 0.5 << "#.0" << QString::fromUtf8("٫٥");
         QTest::newRow("direction mark, 000 pads") << "ar_AE" << -7.0 << "000" << QString::fromUtf8("\u200E-007");
+        QTest::newRow("own digits, general") << "fa_IR" << -0.25 << "" << QString::fromUtf8("\u200E−۰٫۲۵");
+        QTest::newRow("own digits, general whole") << "bn_BD" << 120.0 << "" << QString::fromUtf8("১২০");
     }
 
     void numberPatterns()
