@@ -116,6 +116,17 @@ VbDate GeneralDateFormat::parse(const QString &text, bool *ok) const
     return dt.isValid() ? VbDate::fromDateTime(dt) : VbDate();
 }
 
+QString GeneralDateFormat::datePart(const QString &text) const
+{
+    bool ok = false;
+    const VbDate d = parse(text, &ok);
+    if (ok)
+        return date(d.toDateTime().date());
+    const QString seen = WithoutDirectionMarks(text);
+    const qsizetype blank = seen.indexOf(QLatin1Char(' '));
+    return IsolateDirection(blank >= 1 ? seen.left(blank) : seen);
+}
+
 QString FormatShortDate(const QDate &d, const QLocale &locale)
 {
     return GeneralDateFormat(locale).date(d);

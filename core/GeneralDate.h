@@ -28,6 +28,10 @@ public:
     // A text of the general form read back (date and time, the date alone or the time alone on
     // day 0); ok false and day 0 when it is none of them.
     VbDate parse(const QString &text, bool *ok = nullptr) const;
+    // The date of a text of the general form, as date() writes it: the day read back, or, where
+    // the text does not read back (digits or day halves QLocale does not read), its part before
+    // the first blank.
+    QString datePart(const QString &text) const;
 
     // The locale's long time without its time zone and what stands round it, its day period as
     // the locale's before or after noon.

@@ -78,7 +78,7 @@ private slots:
             }
         }
         faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 60).join(u'\n')));
     }
 
     // The medium date and its time, the graph's bottom title: one set of digits, the locale's, and
@@ -103,7 +103,7 @@ private slots:
                 faults << where + QStringLiteral("shows ") + seenInLine(text) + QStringLiteral(" for ") + expected;
         }
         faults.removeDuplicates();
-        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 60).join(u'\n')));
     }
 
     // The locale's own forms (the general date of every table, sheet, list and printout, its date
@@ -124,6 +124,23 @@ private slots:
                     faults << where + QStringLiteral("digits not the locale's");
                 if (seenInLine(text) != inLine(seenAlone(text)))
                     faults << where + QStringLiteral("shows ") + seenInLine(text) + QStringLiteral(" for ") + seenAlone(text);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 60).join(u'\n')));
+    }
+
+    // The date part of a general date, the certificate's issue date taken from the table's cell: the
+    // day's date as the locale writes it, whatever blanks its date or its time hold.
+    void datePartOfGeneralDates()
+    {
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const GeneralDateFormat general(l);
+            for (const VbDate &d : {kMoment, VbDate::fromParts(2024, 11, 25), VbDate::fromParts(2023, 12, 31, 0, 0, 1)}) {
+                const QString text = general.general(d);
+                if (general.datePart(text) != general.date(d.toDateTime().date()))
+                    faults << l.name() + QStringLiteral(" \"") + text + QStringLiteral("\": ") + general.datePart(text);
             }
         }
         faults.removeDuplicates();
