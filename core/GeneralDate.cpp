@@ -147,6 +147,19 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale)
     return FormatGeneralDate(d.toDateTime(), locale);
 }
 
+QString FormatFileDate(const QDateTime &dt, const QLocale &locale)
+{
+    QString text;
+    for (char32_t c : WithoutDirectionMarks(FormatGeneralDate(dt, locale)).toUcs4()) {
+        if (QChar::isDigit(c))
+            c = U'0' + char32_t(QChar::digitValue(c));
+        if (c >= 128)
+            return FormatGeneralDate(dt, QLocale(QLocale::English, QLocale::UnitedStates));
+        text += QChar(c);
+    }
+    return text;
+}
+
 QString LocaleDateSeparator(const QLocale &locale)
 {
     return separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));

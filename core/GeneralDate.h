@@ -48,6 +48,11 @@ private:
     mutable QString m_lastDayText;
 };
 
+// The "General Date" in the program's own files of a single-byte code page (the serial log, the
+// dump list, the settings file): the locale's form in ASCII digits, without direction marks; the
+// US English form where the locale writes words of another script (a day half "ص", "오후").
+QString FormatFileDate(const QDateTime &dt, const QLocale &locale = UserLocale());
+
 // The "Medium Date" form of the locale: day, abbreviated month name and two-digit year
 // ("15-Mar-24"), or the short date form where the locale's month names are numbers
 // ("2024/03/15" in Japanese).

@@ -103,7 +103,7 @@ void uclQmif::writeSerialLog(const QByteArray &lines)
 
 QString uclQmif::generalNow() const
 {
-    return FormatGeneralDate(QDateTime::currentDateTime());
+    return FormatFileDate(QDateTime::currentDateTime());
 }
 
 int uclQmif::Timeout() const

@@ -130,6 +130,23 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 60).join(u'\n')));
     }
 
+    // The general date in the program's single-byte files: ASCII under every locale, the locale's
+    // own form where its digits are all it needs of another script, else US English.
+    void fileDatesEverywhere()
+    {
+        const QString english = FormatGeneralDate(kMoment, QLocale(QLocale::English, QLocale::UnitedStates));
+        QStringList faults;
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const QString text = FormatFileDate(kMoment.toDateTime(), l);
+            const QString own = asciiDigits(FormatGeneralDate(kMoment, l));
+            const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+            const bool ownAscii = std::all_of(own.begin(), own.end(), [](QChar c) { return c.unicode() < 128; });
+            if (!ascii || text != (ownAscii ? own : english))
+                faults << l.name() + QStringLiteral(": \"") + text + u'"';
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+    }
+
     // The date part of a general date, the certificate's issue date taken from the table's cell: the
     // day's date as the locale writes it, whatever blanks its date or its time hold.
     void datePartOfGeneralDates()
