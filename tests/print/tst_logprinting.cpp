@@ -1,6 +1,7 @@
 // The data viewer's print command on logs the program stored itself: each kind is parsed from a
 // synthetic memory image into a real database, opened with "View Data" and printed on the PDF
 // printer, as a graph or as its report with the viewer's table.
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -169,9 +170,11 @@ private slots:
         d.printed = wordsAfter(report, QStringLiteral("Max"), QStringLiteral("Date/Time"))
                     + wordsAfter(report, QStringLiteral("Min"), QStringLiteral("Date/Time"));
 
-        w->optBrowse[1]->setChecked(true);
+        QTest::mouseClick(w->optBrowse[1], Qt::LeftButton);
         d.title = w->tsmGraph->TitleBottom();
-        // the cursor on sample 5: a press left of the plot, then five steps right
+        // the cursor shown, on sample 5: a press left of the plot, then five steps right
+        if (!w->chkBrowse[7]->isChecked())
+            QTest::mouseClick(w->chkBrowse[7], Qt::LeftButton);
         QWidget *picture = w->tsmGraph->Picture();
         QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(1, picture->height() / 2));
         for (int i = 0; i < 5; ++i)
