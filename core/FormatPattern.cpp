@@ -3,22 +3,32 @@
 #include <QLocale>
 
 #include "core/GeneralDate.h"
-#include "core/LocaleNumbers.h"
+#include "core/TextDirection.h"
 #include "core/ValueCodes.h"
 
 namespace {
 bool isDigitSign(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
 
+// The single's seven significant digits, as every other number on the screen in the locale's
+// digits, decimal mark and minus sign.
 QString generalForm(double value)
 {
-    QString t = SingleToText(static_cast<float>(value));
-    const QString mark = UserLocale().decimalPoint();
-    if (mark != QLatin1String("."))
-        t.replace(QLatin1Char('.'), mark);
-    return t;
+    QLocale locale = UserLocale();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<double>(static_cast<float>(value)), 'g', 7);
 }
 
-QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+// n in the locale's digits, at least width of them, without group separators.
+QString localeDigits(int n, int width, const QLocale &locale)
+{
+    const char32_t zero = locale.zeroDigit().toUcs4().value(0, U'0');
+    QString out;
+    for (QChar c : QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'))) {
+        const char32_t digit = zero + char32_t(c.unicode() - u'0');
+        out += QString::fromUcs4(&digit, 1);
+    }
+    return out;
+}
 }  // namespace
 
 QString FormatNumberPattern(double value, const QString &pattern)
@@ -76,7 +86,7 @@ QString FormatNumberPattern(double value, const QString &pattern)
     return pattern.left(first) + t + pattern.mid(last + 1);
 }
 
-QString FormatDatePattern(const VbDate &date, const QString &pattern)
+QString FormatDatePattern(const VbDate &date, const QString &pattern, const QLocale &locale)
 {
     const QDateTime dt = date.toDateTime();
     const QDate d = dt.date();
@@ -90,35 +100,36 @@ QString FormatDatePattern(const VbDate &date, const QString &pattern)
             ++n;
         return n;
     };
+    // one or two digits as the field asks
+    const auto field = [&](qsizetype n, int v) { out += localeDigits(v, n == 2 ? 2 : 1, locale); };
     while (i < pattern.size()) {
         const QChar c = pattern[i].toLower();
         qsizetype n = 1;
         bool hour = false;
         if (c == QLatin1Char('y')) {
             n = run(c);
-            out += n >= 4 ? QString::number(d.year()) : twoDigits(d.year() % 100);
+            out += n >= 4 ? localeDigits(d.year(), 1, locale) : localeDigits(d.year() % 100, 2, locale);
             n = n >= 4 ? 4 : n;
         } else if (c == QLatin1Char('m')) {
             n = std::min<qsizetype>(run(c), 2);
-            const int v = afterHour ? tm.minute() : d.month();
-            out += n == 2 ? twoDigits(v) : QString::number(v);
+            field(n, afterHour ? tm.minute() : d.month());
         } else if (c == QLatin1Char('d')) {
             n = std::min<qsizetype>(run(c), 2);
-            out += n == 2 ? twoDigits(d.day()) : QString::number(d.day());
+            field(n, d.day());
         } else if (c == QLatin1Char('h')) {
             n = std::min<qsizetype>(run(c), 2);
-            out += n == 2 ? twoDigits(tm.hour()) : QString::number(tm.hour());
+            field(n, tm.hour());
             hour = true;
         } else if (c == QLatin1Char('n')) {
             n = std::min<qsizetype>(run(c), 2);
-            out += n == 2 ? twoDigits(tm.minute()) : QString::number(tm.minute());
+            field(n, tm.minute());
         } else if (c == QLatin1Char('s')) {
             n = std::min<qsizetype>(run(c), 2);
-            out += n == 2 ? twoDigits(tm.second()) : QString::number(tm.second());
+            field(n, tm.second());
         } else if (c == QLatin1Char('/')) {
-            out += LocaleDateSeparator();
+            out += LocaleDateSeparator(locale);
         } else if (c == QLatin1Char(':')) {
-            out += LocaleTimeSeparator();
+            out += LocaleTimeSeparator(locale);
             hour = afterHour;  // "hh:mm" still reads minutes
         } else {
             out += pattern[i];
@@ -126,5 +137,5 @@ QString FormatDatePattern(const VbDate &date, const QString &pattern)
         afterHour = hour;
         i += n;
     }
-    return out;
+    return KeepLeftToRight(out);
 }

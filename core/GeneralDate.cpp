@@ -2,14 +2,18 @@
 
 #include <QRegularExpression>
 
+#include "core/FormatPattern.h"
+#include "core/TextDirection.h"
+
 #include <algorithm>
 
 namespace {
-// The first character of a pattern that is not a field letter.
+// The first character of a pattern that is not a field letter and that a reader sees: the
+// right-to-left marks before the slashes of the Arabic short date are no separators.
 QString separatorOf(const QString &pattern, const QString &fallback)
 {
     for (QChar c : pattern)
-        if (!c.isLetter() && c != QLatin1Char(' ') && c != QLatin1Char('\''))
+        if (!c.isLetter() && c != QLatin1Char(' ') && c != QLatin1Char('\'') && c.category() != QChar::Other_Format)
             return QString(c);
     return fallback;
 }
@@ -56,6 +60,16 @@ GeneralDateFormat::GeneralDateFormat(const QLocale &locale)
 
 QString GeneralDateFormat::date(const QDate &d) const
 {
+    return IsolateDirection(dayText(d));
+}
+
+QString GeneralDateFormat::time(const QTime &t) const
+{
+    return IsolateDirection(m_time->text(t));
+}
+
+const QString &GeneralDateFormat::dayText(const QDate &d) const
+{
     if (d != m_lastDay || m_lastDayText.isNull()) {
         m_lastDay = d;
         m_lastDayText = m_locale.toString(d, m_datePattern);
@@ -71,32 +85,46 @@ QString GeneralDateFormat::general(const QDateTime &dt) const
         return time(dt.time());
     if (midnight)
         return date(dt.date());
-    const QString day = date(dt.date());
+    const QString &day = dayText(dt.date());
     QString text;
     text.reserve(day.size() + 1 + m_time->longest());
     text += day;
     text += QLatin1Char(' ');
     m_time->append(text, dt.time());
-    return text;
+    return IsolateDirection(text);
 }
 
 VbDate GeneralDateFormat::parse(const QString &text, bool *ok) const
 {
-    const QString t = text.trimmed();
-    QDateTime dt = m_locale.toDateTime(t, m_datePattern + QLatin1Char(' ') + m_timePattern);
+    // read as a reader sees it: the marks of the text and of the patterns left out alike
+    const QString t = WithoutDirectionMarks(text).trimmed();
+    const QString datePattern = WithoutDirectionMarks(m_datePattern);
+    const QString timePattern = WithoutDirectionMarks(m_timePattern);
+    QDateTime dt = m_locale.toDateTime(t, datePattern + QLatin1Char(' ') + timePattern);
     if (!dt.isValid()) {
-        const QDate d = m_locale.toDate(t, m_datePattern);
+        const QDate d = m_locale.toDate(t, datePattern);
         if (d.isValid())
             dt = QDateTime(d, QTime(0, 0));
     }
     if (!dt.isValid()) {
-        const QTime time = m_locale.toTime(t, m_timePattern);
+        const QTime time = m_locale.toTime(t, timePattern);
         if (time.isValid())
             dt = QDateTime(QDate(1899, 12, 30), time);
     }
     if (ok)
         *ok = dt.isValid();
     return dt.isValid() ? VbDate::fromDateTime(dt) : VbDate();
+}
+
+QString GeneralDateFormat::datePart(const QString &text) const
+{
+    bool ok = false;
+    const VbDate d = parse(text, &ok);
+    if (ok)
+        return date(d.toDateTime().date());
+    const QString seen = WithoutDirectionMarks(text);
+    const qsizetype blank = seen.indexOf(QLatin1Char(' '));
+    return IsolateDirection(blank >= 1 ? seen.left(blank) : seen);
 }
 
 QString FormatShortDate(const QDate &d, const QLocale &locale)
@@ -119,6 +147,19 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale)
     return FormatGeneralDate(d.toDateTime(), locale);
 }
 
+QString FormatFileDate(const QDateTime &dt, const QLocale &locale)
+{
+    QString text;
+    for (char32_t c : WithoutDirectionMarks(FormatGeneralDate(dt, locale)).toUcs4()) {
+        if (QChar::isDigit(c))
+            c = U'0' + char32_t(QChar::digitValue(c));
+        if (c >= 128)
+            return FormatGeneralDate(dt, QLocale(QLocale::English, QLocale::UnitedStates));
+        text += QChar(c);
+    }
+    return text;
+}
+
 QString LocaleDateSeparator(const QLocale &locale)
 {
     return separatorOf(locale.dateFormat(QLocale::ShortFormat), QStringLiteral("/"));
@@ -136,11 +177,10 @@ QString FormatMediumDate(const QDate &d, const QLocale &locale)
     const QString month = locale.monthName(d.month(), QLocale::ShortFormat);
     if (std::any_of(month.begin(), month.end(), [](QChar c) { return c.isDigit(); }))
         return FormatShortDate(d, locale);
-    return locale.toString(d, QStringLiteral("dd-MMM-yy"));
+    return KeepLeftToRight(locale.toString(d, QStringLiteral("dd-MMM-yy")));
 }
 
 QString FormatMediumDateTime(const VbDate &d, const QLocale &locale)
 {
-    const QDateTime t = d.toDateTime();
-    return FormatMediumDate(t.date(), locale) + t.toString(QStringLiteral(" hh:mm:ss"));
+    return FormatMediumDate(d.toDateTime().date(), locale) + FormatDatePattern(d, QStringLiteral(" hh:nn:ss"), locale);
 }

@@ -20,19 +20,26 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale = UserLocale())
 class GeneralDateFormat {
 public:
     explicit GeneralDateFormat(const QLocale &locale = UserLocale());
+    // Each text in the locale's own direction, isolated from the text around it (TextDirection.h).
     QString date(const QDate &d) const;
-    QString time(const QTime &t) const { return m_time->text(t); }
+    QString time(const QTime &t) const;
     QString general(const QDateTime &dt) const;
     QString general(const VbDate &d) const { return general(d.toDateTime()); }
     // A text of the general form read back (date and time, the date alone or the time alone on
     // day 0); ok false and day 0 when it is none of them.
     VbDate parse(const QString &text, bool *ok = nullptr) const;
+    // The date of a text of the general form, as date() writes it: the day read back, or, where
+    // the text does not read back (digits or day halves QLocale does not read), its part before
+    // the first blank.
+    QString datePart(const QString &text) const;
 
     // The locale's long time without its time zone and what stands round it, its day period as
     // the locale's before or after noon.
     static QString timePatternOf(const QLocale &locale);
 
 private:
+    const QString &dayText(const QDate &d) const;
+
     QLocale m_locale;
     QString m_datePattern;
     QString m_timePattern;
@@ -41,11 +48,17 @@ private:
     mutable QString m_lastDayText;
 };
 
+// The "General Date" in the program's own files of a single-byte code page (the serial log, the
+// dump list, the settings file): the locale's form in ASCII digits, without direction marks; the
+// US English form where the locale writes words of another script (a day half "ص", "오후").
+QString FormatFileDate(const QDateTime &dt, const QLocale &locale = UserLocale());
+
 // The "Medium Date" form of the locale: day, abbreviated month name and two-digit year
 // ("15-Mar-24"), or the short date form where the locale's month names are numbers
 // ("2024/03/15" in Japanese).
 QString FormatMediumDate(const QDate &d, const QLocale &locale = UserLocale());
-// The "Medium Date" form followed by the time as " hh:nn:ss".
+// The "Medium Date" form followed by the time as " hh:nn:ss", in the locale's digits, its parts left
+// to right in that order.
 QString FormatMediumDateTime(const VbDate &d, const QLocale &locale = UserLocale());
 // The two halves on their own.
 QString FormatShortDate(const QDate &d, const QLocale &locale = UserLocale());

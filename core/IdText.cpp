@@ -1,8 +1,6 @@
 #include "core/IdText.h"
 
-#include <QLocale>
-
-#include "core/GeneralDate.h"
+#include "core/FormatPattern.h"
 #include "core/ResourceStrings.h"
 #include "core/VbText.h"
 
@@ -30,13 +28,7 @@ QString channelDateText(float value, const VbDate &date)
         return QStringLiteral("-----");
     if (date.isEmptyDate())
         return QStringLiteral("*****");
-    const QLocale locale = UserLocale();
-    const QString ds = LocaleDateSeparator(locale);
-    const QString ts = LocaleTimeSeparator(locale);
-    // in the locale's own digits, as every other date is written
-    auto two = [&locale](int v) { return (v < 10 ? locale.zeroDigit() : QString()) + locale.toString(v); };
-    return two(date.month()) + ds + two(date.day()) + QLatin1Char(' ') + two(date.hour()) + ts + two(date.minute())
-           + ts + two(date.second());
+    return FormatDatePattern(date, QStringLiteral("mm/dd hh:nn:ss"));
 }
 }  // namespace
 

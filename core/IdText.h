@@ -23,6 +23,6 @@ QString SqlQuote(const QString &text, int n);
 bool IsAllDigits(const QString &text);
 
 // The date of a channel's maximum or minimum: "-----" for an out-of-range value (-118), "*****" for
-// the empty date, else "mm/dd hh:nn:ss" with the locale's separators.
+// the empty date, else "mm/dd hh:nn:ss" with the locale's separators and digits (FormatDatePattern).
 QString MaxDateText(float value, const VbDate &date);
 QString MinDateText(float value, const VbDate &date);

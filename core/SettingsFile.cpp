@@ -402,7 +402,7 @@ QStringList settingsLines()
     const clsInstrument &inst = gDefaultInstrument;
     QStringList l;
     l << ";" << ";            QM-7T Data logger program"
-      << ";      Last update = " + FormatGeneralDate(VbDate::now()) << ";         Delimiter is tab,comma(,) character"
+      << ";      Last update = " + FormatFileDate(QDateTime::currentDateTime()) << ";         Delimiter is tab,comma(,) character"
       << ";           This file is changed set menu" << ";"
       << "; Written by the program at exit: edit it only while the program is closed." << ";" << "";
     l << keyLine("Execute Count", {whole(qint64(gExecuteCount) + 1)})

@@ -6,7 +6,7 @@ namespace StepClock {
 
 QString NowText()
 {
-    return FormatGeneralDate(QDateTime::currentDateTime());
+    return FormatFileDate(QDateTime::currentDateTime());
 }
 
 QString ElapsedText(const QDateTime &start)

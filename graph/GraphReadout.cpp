@@ -75,6 +75,10 @@ void uclTsmGraph::DrawCursorReadout()
         text += r.Name + QLatin1String(" : ") + value + crlf;
     }
     lowest = std::clamp(lowest, g.PlotTop, g.PlotTop + g.PlotHeight);
+    // The label takes its direction from the text's first letter: a value that reads right to left
+    // would turn every "Name : value" line round.
+    if (text.isRightToLeft())
+        text.prepend(QChar(u'\u200E'));
 
     lblMsg->setText(text);
     lblMsg->adjustSize();

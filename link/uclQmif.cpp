@@ -104,7 +104,7 @@ void uclQmif::writeSerialLog(const QByteArray &lines)
 
 QString uclQmif::generalNow() const
 {
-    return FormatGeneralDate(QDateTime::currentDateTime());
+    return FormatFileDate(QDateTime::currentDateTime());
 }
 
 int uclQmif::Timeout() const

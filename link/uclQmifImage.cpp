@@ -246,7 +246,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     planBlocks(std::max(0, eb - sb + 1));
     for (int n = sb; n <= eb; ++n) {
         requestBlock(n);
-        holdSerialLogLine([](const QDateTime &at) { return GetResText(5570, {FormatGeneralDate(at)}); });
+        holdSerialLogLine([](const QDateTime &at) { return GetResText(5570, {FormatFileDate(at)}); });
         if (m_status != StDone || m_cancel) {
             ok = false;
             break;

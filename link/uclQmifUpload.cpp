@@ -72,7 +72,7 @@ QString elapsed(qint64 seconds)
 bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
 {
     if (!iObj) {
-        AddLog(GetResText(5538, {FormatGeneralDate(QDateTime::currentDateTime())}));
+        AddLog(GetResText(5538, {FormatFileDate(QDateTime::currentDateTime())}));
         return false;
     }
     clsInstrument &r = *iObj;
@@ -83,7 +83,7 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
     bool written = false;    // some write succeeded
     bool unconfirmed = false;  // a value the instrument did not repeat after every pass
     const QDateTime start = QDateTime::currentDateTime();
-    AddLog(GetResText(5536, {FormatGeneralDate(start)}));
+    AddLog(GetResText(5536, {FormatFileDate(start)}));
 
     auto write = [&](const QByteArray &command) {
         if (!go)
@@ -153,9 +153,9 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
 
     const QDateTime end = QDateTime::currentDateTime();
     if (go && !unconfirmed)
-        AddLog(GetResText(5537, {FormatGeneralDate(end), elapsed(start.secsTo(end))}));
+        AddLog(GetResText(5537, {FormatFileDate(end), elapsed(start.secsTo(end))}));
     else
-        AddLog(GetResText(5538, {FormatGeneralDate(end)}));
+        AddLog(GetResText(5538, {FormatFileDate(end)}));
     return go && written && !unconfirmed;
 }
 

@@ -199,7 +199,7 @@ void frmMain::Form_Activate()
             page->hide();
         }
         fraMenu[0]->show();
-        uclQM5530->AddLog(GetResText(5541, {FormatGeneralDate(QDateTime::currentDateTime())}));
+        uclQM5530->AddLog(GetResText(5541, {FormatFileDate(QDateTime::currentDateTime())}));
         FirstActivation = false;
     }
     Form_Resize();

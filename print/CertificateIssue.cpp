@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "browser/BrowseDatasType.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
@@ -79,10 +80,8 @@ void CertificateGas(const QString &title, QString *gas, QString *range)
 void FillCertificateForm(frmCertificate &form, const QmGrid &table, const QmGrid &summary, int beforeRow)
 {
     const int r = beforeRow;
-    // The date part of the general date, when it has one before a blank.
-    const QString date = table.textMatrix(r - 1, 1);
-    const qsizetype blank = date.indexOf(QLatin1Char(' '));
-    form.lblDate_val->setText(blank >= 1 ? date.left(blank) : date);
+    // The date part of the calibration's general date: the short date of many locales holds blanks.
+    form.lblDate_val->setText(GeneralDateFormat().datePart(table.textMatrix(r - 1, 1)));
     form.lblNumber_val->clear();
     form.lblSerial_val->setText(summary.textMatrix(1, 1));
     form.lblStation_val->setText(summary.textMatrix(2, 1));

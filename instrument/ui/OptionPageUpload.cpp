@@ -57,7 +57,7 @@ bool OptionPage::runUpload(const std::function<bool(bool &attempted)> &operation
     transfer.showModeless();
     transfer.setMessage(GetResText(6001));
     transfer.setCaption(GetResText(6057));
-    w->uclQM5530->AddLog(GetResText(5535, {FormatGeneralDate(QDateTime::currentDateTime())}));
+    w->uclQM5530->AddLog(GetResText(5535, {FormatFileDate(QDateTime::currentDateTime())}));
     LogPane::AppendLogLine(w->rtbLog, GetResText(5428), LogColors::Step);
 
     // Nothing on the page or the menu may change the record or start a command while the

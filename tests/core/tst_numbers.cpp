@@ -5,6 +5,7 @@
 #include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
+#include "core/TextDirection.h"
 #include "core/TimePatternFormat.h"
 
 class TestNumbers : public QObject {
@@ -59,6 +60,8 @@ private slots:
         QTest::newRow("own digits, 000 pads") << "fa_IR" << 7.0 << "000" << QString::fromUtf8("۰۰۷");
         QTest::newRow("own digits, #.0 no lead") << "ar_EG" << 0.5 << "#.0" << QString::fromUtf8("٫٥");
         QTest::newRow("direction mark, 000 pads") << "ar_AE" << -7.0 << "000" << QString::fromUtf8("\u200E-007");
+        QTest::newRow("own digits, general") << "fa_IR" << -0.25 << "" << QString::fromUtf8("\u200E−۰٫۲۵");
+        QTest::newRow("own digits, general whole") << "bn_BD" << 120.0 << "" << QString::fromUtf8("১২০");
     }
 
     void numberPatterns()
@@ -218,9 +221,10 @@ private slots:
                 const QString expected = t == QTime(0, 0)
                                              ? l.toString(day, datePattern)
                                              : l.toString(day, datePattern) + QLatin1Char(' ') + l.toString(t, pattern);
-                QCOMPARE(general.general(QDateTime(day, t)), expected);
+                QCOMPARE(general.general(QDateTime(day, t)), IsolateDirection(expected));
             }
-            QCOMPARE(general.general(QDateTime(QDate(1899, 12, 30), QTime(12, 0))), l.toString(QTime(12, 0), pattern));
+            QCOMPARE(general.general(QDateTime(QDate(1899, 12, 30), QTime(12, 0))),
+                     IsolateDirection(l.toString(QTime(12, 0), pattern)));
         }
     }
 
@@ -271,7 +275,7 @@ private slots:
             words += QString(format).remove(quoted).remove(fieldLetters);
             const GeneralDateFormat general(l);
             for (const QTime &t : {QTime(1, 0, 0), QTime(9, 5, 40), QTime(12, 0, 0), QTime(13, 0, 0), QTime(23, 59, 59)}) {
-                const QString text = general.time(t);
+                const QString text = WithoutDirectionMarks(general.time(t));
                 const QString where = l.name() + QStringLiteral(" \"") + text + u'"';
                 for (QChar c : text)
                     if (brackets.contains(c) || (c.isLetter() && !words.contains(c)))
@@ -279,7 +283,7 @@ private slots:
                 for (QChar end : {text.front(), text.back()})
                     if (end.isSpace() || end == u',')
                         faults << where + QStringLiteral(": stray end");
-                if (!general.general(QDateTime(QDate(2024, 3, 5), t)).endsWith(text))
+                if (!WithoutDirectionMarks(general.general(QDateTime(QDate(2024, 3, 5), t))).endsWith(text))
                     faults << where + QStringLiteral(": not the general date's time");
             }
             if (general.time(QTime(1, 0, 0)) == general.time(QTime(13, 0, 0)))

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/AnsiCodePage.h"
 #include "core/Defaults.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -106,6 +107,28 @@ private slots:
         QVERIFY(bytes.contains("\r\nGraph Color\t0\t15790320\t16728128\t65280\t16711680\t33023\t255\t16711935\t57568\r\n"));
         QVERIFY(bytes.contains("\r\nQM-7T\t" + ScrambleText(ScrambleText(QStringLiteral("qmt"))).toLatin1() + "\r\n"));
         QVERIFY(bytes.startsWith(";\r\n;            QM-7T Data logger program\r\n;      Last update = "));
+    }
+
+    // Under locales with digits and day halves of their own, the date of the last update keeps the
+    // file in its single-byte code page, its digits ASCII.
+    void lastUpdateUnderEveryDigitSet_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"ar_EG", "fa_IR", "ko_KR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void lastUpdateUnderEveryDigitSet()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const bool written = WriteSettingsFile();
+        QLocale::setDefault(QLocale::c());
+        QVERIFY(written);
+        const QByteArray bytes = readAll(SettingsFilePath());
+        const QByteArray line = bytes.split('\n').value(2);
+        QVERIFY2(line.startsWith(";      Last update = ") && line.contains(QByteArray::number(QDate::currentDate().year())),
+                 line.constData());
+        QVERIFY(!bytes.startsWith(kUtf8Bom));
     }
 
     void readBackAndWriteAgainIsStable()

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/GeneralDate.h"
 #include "core/Rounding.h"
 #include "core/VbDate.h"
 #include "graph/GraphCursorLine.h"
@@ -21,6 +22,7 @@
 #include "platform/Twips.h"
 #include "support/GraphTexts.h"
 #include "support/PdfText.h"
+#include "support/TextSeen.h"
 
 namespace {
 constexpr float NoData = -0.01f;
@@ -878,6 +880,92 @@ private slots:
         for (const char *label : {"0.0", "0.7", "1.4", "2.1", "3.5", "6.3", "7.0", "54"})
             QVERIFY2(words.contains(QLatin1String(label)), label);
         QVERIFY(!words.contains(QStringLiteral("6.0")));  // the whole steps of CO keep "#0"
+    }
+
+    // Under locales with digits of their own and those that write right to left: the read-out's
+    // time and values in the locale's digits, its time as en_US reads it (digits mapped, the
+    // locale's separators), every line "Name : value" and whole in its box; on paper the time
+    // labels likewise, label for label as en_US prints them.
+    void timesInTheLocalesDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("printable");  // an installed face holds the locale's digits
+        for (const char *name : {"ar_EG", "ar_SA", "fa_IR", "he_IL"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        QTest::newRow("bn_BD") << QStringLiteral("bn_BD") << false;
+    }
+    void timesInTheLocalesDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, printable);
+        TestSupport::quietAboutMissingFaces();
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        Trend t;
+        t.series = {co(), o2(), {"Temp", QColor(0, 128, 0), "C", "#0.0", 50, "", 0}};
+        t.value = [](int s, int i) { return s == 1 ? 20.9f : s == 2 ? -0.3f : float(i % 50); };
+        // the printed time labels, left to right, digits mapped
+        const auto printedLabels = [&](uclTsmGraph &g, const QString &name) {
+            const QString file = dir.filePath(name + QStringLiteral(".pdf"));
+            printGraph(g, file, [](float, float) {});
+            static const QRegularExpression stamp(QStringLiteral("^\\d\\d\\D\\d\\d(\\D\\d\\d)?$"));
+            std::vector<TestSupport::PdfWord> words;
+            for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(file))
+                for (const TestSupport::PdfWord &w : page.words)
+                    if (stamp.match(TestSupport::asciiDigits(w.text)).hasMatch())
+                        words.push_back(w);
+            std::sort(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.xMin < b.xMin; });
+            QStringList labels;
+            for (const TestSupport::PdfWord &w : words)
+                labels << TestSupport::asciiDigits(w.text);
+            return labels;
+        };
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QStringList english;
+        {
+            Shown w;
+            load(w.g, t);
+            english = printedLabels(w.g, QStringLiteral("en_US"));
+        }
+        QVERIFY2(english.size() >= 3, qPrintable(english.join(u'|')));
+        const QLocale l(locale);
+        QLocale::setDefault(l);
+        Shown w;
+        load(w.g, t);
+        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {}, QPoint(toPx(w.g.xPos(80 * 60 + 30)), 40));
+        QCOMPARE(w.g.CursorPos(), 81.0f);  // the first sample later than the press
+        QLabel *label = readout(w.g);
+        const QString text = label->text();
+        const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        const QString ds = LocaleDateSeparator();
+        const QString ts = LocaleTimeSeparator();
+        const QString time = QStringLiteral("[03") + ds + QStringLiteral("15 15") + ts + QStringLiteral("51") + ts
+                             + QStringLiteral("05]");
+        QCOMPARE(TestSupport::asciiDigits(lines[0]), time);
+        // the label lays its lines out in the direction of its text's first letter
+        const Qt::LayoutDirection direction = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        QCOMPARE(TestSupport::seenText(lines[0], direction), time);
+        QVERIFY2(!TestSupport::foreignDigits(lines[0], l), qPrintable(lines[0]));
+        const QStringList names{"CO", "O2", "Temp"};
+        for (int i = 1; i < 4; ++i) {
+            const QString name = names[i - 1] + QStringLiteral(" : ");
+            QVERIFY2(TestSupport::seenText(lines[i], direction).startsWith(name),
+                     qPrintable(TestSupport::seenText(lines[i], direction)));
+            QVERIFY2(!TestSupport::foreignDigits(lines[i].mid(name.size()), l), qPrintable(lines[i]));
+        }
+        // no line runs to the box's right edge, where it would be cut: its last column is background
+        const QImage box = label->grab().toImage();
+        for (int y = 0; y < box.height(); ++y)
+            QVERIFY2(box.pixel(box.width() - 1, y) == box.pixel(box.width() - 1, 0), qPrintable(QStringLiteral("ink in row %1").arg(y)));
+
+        if (printable) {
+            QStringList expected;
+            for (const QString &e : english)
+                expected << QString(e).replace(u'/', ds).replace(u':', ts);
+            QCOMPARE(printedLabels(w.g, locale), expected);
+        }
+        QLocale::setDefault(QLocale::c());
     }
 
     // A long record of three series draws, zooms and scrolls to its last sample.

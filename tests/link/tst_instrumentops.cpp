@@ -279,6 +279,39 @@ private slots:
         QVERIFY(VbDate::fromParts(2024, 5, 6, 7, 8, 9).secondsTo(r.SysDate()) <= 2);
     }
 
+    // Under locales with digits and day halves of their own, what goes to the instrument and to the
+    // serial log (a file of the interface's single-byte code page) keeps every digit: the clock in
+    // ASCII digits, the log's dates in the locale's form with ASCII digits, or in US English where
+    // the locale's words are of another script.
+    void clockAndLogDatesUnderEveryDigitSet_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"ar_EG", "fa_IR", "bn_BD", "ko_KR", "de_DE"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void clockAndLogDatesUnderEveryDigitSet()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        Sim s;
+        QVERIFY(s.started);
+        QVERIFY(s.l().SetDateTime(QDateTime(QDate(2024, 5, 6), QTime(17, 8, 9))));
+        clsInstrument r;
+        QVERIFY(s.l().GetInstrument(&r));
+        QVERIFY(!s.l().SetInstrument(&r, false));  // nothing edited: its start and end are logged
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(s.writes(), QStringList{"HC,W,240506170809"});
+        const QString year = QString::number(QDate::currentDate().year());
+        int dated = 0;
+        for (const QString &line : s.logLines()) {
+            if (!line.contains(QLatin1String("Date = ")))
+                continue;
+            ++dated;
+            QVERIFY2(line.contains(year) && !line.contains(u'?'), qPrintable(line));
+        }
+        QVERIFY(dated >= 2);
+    }
+
     void dataClearPollsUntilDone()
     {
         Sim s;

@@ -18,6 +18,7 @@
 
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/HistoryImageBytes.h"
@@ -178,6 +179,26 @@ private slots:
         SetResLanguage(ResLanguage::English);
         w.reset();
         Database::closeAll();
+    }
+
+    // The issue date is the calibration's day as the locale writes its short date, also where that
+    // holds blanks ("24. 5. 3.") or reads right to left.
+    void issueDateInEveryDateForm_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"ko_KR", "sk_SK", "hu_HU", "ar_EG", "ar_AE", "fa_IR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void issueDateInEveryDateForm()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        viewHistory(3);
+        const QString expected = FormatShortDate(QDate(2024, 5, 3));
+        QString shown;
+        report(0, [&](frmCertificate &f) { shown = f.lblDate_val->text(); }, false);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(shown, expected);
     }
 
     // New, second and repeated certificates: numbers from the counter, texts from the latest one,
