@@ -132,6 +132,8 @@ void frmMain::CreateInstrumentPage()
     vfgInst->setHeadingTwoLineFit(2);
     vfgBump->setHeadingTwoLineFit(2);
     vfgInstSensor = make<QmGrid>(page, "vfgInstSensor", 120, 5160, 9600, 3000);
+    // the layout gives its last column a narrow width and leaves the rest of the grid free
+    vfgInstSensor->setColumnsToEdge(false);
 }
 
 void frmMain::CreateLogPage()
@@ -261,6 +263,9 @@ void frmMain::CreateOptionPage()
     for (int i = 0; i < 3; ++i)
         cmdCal[size_t(i)] = make<QmCommandButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
     vfgOption = make<QmGrid>(page, "vfgOption", 120, 6360, 9600, 2500);
+    // the layout's widths leave a part of both grids free (a narrow last column of the settings)
+    vfgCal->setColumnsToEdge(false);
+    vfgOption->setColumnsToEdge(false);
     lblUnwritten = make<QLabel>(page, "lblUnwritten", 120, 6360, 9600, 0);
     lblUnwritten->setWordWrap(true);
     lblUnwritten->hide();
@@ -271,6 +276,7 @@ void frmMain::CreateTimeSummaryPage()
     QGroupBox *page = fraMenu[6];
     cmbSerial = make<QComboBox>(page, "cmbSerial", 120, 360, 3135, 345);
     vfgTimeSummary = make<QmGrid>(page, "vfgTimeSummary", 120, 1200, 9600, 7000);
+    vfgTimeSummary->setColumnsToEdge(false);  // no width is set: the columns are as wide as their texts
     Frame1 = make<QGroupBox>(page, "Frame1", 4560, 0, 6375, 1095);
     // index: Left, Top, Width
     const double item[8][3] = {{4920, 720, 1375}, {240, 240, 1575},  {1800, 240, 1575}, {3360, 240, 1575},

@@ -46,13 +46,18 @@ bool shown(const QWidget *w)
     return !w->isWindow() && w->isVisibleTo(w->window()) && w->width() > 0 && w->height() > 0;
 }
 
+// The width the column's texts need as the grid shows them: a grid whose rows are two lines high
+// may break a column's texts at a blank.
+int neededWidth(const QmGrid *grid, int c)
+{
+    return grid->twoLines() ? std::min(grid->textWidthNeeded(c), grid->twoLineWidthNeeded(c)) : grid->textWidthNeeded(c);
+}
+
 void checkGrid(const QmGrid *grid, QStringList &faults)
 {
     for (int c = 0; c < grid->cols(); ++c) {
         const int width = grid->columnWidth(c);
-        // a grid whose rows are two lines high may break a column's texts at a blank
-        const int needed =
-            grid->twoLines() ? std::min(grid->textWidthNeeded(c), grid->twoLineWidthNeeded(c)) : grid->textWidthNeeded(c);
+        const int needed = neededWidth(grid, c);
         if (width > 0 && needed > width)
             faults << QStringLiteral("%1 column %2 (\"%3\"): %4 px for %5 px of text")
                           .arg(nameOf(grid))
@@ -160,6 +165,25 @@ QStringList layoutFaults(QWidget *root)
     QStringList faults;
     check(root, faults);
     return faults;
+}
+
+QString columnsEdgeFault(const QmGrid *grid)
+{
+    int end = 0;
+    int needed = 0;
+    for (int c = 0; c < grid->cols(); ++c)
+        if (grid->columnWidth(c) > 0) {
+            end += grid->columnWidth(c);
+            needed += neededWidth(grid, c);
+        }
+    const int room = grid->viewport()->width();
+    if (end >= room - 2 && end <= std::max(room, needed) + 2)
+        return {};
+    return QStringLiteral("%1: the columns end at %2 px of a viewport %3 px wide (their texts need %4 px)")
+        .arg(nameOf(grid))
+        .arg(end)
+        .arg(room)
+        .arg(needed);
 }
 
 QString screenshotFolder()
