@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -169,6 +170,20 @@ QStringList layoutFaults(QWidget *root)
 
 QString columnsEdgeFault(const QmGrid *grid)
 {
+    // what the grid's layout has settled: its room, its scroll bars and its columns
+    const auto layout = [grid] {
+        QList<int> state{grid->viewport()->width(), grid->viewport()->height(),
+                         grid->verticalScrollBar()->isVisible(), grid->horizontalScrollBar()->isVisible()};
+        for (int c = 0; c < grid->cols(); ++c)
+            state << grid->columnWidth(c);
+        return state;
+    };
+    // a step of the layout may only post the next one: the loop runs until three passes change nothing
+    for (int unchanged = 0; unchanged < 3;) {
+        const QList<int> before = layout();
+        QCoreApplication::processEvents();
+        unchanged = layout() == before ? unchanged + 1 : 0;
+    }
     int end = 0;
     int needed = 0;
     for (int c = 0; c < grid->cols(); ++c)
@@ -177,7 +192,7 @@ QString columnsEdgeFault(const QmGrid *grid)
             needed += neededWidth(grid, c);
         }
     const int room = grid->viewport()->width();
-    if (end >= room - 2 && end <= std::max(room, needed) + 2)
+    if (end >= room - 2 && end <= std::max(room, needed))
         return {};
     return QStringLiteral("%1: the columns end at %2 px of a viewport %3 px wide (their texts need %4 px)")
         .arg(nameOf(grid))
