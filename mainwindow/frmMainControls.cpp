@@ -132,8 +132,6 @@ void frmMain::CreateInstrumentPage()
     vfgInst->setHeadingTwoLineFit(2);
     vfgBump->setHeadingTwoLineFit(2);
     vfgInstSensor = make<QmGrid>(page, "vfgInstSensor", 120, 5160, 9600, 3000);
-    // the layout gives its last column a narrow width and leaves the rest of the grid free
-    vfgInstSensor->setColumnsToEdge(false);
 }
 
 void frmMain::CreateLogPage()
@@ -263,9 +261,7 @@ void frmMain::CreateOptionPage()
     for (int i = 0; i < 3; ++i)
         cmdCal[size_t(i)] = make<QmCommandButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
     vfgOption = make<QmGrid>(page, "vfgOption", 120, 6360, 9600, 2500);
-    // the layout's widths leave a part of both grids free (a narrow last column of the settings)
-    vfgCal->setColumnsToEdge(false);
-    vfgOption->setColumnsToEdge(false);
+    vfgCal->setColumnsToEdge(false);  // the layout's widths leave a part of the grid free
     lblUnwritten = make<QLabel>(page, "lblUnwritten", 120, 6360, 9600, 0);
     lblUnwritten->setWordWrap(true);
     lblUnwritten->hide();

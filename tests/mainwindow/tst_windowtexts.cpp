@@ -118,9 +118,9 @@ private:
         const QString shot = m_context + QLatin1Char('_') + name;
         for (const QString &fault : TestSupport::layoutFaults(window))
             m_faults << shot + QStringLiteral(": ") + fault;
-        // The grids reach their edges, but those whose layout leaves room on purpose (narrow last
-        // columns) or sets no widths at all.
-        static const QStringList keepRoom{"vfgInstSensor", "vfgOption", "vfgCal", "vfgTimeSummary"};
+        // The grids reach their edges, but the calibration grid, whose layout leaves room, and the
+        // time summary, whose layout sets no widths.
+        static const QStringList keepRoom{"vfgCal", "vfgTimeSummary"};
         for (const QmGrid *grid : window->findChildren<QmGrid *>())
             if (const QString fault = TestSupport::columnsEdgeFault(grid);
                 grid->isVisible() && !keepRoom.contains(grid->objectName()) && !fault.isEmpty())
