@@ -121,10 +121,12 @@ private:
         // The grids reach their edges, but the calibration grid, whose layout leaves room, and the
         // time summary, whose layout sets no widths.
         static const QStringList keepRoom{"vfgCal", "vfgTimeSummary"};
-        for (const QmGrid *grid : window->findChildren<QmGrid *>())
-            if (const QString fault = TestSupport::columnsEdgeFault(grid);
-                grid->isVisible() && !keepRoom.contains(grid->objectName()) && !fault.isEmpty())
+        for (const QmGrid *grid : window->findChildren<QmGrid *>()) {
+            if (!grid->isVisible() || keepRoom.contains(grid->objectName()))
+                continue;
+            if (const QString fault = TestSupport::columnsEdgeFault(grid); !fault.isEmpty())
                 m_faults << shot + QStringLiteral(": ") + fault;
+        }
         if (!TestSupport::saveScreenshot(window, shot))
             m_faults << shot + QStringLiteral(": no screenshot");
     }

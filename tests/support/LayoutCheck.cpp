@@ -179,11 +179,14 @@ QString columnsEdgeFault(const QmGrid *grid)
         return state;
     };
     // a step of the layout may only post the next one: the loop runs until three passes change nothing
-    for (int unchanged = 0; unchanged < 3;) {
+    int unchanged = 0;
+    for (int pass = 0; pass < 100 && unchanged < 3; ++pass) {
         const QList<int> before = layout();
         QCoreApplication::processEvents();
         unchanged = layout() == before ? unchanged + 1 : 0;
     }
+    if (unchanged < 3)
+        return QStringLiteral("%1: the layout changes on and on").arg(nameOf(grid));
     int end = 0;
     int needed = 0;
     for (int c = 0; c < grid->cols(); ++c)

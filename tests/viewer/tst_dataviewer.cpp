@@ -871,8 +871,10 @@ private slots:
         QVERIFY(types == 9 ? w->vfgSummary->isVisible() : w->vfgBrowse->isVisible() && w->vfgBrowse->rows() > 1);
         const auto toTheEdge = [this](const QString &step) {
             for (const QmGrid *grid : {w->vfgBrowse, w->vfgSummary})
-                if (const QString fault = TestSupport::columnsEdgeFault(grid); grid->isVisible())
+                if (grid->isVisible()) {
+                    const QString fault = TestSupport::columnsEdgeFault(grid);
                     QVERIFY2(fault.isEmpty(), qPrintable(step + QStringLiteral(": ") + fault));
+                }
             const QStringList faults = TestSupport::layoutFaults(w->fraMenu[3]);
             QVERIFY2(faults.isEmpty(), qPrintable(step + QStringLiteral(": ") + faults.join(QLatin1Char('\n'))));
         };
