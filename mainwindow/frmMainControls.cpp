@@ -261,6 +261,7 @@ void frmMain::CreateOptionPage()
     for (int i = 0; i < 3; ++i)
         cmdCal[size_t(i)] = make<QmCommandButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
     vfgOption = make<QmGrid>(page, "vfgOption", 120, 6360, 9600, 2500);
+    vfgCal->setColumnsToEdge(false);  // the layout's widths leave a part of the grid free
     lblUnwritten = make<QLabel>(page, "lblUnwritten", 120, 6360, 9600, 0);
     lblUnwritten->setWordWrap(true);
     lblUnwritten->hide();
@@ -271,6 +272,7 @@ void frmMain::CreateTimeSummaryPage()
     QGroupBox *page = fraMenu[6];
     cmbSerial = make<QComboBox>(page, "cmbSerial", 120, 360, 3135, 345);
     vfgTimeSummary = make<QmGrid>(page, "vfgTimeSummary", 120, 1200, 9600, 7000);
+    vfgTimeSummary->setColumnsToEdge(false);  // no width is set: the columns are as wide as their texts
     Frame1 = make<QGroupBox>(page, "Frame1", 4560, 0, 6375, 1095);
     // index: Left, Top, Width
     const double item[8][3] = {{4920, 720, 1375}, {240, 240, 1575},  {1800, 240, 1575}, {3360, 240, 1575},

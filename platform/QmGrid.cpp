@@ -448,6 +448,9 @@ void QmGrid::setCols(int n)
         });
     }
     m_mergeCols.resize(n);
+    // a column added again starts at the default width, as its header section does
+    if (m_givenWidths.size() > size_t(n))
+        m_givenWidths.resize(size_t(n));
     scheduleMerge();
     updateFrozen();
 }
@@ -580,6 +583,9 @@ void QmGrid::setColWidth(int c, double twips)
     if (c < 0 || c >= cols())
         return;
     const int px = twips < 0 ? horizontalHeader()->defaultSectionSize() : std::max(0, Twips::toPixelsX(twips));
+    if (m_givenWidths.size() < size_t(cols()))
+        m_givenWidths.resize(size_t(cols()), -1);
+    m_givenWidths[size_t(c)] = px;
     setColumnWidth(c, px);
 }
 
@@ -991,10 +997,13 @@ void QmGrid::updateFrozen()
     m_frozenCorner->raise();
 }
 
+// Also called when the viewport alone changes size, as a scroll bar comes or goes.
 void QmGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     updateFrozen();
+    if (viewport()->width() != m_fittedRoom)
+        scheduleFit();
 }
 
 void QmGrid::scrollContentsBy(int dx, int dy)

@@ -72,8 +72,14 @@ public:
     // After a layout set the widths: a column narrower than its texts widens to show them whole, the
     // room taken from columns wider than their own texts, so that all columns stay within the grid's
     // width where the texts allow (a hidden, zero-width column stays hidden).
-    // Once called, it runs again after every later change of the grid's texts.
+    // Each fit starts from the widths last given (setColWidth; the default for a column never given
+    // one), so that the grid's own fits do not pile up. Once called, it runs again after every later
+    // change of the grid's texts and of its room (a resize, a scroll bar that comes or goes).
     void fitColumnsToText();
+    // On (the default): where the columns leave room at the right after a fit, the last shown column
+    // takes it, so that the columns reach the grid's edge. Off: widths given narrower than the grid
+    // keep the room they leave.
+    void setColumnsToEdge(bool on);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
     // of the columns that gain most at a blank into two lines (the rows then two lines high), until
     // the columns fit the grid's width; one line again where the grid is wide enough.
@@ -247,6 +253,11 @@ private:
     // Rows two lines of lineHeight pixels high, or one line again.
     void setTwoLines(bool on, int lineHeight);
     void scheduleFit();
+    // The width last given to the column in pixels (by setColWidth), else the default.
+    int givenWidth(int col) const;
+    std::vector<int> m_givenWidths;  // -1: none given
+    bool m_columnsToEdge = true;
+    int m_fittedRoom = -1;  // the viewport's width at the last fit
     bool m_redraw = true;
     int m_mouseRow = -1;
     int m_mouseCol = -1;

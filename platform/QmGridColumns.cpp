@@ -314,16 +314,28 @@ void QmGrid::scheduleFit()
     });
 }
 
+int QmGrid::givenWidth(int c) const
+{
+    const int given = size_t(c) < m_givenWidths.size() ? m_givenWidths[size_t(c)] : -1;
+    return given >= 0 ? given : horizontalHeader()->defaultSectionSize();
+}
+
+void QmGrid::setColumnsToEdge(bool on)
+{
+    m_columnsToEdge = on;
+    if (m_fitToText)
+        fitColumnsToText();
+}
+
 void QmGrid::fitColumnsToText()
 {
     m_fitToText = true;
+    m_fittedRoom = viewport()->width();
     const int n = cols();
     std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
-    int total = 0;
     for (int c = 0; c < n; ++c) {
-        width[size_t(c)] = columnWidth(c);
+        width[size_t(c)] = isColumnHidden(c) ? 0 : givenWidth(c);
         need[size_t(c)] = width[size_t(c)] > 0 ? widestText(c, false) : 0;
-        total += width[size_t(c)];
     }
     // An empty grid has nothing to show whole: it keeps the widths it was given.
     if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
@@ -372,8 +384,15 @@ void QmGrid::fitColumnsToText()
     int fittedTotal = 0;
     for (int w : fitted)
         fittedTotal += w;
-    const int excess = fittedTotal - viewport()->width();
-    if (excess > 0 && slack > 0) {
+    const int excess = fittedTotal - m_fittedRoom;
+    if (excess < 0 && m_columnsToEdge) {
+        // the room left goes to the last shown column
+        for (int c = n - 1; c >= 0; --c)
+            if (fitted[size_t(c)] > 0) {
+                fitted[size_t(c)] -= excess;
+                break;
+            }
+    } else if (excess > 0 && slack > 0) {
         // Each column gives its share of the excess in whole pixels, the pixels left over one each from
         // the first columns with room to spare: the columns then end at the grid's edge exactly.
         const int cut = std::min(excess, slack);
@@ -389,10 +408,8 @@ void QmGrid::fitColumnsToText()
                 --left;
             }
     }
-    if (fitted == width)
-        return;
     // A hidden column keeps the width it shows with again: Qt would take a width given now for it.
     for (int c = 0; c < n; ++c)
-        if (!isColumnHidden(c))
-            setColumnWidth(c, std::max(need[size_t(c)], fitted[size_t(c)]));
+        if (!isColumnHidden(c) && columnWidth(c) != fitted[size_t(c)])
+            setColumnWidth(c, fitted[size_t(c)]);
 }

@@ -101,7 +101,7 @@ private slots:
     }
 
     // The table's and the summary's columns fill their grids at the window's first opening, with
-    // and without the summary.
+    // and without the summary, and once it is resized.
     void trendSearchColumns() { trendSearchOpening(true); }
     void trendSearchColumnsWithoutSummary() { trendSearchOpening(false); }
 
@@ -140,6 +140,16 @@ private slots:
         }
         const QStringList faults = TestSupport::layoutFaults(&t);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        // resized, the grids' columns reach their edges again once a scroll bar has come or gone
+        for (const QSize size : {QSize(1100, 820), QSize(1400, 1000), QSize(794, 656), QSize(1100, 820)}) {
+            t.resize(size);
+            for (QmGrid *grid : {t.vfgBrowse, t.vfgSummary})
+                if (grid->isVisible())
+                    QVERIFY2(TestSupport::columnsEdgeFault(grid).isEmpty(), qPrintable(TestSupport::columnsEdgeFault(grid)));
+            const QStringList resizedFaults = TestSupport::layoutFaults(&t);
+            QVERIFY2(resizedFaults.isEmpty(), qPrintable(resizedFaults.join(QLatin1Char('\n'))));
+        }
+        QVERIFY(TestSupport::saveScreenshot(&t, shotName(name + QStringLiteral("_1100x820"))));
         // the graph view at the same size: the channel boxes side by side
         t.optBrowse[1]->click();
         QCoreApplication::processEvents();
@@ -149,7 +159,8 @@ private slots:
         t.hide();
     }
 
-    // After a view switch both latest lists show their identity columns from the left.
+    // After a view switch both latest lists show their identity columns from the left, and their
+    // columns reach the grid's edge.
     void latestListsAfterViewSwitch()
     {
         TestSupport::DownloadedProgram p;
@@ -168,6 +179,8 @@ private slots:
             w.optHistory[size_t(view)]->click();
             w.optBumpHistory[size_t(view)]->click();
             QCoreApplication::processEvents();
+            for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory})
+                QVERIFY2(TestSupport::columnsEdgeFault(list).isEmpty(), qPrintable(TestSupport::columnsEdgeFault(list)));
             QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("history_view%1").arg(view))));
             for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory}) {
                 wider = wider || list->horizontalScrollBar()->maximum() > 0;

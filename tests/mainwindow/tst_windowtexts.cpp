@@ -24,6 +24,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
+#include "platform/QmGrid.h"
 #include "platform/Twips.h"
 #include "print/frmCertificate.h"
 #include "print/frmSetPrinter.h"
@@ -117,6 +118,15 @@ private:
         const QString shot = m_context + QLatin1Char('_') + name;
         for (const QString &fault : TestSupport::layoutFaults(window))
             m_faults << shot + QStringLiteral(": ") + fault;
+        // The grids reach their edges, but the calibration grid, whose layout leaves room, and the
+        // time summary, whose layout sets no widths.
+        static const QStringList keepRoom{"vfgCal", "vfgTimeSummary"};
+        for (const QmGrid *grid : window->findChildren<QmGrid *>()) {
+            if (!grid->isVisible() || keepRoom.contains(grid->objectName()))
+                continue;
+            if (const QString fault = TestSupport::columnsEdgeFault(grid); !fault.isEmpty())
+                m_faults << shot + QStringLiteral(": ") + fault;
+        }
         if (!TestSupport::saveScreenshot(window, shot))
             m_faults << shot + QStringLiteral(": no screenshot");
     }
@@ -129,6 +139,13 @@ private:
             if (i == 2)
                 m_program->chooseAlarmTrend();
             checkWindow(&w, QStringLiteral("page%1_%2").arg(i == 3 ? 4 : i == 4 ? 5 : i).arg(names[i == 3 ? 4 : i == 4 ? 5 : i]));
+        }
+        // the history lists' other views, the long record view first
+        w.cmdInst_Click(3);
+        for (int view : {2, 1, 0}) {
+            w.optHistory[size_t(view)]->click();
+            w.optBumpHistory[size_t(view)]->click();
+            checkWindow(&w, QStringLiteral("page4_history_view%1").arg(view));
         }
         // the data viewer, as "View Data" opens it, as a table and as a graph
         m_program->viewAlarmTrend();

@@ -229,6 +229,56 @@ private slots:
         QCOMPARE(shown(2, 2), QColor(255, 0, 0));
     }
 
+    // A grid whose columns were fitted keeps them to its right edge after the user's steps: rows that
+    // bring a vertical scroll bar and take it away again, the grid made wider and narrower. Widths
+    // given to leave room keep it, unless set to reach the edge.
+    void gridColumnsReachTheEdge_data()
+    {
+        QTest::addColumn<QList<int>>("given");  // pixels; -1: none given
+        QTest::addColumn<bool>("toEdge");
+        QTest::newRow("given to the grid's outer edge") << QList<int>{60, 170, 170} << true;
+        QTest::newRow("the last column given none") << QList<int>{60, 170, -1} << true;
+        QTest::newRow("given narrower than the grid") << QList<int>{60, 100, 100} << true;
+        QTest::newRow("room left on purpose") << QList<int>{60, 100, 100} << false;
+    }
+    void gridColumnsReachTheEdge()
+    {
+        QFETCH(QList<int>, given);
+        QFETCH(bool, toEdge);
+        QWidget window;
+        window.resize(600, 300);
+        QmGrid g(&window);
+        g.setGeometry(0, 0, 400, 200);
+        g.setFormatString(QStringLiteral("No|Date|Value"));
+        g.setRows(2);
+        g.setRowTexts(1, {{QStringLiteral("1"), QStringLiteral("6/1/2024"), QStringLiteral("12")}});
+        for (int c = 0; c < 3; ++c)
+            if (given[c] >= 0)
+                g.setColWidth(c, Twips::fromPixelsX(given[c]));
+        g.setColumnsToEdge(toEdge);
+        g.fitColumnsToText();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto total = [&g] { return g.columnWidth(0) + g.columnWidth(1) + g.columnWidth(2); };
+        const std::function<void()> steps[] = {
+            [] {},
+            [&g] { g.setRows(40); },  // a scroll bar comes
+            [&g] { g.setRows(2); },   // and goes
+            [&g] { g.resize(560, 200); },
+            [&g] { g.resize(300, 200); },
+        };
+        for (const auto &step : steps) {
+            step();
+            if (toEdge) {
+                QTRY_COMPARE(total(), g.viewport()->width());
+            } else {
+                QCoreApplication::processEvents();
+                for (int c = 0; c < 3; ++c)
+                    QCOMPARE(g.columnWidth(c), given[c]);
+            }
+        }
+    }
+
     void gridOfManyRowsOpensFast()
     {
         QmGrid g;

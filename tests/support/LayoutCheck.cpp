@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -46,13 +47,18 @@ bool shown(const QWidget *w)
     return !w->isWindow() && w->isVisibleTo(w->window()) && w->width() > 0 && w->height() > 0;
 }
 
+// The width the column's texts need as the grid shows them: a grid whose rows are two lines high
+// may break a column's texts at a blank.
+int neededWidth(const QmGrid *grid, int c)
+{
+    return grid->twoLines() ? std::min(grid->textWidthNeeded(c), grid->twoLineWidthNeeded(c)) : grid->textWidthNeeded(c);
+}
+
 void checkGrid(const QmGrid *grid, QStringList &faults)
 {
     for (int c = 0; c < grid->cols(); ++c) {
         const int width = grid->columnWidth(c);
-        // a grid whose rows are two lines high may break a column's texts at a blank
-        const int needed =
-            grid->twoLines() ? std::min(grid->textWidthNeeded(c), grid->twoLineWidthNeeded(c)) : grid->textWidthNeeded(c);
+        const int needed = neededWidth(grid, c);
         if (width > 0 && needed > width)
             faults << QStringLiteral("%1 column %2 (\"%3\"): %4 px for %5 px of text")
                           .arg(nameOf(grid))
@@ -160,6 +166,42 @@ QStringList layoutFaults(QWidget *root)
     QStringList faults;
     check(root, faults);
     return faults;
+}
+
+QString columnsEdgeFault(const QmGrid *grid)
+{
+    // what the grid's layout has settled: its room, its scroll bars and its columns
+    const auto layout = [grid] {
+        QList<int> state{grid->viewport()->width(), grid->viewport()->height(),
+                         grid->verticalScrollBar()->isVisible(), grid->horizontalScrollBar()->isVisible()};
+        for (int c = 0; c < grid->cols(); ++c)
+            state << grid->columnWidth(c);
+        return state;
+    };
+    // a step of the layout may only post the next one: the loop runs until three passes change nothing
+    int unchanged = 0;
+    for (int pass = 0; pass < 100 && unchanged < 3; ++pass) {
+        const QList<int> before = layout();
+        QCoreApplication::processEvents();
+        unchanged = layout() == before ? unchanged + 1 : 0;
+    }
+    if (unchanged < 3)
+        return QStringLiteral("%1: the layout changes on and on").arg(nameOf(grid));
+    int end = 0;
+    int needed = 0;
+    for (int c = 0; c < grid->cols(); ++c)
+        if (grid->columnWidth(c) > 0) {
+            end += grid->columnWidth(c);
+            needed += neededWidth(grid, c);
+        }
+    const int room = grid->viewport()->width();
+    if (end >= room - 2 && end <= std::max(room, needed))
+        return {};
+    return QStringLiteral("%1: the columns end at %2 px of a viewport %3 px wide (their texts need %4 px)")
+        .arg(nameOf(grid))
+        .arg(end)
+        .arg(room)
+        .arg(needed);
 }
 
 QString screenshotFolder()

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class QWidget;
+class QmGrid;
 
 namespace TestSupport {
 // What a user would meet wrong among the shown controls under root, one line each: a text that does
@@ -11,6 +12,10 @@ namespace TestSupport {
 // lower than its line, a list box's entry wider than its field, a control cut off by the edge of
 // the window or frame that holds it.
 QStringList layoutFaults(QWidget *root);
+// Once the event loop has let the grid's layout settle: where its shown columns end more than 2 px
+// short of its viewport's right edge, or run past it (a sideways scroll) further than their texts
+// need, a line that says so; else empty.
+QString columnsEdgeFault(const QmGrid *grid);
 // Saves a picture of the window as it is on screen; false when it could not be written.
 bool saveScreenshot(QWidget *window, const QString &name);
 // The folder the screenshots go to, per platform plugin.

@@ -47,6 +47,7 @@
 #include "viewer/DataTables.h"
 #include "support/ImageLogs.h"
 #include "support/InterfaceLanguage.h"
+#include "support/LayoutCheck.h"
 #include "support/MainWindowFolder.h"
 #include "support/PdfPrint.h"
 #include "support/PostedClick.h"
@@ -824,6 +825,86 @@ private slots:
         viewLog(firstLog(9), 9);
         w->cmdBrowse[0]->click();
         QCOMPARE(printouts, (QList<bool>{true, false, false}));
+    }
+
+    // Every kind's table in both languages, the long interval trend's also with Event Only: the
+    // columns reach the table's edge as the page opens, with the summary sheet shown and hidden, and
+    // at the window's other sizes; so do those of the browse page's preview of the log.
+    void everyTableToItsEdge_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<bool>("eventOnly");
+        QTest::addColumn<bool>("japanese");
+        const struct {
+            const char *name;
+            int types;
+            bool eventOnly;
+        } kinds[] = {{"long interval trend", 1, false}, {"long interval trend, Event Only", 1, true},
+                     {"alarm trend", 2, false},         {"calibration history", 3, false},
+                     {"bump test", 10, false},          {"alarm events", 5, false},
+                     {"trouble events", 6, false},      {"power events", 7, false},
+                     {"setting changes", 14, false},    {"bar hole", 9, false},
+                     {"snapshots", 11, false}};
+        for (const bool japanese : {false, true})
+            for (const auto &kind : kinds)
+                QTest::addRow("%s, %s", kind.name, japanese ? "Japanese" : "English")
+                    << kind.types << kind.eventOnly << japanese;
+    }
+    void everyTableToItsEdge()
+    {
+        QFETCH(int, types);
+        QFETCH(bool, eventOnly);
+        QFETCH(bool, japanese);
+        AttachDataTables(w.get(), b);  // the real tables
+        QString names;
+        VbDate start;
+        QVERIFY(storeChangingIntervalTrend(gStartFolder, 300, w->CurrentInstrument(), names, start));
+        const qint32 seqNo = types == 1 ? TestSupport::dbScalar(QStringLiteral("Select SeqNo From Log_head Where Names = ?"),
+                                                                {names}).toInt()
+                                        : firstLog(types);
+        QVERIFY(seqNo > 0);
+        const TestSupport::InterfaceLanguage interfaceLanguage(japanese);
+        QLocale::setDefault(japanese ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedStates));
+        w->optBrowse[0]->setChecked(true);
+        viewLog(seqNo, types);
+        // a bar hole shows its sheet alone
+        QVERIFY(types == 9 ? w->vfgSummary->isVisible() : w->vfgBrowse->isVisible() && w->vfgBrowse->rows() > 1);
+        const auto toTheEdge = [this](const QString &step) {
+            for (const QmGrid *grid : {w->vfgBrowse, w->vfgSummary})
+                if (grid->isVisible()) {
+                    const QString fault = TestSupport::columnsEdgeFault(grid);
+                    QVERIFY2(fault.isEmpty(), qPrintable(step + QStringLiteral(": ") + fault));
+                }
+            const QStringList faults = TestSupport::layoutFaults(w->fraMenu[3]);
+            QVERIFY2(faults.isEmpty(), qPrintable(step + QStringLiteral(": ") + faults.join(QLatin1Char('\n'))));
+        };
+        toTheEdge(QStringLiteral("opened"));
+        if (eventOnly) {
+            QVERIFY(w->vfgBrowse->verticalScrollBar()->isVisible());
+            w->chkEvent->click();
+            toTheEdge(QStringLiteral("Event Only"));
+            QVERIFY(!w->vfgBrowse->verticalScrollBar()->isVisible());  // the readings are gone
+        }
+        if (w->cmdBrowse[3]->isEnabled()) {
+            w->cmdBrowse[3]->click();  // "Summary"
+            toTheEdge(w->vfgSummary->isVisible() ? QStringLiteral("summary shown") : QStringLiteral("summary hidden"));
+        }
+        for (const QSize size : {QSize(1, 1), QSize(1400, 1000)}) {
+            w->resize(size);  // the smallest is the first size
+            toTheEdge(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height()));
+        }
+        QVERIFY(w->grab().save(TestSupport::screenshotFolder() + QStringLiteral("/viewer_%1_%2%3.png")
+                                                                  .arg(japanese ? "ja" : "en")
+                                                                  .arg(types)
+                                                                  .arg(eventOnly ? "_event_only" : "")));
+        // "Return": the browse page, its pane previewing the log, at both sizes
+        w->cmdBrowse[4]->click();
+        for (const QSize size : {QSize(1400, 1000), QSize(1, 1)}) {
+            w->resize(size);
+            const QString fault = TestSupport::columnsEdgeFault(w->vfgLog);
+            QVERIFY2(w->vfgLog->isVisible() && fault.isEmpty(), qPrintable(fault));
+        }
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 
     void summaryAndReturn()

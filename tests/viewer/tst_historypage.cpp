@@ -28,6 +28,7 @@
 #include "platform/QmGrid.h"
 #include "platform/QtTranslations.h"
 #include "support/EnglishWords.h"
+#include "support/LayoutCheck.h"
 #include "support/MainWindowFolder.h"
 #include "support/TestSupport.h"
 #include "viewer/latestlists/HistoryPage.h"
@@ -154,24 +155,29 @@ private slots:
         QCOMPARE(DueDates::DueColor(ahead(1), 30, true, now), 0);
     }
 
-    // A fleet of long identities on both lists: at 1100 x 820 pixels and larger every column is
-    // whole and in view, in English and in Japanese; at the first size (the smallest window) the
-    // lists scroll sideways, but no text is cut inside its cell.
+    // A fleet of long identities on both lists, in each of their three views: at 1100 x 820 pixels
+    // and larger every column is whole and in view, in English and in Japanese; at the first size
+    // (the smallest window) the one-row views scroll sideways, but no text is cut inside its cell.
+    // The columns reach the grid's edge, also once the window is resized.
     void everyColumnWholeAndInView_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("view");
         for (const auto language : {ResLanguage::English, ResLanguage::Japanese}) {
             const char *in = language == ResLanguage::English ? "English" : "Japanese";
-            QTest::addRow("%s, first size", in) << int(language) << QSize();
-            QTest::addRow("%s, 1100x820", in) << int(language) << QSize(1100, 820);
-            QTest::addRow("%s, 1400x1000", in) << int(language) << QSize(1400, 1000);
+            for (const int view : {0, 1, 2}) {
+                QTest::addRow("%s, first size, view %d", in, view) << int(language) << QSize() << view;
+                QTest::addRow("%s, 1100x820, view %d", in, view) << int(language) << QSize(1100, 820) << view;
+                QTest::addRow("%s, 1400x1000, view %d", in, view) << int(language) << QSize(1400, 1000) << view;
+            }
         }
     }
     void everyColumnWholeAndInView()
     {
         QFETCH(int, language);
         QFETCH(QSize, size);
+        QFETCH(int, view);
         const bool japanese = ResLanguage(language) == ResLanguage::Japanese;
         w.reset();
         Database::closeAll();
@@ -192,14 +198,21 @@ private slots:
         else
             w->resize(1, 1);  // the layout keeps the window at its first, smallest size
         w->cmdInst_Click(3);
-        w->optHistory[1]->click();
-        w->optBumpHistory[1]->click();
+        w->optHistory[size_t(view)]->click();
+        w->optBumpHistory[size_t(view)]->click();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCoreApplication::processEvents();  // the grids fit their columns once their texts are in
+        const auto toTheEdge = [this] {
+            // the grids fit their columns again once a scroll bar has come or gone
+            for (QmGrid *grid : {w->vfgHistory, w->vfgBumpHistory})
+                QVERIFY2(TestSupport::columnsEdgeFault(grid).isEmpty(),
+                             qPrintable(TestSupport::columnsEdgeFault(grid)));
+        };
+        toTheEdge();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         for (QmGrid *grid : {w->vfgHistory, w->vfgBumpHistory}) {
-            QCOMPARE(grid->cols(), 10);
-            QVERIFY(grid->rows() == 13);
+            QCOMPARE(grid->cols(), view == 2 ? (grid == w->vfgHistory ? 9 : 8) : 10);
+            // the due instruments only (some stand near their date), or all of them
+            QVERIFY(view == 0 ? grid->rows() > 1 : grid->rows() == (view == 2 ? 61 : 13));
             const QRect inWindow(grid->mapTo(w.get(), QPoint(0, 0)), grid->size());
             QVERIFY2(w->rect().contains(inWindow), qPrintable(QStringLiteral("%1 px wide at %2").arg(inWindow.width()).arg(inWindow.left())));
             for (int c = 0; c < grid->cols(); ++c) {
@@ -235,10 +248,26 @@ private slots:
         }
         const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
         QVERIFY(QDir().mkpath(screens));
-        QVERIFY(w->grab().save(screens + QStringLiteral("/history_page_%1_%2.png")
+        QVERIFY(w->grab().save(screens + QStringLiteral("/history_page_%1_%2_view%3.png")
                                              .arg(japanese ? "ja" : "en")
                                              .arg(size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
-                                                                 : QStringLiteral("first"))));
+                                                                 : QStringLiteral("first"))
+                                             .arg(view)));
+        for (const QSize other : {QSize(1400, 1000), QSize(1, 1), QSize(1100, 820)}) {
+            w->resize(other);
+            toTheEdge();
+        }
+        // from the long record view to a short one: the scroll bar goes
+        for (const int other : {2, view}) {
+            w->optHistory[size_t(other)]->click();
+            w->optBumpHistory[size_t(other)]->click();
+            toTheEdge();
+        }
+        // the page left and opened again from the menu, which fills its lists afresh
+        for (const int page : {1, 3}) {
+            QTest::mouseClick(w->cmdInst[size_t(page)], Qt::LeftButton);
+            toTheEdge();
+        }
     }
 
     // A fleet whose 200 newest downloads have short dates ("12/9/2026 1:00:00 AM") and whose older
