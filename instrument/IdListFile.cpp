@@ -5,6 +5,8 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/FileErrorText.h"
+#include "core/FileText.h"
+#include "core/ResourceStrings.h"
 #include "core/SaveFileCommit.h"
 
 namespace {
@@ -111,25 +113,20 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
     return false;
 }
 
-std::optional<QStringList> Read(const QString &path, int maxLines)
+std::optional<QStringList> Read(const QString &path, int maxLines, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::optional<QString> text =
+        file.error() == QFileDevice::NoError ? DecodeFileText(bytes, DecodeAnsiWhole) : std::nullopt;
+    if (!text) {
+        if (error)
+            *error = file.error() != QFileDevice::NoError ? FileErrorText(file) : GetResText(30380, {GetResText(30865)});
         return std::nullopt;
-    const bool utf8 = file.peek(kUtf8Bom.size()) == kUtf8Bom;
-    if (utf8)
-        file.skip(kUtf8Bom.size());
-    QStringList ids;
-    while (ids.size() < maxLines && !file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ids << lineId(utf8 ? QString::fromUtf8(line) : DecodeAnsi(line));
     }
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    QStringList ids;
+    for (const QString &line : TextLines(*text).mid(0, maxLines))
+        ids << lineId(line);
     return ids;
 }
 }  // namespace IdListFile

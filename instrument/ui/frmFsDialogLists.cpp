@@ -1,6 +1,7 @@
 // The station and user lists of the detail-settings window: cell editing with the ID key filter,
 // invalid cells in red, the leading-blank counter, and the CSV export and import.
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -163,9 +164,11 @@ void frmFsDialog::importList(QmGrid *grid, bool station)
     const QString path = Dialogs::openFileName(this, QString(), QString(), fileFilter());
     if (path.isEmpty())
         return;
-    const std::optional<QStringList> ids = IdListFile::Read(path, clsInstrument::ListEntries);
+    QString error;
+    const std::optional<QStringList> ids = IdListFile::Read(path, clsInstrument::ListEntries, &error);
     if (!ids) {
-        Dialogs::message(path, int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5001), this);
+        Dialogs::message(QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + error,
+                         int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(5001), this);
         return;
     }
     clsInstrument &work = WorkInstrument();
