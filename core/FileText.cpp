@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include "core/AnsiCodePage.h"
+
 namespace {
 // Qt's UTF-16 and UTF-32 decoders pass lone surrogates and a cut last character without an error:
 // these read the units themselves.
@@ -85,6 +87,13 @@ std::optional<QString> DecodeFileText(const QByteArray &bytes, AnsiDecoder ansi)
     if (text && text->contains(QChar(0)))
         return std::nullopt;
     return text;
+}
+
+QByteArray FileTextBytes(const QString &text, const QByteArray &ansiBytes, AnsiDecoder ansi)
+{
+    if (DecodeFileText(ansiBytes, ansi) == text)
+        return ansiBytes;
+    return kUtf8Bom + text.toUtf8();
 }
 
 QStringList TextLines(QStringView text)

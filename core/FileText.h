@@ -18,6 +18,11 @@ using AnsiDecoder = std::optional<QString> (*)(const QByteArray &bytes);
 // the text holds a NUL, which no text file does.
 std::optional<QString> DecodeFileText(const QByteArray &bytes, AnsiDecoder ansi);
 
+// The bytes of a text the program writes and reads back with DecodeFileText: its ANSI bytes when
+// they read back as the text (ANSI bytes may also be UTF-8 of another text), else UTF-8 behind its
+// mark.
+QByteArray FileTextBytes(const QString &text, const QByteArray &ansiBytes, AnsiDecoder ansi);
+
 // The lines of a text, each ended by CR LF, LF or a CR alone, as editors on Windows, Linux and old
 // Macs end them; the text after the last end is a line when it is not empty.
 QStringList TextLines(QStringView text);

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "core/AnsiCodePage.h"
 #include "core/Cp1252.h"
 #include "core/FileErrorText.h"
 #include "core/FileText.h"
@@ -46,6 +45,12 @@ QString &unreadReason()
 }
 
 // ---- reading -------------------------------------------------------------------------------------
+
+// The program writes the file in Windows-1252; an editor may save it in UTF-8 or UTF-16 too.
+std::optional<QString> windows1252(const QByteArray &bytes)
+{
+    return DecodeCp1252(bytes);
+}
 
 // What follows the key and the TABs around it.
 QString valueAfterKey(const QString &line)
@@ -512,10 +517,8 @@ bool ReadSettingsBytes(const QByteArray &bytes)
     unreadReason().clear();
     keptLimitDaysLine().clear();
     unreadableDataLocationLine().clear();
-    // Written by the program in Windows-1252, by an editor also in UTF-8 or UTF-16. A file that does
-    // not decode whole is not taken in part: it is said, and kept as it stands.
-    const std::optional<QString> text =
-        DecodeFileText(bytes, [](const QByteArray &ansi) { return std::optional<QString>(DecodeCp1252(ansi)); });
+    // A file that does not decode whole is not taken in part: it is said, and kept as it stands.
+    const std::optional<QString> text = DecodeFileText(bytes, windows1252);
     if (!text) {
         unreadReason() = GetResText(30380, {QStringLiteral("Windows-1252")});
         return false;
@@ -578,9 +581,7 @@ bool WriteSettingsFile(QString *error)
         return true;  // left as it is: its settings were never read
 
     const QString text = settingsLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    QByteArray bytes = EncodeCp1252(text);
-    if (DecodeCp1252(bytes) != text)
-        bytes = kUtf8Bom + text.toUtf8();
+    const QByteArray bytes = FileTextBytes(text, EncodeCp1252(text), windows1252);
     QSaveFile file(SettingsFilePath());
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
         return true;

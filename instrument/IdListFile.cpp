@@ -103,7 +103,7 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
                 + (needsQuotes(id) ? u'"' + QString(id).replace(u'"', QStringLiteral("\"\"")) + u'"' : id)
                 + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = EncodeKeptText(text);
+    const QByteArray bytes = FileTextBytes(text, EncodeAnsi(text), DecodeAnsiWhole);
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     if (written && CommitSaveFile(file))

@@ -5,9 +5,9 @@
 #include <optional>
 
 // The station and user list files: plain text in the interface language's ANSI code page (in UTF-8
-// behind a byte-order mark when that code page cannot hold an ID), without header, one line per
-// entry, the entry number (from 1), a comma and the ID as it is (blanks kept, commas and quotes too),
-// lines ending in CR LF. Read also as an editor saves them: UTF-8 without its mark, UTF-16, any line
+// behind a byte-order mark when that code page cannot hold an ID, or its bytes would read as other
+// UTF-8 text), without header, one line per entry, the entry number (from 1), a comma and the ID as
+// it is (blanks kept, commas and quotes too), lines ending in CR LF. Read also as an editor saves them: UTF-8 without its mark, UTF-16, any line
 // ends (DecodeFileText, TextLines). Only an ID that would not read back so (a comma at its start or
 // end, two in a row, a TAB) is written in double quotes with its inner quotes doubled.
 namespace IdListFile {

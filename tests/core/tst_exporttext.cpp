@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("English, a Japanese label") << false << QStringLiteral(u"\u2605 gas1 \u30AC\u30B9\u540D") << true;
         QTest::newRow("Japanese, code page 932") << true << QStringLiteral(u"\u2605 gas1 \u30AC\u30B9\u540D") << false;
         QTest::newRow("Japanese, Latin letters") << true << QStringLiteral(u"Jos\u00E9 \u00FA\u00F4 \u540D") << true;
+        // code page 932's bytes C3 BD are also UTF-8 of another letter
+        QTest::newRow("Japanese, half-width katakana") << true << QStringLiteral(u"\uFF83\uFF7D") << false;
     }
     void keptTextHoldsEveryCharacter()
     {

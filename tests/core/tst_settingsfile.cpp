@@ -289,6 +289,8 @@ private slots:
         for (const char *f : {"/srv/o'brien/data", "/srv/site;2", "  /srv/my \"odd\" 'x'  ", "'x'", "'", "''",
                               "/srv/a\tb", ";"})
             QTest::newRow(f) << QString::fromLatin1(f);
+        // Windows-1252's bytes C3 A9 are also UTF-8 of another letter
+        QTest::newRow("Windows-1252 that reads as UTF-8") << QStringLiteral(u"/srv/\u00C3\u00A9t\u00C3\u00A9");
     }
     void dataLocationReadsBackAsWritten()
     {
