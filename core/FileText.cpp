@@ -5,43 +5,32 @@
 #include "core/AnsiCodePage.h"
 
 namespace {
-// Qt's UTF-16 and UTF-32 decoders pass lone surrogates and a cut last character without an error:
-// these read the units themselves.
-char32_t unitAt(const QByteArray &bytes, qsizetype at, int size, bool bigEndian)
+// The code unit of unitSize bytes at the position.
+char32_t unitAt(const QByteArray &bytes, qsizetype at, int unitSize, bool bigEndian)
 {
     char32_t unit = 0;
-    for (int i = 0; i < size; ++i) {
-        const char32_t byte = uchar(bytes.at(at + (bigEndian ? i : size - 1 - i)));
-        unit = unit << 8 | byte;
-    }
+    for (int i = 0; i < unitSize; ++i)
+        unit = unit << 8 | uchar(bytes.at(at + (bigEndian ? i : unitSize - 1 - i)));
     return unit;
 }
 
-std::optional<QString> utf16(const QByteArray &bytes, bool bigEndian)
+// UTF-16 or UTF-32 (units of 2 or 4 bytes). Qt's decoders pass a lone surrogate and a cut last
+// character without an error: this reads the units itself.
+std::optional<QString> utf16or32(const QByteArray &bytes, int unitSize, bool bigEndian)
 {
-    if (bytes.size() % 2)
+    if (bytes.size() % unitSize)
         return std::nullopt;
     QString text;
-    text.reserve(bytes.size() / 2);
-    for (qsizetype at = 0; at < bytes.size(); at += 2)
-        text += QChar(char16_t(unitAt(bytes, at, 2, bigEndian)));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        else if (text.at(i).isSurrogate())
-            return std::nullopt;
-    }
-    return text;
-}
-
-std::optional<QString> utf32(const QByteArray &bytes, bool bigEndian)
-{
-    if (bytes.size() % 4)
-        return std::nullopt;
-    QString text;
-    text.reserve(bytes.size() / 4);
-    for (qsizetype at = 0; at < bytes.size(); at += 4) {
-        const char32_t c = unitAt(bytes, at, 4, bigEndian);
+    text.reserve(bytes.size() / unitSize);
+    for (qsizetype at = 0; at < bytes.size(); at += unitSize) {
+        char32_t c = unitAt(bytes, at, unitSize, bigEndian);
+        if (unitSize == 2 && QChar::isHighSurrogate(c) && at + 2 < bytes.size()) {
+            const char32_t low = unitAt(bytes, at + 2, 2, bigEndian);
+            if (QChar::isLowSurrogate(low)) {
+                c = QChar::surrogateToUcs4(char16_t(c), char16_t(low));
+                at += 2;
+            }
+        }
         if (c > 0x10FFFF || QChar::isSurrogate(c))
             return std::nullopt;
         text += QChar::fromUcs4(c);
@@ -71,10 +60,10 @@ std::optional<QString> decode(const QByteArray &bytes, AnsiDecoder ansi)
         return utf8(bytes.sliced(3));
     case QStringConverter::Utf16LE:
     case QStringConverter::Utf16BE:
-        return utf16(bytes.sliced(2), *marked == QStringConverter::Utf16BE);
+        return utf16or32(bytes.sliced(2), 2, *marked == QStringConverter::Utf16BE);
     case QStringConverter::Utf32LE:
     case QStringConverter::Utf32BE:
-        return utf32(bytes.sliced(4), *marked == QStringConverter::Utf32BE);
+        return utf16or32(bytes.sliced(4), 4, *marked == QStringConverter::Utf32BE);
     default:
         return std::nullopt;
     }
