@@ -348,14 +348,22 @@ bool applyLine(const QString &key, Values &v)
 
 // ---- writing -------------------------------------------------------------------------------------
 
+// A CR or LF would end the line, and the reader refuses a file that holds a NUL: a text (the suffix,
+// typed or pasted into its box, can hold them) is written without them.
+QString lineText(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0));
+}
+
 QString quoted(const QString &text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + lineText(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
 }
 
 // Plain text, quoted only when it holds a character the reader would take apart.
-QString plain(const QString &text)
+QString plain(const QString &value)
 {
+    const QString text = lineText(value);
     const bool special = text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char(';'))
                          || text.contains(QLatin1Char('\'')) || text.startsWith(QLatin1Char(' '))
                          || text.endsWith(QLatin1Char(' '));

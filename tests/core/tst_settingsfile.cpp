@@ -283,6 +283,20 @@ private slots:
         QCOMPARE(readAll(SettingsFilePath()), bytes);
     }
 
+    // A text holding what no line can (a suffix pasted with its line break, a NUL): the file the
+    // program writes is read at the next start, every other setting with it.
+    void aTextNoLineHoldsIsWrittenWithoutIt()
+    {
+        QVERIFY(ReadSettingsFile());
+        gFactoryRecordSuffix = QStringLiteral("-A\r\nB\rC") + QChar(0) + QStringLiteral("D\n");
+        gCommRetry = 7;
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gFactoryRecordSuffix, QStringLiteral("-ABCD"));
+        QCOMPARE(gCommRetry, qint16(7));
+    }
+
     void dataLocationReadsBackAsWritten_data()
     {
         QTest::addColumn<QString>("folder");
