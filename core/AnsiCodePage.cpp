@@ -52,7 +52,8 @@ bool isTrailByte(uchar b)
 }
 
 // A byte below 0x80 is that character unless it is the second byte of a double-byte character.
-QString fromCp932(const QByteArray &bytes)
+// whole, when given, tells whether every byte was part of a character of the code page.
+QString fromCp932(const QByteArray &bytes, bool *whole = nullptr)
 {
     // Each run is whole: a lead byte without its second byte is no character, not one to finish later.
     QStringDecoder decoder(kCp932, QStringConverter::Flag::Stateless);
@@ -72,6 +73,8 @@ QString fromCp932(const QByteArray &bytes)
             out += decoder.decode(QByteArrayView(bytes).sliced(i, end - i));
         i = end;
     }
+    if (whole)
+        *whole = !decoder.hasError();
     return out;
 }
 
@@ -113,6 +116,17 @@ std::optional<QByteArray> EncodeAnsiWhole(const QString &text)
     if (DecodeAnsi(bytes) != text)
         return std::nullopt;
     return bytes;
+}
+
+std::optional<QString> DecodeAnsiWhole(const QByteArray &bytes)
+{
+    if (!japanese())
+        return DecodeCp1252(bytes);
+    bool whole = false;
+    QString text = fromCp932(bytes, &whole);
+    if (!whole)
+        return std::nullopt;
+    return text;
 }
 
 QByteArray EncodeKeptText(const QString &text)

@@ -12,6 +12,8 @@ QString DecodeAnsi(const QByteArray &bytes);
 
 // The bytes of the text in that code page when it holds every character; nothing otherwise.
 std::optional<QByteArray> EncodeAnsiWhole(const QString &text);
+// The text of the bytes when every one belongs to a character of that code page; nothing otherwise.
+std::optional<QString> DecodeAnsiWhole(const QByteArray &bytes);
 
 // A file the user keeps holds every text it is given: in the code page above when that holds all of
 // it, otherwise in UTF-8 behind a byte-order mark (spreadsheets and editors read both).

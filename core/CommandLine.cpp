@@ -1,6 +1,7 @@
 #include "core/CommandLine.h"
 
 #include "core/Globals.h"
+#include "core/NativeName.h"
 #include "core/VbText.h"
 
 CommandLineSwitches ParseCommandLine(const QString &line)
@@ -46,16 +47,20 @@ QString CommandLineText(const QStringList &arguments)
     return parts.join(QLatin1Char(' '));
 }
 
-CommandLineSwitches ParseArguments(const QStringList &arguments)
+CommandLineSwitches ParseArguments(const QStringList &arguments, const QList<QByteArray> &native)
 {
     CommandLineSwitches s = ParseCommandLine(CommandLineText(arguments));
+    const auto notText = [&native](qsizetype i) { return i < native.size() && !NameKeptInText(native.at(i)); };
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const qsizetype p = arguments.at(i).indexOf(QLatin1String("-D:"), 0, Qt::CaseInsensitive);
         if (p < 0)
             continue;
         QString v = TrimBlanks(arguments.at(i).mid(p + 3));
-        if (v.isEmpty() && i + 1 < arguments.size())
+        s.folderNotText = notText(i);
+        if (v.isEmpty() && i + 1 < arguments.size()) {
             v = TrimBlanks(arguments.at(i + 1));
+            s.folderNotText = s.folderNotText || notText(i + 1);
+        }
         s.malformed = false;
         if (v.startsWith(QLatin1Char('"'))) {
             s.malformed = v.size() < 2 || !v.endsWith(QLatin1Char('"'));

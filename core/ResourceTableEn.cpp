@@ -686,7 +686,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30370, u8"Nothing of this download is stored: ~1"},
     {30371, u8"Snap Shot of QM-7T ~1 taken ~2: the ~3 readings run past the end of its page in the instrument's memory; they are stored as no value"},
     {30372, u8"~1: stored again from the instrument's memory; the file stored before is kept as ~2."},
-    {30380, u8"It holds text in a form the program does not read: it reads ANSI (Windows-1252) and UTF-8 text, and Unicode text that begins with its byte-order mark."},
+    {30380, u8"It holds text in a form the program does not read: it reads ANSI (~1) and UTF-8 text, and Unicode text that begins with its byte-order mark."},
     {30381, u8"The settings file cannot be read:"},
     {30382, u8"Save it again as ANSI, UTF-8 or Unicode text, then start the program again. Until then the file is kept as it stands, the program runs on its default settings, and no downloaded data can be stored, as the data folder the file names is not known."},
     {30383, u8"Save it again as ANSI, UTF-8 or Unicode text, then start the program again. Until then the file is kept as it stands and the program runs on its default settings."},
@@ -760,6 +760,12 @@ const ResourceEntry kResourceTableEn[] = {
     {30750, u8"The switch -D: is malformed: ~1"},
     {30751, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
     {30770, u8"Delete sample ~1 with its whole power-on period, ~2 to ~3.~cReady?"},
+    {30860, u8"The folder the program was started from cannot be used:"},
+    {30861, u8"Its name holds bytes that are not UTF-8 text: the program cannot name the folder, and would make its files in another folder beside it."},
+    {30862, u8"Rename the folder, or start the program from another one, then start it again. Nothing has been made or changed."},
+    {30863, u8"The folder after -D: cannot be used:"},
+    {30864, u8"Rename the folder, or name another one after -D:, then start the program again. Nothing has been made or changed."},
+    {30865, u8"Windows-1252"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringConverter>
 
 #include <cmath>
 #include <limits>
 
 #include "core/Cp1252.h"
 #include "core/FileErrorText.h"
+#include "core/FileText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
@@ -20,7 +20,6 @@
 
 namespace {
 const QChar kEscapedQuote(0xE000);  // stands for a doubled "'" inside a quoted text while tokenizing
-const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 // The program reads LIMITDAYS but never writes it: the line the user put in is written back as it
 // stood, so that the warning window survives the program's own rewrite of the file.
@@ -47,6 +46,12 @@ QString &unreadReason()
 
 // ---- reading -------------------------------------------------------------------------------------
 
+// The program writes the file in Windows-1252; an editor may save it in UTF-8 or UTF-16 too.
+std::optional<QString> windows1252(const QByteArray &bytes)
+{
+    return DecodeCp1252(bytes);
+}
+
 // What follows the key and the TABs around it.
 QString valueAfterKey(const QString &line)
 {
@@ -64,6 +69,7 @@ QString valueAfterKey(const QString &line)
 // The folder of a DataLocation value. A quoted text takes doubled apostrophes and may be followed by a
 // comment. A plain text, as older versions wrote every folder, is taken whole, apostrophes and blanks
 // included, up to a TAB that only a comment may follow; a ";" in it leaves unclear where it ends.
+// Blanks alone, quoted or not, name no folder.
 bool dataLocationValue(const QString &value, QString *folder)
 {
     const auto onlyComment = [](const QString &rest) {
@@ -80,15 +86,15 @@ bool dataLocationValue(const QString &value, QString *folder)
                 ++i;
             } else {
                 *folder = text;
-                // Two apostrophes with nothing between name no folder.
-                return !text.isEmpty() && onlyComment(value.mid(i + 1));
+                return !text.trimmed().isEmpty() && onlyComment(value.mid(i + 1));
             }
         }
         return false;  // never closed
     }
     const qsizetype tab = value.indexOf(QLatin1Char('\t'));
     *folder = value.left(tab);
-    return !folder->contains(QLatin1Char(';')) && (tab < 0 || onlyComment(value.mid(tab)));
+    return !folder->trimmed().isEmpty() && !folder->contains(QLatin1Char(';'))
+           && (tab < 0 || onlyComment(value.mid(tab)));
 }
 
 // The DataLocation line read from its text, not from the tokens: the tokenizer would take an
@@ -342,14 +348,22 @@ bool applyLine(const QString &key, Values &v)
 
 // ---- writing -------------------------------------------------------------------------------------
 
+// A CR or LF would end the line, and the reader refuses a file that holds a NUL: a text (the suffix,
+// typed or pasted into its box, can hold them) is written without them.
+QString lineText(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0));
+}
+
 QString quoted(const QString &text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + lineText(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
 }
 
 // Plain text, quoted only when it holds a character the reader would take apart.
-QString plain(const QString &text)
+QString plain(const QString &value)
 {
+    const QString text = lineText(value);
     const bool special = text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char(';'))
                          || text.contains(QLatin1Char('\'')) || text.startsWith(QLatin1Char(' '))
                          || text.endsWith(QLatin1Char(' '));
@@ -479,11 +493,12 @@ QStringList settingsLines()
     l << "" << ";" << keyLine("Completely Read", {word(gCompletelyRead)});
     l << ";" << keyLine("QM-7T", {plain(ScrambleText(ScrambleText(gAccessPassword)))});
     l << ";";
-    // A line break cannot stand in a line: only the program folder, the default, can hold one, and a
-    // key without a value leaves the default to the next start. A line not read stays as it was.
+    // A line break (LF or CR) cannot stand in a line: only the program folder, the default, can hold
+    // one, and a key without a value leaves the default to the next start. A line not read stays as it
+    // was.
     if (!unreadableDataLocationLine().isEmpty())
         l << unreadableDataLocationLine();
-    else if (gDataLocation.contains(QLatin1Char('\n')))
+    else if (gDataLocation.contains(QLatin1Char('\n')) || gDataLocation.contains(QLatin1Char('\r')))
         l << QStringLiteral("DataLocation");
     else
         l << keyLine("DataLocation", {plain(gDataLocation)});
@@ -510,16 +525,11 @@ bool ReadSettingsBytes(const QByteArray &bytes)
     unreadReason().clear();
     keptLimitDaysLine().clear();
     unreadableDataLocationLine().clear();
-    QString text;
-    // A byte-order mark tells the encoding (a Windows editor's "Unicode" is UTF-16); without one
-    // the text is Windows-1252, which never holds a NUL.
-    if (const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes)) {
-        text = QStringDecoder(*encoding).decode(bytes);
-    } else if (bytes.contains('\0')) {
-        unreadReason() = GetResText(30380);
+    // A file that does not decode whole is not taken in part: it is said, and kept as it stands.
+    const std::optional<QString> text = DecodeFileText(bytes, windows1252);
+    if (!text) {
+        unreadReason() = GetResText(30380, {QStringLiteral("Windows-1252")});
         return false;
-    } else {
-        text = DecodeCp1252(bytes);
     }
 
     clsToken token;
@@ -530,9 +540,7 @@ bool ReadSettingsBytes(const QByteArray &bytes)
     token.AddDelimiters(QStringLiteral("\t"));
     token.AddStrings(QStringLiteral("'"));
 
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString &line : TextLines(*text)) {
         const bool parsed = token.setSource(markEscapedQuotes(line));
         if (token.TokenCount() >= 1 && token.Tokens(0).toUpper() == QLatin1String("DATALOCATION")) {
             readDataLocation(line);
@@ -557,11 +565,12 @@ bool ReadSettingsFile(QString *error)
     unreadReason().clear();
     if (!file.exists())
         return true;
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
         unreadReason() = FileErrorText(file);
         return fail(error, unreadReason());
     }
-    return ReadSettingsBytes(file.readAll()) || fail(error, unreadReason());
+    return ReadSettingsBytes(bytes) || fail(error, unreadReason());
 }
 
 QString UnreadSettingsFile()
@@ -580,9 +589,7 @@ bool WriteSettingsFile(QString *error)
         return true;  // left as it is: its settings were never read
 
     const QString text = settingsLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    QByteArray bytes = EncodeCp1252(text);
-    if (DecodeCp1252(bytes) != text)
-        bytes = kUtf8Bom + text.toUtf8();
+    const QByteArray bytes = FileTextBytes(text, EncodeCp1252(text), windows1252);
     QSaveFile file(SettingsFilePath());
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
         return true;

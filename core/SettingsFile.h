@@ -11,15 +11,18 @@ QString SettingsFilePath();
 // Applies every line it recognises; a missing file changes nothing. A bad line (a number too large
 // for its target, a channel or entry out of range, too many tokens, a broken password) is skipped on
 // its own and the lines after it are still read. False only when the file exists but cannot be read
-// (not opened, or a text without a byte-order mark that holds NUL bytes); nothing is applied then.
+// (not opened, or bytes that do not decode whole as text, DecodeFileText); nothing is applied then.
+// Lines end in CR LF, LF or a CR alone.
 bool ReadSettingsFile(QString *error = nullptr);
-// The same over the file's bytes: Windows-1252, or UTF-8, UTF-16 or UTF-32 after its byte-order mark.
+// The same over the file's bytes: UTF-8, UTF-16 or UTF-32 after its byte-order mark; without one,
+// UTF-8 when the bytes are that, else Windows-1252.
 bool ReadSettingsBytes(const QByteArray &bytes);
 // Why the file could not be read at the last reading; empty when it was read or missing.
 QString UnreadSettingsFile();
 // The DataLocation value as it stands in the file when it does not read as one folder (a ";" in a
 // plain value, a quote not closed or followed by more than a comment); empty when it was read or
-// missing. Such a line is written back unchanged. Two apostrophes with nothing between are no folder.
+// missing. Such a line is written back unchanged. Two apostrophes with nothing between, or blanks
+// alone, are no folder.
 QString UnreadableDataLocation();
 // Replaces the file through a save file, so a failure keeps the old one; false and the reason then.
 // A file the last reading could not read is left as it is. A DataLocation holding a line break (only

@@ -1,10 +1,13 @@
 #include "instrument/IdListFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "core/AnsiCodePage.h"
 #include "core/FileErrorText.h"
+#include "core/FileText.h"
+#include "core/ResourceStrings.h"
 #include "core/SaveFileCommit.h"
 
 namespace {
@@ -101,7 +104,7 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
                 + (needsQuotes(id) ? u'"' + QString(id).replace(u'"', QStringLiteral("\"\"")) + u'"' : id)
                 + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = EncodeKeptText(text);
+    const QByteArray bytes = FileTextBytes(text, EncodeAnsi(text), DecodeAnsiWhole);
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     if (written && CommitSaveFile(file))
@@ -114,27 +117,19 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
 std::optional<QStringList> Read(const QString &path, int maxLines, QString *error)
 {
     QFile file(path);
-    const auto failed = [&]() -> std::optional<QStringList> {
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const std::optional<QString> text =
+        file.error() == QFileDevice::NoError ? DecodeFileText(bytes, DecodeAnsiWhole) : std::nullopt;
+    if (!text) {
         if (error)
-            *error = FileFailureText(file);
+            *error = file.error() != QFileDevice::NoError
+                         ? FileFailureText(file)
+                         : QFileInfo(path).fileName() + QStringLiteral(": ") + GetResText(30380, {GetResText(30865)});
         return std::nullopt;
-    };
-    if (!file.open(QIODevice::ReadOnly))
-        return failed();
-    const bool utf8 = file.peek(kUtf8Bom.size()) == kUtf8Bom;
-    if (utf8)
-        file.skip(kUtf8Bom.size());
-    QStringList ids;
-    while (ids.size() < maxLines && !file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        ids << lineId(utf8 ? QString::fromUtf8(line) : DecodeAnsi(line));
     }
-    if (file.error() != QFileDevice::NoError)
-        return failed();
+    QStringList ids;
+    for (const QString &line : TextLines(*text).mid(0, maxLines))
+        ids << lineId(line);
     return ids;
 }
 }  // namespace IdListFile

@@ -1,6 +1,7 @@
 // The station and user lists of the detail-settings window: cell editing with the ID key filter,
 // invalid cells in red, the leading-blank counter, and the CSV export and import.
 #include <QApplication>
+#include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,18 +1,26 @@
 // The data folder named in the settings file, through real starts and ends of the program: the
 // database is kept in that folder, whatever characters its name holds, and the file still names it
 // afterwards; a value that cannot be read is said, and no other folder is used in its place. A
-// settings file the program cannot read is said and never written over.
+// settings file the program cannot read is said and never written over. A folder whose name is not
+// UTF-8 is said, and nothing is made beside it under another name.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
 
 #include "core/Defaults.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
+#include "support/EditorText.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 
@@ -32,10 +40,13 @@ bool writeIni(const QString &folder, const QString &dataLocationLine)
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\xEF\xBB\xBF") + bytes) > 0;
 }
 
-// The program in the program folder, its dialogs answered and written to standard error.
+// The program in the program folder, its dialogs answered and written to standard error; started
+// through the shell line when one is given ($0 the program, then the arguments), for arguments
+// that a QString cannot carry.
 class Program {
 public:
-    explicit Program(const QString &folder, bool japanese = false, const QStringList &arguments = {})
+    explicit Program(const QString &folder, bool japanese = false, const QStringList &arguments = {},
+                     const QString &shellLine = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -44,7 +55,11 @@ public:
         env.remove(QStringLiteral("QM7T_PORT"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
-        process.start(TestSupport::toolPath(QStringLiteral("qm7t")), arguments);
+        const QString program = TestSupport::toolPath(QStringLiteral("qm7t"));
+        if (shellLine.isEmpty())
+            process.start(program, arguments);
+        else
+            process.start(QStringLiteral("/bin/sh"), QStringList{QStringLiteral("-c"), shellLine, program} + arguments);
     }
     ~Program()
     {
@@ -71,6 +86,25 @@ private:
     QString m_said;
 };
 
+// The same bytes at every run.
+QByteArray randomBytes()
+{
+    QRandomGenerator generator(65);
+    QByteArray bytes(600, Qt::Uninitialized);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    return bytes;
+}
+
+// Every name under the folder, in bytes as the file system holds them.
+QList<QByteArray> namesUnder(const QString &folder)
+{
+    QList<QByteArray> names;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(QFile::encodeName(folder).toStdString()))
+        names << QByteArray::fromStdString(entry.path().native());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The folder the settings file names now, as the program reads it at its next start.
 QString dataLocationIn(const QString &programFolder, QString *unreadable)
 {
@@ -80,6 +114,41 @@ QString dataLocationIn(const QString &programFolder, QString *unreadable)
     ReadSettingsBytes(readAll(QDir(programFolder).filePath(QStringLiteral("QM7T.ini"))));
     *unreadable = UnreadableDataLocation();
     return gDataLocation;
+}
+
+// Settings files that do not decode whole, each naming the folder given.
+const std::map<QString, QByteArray (*)(const QString &)> &notWholeText()
+{
+    using TestSupport::utf16Units;
+    static const std::map<QString, QByteArray (*)(const QString &)> files{
+        {QStringLiteral("UTF-16 without its mark"),
+         [](const QString &folder) { return utf16Units("Retry\t7\r\nDataLocation\t'" + folder + "'\r\n", false); }},
+        {QStringLiteral("UTF-16LE, the last character cut"),
+         [](const QString &folder) {
+             return "\xFF\xFE" + utf16Units("Retry\t7\r\nDataLocation\t" + folder + "7", false).chopped(1);
+         }},
+        {QStringLiteral("UTF-16BE, the last character cut"),
+         [](const QString &folder) {
+             return "\xFE\xFF" + utf16Units("Retry\t7\r\nDataLocation\t" + folder + "7", true).chopped(1);
+         }},
+        {QStringLiteral("UTF-16, a lone surrogate in the folder"),
+         [](const QString &folder) {
+             return "\xFF\xFE" + utf16Units("Retry\t7\r\nDataLocation\t'" + folder + QChar(0xD800) + "'\r\n", false);
+         }},
+        {QStringLiteral("UTF-8 mark, bytes that are no character in the folder"),
+         [](const QString &folder) {
+             return "\xEF\xBB\xBFRetry\t7\r\nDataLocation\t'" + folder.toUtf8() + "\xE9\xFF'\r\n";
+         }},
+        {QStringLiteral("UTF-8 mark, a NUL in the folder"),
+         [](const QString &folder) {
+             return "\xEF\xBB\xBFRetry\t7\r\nDataLocation\t'" + folder.toUtf8() + QByteArray("\0E'\r\n", 5);
+         }},
+        {QStringLiteral("random bytes after FF FE"),
+         [](const QString &) { return "\xFF\xFE" + randomBytes(); }},
+        {QStringLiteral("random bytes after EF BB BF"),
+         [](const QString &) { return "\xEF\xBB\xBF" + randomBytes(); }},
+    };
+    return files;
 }
 
 QStringList databasesUnder(const QString &folder)
@@ -168,25 +237,37 @@ private slots:
         }
     }
 
-    // A file saved as Unicode by a Windows editor: read, the folder it names used, every setting kept.
-    void aUnicodeFileIsRead_data()
+    // A file as editors on Windows and Linux save it: read, the folder it names used, every setting
+    // kept. name: the data folder inside the test's folder.
+    void aFileAsAnEditorSavedItIsRead_data()
     {
         QTest::addColumn<QString>("encoding");
-        QTest::newRow("UTF-16 little-endian") << QStringLiteral("UTF-16LE");
-        QTest::newRow("UTF-16 big-endian") << QStringLiteral("UTF-16BE");
+        QTest::addColumn<QString>("lineEnd");
+        QTest::addColumn<QString>("name");
+        const QString japanese = QStringLiteral(u"\u30C7\u30FC\u30BF");
+        QTest::newRow("UTF-8 without its mark, LF") << "UTF-8" << "\n" << japanese;
+        QTest::newRow("UTF-8 without its mark, CR LF") << "UTF-8" << "\r\n" << QStringLiteral(u"caf\u00E9");
+        QTest::newRow("UTF-8 with its mark, CR") << "UTF-8 with its mark" << "\r" << japanese;
+        QTest::newRow("UTF-16LE, CR LF") << "UTF-16LE" << "\r\n" << japanese;
+        QTest::newRow("UTF-16BE, LF") << "UTF-16BE" << "\n" << japanese;
+        QTest::newRow("Windows-1252, CR") << "Windows-1252" << "\r" << QStringLiteral("mydata");
+        QTest::newRow("Windows-1252, LF") << "Windows-1252" << "\n" << QStringLiteral(u"caf\u00E9");
     }
-    void aUnicodeFileIsRead()
+    void aFileAsAnEditorSavedItIsRead()
     {
         QFETCH(QString, encoding);
+        QFETCH(QString, lineEnd);
+        QFETCH(QString, name);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
-        const QString folder = dir.filePath(QStringLiteral("\u30c7\u30fc\u30bf"));
+        const QString folder = dir.filePath(name);
         QVERIFY(QDir().mkpath(program));
-        QStringEncoder encoder(qPrintable(encoding), QStringConverter::Flag::WriteBom);
         QFile ini(QDir(program).filePath(QStringLiteral("QM7T.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(encoder.encode(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nRetry\t7\r\nDataLocation\t'")
-                                 + folder + QStringLiteral("'\r\n")));
+        ini.write(TestSupport::editorBytes(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse") + lineEnd
+                                               + QStringLiteral("Retry\t7") + lineEnd + QStringLiteral("DataLocation\t")
+                                               + folder + lineEnd,
+                                           encoding));
         ini.close();
 
         for (int run = 0; run < 2; ++run) {
@@ -201,22 +282,28 @@ private slots:
     // every start, no database made anywhere unless the switch names the folder, the file untouched.
     void anUnreadableFileIsSaidAndKept_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("switchFolder");
         QTest::addColumn<bool>("japanese");
-        QTest::newRow("no switch") << false << false;
-        QTest::newRow("no switch, Japanese") << false << true;
-        QTest::newRow("-D: names the folder") << true << false;
+        const QString noMark = QStringLiteral("UTF-16 without its mark");
+        QTest::newRow("no switch") << noMark << false << false;
+        QTest::newRow("no switch, Japanese") << noMark << false << true;
+        QTest::newRow("-D: names the folder") << noMark << true << false;
+        for (const auto &[file, bytes] : notWholeText())
+            if (file != noMark)
+                QTest::newRow(qPrintable(file)) << file << false << false;
+        QTest::newRow("a NUL in the folder, -D: names the folder") << "UTF-8 mark, a NUL in the folder" << true << false;
     }
     void anUnreadableFileIsSaidAndKept()
     {
+        QFETCH(QString, file);
         QFETCH(bool, switchFolder);
         QFETCH(bool, japanese);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
         const QString folder = dir.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(program));
-        QStringEncoder encoder(QStringConverter::Utf16LE);
-        const QByteArray bytes = encoder.encode(QStringLiteral("Retry\t7\r\nDataLocation\t'") + folder + QStringLiteral("'\r\n"));
+        const QByteArray bytes = notWholeText().at(file)(folder);
         const QString ini = QDir(program).filePath(QStringLiteral("QM7T.ini"));
         {
             QFile f(ini);
@@ -228,11 +315,14 @@ private slots:
                       switchFolder ? QStringList{QStringLiteral("-D:") + dir.filePath(QStringLiteral("other"))} : QStringList());
             QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30381)) || p.process.state() == QProcess::NotRunning,
                                       qPrintable(p.said()), 30000);
-            QVERIFY2(p.said().contains(GetResText(30380)), qPrintable(p.said()));
+            QVERIFY2(p.said().contains(GetResText(30380, {QStringLiteral("Windows-1252")})), qPrintable(p.said()));
             QVERIFY2(p.said().contains(GetResText(switchFolder ? 30383 : 30382)), qPrintable(p.said()));
             QVERIFY2(p.end(), qPrintable(p.said()));
             QCOMPARE(databasesUnder(dir.path()),
                      switchFolder ? QStringList{dir.filePath(QStringLiteral("other/QM7T.mdb"))} : QStringList());
+            const QStringList named = switchFolder ? QStringList{QStringLiteral("other"), QStringLiteral("program")}
+                                                   : QStringList{QStringLiteral("program")};
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), named);
             QCOMPARE(readAll(ini), bytes);
         }
     }
@@ -246,6 +336,8 @@ private slots:
         QTest::newRow("quote never closed") << QStringLiteral("'%1/site") << false;
         QTest::newRow("text after the closing quote") << QStringLiteral("'%1/site' 2") << false;
         QTest::newRow("nothing between the quotes") << QStringLiteral("''") << false;
+        QTest::newRow("blanks between the quotes") << QStringLiteral("'   '") << false;
+        QTest::newRow("blanks alone, Japanese") << QStringLiteral("   ") << true;
     }
     // Each of two starts says the folder cannot be read, makes and opens no database anywhere, and
     // the end writes the user's line back as it stood.
@@ -279,6 +371,54 @@ private slots:
             QString unreadable;
             dataLocationIn(program, &unreadable);
             QCOMPARE(unreadable, value);
+        }
+    }
+
+    // A folder whose name is not UTF-8 (Latin-1 "caf\xE9"), the program folder or the one after -D:,
+    // ends each start with what is wrong and what to do; nothing is made or changed anywhere, the
+    // settings file in the program folder stays as written.
+    void aFolderNamedInOtherBytesIsSaid_data()
+    {
+        QTest::addColumn<bool>("switchFolder");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("the program folder") << false << false;
+        QTest::newRow("the program folder, Japanese") << false << true;
+        QTest::newRow("-D:") << true << false;
+        QTest::newRow("-D:, Japanese") << true << true;
+    }
+    void aFolderNamedInOtherBytesIsSaid()
+    {
+        QFETCH(bool, switchFolder);
+        QFETCH(bool, japanese);
+        QTemporaryDir dir;
+        const std::filesystem::path root(QFile::encodeName(dir.path()).toStdString());
+        const std::filesystem::path latin1 = root / "caf\xE9";
+        // A QString cannot name it: the test's own removal of the folder would leave it.
+        const auto removeLatin1 = qScopeGuard([&latin1] { std::filesystem::remove_all(latin1); });
+        const std::filesystem::path program = switchFolder ? root / "program" : latin1;
+        std::filesystem::create_directories(program);
+        const QByteArray settings("Retry\t7\r\nDataLocation\tdata\r\n");
+        {
+            std::FILE *f = std::fopen((program / "QM7T.ini").c_str(), "wb");
+            QVERIFY(f && std::fwrite(settings.constData(), 1, settings.size(), f) == size_t(settings.size()));
+            std::fclose(f);
+        }
+        // The program folder is reached through a link of a plain name; the program sees the folder's own.
+        std::filesystem::create_directory_symlink(program, root / "link");
+        const QList<QByteArray> before = namesUnder(dir.path());
+
+        const TestSupport::InterfaceLanguage language(japanese);
+        for (int run = 0; run < 2; ++run) {
+            Program p(dir.filePath(QStringLiteral("link")), japanese, {dir.path()},
+                      switchFolder ? QStringLiteral("exec \"$0\" \"-D:$1/caf$(printf '\\351')\"")
+                                   : QStringLiteral("exec \"$0\""));
+            QVERIFY(p.process.waitForFinished(30000));
+            QCOMPARE(p.process.exitCode(), 2);
+            for (int text : switchFolder ? QList<int>{30863, 30861, 30864} : QList<int>{30860, 30861, 30862})
+                QVERIFY2(p.said().contains(GetResText(text)), qPrintable(p.said()));
+            QVERIFY2(p.said().contains(QStringLiteral(u"caf\uFFFD")), qPrintable(p.said()));
+            QCOMPARE(namesUnder(dir.path()), before);
+            QCOMPARE(readAll(dir.filePath(QStringLiteral("link/QM7T.ini"))), settings);
         }
     }
 };

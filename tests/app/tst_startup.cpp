@@ -127,6 +127,29 @@ private slots:
         QCOMPARE(s.malformed, malformed);
     }
 
+    // The arguments as the system gave them: a folder whose name is not UTF-8 is told, whether it
+    // stands in the switch's argument or the next one; another argument's bytes do not matter.
+    void dataFolderNotUtf8_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("native");
+        QTest::addColumn<bool>("notText");
+        QTest::newRow("in the switch") << QList<QByteArray>{"-D:/srv/caf\xE9"} << true;
+        QTest::newRow("the next argument") << QList<QByteArray>{"-7T", "-d:", "/srv/caf\xE9"} << true;
+        QTest::newRow("UTF-8") << QList<QByteArray>{"-D:/srv/caf\xC3\xA9"} << false;
+        QTest::newRow("U+FFFD as UTF-8") << QList<QByteArray>{"-D:/srv/caf\xEF\xBF\xBD"} << false;
+        QTest::newRow("another argument") << QList<QByteArray>{"caf\xE9", "-D:/srv/data"} << false;
+    }
+    void dataFolderNotUtf8()
+    {
+        QFETCH(QList<QByteArray>, native);
+        QFETCH(bool, notText);
+        QStringList arguments;
+        for (const QByteArray &a : native)
+            arguments << QFile::decodeName(a);
+        QCOMPARE(ParseArguments(arguments, native).folderNotText, notText);
+        QVERIFY(!ParseArguments(arguments).folderNotText);
+    }
+
     // Started with such a folder, the program keeps its database there, not in a folder cut from it.
     void programUsesTheWholeDataFolder()
     {

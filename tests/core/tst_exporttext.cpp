@@ -12,6 +12,7 @@
 #include "core/ResourceTables.h"
 #include "instrument/IdListFile.h"
 #include "support/CsvRead.h"
+#include "support/EditorText.h"
 
 class TestExportText : public QObject {
     Q_OBJECT
@@ -111,6 +112,8 @@ private slots:
         QTest::newRow("English, a Japanese label") << false << QStringLiteral(u"\u2605 gas1 \u30AC\u30B9\u540D") << true;
         QTest::newRow("Japanese, code page 932") << true << QStringLiteral(u"\u2605 gas1 \u30AC\u30B9\u540D") << false;
         QTest::newRow("Japanese, Latin letters") << true << QStringLiteral(u"Jos\u00E9 \u00FA\u00F4 \u540D") << true;
+        // code page 932's bytes C3 BD are also UTF-8 of another letter
+        QTest::newRow("Japanese, half-width katakana") << true << QStringLiteral(u"\uFF83\uFF7D") << false;
     }
     void keptTextHoldsEveryCharacter()
     {
@@ -128,6 +131,73 @@ private slots:
         const QStringList ids{text, QStringLiteral("USER,2")};
         QVERIFY(IdListFile::Write(path, ids));
         QCOMPARE(IdListFile::Read(path, 10), std::optional<QStringList>(ids));
+    }
+
+    // A station or user list as an editor saves it, in each encoding the program reads under either
+    // interface language and with each line end, a last line without its end too.
+    void idListsAsEditorsSaveThem_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("lineEnd");
+        for (const bool japanese : {false, true})
+            for (const QString &encoding : TestSupport::editorEncodings())
+                for (const auto &[name, end] : TestSupport::editorLineEnds())
+                    if (encoding != QLatin1String(japanese ? "Windows-1252" : "code page 932"))
+                        QTest::newRow(qPrintable((japanese ? QStringLiteral("Japanese, ") : QStringLiteral("English, "))
+                                                 + encoding + QStringLiteral(", ") + name))
+                            << japanese << encoding << end;
+    }
+    void idListsAsEditorsSaveThem()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, encoding);
+        QFETCH(QString, lineEnd);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        QStringList ids{QStringLiteral(u"Café 1"), QStringLiteral("B,2"), QString()};
+        if (encoding != QLatin1String("Windows-1252"))
+            ids[0] = QStringLiteral(u"ステーション ｶﾅ 表");
+        const QString text = QStringLiteral("1,") + ids[0] + lineEnd + QStringLiteral("2,") + ids[1] + lineEnd
+                             + QStringLiteral("3,") + lineEnd + QStringLiteral("4,last");
+        ids << QStringLiteral("last");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Users.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(TestSupport::editorBytes(text, encoding)) > 0);
+        f.close();
+        QCOMPARE(IdListFile::Read(path, 10), std::optional<QStringList>(ids));
+        QCOMPARE(IdListFile::Read(path, 2), std::optional<QStringList>(ids.mid(0, 2)));
+    }
+
+    // A list that does not decode whole is not read in part: the reason names the code page that
+    // the interface language reads.
+    void idListsNotWholeTextAreRefused_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QByteArray>("bytes");
+        const QString list = QStringLiteral("1,USER A\r\n2,USER B");
+        const QByteArray ascii = list.toLatin1();
+        QTest::newRow("UTF-16LE, the last character cut") << false << TestSupport::editorBytes(list, "UTF-16LE").chopped(1);
+        QTest::newRow("UTF-16 without its mark") << false << TestSupport::utf16Units(list, false);
+        QTest::newRow("UTF-16, a lone surrogate") << true << "\xFF\xFE" + TestSupport::utf16Units(list + QChar(0xDC00), false);
+        QTest::newRow("UTF-8 mark, bytes that are no character") << false << "\xEF\xBB\xBF" + ascii + "\xC3";
+        QTest::newRow("Japanese, a lead byte without its second") << true << ascii + "\x83";
+        QTest::newRow("Japanese, a byte that is no character") << true << ascii + "\xA0";
+        QTest::newRow("Japanese, Windows-1252 text") << true << QByteArray("1,Caf\xE9,2\r\n");
+    }
+    void idListsNotWholeTextAreRefused()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QByteArray, bytes);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Users.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        f.close();
+        QString error;
+        QCOMPARE(IdListFile::Read(path, 10, &error), std::nullopt);
+        QCOMPARE(error, GetResText(30380, {japanese ? QStringLiteral(u"\u30B3\u30FC\u30C9\u30DA\u30FC\u30B8 932") : QStringLiteral("Windows-1252")}));
     }
 
     // "<file>: <reason>", the reason in the interface language.

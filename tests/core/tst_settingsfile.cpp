@@ -9,6 +9,7 @@
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
 #include "instrument/clsInstrument.h"
+#include "support/EditorText.h"
 
 // The start-up order of the main window: catalogue, defaults, link presets, then the file.
 static void startDefaults(const QString &folder)
@@ -209,6 +210,9 @@ private slots:
         QTest::newRow("text after the quote") << "'/srv/a' b" << "";
         QTest::newRow("a second value") << "/srv/a\tb" << "";
         QTest::newRow("nothing between the quotes") << "''" << "";
+        QTest::newRow("blanks between the quotes") << "'   '" << "";
+        QTest::newRow("blanks alone") << "   " << "";
+        QTest::newRow("a TAB between the quotes") << "'\t'" << "";
     }
     void dataLocationAsWritten()
     {
@@ -229,12 +233,101 @@ private slots:
         QCOMPARE(UnreadableDataLocation(), folder.isEmpty() ? value : QString());
     }
 
+    // A file as an editor saves it, in each encoding the program reads and with each line end: every
+    // line read, a last one without its end too, and the folder with its own characters, which the
+    // program's own rewrite keeps.
+    void everyEncodingAndLineEnd_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("lineEnd");
+        for (const QString &encoding : TestSupport::editorEncodings())
+            for (const auto &[name, end] : TestSupport::editorLineEnds())
+                if (encoding != QLatin1String("code page 932"))
+                    QTest::newRow(qPrintable(encoding + QStringLiteral(", ") + name)) << encoding << end;
+    }
+    void everyEncodingAndLineEnd()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QString, lineEnd);
+        const QString folder = encoding == QLatin1String("Windows-1252") ? QStringLiteral(u"/srv/café €")
+                                                                         : QStringLiteral(u"/srv/データ café 😀");
+        const QString text = QStringLiteral("; a comment") + lineEnd + QStringLiteral("Retry\t7") + lineEnd
+                             + QStringLiteral("DataLocation\t'") + folder + QLatin1Char('\'') + lineEnd
+                             + QStringLiteral("Delay\t9");
+        {
+            QFile f(SettingsFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(TestSupport::editorBytes(text, encoding)) > 0);
+        }
+        for (int run = 0; run < 2; ++run) {
+            startDefaults(dir.path());
+            QVERIFY(ReadSettingsFile());
+            QCOMPARE(gCommRetry, qint16(7));
+            QCOMPARE(gCommDelay, qint16(9));
+            QCOMPARE(gDataLocation, folder);
+            QVERIFY(WriteSettingsFile());
+        }
+    }
+
+    // A file that does not decode whole is not read in part: nothing of it is applied, the reason is
+    // given, and the program never writes over it.
+    void aFileNotWholeTextIsNotRead_data()
+    {
+        using TestSupport::utf16Units;
+        const QByteArray utf8Mark("\xEF\xBB\xBF");
+        const QString text = QStringLiteral("Retry\t7\r\nDataLocation\t/srv/data7");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-16 without its mark") << utf16Units(text, false);
+        QTest::newRow("UTF-16LE, the last character cut") << "\xFF\xFE" + utf16Units(text, false).chopped(1);
+        QTest::newRow("UTF-16BE, the last character cut") << "\xFE\xFF" + utf16Units(text, true).chopped(1);
+        QTest::newRow("UTF-16, a lone high surrogate") << "\xFF\xFE" + utf16Units(text + QChar(0xD800) + "\r\n", false);
+        QTest::newRow("UTF-16, a lone low surrogate") << "\xFE\xFF" + utf16Units(QChar(0xDC00) + text, true);
+        QTest::newRow("UTF-16, a NUL in the folder") << "\xFF\xFE" + utf16Units(text + QChar(0) + "x", false);
+        QTest::newRow("UTF-32, the last character cut") << TestSupport::editorBytes(text, "UTF-32LE").chopped(2);
+        QTest::newRow("UTF-32, beyond U+10FFFF") << TestSupport::editorBytes(text, "UTF-32BE") + QByteArray("\0\x11\0\0", 4);
+        QTest::newRow("UTF-8 mark, bytes that are no character") << utf8Mark + text.toUtf8() + "\xE9\xFF\r\n";
+        QTest::newRow("UTF-8 mark, the last character cut") << utf8Mark + text.toUtf8() + "\xE3\x83";
+        QTest::newRow("UTF-8 mark, a NUL in the folder") << utf8Mark + text.toUtf8() + QByteArray("\0x\r\n", 4);
+        QTest::newRow("UTF-8 without a mark, a NUL in the folder") << text.toUtf8() + QByteArray("\0x\r\n", 4);
+    }
+    void aFileNotWholeTextIsNotRead()
+    {
+        QFETCH(QByteArray, bytes);
+        {
+            QFile f(SettingsFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        QString error;
+        QVERIFY(!ReadSettingsFile(&error));
+        QCOMPARE(error, GetResText(30380, {QStringLiteral("Windows-1252")}));
+        QCOMPARE(UnreadSettingsFile(), error);
+        QCOMPARE(gCommRetry, qint16(3));
+        QCOMPARE(gDataLocation, dir.path());
+        QVERIFY(WriteSettingsFile());
+        QCOMPARE(readAll(SettingsFilePath()), bytes);
+    }
+
+    // A text holding what no line can (a suffix pasted with its line break, a NUL): the file the
+    // program writes is read at the next start, every other setting with it.
+    void aTextNoLineHoldsIsWrittenWithoutIt()
+    {
+        QVERIFY(ReadSettingsFile());
+        gFactoryRecordSuffix = QStringLiteral("-A\r\nB\rC") + QChar(0) + QStringLiteral("D\n");
+        gCommRetry = 7;
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gFactoryRecordSuffix, QStringLiteral("-ABCD"));
+        QCOMPARE(gCommRetry, qint16(7));
+    }
+
     void dataLocationReadsBackAsWritten_data()
     {
         QTest::addColumn<QString>("folder");
         for (const char *f : {"/srv/o'brien/data", "/srv/site;2", "  /srv/my \"odd\" 'x'  ", "'x'", "'", "''",
                               "/srv/a\tb", ";"})
             QTest::newRow(f) << QString::fromLatin1(f);
+        // Windows-1252's bytes C3 A9 are also UTF-8 of another letter
+        QTest::newRow("Windows-1252 that reads as UTF-8") << QStringLiteral(u"/srv/\u00C3\u00A9t\u00C3\u00A9");
     }
     void dataLocationReadsBackAsWritten()
     {

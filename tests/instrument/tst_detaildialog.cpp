@@ -2,6 +2,7 @@
 // and user lists with their key filter, colours and CSV files.
 #include <QLabel>
 #include <QPushButton>
+#include <QStringEncoder>
 
 #include <optional>
 
@@ -278,6 +279,31 @@ private slots:
         QCOMPARE(d.vfgStation->textMatrix(0, 1), QStringLiteral("STATION-0"));
         QCOMPARE(d.vfgUser->textMatrix(0, 1), QStringLiteral("USER 0"));
         QVERIFY(!d.WorkInstrument().Change_UserList(0) && !d.WorkInstrument().Change_StationList(0));
+    }
+
+    // A list saved by a Linux editor (UTF-8 without its mark, LF) is imported as written; one whose
+    // last character was cut changes nothing, and the message names the file and why.
+    void importAsAnEditorSavedIt()
+    {
+        QTemporaryDir dir;
+        OpenDialog o;
+        frmFsDialog &d = o.d;
+        QVERIFY(writeFile(dir.filePath("linux.csv"), QStringLiteral(u"1,CAF\u00C9\n2,\u00C5SA\n").toUtf8()));
+        Dialogs::queueAnswer(dir.filePath("linux.csv"));
+        QTest::mouseClick(d.cmdUserImport, Qt::LeftButton);
+        QCOMPARE(d.vfgUser->textMatrix(0, 1), QStringLiteral(u"CAF\u00C9"));
+        QCOMPARE(d.vfgUser->textMatrix(1, 1), QStringLiteral(u"\u00C5SA"));
+
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QString cut = dir.filePath("cut.csv");
+        QVERIFY(writeFile(cut, QByteArray(utf16.encode(QStringLiteral("1,NEW\r\n2,NEXT"))).chopped(1)));
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(cut);
+        QTest::mouseClick(d.cmdStationImport, Qt::LeftButton);
+        QCOMPARE(messages(), QStringList{QStringLiteral("cut.csv: ")
+                                         + GetResText(30380, {QStringLiteral("Windows-1252")})});
+        QCOMPARE(d.vfgStation->textMatrix(0, 1), QStringLiteral("STATION-0"));
+        QVERIFY(!d.WorkInstrument().Change_StationList(0));
     }
 
     void stationExportRefusedWithInvalidCell()

@@ -83,7 +83,7 @@ int ProgramChild::runIfChild(int argc, char **argv)
     app.installEventFilter(&shown);
     const QStringList steps = qEnvironmentVariable(kStepsVariable).split(u',', Qt::SkipEmptyParts);
     QTimer::singleShot(0, [steps] { nextStep(steps); });
-    return RunProgram(app);
+    return RunProgram(app, argv);
 }
 
 void ProgramChild::start(const QString &folder, const QStringList &steps, const QStringList &environment)
