@@ -3,20 +3,10 @@
 #include <QLocale>
 
 #include "core/GeneralDate.h"
-#include "core/LocaleNumbers.h"
 #include "core/ValueCodes.h"
 
 namespace {
 bool isDigitSign(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
-
-QString generalForm(double value)
-{
-    QString t = SingleToText(static_cast<float>(value));
-    const QString mark = UserLocale().decimalPoint();
-    if (mark != QLatin1String("."))
-        t.replace(QLatin1Char('.'), mark);
-    return t;
-}
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 }  // namespace
@@ -24,7 +14,7 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 QString FormatNumberPattern(double value, const QString &pattern)
 {
     if (pattern.isEmpty())
-        return generalForm(value);
+        return FormatGeneralNumber(static_cast<float>(value));
     // the digit field: from the first digit sign (or point) to the last
     qsizetype first = -1;
     qsizetype last = -1;
@@ -50,7 +40,7 @@ QString FormatNumberPattern(double value, const QString &pattern)
     const QLocale locale = UserLocale();
     const QString mark = locale.decimalPoint();
     const QString zero = locale.zeroDigit();
-    const QString minus = locale.negativeSign();
+    const QString minus = ShownNegativeSign(locale);
     if (decimals > required) {
         qsizetype cut = 0;
         while (cut < decimals - required && t.endsWith(zero)) {
