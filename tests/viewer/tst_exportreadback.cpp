@@ -505,6 +505,41 @@ private slots:
         QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
     }
 
+    // A trend's data count and interval, on its summary sheet, in its preview and on paper, are in
+    // the locale's digits, as the readings beside them: "60" stood among Persian readings.
+    void countsAndIntervalsInTheLocalesDigits_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::newRow("interval trend") << 1;
+        QTest::newRow("alarm trend") << 2;
+    }
+    void countsAndIntervalsInTheLocalesDigits()
+    {
+        QFETCH(int, types);
+        // the value beside each label of the sheet and the preview
+        const auto values = [this](int label) {
+            QStringList out;
+            for (const QmGrid *g : {w->vfgLog, w->vfgSummary})
+                for (int r = 0; r < g->rows(); ++r)
+                    for (int c = 0; c + 1 < g->cols(); ++c)
+                        if (g->textMatrix(r, c) == GetResText(label))
+                            out << g->textMatrix(r, c + 1);
+            return out;
+        };
+        QVERIFY(seen(types).size() > 0);
+        const QStringList english = values(5611) + values(5612);
+        QCOMPARE(english.size(), 4);
+        const QLocale persian(QStringLiteral("fa_IR"));
+        QLocale::setDefault(persian);
+        QVERIFY(seen(types).size() > 0);
+        const QStringList shown = values(5611) + values(5612);
+        QCOMPARE(shown.size(), english.size());
+        for (qsizetype k = 0; k < shown.size(); ++k)
+            QCOMPARE(shown[k], persian.toString(english[k].toInt()));
+        const QString printed = printOpenLog();
+        QVERIFY2(printed.contains(persian.toString(english[3].toInt())), qPrintable(printed.left(600)));
+    }
+
     // A Japanese export is in code page 932: read by the C library's converter, its labels are the
     // Japanese texts and its values those stored.
     void japaneseExport()
