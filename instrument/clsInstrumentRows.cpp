@@ -135,7 +135,8 @@ bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString
         const QString g = QStringLiteral("Gas%1").arg(ch + 1);
         GasChannel &c = m_ch[ch];
         qint32 point = 0;
-        if (!numbers.single(g + QLatin1String("Desit"), 0, c.GasDesit) || !numbers.int32(g + QLatin1String("Point"), 0, point)
+        if (!numbers.single(g + QLatin1String("Desit"), 0, c.GasDesit)
+            || !numbers.int32(g + QLatin1String("Point"), 0, point)
             || !numbers.single(g + QLatin1String("Full"), 0, c.GasFullScale)
             || !numbers.single(g + QLatin1String("Max"), NoValue, c.LogMax)
             || !numbers.single(g + QLatin1String("Min"), NoValue, c.LogMin)

@@ -65,7 +65,8 @@ QString channelTitle(const QVariant &name, const QVariant &full, const QVariant 
     QString number;
     if (!full.isNull()) {
         const int decimals = point.isNull() ? -1 : point.toInt();
-        number = decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals) : FormatGeneralNumber(full.toDouble());
+        number = decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals)
+                                                : FormatGeneralNumber(full.toDouble());
     }
     return name.toString() + QLatin1Char('(') + number + (unit.isNull() ? QString() : unit.toString())
            + QLatin1Char(')');

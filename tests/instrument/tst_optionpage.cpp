@@ -200,14 +200,14 @@ private slots:
         QCOMPARE(g->textMatrix(2, 1), QStringLiteral("15"));
     }
 
-    // Locales with digits of their own: the page shows the instrument's points in them, a point
+    // Locales with digits of their own (and en_US): the page shows the instrument's points in them, a point
     // and a decimal one typed in them (key by key, as that keyboard sends them) are read as the
     // numbers they show, and every number reaches the instrument in ASCII digits with ".", which
     // it takes. fa_IR's digits went out as "??" and the instrument refused them.
     void ownDigitsReachTheInstrumentInAscii_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *locale : {"fa_IR", "ar_EG", "bn_BD", "ne_NP"})
+        for (const char *locale : {"en_US", "fa_IR", "ar_EG", "bn_BD", "ne_NP"})
             QTest::newRow(locale) << QString::fromLatin1(locale);
     }
     void ownDigitsReachTheInstrumentInAscii()
@@ -531,9 +531,7 @@ private slots:
 
     void dateTimeSetSetsTheInstrumentClock_data()
     {
-        QTest::addColumn<QString>("locale");
-        for (const char *locale : {"en_US", "fa_IR", "ar_EG", "bn_BD"})
-            QTest::newRow(locale) << QString::fromLatin1(locale);
+        ownDigitsReachTheInstrumentInAscii_data();
     }
     // The clock goes out in ASCII digits under every locale.
     void dateTimeSetSetsTheInstrumentClock()

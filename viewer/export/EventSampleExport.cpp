@@ -45,13 +45,15 @@ bool storedKind(qint32 types, StoredKind &kind)
     switch (types) {
     case 5:
         kind = {QStringLiteral("Alarm Events"), {QStringLiteral("Gas"), QStringLiteral("Event")},
-                QStringLiteral("Alarm_Event"), QStringLiteral("Select Dates, GasName, Alarm_Type From Alarm_Event Where RelNo = ? "
+                QStringLiteral("Alarm_Event"),
+                QStringLiteral("Select Dates, GasName, Alarm_Type From Alarm_Event Where RelNo = ? "
                                "Order By Dates DESC, SeqNo DESC"),
                 gasEventCells};
         return true;
     case 6:
         kind = {QStringLiteral("Trouble Events"), {QStringLiteral("Gas/Body"), QStringLiteral("Event")},
-                QStringLiteral("Trouble_Event"), QStringLiteral("Select Dates, GasName, Alarm_Type From Trouble_Event Where RelNo = ? "
+                QStringLiteral("Trouble_Event"),
+                QStringLiteral("Select Dates, GasName, Alarm_Type From Trouble_Event Where RelNo = ? "
                                "Order By Dates DESC, SeqNo DESC"),
                 gasEventCells};
         return true;
