@@ -38,6 +38,7 @@
 #include "support/PdfText.h"
 #include "support/ReadingOrder.h"
 #include "support/SimulatorProcess.h"
+#include "support/TestSupport.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
@@ -446,6 +447,12 @@ private slots:
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
         QVERIFY(onScreen > 0);
+        if (locale == QLatin1String("ar_EG")) {
+            const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+            QVERIFY(QDir().mkpath(screens));
+            w->vfgBrowse->showCell(1, 9);
+            QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_snapshot_below_zero_ar_EG.png")));
+        }
 
         const QString printed = printOpenLog();
         QVERIFY2(printed.contains(QStringLiteral("°C")), qPrintable(printed.left(300)));
