@@ -53,7 +53,7 @@ AlarmChannel channelOf(StoredRow &head, int n)
 // A whole number of the head row as its sheet shows it; "" for Null.
 QString wholeText(StoredRow &head, const QString &column)
 {
-    return head.isNull(column) ? QString() : QString::number(head.int32(column));
+    return head.isNull(column) ? QString() : FormatFixed(head.int32(column), 0);
 }
 
 // An alarm point row: its label, the point's column and the bit of Gas<n>LoFlag saying it is stored

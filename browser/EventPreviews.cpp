@@ -62,7 +62,8 @@ QStringList settingCells(StoredRow &r)
 QStringList sensorCells(StoredRow &r)
 {
     return {FieldDateText(r, QStringLiteral("Dates")), r.textOr(QStringLiteral("SensorNo")),
-            r.textOr(QStringLiteral("gasName")), r.textOr(QStringLiteral("FullScale"))};
+            r.textOr(QStringLiteral("gasName")),
+            StoredNumberText(r.valueOr(QStringLiteral("FullScale")))};
 }
 
 const EventListKind *eventListKind(QChar letter)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSqlRecord>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include "core/VbDate.h"
@@ -30,6 +31,8 @@ public:
     // lack); a value that is no number still fails.
     double numberOr(const QString &column, double fallback);
     QString textOr(const QString &column, const QString &fallback = QString());
+    // The stored value as it is; a missing column reads as Null.
+    QVariant valueOr(const QString &column) const { return m_record.value(column); }
 
     bool failed() const { return !m_error.isEmpty(); }
     // "<table>.<column>: <what is wrong>" of the first failure.

@@ -127,9 +127,9 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSq
         return false;
     const bool intervalTrend = KeyKind(key) == QLatin1String("G");
     const QStringList countRow = intervalTrend ? QStringList{GetResText(5611),
-                                                             QString::number(head.int32(QStringLiteral("Dcount")))}
+                                                             FormatFixed(head.int32(QStringLiteral("Dcount")), 0)}
                                                : QStringList{kNoValue, kNoValue};
-    const QString interval = QString::number(head.int32(QStringLiteral("Interval")));
+    const QString interval = FormatFixed(head.int32(QStringLiteral("Interval")), 0);
 
     std::array<TrendChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n)

@@ -9,15 +9,6 @@
 namespace {
 bool isDigitSign(QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); }
 
-// The single's seven significant digits, as every other number on the screen in the locale's
-// digits, decimal mark and minus sign.
-QString generalForm(double value)
-{
-    QLocale locale = UserLocale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>(static_cast<float>(value)), 'g', 7);
-}
-
 // n in the locale's digits, at least width of them, without group separators.
 QString localeDigits(int n, int width, const QLocale &locale)
 {
@@ -34,7 +25,7 @@ QString localeDigits(int n, int width, const QLocale &locale)
 QString FormatNumberPattern(double value, const QString &pattern)
 {
     if (pattern.isEmpty())
-        return generalForm(value);
+        return FormatGeneralNumber(static_cast<float>(value));
     // the digit field: from the first digit sign (or point) to the last
     qsizetype first = -1;
     qsizetype last = -1;
@@ -60,7 +51,7 @@ QString FormatNumberPattern(double value, const QString &pattern)
     const QLocale locale = UserLocale();
     const QString mark = locale.decimalPoint();
     const QString zero = locale.zeroDigit();
-    const QString minus = locale.negativeSign();
+    const QString minus = ShownNegativeSign(locale);
     if (decimals > required) {
         qsizetype cut = 0;
         while (cut < decimals - required && t.endsWith(zero)) {

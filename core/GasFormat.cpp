@@ -112,8 +112,8 @@ std::optional<QString> FormatCommandNumber(float value, int decimals)
 {
     if (value < 0)
         return QStringLiteral("********");
-    QString t = FormatFixed(value, decimals >= 1 && decimals <= 3 ? decimals : 0);
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // the instrument reads ASCII digits and "." whatever the user's locale
+    const QString t = QString::number(static_cast<double>(value), 'f', decimals >= 1 && decimals <= 3 ? decimals : 0);
     if (t.size() > 8)
         return std::nullopt;
     return t.rightJustified(8, QLatin1Char(' '));

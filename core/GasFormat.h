@@ -25,7 +25,8 @@ QString ValueTextOrOver(const QString &text, float limit);
 QString FullScaleText(float fullScale, int decimals);
 // "CH4(100%LEL)"; "----(---)" for a blank name; no number for full scale -1.
 QString GasTitleText(const QString &name, const QString &unit, float fullScale, int decimals);
-// The 8-character number field of a write command: "********" for a negative value. A value
+// The 8-character number field of a write command, in ASCII digits with "." under every locale:
+// "********" for a negative value. A value
 // whose text is wider than 8 characters is refused (no value), never cut.
 std::optional<QString> FormatCommandNumber(float value, int decimals);
 // A value field of an instrument reply: a number, or the code of its keyword.

@@ -23,6 +23,38 @@ std::optional<double> parseDot(const QString &text)
         return std::nullopt;
     return v;
 }
+
+bool isAscii(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 128)
+            return false;
+    return true;
+}
+
+// A number as a person writes it, in the form ParseSingle reads: every script's digits (a
+// full-width "１", a Persian "۱") become ASCII ones, the locale's decimal mark and the Arabic one
+// ".", every minus "-"; direction marks go. Anything else stays and so fails the read.
+QString asciiNumber(const QString &text)
+{
+    if (isAscii(text))
+        return text;
+    const QString mark = UserLocale().decimalPoint();
+    QString out;
+    // by code point: some scripts' digits lie beyond the 16-bit range
+    for (char32_t c : text.normalized(QString::NormalizationForm_KC).toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            out += QLatin1Char(char('0' + QChar::digitValue(c)));
+        else if (one == mark || c == U'\u066B')
+            out += QLatin1Char('.');
+        else if (c == U'\u2212')
+            out += QLatin1Char('-');
+        else if (QChar::category(c) != QChar::Other_Format)
+            out += one;
+    }
+    return out;
+}
 }  // namespace
 
 bool DecimalIsComma()
@@ -68,21 +100,16 @@ bool IsNumericDot(const QString &text)
     return parseDot(text).has_value();
 }
 
+float ParseShownNumber(const QString &text, bool *ok)
+{
+    return ParseSingle(asciiNumber(text), ok);
+}
+
 bool IsShownNumber(const QString &text)
 {
-    if (IsNumericDot(text))
-        return true;
-    const QLocale locale = UserLocale();
-    const QList<uint> marks = (locale.decimalPoint() + locale.negativeSign() + locale.positiveSign()).toUcs4();
-    bool digit = false;
-    // by code point: some locales' digits lie beyond the 16-bit range
-    for (uint c : TrimBlanks(text).toUcs4()) {
-        if (QChar::isDigit(char32_t(c)))
-            digit = true;
-        else if (!marks.contains(c) && QChar::category(char32_t(c)) != QChar::Other_Format)
-            return false;
-    }
-    return digit;
+    bool ok = false;
+    ParseShownNumber(text, &ok);
+    return ok;
 }
 
 float RescaleValue(float value, qint16 b, qint16 c)

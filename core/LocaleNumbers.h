@@ -16,8 +16,10 @@ QString ListSeparator();
 float ParseSingle(const QString &text, bool *ok = nullptr);
 float ParseSingle(const QVariant &value, bool *ok = nullptr);
 bool IsNumericDot(const QString &text);
-// Whether a text a reading was written to is a number: one ParseSingle reads, or one the user's locale
-// wrote (its own digits, decimal mark, signs and direction marks), never a code such as "-----".
+// The number of a text a person typed or the program showed: one ParseSingle reads, or one in any
+// script's digits with the user's locale's decimal mark, its signs and direction marks ("۱۲٫۵"
+// under fa_IR is 12.5). ok = false for a code such as "-----" (the result is then 0).
+float ParseShownNumber(const QString &text, bool *ok = nullptr);
 bool IsShownNumber(const QString &text);
 // A value kept with c decimal places brought to b places; -101 (no value) stays.
 float RescaleValue(float value, qint16 b, qint16 c);

@@ -8,6 +8,7 @@
 
 #include "core/GeneralDate.h"
 #include "core/ResourceTables.h"
+#include "core/ValueCodes.h"
 
 namespace {
 const QString kModelString = QStringLiteral("QM-7T");
@@ -123,15 +124,14 @@ ResLanguage CurrentResLanguage()
 
 QString ResArgumentText(const QVariant &value)
 {
-    QLocale locale = UserLocale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QLocale locale = UserLocale();
     switch (value.typeId()) {
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-        return locale.toString(value.toDouble(), 'g', 15);
+        return FormatGeneralNumber(value.toDouble(), 15);
     case QMetaType::Float:
-        return locale.toString(value.toFloat(), 'g', 7);
+        return FormatGeneralNumber(value.toFloat());
     case QMetaType::QDateTime:
         return FormatGeneralDate(value.toDateTime(), locale);
     case QMetaType::QDate:

@@ -692,7 +692,6 @@ const ResourceEntry kResourceTableEn[] = {
     {30383, u8"Save it again as ANSI, UTF-8 or Unicode text, then start the program again. Until then the file is kept as it stands and the program runs on its default settings."},
     {30384, u8"The link was lost before the instrument confirmed these edits: they may or may not have been written, and they are not kept for another upload. Read the instrument information again to see what the instrument holds:"},
     {30400, u8"the file is damaged: it holds ~1 bytes where the log's ~2 records take ~3"},
-    {30401, u8"the event code \"~1\" is no number"},
     {30402, u8"~1 block at ~2 is refused: its events are not stored"},
     {30403, u8"QM-7T Latest calibration and bump test results not stored: ~1~c"},
     {30404, u8"No setting was changed: nothing needed writing to the instrument."},

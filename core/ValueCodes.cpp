@@ -1,6 +1,7 @@
 #include "core/ValueCodes.h"
 
 #include <QLocale>
+#include <QVariant>
 
 #include <cmath>
 
@@ -97,13 +98,48 @@ const CodeText *find(double code)
             return &c;
     return nullptr;
 }
-}  // namespace
 
-QString FormatFixed(double value, int decimals)
+QString localeNumber(double value, char format, int precision)
 {
     QLocale locale = UserLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', decimals);
+    QString t = locale.toString(value, format, precision);
+    const QString minus = locale.negativeSign();
+    if (t.startsWith(minus))
+        t.replace(0, minus.size(), ShownNegativeSign(locale));
+    return t;
+}
+}  // namespace
+
+QString ShownNegativeSign(const QLocale &locale)
+{
+    QString sign = locale.negativeSign();
+    // A right-to-left mark before the minus (ar_EG's U+061C) turns the whole text round it: a
+    // negative reading would show its unit first, "ppm 0.3-". A left-to-right one, as he_IL has,
+    // keeps number and unit in their order and the minus before the digits.
+    for (QChar &c : sign)
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
+            c = QChar(0x200E);
+    return sign;
+}
+
+QString FormatFixed(double value, int decimals)
+{
+    return localeNumber(value, 'f', decimals);
+}
+
+QString FormatGeneralNumber(double value, int digits)
+{
+    return localeNumber(value, 'g', digits);
+}
+
+QString StoredNumberText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    bool number = false;
+    const float v = ParseSingle(value, &number);
+    return number ? FormatGeneralNumber(v) : value.toString();
 }
 
 QString ReadingToText(float reading, int decimals)

@@ -2,6 +2,9 @@
 #include <QString>
 #include <QtGlobal>
 
+class QLocale;
+class QVariant;
+
 // Readings, trend values and events share negative value codes in place of a number.
 namespace ValueCode {
 inline constexpr int NoValue = -101;     // "-----"
@@ -30,5 +33,12 @@ qint16 StatusIndexToCode(int n);
 // Alarm-state code of an alarm flag byte.
 qint16 StatusFlagsToCode(qint16 flags);
 
-// A number with d decimals in the user's locale ("#0", "#0.0", ...), no group separators.
+// Numbers as the user's locale writes them (its digits and marks), without group separators, and
+// with a minus that keeps a negative number's text in the direction of a positive one's.
+QString ShownNegativeSign(const QLocale &locale);
+// ... with d decimals ("#0", "#0.0", ...)
 QString FormatFixed(double value, int decimals);
+// ... in the short general form, at most that many significant digits ("12.5", "0.125")
+QString FormatGeneralNumber(double value, int digits = 7);
+// A stored single in that general form; a stored text that is no number as it stands, Null as "".
+QString StoredNumberText(const QVariant &value);

@@ -131,7 +131,7 @@ void InstrumentsPage::dueCell(QmGrid *grid, int row, int col, const clsInstrumen
         grid->setCellBackColor(row, col, QColor(255, 128, 0));
         break;
     default:
-        grid->setTextMatrix(row, col, QString::number(days));
+        grid->setTextMatrix(row, col, FormatFixed(days, 0));
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "instrument/clsInstrument.h"
+#include "logs/LogRowReader.h"
 
 namespace {
 // A single goes into the database as the number its shortest text shows (0.1, not 0.100000001).
@@ -118,29 +119,34 @@ bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString
         return true;
     const QSqlRecord row = q.record();
     auto text = [&](const QString &c) { return row.value(c).isNull() ? QString() : row.value(c).toString(); };
-    auto single = [&](const QString &c, float null) {
-        return row.value(c).isNull() ? null : static_cast<float>(row.value(c).toDouble());
-    };
     auto date = [&](const QString &c) {
         return row.value(c).isNull() ? VbDate::fromDays(NoValue) : DbToDate(row.value(c));
     };
     m_UserID = text(QStringLiteral("UserID"));
     m_StationID = text(QStringLiteral("StationID"));
     m_SerialNo = text(QStringLiteral("SerialNo"));
-    m_Intervals = row.value(QStringLiteral("Interval")).toInt();
+    // a stored number that is no number is refused, never shown as 0
+    LogRowReader numbers(q, QStringLiteral("Log_head"), error);
+    qint32 interval = 0;
+    if (!numbers.int32(QStringLiteral("Interval"), 0, interval))
+        return false;
+    m_Intervals = interval;
     for (int ch = 0; ch < Channels; ++ch) {
         const QString g = QStringLiteral("Gas%1").arg(ch + 1);
         GasChannel &c = m_ch[ch];
+        qint32 point = 0;
+        if (!numbers.single(g + QLatin1String("Desit"), 0, c.GasDesit)
+            || !numbers.int32(g + QLatin1String("Point"), 0, point)
+            || !numbers.single(g + QLatin1String("Full"), 0, c.GasFullScale)
+            || !numbers.single(g + QLatin1String("Max"), NoValue, c.LogMax)
+            || !numbers.single(g + QLatin1String("Min"), NoValue, c.LogMin)
+            || !numbers.single(g + QLatin1String("Avr"), NoValue, c.LogAvr))
+            return false;
+        c.GasPoint = point;
         c.gasName = BlankIdText(text(g + QLatin1String("Name")), IdFolder);
-        c.GasDesit = single(g + QLatin1String("Desit"), 0);
-        c.GasPoint = row.value(g + QLatin1String("Point")).toInt();
         c.GasUnit = text(g + QLatin1String("Unit"));
-        c.GasFullScale = single(g + QLatin1String("Full"), 0);
         const QVariant enable = row.value(g + QLatin1String("Enable"));
         c.GasEnabled = enable.isNull() || DbToBool(enable);
-        c.LogMax = single(g + QLatin1String("Max"), NoValue);
-        c.LogMin = single(g + QLatin1String("Min"), NoValue);
-        c.LogAvr = single(g + QLatin1String("Avr"), NoValue);
         c.LogMaxDate = date(g + QLatin1String("MaxDate"));
         c.LogMinDate = date(g + QLatin1String("MinDate"));
     }

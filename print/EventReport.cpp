@@ -4,7 +4,6 @@
 #include <QStringList>
 
 #include <array>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
+#include "logs/LogRowReader.h"
 #include "logs/LogStore.h"
 #include "platform/QmPrinter.h"
 #include "print/ReportBodies.h"
@@ -66,20 +66,22 @@ QString dateText(const QVariant &value)
 }
 
 // The cells after the row number and the date of one stored event.
-QStringList eventCells(qint32 dataType, const QSqlQuery &q)
+QStringList eventCells(const EventKind &kind, const QSqlQuery &q)
 {
-    switch (dataType) {
+    switch (kind.dataType) {
     case frmPrint::PowerEvents:
         return {DbToBool(q.value(QStringLiteral("Power_Type"))) ? QStringLiteral("ON") : QStringLiteral("OFF")};
     case frmPrint::SensorHistory:
         return {q.value(QStringLiteral("SensorNo")).toString(), q.value(QStringLiteral("GasName")).toString(),
-                q.value(QStringLiteral("FullScale")).toString()};
+                StoredNumberText(q.value(QStringLiteral("FullScale")))};
     default: {
-        bool ok = false;
-        const qlonglong code = q.value(QStringLiteral("Alarm_Type")).toLongLong(&ok);
-        if (!ok || code < std::numeric_limits<qint32>::min() || code > std::numeric_limits<qint32>::max())
-            fail(GetResText(30004, {GetResText(30401, {q.value(QStringLiteral("Alarm_Type")).toString()})}));
-        return {q.value(QStringLiteral("GasName")).toString(), EventCodeText(qint32(code))};
+        // an event code that is no number is refused, as the screen refuses it
+        QString why;
+        LogRowReader r(q, QLatin1String(kind.table), &why);
+        qint32 code = 0;
+        if (!r.int32(QStringLiteral("Alarm_Type"), 0, code))
+            fail(GetResText(30004, {why}));
+        return {q.value(QStringLiteral("GasName")).toString(), EventCodeText(code)};
     }
     }
 }
@@ -168,7 +170,7 @@ private:
         std::vector<QStringList> rows;
         while (q.next()) {
             QStringList row{QString::number(rows.size() + 1), dateText(q.value(QStringLiteral("Dates")))};
-            row << eventCells(kind.dataType, q);
+            row << eventCells(kind, q);
             rows.push_back(std::move(row));
         }
         return rows;

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "logs/events/clsSettingEvent.h"
 #include "logs/history/clsHistory.h"
 #include "logs/snapshot/clsLeak.h"
@@ -155,7 +156,7 @@ HeadRows TrendHead(const LogRecord &record, const std::pair<QString, QString> &d
             {GetResText(5609), record.GasBaseInfo(BaseInfo::StationID).toString()},
             {GetResText(5610), record.GasBaseInfo(BaseInfo::UserID).toString()},
             count,
-            {GetResText(5612), QString::number(h.Interval)}};
+            {GetResText(5612), FormatFixed(h.Interval, 0)}};
 }
 
 void IntervalSheet(SummaryPrint &sheet, const clsInterval &r, bool barHole)
@@ -165,7 +166,7 @@ void IntervalSheet(SummaryPrint &sheet, const clsInterval &r, bool barHole)
     if (!h.Last.isEmptyDate())
         period += FormatGeneralDate(h.Last);
     const auto count = barHole ? std::pair{kNoValue, kNoValue}
-                               : std::pair{GetResText(5611), QString::number(r.DataCount() + r.EventCount())};
+                               : std::pair{GetResText(5611), FormatFixed(r.DataCount() + r.EventCount(), 0)};
     sheet.trendSheet(r, TrendHead(r, {GetResText(5607), period}, count), true, !barHole, !barHole);
 }
 
@@ -175,7 +176,7 @@ void AlarmSheet(SummaryPrint &sheet, const clsAlarm &r)
     const int dateLabel = h.Sampling == 2 ? 5607 : 5616;
     sheet.trendSheet(r,
                      TrendHead(r, {GetResText(dateLabel), FormatGeneralDate(h.Dates)},
-                               {GetResText(5611), QString::number(r.DataCount())}),
+                               {GetResText(5611), FormatFixed(r.DataCount(), 0)}),
                      false, true, false);
 }
 

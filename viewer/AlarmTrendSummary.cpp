@@ -2,6 +2,7 @@
 
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "logs/trend/clsAlarm.h"
 #include "platform/QmGrid.h"
 #include "viewer/SummarySheet.h"
@@ -22,8 +23,8 @@ void ShowAlarmTrendSummary(QmGrid *grid, const clsAlarm &record)
     WriteHeadRow(grid, 3, GetResText(5608), h.SerialNo);
     WriteHeadRow(grid, 4, GetResText(5609), h.StationID);
     WriteHeadRow(grid, 5, GetResText(5610), h.UserID);
-    WriteHeadRow(grid, 6, GetResText(5611), QString::number(record.DataCount()));
-    WriteHeadRow(grid, 7, GetResText(5612), QString::number(h.Interval));
+    WriteHeadRow(grid, 6, GetResText(5611), FormatFixed(record.DataCount(), 0));
+    WriteHeadRow(grid, 7, GetResText(5612), FormatFixed(h.Interval, 0));
     WriteChannelTitles(grid, TitleRow, record);
     WriteAlarmPointRows(grid, TitleRow + 1, record, EnabledChannels(record));
     FinishTrendSheet(grid, TitleRow);

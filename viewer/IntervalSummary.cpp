@@ -7,6 +7,7 @@
 #include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
 #include "logs/trend/clsInterval.h"
 #include "platform/QmGrid.h"
@@ -78,8 +79,8 @@ void ShowIntervalTrendSummary(QmGrid *grid, const clsInterval &record, bool barH
     if (barHole)
         WriteHeadRow(grid, 6, QStringLiteral("-----"), QStringLiteral("-----"));
     else
-        WriteHeadRow(grid, 6, GetResText(5611), QString::number(record.DataCount() + record.EventCount()));
-    WriteHeadRow(grid, 7, GetResText(5612), QString::number(h.Interval));
+        WriteHeadRow(grid, 6, GetResText(5611), FormatFixed(record.DataCount() + record.EventCount(), 0));
+    WriteHeadRow(grid, 7, GetResText(5612), FormatFixed(h.Interval, 0));
     WriteChannelTitles(grid, TitleRow, record);
     writeStatistics(grid, record);
     WriteAlarmPointRows(grid, WarningRow, record, EnabledChannels(record));

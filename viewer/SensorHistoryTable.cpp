@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataTableContext.h"
@@ -63,7 +64,7 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
             bool noDate = false;
             const VbDate date = DbToDate(q.value(0), &noDate);
             rows.push_back({QString::number(rows.size() + 1), noDate ? QString() : dates.general(date),
-                            storedText(q.value(1)), storedText(q.value(2)), storedText(q.value(3))});
+                            storedText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))});
         }
         if (q.lastError().isValid()) {
             if (error)

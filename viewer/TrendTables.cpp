@@ -188,7 +188,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
                     {GetResText(5607),
                      dates.general(rec.GasBaseInfo(BaseInfo::Dates).toDate()) + GetResText(5676) + dates.general(end)});
     FillGridRow(&ctx.summary, 6, 0, true,
-                {GetResText(5611), QString::number(qint64(rec.DataCount()) + rec.EventCount() - hidden)});
+                {GetResText(5611), FormatFixed(double(qint64(rec.DataCount()) + rec.EventCount() - hidden), 0)});
 
     QmGrid &grid = ctx.table;
     DataTable::Start(grid, trendHeader(rec));

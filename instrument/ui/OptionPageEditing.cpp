@@ -3,7 +3,6 @@
 #include <QLineEdit>
 
 #include "core/GasFormat.h"
-#include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
 #include "core/ValueCodes.h"
 #include "instrument/SettingsChecks.h"
@@ -54,7 +53,8 @@ void OptionPage::vfgOption_ValidateEdit(int Row, int Col, bool &Cancel)
     }
     float lower = 0, upper = 0;
     bool numeric = false;
-    const float v = ParseSingle(text, &numeric);
+    // typed as the user's keyboard writes it: "12.5" or, on a Persian one, "۱۲٫۵"
+    const float v = ParseShownNumber(text, &numeric);
     if (!numeric || !SettingsChecks::EditLimits(r, channel, Col, lower, upper)) {
         Cancel = true;
         return;
@@ -107,7 +107,7 @@ void OptionPage::ValidateAlarmCells()
         const int lastCol = ch >= 2 ? 5 : 3;
         for (int col = 1; col <= lastCol; ++col) {
             bool numeric = false;
-            const float v = float(UserLocale().toDouble(g->textMatrix(row, col).trimmed(), &numeric));
+            const float v = ParseShownNumber(g->textMatrix(row, col), &numeric);
             if (numeric && !SettingsChecks::CheckAlarmLevelRange(r, ch, v, col))
                 g->setCellBackColor(row, col, InvalidColor());
         }

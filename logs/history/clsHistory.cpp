@@ -1,7 +1,6 @@
 #include "logs/history/clsHistory.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/SameModel.h"
+#include "core/ValueCodes.h"
 #include "instrument/clsInstrument.h"
 #include "link/SerialLog.h"
 #include "link/modBinaryDump.h"
@@ -65,9 +65,8 @@ QString channelTitle(const QVariant &name, const QVariant &full, const QVariant 
     QString number;
     if (!full.isNull()) {
         const int decimals = point.isNull() ? -1 : point.toInt();
-        number = decimals >= 0 && decimals <= 9 ? QLocale().toString(full.toDouble(), 'f', decimals)
-                                                : QLocale().toString(full.toDouble(), 'g', 7);
-        number.remove(QLocale().groupSeparator());
+        number = decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals)
+                                                : FormatGeneralNumber(full.toDouble());
     }
     return name.toString() + QLatin1Char('(') + number + (unit.isNull() ? QString() : unit.toString())
            + QLatin1Char(')');

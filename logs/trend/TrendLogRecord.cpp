@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SaveFileCommit.h"
+#include "core/ValueCodes.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogStore.h"
@@ -279,10 +280,8 @@ bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) cons
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)
 {
-    QLocale locale = UserLocale();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    QStringList cells{FormatGeneralDate(time, locale)};
+    QStringList cells{FormatGeneralDate(time)};
     for (int c = 0; c < 6; ++c)
-        cells << locale.toString(double(values[c]), 'g', 7);
+        cells << FormatGeneralNumber(double(values[c]));
     return CsvLine(cells, QStringLiteral(","));
 }

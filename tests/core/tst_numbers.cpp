@@ -5,8 +5,25 @@
 #include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
 #include "core/TextDirection.h"
 #include "core/TimePatternFormat.h"
+#include "core/ValueCodes.h"
+#include "support/ReadingOrder.h"
+
+namespace {
+QList<QLocale> everyLocale()
+{
+    return QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+}
+
+// A text without its direction marks.
+QString withoutMarks(QString text)
+{
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+}  // namespace
 
 class TestNumbers : public QObject {
     Q_OBJECT
@@ -309,7 +326,7 @@ private slots:
                               {1234.5f, 0, 5000, false}, {7.0f, 3, 6.999f, true}};
         const VbDate maxDate = VbDate::fromParts(2024, 3, 5, 7, 8, 9);
         QStringList faults;
-        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (const QLocale &l : everyLocale()) {
             QLocale::setDefault(l);
             for (const Case &c : cases) {
                 QString unit;
@@ -319,7 +336,8 @@ private slots:
                 plain.setNumberOptions(QLocale::OmitGroupSeparator);
                 const QString expected = c.over ? QStringLiteral("OVER")
                                                 : plain.toString(double(c.value), 'f', c.decimals) + QStringLiteral(" ppm");
-                if (text != expected)
+                // the direction mark of a minus may differ: see negativeReadingsReadAsPositiveOnes
+                if (withoutMarks(text) != withoutMarks(expected))
                     faults << l.name() + QStringLiteral(": \"%1\" for %2").arg(text).arg(double(c.value));
                 if (!c.over && !IsShownNumber(text.chopped(4)))
                     faults << l.name() + QStringLiteral(": \"%1\" taken for no number").arg(text);
@@ -334,7 +352,80 @@ private slots:
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
     }
+
+    // Under every locale a negative reading, a graph's axis value and a number of a message read
+    // as a positive one: the number, then its unit, its minus before its digits, laid out in the
+    // direction its text starts with (as the printer lays it out) or from left to right (as a grid
+    // cell). ar_EG's minus begins with a right-to-left mark that put the unit first.
+    void negativeReadingsReadAsPositiveOnes()
+    {
+        const QFont font(QStringLiteral("Arial"), 10);
+        const auto texts = [](float value) {
+            QString unit;
+            return QStringList{FormatGasReading(value, 2, 0, 100, 0, 0, 0, QStringLiteral("ppm"), QString(), unit),
+                               FormatNumberPattern(value, QStringLiteral("#0.0 ppm")),
+                               ResArgumentText(value) + QStringLiteral(" ppm")};
+        };
+        QStringList faults;
+        for (const QLocale &l : everyLocale()) {
+            QLocale::setDefault(l);
+            for (const float value : {0.3f, 18.25f}) {
+                const QStringList positive = texts(value), negative = texts(-value);
+                for (qsizetype k = 0; k < positive.size(); ++k)
+                    for (const Qt::LayoutDirection direction : {Qt::LayoutDirectionAuto, Qt::LeftToRight}) {
+                        // a script that writes its numbers right to left (Adlam) has them so when positive too
+                        if (!TestSupport::ReadingOrderFault(positive[k], font, direction).isEmpty())
+                            continue;
+                        if (const QString fault = TestSupport::ReadingOrderFault(negative[k], font, direction); !fault.isEmpty())
+                            faults << l.name() + QStringLiteral(": ") + fault;
+                    }
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+    }
+
+    // A number the user types or the program shows is read as the number it shows, under every
+    // locale: in the locale's own digits and marks (a Persian keyboard's "۱۲٫۵"), in ASCII ones, in
+    // full-width ones; a code, a grouped number or a text with a number is none.
+    void shownNumbersReadBack()
+    {
+        QStringList faults;
+        for (const QLocale &l : everyLocale()) {
+            QLocale::setDefault(l);
+            for (const auto &[value, decimals] : {std::pair{12.5, 1}, {-0.3, 1}, {19.0, 0}, {1234.56, 2}, {0.05, 2}}) {
+                const QString ascii = QString::number(value, 'f', decimals);
+                QLocale plain = l;
+                plain.setNumberOptions(QLocale::OmitGroupSeparator);
+                QStringList typed{FormatFixed(value, decimals), plain.toString(value, 'f', decimals), ascii,
+                                  FormatGeneralNumber(value)};
+                QString wide;
+                for (QChar c : ascii)
+                    wide += c == u'-' ? QChar(0xFF0D) : c == u'.' ? QChar(0xFF0E) : QChar(c.unicode() - u'0' + 0xFF10);
+                typed << wide << QStringLiteral("  ") + FormatFixed(value, decimals) + QStringLiteral(" ");
+                for (const QString &text : typed) {
+                    bool ok = false;
+                    const float read = ParseShownNumber(text, &ok);
+                    if (!ok || read != float(value) || !IsShownNumber(text))
+                        faults << l.name() + QStringLiteral(": \"%1\" read as %2").arg(text).arg(double(read));
+                }
+            }
+            QStringList none{QStringLiteral("-----"), QStringLiteral("*****"), QStringLiteral("OVER"), QString(),
+                             FormatFixed(12, 0) + QStringLiteral(" ppm"), QStringLiteral("1e")};
+            // a grouped number, where the group mark is not the "." every locale reads as decimal mark
+            if (l.groupSeparator() != QLatin1String(".") && l.toString(1234567.0, 'f', 0) != FormatFixed(1234567.0, 0))
+                none << l.toString(1234567.0, 'f', 0);
+            for (const QString &text : none) {
+                bool ok = true;
+                ParseShownNumber(text, &ok);
+                if (ok)
+                    faults << l.name() + QStringLiteral(": \"%1\" taken for a number").arg(text);
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestNumbers)
+QTEST_MAIN(TestNumbers)
 #include "tst_numbers.moc"

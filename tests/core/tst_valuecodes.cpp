@@ -193,12 +193,13 @@ private slots:
         QFETCH(float, value);
         QFETCH(int, decimals);
         QFETCH(QString, text);
-        for (const QLocale &l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+        // ASCII digits and "." under every locale: fa_IR's own digits reached the instrument as "?"
+        for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
             QLocale::setDefault(l);
             const std::optional<QString> got = FormatCommandNumber(value, decimals);
-            QCOMPARE(got.has_value(), !text.isEmpty());
+            QVERIFY2(got.has_value() == !text.isEmpty(), qPrintable(l.name()));
             if (got)
-                QCOMPARE(*got, text);
+                QVERIFY2(*got == text, qPrintable(l.name() + QStringLiteral(": ") + *got));
         }
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }

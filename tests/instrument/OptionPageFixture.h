@@ -88,7 +88,8 @@ public:
     frmMain w;
 };
 
-// Types text into a grid cell's editor and ends the edit with Return.
+// Types text into a grid cell's editor, key by key as a keyboard of the text's script sends it (a
+// Persian "۱" comes as a key that carries that character), and ends the edit with Return.
 inline bool typeIntoCell(QmGrid *grid, int row, int col, const QString &text)
 {
     grid->setFocus();
@@ -99,7 +100,9 @@ inline bool typeIntoCell(QmGrid *grid, int row, int col, const QString &text)
     if (!editor)
         return false;
     editor->clear();
-    QTest::keyClicks(editor, text);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, editor, c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key(c.unicode()),
+                            QString(c), Qt::NoModifier);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();  // the view commits the edit through its event queue
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

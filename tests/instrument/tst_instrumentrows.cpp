@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "instrument/clsInstrument.h"
 
 namespace {
@@ -226,6 +227,17 @@ private slots:
         QCOMPARE(r.gasName(2), QStringLiteral("*"));  // Null name
         QVERIFY(r.GasEnabled(2));                       // Null enable counts as in use
         QCOMPARE(r.Key(), QStringLiteral("kept"));
+
+        // a stored number that is no number is said, never shown as 0
+        for (const char *column : {"Interval", "Gas1Full", "Gas1Point", "Gas2Max"}) {
+            QVERIFY(DbExec(Database::connection(gDatabasePath),
+                           QStringLiteral("UPDATE Log_head SET %1 = 'zz' WHERE SeqNo = 7").arg(QLatin1String(column))));
+            QString error;
+            QVERIFY(!r.LoadDatabase(7, "QM-7T", &error));
+            QCOMPARE(error, GetResText(30742, {QStringLiteral("Log_head"), QLatin1String(column)}));
+            QVERIFY(DbExec(Database::connection(gDatabasePath),
+                           QStringLiteral("UPDATE Log_head SET %1 = Null WHERE SeqNo = 7").arg(QLatin1String(column))));
+        }
     }
 
 private:

@@ -62,6 +62,11 @@ private slots:
         Dialogs::clearShown();
     }
 
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale::c());
+    }
+
     void blankPageBeforeAnyRead()
     {
         OptionPageFixture f;
@@ -193,6 +198,39 @@ private slots:
         QVERIFY(f.read());
         QCOMPARE(f.r().Warning(0), 15.0f);
         QCOMPARE(g->textMatrix(2, 1), QStringLiteral("15"));
+    }
+
+    // Locales with digits of their own (and en_US): the page shows the instrument's points in them, a point
+    // and a decimal one typed in them (key by key, as that keyboard sends them) are read as the
+    // numbers they show, and every number reaches the instrument in ASCII digits with ".", which
+    // it takes. fa_IR's digits went out as "??" and the instrument refused them.
+    void ownDigitsReachTheInstrumentInAscii_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en_US", "fa_IR", "ar_EG", "bn_BD", "ne_NP"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void ownDigitsReachTheInstrumentInAscii()
+    {
+        QFETCH(QString, locale);
+        const QLocale l(locale);
+        QLocale::setDefault(l);
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        QmGrid *g = f.w.vfgOption;
+        QCOMPARE(g->textMatrix(3, 1), l.toString(18.0, 'f', 1));
+        QVERIFY(typeIntoCell(g, 2, 1, l.toString(12)));
+        QVERIFY(typeIntoCell(g, 3, 1, l.toString(19.5, 'f', 1)));
+        QCOMPARE(g->textMatrix(2, 1), l.toString(12));
+        QCOMPARE(g->textMatrix(3, 1), l.toString(19.5, 'f', 1));
+        QCOMPARE(f.r().Warning(0), 12.0f);
+        QCOMPARE(f.r().Warning(1), 19.5f);
+        f.w.cmbInterval->setCurrentIndex(0);
+        QTest::mouseClick(f.w.cmdOption[0], Qt::LeftButton);
+        QCOMPARE(f.writes(), (QStringList{"A1,W,      12,    19.5,     5.0,      25,********", "XP,W,010", "DW,W,"}));
+        QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Complete."}));
+        QVERIFY(!f.r().Change_Warn(0) && !f.r().Change_Warn(1));
     }
 
     void answeringNoSendsNothing()
@@ -527,8 +565,15 @@ private slots:
         QVERIFY(!f.r().Change_SerialNo());
     }
 
+    void dateTimeSetSetsTheInstrumentClock_data()
+    {
+        ownDigitsReachTheInstrumentInAscii_data();
+    }
+    // The clock goes out in ASCII digits under every locale.
     void dateTimeSetSetsTheInstrumentClock()
     {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
         OptionPageFixture f;
         QVERIFY(f.start());
         QVERIFY(f.read());

@@ -302,7 +302,8 @@ private slots:
         const qint32 seqNo = firstLog(5);
         QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Alarm_Event SET Alarm_Type = 'x7' WHERE RelNo = ?"), {seqNo}));
         QVERIFY(!printLog(frmPrint::AlarmEvents, seqNo, &error));
-        QCOMPARE(error, GetResText(30004, {GetResText(30401, {QStringLiteral("x7")})}));
+        // in the words of View Data and the time summary
+        QCOMPARE(error, GetResText(30004, {GetResText(30742, {QStringLiteral("Alarm_Event"), QStringLiteral("Alarm_Type")})}));
         QVERIFY(!QFile::exists(m_pdf));
     }
 };

@@ -16,6 +16,7 @@
 
 #include <QTreeWidget>
 
+#include <cmath>
 #include <memory>
 
 #include "browser/BrowseDatasType.h"
@@ -35,7 +36,9 @@
 #include "support/CsvRead.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
+#include "support/ReadingOrder.h"
 #include "support/SimulatorProcess.h"
+#include "support/TestSupport.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
 
@@ -204,6 +207,29 @@ class TestExportReadBack : public QObject {
         return {q.value(0).toString(), q.value(1).toString()};
     }
 
+    // Cells that show the temperature -5 with its unit.
+    static qsizetype belowZero(const QList<QStringList> &cells)
+    {
+        qsizetype n = 0;
+        for (const QStringList &row : cells)
+            for (const QString &cell : row) {
+                bool number = false;
+                n += cell.endsWith(QStringLiteral(" °C")) && ParseShownNumber(cell.chopped(3), &number) == -5.0f && number;
+            }
+        return n;
+    }
+
+    // The printout of the log open on the viewer page, read back.
+    QString printOpenLog()
+    {
+        TestSupport::PdfPrint pdf;
+        pdf.choosePdf();
+        w->cmdBrowse[0]->click();
+        m_printed = TestSupport::pdfLayout(pdf.file);
+        return TestSupport::pdfPages(pdf.file).join(u'\n');
+    }
+    std::vector<TestSupport::PdfPage> m_printed;
+
 private slots:
     void initTestCase()
     {
@@ -359,8 +385,7 @@ private slots:
                                  qPrintable(QStringLiteral("%1, kind %2: \"%3\" where en_US shows \"%4\"")
                                                 .arg(l.name()).arg(types).arg(cells[r][c], english[types][r][c])));
                 }
-                QCOMPARE(shown(cells, l.toString(-5.0, 'f', 1) + QStringLiteral(" °C")),
-                         shown(english[types], QStringLiteral("-5.0 °C")));
+                QCOMPARE(belowZero(cells), shown(english[types], QStringLiteral("-5.0 °C")));
             }
         }
     }
@@ -392,6 +417,134 @@ private slots:
             const QString text = printed(QLocale(QString::fromLatin1(name)));
             QCOMPARE(text.count(QStringLiteral("OVER")), english.count(QStringLiteral("OVER")));
         }
+    }
+
+    // A temperature below zero under locales whose minus carries a direction mark (ar_EG's a
+    // right-to-left one, he_IL's a left-to-right one) reads as one above zero: its number, then its
+    // unit, the minus before the digits, in the viewer's cells as the grid lays them out and on
+    // paper. ar_EG's mark put "°C" before the number on paper and the minus after it on the screen.
+    void aReadingBelowZeroReadsAsOneAboveZero_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"ar_EG", "ar_SA", "ckb_IQ", "he_IL", "fa_IR", "en_US"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void aReadingBelowZeroReadsAsOneAboveZero()
+    {
+        QFETCH(QString, locale);
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update SnapShot Set Gas6val = -5")));
+        QLocale::setDefault(QLocale(locale));
+        const QString why = TestSupport::viewStoredLog(*w, *b, 11);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        const QmGrid &table = *w->vfgBrowse;
+        int onScreen = 0;
+        for (int r = 1; r < table.rows(); ++r) {
+            const QString cell = table.textMatrix(r, 9);
+            if (!cell.endsWith(QStringLiteral(" °C")))
+                continue;
+            ++onScreen;
+            const QString fault = TestSupport::ReadingOrderFault(cell, table.font(), table.layoutDirection());
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        QVERIFY(onScreen > 0);
+        if (locale == QLatin1String("ar_EG")) {
+            const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+            QVERIFY(QDir().mkpath(screens));
+            w->vfgBrowse->showCell(1, 9);
+            QVERIFY(w->grab().save(screens + QStringLiteral("/viewer_snapshot_below_zero_ar_EG.png")));
+        }
+
+        const QString printed = printOpenLog();
+        QVERIFY2(printed.contains(QStringLiteral("°C")), qPrintable(printed.left(300)));
+        int onPaper = 0;
+        for (const TestSupport::PdfPage &page : m_printed)
+            for (const TestSupport::PdfWord &unit : page.words) {
+                if (unit.text != QStringLiteral("°C"))
+                    continue;
+                // the word that reads -5 on its line
+                for (const TestSupport::PdfWord &number : page.words) {
+                    bool ok = false;
+                    if (std::abs(number.yMin - unit.yMin) > 1 || ParseShownNumber(number.text, &ok) != -5.0f || !ok)
+                        continue;
+                    ++onPaper;
+                    QVERIFY2(number.xMax <= unit.xMin && unit.xMin - number.xMax < 10,
+                             qPrintable(QStringLiteral("\"%1\" at %2..%3, \"°C\" at %4")
+                                            .arg(number.text).arg(number.xMin).arg(number.xMax).arg(unit.xMin)));
+                }
+            }
+        QCOMPARE(onPaper, onScreen);
+    }
+
+    // The sensor history's full scale in the form of every other number of the page: "30,5" under
+    // de_DE in the preview, the table, the export and on paper (the stored number's own text was
+    // "30.5"), in the locale's digits under fa_IR.
+    void sensorHistoryFullScaleInTheLocalesForm_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("de_DE") << "de_DE" << "30,5";
+        QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("۳۰٫۵");
+        QTest::newRow("en_US") << "en_US" << "30.5";
+    }
+    void sensorHistoryFullScaleInTheLocalesForm()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shown);
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
+        QVERIFY(DbExec(db, QStringLiteral("Delete From SensorHistory Where RelNo = 9000")));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, "
+                                          "FolderID, Names, Dates) Select 9000, 8, Model, 'SN9', 'U9', 'S9', '2024/02', "
+                                          "'sensors', '2024-02-03 04:05:06' From Log_head Where Types = 1 Limit 1")));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
+                                          "Values (9000, '2024-02-03 04:05:06', 1, 'CH4', 30.5)")));
+        QLocale::setDefault(QLocale(locale));
+        const QList<QStringList> cells = seen(8);
+        QVERIFY(!cells.isEmpty());
+        int found = 0;
+        for (const QStringList &row : cells) {
+            QVERIFY2(!row.contains(QStringLiteral("30.5")) || shown == QStringLiteral("30.5"), qPrintable(row.join(u'|')));
+            found += int(row.count(shown));
+        }
+        QCOMPARE(found, 3);  // preview, table, export
+        const QString printed = printOpenLog();
+        QVERIFY2(printed.contains(shown), qPrintable(printed));
+        QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
+    }
+
+    // A trend's data count and interval, on its summary sheet, in its preview and on paper, are in
+    // the locale's digits, as the readings beside them: "60" stood among Persian readings.
+    void countsAndIntervalsInTheLocalesDigits_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::newRow("interval trend") << 1;
+        QTest::newRow("alarm trend") << 2;
+    }
+    void countsAndIntervalsInTheLocalesDigits()
+    {
+        QFETCH(int, types);
+        // the value beside each label of the sheet and the preview
+        const auto values = [this](int label) {
+            QStringList out;
+            for (const QmGrid *g : {w->vfgLog, w->vfgSummary})
+                for (int r = 0; r < g->rows(); ++r)
+                    for (int c = 0; c + 1 < g->cols(); ++c)
+                        if (g->textMatrix(r, c) == GetResText(label))
+                            out << g->textMatrix(r, c + 1);
+            return out;
+        };
+        QVERIFY(seen(types).size() > 0);
+        const QStringList english = values(5611) + values(5612);
+        QCOMPARE(english.size(), 4);
+        const QLocale persian(QStringLiteral("fa_IR"));
+        QLocale::setDefault(persian);
+        QVERIFY(seen(types).size() > 0);
+        const QStringList shown = values(5611) + values(5612);
+        QCOMPARE(shown.size(), english.size());
+        for (qsizetype k = 0; k < shown.size(); ++k)
+            QCOMPARE(shown[k], persian.toString(english[k].toInt()));
+        const QString printed = printOpenLog();
+        QVERIFY2(printed.contains(persian.toString(english[3].toInt())), qPrintable(printed.left(600)));
     }
 
     // A Japanese export is in code page 932: read by the C library's converter, its labels are the

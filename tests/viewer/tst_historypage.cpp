@@ -407,6 +407,32 @@ private slots:
         QCOMPARE(w->vfgHistory->rows(), 1);
     }
 
+    // A stored reading, decimal count or interval that is no number is never listed as 0: the page
+    // names the value, in the words of View Data, and lists no row.
+    void aValueThatIsNoNumberIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("reading") << "cLatestHist" << "Gas2Before";
+        QTest::newRow("decimals") << "cLatestHist" << "Gas1Point";
+        QTest::newRow("interval") << "cLatestHist" << "CalLimit";
+        QTest::newRow("bump result") << "cLatestBumpHist" << "Gas3Result";
+    }
+    void aValueThatIsNoNumberIsSaidSo()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        insert(table, {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update %1 Set %2 = 'zz'").arg(table, column)));
+        Dialogs::clearShown();
+        QmGrid *grid = table == QLatin1String("cLatestHist") ? w->vfgHistory : w->vfgBumpHistory;
+        auto &views = table == QLatin1String("cLatestHist") ? w->optHistory : w->optBumpHistory;
+        views[2]->setChecked(true);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().last().text, GetResText(30742, {table, column}));
+        QCOMPARE(grid->rows(), 1);
+    }
+
     void theBumpListShowsResultsAndDaysLeft()
     {
         insert("cLatestBumpHist", {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 25}}, 30);

@@ -386,6 +386,39 @@ private slots:
         QCOMPARE(exported(0), EncodeCp1252(crlf(expected) + QStringLiteral("\r\n")));
     }
 
+    // An event code that is no number, stored after the log was opened, is never exported as another
+    // event: the export names the value as View Data does, and the file that was there stays.
+    void anEventCodeThatIsNoNumberIsSaidSo_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("alarm") << 5 << "Alarm_Event";
+        QTest::newRow("trouble") << 6 << "Trouble_Event";
+    }
+    void anEventCodeThatIsNoNumberIsSaidSo()
+    {
+        QFETCH(int, types);
+        QFETCH(QString, table);
+        QVERIFY(open(types));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QSqlQuery q(db);
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, Alarm_Type From %1 Where RelNo = ?").arg(table), {seqNoOf(types)}));
+        QVERIFY(q.next());
+        const QVariantList stored{q.value(1), q.value(0)};
+        q.finish();
+        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set Alarm_Type = 'zz' Where SeqNo = ?").arg(table), {stored[1]}));
+        QFile old(QDir::current().filePath(QStringLiteral("old.csv")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old text\r\n");
+        old.close();
+        Dialogs::queueAnswer(QVariantList{old.fileName(), 0});
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        w->cmdBrowse[2]->click();
+        QCOMPARE(messages().last().text, GetResText(30742, {table, QStringLiteral("Alarm_Type")}));
+        QCOMPARE(fileBytes(old.fileName()), QByteArray("old text\r\n"));
+        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set Alarm_Type = ? Where SeqNo = ?").arg(table), stored));
+    }
+
     // The sensor history as stored, a Null column empty; a database without the table is reported.
     void sensorHistory()
     {

@@ -257,6 +257,32 @@ private slots:
         QCOMPARE(grid().colAlignment(2), int(QmGrid::AlignCenterCenter));
     }
 
+    // A stored event code, channel, interval event or calibration reading that is no number is never
+    // shown as another entry ("zz" as channel 0, an empty event word): the page names the value, in
+    // the words of View Data and the preview, and lists nothing.
+    void aValueThatIsNoNumberIsSaidSo_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("trouble event code") << "Trouble_Event" << "Alarm_Type";
+        QTest::newRow("trouble channel") << "Trouble_Event" << "GasNo";
+        QTest::newRow("alarm event code") << "Alarm_Event" << "Alarm_Type";
+        QTest::newRow("interval event") << "Interval_Event" << "Gas2Event";
+        QTest::newRow("calibration reading") << "cHistory" << "Gas1Before";
+        QTest::newRow("bump reading") << "Bump" << "Gas1Before";
+    }
+    void aValueThatIsNoNumberIsSaidSo()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'zz'").arg(table, column)));
+        w->cmdInst_Click(6);
+        QCOMPARE(w->cmbSerial->currentText(), QStringLiteral("SN1"));
+        QCOMPARE(grid().rows(), 1);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().last().text, GetResText(30742, {table, column}));
+    }
+
     // Another instrument: its own entries only; the serial number is a value, never SQL text.
     void otherInstruments()
     {

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
+#include "logs/LogRowReader.h"
 #include "platform/QmGrid.h"
 #include "viewer/SelectedLog.h"
 #include "viewer/export/DataSampleText.h"
@@ -18,8 +19,10 @@ namespace {
 struct StoredKind {
     QString title;
     QStringList headings;  // after "No" and "Date/Time"
+    QString table;
     QString sql;           // the date first, then the columns of the row's cells; RelNo bound
-    std::function<QStringList(const QSqlQuery &)> cells;
+    // false with the reason when a stored value cannot be shown as it is
+    std::function<bool(const QSqlQuery &, LogRowReader &, QStringList &)> cells;
 };
 
 QString storedText(const QVariant &value)
@@ -27,9 +30,14 @@ QString storedText(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-QStringList gasEventCells(const QSqlQuery &q)
+// An event code that is no number is refused, never written as another event.
+bool gasEventCells(const QSqlQuery &q, LogRowReader &r, QStringList &cells)
 {
-    return {storedText(q.value(1)), EventCodeText(q.value(2).toInt())};
+    qint32 code = 0;
+    if (!r.int32(QStringLiteral("Alarm_Type"), 0, code))
+        return false;
+    cells = {storedText(q.value(1)), EventCodeText(code)};
+    return true;
 }
 
 bool storedKind(qint32 types, StoredKind &kind)
@@ -37,30 +45,35 @@ bool storedKind(qint32 types, StoredKind &kind)
     switch (types) {
     case 5:
         kind = {QStringLiteral("Alarm Events"), {QStringLiteral("Gas"), QStringLiteral("Event")},
+                QStringLiteral("Alarm_Event"),
                 QStringLiteral("Select Dates, GasName, Alarm_Type From Alarm_Event Where RelNo = ? "
                                "Order By Dates DESC, SeqNo DESC"),
                 gasEventCells};
         return true;
     case 6:
         kind = {QStringLiteral("Trouble Events"), {QStringLiteral("Gas/Body"), QStringLiteral("Event")},
+                QStringLiteral("Trouble_Event"),
                 QStringLiteral("Select Dates, GasName, Alarm_Type From Trouble_Event Where RelNo = ? "
                                "Order By Dates DESC, SeqNo DESC"),
                 gasEventCells};
         return true;
     case 7:
-        kind = {QStringLiteral("Power Events"), {QStringLiteral("Power")},
+        kind = {QStringLiteral("Power Events"), {QStringLiteral("Power")}, QStringLiteral("Power_Event"),
                 QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
-                [](const QSqlQuery &q) {
-                    return QStringList{DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+                [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
+                    cells = {DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+                    return true;
                 }};
         return true;
     case 8:
         kind = {QStringLiteral("Sensor History"),
                 {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
+                QStringLiteral("SensorHistory"),
                 QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory Where RelNo = ? "
                                "Order By Dates DESC"),
-                [](const QSqlQuery &q) {
-                    return QStringList{storedText(q.value(1)), storedText(q.value(2)), storedText(q.value(3))};
+                [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
+                    cells = {storedText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))};
+                    return true;
                 }};
         return true;
     default: return false;
@@ -102,7 +115,11 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     for (int n = 1; q.next(); ++n) {
         bool noDate = false;
         const VbDate date = DbToDate(q.value(0), &noDate);
-        out.line(QStringList{QString::number(n), noDate ? QString() : SampleDate(date)} + kind.cells(q));
+        LogRowReader reader(q, kind.table, error);
+        QStringList cells;
+        if (!kind.cells(q, reader, cells))
+            return false;
+        out.line(QStringList{QString::number(n), noDate ? QString() : SampleDate(date)} + cells);
     }
     if (q.lastError().isValid())
         return fail(error, DbErrorText(q.lastError()));

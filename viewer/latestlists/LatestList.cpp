@@ -63,6 +63,7 @@ public:
         }
     }
     QString list() const { return m_names.join(u','); }
+    QString name(int i) const { return m_names.at(i); }
     static constexpr int kStation = 0;  // the identity: station, user, serial number
     static constexpr int kUser = 1;
     static constexpr int kSerial = 2;
@@ -104,10 +105,27 @@ struct RowTexts {
     ReadingTextsOnce readings;
 };
 
-LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns, RowTexts &texts)
+// The number stored in column i, Null as 0; false with the reason when it is no number, which is
+// never shown as another value.
+bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, double &out,
+                  QString *error)
+{
+    const QVariant v = q.value(i);
+    bool ok = true;
+    out = v.isNull() ? 0 : v.toDouble(&ok);
+    if (!ok && error)
+        *error = GetResText(30742, {kind.table, columns.name(i)});
+    return ok;
+}
+
+bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns, RowTexts &texts,
+             LatestRow &row, QString *error)
 {
     using C = LatestColumns;
-    LatestRow row;
+    double limit = 0, lowPoint = 0;
+    if (!storedNumber(q, C::kLimit, kind, columns, limit, error)
+        || !storedNumber(q, C::kLowPoint, kind, columns, lowPoint, error))
+        return false;
     for (int i = C::kStation; i <= C::kSerial; ++i)
         row.identity << q.value(i);
     row.serial = BlankIdText(q.value(C::kSerial).toString(), 2);
@@ -115,22 +133,26 @@ LatestRow readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestCo
     row.station = BlankIdText(q.value(C::kStation).toString(), 1);
     row.written = DbToDate(q.value(C::kWritten));
     row.writtenText = DueDates::DueDateText(row.written, texts.dates);
-    row.limit = qint16(q.value(C::kLimit).toInt());
-    const int lowPoint = qint16(q.value(C::kLowPoint).toInt());
+    row.limit = qint16(limit);
     for (int n = 1; n <= kChannels; ++n) {
         LatestRow::Channel &c = row.channels[size_t(n - 1)];
         c.name = q.value(columns.channel(n, 0)).toString();
         c.inUse = DbToBool(q.value(columns.channel(n, 1)));
-        const int point = qint16(q.value(columns.channel(n, 2)).toInt());
+        double point = 0;
+        if (!storedNumber(q, columns.channel(n, 2), kind, columns, point, error))
+            return false;
         c.date = DbToDate(q.value(columns.channel(n, 3)));
         c.dateText = c.inUse ? DueDates::DueDateText(c.date, texts.dates) : QStringLiteral("-----");
         for (int v = 0; v < kind.values.size(); ++v) {
             // Channel 5 may hold each reading in its low range, with that range's decimals.
             const bool low = n == 5 && DbToBool(q.value(C::lowFlag(v)));
-            c.values << texts.readings.text(q.value(columns.channel(n, 4 + v)).toFloat(), low ? lowPoint : point);
+            double reading = 0;
+            if (!storedNumber(q, columns.channel(n, 4 + v), kind, columns, reading, error))
+                return false;
+            c.values << texts.readings.text(float(reading), qint16(low ? lowPoint : point));
         }
     }
-    return row;
+    return true;
 }
 
 // The rows last read of a kind's table, newest first. A view switch shows them again without reading
@@ -158,8 +180,12 @@ bool readRows(QSqlDatabase db, const LatestListKind &kind, QList<LatestRow> &row
                   {}, error))
         return false;
     RowTexts texts;
-    while (q.next())
-        rows << readRow(q, kind, columns, texts);
+    while (q.next()) {
+        LatestRow row;
+        if (!readRow(q, kind, columns, texts, row, error))
+            return false;
+        rows << row;
+    }
     if (q.lastError().isValid()) {
         if (error)
             *error = DbErrorText(q.lastError());

@@ -2,7 +2,6 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
@@ -10,6 +9,7 @@
 #include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/ValueCodes.h"
+#include "logs/LogRowReader.h"
 #include "viewer/EventCodeColor.h"
 
 namespace TimeSummary {
@@ -56,7 +56,8 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
         return false;
     while (q.next()) {
         Head h;
-        h.seqNo = q.value(0).toInt();
+        if (!LogRowReader(q, QStringLiteral("Log_head"), error).required(QStringLiteral("SeqNo"), h.seqNo))
+            return false;
         h.dates = DbToDate(q.value(1));
         h.last = DbToDate(q.value(2));
         for (int g = 0; g < kHeaderGases; ++g) {
@@ -68,60 +69,82 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
     return !queryFailed(q, error);
 }
 
-// Runs a detail query of one log (RelNo bound) and hands each row to take.
-bool readDetails(QSqlDatabase db, const QString &sql, qint32 relNo, const std::function<void(const QSqlQuery &)> &take,
-                 QString *error)
+// Makes the entry of one detail row; false when a stored value is no number (the reader says which).
+using MakeRow = std::function<bool(const QSqlQuery &, LogRowReader &, Row &)>;
+
+// Runs a detail query of one log (RelNo bound) and adds an entry for each row.
+bool readDetails(QSqlDatabase db, const QString &table, const QString &sql, qint32 relNo, const MakeRow &make,
+                 std::vector<Row> &rows, QString *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!DbSelect(q, sql, {relNo}, error))
         return false;
-    while (q.next())
-        take(q);
+    while (q.next()) {
+        LogRowReader reader(q, table, error);
+        Row row;
+        if (!make(q, reader, row))
+            return false;
+        rows.push_back(std::move(row));
+    }
     return !queryFailed(q, error);
 }
 
-// A kind listed from its first header row only: one row per detail row.
-bool addFirstLogRows(QSqlDatabase db, const QString &serialNo, qint32 types, const QString &sql,
-                     const std::function<Row(const QSqlQuery &)> &make, std::vector<Row> &rows, QString *error)
+// A kind listed from its first header row only: one row per detail row of the table, in the order
+// the rows were stored.
+bool addFirstLogRows(QSqlDatabase db, const QString &serialNo, qint32 types, const QString &table,
+                     const QString &columns, const MakeRow &make, std::vector<Row> &rows, QString *error)
 {
     std::vector<Head> heads;
     if (!readHeads(db, serialNo, types, heads, error))
         return false;
     if (heads.empty())
         return true;
-    return readDetails(db, sql, heads.front().seqNo, [&](const QSqlQuery &q) { rows.push_back(make(q)); }, error);
+    const QString sql = QStringLiteral("Select %1 From %2 Where RelNo = ? Order By Dates, SeqNo").arg(columns, table);
+    return readDetails(db, table, sql, heads.front().seqNo, make, rows, error);
 }
 
-QString gasEventWord(const QSqlQuery &q, int column)
+// The gas and word of an alarm or trouble event; the instrument body for a trouble's channel 15.
+bool gasEventRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
-    return EventCodeText(q.value(column).toInt());
+    qint32 gasNo = 0;
+    qint32 code = 0;
+    if ((column == TroubleEvent && !r.int32(QStringLiteral("GasNo"), 0, gasNo)) ||
+        !r.int32(QStringLiteral("Alarm_Type"), 0, code))
+        return false;
+    const QString gas = column == TroubleEvent && gasNo == kBodyGasNo ? QStringLiteral("Body")
+                                                                     : text(q.value(QStringLiteral("GasName")));
+    row = {DbToDate(q.value(QStringLiteral("Dates"))), column, gas + u' ' + EventCodeText(code), EventCodeColor(code, 0)};
+    return true;
 }
 
 // The gases with a before reading, "name(unit)" joined by ";".
-Row historyRow(const QSqlQuery &q, int column)
+bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
-    const QSqlRecord r = q.record();
     QStringList gases;
     for (int g = 1; g <= kHistoryGases; ++g) {
-        const QVariant before = r.value(QStringLiteral("Gas%1Before").arg(g));
-        if (before.isNull() || before.toDouble() == ValueCode::NoValue)
+        float before = 0;
+        if (!r.single(QStringLiteral("Gas%1Before").arg(g), ValueCode::NoValue, before))
+            return false;
+        if (before == ValueCode::NoValue)
             continue;
-        gases << text(r.value(QStringLiteral("Gas%1Name").arg(g))) + u'(' +
-                     text(r.value(QStringLiteral("Gas%1Unit").arg(g))) + u')';
+        gases << text(q.value(QStringLiteral("Gas%1Name").arg(g))) + u'(' +
+                     text(q.value(QStringLiteral("Gas%1Unit").arg(g))) + u')';
     }
-    return {DbToDate(r.value(QStringLiteral("Dates"))), column, gases.join(u';')};
+    row = {DbToDate(q.value(QStringLiteral("Dates"))), column, gases.join(u';')};
+    return true;
 }
 
 // The gases and words of one interval-trend event; a body event stands alone.
-Row intervalEventRow(const QSqlQuery &q, const Head &h)
+bool intervalEventRow(const Head &h, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
-    Row row{DbToDate(q.value(0)), IntervalTrend, QString()};
+    row = {DbToDate(q.value(0)), IntervalTrend, QString()};
     QString separator;
     for (int g = 0; g < kHeaderGases; ++g) {
-        const QVariant stored = q.value(1 + g);
-        const qint32 code = stored.toInt();
-        if (stored.isNull() || code == ValueCode::NoValue || h.names.at(g).trimmed().isEmpty())
+        qint32 code = 0;
+        if (!r.int32(QStringLiteral("Gas%1Event").arg(g + 1), ValueCode::NoValue, code))
+            return false;
+        if (code == ValueCode::NoValue || h.names.at(g).trimmed().isEmpty())
             continue;
         row.text += separator + h.names.at(g) + u'(' + h.units.at(g) + QStringLiteral(") ") + EventCodeText(code);
         row.colour = EventCodeColor(code, 0);
@@ -131,7 +154,7 @@ Row intervalEventRow(const QSqlQuery &q, const Head &h)
             break;
         }
     }
-    return row;
+    return true;
 }
 
 bool addIntervalTrends(QSqlDatabase db, const QString &serialNo, std::vector<Row> &rows, QString *error)
@@ -147,7 +170,8 @@ bool addIntervalTrends(QSqlDatabase db, const QString &serialNo, std::vector<Row
         rows.push_back({h.dates, IntervalTrend, QStringLiteral("Start")});
         if (!h.last.isEmptyDate())
             rows.push_back({h.last, IntervalTrend, QStringLiteral("End")});
-        if (!readDetails(db, events, h.seqNo, [&](const QSqlQuery &q) { rows.push_back(intervalEventRow(q, h)); }, error))
+        if (!readDetails(db, QStringLiteral("Interval_Event"), events, h.seqNo, std::bind_front(intervalEventRow, std::cref(h)),
+                         rows, error))
             return false;
     }
     return true;
@@ -189,42 +213,30 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
     QSqlDatabase db = Database::connection(databasePath, error);
     if (!db.isOpen())
         return false;
-    const auto power = [](const QSqlQuery &q) {
+    const auto power = [](const QSqlQuery &q, LogRowReader &, Row &row) {
         const bool on = DbToBool(q.value(1));
-        return Row{DbToDate(q.value(0)), PowerEvent, on ? QStringLiteral("ON") : QStringLiteral("OFF"),
-                   on ? kPowerOnColour : 0, on};
+        row = {DbToDate(q.value(0)), PowerEvent, on ? QStringLiteral("ON") : QStringLiteral("OFF"),
+               on ? kPowerOnColour : 0, on};
+        return true;
     };
-    const auto trouble = [](const QSqlQuery &q) {
-        const qint32 code = q.value(3).toInt();
-        const QString gas = q.value(1).toInt() == kBodyGasNo ? QStringLiteral("Body") : text(q.value(2));
-        return Row{DbToDate(q.value(0)), TroubleEvent, gas + u' ' + gasEventWord(q, 3), EventCodeColor(code, 0)};
-    };
-    const auto alarm = [](const QSqlQuery &q) {
-        return Row{DbToDate(q.value(0)), AlarmEvent, text(q.value(1)) + u' ' + gasEventWord(q, 2),
-                   EventCodeColor(q.value(2).toInt(), 0)};
+    const auto setting = [](const QSqlQuery &q, LogRowReader &, Row &row) {
+        row = {DbToDate(q.value(0)), SettingEvent, QStringLiteral("Change")};
+        return true;
     };
     const bool read =
-        addFirstLogRows(db, serialNo, 7,
-                        QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates, SeqNo"),
-                        power, rows, error) &&
-        addFirstLogRows(db, serialNo, 14,
-                        QStringLiteral("Select ChangeDate From Setting_Event Where RelNo = ? Order By Dates, SeqNo"),
-                        [](const QSqlQuery &q) { return Row{DbToDate(q.value(0)), SettingEvent, QStringLiteral("Change")}; },
+        addFirstLogRows(db, serialNo, 7, QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), power,
                         rows, error) &&
-        addFirstLogRows(db, serialNo, 6,
-                        QStringLiteral("Select Dates, GasNo, GasName, Alarm_Type From Trouble_Event Where RelNo = ? "
-                                       "Order By Dates, SeqNo"),
-                        trouble, rows, error) &&
+        addFirstLogRows(db, serialNo, 14, QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), setting, rows,
+                        error) &&
+        addFirstLogRows(db, serialNo, 6, QStringLiteral("Trouble_Event"),
+                        QStringLiteral("Dates, GasNo, GasName, Alarm_Type"), std::bind_front(gasEventRow, TroubleEvent), rows, error) &&
         addIntervalTrends(db, serialNo, rows, error) &&
-        addFirstLogRows(db, serialNo, 5,
-                        QStringLiteral("Select Dates, GasName, Alarm_Type From Alarm_Event Where RelNo = ? "
-                                       "Order By Dates, SeqNo"),
-                        alarm, rows, error) &&
+        addFirstLogRows(db, serialNo, 5, QStringLiteral("Alarm_Event"), QStringLiteral("Dates, GasName, Alarm_Type"),
+                        std::bind_front(gasEventRow, AlarmEvent), rows, error) &&
         addAlarmTrends(db, serialNo, rows, error) &&
-        addFirstLogRows(db, serialNo, 3, QStringLiteral("Select * From cHistory Where RelNo = ? Order By Dates, SeqNo"),
-                        [](const QSqlQuery &q) { return historyRow(q, Calibration); }, rows, error) &&
-        addFirstLogRows(db, serialNo, 10, QStringLiteral("Select * From Bump Where RelNo = ? Order By Dates, SeqNo"),
-                        [](const QSqlQuery &q) { return historyRow(q, BumpTest); }, rows, error);
+        addFirstLogRows(db, serialNo, 3, QStringLiteral("cHistory"), QStringLiteral("*"), std::bind_front(historyRow, Calibration), rows,
+                        error) &&
+        addFirstLogRows(db, serialNo, 10, QStringLiteral("Bump"), QStringLiteral("*"), std::bind_front(historyRow, BumpTest), rows, error);
     if (!read) {
         rows.clear();
         return false;
