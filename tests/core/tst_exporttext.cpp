@@ -197,7 +197,8 @@ private slots:
         f.close();
         QString error;
         QCOMPARE(IdListFile::Read(path, 10, &error), std::nullopt);
-        QCOMPARE(error, GetResText(30380, {japanese ? QStringLiteral(u"\u30B3\u30FC\u30C9\u30DA\u30FC\u30B8 932") : QStringLiteral("Windows-1252")}));
+        QCOMPARE(error, QStringLiteral("Users.csv: ")
+                            + GetResText(30380, {japanese ? QStringLiteral(u"\u30B3\u30FC\u30C9\u30DA\u30FC\u30B8 932") : QStringLiteral("Windows-1252")}));
     }
 
     // "<file>: <reason>", the reason in the interface language.
