@@ -1,5 +1,6 @@
 #include "core/FileErrorText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -62,15 +63,19 @@ int reasonText(int code)
 }
 }  // namespace
 
+qint64 FileSizeLimit()
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? qint64(limit.rlim_cur) : -1;
+}
+
 int WriteLimitCode(const QString &path, qint64 size)
 {
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
         return ENOSPC;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= qint64(limit.rlim_cur))
-        return EFBIG;
-    return 0;
+    const qint64 limit = FileSizeLimit();
+    return limit >= 0 && size >= limit ? EFBIG : 0;
 }
 
 QString FileErrorText(const QFileDevice &file)
@@ -95,5 +100,11 @@ QString SystemErrorText(int code)
 
 QString FileFailureText(const QFileDevice &file)
 {
-    return QFileInfo(file.fileName()).fileName() + QStringLiteral(": ") + FileErrorText(file);
+    return QDir::toNativeSeparators(QFileInfo(file.fileName()).absoluteFilePath()) + QStringLiteral(": ")
+           + FileErrorText(file);
+}
+
+QString FileFailureText(const QString &path, int code)
+{
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + SystemErrorText(code);
 }
