@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -84,6 +85,61 @@ bool moveAside(const AutoRun &run, const QString &path)
            && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
 }
 
+// Zeroes a quarter of the stored interval trend's file within, its size kept, as a bad disk leaves it:
+// the next download finds its records differ from the instrument's and stores it again. Gives the
+// file's path and its damaged bytes (empty path when it cannot).
+std::pair<QString, QByteArray> damageStoredIntervalTrend(const QString &databasePath)
+{
+    const QString path = TestSupport::storedIntervalTrend(databasePath).path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return {};
+    QByteArray bytes = file.readAll();
+    const qsizetype zeroed = bytes.size() / 4;
+    bytes.replace(zeroed, zeroed, QByteArray(zeroed, '\0'));
+    if (zeroed < TrendFileLayout::RecordSize || !file.seek(0) || file.write(bytes) != bytes.size())
+        return {};
+    return {path, bytes};
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files beside the trend file that a store keeps of it when it replaces it, whole or in part.
+QStringList keptCopies(const QString &trendFile)
+{
+    const QFileInfo info(trendFile);
+    return info.dir().entryList({info.fileName() + QStringLiteral(".replaced-*")}, QDir::Files);
+}
+
+// What the trend files of the interval trends and bar holes (Types 1 and 9) take on a tmpfs, in whole
+// pages: the room a download's parse of them takes again beside them.
+qint64 intervalKindRoom(const QString &databasePath)
+{
+    constexpr qint64 page = 4096;
+    qint64 room = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("interval kind"));
+        db.setDatabaseName(databasePath);
+        QSqlQuery q(db);
+        if (db.open() && q.exec(QStringLiteral("Select FolderID, Names From Log_head Where Types In (1, 9)")))
+            while (q.next()) {
+                const QString folderId = q.value(0).toString();
+                const qint64 size = QFileInfo(QFileInfo(databasePath).absolutePath()
+                                              + QStringLiteral("/Data/%1/%2/%3.Dat")
+                                                    .arg(folderId.right(2), folderId.left(2), q.value(1).toString()))
+                                        .size();
+                room += (size + page - 1) / page * page;
+            }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("interval kind"));
+    return room;
+}
+
 }  // namespace
 
 class TestStoredWhole : public QObject {
@@ -132,6 +188,101 @@ private slots:
         QVERIFY(log.contains(QDir::toNativeSeparators(trend)));
         QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
+    }
+
+    // A stored trend file found damaged is to be stored again from the instrument's memory, but the
+    // disk has no room for the copy kept of it: the step fails and says why it was replacing the file
+    // and that the disk is full, whole and in the interface language; the file stays as it was, no
+    // part of a copy is left, and the instrument keeps its data.
+    void aReplacedFileWhoseCopyMeetsAFullDisk_data() { TestSupport::addLanguageRows(); }
+    void aReplacedFileWhoseCopyMeetsAFullDisk()
+    {
+        QFETCH(bool, japanese);
+        FullDisk disk(16 * 1024);
+        if (!disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        AutoRun run;
+        // an interval trend over the whole of its ring, a file of some hundred kilobytes
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-full")));
+        QVERIFY(setDataLocation(run, disk.path()));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
+        const auto [trend, damaged] = damageStoredIntervalTrend(db);
+        // Room for the start (its lock file, its check that the database takes a write), the parse of
+        // the interval trends and the store's mark: the copy fills the disk part-way.
+        constexpr qint64 room = 32 * 1024;
+        QVERIFY(damaged.size() > 4 * room);
+        disk.fillLeaving(intervalKindRoom(db) + room);
+
+        // the next download, told to clear the instrument, into the same data folder
+        QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, disk.path()));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY(runAutomaticOnce(run, japanese));
+        const std::optional<QString> log = TestSupport::runLogText(run, japanese);
+        QVERIFY(log);
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString path = QDir::toNativeSeparators(trend);
+        const QString said = QRegularExpression::escape(GetResText(30870, {GetResText(30470, {path}), path}))
+                             + QStringLiteral("\\.replaced-\\d{14}\\.part: ") + QRegularExpression::escape(disk.reason());
+        QVERIFY2(QRegularExpression(said).match(*log).hasMatch(), qPrintable(*log));
+        if (japanese)
+            QCOMPARE(TestSupport::englishLines(*log), QStringList());
+        QVERIFY(fileBytes(trend) == damaged);
+        QCOMPARE(keptCopies(trend), QStringList());
+        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+    }
+
+    // The store of a download that replaced a damaged trend file is undone after the file's copy was
+    // made (SQLite undoes it whole: here a rule of the database refuses a row of a later kind). Nothing
+    // of the download is stored, files included: the replaced file is back at its name byte for byte,
+    // no copy of it is left, the log never says it was stored again, and the instrument keeps its data.
+    // Once the rule is gone, the next download stores it again and keeps the copy.
+    void aStoreUndoneAfterTheCopyPutsTheFileBack()
+    {
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const QByteArray whole = TestSupport::storedIntervalTrend(db).bytes;
+        const auto [trend, damaged] = damageStoredIntervalTrend(db);
+        QVERIFY(!trend.isEmpty());
+        const auto change = [&](const QStringList &statements) {
+            bool done = false;
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rule"));
+                c.setDatabaseName(db);
+                done = c.open();
+                for (const QString &sql : statements)
+                    done = done && QSqlQuery(c).exec(sql);
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("rule"));
+            return done;
+        };
+        // the alarm events are stored again after the interval trends, and each undoes the whole store
+        QVERIFY(change({QStringLiteral("Delete From Alarm_Event"),
+                        QStringLiteral("Create Trigger UndoTheStore After Insert On Alarm_Event"
+                                       " Begin Select Raise(Rollback, 'the store is undone'); End")}));
+
+        QVERIFY(runAgainClearing(run));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(GetResText(30704)), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("stored again")), qPrintable(log));
+        QVERIFY(fileBytes(trend) == damaged);
+        QCOMPARE(keptCopies(trend), QStringList());
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("Data/Storing"))));
+        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+
+        QVERIFY(change({QStringLiteral("Drop Trigger UndoTheStore")}));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
+        QVERIFY(fileBytes(trend) == whole);
+        const QStringList kept = keptCopies(trend);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(fileBytes(QFileInfo(trend).dir().filePath(kept.first())) == damaged);
+        const QString said = GetResText(30372, {GetResText(30470, {QDir::toNativeSeparators(trend)}),
+                                                QDir::toNativeSeparators(QFileInfo(trend).dir().filePath(kept.first()))});
+        QVERIFY2(run.serialLog().contains(said), qPrintable(run.serialLog()));
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
 
     void aRefusedRecordKeepsTheInstrumentsData_data()
