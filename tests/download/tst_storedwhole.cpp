@@ -85,59 +85,10 @@ bool moveAside(const AutoRun &run, const QString &path)
            && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
 }
 
-// Zeroes a quarter of the stored interval trend's file within, its size kept, as a bad disk leaves it:
-// the next download finds its records differ from the instrument's and stores it again. Gives the
-// file's path and its damaged bytes (empty path when it cannot).
-std::pair<QString, QByteArray> damageStoredIntervalTrend(const QString &databasePath)
-{
-    const QString path = TestSupport::storedIntervalTrend(databasePath).path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return {};
-    QByteArray bytes = file.readAll();
-    const qsizetype zeroed = bytes.size() / 4;
-    bytes.replace(zeroed, zeroed, QByteArray(zeroed, '\0'));
-    if (zeroed < TrendFileLayout::RecordSize || !file.seek(0) || file.write(bytes) != bytes.size())
-        return {};
-    return {path, bytes};
-}
-
 QByteArray fileBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The files beside the trend file that a store keeps of it when it replaces it, whole or in part.
-QStringList keptCopies(const QString &trendFile)
-{
-    const QFileInfo info(trendFile);
-    return info.dir().entryList({info.fileName() + QStringLiteral(".replaced-*")}, QDir::Files);
-}
-
-// What the trend files of the interval trends and bar holes (Types 1 and 9) take on a tmpfs, in whole
-// pages: the room a download's parse of them takes again beside them.
-qint64 intervalKindRoom(const QString &databasePath)
-{
-    constexpr qint64 page = 4096;
-    qint64 room = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("interval kind"));
-        db.setDatabaseName(databasePath);
-        QSqlQuery q(db);
-        if (db.open() && q.exec(QStringLiteral("Select FolderID, Names From Log_head Where Types In (1, 9)")))
-            while (q.next()) {
-                const QString folderId = q.value(0).toString();
-                const qint64 size = QFileInfo(QFileInfo(databasePath).absolutePath()
-                                              + QStringLiteral("/Data/%1/%2/%3.Dat")
-                                                    .arg(folderId.right(2), folderId.left(2), q.value(1).toString()))
-                                        .size();
-                room += (size + page - 1) / page * page;
-            }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("interval kind"));
-    return room;
 }
 
 }  // namespace
@@ -207,12 +158,12 @@ private slots:
         QVERIFY(setDataLocation(run, disk.path()));
         QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
         const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
-        const auto [trend, damaged] = damageStoredIntervalTrend(db);
+        const auto [trend, damaged] = TestSupport::damageStoredIntervalTrend(db);
         // Room for the start (its lock file, its check that the database takes a write), the parse of
         // the interval trends and the store's mark: the copy fills the disk part-way.
         constexpr qint64 room = 32 * 1024;
         QVERIFY(damaged.size() > 4 * room);
-        disk.fillLeaving(intervalKindRoom(db) + room);
+        disk.fillLeaving(TestSupport::intervalKindRoom(db) + room);
 
         // the next download, told to clear the instrument, into the same data folder
         QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, disk.path()));
@@ -228,7 +179,7 @@ private slots:
         if (japanese)
             QCOMPARE(TestSupport::englishLines(*log), QStringList());
         QVERIFY(fileBytes(trend) == damaged);
-        QCOMPARE(keptCopies(trend), QStringList());
+        QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());
         QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
 
@@ -244,7 +195,7 @@ private slots:
         QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
         const QByteArray whole = TestSupport::storedIntervalTrend(db).bytes;
-        const auto [trend, damaged] = damageStoredIntervalTrend(db);
+        const auto [trend, damaged] = TestSupport::damageStoredIntervalTrend(db);
         QVERIFY(!trend.isEmpty());
         const auto change = [&](const QStringList &statements) {
             bool done = false;
@@ -269,14 +220,14 @@ private slots:
         QVERIFY2(log.contains(GetResText(30704)), qPrintable(log));
         QVERIFY2(!log.contains(QLatin1String("stored again")), qPrintable(log));
         QVERIFY(fileBytes(trend) == damaged);
-        QCOMPARE(keptCopies(trend), QStringList());
+        QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());
         QVERIFY(!QFile::exists(run.file(QStringLiteral("Data/Storing"))));
         QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
 
         QVERIFY(change({QStringLiteral("Drop Trigger UndoTheStore")}));
         QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         QVERIFY(fileBytes(trend) == whole);
-        const QStringList kept = keptCopies(trend);
+        const QStringList kept = TestSupport::keptTrendCopies(trend);
         QCOMPARE(kept.size(), 1);
         QVERIFY(fileBytes(QFileInfo(trend).dir().filePath(kept.first())) == damaged);
         const QString said = GetResText(30372, {GetResText(30470, {QDir::toNativeSeparators(trend)}),
