@@ -61,9 +61,10 @@ QString DbErrorText(const QSqlError &error, const QSqlDatabase &db)
         return DbErrorText(error);
     const qint64 size = qMax(QFileInfo(file).size(), QFileInfo(file + QStringLiteral("-journal")).size());
     int why = WriteLimitCode(file, size);
-    // Under a size limit, a write cut short on a disk with room left was cut by the limit (on a disk
-    // that was full, undoing the write may have given back some room: both at once are told so too).
-    if (!why && code == Full && FileSizeLimit() >= 0)
+    // The file is back at its size once SQLite undid the write: under a size limit, a write that
+    // failed on a disk with room left met the limit (one that met a full disk or a bad one while a
+    // limit is set, the room given back when it was undone, is told so too).
+    if (!why && FileSizeLimit() >= 0)
         why = EFBIG;
     if (why == EFBIG)
         return GetResText(30871, {FileSizeLimit()});

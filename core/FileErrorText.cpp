@@ -38,19 +38,23 @@ constexpr Reason kReasons[] = {
     {EFBIG, 30215},
 };
 
-// Qt words most reasons as the C library does; a folder in the file's place and a write-protected
-// file it words itself.
+// Qt words most reasons as the C library does; a folder in the file's place and a file it may not
+// write (write-protected, or on a read-only file system) it words itself.
 int errorCode(const QFileDevice &file)
 {
-    const QFileInfo info(file.fileName());
-    if (info.isDir())
-        return EISDIR;
-    if (info.exists() && !info.isWritable())
-        return EACCES;
     const QString text = file.errorString();
     for (const Reason &r : kReasons)
         if (text == QString::fromLocal8Bit(std::strerror(r.code)))
             return r.code;
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
+        return EISDIR;
+    if (info.exists() && !info.isWritable()) {
+        struct statvfs disk {};
+        const bool readOnly = ::statvfs(QFile::encodeName(info.absoluteFilePath()).constData(), &disk) == 0
+                              && (disk.f_flag & ST_RDONLY);
+        return readOnly ? EROFS : EACCES;
+    }
     return 0;
 }
 

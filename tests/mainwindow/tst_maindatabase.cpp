@@ -687,7 +687,8 @@ private slots:
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
         QVERIFY(QFileInfo(program.filePath(QStringLiteral("QM7T.ini"))).isDir());
         // and the user is told why
-        QCOMPARE(Dialogs::shown().last().text, GetResText(30200) + QStringLiteral("\nQM7T.ini: Is a directory"));
+        QCOMPARE(Dialogs::shown().last().text,
+                 GetResText(30200) + QStringLiteral("\n") + program.filePath(QStringLiteral("QM7T.ini: Is a directory")));
     }
 
     void terminationClosesWithoutQuestion()
