@@ -763,8 +763,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30870, u8"~1; a copy of the file stored before cannot be kept, so it is not stored again: ~2"},
     {30871, u8"File too large: the file size limit set for this program (ulimit -f) is ~1 bytes."},
     {30872, u8"The database cannot be written."},
-    {30873, u8"Mend the cause above (make room on the disk, or start the program with a file size limit above the file's size), then start the program again. Until then the stored logs can be viewed, but no downloaded data can be stored."},
-    {30874, u8"Mend the cause above (the file's permissions, or what stands in its place), then start the program again. Until then no downloaded data can be stored."},
+    {30873, u8"Mend the cause named above, then start the program again. Until then the stored logs can be viewed, but no downloaded data can be stored."},
+    {30874, u8"Mend the cause named above, then start the program again. Until then no downloaded data can be stored."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);
