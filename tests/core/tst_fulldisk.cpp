@@ -249,30 +249,35 @@ private slots:
 
     void aDatabaseWriteSaysItsReason_data()
     {
-        QTest::addColumn<bool>("limited");
+        QTest::addColumn<QString>("cause");
         QTest::addColumn<bool>("japanese");
-        for (const bool japanese : {false, true}) {
-            QTest::addRow("a disk that fills, %s", japanese ? "Japanese" : "English") << false << japanese;
-            QTest::addRow("a file size limit, %s", japanese ? "Japanese" : "English") << true << japanese;
-        }
+        for (const bool japanese : {false, true})
+            for (const char *cause : {"a disk that fills", "a file that reaches the size limit",
+                                      "a file larger than the size limit"})
+                QTest::addRow("%s, %s", cause, japanese ? "Japanese" : "English") << QString::fromLatin1(cause) << japanese;
     }
     // SQLite tells neither a full disk nor a file size limit by the system's reason: a store that
-    // meets either says which it was, in the interface language.
+    // meets either says which it was, in the interface language. A file larger than the limit is not
+    // written at all (a write past the limit could not be undone) and stays as it was.
     void aDatabaseWriteSaysItsReason()
     {
-        QFETCH(bool, limited);
+        QFETCH(QString, cause);
         QFETCH(bool, japanese);
+        const bool full = cause.contains(QLatin1String("disk"));
         FullDisk disk(4096);
-        if (!limited && !disk.mounted())
+        if (full && !disk.mounted())
             QSKIP("a disk of its own needs a tmpfs, which only root may mount");
         const QString path = disk.filePath(QStringLiteral("QM7T.mdb"));
         QVERIFY(CreateDatabaseFile(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
         SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
-        const qint64 limit = QFileInfo(path).size() + kRoomLeft;
-        if (limited)
-            disk.limitFileSize(limit);
-        else
+        const qint64 limit = before.size() + (cause.contains(QLatin1String("larger")) ? -4096 : kRoomLeft);
+        if (full)
             disk.fillLeaving(kRoomLeft);
+        else
+            disk.limitFileSize(limit);
         QString error;
         bool stored = false;
         {
@@ -282,6 +287,8 @@ private slots:
             for (int n = 1; stored && n <= 1000; ++n)
                 stored = DbExec(db, QStringLiteral("Insert Into Setting_Event (SeqNo, RelNo, SettingData) Values (?, 1, ?)"),
                                 {n, QString(4000, u'x')}, &error);
+            if (!stored && !tx.ok() && error.isEmpty())
+                error = tx.error();
             if (stored && !tx.commit()) {
                 stored = false;
                 error = tx.error();
@@ -290,7 +297,8 @@ private slots:
         Database::close(path);
         disk.free();
         QVERIFY(!stored);
-        QCOMPARE(error, limited ? GetResText(30871, {limit}) : GetResText(30025));
+        QCOMPARE(error, full ? GetResText(30025) : GetResText(30871, {limit}));
+        QVERIFY(file.seek(0) && file.readAll() == before);
     }
 
     // The memory image is read aside, from a copy of the last good one: a disk without room for it
