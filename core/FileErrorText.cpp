@@ -36,6 +36,10 @@ constexpr Reason kReasons[] = {
     {ENFILE, 30213},
     {EIO, 30214},
     {EFBIG, 30215},
+    {ELOOP, 30875},
+    {EEXIST, 30876},
+    {EXDEV, 30877},
+    {ESTALE, 30878},
 };
 
 // Qt words most reasons as the C library does; a folder in the file's place and a file it may not

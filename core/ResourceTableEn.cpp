@@ -765,6 +765,10 @@ const ResourceEntry kResourceTableEn[] = {
     {30872, u8"The database cannot be written."},
     {30873, u8"Mend the cause named above, then start the program again. Until then the stored logs can be viewed, but no downloaded data can be stored."},
     {30874, u8"Mend the cause named above, then start the program again. Until then no downloaded data can be stored."},
+    {30875, u8"Too many levels of symbolic links"},
+    {30876, u8"File exists"},
+    {30877, u8"Invalid cross-device link"},
+    {30878, u8"Stale file handle"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);
