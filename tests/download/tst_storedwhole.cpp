@@ -183,20 +183,28 @@ private slots:
         QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
 
-    // The store of a download that replaced a damaged trend file is undone after the file's copy was
-    // made (SQLite undoes it whole: here a rule of the database refuses a row of a later kind). Nothing
-    // of the download is stored, files included: the replaced file is back at its name byte for byte,
-    // no copy of it is left, the log never says it was stored again, and the instrument keeps its data.
-    // Once the rule is gone, the next download stores it again and keeps the copy.
+    void aStoreUndoneAfterTheCopyPutsTheFileBack_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("a trend file damaged within") << false;
+        QTest::newRow("a trend file gone") << true;
+    }
+    // The store of a download that replaced a damaged trend file (or put one where its row's file was
+    // gone) is undone after the file's copy was made (SQLite undoes it whole: here a rule of the
+    // database refuses a row of a later kind). Nothing of the download is stored, files included: the
+    // replaced file is back at its name byte for byte (or no file is there again), no copy of it is
+    // left, the log never says it was stored again, and the instrument keeps its data. Once the rule
+    // is gone, the next download stores it again, says so and keeps the copy.
     void aStoreUndoneAfterTheCopyPutsTheFileBack()
     {
+        QFETCH(bool, gone);
         AutoRun run;
         QVERIFY(run.prepare(kStoreOnly));
         QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
         const QByteArray whole = TestSupport::storedIntervalTrend(db).bytes;
         const auto [trend, damaged] = TestSupport::damageStoredIntervalTrend(db);
-        QVERIFY(!trend.isEmpty());
+        QVERIFY(!trend.isEmpty() && (!gone || QFile::remove(trend)));
         const auto change = [&](const QStringList &statements) {
             bool done = false;
             {
@@ -219,7 +227,8 @@ private slots:
         const QString log = run.serialLog();
         QVERIFY2(log.contains(GetResText(30704)), qPrintable(log));
         QVERIFY2(!log.contains(QLatin1String("stored again")), qPrintable(log));
-        QVERIFY(fileBytes(trend) == damaged);
+        QCOMPARE(QFile::exists(trend), !gone);
+        QVERIFY(gone || fileBytes(trend) == damaged);
         QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());
         QVERIFY(!QFile::exists(run.file(QStringLiteral("Data/Storing"))));
         QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
@@ -228,10 +237,14 @@ private slots:
         QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
         QVERIFY(fileBytes(trend) == whole);
         const QStringList kept = TestSupport::keptTrendCopies(trend);
-        QCOMPARE(kept.size(), 1);
-        QVERIFY(fileBytes(QFileInfo(trend).dir().filePath(kept.first())) == damaged);
-        const QString said = GetResText(30372, {GetResText(30470, {QDir::toNativeSeparators(trend)}),
-                                                QDir::toNativeSeparators(QFileInfo(trend).dir().filePath(kept.first()))});
+        QCOMPARE(kept.size(), gone ? 0 : 1);
+        const QString path = QDir::toNativeSeparators(trend);
+        QString said = GetResText(30354, {path + QStringLiteral(": No such file or directory")});
+        if (!gone) {
+            const QString copy = QFileInfo(trend).dir().filePath(kept.first());
+            QVERIFY(fileBytes(copy) == damaged);
+            said = GetResText(30372, {GetResText(30470, {path}), QDir::toNativeSeparators(copy)});
+        }
         QVERIFY2(run.serialLog().contains(said), qPrintable(run.serialLog()));
         QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
