@@ -177,9 +177,8 @@ DbTransaction::DbTransaction(QSqlDatabase db, Kind kind) : m_db(db)
         // one wait, not at each of the statements that follow. A file that no write may reach whole is
         // not written at all: a write that failed there could not be undone.
         m_error = DbSizeLimitRefusal(m_db.databaseName());
-        m_open = m_error.isEmpty()
-                 && execControl(m_db, kind == Whole ? QStringLiteral("Begin Exclusive") : QStringLiteral("Begin Immediate"),
-                                &m_error, &m_busy);
+        const QString begin = kind == Whole ? QStringLiteral("Begin Exclusive") : QStringLiteral("Begin Immediate");
+        m_open = m_error.isEmpty() && execControl(m_db, begin, &m_error, &m_busy);
     } else if (transactionLost(m_db, state)) {
         m_error = state.lost;
         m_lost = true;

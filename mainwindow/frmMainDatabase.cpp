@@ -87,14 +87,12 @@ public:
     bool exec(const QString &sql, const QVariantList &binds = {})
     {
         QSqlQuery q(m_db);
-        bool ok = q.prepare(sql);
-        for (int i = 0; ok && i < binds.size(); ++i)
-            q.bindValue(i, binds.at(i));
-        ok = ok && q.exec();
+        if (DbSelect(q, sql, binds))
+            return true;
         constexpr int statementRefused = 1;  // SQLITE_ERROR: no such table, a column already there
-        if (!ok && DbResultCode(q.lastError()) != statementRefused)
+        if (DbResultCode(q.lastError()) != statementRefused)
             note(DbErrorText(q.lastError(), m_db));
-        return ok;
+        return false;
     }
     bool ended(DbTransaction &tx, bool commit)
     {

@@ -614,9 +614,9 @@ private slots:
                                       + QStringLiteral("\\.replaced-\\d{14}\\.part: ")
                                       + QRegularExpression::escape(disk.reason()));
         const QList<Line> pane = p.pane();
+        const QString notice = GetResText(30352, {QString()}).remove(QStringLiteral("\r\n"));
         QVERIFY(std::any_of(pane.cbegin(), pane.cend(), [&](const Line &line) {
-            return line.second == LogColors::Failure && line.first.startsWith(GetResText(30352, {QString()}).remove(QStringLiteral("\r\n")))
-                   && said.match(line.first).hasMatch();
+            return line.second == LogColors::Failure && line.first.startsWith(notice) && said.match(line.first).hasMatch();
         }));
         QVERIFY(p.paneHas(red(5421)));
         QVERIFY(said.match(TestSupport::runLogText(p.dir.path(), japanese).value_or(QString())).hasMatch());
