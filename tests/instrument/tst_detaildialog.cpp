@@ -285,7 +285,7 @@ private slots:
         Dialogs::clearShown();
         Dialogs::queueAnswer(dir.filePath("missing/User.csv"));
         d.cmdUserExport_Click();
-        QCOMPARE(messages(), QStringList{"User.csv: No such file or directory"});
+        QCOMPARE(messages(), QStringList{dir.filePath("missing/User.csv: No such file or directory")});
     }
 
     void screenshot()
