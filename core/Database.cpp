@@ -40,7 +40,7 @@ bool execControl(QSqlDatabase db, const QString &sql, QString *error, bool *busy
     if (q && q->exec())
         return true;
     if (q) {
-        why = DbErrorText(q->lastError());
+        why = DbErrorText(q->lastError(), db);
         if (busy)
             *busy = q->lastError().nativeErrorCode() == QLatin1String("5");
     }
@@ -85,7 +85,7 @@ QSqlDatabase Database::connection(const QString &path, QString *error)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         if (error)
-            *error = DbErrorText(db.lastError());
+            *error = DbErrorText(db.lastError(), db);
         return db;
     }
     // A rollback journal with full sync: a killed program never leaves a half-stored log and a commit
@@ -141,7 +141,7 @@ QSqlQuery *Database::prepared(QSqlDatabase db, const QString &sql, QString *erro
     q->setForwardOnly(true);
     if (!q->prepare(sql)) {
         if (error)
-            *error = DbErrorText(q->lastError());
+            *error = DbErrorText(q->lastError(), db);
         return nullptr;
     }
     statements.insert(sql, q);
@@ -174,9 +174,11 @@ DbTransaction::DbTransaction(QSqlDatabase db, Kind kind) : m_db(db)
     if (state.depth == 0) {
         state.lost.clear();
         // Takes the right to write at once: a database another program holds is found here, after
-        // one wait, not at each of the statements that follow.
-        m_open = execControl(m_db, kind == Whole ? QStringLiteral("Begin Exclusive") : QStringLiteral("Begin Immediate"),
-                             &m_error, &m_busy);
+        // one wait, not at each of the statements that follow. A file that no write may reach whole is
+        // not written at all: a write that failed there could not be undone.
+        m_error = DbSizeLimitRefusal(m_db.databaseName());
+        const QString begin = kind == Whole ? QStringLiteral("Begin Exclusive") : QStringLiteral("Begin Immediate");
+        m_open = m_error.isEmpty() && execControl(m_db, begin, &m_error, &m_busy);
     } else if (transactionLost(m_db, state)) {
         m_error = state.lost;
         m_lost = true;
@@ -252,28 +254,31 @@ QString DbParameters(int n)
     return names.join(u',');
 }
 
+namespace {
+// db, when known, tells a write's failure by its file (DbErrorText).
+bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &binds, const QSqlDatabase &db, QString *error)
+{
+    query.setForwardOnly(true);
+    const bool ok = query.prepare(sql);
+    for (int i = 0; ok && i < binds.size(); ++i)
+        query.bindValue(i, binds.at(i));
+    if (ok && query.exec())
+        return true;
+    if (error)
+        *error = DbErrorText(query.lastError(), db);
+    return false;
+}
+}  // namespace
+
 bool DbExec(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error)
 {
     QSqlQuery q(db);
-    return DbSelect(q, sql, binds, error);
+    return runQuery(q, sql, binds, db, error);
 }
 
 bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
 {
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        if (error)
-            *error = DbErrorText(query.lastError());
-        return false;
-    }
-    for (int i = 0; i < binds.size(); ++i)
-        query.bindValue(i, binds.at(i));
-    if (!query.exec()) {
-        if (error)
-            *error = DbErrorText(query.lastError());
-        return false;
-    }
-    return true;
+    return runQuery(query, sql, binds, QSqlDatabase(), error);
 }
 
 VbDate DbToDate(const QVariant &v, bool *isNull)
@@ -300,7 +305,7 @@ QSqlQuery *DbSelectPrepared(QSqlDatabase db, const QString &sql, const QVariantL
         q->bindValue(i, binds.at(i));
     if (!q->exec()) {
         if (error)
-            *error = DbErrorText(q->lastError());
+            *error = DbErrorText(q->lastError(), db);
         q->finish();
         return nullptr;
     }

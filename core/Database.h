@@ -26,7 +26,8 @@ public:
     static QString dataMark(QSqlDatabase db);
 };
 
-// All of a store lands, or none: rolls back unless commit() succeeded. Begun while another
+// All of a store lands, or none: rolls back unless commit() succeeded. Not begun in a file larger than
+// the process's file size limit (DbSizeLimitRefusal), the reason in error(). Begun while another
 // DbTransaction is open on the same connection, it is a savepoint within that one: its commit is
 // kept or dropped with the outer transaction, and its rollback undoes only its own writes. Once
 // SQLite has undone the outer transaction by itself (a full disk), no DbTransaction within it begins

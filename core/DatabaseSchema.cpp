@@ -67,7 +67,7 @@ QStringList eventColumns()
 
 QString dbError(const QSqlDatabase &db, const QSqlQuery *q = nullptr)
 {
-    return DbErrorText(q ? q->lastError() : db.lastError());
+    return DbErrorText(q ? q->lastError() : db.lastError(), db);
 }
 
 // Builds the whole schema in the file at temp; false with the reason on any failure.
@@ -230,7 +230,7 @@ bool heldByOther(const QString &path)
 }
 }  // namespace
 
-bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
+bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse, bool *unopened)
 {
     const auto fail = [reason](const QString &why) {
         if (reason)
@@ -240,7 +240,10 @@ bool CheckDatabaseFile(const QString &path, QString *reason, bool *inUse)
     if (inUse)
         *inUse = false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const bool opened = file.open(QIODevice::ReadOnly);
+    if (unopened)
+        *unopened = !opened;
+    if (!opened)
         return fail(FileErrorText(file));
     const QByteArray head = file.read(32);
     const qint64 size = file.size();

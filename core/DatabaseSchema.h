@@ -17,8 +17,10 @@ bool CreateDatabaseFile(const QString &path, QString *error = nullptr);
 // False with the reason to show, in the interface language: empty, an Access (Jet) file of the
 // original platform, not a database at all, damaged (inside too: every page is read once) or cut
 // short; or inUse, when another program holds the file inside a transaction, reading or writing, so
-// that this one could not store anything now (said after one busy wait).
-bool CheckDatabaseFile(const QString &path, QString *reason = nullptr, bool *inUse = nullptr);
+// that this one could not store anything now (said after one busy wait); or unopened, when the file
+// cannot be opened at all (the system's reason: no permission, a folder in its place, an I/O error),
+// which says nothing of what it holds.
+bool CheckDatabaseFile(const QString &path, QString *reason = nullptr, bool *inUse = nullptr, bool *unopened = nullptr);
 // The tables of the schema that the open database lacks, in the schema's order.
 QStringList MissingTables(const QSqlDatabase &db);
 // The columns of the schema's tables that the open database lacks, as "Table.Column"; a table it

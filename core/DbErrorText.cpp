@@ -1,5 +1,10 @@
 #include "core/DbErrorText.h"
 
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 
 namespace {
@@ -44,6 +49,32 @@ QString DbErrorText(const QSqlError &error)
         return GetResText(30020, {QString(), driver});
     const int code = DbResultCode(error);
     return GetResText(resourceOf(code, error.nativeErrorCode().toInt()), {code, driver});
+}
+
+QString DbErrorText(const QSqlError &error, const QSqlDatabase &db)
+{
+    constexpr int Full = 13;        // SQLITE_FULL: a write cut short
+    constexpr int WriteError = 778;  // SQLITE_IOERR_WRITE: a write that took nothing
+    const int code = DbResultCode(error);
+    const QString file = db.databaseName();
+    if (file.isEmpty() || (code != Full && error.nativeErrorCode().toInt() != WriteError))
+        return DbErrorText(error);
+    const qint64 size = qMax(QFileInfo(file).size(), QFileInfo(file + QStringLiteral("-journal")).size());
+    int why = WriteLimitCode(file, size);
+    // The file is back at its size once SQLite undid the write: under a size limit, a write that
+    // failed on a disk with room left met the limit (one that met a full disk or a bad one while a
+    // limit is set, the room given back when it was undone, is told so too).
+    if (!why && FileSizeLimit() >= 0)
+        why = EFBIG;
+    if (why == EFBIG)
+        return GetResText(30871, {FileSizeLimit()});
+    return why == ENOSPC ? GetResText(30025) : DbErrorText(error);
+}
+
+QString DbSizeLimitRefusal(const QString &file)
+{
+    const qint64 limit = FileSizeLimit();
+    return limit >= 0 && QFileInfo(file).size() > limit ? GetResText(30871, {limit}) : QString();
 }
 
 void NameMissingTable(const QSqlDatabase &db, const QString &table, QString *error)

@@ -1,5 +1,6 @@
 #include "core/FileErrorText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -35,21 +36,29 @@ constexpr Reason kReasons[] = {
     {ENFILE, 30213},
     {EIO, 30214},
     {EFBIG, 30215},
+    {ELOOP, 30875},
+    {EEXIST, 30876},
+    {EXDEV, 30877},
+    {ESTALE, 30878},
 };
 
-// Qt words most reasons as the C library does; a folder in the file's place and a write-protected
-// file it words itself.
+// Qt words most reasons as the C library does; a folder in the file's place and a file it may not
+// write (write-protected, or on a read-only file system) it words itself.
 int errorCode(const QFileDevice &file)
 {
-    const QFileInfo info(file.fileName());
-    if (info.isDir())
-        return EISDIR;
-    if (info.exists() && !info.isWritable())
-        return EACCES;
     const QString text = file.errorString();
     for (const Reason &r : kReasons)
         if (text == QString::fromLocal8Bit(std::strerror(r.code)))
             return r.code;
+    const QFileInfo info(file.fileName());
+    if (info.isDir())
+        return EISDIR;
+    if (info.exists() && !info.isWritable()) {
+        struct statvfs disk {};
+        const bool readOnly = ::statvfs(QFile::encodeName(info.absoluteFilePath()).constData(), &disk) == 0
+                              && (disk.f_flag & ST_RDONLY);
+        return readOnly ? EROFS : EACCES;
+    }
     return 0;
 }
 
@@ -62,15 +71,19 @@ int reasonText(int code)
 }
 }  // namespace
 
+qint64 FileSizeLimit()
+{
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY ? qint64(limit.rlim_cur) : -1;
+}
+
 int WriteLimitCode(const QString &path, qint64 size)
 {
     struct statvfs disk {};
     if (::statvfs(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &disk) == 0 && disk.f_bavail == 0)
         return ENOSPC;
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size >= qint64(limit.rlim_cur))
-        return EFBIG;
-    return 0;
+    const qint64 limit = FileSizeLimit();
+    return limit >= 0 && size >= limit ? EFBIG : 0;
 }
 
 QString FileErrorText(const QFileDevice &file)
@@ -93,7 +106,17 @@ QString SystemErrorText(int code)
     return text ? GetResText(text) : QString::fromLocal8Bit(std::strerror(code));
 }
 
+QString FileFailureText(const QString &path, const QString &reason)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(": ") + reason;
+}
+
 QString FileFailureText(const QFileDevice &file)
 {
-    return QFileInfo(file.fileName()).fileName() + QStringLiteral(": ") + FileErrorText(file);
+    return FileFailureText(file.fileName(), FileErrorText(file));
+}
+
+QString FileFailureText(const QString &path, int code)
+{
+    return FileFailureText(path, SystemErrorText(code));
 }

@@ -3,14 +3,20 @@
 
 class QFileDevice;
 
-// Why a file could not be read or written, as the message "<file name>: <reason>" tells the user: the
+// Why a file could not be read or written, as the message "<file>: <reason>" tells the user: the
 // system's reason in the interface language. Qt gives the reason in English only, so the reasons a
 // user meets are resource texts in both languages; another one stays as the system gives it.
 QString FileErrorText(const QFileDevice &file);
-// "<file name>: <reason>".
+// "<file>: <reason>", the file with its whole path, as every other line of a step names it.
 QString FileFailureText(const QFileDevice &file);
+// The same of a system call on the file at path that failed with the errno code.
+QString FileFailureText(const QString &path, int code);
+// "<file>: <reason>" for a reason of the program's own (a file it cannot decode, say).
+QString FileFailureText(const QString &path, const QString &reason);
 // The system's reason of an errno code, in the interface language as above.
 QString SystemErrorText(int code);
+// The process's file size limit (ulimit -f) in bytes: no byte is written at or past it. -1 for none.
+qint64 FileSizeLimit();
 // Why writing a file of that size failed where the system's call gave no reason (a write that took
 // part of its bytes): its disk has no room left (ENOSPC) or the file reached the process's file size
 // limit (EFBIG); 0 when neither.

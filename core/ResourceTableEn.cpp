@@ -765,6 +765,15 @@ const ResourceEntry kResourceTableEn[] = {
     {30863, u8"The folder after -D: cannot be used:"},
     {30864, u8"Rename the folder, or name another one after -D:, then start the program again. Nothing has been made or changed."},
     {30865, u8"Windows-1252"},
+    {30870, u8"~1; a copy of the file stored before cannot be kept, so it is not stored again: ~2"},
+    {30871, u8"File too large: the file size limit set for this program (ulimit -f) is ~1 bytes."},
+    {30872, u8"The database cannot be written."},
+    {30873, u8"Mend the cause named above, then start the program again. Until then the stored logs can be viewed, but no downloaded data can be stored."},
+    {30874, u8"Mend the cause named above, then start the program again. Until then no downloaded data can be stored."},
+    {30875, u8"Too many levels of symbolic links"},
+    {30876, u8"File exists"},
+    {30877, u8"Invalid cross-device link"},
+    {30878, u8"Stale file handle"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -102,9 +102,9 @@ private:
     // Keeps the trend logs of the collection that its store found or put whole.
     template <class Collection>
     void keepStoredTrends(const Collection &collection);
-    // Says what the records of a kind that notes its stores had to say beside success.
+    // Keeps what the records of a kind that notes its stores have to say beside success.
     template <class Collection>
-    void reportStoreNotes(const Collection &collection);
+    void keepStoreNotes(const Collection &collection);
     void logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start);
     bool runImports();
     void completeDownload();
@@ -158,6 +158,9 @@ private:
         QDateTime start;
     };
     QList<StoredKind> m_kindsStored;
+    // What the walks and stores of the running import have to say beside success: of what they stored,
+    // so said only once the store is committed.
+    QStringList m_notices;
     bool m_waitCursor = false;
     int m_running = 0;
     bool m_closePending = false;

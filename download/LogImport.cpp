@@ -102,11 +102,12 @@ bool DownloadWorkflow::importKind(const ImportTexts &texts)
         failures << StoreLogs(collection, &current(), &recordError);
         // a refusal the walk named is not said again by its record, nor one reason once per record
         failures.removeDuplicates();
-        // a walk that went through may still have found something worth a word
+        // a walk that went through may still have found something worth a word; what it and the
+        // stores say of what is stored is true only once the store is committed
         if (capture.parsed && !collection.FailLine().isEmpty())
-            reportNotice(collection.FailLine());
+            m_notices << collection.FailLine();
         keepStoredTrends(collection);
-        reportStoreNotes(collection);
+        keepStoreNotes(collection);
         if (failures.isEmpty() && n >= 1) {
             // said stored only once the download's store is committed
             m_kindsStored << StoredKind{&texts, pane, start};
@@ -147,12 +148,12 @@ void DownloadWorkflow::keepStoredTrends(const Collection &collection)
 }
 
 template <class Collection>
-void DownloadWorkflow::reportStoreNotes(const Collection &collection)
+void DownloadWorkflow::keepStoreNotes(const Collection &collection)
 {
     if constexpr (requires { collection.Item(1)->StoreNote(); }) {
         for (qint32 i = 1; i <= collection.Count(); ++i)
             if (const QString note = collection.Item(i)->StoreNote(); !note.isEmpty())
-                reportNotice(note);
+                m_notices << note;
     }
 }
 
@@ -269,6 +270,7 @@ bool DownloadWorkflow::runImports()
     m_storedTrends.clear();
     m_grownTrends.clear();
     m_kindsStored.clear();
+    m_notices.clear();
     // each kind with what the transfer window says while it is stored
     const std::pair<int, bool (DownloadWorkflow::*)()> kinds[] = {
         {5419, &DownloadWorkflow::ImportIntervalTrends}, {5424, &DownloadWorkflow::ImportAlarmTrends},
@@ -303,11 +305,15 @@ bool DownloadWorkflow::runImports()
         }
         AppendLogLine(GetResText(5466), LogColors::Failure);
         reportGrownTrends(false);
+        m_notices.clear();
         return false;
     }
     storing.committed();
     reportStoredKinds(true);
     reportGrownTrends(true);
+    for (const QString &notice : std::as_const(m_notices))
+        reportNotice(notice);
+    m_notices.clear();
     return all;
 }
 

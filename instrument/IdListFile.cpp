@@ -1,7 +1,6 @@
 #include "instrument/IdListFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include "core/AnsiCodePage.h"
@@ -124,7 +123,7 @@ std::optional<QStringList> Read(const QString &path, int maxLines, QString *erro
         if (error)
             *error = file.error() != QFileDevice::NoError
                          ? FileFailureText(file)
-                         : QFileInfo(path).fileName() + QStringLiteral(": ") + GetResText(30380, {GetResText(30865)});
+                         : FileFailureText(path, GetResText(30380, {GetResText(30865)}));
         return std::nullopt;
     }
     QStringList ids;

@@ -2,6 +2,7 @@
 // handing a completely read image to the log collections.
 #include "link/uclQmif.h"
 
+#include "core/FileCopy.h"
 #include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
@@ -53,8 +54,11 @@ bool uclQmif::openImage(const QString &path, bool blank)
     const QString aside = asidePath(path);
     QFile::remove(aside);
     // A read that goes on from an earlier one starts from that one's bytes.
-    if (QFile last(path); !blank && !last.copy(aside)) {
-        WriteSerialLogLine(GetResText(30737, {aside, FileErrorText(last)}));
+    QString failed;
+    int code = 0;
+    if (!blank && !CopyWholeFile(path, aside, failed, code)) {
+        WriteSerialLogLine(failed == aside ? GetResText(30737, {aside, SystemErrorText(code)})
+                                           : FileFailureText(failed, code));
         return false;
     }
     m_imagePath = path;

@@ -110,7 +110,7 @@ bool insertLogHeadRow(QSqlDatabase db, const LogHeadRow &row, QString *error)
     }
     const bool ok = q->exec();
     if (!ok && error)
-        *error = DbErrorText(q->lastError());
+        *error = DbErrorText(q->lastError(), db);
     q->finish();
     return ok;
 }

@@ -240,8 +240,9 @@ private:
     void LayoutOptionPage(double PW, double PH);
     void LayoutTimeSummaryPage(double PW, double PH);
 
-    // False when another program held the file, so that nothing of the upgrade could be stored.
-    bool UpgradeDatabase();
+    // False when another program held the file, so that nothing of the upgrade could be stored;
+    // failure: the first write of it that the file refused for a reason of its own (DbErrorText).
+    bool UpgradeDatabase(QString &failure);
     void Closing();
 
     std::unique_ptr<clsInstrument> m_currentInstrument;

@@ -54,10 +54,15 @@ void tellUnusable(QWidget *parent, const QString &what, const QString &file, con
 }
 
 // A write that is undone at once: a read-only file, or a folder where no journal can be made, fails
-// it. A database that another program holds just now is not read-only, but in use. The reason is
-// given only when it is not that the file or folder is read-only, which the caller says itself.
+// it. A database that another program holds just now is not read-only, but in use. A file larger
+// than the process's file size limit is not written at all. The reason is given only when it is not
+// that the file or folder is read-only, which the caller says itself.
 bool writable(QSqlDatabase db, QString *reason, bool *inUse)
 {
+    *inUse = false;
+    *reason = DbSizeLimitRefusal(db.databaseName());
+    if (!reason->isEmpty())
+        return false;
     QSqlQuery q(db);
     bool ok = q.exec(QStringLiteral("Begin Immediate"));
     if (ok) {
@@ -65,10 +70,49 @@ bool writable(QSqlDatabase db, QString *reason, bool *inUse)
         QSqlQuery(db).exec(QStringLiteral("Rollback"));
     }
     const int code = DbResultCode(q.lastError());
-    *reason = code == DbResult::ReadOnly ? QString() : DbErrorText(q.lastError());
+    *reason = code == DbResult::ReadOnly ? QString() : DbErrorText(q.lastError(), db);
     *inUse = !ok && code == DbResult::Busy;
     return ok;
 }
+
+// The upgrade's writes. The first that the file refused for a reason of its own (its disk full, a
+// file size limit, an I/O error), and not because of the tables it holds, is kept: the start says
+// that reason, not the tables and columns the upgrade could then not add.
+class UpgradeWrites {
+public:
+    explicit UpgradeWrites(QSqlDatabase db) : m_db(db) {}
+    QSqlDatabase db() const { return m_db; }
+    QString failure() const { return m_failure; }
+
+    bool exec(const QString &sql, const QVariantList &binds = {})
+    {
+        QSqlQuery q(m_db);
+        if (DbSelect(q, sql, binds))
+            return true;
+        constexpr int statementRefused = 1;  // SQLITE_ERROR: no such table, a column already there
+        if (DbResultCode(q.lastError()) != statementRefused)
+            note(DbErrorText(q.lastError(), m_db));
+        return false;
+    }
+    bool ended(DbTransaction &tx, bool commit)
+    {
+        if (commit && tx.commit())
+            return true;
+        if (commit || !tx.ok())
+            note(tx.error());
+        return false;
+    }
+
+private:
+    void note(const QString &why)
+    {
+        if (m_failure.isEmpty())
+            m_failure = why;
+    }
+
+    QSqlDatabase m_db;
+    QString m_failure;
+};
 
 // A probe that fails tells that a table or column is missing.
 bool probe(QSqlDatabase db, const QString &sql)
@@ -78,15 +122,13 @@ bool probe(QSqlDatabase db, const QString &sql)
 }
 
 // Runs the statements as one transaction: an upgrade lands whole or is retried at the next start.
-bool runAll(QSqlDatabase db, const QStringList &statements)
+bool runAll(UpgradeWrites &writes, const QStringList &statements)
 {
-    DbTransaction tx(db);
-    if (!tx.ok())
-        return false;
-    for (const QString &sql : statements)
-        if (!DbExec(db, sql))
-            return false;
-    return tx.commit();
+    DbTransaction tx(writes.db());
+    bool ok = tx.ok();
+    for (qsizetype i = 0; ok && i < statements.size(); ++i)
+        ok = writes.exec(statements.at(i));
+    return writes.ended(tx, ok);
 }
 
 // Only the columns the table lacks, so that a file that an earlier version upgraded in part is
@@ -115,16 +157,17 @@ QStringList perGas(const QStringList &patterns, int first, int last)
 }
 
 // Long texts as in a new database (LongText keeps a text of digits a text).
-void upgradeCertificates(QSqlDatabase db)
+void upgradeCertificates(UpgradeWrites &writes)
 {
+    const QSqlDatabase db = writes.db();
     // Each table on its own: a file that has one of the two still gets the other.
     if (!probe(db, QStringLiteral("Select count(*) From T_CERTIFICATE")))
-        runAll(db, {QStringLiteral("Create Table T_CERTIFICATE (C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY,"
+        runAll(writes, {QStringLiteral("Create Table T_CERTIFICATE (C_NUMBER Integer CONSTRAINT C_NUMBER PRIMARY KEY,"
                                "CERTIFICATE VarChar(50),SeqNo Integer ,RelNo Integer,LABO_NAME LongText,"
                                "LABO_ADDRESS LongText,STANDARD LongText, TRACEABILITY LongText,"
                                "ENVIRONMENTAL LongText, OBSERVATIONS LongText, EXECUTOR VarChar(40));")});
     if (!probe(db, QStringLiteral("Select count(*) From M_RIGHTUSE")))
-        runAll(db, {QStringLiteral("Create Table M_RIGHTUSE ([OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY,"
+        runAll(writes, {QStringLiteral("Create Table M_RIGHTUSE ([OBJECT] VarChar(50) CONSTRAINT [OBJECT] PRIMARY KEY,"
                                "ADMIN VarChar(12));")});
 }
 
@@ -136,16 +179,16 @@ QString storedIdentity(QSqlDatabase db)
     return QString();
 }
 
-QString readOrCreateIdentity(QSqlDatabase db)
+QString readOrCreateIdentity(UpgradeWrites &writes)
 {
-    if (const QString stored = storedIdentity(db); !stored.isEmpty())
+    if (const QString stored = storedIdentity(writes.db()); !stored.isEmpty())
         return stored;
     const QString guid = NewGuidText();
-    DbTransaction tx(db);
-    const bool stored =
-        tx.ok() && DbExec(db, QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, 'CERTIFICATE')"), {guid})
-        && DbExec(db, QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES ('CERTIFICATE_COUNT','0')"))
-        && tx.commit();
+    DbTransaction tx(writes.db());
+    const bool stored = writes.ended(
+        tx, tx.ok()
+                && writes.exec(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES (?, 'CERTIFICATE')"), {guid})
+                && writes.exec(QStringLiteral("INSERT INTO M_RIGHTUSE ([OBJECT], ADMIN) VALUES ('CERTIFICATE_COUNT','0')")));
     // An identity that is stored nowhere would put numbers on certificates that no database knows.
     return stored ? guid : QString();
 }
@@ -159,18 +202,20 @@ QStringList fillNulls(const QString &table, const QStringList &columns, const QS
     return out;
 }
 
-void upgradeLoFlags(QSqlDatabase db)
+void upgradeLoFlags(UpgradeWrites &writes)
 {
+    const QSqlDatabase db = writes.db();
     const QString table = QStringLiteral("Log_head");
     QStringList statements;
     if (!probe(db, QStringLiteral("Select Gas6LoFlag From Log_head ")))
         statements << addColumns(db, table, perGas({QStringLiteral("Gas{n}LoFlag Integer")}, 1, 6));
-    runAll(db, statements << fillNulls(table, perGas({QStringLiteral("Gas{n}LoFlag")}, 1, 6), QStringLiteral("0")));
+    runAll(writes, statements << fillNulls(table, perGas({QStringLiteral("Gas{n}LoFlag")}, 1, 6), QStringLiteral("0")));
 }
 
 // The flags of channels 5 and 6 in their column order, then the low-range decimals and unit.
-void upgradeLatestList(QSqlDatabase db, const QString &table, const QString &probeColumn, const QStringList &flags)
+void upgradeLatestList(UpgradeWrites &writes, const QString &table, const QString &probeColumn, const QStringList &flags)
 {
+    const QSqlDatabase db = writes.db();
     if (probe(db, QStringLiteral("Select %1 From %2 ").arg(probeColumn, table)))
         return;
     QStringList columns;
@@ -180,23 +225,24 @@ void upgradeLatestList(QSqlDatabase db, const QString &table, const QString &pro
     QStringList names;
     for (const QString &f : flags)
         names << QStringLiteral("Gas{n}") + f;
-    runAll(db, addColumns(db, table, perGas(columns, 5, 6)) << fillNulls(table, perGas(names, 5, 6), QStringLiteral("0"))
+    runAll(writes, addColumns(db, table, perGas(columns, 5, 6)) << fillNulls(table, perGas(names, 5, 6), QStringLiteral("0"))
                    << fillNulls(table, perGas({QStringLiteral("Gas{n}Point_l")}, 5, 6), QStringLiteral("0"))
                    << fillNulls(table, perGas({QStringLiteral("Gas{n}Unit_l")}, 5, 6), QStringLiteral("''")));
 }
 
-void upgradeLatestLists(QSqlDatabase db)
+void upgradeLatestLists(UpgradeWrites &writes)
 {
-    upgradeLatestList(db, QStringLiteral("cLatestHist"), QStringLiteral("Gas5BeforeLoFlag"),
+    upgradeLatestList(writes, QStringLiteral("cLatestHist"), QStringLiteral("Gas5BeforeLoFlag"),
                       {QStringLiteral("AutoCalisLo"), QStringLiteral("BeforeLoFlag"), QStringLiteral("AfterLoFlag")});
-    upgradeLatestList(db, QStringLiteral("cLatestBumpHist"), QStringLiteral("Gas5ConcentrationLoFlag"),
+    upgradeLatestList(writes, QStringLiteral("cLatestBumpHist"), QStringLiteral("Gas5ConcentrationLoFlag"),
                       {QStringLiteral("ConcentrationLoFlag"), QStringLiteral("ResultLoFlag")});
 }
 
-void upgradeUpperLimits(QSqlDatabase db)
+void upgradeUpperLimits(UpgradeWrites &writes)
 {
+    const QSqlDatabase db = writes.db();
     if (!probe(db, QStringLiteral("Select Gas1UpperLimit From Log_head ")))
-        runAll(db, addColumns(db, QStringLiteral("Log_head"), perGas({QStringLiteral("Gas{n}UpperLimit Float")}, 1, 6)));
+        runAll(writes, addColumns(db, QStringLiteral("Log_head"), perGas({QStringLiteral("Gas{n}UpperLimit Float")}, 1, 6)));
 }
 
 // The duplicate check of every stored log looks Log_head up by date, and every view or deletion of a
@@ -204,17 +250,17 @@ void upgradeUpperLimits(QSqlDatabase db)
 // database that has held a few thousand logs slows down log by log. The browse tree reads what it
 // groups by from an index of its own, narrow beside the table's rows. Each on its own, so that a file
 // lacking a table still gets the others.
-void addLookupIndexes(QSqlDatabase db)
+void addLookupIndexes(UpgradeWrites &writes)
 {
-    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headDates On Log_head(Dates)")});
-    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headTree"
+    runAll(writes, {QStringLiteral("Create Index If Not Exists Log_headDates On Log_head(Dates)")});
+    runAll(writes, {QStringLiteral("Create Index If Not Exists Log_headTree"
                                " On Log_head(Model, SerialNo, StationID, UserID, FolderID, Types)")});
     for (const char *table : {"Interval_Data", "Interval_Event", "Alarm_Data", "SnapShot", "Leak", "Bump", "cHistory",
                               "Alarm_Event", "Trouble_Event", "Power_Event", "Setting_Event", "SensorHistory"})
-        runAll(db, {QStringLiteral("Create Index If Not Exists %1RelNo On %1(RelNo)").arg(QLatin1String(table))});
+        runAll(writes, {QStringLiteral("Create Index If Not Exists %1RelNo On %1(RelNo)").arg(QLatin1String(table))});
     // Each event and history block of a download finds the row of its instrument's kind by the IDs
     // (the serial number as it is spelt): without this every block reads the whole of Log_head.
-    runAll(db, {QStringLiteral("Create Index If Not Exists Log_headIdentity On Log_head(SerialNo, Types)")});
+    runAll(writes, {QStringLiteral("Create Index If Not Exists Log_headIdentity On Log_head(SerialNo, Types)")});
     // A download looks up each event and history entry among those of its log before storing it:
     // by RelNo alone that walks every row the instrument ever stored, once per row stored.
     for (const auto &[table, columns] : {std::pair{"Alarm_Event", "RelNo, GasNo, Alarm_Type, Dates"},
@@ -222,7 +268,7 @@ void addLookupIndexes(QSqlDatabase db)
                                          std::pair{"Power_Event", "RelNo, Dates"},
                                          std::pair{"Setting_Event", "RelNo, ChangeDate"},
                                          std::pair{"cHistory", "RelNo, Dates"}, std::pair{"Bump", "RelNo, Dates"}})
-        runAll(db, {QStringLiteral("Create Index If Not Exists %1Stored On %1(%2)")
+        runAll(writes, {QStringLiteral("Create Index If Not Exists %1Stored On %1(%2)")
                         .arg(QLatin1String(table), QLatin1String(columns))});
 }
 
@@ -298,17 +344,22 @@ bool frmMain::PrepareDatabase()
 
     gDatabaseGuid.clear();
     bool inUse = false;
-    const bool readable = CheckDatabaseFile(gDatabasePath, &reason, &inUse);
+    bool unopened = false;
+    const bool readable = CheckDatabaseFile(gDatabasePath, &reason, &inUse, &unopened);
     // A writer that took the file since is found here, before an upgrade would wait on it step by step.
     QString writeReason;
     const bool canWrite = readable && writable(Database::connection(gDatabasePath), &writeReason, &inUse);
     // One that began to read or write it since is met once, by the upgrade.
-    if (canWrite && !UpgradeDatabase())
+    QString upgradeFailure;
+    if (canWrite && !UpgradeDatabase(upgradeFailure))
         inUse = true;
     if (!readable || inUse) {
-        // A healthy file that another program holds is not to be moved aside or replaced.
+        // A healthy file that another program holds is not to be moved aside or replaced; one that
+        // cannot be opened says nothing of what it holds.
         if (inUse)
             unusable(30406, gDatabasePath, QString(), 30407);
+        else if (unopened)
+            unusable(30026, gDatabasePath, reason, 30874);
         else
             unusable(30218, gDatabasePath, reason, 30221);
         // Nothing is read from or written into a file the engine cannot take whole.
@@ -317,9 +368,15 @@ bool frmMain::PrepareDatabase()
         return true;
     }
 
-    // The stored logs of a read-only database can still be read; nothing can be stored.
-    if (!canWrite) {
-        unusable(30219, gDatabasePath, writeReason, 30410);
+    // The stored logs of a database that cannot be written can still be read; nothing can be stored.
+    // A write that failed for the file's own reason (its disk full, a size limit) is said as such,
+    // never as tables missing that the upgrade could not add.
+    if (!canWrite || !upgradeFailure.isEmpty()) {
+        const QString why = canWrite ? upgradeFailure : writeReason;
+        if (why.isEmpty())
+            unusable(30219, gDatabasePath, why, 30410);
+        else
+            unusable(30872, gDatabasePath, why, 30873);
     } else {
         // The tables it has stay readable; a download that would fail in the missing ones does not start.
         const QSqlDatabase db = Database::connection(gDatabasePath);
@@ -344,14 +401,19 @@ bool frmMain::PrepareDatabase()
                          QStringLiteral("QM-7T"), this);
         return false;
     case LockFile::Failed:
-        if (StoreRefusal.isEmpty())
-            unusable(30219, m_lock.path(), m_lock.failure(), 30410);
+        if (StoreRefusal.isEmpty()) {
+            const int code = m_lock.failureCode();
+            if (code == EACCES || code == EPERM || code == EROFS)
+                unusable(30219, m_lock.path(), m_lock.failure(), 30410);
+            else
+                unusable(30872, m_lock.path(), m_lock.failure(), 30873);
+        }
         break;
     }
     return true;
 }
 
-bool frmMain::UpgradeDatabase()
+bool frmMain::UpgradeDatabase(QString &failure)
 {
     QSqlDatabase db = Database::connection(gDatabasePath);
     // One transaction that holds the file whole from its beginning, each step within it undone alone
@@ -360,14 +422,16 @@ bool frmMain::UpgradeDatabase()
     DbTransaction upgrade(db, DbTransaction::Whole);
     if (upgrade.busy())
         return false;
-    upgradeCertificates(db);
-    gDatabaseGuid = readOrCreateIdentity(db);
-    upgradeLoFlags(db);
-    upgradeLatestLists(db);
-    upgradeUpperLimits(db);
-    addLookupIndexes(db);
+    UpgradeWrites writes(db);
+    upgradeCertificates(writes);
+    gDatabaseGuid = readOrCreateIdentity(writes);
+    upgradeLoFlags(writes);
+    upgradeLatestLists(writes);
+    upgradeUpperLimits(writes);
+    addLookupIndexes(writes);
     // An identity made within an upgrade that was not kept is stored nowhere.
-    if (upgrade.ok() && !upgrade.commit())
+    if (!writes.ended(upgrade, upgrade.ok()))
         gDatabaseGuid = storedIdentity(db);
+    failure = writes.failure();
     return true;
 }

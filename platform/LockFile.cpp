@@ -65,6 +65,7 @@ LockFile::Result LockFile::acquire(const QString &path)
     m_holderUser.clear();
     const QByteArray native = QFile::encodeName(path);
     m_failure.clear();
+    m_failureCode = 0;
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     const int openError = fd < 0 ? errno : 0;
     if (fd >= 0 && lockWhole(fd)) {
@@ -76,7 +77,8 @@ LockFile::Result LockFile::acquire(const QString &path)
             m_fd = fd;
             return Acquired;
         }
-        m_failure = SystemErrorText(errno);
+        m_failureCode = errno;
+        m_failure = SystemErrorText(m_failureCode);
         ::close(fd);
         return Failed;
     }
@@ -86,6 +88,7 @@ LockFile::Result LockFile::acquire(const QString &path)
     // anything.
     QFile f(path);
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+        m_failureCode = openError;
         m_failure = openError ? SystemErrorText(openError) : FileErrorText(f);
         return Failed;
     }

@@ -27,8 +27,9 @@ public:
     void release();
     bool held() const { return m_fd >= 0; }
     QString path() const { return m_path; }
-    // The system's reason for the last Failed.
+    // The system's reason for the last Failed, and its errno (0 when the system gave none).
     QString failure() const { return m_failure; }
+    int failureCode() const { return m_failureCode; }
 
     QString holderComputer() const { return m_holderComputer; }
     QString holderUser() const { return m_holderUser; }
@@ -45,4 +46,5 @@ private:
     QString m_holderComputer;
     QString m_holderUser;
     QString m_failure;
+    int m_failureCode = 0;
 };

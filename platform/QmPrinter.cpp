@@ -1,5 +1,6 @@
 #include "platform/QmPrinter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -81,7 +82,7 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
         m_pdfTarget = QFileInfo(pdf).absoluteFilePath();
         m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
         if (!m_pdfFile->open())
-            throw failure(30007, pdf);
+            throw pdfFileFailure(FileErrorText(*m_pdfFile));
         m_pdfFile->close();
         // A temporary file is private to its owner; the report is a file like the program's others.
         std::error_code ignored;
@@ -321,7 +322,7 @@ void QmPrinter::NewPage()
     if (!m_printer->newPage()) {
         // The PDF writer takes no new page once its file failed: the file's problem is the news.
         if (m_pdfFile)
-            throw pdfFileFailure(unwrittenReason(m_pdfFile->fileName()));
+            throw pdfFileFailure(SystemErrorText(unwrittenReason(m_pdfFile->fileName())));
         throw failure(30010, m_deviceName);
     }
     CurrentX = 0;
@@ -335,14 +336,14 @@ void QmPrinter::EndDoc()
     const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     if (!ended) {
         if (m_pdfFile) {
-            const PrintFailure why = pdfFileFailure(unwrittenReason(m_pdfFile->fileName()));
+            const PrintFailure why = pdfFileFailure(SystemErrorText(unwrittenReason(m_pdfFile->fileName())));
             m_pdfFile->remove();
             throw why;
         }
         throw failure(30011, m_deviceName);
     }
     if (const int error = m_pdfFile ? pdfFailure(m_pdfFile->fileName()) : 0) {
-        const PrintFailure why = pdfFileFailure(error);
+        const PrintFailure why = pdfFileFailure(SystemErrorText(error));
         m_pdfFile->remove();
         throw why;
     }
@@ -352,15 +353,15 @@ void QmPrinter::EndDoc()
         std::filesystem::rename(m_pdfFile->fileName().toStdString(), m_pdfTarget.toStdString(), failed);
         if (failed) {
             m_pdfFile->remove();
-            throw failure(30007, m_pdfTarget);
+            throw pdfFileFailure(SystemErrorText(failed.value()));
         }
         m_pdfFile->setAutoRemove(false);
     }
 }
 
-PrintFailure QmPrinter::pdfFileFailure(int code) const
+PrintFailure QmPrinter::pdfFileFailure(const QString &reason) const
 {
-    const QString why = QFileInfo(m_pdfTarget).fileName() + QStringLiteral(": ") + SystemErrorText(code);
+    const QString why = QDir::toNativeSeparators(m_pdfTarget) + QStringLiteral(": ") + reason;
     return PrintFailure(why.toStdString());
 }
 

@@ -120,8 +120,8 @@ private:
     QStringList brokenLines(const QFont &font, const QString &text, double room) const;
     double lineHeight(const QFont &font) const;
     void setPen();
-    // "<PDF file name>: <the system's reason>".
-    PrintFailure pdfFileFailure(int code) const;
+    // "<PDF file>: <the system's reason>", the file with its whole path.
+    PrintFailure pdfFileFailure(const QString &reason) const;
 
     QString m_deviceName;
     QString m_pdfTarget;

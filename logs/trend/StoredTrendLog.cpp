@@ -11,8 +11,10 @@
 
 #include "core/Database.h"
 #include "core/DiskSync.h"
+#include "core/FileCopy.h"
 #include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
+#include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/modTrendFile.h"
 
 bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &records, QString *why)
@@ -51,7 +53,7 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
         return false;
     }
     if (why)
-        *why = bytes < 0 ? path + QStringLiteral(": ") + SystemErrorText(ENOENT)
+        *why = bytes < 0 ? FileFailureText(path, ENOENT)
                          : GetResText(30710, {path, bytes, records, records * TrendFileLayout::RecordSize});
     return false;
 }
@@ -99,20 +101,22 @@ bool KeepReplacedTrendFile(const QString &path, QString &kept, QString *error)
 {
     kept.clear();
     if (!QFileInfo(path).isFile())
-        return true;
+        return NoteReplacedTrendFile(path, QString(), error);
     const QString stamped = path + QStringLiteral(".replaced-")
                             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     QString name = stamped;
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = stamped + QLatin1Char('-') + QString::number(n);
+    if (!NoteReplacedTrendFile(path, name, error))
+        return false;
     // copied under a name no kept file has, then named whole: a kill never leaves a part under it
     const QString part = name + QStringLiteral(".part");
     QFile::remove(part);
-    QFile stored(path);
-    if (!stored.copy(part)) {
+    QString failed;
+    int code = 0;
+    if (!CopyWholeFile(path, part, failed, code)) {
         if (error)
-            *error = FileFailureText(stored);
-        QFile::remove(part);
+            *error = FileFailureText(failed, code);
         return false;
     }
     if (!SyncedRename(part, name, error, false)) {

@@ -35,6 +35,15 @@ QByteArray databaseIdentity()
 }
 // Ends the line of a trend file set aside (the file's own path before it).
 const QByteArray kAsideLine = QByteArrayLiteral(".old");
+// Ends the line of a stored log's trend file that a store put where none lay.
+const QByteArray kMissingLine = QByteArrayLiteral(".missing");
+
+// The line of a stored log's trend file that a store replaced: the copy kept of it, named after it.
+QRegularExpressionMatch keptLine(const QString &line)
+{
+    static const QRegularExpression kept(QStringLiteral("^(.+\\.Dat)(\\.replaced-\\d{14}(-\\d+)?)$"));
+    return kept.match(line);
+}
 
 QString markPath()
 {
@@ -131,6 +140,28 @@ bool settleSetAside(const QStringList &paths, StoreEnd end, bool committing)
     return true;
 }
 
+// A stored log's trend file that a store replaced in place, and the copy kept of it (empty when none
+// lay there).
+struct Replaced {
+    QString path;
+    QString kept;
+};
+
+// A store that did not commit leaves the files it replaced as they were: each copy back at its name,
+// no file where none lay. After a kill in the commit the rows cannot tell (a replaced file's row is
+// the same either way): the files stay as the store left them.
+void settleReplaced(const QList<Replaced> &replaced, StoreEnd end, bool committing)
+{
+    if (end == StoreEnd::Committed || (end == StoreEnd::Unknown && committing))
+        return;
+    for (const Replaced &r : replaced) {
+        if (r.kept.isEmpty())
+            QFile::remove(r.path);
+        else if (QFileInfo::exists(r.kept))
+            SyncedRename(r.kept, r.path);
+    }
+}
+
 void removeStrayFiles(StoreEnd end)
 {
     if (gDataFolder.isEmpty() || !QFileInfo(gDataFolder).isDir())
@@ -141,6 +172,7 @@ void removeStrayFiles(StoreEnd end)
     if (!mark.open(QIODevice::ReadOnly))
         return;
     QStringList placed, setAside;
+    QList<Replaced> replaced;
     bool committing = false;
     // the database committed to is still the one at gDatabasePath: its rows tell what landed
     bool sameDatabase = false;
@@ -155,11 +187,18 @@ void removeStrayFiles(StoreEnd end)
         }
         else if (line.endsWith(kAsideLine))
             setAside << storeMadeFile(line.chopped(kAsideLine.size()));
-        else if (const QString path = storeMadeFile(line); !path.isEmpty())
+        else if (line.endsWith(kMissingLine))
+            replaced << Replaced{storeMadeFile(line.chopped(kMissingLine.size())), QString()};
+        else if (const QRegularExpressionMatch kept = keptLine(QFile::decodeName(line)); kept.hasMatch()) {
+            const QString path = storeMadeFile(QFile::encodeName(kept.captured(1)));
+            replaced << Replaced{path, path + kept.captured(2)};
+        } else if (const QString path = storeMadeFile(line); !path.isEmpty())
             placed << path;
     }
     mark.close();
     setAside.removeAll(QString());
+    replaced.removeIf([](const Replaced &r) { return r.path.isEmpty(); });
+    settleReplaced(replaced, end, committing);
     if (!settleSetAside(setAside, end, committing))
         return;  // tried again at the next start
     QSet<QString> named;
@@ -206,6 +245,16 @@ void DropTrendFileSetAside(const QString &path)
 bool PutTrendFileBack(const QString &path, QString *error)
 {
     return SyncedRename(asidePath(path), path, error);
+}
+
+bool NoteReplacedTrendFile(const QString &path, const QString &kept, QString *error)
+{
+    if (!QFileInfo::exists(markPath()))
+        return true;
+    const QDir data(gDataFolder);
+    return appendToMark(kept.isEmpty() ? QFile::encodeName(data.relativeFilePath(path)) + kMissingLine
+                                       : QFile::encodeName(data.relativeFilePath(kept)),
+                        error);
 }
 
 bool NoteNewTrendFile(const QString &path, QString *error)

@@ -31,9 +31,16 @@ void DropTrendFileSetAside(const QString &path);
 // The record's store failed: the file set aside takes its place again.
 bool PutTrendFileBack(const QString &path, QString *error);
 
+// A stored log's trend file at path that a store replaces in place by the instrument's records, once
+// its copy kept (see KeepReplacedTrendFile) is named, before it is made; kept is empty when no file
+// lies at path. The store is all or nothing, its files too: one that does not commit, at its end or
+// after a kill before its commit, puts the copy back at path, or leaves no file where none lay. The
+// mark names them; without a store under way (no mark) nothing is to be undone.
+bool NoteReplacedTrendFile(const QString &path, const QString &kept, QString *error);
+
 // Marks the data folder while a download stores its logs. When it goes, the store has ended: its
 // commit made (committed() was called) takes the mark away and the files set aside; a commit undone
-// also removes the trend files it put in place and puts back those set aside.
+// also removes the trend files it put in place and puts back those set aside or replaced.
 class TrendStoreMark {
 public:
     // Removes what an earlier store left behind, then sets the mark.

@@ -246,8 +246,10 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
         setError(true);
         return fail(error, GetResText(30708, {why}));
     }
-    QString kept;
-    if (!KeepReplacedTrendFile(log.path, kept, error) || PutTrendFileInPlace(m_parsedPath, log.path, error) < 0)
+    QString kept, failure;
+    if (!KeepReplacedTrendFile(log.path, kept, &failure))
+        return fail(error, GetResText(30870, {why, failure}));
+    if (PutTrendFileInPlace(m_parsedPath, log.path, error) < 0)
         return false;
     m_stored = log;
     m_storeNote = kept.isEmpty() ? GetResText(30354, {why}) : GetResText(30372, {why, QDir::toNativeSeparators(kept)});

@@ -37,7 +37,8 @@ public:
     bool HeaderAccepted() const { return m_headerAccepted; }
     // Where the last Update found or put the log whole (SeqNo 0 when it did not).
     const StoredTrendLog &Stored() const { return m_stored; }
-    // Said by the last Update when it found the stored log's file damaged and stored it again.
+    // What the last Update has to say when it found the stored log's file damaged and stored it again:
+    // true once the store under way commits, and said only then.
     QString StoreNote() const { return m_storeNote; }
     // The records the stored log's row counted when the last Update brought it up to date (the
     // instrument logged on since it was stored), else -1. Up to date only once the store under way

@@ -520,7 +520,7 @@ bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) con
         q->bindValue(DbParameter(10), DbText(e.text));
         if (!q->exec()) {
             if (error)
-                *error = DbErrorText(q->lastError());
+                *error = DbErrorText(q->lastError(), db);
             return false;
         }
     }

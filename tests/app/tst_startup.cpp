@@ -2,14 +2,22 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "app/frmOpen.h"
 #include "core/CommandLine.h"
+#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "platform/Dialogs.h"
+#include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
 
@@ -25,6 +33,39 @@ static QStringList snapshot(const QString &folder)
                    + QString::number(fi.lastModified().toMSecsSinceEpoch());
     }
     return out;
+}
+
+// A database an earlier version made: this version's tables without the certificate table and the
+// low-range flags of Log_head, and 2000 logs (about half a megabyte), whose flags the start's upgrade
+// must write.
+static bool makeOlderDatabase(const QString &path)
+{
+    if (!CreateDatabaseFile(path))
+        return false;
+    QStringList statements{QStringLiteral("Drop Table T_CERTIFICATE")};
+    for (int n = 1; n <= 6; ++n)
+        statements << QStringLiteral("Alter Table Log_head Drop Column Gas%1LoFlag").arg(n);
+    statements << QStringLiteral("With Recursive n(x) As (Select 1 Union All Select x + 1 From n Where x < 2000)"
+                                 " Insert Into Log_head (SeqNo, Names, UserID, StationID, SerialNo, Types)"
+                                 " Select x, printf('iv%08d_SN0042', x), 'USER', 'STATION', 'SN0042', 1 From n");
+    const QString name = QStringLiteral("older");
+    bool made = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        made = db.open();
+        for (const QString &sql : statements)
+            made = made && QSqlQuery(db).exec(sql);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return made;
+}
+
+static QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 static QProcessEnvironment programEnvironment()
@@ -351,6 +392,73 @@ private slots:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.mdb"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("QM7T.ini"))));
+    }
+
+    // A database the start cannot write: larger than the file size limit the program runs under
+    // (ulimit -f), on a disk full before the start, or on one that fills while the start upgrades an
+    // older file. The message names the true reason in the interface language, never tables missing
+    // that the upgrade could not add nor a read-only file, and nothing of the file changes (a write
+    // past the limit could not even be undone).
+    void aDatabaseThatCannotBeWrittenIsSaidAsItIs_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("japanese");
+        for (const bool japanese : {false, true})
+            for (const char *where : {"past the file size limit", "on a full disk", "on a disk that fills"})
+                QTest::addRow("%s, %s", where, japanese ? "Japanese" : "English") << QString::fromLatin1(where) << japanese;
+    }
+    void aDatabaseThatCannotBeWrittenIsSaidAsItIs()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, japanese);
+        constexpr qint64 limit = 40 * 1024;
+        const bool limited = where.startsWith(QLatin1String("past"));
+        FullDisk disk(2048);
+        if (!limited && !disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        QTemporaryDir dir;
+        const QString path = limited ? dir.filePath(QStringLiteral("QM7T.mdb")) : disk.filePath(QStringLiteral("QM7T.mdb"));
+        QVERIFY(makeOlderDatabase(path));
+        const QByteArray before = fileBytes(path);
+        QVERIFY(before.size() > 10 * limit);
+        if (where.endsWith(QLatin1String("full disk")))
+            disk.fill();
+        else if (!limited)
+            disk.fillLeaving(16 * 1024);  // room to begin a write, not to upgrade the file
+
+        QProcess p;
+        QProcessEnvironment env = programEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), japanese ? QStringLiteral("ja_JP.UTF-8") : QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir.path());
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        if (limited)
+            p.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_DFL);
+                rlimit fileSize{};
+                ::getrlimit(RLIMIT_FSIZE, &fileSize);
+                fileSize.rlim_cur = limit;
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            });
+        p.start(TestSupport::toolPath(QStringLiteral("qm7t")),
+                limited ? QStringList() : QStringList{QStringLiteral("-D:") + disk.path()});
+        QString said;
+        while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
+            said += QString::fromUtf8(p.readAll());
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        said += QString::fromUtf8(p.readAll());
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString reason = limited ? GetResText(30871, {limit}) : GetResText(30025);
+        const QString message = GetResText(30872) + QStringLiteral("\n") + path + QStringLiteral("\n\n") + reason
+                                + QStringLiteral("\n\n") + GetResText(30873);
+        QVERIFY2(said.contains(message), qPrintable(said));
+        QCOMPARE(said.count(QLatin1String("dialog message")), 1);
+        QVERIFY(fileBytes(path) == before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }
 
     void programRunsUnderXvfb()

@@ -197,24 +197,23 @@ private slots:
         f.close();
         QString error;
         QCOMPARE(IdListFile::Read(path, 10, &error), std::nullopt);
-        QCOMPARE(error, QStringLiteral("Users.csv: ")
+        QCOMPARE(error, QDir::toNativeSeparators(path) + QStringLiteral(": ")
                             + GetResText(30380, {japanese ? QStringLiteral(u"\u30B3\u30FC\u30C9\u30DA\u30FC\u30B8 932") : QStringLiteral("Windows-1252")}));
     }
 
-    // "<file>: <reason>", the reason in the interface language.
+    // "<file>: <reason>", the file with its whole path, the reason in the interface language.
     void failureReasons_data()
     {
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing folder, English") << int(ResLanguage::English) << "no-such-folder/old.csv"
-                                                 << "old.csv: No such file or directory";
+                                                 << "No such file or directory";
         QTest::newRow("missing folder, Japanese") << int(ResLanguage::Japanese) << "no-such-folder/old.csv"
-                                                  << QString::fromUtf8(u8"old.csv: 指定されたパスが見つかりません。");
-        QTest::newRow("a folder there, English") << int(ResLanguage::English) << "folder.csv"
-                                                 << "folder.csv: Is a directory";
+                                                  << QString::fromUtf8(u8"指定されたパスが見つかりません。");
+        QTest::newRow("a folder there, English") << int(ResLanguage::English) << "folder.csv" << "Is a directory";
         QTest::newRow("a folder there, Japanese") << int(ResLanguage::Japanese) << "folder.csv"
-                                                  << QString::fromUtf8(u8"folder.csv: 同じ名前のフォルダーがあります。");
+                                                  << QString::fromUtf8(u8"同じ名前のフォルダーがあります。");
     }
     void failureReasons()
     {
@@ -226,7 +225,7 @@ private slots:
         SetResLanguage(ResLanguage(language));
         QSaveFile file(dir.filePath(name));
         QVERIFY(!file.open(QIODevice::WriteOnly));
-        QCOMPARE(FileFailureText(file), reason);
+        QCOMPARE(FileFailureText(file), QDir::toNativeSeparators(dir.filePath(name)) + QStringLiteral(": ") + reason);
     }
 };
 

@@ -51,6 +51,7 @@
 #include "support/AutomaticRuns.h"
 #include "support/DatabaseHolder.h"
 #include "support/DatabaseQueries.h"
+#include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
 #include "support/SimulatorProcess.h"
@@ -583,6 +584,46 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
         QVERIFY(p.paneHas(green(5434)));
         QVERIFY(p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    void aReplacedFilesCopyMeetingAFullDiskIsSaid_data() { TestSupport::addLanguageRows(); }
+    // A stored trend file found damaged is to be stored again, but its disk has no room left for the
+    // copy kept of it: the interval trends' step fails in red, and its line on the pane, as in the
+    // serial log, says why the file was being replaced and that the disk is full, the copy named
+    // with its whole path, all in the interface language. The file stays as it was.
+    void aReplacedFilesCopyMeetingAFullDiskIsSaid()
+    {
+        QFETCH(bool, japanese);
+        FullDisk disk(16 * 1024);
+        if (!disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        const TestSupport::InterfaceLanguage language(japanese);
+        Program p;
+        QVERIFY(p.start(kManual + QStringLiteral("DataLocation\t'%1'\r\n").arg(disk.path()), {},
+                        QStringLiteral("download-full")));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
+        const auto [trend, damaged] = TestSupport::damageStoredIntervalTrend(db);
+        QVERIFY(!trend.isEmpty());
+        disk.fillLeaving(TestSupport::intervalKindRoom(db) + 4096);  // the parse and the store's mark
+
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        const QString path = QDir::toNativeSeparators(trend);
+        const QRegularExpression said(QRegularExpression::escape(GetResText(30870, {GetResText(30470, {path}), path}))
+                                      + QStringLiteral("\\.replaced-\\d{14}\\.part: ")
+                                      + QRegularExpression::escape(disk.reason()));
+        const QList<Line> pane = p.pane();
+        const QString notice = GetResText(30352, {QString()}).remove(QStringLiteral("\r\n"));
+        QVERIFY(std::any_of(pane.cbegin(), pane.cend(), [&](const Line &line) {
+            return line.second == LogColors::Failure && line.first.startsWith(notice) && said.match(line.first).hasMatch();
+        }));
+        QVERIFY(p.paneHas(red(5421)));
+        QVERIFY(said.match(TestSupport::runLogText(p.dir.path(), japanese).value_or(QString())).hasMatch());
+        QFile file(trend);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == damaged);
+        QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());
     }
 
     void irdaErrorsThatMatterAreShown()

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -84,6 +85,12 @@ bool moveAside(const AutoRun &run, const QString &path)
            && (!QFile::exists(journal) || QFile::rename(journal, path + QStringLiteral("-journal")));
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 }  // namespace
 
 class TestStoredWhole : public QObject {
@@ -132,6 +139,114 @@ private slots:
         QVERIFY(log.contains(QDir::toNativeSeparators(trend)));
         QVERIFY(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
+    }
+
+    // A stored trend file found damaged is to be stored again from the instrument's memory, but the
+    // disk has no room for the copy kept of it: the step fails and says why it was replacing the file
+    // and that the disk is full, whole and in the interface language; the file stays as it was, no
+    // part of a copy is left, and the instrument keeps its data.
+    void aReplacedFileWhoseCopyMeetsAFullDisk_data() { TestSupport::addLanguageRows(); }
+    void aReplacedFileWhoseCopyMeetsAFullDisk()
+    {
+        QFETCH(bool, japanese);
+        FullDisk disk(16 * 1024);
+        if (!disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        AutoRun run;
+        // an interval trend over the whole of its ring, a file of some hundred kilobytes
+        QVERIFY(run.prepare(kStoreOnly, QStringLiteral("download-full")));
+        QVERIFY(setDataLocation(run, disk.path()));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
+        const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
+        const auto [trend, damaged] = TestSupport::damageStoredIntervalTrend(db);
+        // Room for the start (its lock file, its check that the database takes a write), the parse of
+        // the interval trends and the store's mark: the copy fills the disk part-way.
+        constexpr qint64 room = 32 * 1024;
+        QVERIFY(damaged.size() > 4 * room);
+        disk.fillLeaving(TestSupport::intervalKindRoom(db) + room);
+
+        // the next download, told to clear the instrument, into the same data folder
+        QVERIFY(run.setMode(kStoreAndClear) && setDataLocation(run, disk.path()));
+        QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
+        QVERIFY(runAutomaticOnce(run, japanese));
+        const std::optional<QString> log = TestSupport::runLogText(run, japanese);
+        QVERIFY(log);
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString path = QDir::toNativeSeparators(trend);
+        const QString said = QRegularExpression::escape(GetResText(30870, {GetResText(30470, {path}), path}))
+                             + QStringLiteral("\\.replaced-\\d{14}\\.part: ") + QRegularExpression::escape(disk.reason());
+        QVERIFY2(QRegularExpression(said).match(*log).hasMatch(), qPrintable(*log));
+        if (japanese)
+            QCOMPARE(TestSupport::englishLines(*log), QStringList());
+        QVERIFY(fileBytes(trend) == damaged);
+        QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());
+        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+    }
+
+    void aStoreUndoneAfterTheCopyPutsTheFileBack_data()
+    {
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("a trend file damaged within") << false;
+        QTest::newRow("a trend file gone") << true;
+    }
+    // The store of a download that replaced a damaged trend file (or put one where its row's file was
+    // gone) is undone after the file's copy was made (SQLite undoes it whole: here a rule of the
+    // database refuses a row of a later kind). Nothing of the download is stored, files included: the
+    // replaced file is back at its name byte for byte (or no file is there again), no copy of it is
+    // left, the log never says it was stored again, and the instrument keeps its data. Once the rule
+    // is gone, the next download stores it again, says so and keeps the copy.
+    void aStoreUndoneAfterTheCopyPutsTheFileBack()
+    {
+        QFETCH(bool, gone);
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        const QByteArray whole = TestSupport::storedIntervalTrend(db).bytes;
+        const auto [trend, damaged] = TestSupport::damageStoredIntervalTrend(db);
+        QVERIFY(!trend.isEmpty() && (!gone || QFile::remove(trend)));
+        const auto change = [&](const QStringList &statements) {
+            bool done = false;
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rule"));
+                c.setDatabaseName(db);
+                done = c.open();
+                for (const QString &sql : statements)
+                    done = done && QSqlQuery(c).exec(sql);
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("rule"));
+            return done;
+        };
+        // the alarm events are stored again after the interval trends, and each undoes the whole store
+        QVERIFY(change({QStringLiteral("Delete From Alarm_Event"),
+                        QStringLiteral("Create Trigger UndoTheStore After Insert On Alarm_Event"
+                                       " Begin Select Raise(Rollback, 'the store is undone'); End")}));
+
+        QVERIFY(runAgainClearing(run));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(GetResText(30704)), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("stored again")), qPrintable(log));
+        QCOMPARE(QFile::exists(trend), !gone);
+        QVERIFY(gone || fileBytes(trend) == damaged);
+        QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());
+        QVERIFY(!QFile::exists(run.file(QStringLiteral("Data/Storing"))));
+        QVERIFY(!run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+
+        QVERIFY(change({QStringLiteral("Drop Trigger UndoTheStore")}));
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
+        QVERIFY(fileBytes(trend) == whole);
+        const QStringList kept = TestSupport::keptTrendCopies(trend);
+        QCOMPARE(kept.size(), gone ? 0 : 1);
+        const QString path = QDir::toNativeSeparators(trend);
+        QString said = GetResText(30354, {path + QStringLiteral(": No such file or directory")});
+        if (!gone) {
+            const QString copy = QFileInfo(trend).dir().filePath(kept.first());
+            QVERIFY(fileBytes(copy) == damaged);
+            said = GetResText(30372, {GetResText(30470, {path}), QDir::toNativeSeparators(copy)});
+        }
+        QVERIFY2(run.serialLog().contains(said), qPrintable(run.serialLog()));
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
     }
 
     void aRefusedRecordKeepsTheInstrumentsData_data()

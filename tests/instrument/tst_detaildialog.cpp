@@ -274,7 +274,7 @@ private slots:
             Dialogs::queueAnswer(path);
             QTest::mouseClick(import, Qt::LeftButton);
         }
-        const QString said = QStringLiteral("User.csv: ") + GetResText(reason);
+        const QString said = path + QStringLiteral(": ") + GetResText(reason);
         QCOMPARE(messages(), (QStringList{said, said}));
         QCOMPARE(d.vfgStation->textMatrix(0, 1), QStringLiteral("STATION-0"));
         QCOMPARE(d.vfgUser->textMatrix(0, 1), QStringLiteral("USER 0"));
@@ -300,7 +300,7 @@ private slots:
         Dialogs::clearShown();
         Dialogs::queueAnswer(cut);
         QTest::mouseClick(d.cmdStationImport, Qt::LeftButton);
-        QCOMPARE(messages(), QStringList{QStringLiteral("cut.csv: ")
+        QCOMPARE(messages(), QStringList{cut + QStringLiteral(": ")
                                          + GetResText(30380, {QStringLiteral("Windows-1252")})});
         QCOMPARE(d.vfgStation->textMatrix(0, 1), QStringLiteral("STATION-0"));
         QVERIFY(!d.WorkInstrument().Change_StationList(0));
@@ -355,7 +355,7 @@ private slots:
         Dialogs::clearShown();
         Dialogs::queueAnswer(dir.filePath("missing/User.csv"));
         d.cmdUserExport_Click();
-        QCOMPARE(messages(), QStringList{"User.csv: No such file or directory"});
+        QCOMPARE(messages(), QStringList{dir.filePath("missing/User.csv: No such file or directory")});
     }
 
     void screenshot()

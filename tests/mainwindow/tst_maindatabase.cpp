@@ -247,19 +247,23 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("used");
-        QTest::newRow("not a database") << "garbage" << "QM7T.mdb" << "damaged" << false;
-        QTest::newRow("empty") << "empty" << "QM7T.mdb" << "empty" << false;
-        QTest::newRow("Access file") << "jet" << "QM7T.mdb" << "SQLite" << false;
-        QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "damaged" << false;
-        QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false;
-        QTest::newRow("a page overwritten inside") << "inside" << "QM7T.mdb" << "quick check" << false;
-        QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump\ncHistory" << true;
-        QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true;
+        QTest::addColumn<int>("advice");  // what to do, the message's last words
+        QTest::newRow("not a database") << "garbage" << "QM7T.mdb" << "damaged" << false << 30221;
+        QTest::newRow("empty") << "empty" << "QM7T.mdb" << "empty" << false << 30221;
+        QTest::newRow("Access file") << "jet" << "QM7T.mdb" << "SQLite" << false << 30221;
+        QTest::newRow("cut at a page") << "half" << "QM7T.mdb" << "damaged" << false << 30221;
+        QTest::newRow("cut within a page") << "short" << "QM7T.mdb" << "cut short" << false << 30221;
+        QTest::newRow("a page overwritten inside") << "inside" << "QM7T.mdb" << "quick check" << false << 30221;
+        QTest::newRow("lacks tables") << "tables" << "QM7T.mdb" << "Bump\ncHistory" << true << 30221;
+        QTest::newRow("wrong columns") << "columns" << "QM7T.mdb" << "Alarm_Event.GasNo" << true << 30221;
         QTest::newRow("key columns of other types")
-            << "keys" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer\nInterval_Event.RelNo is of type VarChar(10), not Integer" << true;
+            << "keys" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer\nInterval_Event.RelNo is of type VarChar(10), not Integer" << true << 30221;
         QTest::newRow("one key column of another type")
-            << "key" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer" << true;
-        QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true;
+            << "key" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer" << true << 30221;
+        QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true << 30410;
+        // no file to judge: what stands in its place is said, never damage nor a read-only file
+        QTest::newRow("a folder in its place") << "folder" << "QM7T.mdb" << "Is a directory" << false << 30874;
+        QTest::newRow("a folder in the lock file's place") << "lock" << "QM7T.LCK" << "Is a directory" << true << 30873;
     }
     void anUnusableDatabaseIsSaidAtStart()
     {
@@ -267,6 +271,7 @@ private slots:
         QFETCH(QString, named);
         QFETCH(QString, reason);
         QFETCH(bool, used);
+        QFETCH(int, advice);
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
         if (damage == "half" || damage == "short") {
@@ -329,6 +334,8 @@ private slots:
                 readOnly.reset(new ReadOnlyFolder(program.path()));
                 QVERIFY(readOnly->isValid());
             }
+        } else if (damage == "folder" || damage == "lock") {
+            QVERIFY(QDir(program.path()).mkdir(named));
         } else {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -366,8 +373,7 @@ private slots:
         if (!listed)
             QVERIFY2(refusal.contains(reason, Qt::CaseInsensitive), qPrintable(refusal));
         QVERIFY2(!text.contains(QLatin1String("Unable to fetch row")), qPrintable(text));
-        QCOMPARE(text.contains(GetResText(30221)), damage != "read-only");
-        QCOMPARE(text.contains(GetResText(30410)), damage == "read-only");
+        QVERIFY2(text.endsWith(GetResText(advice)), qPrintable(text));
         QCOMPARE(gDatabasePath.isEmpty(), !used);
         if (!used || damage == "read-only")
             QCOMPARE(readAll(path), before);
@@ -687,7 +693,8 @@ private slots:
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
         QVERIFY(QFileInfo(program.filePath(QStringLiteral("QM7T.ini"))).isDir());
         // and the user is told why
-        QCOMPARE(Dialogs::shown().last().text, GetResText(30200) + QStringLiteral("\nQM7T.ini: Is a directory"));
+        QCOMPARE(Dialogs::shown().last().text,
+                 GetResText(30200) + QStringLiteral("\n") + program.filePath(QStringLiteral("QM7T.ini: Is a directory")));
     }
 
     void terminationClosesWithoutQuestion()

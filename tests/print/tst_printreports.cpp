@@ -403,7 +403,7 @@ private slots:
         const bool printed = t.print(p, &error);
         disk.free();
         QVERIFY(!printed);
-        QCOMPARE(error, QStringLiteral("report.pdf: ") + disk.reason());
+        QCOMPARE(error, t.file + QStringLiteral(": ") + disk.reason());
         QFile f(t.file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);

@@ -350,7 +350,7 @@ private slots:
     }
 
     // A printer that cannot take the document (here a PDF file in a folder that does not exist)
-    // is a failure the caller hears of.
+    // is a failure the caller hears of, with the file and the system's reason.
     void printerFailure()
     {
         PdfPrint t;
@@ -362,7 +362,7 @@ private slots:
         p.SettingData = &record;
         QString error;
         QVERIFY(!t.print(p, &error));
-        QCOMPARE(error, GetResText(30007, {t.file}));
+        QCOMPARE(error, t.file + QStringLiteral(": No such file or directory"));
         QVERIFY(!QFile::exists(t.file));
 
         // told in the interface language
@@ -371,7 +371,7 @@ private slots:
         const bool printed = t.print(p, &error);
         SetResLanguage(ResLanguage::English);
         QVERIFY(!printed);
-        QCOMPARE(error, QString::fromUtf8("ファイル %1 に書き込めません。").arg(t.file));
+        QCOMPARE(error, t.file + QString::fromUtf8(": 指定されたパスが見つかりません。"));
     }
 
     // A long trend table goes on over pages, each with the header and the headings; no page ends

@@ -49,6 +49,7 @@ bool FullDisk::resize(int kilobytes)
 
 FullDisk::~FullDisk()
 {
+    setReadOnly(false);
     free();
     if (m_path.isEmpty())
         return;
@@ -79,12 +80,26 @@ void FullDisk::fillLeaving(qint64 bytes)
         filler.resize(qMax<qint64>(0, filler.size() - bytes));
         return;
     }
+    limitFileSize(bytes);
+}
+
+void FullDisk::limitFileSize(qint64 bytes)
+{
     // A write beyond the limit fails with EFBIG once the signal it raises is ignored.
     std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &savedLimit());
+    if (!m_limited)
+        ::getrlimit(RLIMIT_FSIZE, &savedLimit());
     rlimit limit = savedLimit();
     limit.rlim_cur = rlim_t(bytes);
     m_limited = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool FullDisk::setReadOnly(bool readOnly)
+{
+    return m_mounted
+           && ::mount("tmpfs", QFile::encodeName(m_path).constData(), "tmpfs", MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                      nullptr)
+                  == 0;
 }
 
 void FullDisk::free()

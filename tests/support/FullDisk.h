@@ -25,7 +25,12 @@ public:
     // Room for about that many bytes more, so that a larger file fills the disk part-way through its
     // writing (without root: a file stops growing at that size).
     void fillLeaving(qint64 bytes);
-    // Gives the room back (also done when the object goes).
+    // This process can no longer grow a file past that many bytes (a file size limit, ulimit -f),
+    // whatever room the disk has.
+    void limitFileSize(qint64 bytes);
+    // The tmpfs mounted read-only, or writable again (false when it is no tmpfs of its own).
+    bool setReadOnly(bool readOnly);
+    // Gives the room back and lifts the limit (also done when the object goes).
     void free();
     // The system's reason a write fails with here, as the program words it in the interface language.
     QString reason() const;

@@ -1,5 +1,6 @@
 #include "support/StoredIntervalTrend.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -35,6 +36,13 @@ QList<QVariantMap> queryRows(const QString &databasePath, const QString &sql, co
     QSqlDatabase::removeDatabase(QStringLiteral("stored interval"));
     return rows;
 }
+
+// <data folder beside the database>/yy/mm/<name>.Dat of FolderID "mm/yy"
+QString trendFile(const QString &databasePath, const QString &folderId, const QString &names)
+{
+    return QFileInfo(databasePath).absolutePath()
+           + QStringLiteral("/Data/%1/%2/%3.Dat").arg(folderId.right(2), folderId.left(2), SanitizeFileName(names));
+}
 }  // namespace
 
 StoredIntervalTrend storedIntervalTrend(const QString &databasePath)
@@ -50,14 +58,45 @@ StoredIntervalTrend storedIntervalTrend(const QString &databasePath)
                                         "Gas5Event, Gas6Event, CommonData From Interval_Event Where RelNo = ? "
                                         "Order By SeqNo"),
                          {t.seqNo});
-    // <data folder beside the database>/yy/mm/<name>.Dat of FolderID "mm/yy"
-    const QString folderId = t.head.value(QStringLiteral("FolderID")).toString();
-    const QString names = SanitizeFileName(t.head.value(QStringLiteral("Names")).toString());
-    t.path = QFileInfo(databasePath).absolutePath()
-             + QStringLiteral("/Data/%1/%2/%3.Dat").arg(folderId.right(2), folderId.left(2), names);
+    t.path = trendFile(databasePath, t.head.value(QStringLiteral("FolderID")).toString(),
+                       t.head.value(QStringLiteral("Names")).toString());
     QFile f(t.path);
     if (f.open(QIODevice::ReadOnly))
         t.bytes = f.readAll();
     return t;
+}
+
+std::pair<QString, QByteArray> damageStoredIntervalTrend(const QString &databasePath)
+{
+    const QString path = storedIntervalTrend(databasePath).path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return {};
+    QByteArray bytes = file.readAll();
+    const qsizetype zeroed = bytes.size() / 4;
+    bytes.replace(zeroed, zeroed, QByteArray(zeroed, '\0'));
+    if (zeroed < TrendFileLayout::RecordSize || !file.seek(0) || file.write(bytes) != bytes.size())
+        return {};
+    return {path, bytes};
+}
+
+QStringList keptTrendCopies(const QString &trendFile)
+{
+    const QFileInfo info(trendFile);
+    return info.dir().entryList({info.fileName() + QStringLiteral(".replaced-*")}, QDir::Files);
+}
+
+qint64 intervalKindRoom(const QString &databasePath)
+{
+    constexpr qint64 page = 4096;
+    qint64 room = 0;
+    for (const QVariantMap &row :
+         queryRows(databasePath, QStringLiteral("Select FolderID, Names From Log_head Where Types In (1, 9)"))) {
+        const qint64 size = QFileInfo(trendFile(databasePath, row.value(QStringLiteral("FolderID")).toString(),
+                                                row.value(QStringLiteral("Names")).toString()))
+                                .size();
+        room += (size + page - 1) / page * page;
+    }
+    return room;
 }
 }  // namespace TestSupport

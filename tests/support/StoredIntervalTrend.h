@@ -2,8 +2,11 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace TestSupport {
 // The one interval trend (Types 1) of a database file as stored: its Log_head row and its event rows
@@ -17,4 +20,14 @@ struct StoredIntervalTrend {
     QByteArray bytes;
 };
 StoredIntervalTrend storedIntervalTrend(const QString &databasePath);
+// Zeroes a quarter of that log's trend file within, its size kept, as a bad disk leaves it: the next
+// download finds its records differ from the instrument's and stores it again. The file's path and
+// its damaged bytes; an empty path when it cannot.
+std::pair<QString, QByteArray> damageStoredIntervalTrend(const QString &databasePath);
+// The files a store kept beside the trend file when it replaced it ("<file>.replaced-..."), whole
+// or in part.
+QStringList keptTrendCopies(const QString &trendFile);
+// What the trend files of the interval trends and bar holes (Types 1 and 9) take on a tmpfs, in
+// whole pages: the room a download's parse of them takes again beside them.
+qint64 intervalKindRoom(const QString &databasePath);
 }  // namespace TestSupport

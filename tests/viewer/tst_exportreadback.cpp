@@ -722,7 +722,7 @@ private slots:
         w->cmdBrowse[2]->click();
         const QList<Dialogs::Shown> messages = shown(QStringLiteral("message"));
         QCOMPARE(messages.size(), 2);
-        QCOMPARE(messages.last().text, QString::fromUtf8(u8"folder.bmp: 同じ名前のフォルダーがあります。"));
+        QCOMPARE(messages.last().text, file(QStringLiteral("folder.bmp")) + QString::fromUtf8(u8": 同じ名前のフォルダーがあります。"));
         w->optBrowse[0]->click();
     }
 };

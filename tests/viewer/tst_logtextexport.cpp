@@ -545,7 +545,7 @@ private slots:
         Dialogs::queueAnswer(int(Dialogs::Yes));
         w->cmdBrowse[2]->click();
         QCOMPARE(messages().size(), 6);
-        QVERIFY(messages().last().text.startsWith(QStringLiteral("folder.csv: ")));
+        QVERIFY(messages().last().text.startsWith(QDir::current().filePath(QStringLiteral("folder.csv: "))));
     }
 };
 

@@ -343,7 +343,7 @@ private slots:
         Dialogs::queueAnswer(QDir::current().filePath(QStringLiteral("folder.csv")));
         w->cmdSave->click();
         QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("message"));
-        QVERIFY(Dialogs::shown().last().text.startsWith(QStringLiteral("folder.csv: ")));
+        QVERIFY(Dialogs::shown().last().text.startsWith(QDir::current().filePath(QStringLiteral("folder.csv: "))));
     }
 };
 
