@@ -761,6 +761,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30750, u8"スイッチ -D: の書き方が正しくありません: ~1"},
     {30751, u8"-D: の後の二重引用符はフォルダー名の最後で閉じてください: -D:\"/my data\"。スイッチを直してからプログラムを起動し直してください。何も開かず、何も変更していません。"},
     {30770, u8"データ ~1 を、電源オンの期間 ~2 ～ ~3 の全体とともに削除します。~cよろしいですか?"},
+    {30800, u8"機器との接続が切れました。ポートにはこれ以上何も送らず、データ削除も電源オフも行いません。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);

@@ -42,9 +42,9 @@ void uclQmif::setStatus(qint32 status)
 
 void uclQmif::checkWait()
 {
-    if (m_waitLoop && (m_status != m_waitState || m_cancel || m_linkMode != ModeConnected))
+    if (m_waitLoop && (m_status != m_waitState || m_cancel || !InstrumentThere()))
         m_waitLoop->quit();
-    if (m_drainLoop && (m_cancel || m_linkMode != ModeConnected))
+    if (m_drainLoop && (m_cancel || !InstrumentThere()))
         m_drainLoop->quit();
 }
 
@@ -86,12 +86,12 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 {
     if (refusedWhenStopped())
         return false;
-    if (m_linkMode != ModeConnected) {
+    if (!InstrumentThere()) {
         setStatus(StFailed);
         return false;
     }
     drainLateAnswers();
-    if (m_linkMode != ModeConnected) {
+    if (!InstrumentThere()) {
         setStatus(StFailed);
         return false;
     }
@@ -115,7 +115,7 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 // is owed.
 void uclQmif::drainLateAnswers(bool quietAnyway)
 {
-    if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || m_linkMode != ModeConnected)
+    if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || !InstrumentThere())
         return;
     QEventLoop loop;
     QTimer quiet;
@@ -141,7 +141,7 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
     if (m_markAnswered) {
         m_owed = 0;
         m_answerBytes = 0;
-    } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && m_linkMode == ModeConnected) {
+    } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && InstrumentThere()) {
         WriteSerialLogLine(GetResText(30732));
         m_gaveUpWaiting = true;
         // Part of a block hangs over: the bytes no longer line up with the requests.
@@ -240,7 +240,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
         endCancelled();
         return;
     }
-    if (m_linkMode != ModeConnected) {
+    if (!InstrumentThere()) {
         setStatus(StFailed);
         return;
     }
@@ -262,7 +262,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
     m_waitLoop = &loop;
     m_waitState = state;
     checkWait();
-    if (m_status == state && !m_cancel && m_linkMode == ModeConnected)
+    if (m_status == state && !m_cancel && InstrumentThere())
         loop.exec();
     m_waitLoop = outerLoop;
     m_waitState = outerState;
