@@ -20,12 +20,7 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
-#include <utility>
-
-#include <cstdio>
 
 #include "browser/BrowseDatasType.h"
 #include "browser/DeleteStoredLogs.h"
@@ -56,6 +51,7 @@
 #include "support/DatabaseQueries.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
+#include "support/SimulatedProgram.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredIntervalTrend.h"
 #include "support/StoredLogs.h"
@@ -63,103 +59,16 @@
 #include "support/WorkProgress.h"
 
 namespace {
-using Line = QPair<QString, QRgb>;
+using Program = TestSupport::SimulatedProgram;
+using TestSupport::green;
+using TestSupport::kAutomatic;
+using TestSupport::Line;
+using TestSupport::red;
 
 QString readText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
-
-// The main window started in a program folder of its own, its link on the simulator. The log pane
-// is recorded as it grows, also across the emptying after a power off.
-class Program {
-public:
-    ~Program()
-    {
-        w.reset();
-        Database::closeAll();
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    bool start(const QString &settings, const QStringList &simArgs = {}, const QString &scenario = QStringLiteral("download"))
-    {
-        MemoryImage image;
-        expected = FindImageScenario(scenario)->build(image);
-        QFile ini(file(QStringLiteral("QM7T.ini")));
-        if (!dir.isValid() || !image.save(file(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
-            || ini.write(settings.toLatin1()) < 0)
-            return false;
-        ini.close();
-        m_simArgs = QStringList{QStringLiteral("--image"), file(QStringLiteral("image.dat"))} + simArgs;
-        if (!plugIn())
-            return false;
-        qputenv("QM7T_PORT", adapter().toLocal8Bit());
-        QDir::setCurrent(dir.path());
-        w = std::make_unique<frmMain>();
-        QObject::connect(w->rtbLog, &QTextEdit::textChanged, w.get(), [this] {
-            const QList<Line> now = LogPane::Lines(w->rtbLog);
-            if (now.size() < m_last.size())
-                m_before += m_last;
-            m_last = now;
-        });
-        if (!w->Form_Load())
-            return false;
-        w->show();
-        return true;
-    }
-
-    // The simulator behind a fixed device path, as an adapter's: started again, it takes the same path.
-    // What it receives goes to the named file of the folder; faults: its own (none: those of start).
-    bool plugIn(const QString &record = QStringLiteral("received.txt"), const std::optional<QStringList> &faults = {})
-    {
-        const QString path = adapter();
-        const QString next = path + QStringLiteral(".new");
-        QFile::remove(next);
-        const QStringList args = faults ? m_simArgs.mid(0, 2) + *faults : m_simArgs;
-        return sim.start(args + QStringList{QStringLiteral("--record"), file(record)}) && QFile::link(sim.ptyPath(), next)
-               && ::rename(qPrintable(next), qPrintable(path)) == 0;
-    }
-    // The simulator stopped and its device path gone, as an adapter's goes when it is pulled out: a
-    // path left pointing at the stopped simulator's terminal would reach whichever simulator (of a
-    // test running beside this one) is given that terminal next.
-    void unplug()
-    {
-        sim.stop();
-        QFile::remove(adapter());
-    }
-    QString adapter() const { return file(QStringLiteral("ttyUSB0")); }
-    QString file(const QString &name) const { return dir.filePath(name); }
-    frmUpload &upload() { return *w->findChild<frmUpload *>(); }
-    uclQmif &link() { return *w->uclQM5530; }
-    QList<Line> pane() const { return m_before + m_last; }
-    bool paneHas(const Line &line) const { return pane().contains(line); }
-    QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
-    QString received(const QString &record = QStringLiteral("received.txt")) const { return readText(file(record)); }
-    QJsonObject stored() const { return TestSupport::storedLogs(file(QStringLiteral("QM7T.mdb")), expected); }
-    bool waitForWork(const std::function<bool()> &done) const
-    {
-        return TestSupport::waitWhileWorking(done, TestSupport::downloadFiles(dir.path()));
-    }
-
-    QTemporaryDir dir;
-    SimulatorProcess sim;
-    std::unique_ptr<frmMain> w;
-    QJsonObject expected;
-
-private:
-    QList<Line> m_before, m_last;
-    QStringList m_simArgs;
-};
-
-Line green(int id)
-{
-    return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Step};
-}
-
-Line red(int id)
-{
-    return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Failure};
 }
 
 // Counts the paints of a widget while a condition holds.
@@ -197,51 +106,6 @@ void readOnceTheMemoryIsRead(Program &p, std::unique_ptr<TestSupport::DatabaseHo
             reader->letGoAfter(1000);
     });
 }
-const QString kAutomatic = QStringLiteral("Auto Load Mode\tTrue\tTrue\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n");
-
-// The codes ("EP,R") of the frames in a text that logs them (the serial log, a simulator's
-// transcript), in order, from the first place that holds `from` on.
-QStringList framesIn(const QString &text, const QString &from = QString())
-{
-    static const QRegularExpression frame(QStringLiteral("\\[STX\\]0001(\\w\\w,\\w)"));
-    QStringList codes;
-    const qsizetype start = text.indexOf(from);
-    if (start < 0)
-        return codes;
-    for (auto it = frame.globalMatch(text, start); it.hasNext();)
-        codes << it.next().captured(1);
-    return codes;
-}
-
-// The commands the program sent (" > " lines of the serial log) from the line that holds `from` on.
-QStringList sentAfter(const QString &log, const QString &from)
-{
-    QStringList sent;
-    const qsizetype start = log.indexOf(from);
-    for (const QString &line : log.mid(start < 0 ? log.size() : start).split(QStringLiteral("\r\n")))
-        if (line.contains(QLatin1String(" > ")))
-            sent << framesIn(line);
-    return sent;
-}
-
-// The transfer window's line each time the window goes, from the moment it is armed on.
-class LinesWhenHidden : public QObject {
-public:
-    explicit LinesWhenHidden(frmUpload &window) : m_window(window) { window.installEventFilter(this); }
-    bool armed = false;
-    QStringList lines;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (armed && event->type() == QEvent::Hide)
-            lines << m_window.message();
-        return false;
-    }
-
-private:
-    frmUpload &m_window;
-};
 }  // namespace
 
 class TestDownloadPage : public QObject {
@@ -451,219 +315,6 @@ private slots:
         QVERIFY(p.w->chkAutoLoad[0]->isEnabled() && p.w->chkAutoLoad[1]->isEnabled());
         QVERIFY(!p.w->chkAutoLoad[2]->isEnabled());
         QCOMPARE(gBusyState, qint32(BusyIdle));
-    }
-
-    void aCancelEndsTheDownloadWheneverItComes_data()
-    {
-        QTest::addColumn<QString>("moment");
-        QTest::addColumn<bool>("automatic");
-        QTest::newRow("before any time-out, by hand") << "first request" << false;
-        for (const bool automatic : {false, true}) {
-            const char *mode = automatic ? "automatic" : "by hand";
-            QTest::addRow("right after a block's time-out, %s", mode) << "asked again" << automatic;
-            QTest::addRow("once the block asked again came, %s", mode) << "came" << automatic;
-            QTest::addRow("at the serial number read after the walk, %s", mode) << "IN,R" << automatic;
-            QTest::addRow("at the latest results of the information read, %s", mode) << "SO,R" << automatic;
-        }
-        QTest::newRow("during the dump list, automatic") << "EF,R" << true;
-    }
-    // The instrument answers the first memory block 3 s late, past its 2 s time-out: the block is asked
-    // again within the walk. A Cancel at any moment ends the download as a Cancel: "Communication
-    // Canceled." in red, no walk made again, nothing more asked but the serial number (and the power
-    // off of the automatic mode), nothing stored, no data removal, and the transfer window's line
-    // reads "Now Cancel Processing" until the window goes. (The dump list comes once the logs are
-    // stored: those stay.)
-    void aCancelEndsTheDownloadWheneverItComes()
-    {
-        QFETCH(QString, moment);
-        QFETCH(bool, automatic);
-        const bool dumpList = moment == QLatin1String("EF,R");
-        gModelSwitch = dumpList;
-        Program p;
-        const QString settings = QStringLiteral("Auto Load Mode\t%1\tTrue\tFalse\r\nTimeout\t2\r\n")
-                                     .arg(automatic ? QStringLiteral("True") : QStringLiteral("False"));
-        QVERIFY(p.start(settings, {QStringLiteral("--late-block"), QStringLiteral("0:3000")}));
-        bool cancelled = false;
-        const auto cancel = [&p, &cancelled] {
-            if (cancelled || !p.upload().cmdUpload->isEnabled())
-                return;
-            cancelled = true;
-            TestSupport::postClick(p.upload().cmdUpload);
-        };
-        // looked at once the frame is out, while its answer is awaited
-        const auto sent = [&] {
-            const QByteArray frame = p.link().LastFrame();
-            const bool firstBlock = frame.contains("EP,R,0000");
-            if ((moment == QLatin1String("first request") && firstBlock && p.link().Attempts() == 0)
-                || (moment == QLatin1String("asked again") && firstBlock && p.link().Attempts() > 0)
-                || (moment == QLatin1String("IN,R") && frame.contains("IN,R,") && gBusyState == BusyLogDownload)
-                || ((moment == QLatin1String("SO,R") || dumpList) && frame.contains(moment.toLatin1() + ',')))
-                cancel();
-        };
-        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] { QTimer::singleShot(0, p.w.get(), sent); });
-        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&](const QString &text) {
-            if (moment == QLatin1String("came") && text == QLatin1String("Get FLASH Image 0000"))
-                cancel();
-        });
-        LinesWhenHidden window(p.upload());
-        QObject::connect(&p.upload(), &frmUpload::cancelRequested, p.w.get(), [&window] { window.armed = true; });
-        if (automatic) {
-            QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
-        } else {
-            QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
-            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-        }
-        gModelSwitch = false;
-
-        QVERIFY(window.armed);
-        QVERIFY(p.paneHas(red(5462)));  // "Communication Canceled."
-        QVERIFY(!p.paneHas(red(5466)));  // never "Data Download Failed."
-        const QString log = p.serialLog();
-        const qsizetype cancelAt = log.indexOf(QLatin1String("= User Cancel ="));
-        if (moment != QLatin1String("first request") && moment != QLatin1String("SO,R"))
-            QVERIFY2(log.lastIndexOf(QLatin1String("= timeout ="), cancelAt) >= 0, qPrintable(log));
-        QStringList after = sentAfter(log, QStringLiteral("= User Cancel ="));
-        after.removeAll(QStringLiteral("IN,R"));
-        after.removeAll(QStringLiteral("RC,R"));  // marks that let late answers in
-        QCOMPARE(after.removeAll(QStringLiteral("RO,W")), qsizetype(automatic));
-        QCOMPARE(after, QStringList());
-        QCOMPARE(p.stored(), dumpList ? TestSupport::storableLogs(p.expected) : TestSupport::nothingStored(p.expected));
-        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
-        QVERIFY(!window.lines.isEmpty());
-        for (const QString &line : std::as_const(window.lines))
-            QCOMPARE(line, GetResText(6006));  // "Now Cancel Processing"
-        QVERIFY(!p.upload().isVisible());
-        QCOMPARE(gBusyState, qint32(BusyIdle));
-        if (automatic)
-            QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
-        else
-            QVERIFY(p.w->cmdDown[0]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
-    }
-
-    void aLostLinkEndsTheAutomaticRun_data()
-    {
-        QTest::addColumn<QString>("moment");
-        QTest::newRow("at the information read") << "SO,R";
-        QTest::newRow("at a memory block") << "EP,R";
-        QTest::newRow("at the dump list") << "EF,R";
-        QTest::newRow("while the logs are stored") << "store";
-        QTest::newRow("in the pause before the data removal") << "stored";
-        QTest::newRow("at the data removal") << "XC,W";
-        QTest::newRow("in the pause before the power off") << "removed";
-    }
-    // The instrument unplugged at a step of an automatic run and another one plugged into the same port
-    // at once: the run sends nothing more (no data removal, no power off), says why and ends as failed;
-    // the instrument plugged in gets a run of its own once that one has ended (never inside it), which
-    // reads its memory and stores its logs before it clears and switches off that instrument.
-    void aLostLinkEndsTheAutomaticRun()
-    {
-        QFETCH(QString, moment);
-        gModelSwitch = moment == QLatin1String("EF,R");
-        Program p;
-        QVERIFY(p.start(kAutomatic));
-        bool swapped = false;
-        bool plugged = false;
-        const auto swap = [&p, &swapped, &plugged] {
-            if (std::exchange(swapped, true))
-                return;
-            p.unplug();
-            plugged = p.plugIn(QStringLiteral("second.txt"));
-        };
-        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
-            QTimer::singleShot(0, p.w.get(), [&] {
-                if (moment.contains(u',') && p.link().LastFrame().contains(moment.toLatin1() + ','))
-                    swap();
-            });
-        });
-        const std::map<QString, Line> paneLines{
-            {QStringLiteral("store"), green(5418)}, {QStringLiteral("stored"), green(5454)}, {QStringLiteral("removed"), green(5434)}};
-        QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
-            if (paneLines.count(moment) && p.paneHas(paneLines.at(moment)))
-                swap();
-        });
-        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
-        QVERIFY2(p.waitForWork([&] { return p.paneHas(complete); }), qPrintable(p.serialLog()));
-        gModelSwitch = false;
-
-        QVERIFY(swapped && plugged);
-        QVERIFY(p.paneHas(red(30800)));
-        // one run after the other: the second begins once the first has ended
-        static const QRegularExpression ends(QStringLiteral("---Start Automatic Download---|---Automatic Mode \\w+ Finished---"));
-        QStringList runs;
-        for (auto it = ends.globalMatch(p.serialLog()); it.hasNext();)
-            runs << it.next().captured(0);
-        QCOMPARE(runs, (QStringList{"---Start Automatic Download---", "---Automatic Mode Failed Finished---",
-                                    "---Start Automatic Download---", "---Automatic Mode Camplate Finished---"}));
-        // the instrument plugged in: read, then cleared once, then switched off once, by its own run
-        const QStringList second = framesIn(p.received(QStringLiteral("second.txt")));
-        const qsizetype walked = second.lastIndexOf(QStringLiteral("EP,R"));
-        QVERIFY2(walked > 0, qPrintable(second.join(u' ')));
-        for (const QString &frame : second.mid(0, walked))
-            QVERIFY2(frame.endsWith(u'R'), qPrintable(second.join(u' ')));
-        QCOMPARE(second.count(QStringLiteral("XC,W")), 1);
-        QVERIFY(second.indexOf(QStringLiteral("XC,W")) > walked);
-        QCOMPARE(second.count(QStringLiteral("RO,W")), 1);
-        QCOMPARE(second.last(), QStringLiteral("RO,W"));
-        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
-    }
-
-    void aLostLinkEndsADownloadByHand_data()
-    {
-        QTest::addColumn<QString>("moment");
-        QTest::newRow("at a block asked again after its time-out") << "asked again";
-        QTest::newRow("while the logs are stored") << "store";
-    }
-    // After a complete download that left every command offered, the next one loses the instrument and
-    // another is plugged into the same port at once: the download is not made again on that one, and
-    // once it has connected it is offered what a new instrument is (its information, a complete
-    // download, the power off), never the log download or the clear of the instrument that went.
-    void aLostLinkEndsADownloadByHand()
-    {
-        QFETCH(QString, moment);
-        Program p;
-        const QString settings = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t2\r\n");
-        QVERIFY(p.start(settings, {QStringLiteral("--late-block"), QStringLiteral("0:3000")}));
-        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
-        int walks = 0;
-        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&walks](const QString &text) {
-            walks += text == QLatin1String("Initialize Local Image");
-        });
-        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-        for (QPushButton *b : p.w->cmdDown)
-            QVERIFY(b->isEnabled());
-
-        bool swapped = false;
-        bool plugged = false;
-        const auto swap = [&p, &swapped, &plugged] {
-            if (std::exchange(swapped, true))
-                return;
-            p.unplug();
-            plugged = p.plugIn(QStringLiteral("second.txt"));
-        };
-        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
-            QTimer::singleShot(0, p.w.get(), [&] {
-                if (moment == QLatin1String("asked again") && p.link().LastFrame().contains("EP,R,0000")
-                    && p.link().Attempts() > 0)
-                    swap();
-            });
-        });
-        QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
-            if (moment == QLatin1String("store") && p.pane().count(green(5418)) == 2)
-                swap();
-        });
-        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-        QVERIFY(swapped && plugged);
-        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
-
-        QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), 2);
-        QVERIFY(p.w->cmdDown[1]->isEnabled() && p.w->cmdDown[4]->isEnabled());
-        QVERIFY(!p.w->cmdDown[2]->isEnabled());
-        QVERIFY(!p.w->cmdDown[3]->isEnabled());
-        QCOMPARE(walks, 2);  // one walk a download
-        QCOMPARE(p.paneHas(red(5466)), moment == QLatin1String("asked again"));
-        QCOMPARE(framesIn(p.received(QStringLiteral("second.txt"))).filter(QRegularExpression(QStringLiteral(",[WC]$|^EP"))),
-                 QStringList());
-        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
     }
 
     // A close asked for while the logs are downloaded and stored waits for the download's end.
@@ -1519,33 +1170,6 @@ private slots:
         }), qPrintable(refusal + u'|' + (pane.isEmpty() ? QString() : pane.last().first)));
         QCOMPARE(p.received(), before);
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
-    }
-
-    void anAutomaticRunRefusedAtStartSaysWhyInTheSerialLog_data() { TestSupport::addLanguageRows(); }
-    // In automatic mode a database found damaged at start refuses the run the instrument's connection
-    // starts: the serial log says why, in the interface's language, and that the run failed, as of any
-    // other failed run; nothing is asked of the instrument's memory and nothing is cleared.
-    void anAutomaticRunRefusedAtStartSaysWhyInTheSerialLog()
-    {
-        QFETCH(bool, japanese);
-        const TestSupport::InterfaceLanguage language(japanese);
-        Program p;
-        QFile damaged(p.file(QStringLiteral("QM7T.mdb")));
-        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(QByteArray("SQLite format 3").leftJustified(4096, '\x11')) > 0);
-        damaged.close();
-        QVERIFY(p.start(kAutomatic));
-        QVERIFY(p.waitForWork([&] { return p.paneHas(red(30222)); }));
-        QVERIFY(!p.w->StoreRefusal.isEmpty());
-
-        QFile log(p.file(QStringLiteral("SerialLog.log")));
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
-        const qsizetype refused = serial.indexOf(GetResText(30222));
-        QVERIFY2(refused >= 0, qPrintable(serial));
-        QVERIFY2(serial.indexOf(p.w->StoreRefusal, refused) > refused, qPrintable(serial));
-        QVERIFY2(serial.indexOf(GetResText(5511).section(QLatin1Char('.'), 0, 0), refused) > refused, qPrintable(serial));
-        const QStringList sent = framesIn(p.received());
-        QVERIFY2(!sent.contains(QStringLiteral("EP,R")) && !sent.contains(QStringLiteral("XC,W")), qPrintable(sent.join(u' ')));
     }
 
     void latestResultsNotStoredAreSaidRed_data()
