@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("during the dump list, automatic") << "EF,R" << true;
     }
     // The instrument answers the first memory block 3 s late, past its 2 s time-out: the block is asked
-    // again within the walk. A Cancel at any moment ends the download as a Cancel: "Communication
+    // again within the walk; a command that Cancel is pressed at is answered a second late. A Cancel at any moment ends the download as a Cancel: "Communication
     // Canceled." in red, no walk made again, nothing more asked but the serial number (and the power
     // off of the automatic mode), nothing stored, no data removal, and the transfer window's line
     // reads "Now Cancel Processing" until the window goes. (The dump list comes once the logs are
@@ -110,9 +110,14 @@ private slots:
         const bool dumpList = moment == QLatin1String("EF,R");
         gModelSwitch = dumpList;
         Program p;
-        const QString settings = QStringLiteral("Auto Load Mode\t%1\tTrue\tFalse\r\nTimeout\t2\r\n")
+        // automatic: download and data removal; by hand: neither
+        const QString settings = QStringLiteral("Auto Load Mode\t%1\t%1\tFalse\r\nTimeout\t2\r\n")
                                      .arg(automatic ? QStringLiteral("True") : QStringLiteral("False"));
-        QVERIFY(p.start(settings, {QStringLiteral("--late-block"), QStringLiteral("0:3000")}));
+        QStringList faults{QStringLiteral("--late-block"), QStringLiteral("0:3000")};
+        // the command Cancel is pressed at lasts a second, as the user sees it run
+        if (moment == QLatin1String("IN,R") || moment == QLatin1String("SO,R"))
+            faults << QStringLiteral("--late-command") << moment + QStringLiteral(":1000");
+        QVERIFY(p.start(settings, faults));
         bool cancelled = false;
         const auto cancel = [&p, &cancelled] {
             if (cancelled || !p.upload().cmdUpload->isEnabled())
@@ -150,7 +155,9 @@ private slots:
         QVERIFY(!p.paneHas(red(5466)));  // never "Data Download Failed."
         const QString log = p.serialLog();
         const qsizetype cancelAt = log.indexOf(QLatin1String("= User Cancel ="));
-        if (moment != QLatin1String("first request") && moment != QLatin1String("SO,R"))
+        if (moment == QLatin1String("SO,R"))
+            QVERIFY(!log.contains(QLatin1String("EP,R,")));  // cancelled before the memory
+        else if (moment != QLatin1String("first request"))
             QVERIFY2(log.lastIndexOf(QLatin1String("= timeout ="), cancelAt) >= 0, qPrintable(log));
         QStringList after = sentAfter(log, QStringLiteral("= User Cancel ="));
         after.removeAll(QStringLiteral("IN,R"));
