@@ -759,6 +759,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30750, u8"The switch -D: is malformed: ~1"},
     {30751, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
     {30770, u8"Delete sample ~1 with its whole power-on period, ~2 to ~3.~cReady?"},
+    {30800, u8"The link to the instrument was lost: nothing more is sent to the port, neither the data removal nor the power off."},
     {30860, u8"The folder the program was started from cannot be used:"},
     {30861, u8"Its name holds bytes that are not UTF-8 text: the program cannot name the folder, and would make its files in another folder beside it."},
     {30862, u8"Rename the folder, or start the program from another one, then start it again. Nothing has been made or changed."},

@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <utility>
 
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
@@ -49,8 +50,12 @@ bool DownloadWorkflow::renameWithStamp(const QString &path, const QString &stamp
 void DownloadWorkflow::RunAutoDownload()
 {
     const Running running(*this);
-    if (TerminationSignals::pending() || storeRefused())
+    if (TerminationSignals::pending())
         return;
+    if (storeRefused()) {
+        link().AddLog(GetResText(5511, {NowText()}));
+        return;
+    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
     bool ok = true;
@@ -63,14 +68,21 @@ void DownloadWorkflow::RunAutoDownload()
     AppendLogLine(GetResTextForModel(5401, link().ModelName().toString()), LogColors::AutoStart);
     link().AddLog(GetResText(5501, {NowText()}));
 
-    // A close request lets a store that runs finish whole; nothing after it runs.
-    const auto stopped = [this] { return m_upload->Canceled() || TerminationSignals::pending(); };
+    // Once the instrument's link is lost, whatever is on the port is not the instrument this run read.
+    bool lostSaid = false;
+    const auto linkLost = [this, &lostSaid] {
+        if (link().InstrumentThere())
+            return false;
+        if (!std::exchange(lostSaid, true)) {
+            AppendLogLine(GetResText(30800), LogColors::Failure);
+            link().AddLog(GetResText(30800));
+        }
+        return true;
+    };
     try {
         ok = ReadInstrumentInfo() && !stopped();
         if (ok)
             ok = DownloadLogData() && !stopped();
-        const bool stored = ok && m_allKindsImported;
-        const bool canceled = stopped();
         if (ok && gModelSwitch) {
             // The dump list is a service aid that nothing reads back: its own red line says it failed,
             // and the run's result is left to the logs.
@@ -79,12 +91,13 @@ void DownloadWorkflow::RunAutoDownload()
             if (QFileInfo(dumpList).isFile())
                 renameWithStamp(dumpList, stamp);
         }
-        // The instrument's memory is cleared only when every log in it is safely stored.
-        if (!stored || canceled)
+        // The instrument's memory is cleared only when every log in it is safely stored, never after a
+        // Cancel (also one of the dump list) and never once its link was lost.
+        if (!m_allKindsImported || stopped())
             ok = false;
-        if (ok && gAutoRemoveData) {
+        if (ok && gAutoRemoveData && !linkLost()) {
             pauseTicks(20);
-            if (TerminationSignals::pending()) {
+            if (TerminationSignals::pending() || linkLost()) {
                 ok = false;
             } else if (downloadsOnDisk() && storedWhole() && link().BodyDataClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
@@ -107,9 +120,11 @@ void DownloadWorkflow::RunAutoDownload()
     if (stopped() || (link().Status() == uclQmif::StFailed && !listFailedAlone))
         ok = false;
 
-    pauseTicks(20);
-    // The instrument is switched off in every case but a close request: the program is ending.
-    if (TerminationSignals::pending()) {
+    // The instrument is switched off in every case but a close request (the program is ending) and a
+    // lost link: nothing goes to an instrument this run did not read.
+    if (!TerminationSignals::pending() && !linkLost())
+        pauseTicks(20);
+    if (TerminationSignals::pending() || linkLost()) {
         ok = false;
     } else if (link().BodyPowerOff()) {
         RestartAfterPowerOff();

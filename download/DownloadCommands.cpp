@@ -56,6 +56,11 @@ void DownloadWorkflow::UnlockDownloadButtons()
 
 void DownloadWorkflow::ReleaseDownloadButtons()
 {
+    // A lost instrument's commands were taken back by the loss.
+    if (!link().InstrumentThere()) {
+        UnlockDownloadButtons();
+        return;
+    }
     m_w.cmdInst[4]->setEnabled(true);
     for (QPushButton *b : m_w.cmdDown)
         b->setEnabled(true);
@@ -67,8 +72,10 @@ bool DownloadWorkflow::storeRefused()
 {
     if (m_w.StoreRefusal.isEmpty())
         return false;
-    AppendLogLine(GetResText(30222), LogColors::Failure);
-    AppendLogLine(m_w.StoreRefusal, LogColors::Failure);
+    for (const QString &line : {GetResText(30222), m_w.StoreRefusal}) {
+        AppendLogLine(line, LogColors::Failure);
+        link().AddLog(line);
+    }
     return true;
 }
 
@@ -174,7 +181,7 @@ void DownloadWorkflow::clearLoggerData()
         UnlockDownloadButtons();
         return;
     }
-    if (!link().Connected()) {
+    if (!link().InstrumentThere()) {
         AppendLogLine(GetResText(5436), LogColors::Failure);
         link().AddLog(GetResText(5559));
     } else {
@@ -214,7 +221,7 @@ void DownloadWorkflow::powerOff()
         UnlockDownloadButtons();
         return;
     }
-    if (!link().Connected()) {
+    if (!link().InstrumentThere()) {
         AppendLogLine(GetResText(5409), LogColors::Failure);
         UnlockDownloadButtons();
     } else {

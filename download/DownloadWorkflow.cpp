@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/IdentityLabels.h"
@@ -77,16 +79,24 @@ DownloadWorkflow::DownloadWorkflow(frmMain &window)
 
 DownloadWorkflow::~DownloadWorkflow() = default;
 
+// What a command or a run sends goes to the instrument connected as it begins, or to none.
 DownloadWorkflow::Running::Running(DownloadWorkflow &w) : m_w(w)
 {
-    ++m_w.m_running;
+    if (m_w.m_running++ == 0)
+        m_w.link().BindInstrument();
 }
 
 DownloadWorkflow::Running::~Running()
 {
-    if (--m_w.m_running == 0 && m_w.m_closePending) {
+    if (--m_w.m_running > 0)
+        return;
+    m_w.link().ReleaseInstrument();
+    if (m_w.m_closePending) {
         m_w.m_closePending = false;
+        m_w.m_connectWaiting = false;
         QTimer::singleShot(0, &m_w.m_w, &QWidget::close);
+    } else if (std::exchange(m_w.m_connectWaiting, false)) {
+        QTimer::singleShot(0, &m_w, &DownloadWorkflow::followConnection);
     }
 }
 
@@ -100,6 +110,11 @@ bool DownloadWorkflow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool DownloadWorkflow::stopped() const
+{
+    return m_upload->Canceled() || TerminationSignals::pending();
 }
 
 uclQmif &DownloadWorkflow::link()

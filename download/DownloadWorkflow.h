@@ -108,8 +108,13 @@ private:
     void logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start);
     bool runImports();
     void completeDownload();
-    // Says why and is true when the database cannot take a download.
+    // Says why, on the pane and in the serial log, and is true when the database cannot take a download.
     bool storeRefused();
+    // The user pressed Cancel in the transfer window, or a close request came: the download ends.
+    bool stopped() const;
+    // What a connection brings: the automatic run, or the commands offered; a connection made while a
+    // command or a run goes on has its turn once that has ended.
+    void followConnection();
     void portError();
     void clearLoggerData();
     // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that
@@ -164,6 +169,7 @@ private:
     bool m_waitCursor = false;
     int m_running = 0;
     bool m_closePending = false;
+    bool m_connectWaiting = false;
 };
 
 // Creates the workflow on the main window and connects its controls, the link and the hooks.

@@ -20,24 +20,33 @@ bool DownloadWorkflow::ReadInstrumentInfo()
     setWaitCursor(true);
     bool result = false;
     clsInstrument &inst = current();
-    if (!link().Connected()) {
+    if (!link().InstrumentThere()) {
         AppendLogLine(GetResText(5417), LogColors::Failure);
         link().AddLog(GetResText(5522, {NowText()}));
     } else {
         AppendLogLine(GetResText(5414), LogColors::Step);
         link().AddLog(GetResText(5517, {NowText()}));
         const QDateTime start = QDateTime::currentDateTime();
-        if (link().GetInstrument(&inst)) {
+        const bool read = link().GetInstrument(&inst);
+        QString error;
+        bool stored = true;
+        if (read) {
             inst.setCommFlags(true);
             RefreshInstrumentPanels();
             // What the read filled in is the instrument's, not the user's: nothing is to be written back.
             inst.ClearChangeFlags();
-            QString error;
-            bool stored = true;
             if (link().GetLatestBumpHistory(&inst) && link().GetLatestHistory(&inst)) {
                 link().ClearFlag(&inst);
-                stored = inst.HistoryUpdate(&error);
+                // nothing of a cancelled step is stored
+                if (!link().Cancel())
+                    stored = inst.HistoryUpdate(&error);
             }
+        }
+        // A Cancel ends the step, also one given while the latest results were read.
+        if (link().Cancel()) {
+            link().GetInstPart("IN,R,", &inst);
+            logCancelled();
+        } else if (read) {
             // The information was read; results that could not be stored are a failure of their own.
             if (stored) {
                 AppendLogLine(GetResText(5415), LogColors::Step);
@@ -48,9 +57,6 @@ bool DownloadWorkflow::ReadInstrumentInfo()
             }
             link().AddLog(GetResText(5519, {NowText(), ElapsedText(start)}));
             result = true;
-        } else if (link().Cancel()) {
-            link().GetInstPart("IN,R,", &inst);
-            logCancelled();
         } else {
             AppendLogLine(GetResText(5416), LogColors::Failure);
             link().AddLog(GetResText(5520));

@@ -30,6 +30,18 @@ void DownloadWorkflow::OnConnect()
     AppendLogLine(GetResText(5432), LogColors::Connected);
     paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
     paintLamp(m_w.shpStatus[1], m_w.StatusOnColor);
+    followConnection();
+}
+
+void DownloadWorkflow::followConnection()
+{
+    if (!link().Connected())
+        return;
+    // A run never starts inside another, nor commands are offered while one runs.
+    if (m_running > 0) {
+        m_connectWaiting = true;
+        return;
+    }
     if (gAutoLoad) {
         RunAutoDownload();
     } else {
@@ -60,8 +72,11 @@ void DownloadWorkflow::OnLinkLost()
 {
     paintLamp(m_w.shpStatus[0], m_w.StatusOnColor);
     paintLamp(m_w.shpStatus[1], m_w.StatusOffColor);
-    for (QPushButton *b : m_w.cmdDown)
+    // also those a running command restores at its end: they were for the instrument that is gone
+    for (QPushButton *b : m_w.cmdDown) {
         b->setEnabled(false);
+        b->setProperty("Tag", QStringLiteral("False"));
+    }
     // What was stored came from the instrument that is gone: the next one is not to be cleared unread.
     m_allKindsImported = false;
     m_w.cmdOption[0]->setEnabled(false);

@@ -11,7 +11,6 @@
 #include "download/frmUpload.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
-#include "platform/TerminationSignals.h"
 
 using StepClock::ElapsedText;
 using StepClock::NowText;
@@ -20,7 +19,7 @@ bool DownloadWorkflow::DownloadLogData()
 {
     setWaitCursor(true);
     m_allKindsImported = false;
-    if (!link().Connected()) {
+    if (!link().InstrumentThere()) {
         AppendLogLine(GetResText(5422), LogColors::Failure);
         link().AddLog(GetResText(5528, {NowText()}));
         setWaitCursor(false);
@@ -34,23 +33,28 @@ bool DownloadWorkflow::DownloadLogData()
     bool ok = false;
     for (int attempt = 1; attempt <= 2; ++attempt) {
         ok = gCompletelyRead ? link().GetBinDump(m_w.DumpFilePath, 0, 2559) : link().GetFastBinDump(m_w.DumpFilePath);
-        // A walk a close request cancelled is not made again, whatever its time-outs.
-        if (ok || (link().Cancel() && (!link().BinaryRetry() || TerminationSignals::pending()))) {
+        // A Cancel is never taken for a time-out, whatever time-outs the walk met before it.
+        if (ok || stopped()) {
             link().GetInstPart("IN,R,", &current());
-            if (!ok)
-                logCancelled();
             break;
         }
-        if (attempt == 2 || !link().BinaryRetry()) {
+        // A walk cut short by a time-out is made again, on the instrument it was begun on only.
+        if (attempt == 2 || !link().BinaryRetry() || !link().InstrumentThere()) {
             AppendLogLine(GetResText(5466), LogColors::Failure);
             break;
         }
         m_upload->setMessage(QStringLiteral("One more time !"));
         m_upload->refresh();
     }
+    // A Cancel given until the logs are stored (while the serial number was read again too) ends the
+    // download: nothing of it is stored.
+    if (stopped()) {
+        ok = false;
+        logCancelled();
+    }
     // the transfer window stays while the logs are stored: it says what is being stored
     if (ok)
-        m_allKindsImported = runImports();
+        m_allKindsImported = runImports() && link().InstrumentThere();
     m_upload->Unload();
     gBusyState = BusyIdle;
     setWaitCursor(false);
@@ -73,6 +77,8 @@ bool DownloadWorkflow::DownloadDumpList()
     m_upload->Unload();
     gBusyState = BusyIdle;
     AppendLogLine(GetResText(ok ? 5464 : 30360), ok ? LogColors::AutoStart : LogColors::Failure);
+    if (!ok && stopped())
+        logCancelled();
     setWaitCursor(false);
     return ok;
 }

@@ -137,6 +137,9 @@ void frmUpload::setMessage(const QString &text)
 
 void frmUpload::showWalkMessage(const QString &text)
 {
+    // After Cancel the line says so until the window goes, whatever the link still reports.
+    if (m_canceled && m_loaded)
+        return;
     if (m_walkMessageShown.isValid() && m_walkMessageShown.elapsed() < kWalkMessageMs && m_loaded) {
         m_heldWalkMessage = text;
         if (!m_walkMessageLater.isActive())
@@ -177,6 +180,7 @@ void frmUpload::Unload()
 
 void frmUpload::cmdUpload_Click()
 {
+    m_walkMessageLater.stop();
     lblUpload->setText(GetResText(6006));  // "Now Cancel Processing"
     emit cancelRequested();
     m_canceled = true;

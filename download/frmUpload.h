@@ -31,7 +31,7 @@ public:
     // Repaints at once, so a new text line is seen while the caller still waits.
     void refresh();
     // A memory walk's text line, one a block: set and painted at once at most every 40 ms, the last
-    // one held back set when that time is up (unless another text came first).
+    // one held back set when that time is up (unless another text came first); none after Cancel.
     void showWalkMessage(const QString &text);
     void Unload();
 

@@ -228,6 +228,17 @@ bool uclQmif::setFactCal(int index, qint32 value)
     return true;
 }
 
+void uclQmif::BindInstrument()
+{
+    m_boundConnection = m_connections;
+    m_bound = true;
+}
+
+bool uclQmif::InstrumentThere() const
+{
+    return m_linkMode == ModeConnected && (!m_bound || m_boundConnection == m_connections);
+}
+
 bool uclQmif::DisConnect()
 {
     m_connectPollCounter = 0;

@@ -93,6 +93,13 @@ public:
     void setBinDumpPath(const QString &path) { m_binDumpPath = path; }
     bool DisConnect();
     bool Connected() const { return m_linkMode == ModeConnected; }
+    // Commands meant for the instrument connected now: until ReleaseInstrument, nothing is sent to
+    // another one that connects after it went, so a run never reads, clears or switches off an
+    // instrument it was not started on.
+    void BindInstrument();
+    void ReleaseInstrument() { m_bound = false; }
+    // An instrument is connected and, while bound, it is the one bound to.
+    bool InstrumentThere() const;
     bool TimerEnabled() const;
     void setTimerEnabled(bool on);
     qint32 Status() const { return m_status; }
@@ -296,6 +303,9 @@ private:
     bool m_binaryRetry = false;
     QString m_binDumpPath;
     qint32 m_linkMode = ModeNotConnected;
+    quint32 m_connections = 0;  // instruments connected since the start, the one connected now the last
+    quint32 m_boundConnection = 0;
+    bool m_bound = false;
     QHash<QByteArray, ReplyDecoder> m_decoders;
     QHash<QByteArray, QList<SelectorReader>> m_selectors;
     bool m_logFailed = false;

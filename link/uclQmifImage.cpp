@@ -154,7 +154,7 @@ void uclQmif::requestBlock(int block)
         // A block carries no number: only a line with no answer still owed tells whose it is.
         // (After a reply in a block's place the block's own bytes followed it: nothing is owed.)
         drainLateAnswers();
-        if (m_linkMode != ModeConnected) {
+        if (!InstrumentThere()) {
             setStatus(StFailed);
             break;
         }

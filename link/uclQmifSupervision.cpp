@@ -113,6 +113,7 @@ bool uclQmif::DecodeConnectReply()
     SetResModelName(m_modelName);
     if (m_linkMode != ModeConnected) {
         m_linkMode = ModeConnected;
+        ++m_connections;
         m_owed = 0;  // polls sent before the instrument was there are never answered
         emit OnConnect();
         WriteSerialLogLine(GetResText(5514));

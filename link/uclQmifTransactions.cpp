@@ -27,9 +27,9 @@ void uclQmif::setStatus(qint32 status)
 
 void uclQmif::checkWait()
 {
-    if (m_waitLoop && (m_status != m_waitState || m_cancel || m_linkMode != ModeConnected))
+    if (m_waitLoop && (m_status != m_waitState || m_cancel || !InstrumentThere()))
         m_waitLoop->quit();
-    if (m_drainLoop && (m_cancel || m_linkMode != ModeConnected))
+    if (m_drainLoop && (m_cancel || !InstrumentThere()))
         m_drainLoop->quit();
 }
 
@@ -71,12 +71,12 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 {
     if (refusedWhenStopped())
         return false;
-    if (m_linkMode != ModeConnected) {
+    if (!InstrumentThere()) {
         setStatus(StFailed);
         return false;
     }
     drainLateAnswers();
-    if (m_linkMode != ModeConnected) {
+    if (!InstrumentThere()) {
         setStatus(StFailed);
         return false;
     }
@@ -100,7 +100,7 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 // is owed.
 void uclQmif::drainLateAnswers(bool quietAnyway)
 {
-    if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || m_linkMode != ModeConnected)
+    if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || !InstrumentThere())
         return;
     QEventLoop loop;
     QTimer quiet;
@@ -126,7 +126,7 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
     if (m_markAnswered) {
         m_owed = 0;
         m_answerBytes = 0;
-    } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && m_linkMode == ModeConnected) {
+    } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && InstrumentThere()) {
         WriteSerialLogLine(GetResText(30732));
         m_gaveUpWaiting = true;
         // Part of a block hangs over: the bytes no longer line up with the requests.
@@ -222,7 +222,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
         endCancelled();
         return;
     }
-    if (m_linkMode != ModeConnected) {
+    if (!InstrumentThere()) {
         setStatus(StFailed);
         return;
     }
@@ -244,7 +244,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
     m_waitLoop = &loop;
     m_waitState = state;
     checkWait();
-    if (m_status == state && !m_cancel && m_linkMode == ModeConnected)
+    if (m_status == state && !m_cancel && InstrumentThere())
         loop.exec();
     m_waitLoop = outerLoop;
     m_waitState = outerState;

@@ -48,9 +48,10 @@ private slots:
         QVERIFY(run.serialLog().contains(QLatin1String("= Close Request =")));
     }
 
-    // A close request during the memory read (answers a little late, as over a slow adapter) cancels
-    // it and stores nothing; one once the store has begun (the largest memory, so that it lands in the
-    // store) lets the store finish whole. Either way no data removal and no power-off follow.
+    // A close request during the memory read (answers a little late, as over a slow adapter, or a block
+    // past its time-out) cancels it and stores nothing; one once the store has begun (the largest
+    // memory, so that it lands in the store) lets the store finish whole. Either way no data removal
+    // and no power-off follow.
     void closeRequestDuringAnAutomaticDownload_data()
     {
         QTest::addColumn<QString>("scenario");
@@ -59,6 +60,9 @@ private slots:
         QTest::addColumn<bool>("storedWhole");
         QTest::newRow("memory read") << QStringLiteral("download") << QStringList{"--late-ms", "20"}
                                      << QStringLiteral("--- Dump List Download Started. ---") << false;
+        // the first block answered past its time-out, so asked again within the walk
+        QTest::newRow("memory read, after a block's time-out")
+            << QStringLiteral("download") << QStringList{"--late-block", "0:4500"} << QStringLiteral("= timeout =") << false;
         QTest::newRow("store") << QStringLiteral("memory-full") << QStringList()
                                << QStringLiteral("---Alarm Trend Download Started---") << true;
     }

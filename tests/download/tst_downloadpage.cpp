@@ -22,8 +22,6 @@
 #include <functional>
 #include <memory>
 
-#include <cstdio>
-
 #include "browser/BrowseDatasType.h"
 #include "browser/DeleteStoredLogs.h"
 #include "browser/LogBrowser.h"
@@ -54,6 +52,7 @@
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
+#include "support/SimulatedProgram.h"
 #include "support/SimulatorProcess.h"
 #include "support/StoredIntervalTrend.h"
 #include "support/StoredLogs.h"
@@ -61,102 +60,16 @@
 #include "support/WorkProgress.h"
 
 namespace {
-using Line = QPair<QString, QRgb>;
+using Program = TestSupport::SimulatedProgram;
+using TestSupport::green;
+using TestSupport::kAutomatic;
+using TestSupport::Line;
+using TestSupport::red;
 
 QString readText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-}
-
-// The main window started in a program folder of its own, its link on the simulator. The log pane
-// is recorded as it grows, also across the emptying after a power off.
-class Program {
-public:
-    ~Program()
-    {
-        w.reset();
-        Database::closeAll();
-        QDir::setCurrent(QDir::tempPath());
-    }
-
-    bool start(const QString &settings, const QStringList &simArgs = {}, const QString &scenario = QStringLiteral("download"))
-    {
-        MemoryImage image;
-        expected = FindImageScenario(scenario)->build(image);
-        QFile ini(file(QStringLiteral("QM7T.ini")));
-        if (!dir.isValid() || !image.save(file(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
-            || ini.write(settings.toLatin1()) < 0)
-            return false;
-        ini.close();
-        m_simArgs = QStringList{QStringLiteral("--image"), file(QStringLiteral("image.dat")), QStringLiteral("--record"),
-                                file(QStringLiteral("received.txt"))}
-                    + simArgs;
-        if (!plugIn())
-            return false;
-        qputenv("QM7T_PORT", adapter().toLocal8Bit());
-        QDir::setCurrent(dir.path());
-        w = std::make_unique<frmMain>();
-        QObject::connect(w->rtbLog, &QTextEdit::textChanged, w.get(), [this] {
-            const QList<Line> now = LogPane::Lines(w->rtbLog);
-            if (now.size() < m_last.size())
-                m_before += m_last;
-            m_last = now;
-        });
-        if (!w->Form_Load())
-            return false;
-        w->show();
-        return true;
-    }
-
-    // The simulator behind a fixed device path, as an adapter's: started again, it takes the same path.
-    bool plugIn()
-    {
-        const QString path = adapter();
-        const QString next = path + QStringLiteral(".new");
-        QFile::remove(next);
-        return sim.start(m_simArgs) && QFile::link(sim.ptyPath(), next) && ::rename(qPrintable(next), qPrintable(path)) == 0;
-    }
-    // The simulator stopped and its device path gone, as an adapter's goes when it is pulled out: a
-    // path left pointing at the stopped simulator's terminal would reach whichever simulator (of a
-    // test running beside this one) is given that terminal next.
-    void unplug()
-    {
-        sim.stop();
-        QFile::remove(adapter());
-    }
-    QString adapter() const { return file(QStringLiteral("ttyUSB0")); }
-    QString file(const QString &name) const { return dir.filePath(name); }
-    frmUpload &upload() { return *w->findChild<frmUpload *>(); }
-    uclQmif &link() { return *w->uclQM5530; }
-    QList<Line> pane() const { return m_before + m_last; }
-    bool paneHas(const Line &line) const { return pane().contains(line); }
-    QString serialLog() const { return readText(file(QStringLiteral("SerialLog.log"))); }
-    QString received() const { return readText(file(QStringLiteral("received.txt"))); }
-    QJsonObject stored() const { return TestSupport::storedLogs(file(QStringLiteral("QM7T.mdb")), expected); }
-    bool waitForWork(const std::function<bool()> &done) const
-    {
-        return TestSupport::waitWhileWorking(done, TestSupport::downloadFiles(dir.path()));
-    }
-
-    QTemporaryDir dir;
-    SimulatorProcess sim;
-    std::unique_ptr<frmMain> w;
-    QJsonObject expected;
-
-private:
-    QList<Line> m_before, m_last;
-    QStringList m_simArgs;
-};
-
-Line green(int id)
-{
-    return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Step};
-}
-
-Line red(int id)
-{
-    return {GetResText(id).remove(QStringLiteral("\r\n")), LogColors::Failure};
 }
 
 // Counts the paints of a widget while a condition holds.
@@ -194,7 +107,6 @@ void readOnceTheMemoryIsRead(Program &p, std::unique_ptr<TestSupport::DatabaseHo
             reader->letGoAfter(1000);
     });
 }
-const QString kAutomatic = QStringLiteral("Auto Load Mode\tTrue\tTrue\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n");
 }  // namespace
 
 class TestDownloadPage : public QObject {

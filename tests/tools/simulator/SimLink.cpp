@@ -185,9 +185,11 @@ bool Link::loseFirstRequest(const std::string &code, const std::string &params)
     return m_faults.loseBlocks.count(block) > 0 && m_blocksAsked.insert(block).second;
 }
 
-// A slow memory block: every request of it, the first and each repeat, is answered this late.
+// A slow command or memory block: every request of it, the first and each repeat, is answered this late.
 int Link::lateMsFor(const std::string &code, const std::string &params) const
 {
+    if (const auto command = m_faults.lateCommands.find(code); command != m_faults.lateCommands.end())
+        return command->second;
     if (code != "EP,R" || m_faults.lateBlocks.empty())
         return 0;
     const auto it = m_faults.lateBlocks.find(unsigned(std::strtoul(params.c_str(), nullptr, 16)));

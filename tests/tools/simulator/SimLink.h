@@ -24,6 +24,7 @@ struct Faults {
     int lateMs = 0;             // wait this long before every reply ...
     long lateFrame = -1;        // ... or only before the reply to this received frame (from 1)
     std::map<unsigned, int> lateBlocks;  // memory block -> ms before every reply to a request of it
+    std::map<std::string, int> lateCommands;  // command code ("IN,R") -> ms before every reply to it
     std::set<unsigned> loseBlocks;       // memory blocks whose first request gets no answer
     std::set<unsigned> strayBlocks;      // memory blocks whose every answer follows a connect reply
     std::set<std::string> muted;         // command codes ("EF,R") never answered

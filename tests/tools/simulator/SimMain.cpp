@@ -18,6 +18,8 @@
 //                       to the M-th received frame, counted from 1)
 //   --late-block B:MS   answer every request of memory block B (decimal), repeats included, MS ms
 //                       late; may be given for several blocks
+//   --late-command C:MS answer every request of the command C (e.g. IN,R) MS ms late; may be given
+//                       for several commands
 //   --lose-block B      answer nothing to the first request of memory block B (decimal); may be
 //                       given for several blocks
 //   --stray-block B     send an unasked connect reply before every answer to memory block B
@@ -80,6 +82,8 @@ int main(int argc, char **argv)
         else if (opt == "--late-frame") faults.lateFrame = std::atol(value.c_str());
         else if (opt == "--late-block" && value.find(':') != std::string::npos)
             faults.lateBlocks[unsigned(std::atol(value.c_str()))] = std::atoi(value.c_str() + value.find(':') + 1);
+        else if (opt == "--late-command" && value.rfind(':') != std::string::npos)
+            faults.lateCommands[value.substr(0, value.rfind(':'))] = std::atoi(value.c_str() + value.rfind(':') + 1);
         else if (opt == "--lose-block")
             faults.loseBlocks.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--stray-block")

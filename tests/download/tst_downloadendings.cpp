@@ -1,0 +1,338 @@
+// How a download ends, by hand and in automatic mode, against the simulator behind an adapter's
+// path: a Cancel at any moment (also after a memory block was asked again for a late answer), the
+// instrument lost at any step with another plugged in at once, and a run the database refuses.
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <map>
+#include <utility>
+
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "download/LogColors.h"
+#include "download/frmUpload.h"
+#include "link/uclQmif.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "support/InterfaceLanguage.h"
+#include "support/PostedClick.h"
+#include "support/SimulatedProgram.h"
+#include "support/StoredLogs.h"
+
+namespace {
+using Program = TestSupport::SimulatedProgram;
+using TestSupport::green;
+using TestSupport::kAutomatic;
+using TestSupport::Line;
+using TestSupport::red;
+
+// The codes ("EP,R") of the frames in a text that logs them (the serial log, a simulator's
+// transcript), in order.
+QStringList framesIn(const QString &text)
+{
+    static const QRegularExpression frame(QStringLiteral("\\[STX\\]0001(\\w\\w,\\w)"));
+    QStringList codes;
+    for (auto it = frame.globalMatch(text); it.hasNext();)
+        codes << it.next().captured(1);
+    return codes;
+}
+
+// The commands the program sent (" > " lines of the serial log) from the line that holds `from` on.
+QStringList sentAfter(const QString &log, const QString &from)
+{
+    QStringList sent;
+    const qsizetype start = log.indexOf(from);
+    for (const QString &line : log.mid(start < 0 ? log.size() : start).split(QStringLiteral("\r\n")))
+        if (line.contains(QLatin1String(" > ")))
+            sent << framesIn(line);
+    return sent;
+}
+
+// The transfer window's line each time the window goes, from the moment it is armed on.
+class LinesWhenHidden : public QObject {
+public:
+    explicit LinesWhenHidden(frmUpload &window) : m_window(window) { window.installEventFilter(this); }
+    bool armed = false;
+    QStringList lines;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (armed && event->type() == QEvent::Hide)
+            lines << m_window.message();
+        return false;
+    }
+
+private:
+    frmUpload &m_window;
+};
+}  // namespace
+
+class TestDownloadEndings : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void aCancelEndsTheDownloadWheneverItComes_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("automatic");
+        QTest::newRow("before any time-out, by hand") << "first request" << false;
+        for (const bool automatic : {false, true}) {
+            const char *mode = automatic ? "automatic" : "by hand";
+            QTest::addRow("right after a block's time-out, %s", mode) << "asked again" << automatic;
+            QTest::addRow("once the block asked again came, %s", mode) << "came" << automatic;
+            QTest::addRow("at the serial number read after the walk, %s", mode) << "IN,R" << automatic;
+            QTest::addRow("at the latest results of the information read, %s", mode) << "SO,R" << automatic;
+        }
+        QTest::newRow("during the dump list, automatic") << "EF,R" << true;
+    }
+    // The instrument answers the first memory block 3 s late, past its 2 s time-out: the block is asked
+    // again within the walk; a command that Cancel is pressed at is answered a second late. A Cancel at any moment ends the download as a Cancel: "Communication
+    // Canceled." in red, no walk made again, nothing more asked but the serial number (and the power
+    // off of the automatic mode), nothing stored, no data removal, and the transfer window's line
+    // reads "Now Cancel Processing" until the window goes. (The dump list comes once the logs are
+    // stored: those stay.)
+    void aCancelEndsTheDownloadWheneverItComes()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, automatic);
+        const bool dumpList = moment == QLatin1String("EF,R");
+        gModelSwitch = dumpList;
+        Program p;
+        // automatic: download and data removal; by hand: neither
+        const QString settings = QStringLiteral("Auto Load Mode\t%1\t%1\tFalse\r\nTimeout\t2\r\n")
+                                     .arg(automatic ? QStringLiteral("True") : QStringLiteral("False"));
+        QStringList faults{QStringLiteral("--late-block"), QStringLiteral("0:3000")};
+        // the command Cancel is pressed at lasts a second, as the user sees it run
+        if (moment == QLatin1String("IN,R") || moment == QLatin1String("SO,R"))
+            faults << QStringLiteral("--late-command") << moment + QStringLiteral(":1000");
+        QVERIFY(p.start(settings, faults));
+        bool cancelled = false;
+        const auto cancel = [&p, &cancelled] {
+            if (cancelled || !p.upload().cmdUpload->isEnabled())
+                return;
+            cancelled = true;
+            TestSupport::postClick(p.upload().cmdUpload);
+        };
+        // looked at once the frame is out, while its answer is awaited
+        const auto sent = [&] {
+            const QByteArray frame = p.link().LastFrame();
+            const bool firstBlock = frame.contains("EP,R,0000");
+            if ((moment == QLatin1String("first request") && firstBlock && p.link().Attempts() == 0)
+                || (moment == QLatin1String("asked again") && firstBlock && p.link().Attempts() > 0)
+                || (moment == QLatin1String("IN,R") && frame.contains("IN,R,") && gBusyState == BusyLogDownload)
+                || ((moment == QLatin1String("SO,R") || dumpList) && frame.contains(moment.toLatin1() + ',')))
+                cancel();
+        };
+        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] { QTimer::singleShot(0, p.w.get(), sent); });
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&](const QString &text) {
+            if (moment == QLatin1String("came") && text == QLatin1String("Get FLASH Image 0000"))
+                cancel();
+        });
+        LinesWhenHidden window(p.upload());
+        QObject::connect(&p.upload(), &frmUpload::cancelRequested, p.w.get(), [&window] { window.armed = true; });
+        if (automatic) {
+            QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
+        } else {
+            QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        }
+        gModelSwitch = false;
+
+        QVERIFY(window.armed);
+        QVERIFY(p.paneHas(red(5462)));  // "Communication Canceled."
+        QVERIFY(!p.paneHas(red(5466)));  // never "Data Download Failed."
+        const QString log = p.serialLog();
+        const qsizetype cancelAt = log.indexOf(QLatin1String("= User Cancel ="));
+        if (moment == QLatin1String("SO,R"))
+            QVERIFY(!log.contains(QLatin1String("EP,R,")));  // cancelled before the memory
+        else if (moment != QLatin1String("first request"))
+            QVERIFY2(log.lastIndexOf(QLatin1String("= timeout ="), cancelAt) >= 0, qPrintable(log));
+        QStringList after = sentAfter(log, QStringLiteral("= User Cancel ="));
+        after.removeAll(QStringLiteral("IN,R"));
+        after.removeAll(QStringLiteral("RC,R"));  // marks that let late answers in
+        QCOMPARE(after.removeAll(QStringLiteral("RO,W")), qsizetype(automatic));
+        QCOMPARE(after, QStringList());
+        QCOMPARE(p.stored(), dumpList ? TestSupport::storableLogs(p.expected) : TestSupport::nothingStored(p.expected));
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QVERIFY(!window.lines.isEmpty());
+        for (const QString &line : std::as_const(window.lines))
+            QCOMPARE(line, GetResText(6006));  // "Now Cancel Processing"
+        QVERIFY(!p.upload().isVisible());
+        QCOMPARE(gBusyState, qint32(BusyIdle));
+        if (automatic)
+            QVERIFY(log.contains(QLatin1String("---Automatic Mode Failed Finished---")));
+        else
+            QVERIFY(p.w->cmdDown[0]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+    }
+
+    void aLostLinkEndsTheAutomaticRun_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("at the information read") << "SO,R";
+        QTest::newRow("at a memory block") << "EP,R";
+        QTest::newRow("at the dump list") << "EF,R";
+        QTest::newRow("while the logs are stored") << "store";
+        QTest::newRow("in the pause before the data removal") << "stored";
+        QTest::newRow("at the data removal") << "XC,W";
+        QTest::newRow("in the pause before the power off") << "removed";
+    }
+    // The instrument unplugged at a step of an automatic run and another one plugged into the same port
+    // at once: the run sends nothing more (no data removal, no power off), says why and ends as failed;
+    // the instrument plugged in gets a run of its own once that one has ended (never inside it), which
+    // reads its memory and stores its logs before it clears and switches off that instrument.
+    void aLostLinkEndsTheAutomaticRun()
+    {
+        QFETCH(QString, moment);
+        const bool dumpList = moment == QLatin1String("EF,R");
+        gModelSwitch = dumpList;
+        Program p;
+        // The dump files take the run's start to the second: the first instrument answers a block a
+        // while late, so that the two runs never start within one second.
+        QVERIFY(p.start(kAutomatic, dumpList ? QStringList{"--late-block", "0:1200"} : QStringList()));
+        bool swapped = false;
+        bool plugged = false;
+        const auto swap = [&p, &swapped, &plugged] {
+            if (std::exchange(swapped, true))
+                return;
+            p.unplug();
+            plugged = p.plugIn(QStringLiteral("second.txt"), QStringList());
+        };
+        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
+            QTimer::singleShot(0, p.w.get(), [&] {
+                if (moment.contains(u',') && p.link().LastFrame().contains(moment.toLatin1() + ','))
+                    swap();
+            });
+        });
+        const std::map<QString, Line> paneLines{
+            {QStringLiteral("store"), green(5418)}, {QStringLiteral("stored"), green(5454)}, {QStringLiteral("removed"), green(5434)}};
+        QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
+            if (paneLines.count(moment) && p.paneHas(paneLines.at(moment)))
+                swap();
+        });
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY2(p.waitForWork([&] { return p.paneHas(complete); }), qPrintable(p.serialLog()));
+        gModelSwitch = false;
+
+        QVERIFY(swapped && plugged);
+        QVERIFY(p.paneHas(red(30800)));
+        // one run after the other: the second begins once the first has ended
+        static const QRegularExpression ends(QStringLiteral("---Start Automatic Download---|---Automatic Mode \\w+ Finished---"));
+        QStringList runs;
+        for (auto it = ends.globalMatch(p.serialLog()); it.hasNext();)
+            runs << it.next().captured(0);
+        QCOMPARE(runs, (QStringList{"---Start Automatic Download---", "---Automatic Mode Failed Finished---",
+                                    "---Start Automatic Download---", "---Automatic Mode Camplate Finished---"}));
+        // the instrument plugged in: read, then cleared once, then switched off once, by its own run
+        const QStringList second = framesIn(p.received(QStringLiteral("second.txt")));
+        const qsizetype walked = second.lastIndexOf(QStringLiteral("EP,R"));
+        QVERIFY2(walked > 0, qPrintable(second.join(u' ')));
+        for (const QString &frame : second.mid(0, walked))
+            QVERIFY2(frame.endsWith(u'R'), qPrintable(second.join(u' ')));
+        QCOMPARE(second.count(QStringLiteral("XC,W")), 1);
+        QVERIFY(second.indexOf(QStringLiteral("XC,W")) > walked);
+        QCOMPARE(second.count(QStringLiteral("RO,W")), 1);
+        QCOMPARE(second.last(), QStringLiteral("RO,W"));
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+    }
+
+    void aLostLinkEndsADownloadByHand_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::newRow("at a block asked again after its time-out") << "asked again";
+        QTest::newRow("while the logs are stored") << "store";
+    }
+    // After a complete download that left every command offered, the next one loses the instrument and
+    // another is plugged into the same port at once: the download is not made again on that one, and
+    // once it has connected it is offered what a new instrument is (its information, a complete
+    // download, the power off), never the log download or the clear of the instrument that went.
+    void aLostLinkEndsADownloadByHand()
+    {
+        QFETCH(QString, moment);
+        Program p;
+        const QString settings = QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t2\r\n");
+        QVERIFY(p.start(settings, {QStringLiteral("--late-block"), QStringLiteral("0:3000")}));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        int walks = 0;
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&walks](const QString &text) {
+            walks += text == QLatin1String("Initialize Local Image");
+        });
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(b->isEnabled());
+
+        bool swapped = false;
+        bool plugged = false;
+        const auto swap = [&p, &swapped, &plugged] {
+            if (std::exchange(swapped, true))
+                return;
+            p.unplug();
+            plugged = p.plugIn(QStringLiteral("second.txt"));
+        };
+        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
+            QTimer::singleShot(0, p.w.get(), [&] {
+                if (moment == QLatin1String("asked again") && p.link().LastFrame().contains("EP,R,0000")
+                    && p.link().Attempts() > 0)
+                    swap();
+            });
+        });
+        QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
+            if (moment == QLatin1String("store") && p.pane().count(green(5418)) == 2)
+                swap();
+        });
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(swapped && plugged);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+
+        QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), 2);
+        QVERIFY(p.w->cmdDown[1]->isEnabled() && p.w->cmdDown[4]->isEnabled());
+        QVERIFY(!p.w->cmdDown[2]->isEnabled());
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());
+        QCOMPARE(walks, 2);  // one walk a download
+        QCOMPARE(p.paneHas(red(5466)), moment == QLatin1String("asked again"));
+        QCOMPARE(framesIn(p.received(QStringLiteral("second.txt"))).filter(QRegularExpression(QStringLiteral(",[WC]$|^EP"))),
+                 QStringList());
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+    }
+
+    void anAutomaticRunRefusedAtStartSaysWhyInTheSerialLog_data() { TestSupport::addLanguageRows(); }
+    // In automatic mode a database found damaged at start refuses the run the instrument's connection
+    // starts: the serial log says why, in the interface's language, and that the run failed, as of any
+    // other failed run; nothing is asked of the instrument's memory and nothing is cleared.
+    void anAutomaticRunRefusedAtStartSaysWhyInTheSerialLog()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        Program p;
+        QFile damaged(p.file(QStringLiteral("QM7T.mdb")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(QByteArray("SQLite format 3").leftJustified(4096, '\x11')) > 0);
+        damaged.close();
+        QVERIFY(p.start(kAutomatic));
+        QVERIFY(p.waitForWork([&] { return p.paneHas(red(30222)); }));
+        QVERIFY(!p.w->StoreRefusal.isEmpty());
+
+        QFile log(p.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        const qsizetype refused = serial.indexOf(GetResText(30222));
+        QVERIFY2(refused >= 0, qPrintable(serial));
+        QVERIFY2(serial.indexOf(p.w->StoreRefusal, refused) > refused, qPrintable(serial));
+        QVERIFY2(serial.indexOf(GetResText(5511).section(QLatin1Char('.'), 0, 0), refused) > refused, qPrintable(serial));
+        const QStringList sent = framesIn(p.received());
+        QVERIFY2(!sent.contains(QStringLiteral("EP,R")) && !sent.contains(QStringLiteral("XC,W")), qPrintable(sent.join(u' ')));
+    }
+};
+
+QTEST_MAIN(TestDownloadEndings)
+#include "tst_downloadendings.moc"
