@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "core/Globals.h"
@@ -71,6 +72,27 @@ protected:
 
 private:
     frmUpload &m_window;
+};
+
+// Unplugs the instrument and plugs another ("second.txt" records it) into the same port at once, the
+// first time it is called.
+class InstrumentSwap {
+public:
+    InstrumentSwap(Program &program, std::optional<QStringList> faults) : m_program(program), m_faults(std::move(faults)) {}
+    void operator()()
+    {
+        if (std::exchange(m_swapped, true))
+            return;
+        m_program.unplug();
+        m_plugged = m_program.plugIn(QStringLiteral("second.txt"), m_faults);
+    }
+    bool done() const { return m_swapped && m_plugged; }
+
+private:
+    Program &m_program;
+    std::optional<QStringList> m_faults;
+    bool m_swapped = false;
+    bool m_plugged = false;
 };
 }  // namespace
 
@@ -201,14 +223,7 @@ private slots:
         // The dump files take the run's start to the second: the first instrument answers a block a
         // while late, so that the two runs never start within one second.
         QVERIFY(p.start(kAutomatic, dumpList ? QStringList{"--late-block", "0:1200"} : QStringList()));
-        bool swapped = false;
-        bool plugged = false;
-        const auto swap = [&p, &swapped, &plugged] {
-            if (std::exchange(swapped, true))
-                return;
-            p.unplug();
-            plugged = p.plugIn(QStringLiteral("second.txt"), QStringList());
-        };
+        InstrumentSwap swap(p, QStringList());
         QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
             QTimer::singleShot(0, p.w.get(), [&] {
                 if (moment.contains(u',') && p.link().LastFrame().contains(moment.toLatin1() + ','))
@@ -225,7 +240,7 @@ private slots:
         QVERIFY2(p.waitForWork([&] { return p.paneHas(complete); }), qPrintable(p.serialLog()));
         gModelSwitch = false;
 
-        QVERIFY(swapped && plugged);
+        QVERIFY(swap.done());
         QVERIFY(p.paneHas(red(30800)));
         // one run after the other: the second begins once the first has ended
         static const QRegularExpression ends(QStringLiteral("---Start Automatic Download---|---Automatic Mode \\w+ Finished---"));
@@ -272,14 +287,7 @@ private slots:
         for (QPushButton *b : p.w->cmdDown)
             QVERIFY(b->isEnabled());
 
-        bool swapped = false;
-        bool plugged = false;
-        const auto swap = [&p, &swapped, &plugged] {
-            if (std::exchange(swapped, true))
-                return;
-            p.unplug();
-            plugged = p.plugIn(QStringLiteral("second.txt"));
-        };
+        InstrumentSwap swap(p, std::nullopt);
         QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
             QTimer::singleShot(0, p.w.get(), [&] {
                 if (moment == QLatin1String("asked again") && p.link().LastFrame().contains("EP,R,0000")
@@ -292,7 +300,7 @@ private slots:
                 swap();
         });
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-        QVERIFY(swapped && plugged);
+        QVERIFY(swap.done());
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
 
         QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), 2);
