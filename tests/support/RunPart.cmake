@@ -1,0 +1,26 @@
+# Runs one part of a QtTest suite: every PARTS-th of its test functions, beginning with the PART-th
+# (1-based), so that a suite of whole-program runs spreads over several ctest cases.
+#   cmake -DSUITE=<executable> -DPART=<n> -DPARTS=<count> -P RunPart.cmake
+execute_process(COMMAND "${SUITE}" -functions OUTPUT_VARIABLE listed RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${SUITE} -functions failed: ${rc}")
+endif()
+string(REGEX MATCHALL "[A-Za-z_][A-Za-z_0-9]*\\(\\)" functions "${listed}")
+set(index 0)
+set(mine)
+foreach(f IN LISTS functions)
+  math(EXPR slot "${index} % ${PARTS} + 1")
+  if(slot EQUAL PART)
+    string(REPLACE "()" "" f "${f}")
+    list(APPEND mine "${f}")
+  endif()
+  math(EXPR index "${index} + 1")
+endforeach()
+# A suite started with no names runs every function: a part left with none runs nothing.
+if(NOT mine)
+  return()
+endif()
+execute_process(COMMAND "${SUITE}" ${mine} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${SUITE} part ${PART} of ${PARTS}: exit ${rc}")
+endif()
