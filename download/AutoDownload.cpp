@@ -17,7 +17,6 @@
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
-#include "download/SerialLogFiles.h"
 #include "download/StepClock.h"
 #include "download/frmUpload.h"
 #include "link/uclQmif.h"
@@ -57,7 +56,7 @@ void DownloadWorkflow::RunAutoDownload()
         return;
     }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
+    const QString dumpList = DumpListPath();
     bool ok = true;
     bool dumpListFailed = false;
 
@@ -85,10 +84,12 @@ void DownloadWorkflow::RunAutoDownload()
             ok = DownloadLogData() && !stopped();
         if (ok && gModelSwitch) {
             // The dump list is a service aid that nothing reads back: its own red line says it failed,
-            // and the run's result is left to the logs.
+            // and the run's result is left to the logs. Without the instrument the list is not asked
+            // for, and one found is an earlier run's.
+            const bool listAsked = link().InstrumentThere();
             dumpListFailed = !DownloadDumpList();
             ok = renameWithStamp(m_w.DumpFilePath, stamp) && ok;
-            if (QFileInfo(dumpList).isFile())
+            if (listAsked && QFileInfo(dumpList).isFile())
                 renameWithStamp(dumpList, stamp);
         }
         // The instrument's memory is cleared only when every log in it is safely stored, never after a
