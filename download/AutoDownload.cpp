@@ -51,10 +51,6 @@ void DownloadWorkflow::RunAutoDownload()
     const Running running(*this);
     if (TerminationSignals::pending())
         return;
-    if (storeRefused()) {
-        link().AddLog(GetResText(5511, {NowText()}));
-        return;
-    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString dumpList = DumpListPath();
     bool ok = true;
@@ -79,7 +75,9 @@ void DownloadWorkflow::RunAutoDownload()
         return true;
     };
     try {
-        ok = ReadInstrumentInfo() && !stopped();
+        // A database that cannot take the logs refuses the run: nothing is read, the instrument is
+        // still switched off.
+        ok = !storeRefused() && ReadInstrumentInfo() && !stopped();
         if (ok)
             ok = DownloadLogData() && !stopped();
         if (ok && gModelSwitch) {
