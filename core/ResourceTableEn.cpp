@@ -775,6 +775,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30876, u8"File exists"},
     {30877, u8"Invalid cross-device link"},
     {30878, u8"Stale file handle"},
+    {30900, u8"Download the FRAM dump list to ~1.~cReady?"},
+    {30901, u8"The link to the instrument was lost: the dump list holds only what was read before."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

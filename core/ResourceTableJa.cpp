@@ -776,6 +776,8 @@ const ResourceEntry kResourceTableJa[] = {
     {30876, u8"ファイルは既に存在します。"},
     {30877, u8"別のディスク ドライブにファイルを移動できません。"},
     {30878, u8"ネットワーク上のファイルへの参照が無効になりました。"},
+    {30900, u8"FRAM ダンプリストを ~1 にダウンロードします。~cよろしいですか?"},
+    {30901, u8"機器との接続が切れました。ダンプリストには切れる前に読んだ分だけが入っています。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);

@@ -17,7 +17,6 @@
 #include "core/ResourceStrings.h"
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
-#include "download/SerialLogFiles.h"
 #include "download/StepClock.h"
 #include "download/frmUpload.h"
 #include "link/uclQmif.h"
@@ -52,12 +51,8 @@ void DownloadWorkflow::RunAutoDownload()
     const Running running(*this);
     if (TerminationSignals::pending())
         return;
-    if (storeRefused()) {
-        link().AddLog(GetResText(5511, {NowText()}));
-        return;
-    }
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
-    const QString dumpList = SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
+    const QString dumpList = DumpListPath();
     bool ok = true;
     bool dumpListFailed = false;
 
@@ -80,15 +75,19 @@ void DownloadWorkflow::RunAutoDownload()
         return true;
     };
     try {
-        ok = ReadInstrumentInfo() && !stopped();
+        // A database that cannot take the logs refuses the run: nothing is read, the instrument is
+        // still switched off.
+        ok = !storeRefused() && ReadInstrumentInfo() && !stopped();
         if (ok)
             ok = DownloadLogData() && !stopped();
         if (ok && gModelSwitch) {
             // The dump list is a service aid that nothing reads back: its own red line says it failed,
-            // and the run's result is left to the logs.
+            // and the run's result is left to the logs. Without the instrument the list is not asked
+            // for, and one found is an earlier run's.
+            const bool listAsked = link().InstrumentThere();
             dumpListFailed = !DownloadDumpList();
             ok = renameWithStamp(m_w.DumpFilePath, stamp) && ok;
-            if (QFileInfo(dumpList).isFile())
+            if (listAsked && QFileInfo(dumpList).isFile())
                 renameWithStamp(dumpList, stamp);
         }
         // The instrument's memory is cleared only when every log in it is safely stored, never after a

@@ -203,4 +203,6 @@ void AttachDownloadWorkflow(frmMain *window)
     window->FillSerialList = [workflow] { workflow->FillSerialList(); };
     window->OpenInstrumentPort = [workflow] { return workflow->OpenInstrumentPort(); };
     window->RotateSerialLogs = [] { SerialLogFiles::RotateSerialLogs(gStartFolder); };
+    window->CommandRunning = [workflow] { return workflow->CommandRunning(); };
+    window->DumpListCommand = [workflow](QString *why) { return workflow->DumpListCommand(why); };
 }

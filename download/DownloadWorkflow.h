@@ -39,8 +39,15 @@ public:
     bool ReadInstrumentInfo();
     void RefreshInstrumentPanels();
     bool DownloadLogData();
-    // False when the list was not read completely (cancelled or failed).
-    bool DownloadDumpList();
+    // False when the list was not read completely (cancelled or failed); why: the reason it
+    // failed, said in red on the pane as well (empty after a Cancel).
+    bool DownloadDumpList(QString *why = nullptr);
+    // "DumpEF.dat" in the program folder.
+    static QString DumpListPath();
+    // The dump list on the user's command (the option page's "FRAM DUMP"), as a run of its own.
+    bool DumpListCommand(QString *why);
+    // A command or an automatic run goes on.
+    bool CommandRunning() const { return m_running > 0; }
     bool ImportIntervalTrends();
     bool ImportAlarmTrends();
     bool ImportAlarmEvents();

@@ -61,7 +61,7 @@ bool DownloadWorkflow::DownloadLogData()
     return ok;
 }
 
-bool DownloadWorkflow::DownloadDumpList()
+bool DownloadWorkflow::DownloadDumpList(QString *why)
 {
     setWaitCursor(true);
     gBusyState = BusyLogDownload;
@@ -71,14 +71,40 @@ bool DownloadWorkflow::DownloadDumpList()
     AppendLogLine(GetResText(5463), LogColors::AutoStart);
     const QDateTime start = QDateTime::currentDateTime();
     link().AddLog(GetResText(5569, {NowText()}));
-    const bool ok = link().GetRomDump2(SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat")));
+    // With no instrument there nothing is asked, and the list an earlier run wrote stays as it is.
+    const bool there = link().InstrumentThere();
+    const bool ok = there && link().GetRomDump2(DumpListPath());
     // a list that was not read completely is never reported as finished
     link().AddLog(GetResText(ok ? 5570 : 30361, {NowText(), ElapsedText(start)}));
     m_upload->Unload();
     gBusyState = BusyIdle;
     AppendLogLine(GetResText(ok ? 5464 : 30360), ok ? LogColors::AutoStart : LogColors::Failure);
-    if (!ok && stopped())
+    QString reason;
+    if (!ok && stopped()) {
         logCancelled();
+    } else if (!ok) {
+        // The link wrote why a file could not be written to the serial log itself.
+        const QString fileError = there ? link().DumpListError() : QString();
+        reason = !fileError.isEmpty()                   ? fileError
+                 : there && !link().InstrumentThere() ? GetResText(30901)
+                                                        : GetResText(5405);
+        AppendLogLine(reason, LogColors::Failure);
+        if (fileError.isEmpty())
+            link().AddLog(reason);
+    }
+    if (why)
+        *why = reason;
     setWaitCursor(false);
     return ok;
+}
+
+QString DownloadWorkflow::DumpListPath()
+{
+    return SerialLogFiles::pathIn(gStartFolder, QStringLiteral("DumpEF.dat"));
+}
+
+bool DownloadWorkflow::DumpListCommand(QString *why)
+{
+    const Running running(*this);
+    return DownloadDumpList(why);
 }

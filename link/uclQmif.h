@@ -151,6 +151,9 @@ public:
 
     // --- EF dump list ---
     bool GetRomDump2(const QString &FileNames);
+    // Why the last list could not be written ("<file>: cannot be written: <reason>"); empty when it
+    // could. A list the disk took only part of is removed.
+    QString DumpListError() const { return m_dumpListError; }
 
     // --- instrument operations (uclQmifReads, uclQmifUpload, uclQmifControl, uclQmifCalibration) ---
     // Reads: the replies are decoded into the record the operation hands the link (Instrument).
@@ -349,6 +352,7 @@ private:
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;
+    QString m_dumpListError;
     std::array<QByteArray, 16> m_dumpLines;
     std::array<qint32, 16> m_dumpAddress{};
     qint16 m_dumpLineCount = 0;

@@ -51,9 +51,14 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     WriteSerialLogLine(GetResText(5569, {generalNow()}));
     QElapsedTimer started;
     started.start();
+    m_dumpListError.clear();
     m_dumpList = std::make_unique<QFile>(FileNames);
+    const auto failedFile = [this, &FileNames] {
+        m_dumpListError = GetResText(30737, {FileNames, FileErrorText(*m_dumpList)});
+        WriteSerialLogLine(m_dumpListError);
+    };
     if (!m_dumpList->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        WriteSerialLogLine(GetResText(30737, {FileNames, FileErrorText(*m_dumpList)}));
+        failedFile();
         m_dumpList.reset();
         setStatus(StIdleAfterFailure);
         return false;
@@ -69,7 +74,9 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
 
     bool complete = true;
     for (int b = 0; b <= 255; ++b) {
-        if (!Transact("EF,R," + QByteArray::number(b, 16).toUpper().rightJustified(4, '0'), StWaitRead) || m_cancel) {
+        // a disk that takes no more ends the walk: the list is not kept
+        if (!Transact("EF,R," + QByteArray::number(b, 16).toUpper().rightJustified(4, '0'), StWaitRead) || m_cancel
+            || m_dumpList->error() != QFileDevice::NoError) {
             complete = false;
             break;
         }
@@ -85,8 +92,12 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     writeLine(*m_dumpList, QString());
     writeLine(*m_dumpList, QStringLiteral(";\tTotal Download Time = ") + elapsedText(started.elapsed()));
     const bool written = m_dumpList->flush() && m_dumpList->error() == QFile::NoError;
-    if (!written)
-        WriteSerialLogLine(GetResText(30737, {FileNames, FileErrorText(*m_dumpList)}));
+    if (!written) {
+        failedFile();
+        // closed first: QFile::remove() leaves a file whose close fails
+        m_dumpList->close();
+        QFile::remove(FileNames);
+    }
     m_dumpList.reset();
     if (complete && written && m_status == StDone)
         return true;

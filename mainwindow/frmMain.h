@@ -120,6 +120,8 @@ public:
     std::function<void()> NoteUnwrittenEdits;                  // option page, before a lost link drops them
     std::function<void()> FillSerialList;                      // time summary page
     std::function<bool()> OpenInstrumentPort;                  // the link, at load
+    std::function<bool()> CommandRunning;                      // download workflow: a command or run goes on
+    std::function<bool(QString *why)> DumpListCommand;         // the memory dump list on the user's command
     std::function<void()> RotateSerialLogs;
 
     // Page frames and menu.

@@ -4,11 +4,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class clsInstrument;
 class frmFsDialog;
 class frmMain;
 class frmUpload;
+class QWidget;
 
 // The option page of the main window: shows the connected instrument's settings, takes the user's
 // edits into frmMain::CurrentInstrument (raising change flags), checks them against the
@@ -33,7 +36,7 @@ public:
     void vfgOption_AfterEdit(int Row, int Col);
     // Command buttons: 0 "Update", 1 "Date/Time Set"; the others do nothing.
     void cmdOption_Click(int Index);
-    // Display buttons: 0 font, 1..6 graph colours, 7 detail settings.
+    // Display buttons: 0 font, 1..6 graph colours, 7 detail settings, 8 "FRAM DUMP".
     void cmdOptionDisp_Click(int Index);
     void tmrInter_Timer();
 
@@ -61,9 +64,23 @@ private:
     void storeGridValue(int channel, int column, float value);
     float gridValue(int channel, int column);
     frmUpload &transferWindow();
+    // The page and the menu, locked while the instrument is written or read: nothing on them may
+    // change the record or start a command meanwhile.
+    class OperationLock {
+    public:
+        explicit OperationLock(frmMain *w);
+        ~OperationLock();
+        OperationLock(const OperationLock &) = delete;
+        OperationLock &operator=(const OperationLock &) = delete;
+
+    private:
+        std::vector<std::pair<QWidget *, bool>> m_locked;
+    };
     // Runs one write to the instrument with the transfer window shown and the page locked, and
     // reports its result. The operation tells through its argument when it had nothing to send.
     bool runUpload(const std::function<bool(bool &attempted)> &operation);
+    // The instrument's EF memory into the dump list, refused while the link is held otherwise.
+    void FramDump();
     void connectControls();
     QStringList unwrittenEdits();
     void clearUnwrittenNote();

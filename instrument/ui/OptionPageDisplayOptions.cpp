@@ -1,4 +1,5 @@
-// The option page's display buttons (font, graph colours, detail settings) and its two clocks.
+// The option page's display buttons (font, graph colours, detail settings, the memory dump list)
+// and its two clocks.
 #include <QDateTime>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +46,8 @@ void OptionPage::cmdOptionDisp_Click(int Index)
         dialog->Form_Load();
         Dialogs::exec(dialog);
         ShowInstrumentSettings();
+    } else if (Index == 8) {
+        FramDump();
     }
 }
 

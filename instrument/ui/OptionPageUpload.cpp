@@ -1,5 +1,5 @@
 // The option page's commands that write to the instrument: the upload of the changed settings and
-// the clock.
+// the clock; and the lock of the page that its instrument commands take.
 #include <QDateTime>
 #include <QGroupBox>
 #include <QPushButton>
@@ -42,6 +42,20 @@ bool uploadAllowed(QWidget *parent, const clsInstrument &r)
 }
 }  // namespace
 
+OptionPage::OperationLock::OperationLock(frmMain *w) : m_locked{{w->fraMenu[5], w->fraMenu[5]->isEnabled()}}
+{
+    for (QPushButton *b : w->cmdInst)
+        m_locked.emplace_back(b, b->isEnabled());
+    for (auto &[control, enabled] : m_locked)
+        control->setEnabled(false);
+}
+
+OptionPage::OperationLock::~OperationLock()
+{
+    for (auto &[control, enabled] : m_locked)
+        control->setEnabled(enabled);
+}
+
 frmUpload &OptionPage::transferWindow()
 {
     // The main window's one transfer window, shared with the download page.
@@ -60,17 +74,12 @@ bool OptionPage::runUpload(const std::function<bool(bool &attempted)> &operation
     w->uclQM5530->AddLog(GetResText(5535, {FormatFileDate(QDateTime::currentDateTime())}));
     LogPane::AppendLogLine(w->rtbLog, GetResText(5428), LogColors::Step);
 
-    // Nothing on the page or the menu may change the record or start a command while the
-    // instrument is being written.
-    std::vector<std::pair<QWidget *, bool>> locked{{w->fraMenu[5], w->fraMenu[5]->isEnabled()}};
-    for (QPushButton *b : w->cmdInst)
-        locked.emplace_back(b, b->isEnabled());
-    for (auto &[control, enabled] : locked)
-        control->setEnabled(false);
     bool attempted = true;
-    const bool ok = operation(attempted);
-    for (auto &[control, enabled] : locked)
-        control->setEnabled(enabled);
+    bool ok = false;
+    {
+        const OperationLock lock(w);
+        ok = operation(attempted);
+    }
 
     const bool failed = !ok && attempted;
     if (failed)

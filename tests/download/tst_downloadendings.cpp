@@ -314,31 +314,56 @@ private slots:
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
     }
 
-    void anAutomaticRunRefusedAtStartSaysWhyInTheSerialLog_data() { TestSupport::addLanguageRows(); }
     // In automatic mode a database found damaged at start refuses the run the instrument's connection
-    // starts: the serial log says why, in the interface's language, and that the run failed, as of any
-    // other failed run; nothing is asked of the instrument's memory and nothing is cleared.
-    void anAutomaticRunRefusedAtStartSaysWhyInTheSerialLog()
+    // starts. The run still begins and ends as every run does: its start line, why (in the
+    // interface's language, Japanese here), the power-off and the failed run's closing lines; nothing
+    // is asked of the instrument's memory and nothing is cleared. "FRAM DUMP" clicked meanwhile is
+    // refused.
+    void anAutomaticRunRefusedAtStartEndsAsAFailedRun()
     {
-        QFETCH(bool, japanese);
+        const bool japanese = true;
         const TestSupport::InterfaceLanguage language(japanese);
         Program p;
         QFile damaged(p.file(QStringLiteral("QM7T.mdb")));
         QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(QByteArray("SQLite format 3").leftJustified(4096, '\x11')) > 0);
         damaged.close();
+        Dialogs::clearShown();
+        bool clicked = false;
+        const auto clickDumpList = [&p, &clicked] {
+            if (clicked || !p.w || !p.paneHas(red(30222)))
+                return;
+            clicked = true;
+            // taken in the pause before the power-off
+            TestSupport::postClick(p.w->cmdInst[4]);
+            TestSupport::postClick(p.w->cmdOptionDisp[8]);
+        };
         QVERIFY(p.start(kAutomatic));
-        QVERIFY(p.waitForWork([&] { return p.paneHas(red(30222)); }));
+        QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), clickDumpList);
+        clickDumpList();
+        QVERIFY(p.waitForWork([&] { return p.paneHas(red(5411)); }));
         QVERIFY(!p.w->StoreRefusal.isEmpty());
 
         QFile log(p.file(QStringLiteral("SerialLog.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         const QString serial = QStringDecoder(japanese ? "windows-31j" : "windows-1252").decode(log.readAll());
+        const qsizetype started = serial.indexOf(GetResText(5501).section(QLatin1Char('.'), 0, 0));
         const qsizetype refused = serial.indexOf(GetResText(30222));
-        QVERIFY2(refused >= 0, qPrintable(serial));
+        QVERIFY2(started >= 0 && refused > started, qPrintable(serial));
         QVERIFY2(serial.indexOf(p.w->StoreRefusal, refused) > refused, qPrintable(serial));
         QVERIFY2(serial.indexOf(GetResText(5511).section(QLatin1Char('.'), 0, 0), refused) > refused, qPrintable(serial));
+        QList<Line> pane = p.pane();
+        pane.removeAll(Line{QString(), LogColors::Failure});  // the line break a text ends with
+        const qsizetype opened = pane.indexOf(Line{GetResTextForModel(5401, QStringLiteral("QM-7T")).remove(QStringLiteral("\r\n")),
+                                                   LogColors::AutoStart});
+        QVERIFY(opened >= 0 && pane.indexOf(red(30222)) > opened);
+        QCOMPARE(pane.last(), red(5411));
         const QStringList sent = framesIn(p.received());
-        QVERIFY2(!sent.contains(QStringLiteral("EP,R")) && !sent.contains(QStringLiteral("XC,W")), qPrintable(sent.join(u' ')));
+        QVERIFY2(sent.contains(QStringLiteral("RO,W")), qPrintable(sent.join(u' ')));
+        QVERIFY2(!sent.contains(QStringLiteral("EP,R")) && !sent.contains(QStringLiteral("XC,W"))
+                     && !sent.contains(QStringLiteral("EF,R")),
+                 qPrintable(sent.join(u' ')));
+        QVERIFY(clicked);
+        QCOMPARE(Dialogs::shown().last().text, GetResText(5367));
     }
 };
 

@@ -1,0 +1,315 @@
+// The option page's "FRAM DUMP" against the simulator: what a click sends, the list it writes, and
+// how a refusal, a No and every failure are said.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "OptionPageFixture.h"
+#include "download/LogColors.h"
+#include "download/LogPane.h"
+#include "download/frmUpload.h"
+#include "platform/Dialogs.h"
+#include "support/FullDisk.h"
+#include "support/InterfaceLanguage.h"
+#include "support/PostedClick.h"
+
+namespace {
+// EF memory of the simulator: every byte value, and at 0x80 the letters "A" to "P".
+QByteArray efMemory()
+{
+    QByteArray bytes(0x8000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 256);
+    for (int i = 0; i < 16; ++i)
+        bytes[0x80 + i] = char(0x41 + i);
+    return bytes;
+}
+
+// A data line of the list: address, the bytes in hex (a blank more after the eighth), the characters.
+QString dataLine(const QByteArray &memory, int address)
+{
+    QString line = QStringLiteral("%1 ").arg(address, 6, 16, QLatin1Char('0')).toUpper();
+    QString ascii;
+    for (int i = 0; i < 16; ++i) {
+        const auto byte = quint8(memory.at(address + i));
+        line += QStringLiteral("%1 ").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+        if (i == 7)
+            line += u' ';
+        ascii += byte >= 32 && byte <= 126 ? QChar(byte) : QChar(u'.');
+    }
+    return line + QStringLiteral("  ") + ascii;
+}
+
+// The blocks asked for with "EF,R," in the simulator's transcript, in order.
+QStringList blocksAsked(const OptionPageFixture &f)
+{
+    QFile record(f.file(QStringLiteral("received.txt")));
+    QStringList blocks;
+    if (!record.open(QIODevice::ReadOnly))
+        return blocks;
+    static const QRegularExpression ask(QStringLiteral("\\[STX\\]0001EF,R,([0-9A-F]{4})\\[ETX\\]"));
+    for (auto it = ask.globalMatch(QString::fromLatin1(record.readAll())); it.hasNext();)
+        blocks << it.next().captured(1);
+    return blocks;
+}
+
+QStringList fileLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+    if (lines.last().isEmpty())
+        lines.removeLast();  // the last line's end
+    return lines;
+}
+
+const QString kHeading = QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ");
+
+// The reply to the last block: one line and 20 digits of a second.
+const QString kLastBlock = QStringLiteral("00FF,00112233445566778899AABBCCDDEEFF41424344454647484950");
+
+// Starts the page on the simulator with the EF memory above and its last block, its frames recorded.
+bool startRecorded(OptionPageFixture &f)
+{
+    QFile ef(f.file(QStringLiteral("ef.bin")));
+    if (!ef.open(QIODevice::WriteOnly) || ef.write(efMemory()) != 0x8000)
+        return false;
+    ef.close();
+    return f.start({QStringLiteral("EF,00FF\t") + kLastBlock}, {QStringLiteral("--record"), f.file(QStringLiteral("received.txt")), QStringLiteral("--ef"),
+                        f.file(QStringLiteral("ef.bin"))})
+           && f.read();
+}
+}  // namespace
+
+class TestFramDump : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void init()
+    {
+        Dialogs::clearAnswers();
+        Dialogs::clearShown();
+    }
+
+    // Yes: the 256 blocks asked in order, with the page and the menu locked and the transfer window
+    // up, and every byte listed under the headings; the short last reply filled up with "F", its
+    // group with "FF" lines.
+    void confirmedDumpListsTheWholeMemory()
+    {
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        frmMain &w = f.w;
+        const QString path = f.file(QStringLiteral("DumpEF.dat"));
+        int lockedSends = 0, openSends = 0;
+        QStringList windowTitles;
+        connect(&f.link(), &uclQmif::StsTransmit, this, [&] {
+            ++(w.fraMenu[5]->isEnabled() || w.cmdInst[5]->isEnabled() ? openSends : lockedSends);
+            auto *transfer = w.findChild<frmUpload *>();
+            windowTitles << (transfer && transfer->isVisible() ? transfer->windowTitle() : QString());
+        });
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(w.cmdOptionDisp[8], Qt::LeftButton);
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().text, GetResText(30900, {QDir::toNativeSeparators(path)}));
+        QCOMPARE(Dialogs::shown().first().title, QStringLiteral("FRAM Dump List"));
+        QStringList all;
+        for (int b = 0; b < 256; ++b)
+            all << QStringLiteral("%1").arg(b, 4, 16, QLatin1Char('0')).toUpper();
+        QCOMPARE(blocksAsked(f), all);
+        QCOMPARE(openSends, 0);
+        QVERIFY(lockedSends >= 256);
+        QCOMPARE(windowTitles.count(QStringLiteral("FRAM Dump List")), windowTitles.size());
+        QVERIFY(w.fraMenu[5]->isEnabled() && w.cmdInst[5]->isEnabled());
+        QVERIFY(!w.findChild<frmUpload *>()->isVisible());
+        QVERIFY(f.serialLog().contains(QLatin1String("--- Dump List Download Started. ---(")));
+        QVERIFY(f.serialLog().contains(QLatin1String("--- Dump List Download Finished. ---(")));
+        QCOMPARE(LogPane::Lines(w.rtbLog),
+                 (QList<QPair<QString, QRgb>>{{GetResText(5463), LogColors::AutoStart}, {GetResText(5464), LogColors::AutoStart}}));
+
+        const QStringList lines = fileLines(path);
+        QCOMPARE(lines.size(), 4 + 128 * 19 + 2);
+        QCOMPARE(lines[0], QStringLiteral(";\tQM-7T Data Logger Program"));
+        QVERIFY2(lines[1].startsWith(QLatin1String(";\tFlush ROM Dump (EF) List ")) && lines[1].size() > 27, qPrintable(lines[1]));
+        QVERIFY(lines[2].startsWith(QLatin1String(";\t")));
+        QCOMPARE(lines[3], QString());
+        QCOMPARE(kHeading.size(), 74);
+        QByteArray memory = efMemory();
+        memory.replace(0x7F80, 128, QByteArray::fromHex(kLastBlock.mid(5).toLatin1()).leftJustified(128, '\xFF'));
+        for (int g = 0; g < 128; ++g) {
+            const int at = 4 + 19 * g;
+            QCOMPARE(lines[at], kHeading);
+            QCOMPARE(lines[at + 1], QString(74, u'-'));
+            for (int l = 0; l < 16; ++l)
+                QCOMPARE(lines[at + 2 + l], dataLine(memory, 256 * g + 16 * l));
+            QCOMPARE(lines[at + 18], QString());
+        }
+        QCOMPARE(lines[4 + 2 + 8], QStringLiteral("000080 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"));
+        const int lastGroup = 4 + 127 * 19;
+        QCOMPARE(lines[lastGroup + 2 + 9], QStringLiteral("007F90 41 42 43 44 45 46 47 48  49 50 FF FF FF FF FF FF   ABCDEFGHIP......"));
+        QCOMPARE(lines[lastGroup + 2 + 15], QStringLiteral("007FF0 FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ................"));
+        QCOMPARE(lines[lines.size() - 2], QString());
+        QVERIFY2(QRegularExpression(QStringLiteral("^;\\tTotal Download Time = \\d\\d:\\d\\d:\\d\\d$")).match(lines.last()).hasMatch(),
+                 qPrintable(lines.last()));
+    }
+
+    // No sends nothing; nor does a click while live readings run, which the box refuses.
+    void declinedOrRefusedSendsNothing_data()
+    {
+        QTest::addColumn<bool>("liveReadings");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("No") << false << false;
+        QTest::newRow("live readings") << true << false;
+        QTest::newRow("live readings, Japanese") << true << true;
+    }
+
+    void declinedOrRefusedSendsNothing()
+    {
+        QFETCH(bool, liveReadings);
+        QFETCH(bool, japanese);
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        const TestSupport::InterfaceLanguage language(japanese);
+        f.link().setRunDensty(liveReadings);
+        if (!liveReadings)
+            Dialogs::queueAnswer(int(Dialogs::No));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+        f.link().setRunDensty(false);
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        const Dialogs::Shown &shown = Dialogs::shown().first();
+        if (liveReadings) {
+            QCOMPARE(shown.text, GetResText(5367));
+            QCOMPARE(shown.title, GetResText(5368));
+            QCOMPARE(shown.style, int(Dialogs::OkOnly) + int(Dialogs::Information));
+        } else {
+            QCOMPARE(shown.style, int(Dialogs::YesNo) + int(Dialogs::Question));
+        }
+        QCOMPARE(blocksAsked(f), QStringList());
+        QVERIFY(!QFile::exists(f.file(QStringLiteral("DumpEF.dat"))));
+        QVERIFY(!f.serialLog().contains(QLatin1String("Dump List Download")));
+        QVERIFY(LogPane::Lines(f.w.rtbLog).isEmpty());
+    }
+
+    // Cancel in the transfer window stops the walk: said in red on the pane, no failure box, and the
+    // list keeps what was read, complete in form.
+    void cancelKeepsWhatWasRead()
+    {
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        connect(&f.link(), &uclQmif::DumpMessage, this, [&](const QString &text) {
+            if (text == QLatin1String("Get Dump 000900-0009FF"))
+                TestSupport::postClick(f.w.findChild<frmUpload *>()->cmdUpload);
+        });
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        const QList<QPair<QString, QRgb>> pane = LogPane::Lines(f.w.rtbLog);
+        QVERIFY(pane.contains({GetResText(5462), LogColors::Failure}));
+        QVERIFY(!pane.contains({GetResText(5464), LogColors::AutoStart}));
+        const qsizetype asked = blocksAsked(f).size();
+        QVERIFY2(asked >= 20 && asked < 256, qPrintable(QString::number(asked)));
+        const QStringList lines = fileLines(f.file(QStringLiteral("DumpEF.dat")));
+        QVERIFY(lines.size() >= 4 + 10 * 19 + 2 && (lines.size() - 6) % 19 == 0);
+        QCOMPARE(lines[4 + 9 * 19 + 17], dataLine(efMemory(), 0x9F0));
+        QVERIFY(lines.last().startsWith(QLatin1String(";\tTotal Download Time = ")));
+        QVERIFY(f.w.fraMenu[5]->isEnabled() && f.w.cmdInst[5]->isEnabled());
+    }
+
+    // Every failure is said in a box where the user is, and in red on the log pane: a list file that
+    // cannot be made, a link lost in the middle (the list keeps what was read, complete in form),
+    // then no instrument at all (that list is kept, nothing is asked), a disk that fills up (no cut
+    // list is kept).
+    void failuresAreSaid_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("list file cannot be made") << "folder in the way" << false;
+        QTest::newRow("list file cannot be made, Japanese") << "folder in the way" << true;
+        QTest::newRow("link lost, then no instrument") << "link lost" << false;
+        QTest::newRow("full disk") << "full disk" << false;
+    }
+
+    void failuresAreSaid()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, japanese);
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        const TestSupport::InterfaceLanguage language(japanese);
+        FullDisk disk(64);
+        QString path = f.file(QStringLiteral("DumpEF.dat"));
+        QString why;
+        if (failure == QLatin1String("folder in the way")) {
+            QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("DumpEF.dat")));
+            why = GetResText(30737, {path, GetResText(30205)});  // "Is a directory"
+        } else if (failure == QLatin1String("link lost")) {
+            // the instrument unplugged once ten groups are read
+            connect(&f.link(), &uclQmif::DumpMessage, this, [&](const QString &text) {
+                if (text != QLatin1String("Get Dump 000900-0009FF"))
+                    return;
+                f.sim.silence();
+                QTimer::singleShot(0, this, [&] { f.sim.stop(); });
+            });
+            why = GetResText(30901);
+        } else {
+            QVERIFY(disk.isValid());
+            gStartFolder = disk.path();
+            path = disk.filePath(QStringLiteral("DumpEF.dat"));
+            disk.fillLeaving(20000);
+            why = GetResText(30737, {path, disk.reason()});
+        }
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+        gStartFolder = f.dir.path();
+        disk.free();
+
+        QCOMPARE(Dialogs::shown().size(), 2);
+        const Dialogs::Shown &box = Dialogs::shown().last();
+        QCOMPARE(box.text, GetResText(30360) + u'\n' + why);
+        QCOMPARE(box.title, GetResText(6019));
+        QCOMPARE(box.style, int(Dialogs::OkOnly) + int(Dialogs::Critical));
+        const QList<QPair<QString, QRgb>> pane = LogPane::Lines(f.w.rtbLog);
+        QVERIFY(pane.contains({GetResText(30360), LogColors::Failure}));
+        QVERIFY(pane.contains({why, LogColors::Failure}));
+        QVERIFY(!pane.contains({GetResText(5464), LogColors::AutoStart}));
+        QVERIFY(f.w.fraMenu[5]->isEnabled() && f.w.cmdInst[5]->isEnabled());
+        if (failure == QLatin1String("folder in the way"))
+            QVERIFY(QFileInfo(path).isDir());
+        if (failure == QLatin1String("full disk"))
+            QVERIFY(!QFile::exists(path));
+        if (failure != QLatin1String("link lost"))
+            return;
+
+        // What was read before the link went, complete in form.
+        const QStringList lines = fileLines(path);
+        QCOMPARE(lines.size(), 4 + 10 * 19 + 2);
+        QCOMPARE(lines[4 + 9 * 19 + 17], dataLine(efMemory(), 0x9F0));
+        QCOMPARE(lines[lines.size() - 2], QString());
+        QVERIFY(lines.last().startsWith(QLatin1String(";\tTotal Download Time = ")));
+
+        // With no instrument nothing is asked, and that list stays as it is.
+        const qsizetype asked = blocksAsked(f).size();
+        Dialogs::clearShown();
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown().last().text, GetResText(30360) + u'\n' + GetResText(5405).trimmed());
+        QCOMPARE(blocksAsked(f).size(), asked);
+        QCOMPARE(fileLines(path), lines);
+    }
+};
+
+QTEST_MAIN(TestFramDump)
+#include "tst_framdump.moc"
