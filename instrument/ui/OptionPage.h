@@ -76,6 +76,8 @@ private:
     private:
         std::vector<std::pair<QWidget *, bool>> m_locked;
     };
+    // Says so and returns true while live readings, a command or an automatic run hold the link.
+    bool refusedWhileLinkHeld();
     // Runs one write to the instrument with the transfer window shown and the page locked, and
     // reports its result. The operation tells through its argument when it had nothing to send.
     bool runUpload(const std::function<bool(bool &attempted)> &operation);

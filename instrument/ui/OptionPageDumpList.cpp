@@ -11,11 +11,8 @@
 
 void OptionPage::FramDump()
 {
-    // Live readings, or a command or an automatic run, hold the link.
-    if (w->uclQM5530->RunDensty() || (w->CommandRunning && w->CommandRunning())) {
-        Dialogs::message(GetResText(5367), int(Dialogs::OkOnly) + Dialogs::Information, GetResText(5368), w);
+    if (refusedWhileLinkHeld())
         return;
-    }
     const QString path = QDir::toNativeSeparators(DownloadWorkflow::DumpListPath());
     if (Dialogs::message(GetResText(30900, {path}), int(Dialogs::YesNo) + Dialogs::Question, GetResText(6019), w)
             != Dialogs::Yes

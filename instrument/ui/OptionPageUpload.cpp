@@ -56,6 +56,15 @@ OptionPage::OperationLock::~OperationLock()
         control->setEnabled(enabled);
 }
 
+bool OptionPage::refusedWhileLinkHeld()
+{
+    // The link takes one operation at a time: a second one would interleave its frames with the first's.
+    if (!w->uclQM5530->RunDensty() && !(w->CommandRunning && w->CommandRunning()))
+        return false;
+    Dialogs::message(GetResText(5367), int(Dialogs::OkOnly) + Dialogs::Information, GetResText(5368), w);
+    return true;
+}
+
 frmUpload &OptionPage::transferWindow()
 {
     // The main window's one transfer window, shared with the download page.
@@ -100,7 +109,7 @@ bool OptionPage::runUpload(const std::function<bool(bool &attempted)> &operation
 
 void OptionPage::cmdOption_Click(int Index)
 {
-    if (Index != 0 && Index != 1)
+    if ((Index != 0 && Index != 1) || refusedWhileLinkHeld())
         return;
     clsInstrument &r = record();
     if (Index == 0 && !uploadAllowed(w, r))

@@ -318,7 +318,7 @@ private slots:
     // starts. The run still begins and ends as every run does: its start line, why (in the
     // interface's language, Japanese here), the power-off and the failed run's closing lines; nothing
     // is asked of the instrument's memory and nothing is cleared. "FRAM DUMP" clicked meanwhile is
-    // refused.
+    // refused, as is "Date/Time Set".
     void anAutomaticRunRefusedAtStartEndsAsAFailedRun()
     {
         const bool japanese = true;
@@ -336,6 +336,7 @@ private slots:
             // taken in the pause before the power-off
             TestSupport::postClick(p.w->cmdInst[4]);
             TestSupport::postClick(p.w->cmdOptionDisp[8]);
+            TestSupport::postClick(p.w->cmdOption[1]);
         };
         QVERIFY(p.start(kAutomatic));
         QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), clickDumpList);
@@ -363,7 +364,12 @@ private slots:
                      && !sent.contains(QStringLiteral("EF,R")),
                  qPrintable(sent.join(u' ')));
         QVERIFY(clicked);
-        QCOMPARE(Dialogs::shown().last().text, GetResText(5367));
+        QStringList boxes;
+        for (const auto &box : Dialogs::shown())
+            boxes << box.text;
+        QCOMPARE(boxes.count(GetResText(5367)), 2);
+        QVERIFY(!boxes.contains(GetResText(5309)));  // nothing asked to be written
+        QVERIFY2(!sent.contains(QStringLiteral("DT,W")), qPrintable(sent.join(u' ')));
     }
 };
 
