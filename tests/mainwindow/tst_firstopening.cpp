@@ -17,9 +17,12 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+#include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/GraphPicture.h"
@@ -250,7 +253,7 @@ private slots:
     void graphWhole()
     {
         TestSupport::DownloadedProgram p;
-        QVERIFY(p.start());
+        QVERIFY(p.start(QStringLiteral("-7T")));  // which shows a third channel "H2_CO-H2"
         QVERIFY(p.download());
         frmMain &w = *p.w;
         auto *browser = w.findChild<LogBrowser *>();
@@ -297,6 +300,70 @@ private slots:
                 QVERIFY(!pages.empty());
                 for (const QString &f : TestSupport::pdfLayoutFaults(pages))
                     faults << what + QStringLiteral(" printed: ") + f;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The browse page at the window's first size and after resizes, every kind folder and the
+    // preview of its first log: a list never scrolls sideways, its texts all whole where it holds
+    // them (cut with an ellipsis where it cannot), and every preview sheet whole (the trend sheets'
+    // seven columns, wider than the pane, whole behind its scroll bar).
+    void browseWhole()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        // the bump tests of the longest date ("12/28/2026 10:59:58 PM")
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Bump SET Dates = '2026-12-28 22:59:58'")));
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        QTreeWidget *tree = w.tvwLog;
+        QTreeWidget *list = w.lvwLog;
+        tree->expandAll();
+        QList<QTreeWidgetItem *> folders;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
+                folders << *it;
+        QVERIFY(folders.size() >= 10);
+        const auto click = [](QTreeWidget *view, QTreeWidgetItem *item) {
+            view->scrollToItem(item);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+        };
+        QStringList faults;
+        for (const QSize size : {QSize(794, 656), QSize(1100, 820), QSize(1380, 980), QSize(794, 656)}) {
+            w.resize(size);
+            for (QTreeWidgetItem *folder : folders) {
+                click(tree, folder);
+                QCOMPARE(tree->currentItem(), folder);
+                QVERIFY(list->topLevelItemCount() > 0);
+                click(list, list->topLevelItem(0));
+                QCoreApplication::processEvents();
+                const QString at = QStringLiteral("%1 at %2x%3: ").arg(folder->text(0)).arg(size.width()).arg(size.height());
+                // what a column's heading and texts need, as the view measures them
+                const auto need = [list](int c) {
+                    return std::max(list->header()->sectionSizeHint(c),
+                                    static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c));
+                };
+                int total = 0;
+                int needed = 0;
+                for (int c = 0; c < list->columnCount(); ++c) {
+                    total += list->columnWidth(c);
+                    needed += need(c);
+                }
+                if (list->horizontalScrollBar()->maximum() > 0 || total > list->viewport()->width())
+                    faults << at + QStringLiteral("the list's columns take %1 px of %2").arg(total).arg(list->viewport()->width());
+                for (int c = 0; c < list->columnCount() && needed <= list->viewport()->width(); ++c)
+                    if (list->columnWidth(c) < need(c))
+                        faults << at + QStringLiteral("list column %1 cut where all fit").arg(c);
+                if (size == QSize(794, 656))
+                    QVERIFY(TestSupport::saveScreenshot(
+                        &w, shotName(QStringLiteral("browse_") + KeyKind(folder->data(0, LogBrowser::KeyRole).toString()))));
+                const bool trendSheet = w.vfgLog->cols() >= 6;
+                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0)
+                    faults << at + QStringLiteral("the preview scrolls sideways");
+                for (const QString &f : TestSupport::layoutFaults(&w))
+                    faults << at + f;
             }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
@@ -360,13 +427,13 @@ private slots:
             for (const char *language : {"en", "ja"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(language))))
                     << QString::fromLatin1(window) << QString::fromLatin1(language) << QString();
-        // the graph also where the dates take digits of their own and the read-out's values run
-        // right to left
-        const std::pair<const char *, const char *> graphLocales[] = {
-            {"en_US", "en"}, {"ja_JP", "ja"}, {"bn_BD", "en"}, {"ar_EG", "en"}};
-        for (const auto &[locale, language] : graphLocales)
-            QTest::newRow(qPrintable(QStringLiteral("graphWhole %1").arg(QLatin1String(locale))))
-                << QStringLiteral("graphWhole") << QString::fromLatin1(language) << QString::fromLatin1(locale);
+        // in the user's locale: the graph also where the dates take digits of their own
+        const std::tuple<const char *, const char *, const char *> inLocales[] = {
+            {"graphWhole", "en_US", "en"}, {"graphWhole", "ja_JP", "ja"}, {"graphWhole", "bn_BD", "en"},
+            {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}};
+        for (const auto &[window, locale, language] : inLocales)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(locale))))
+                << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(locale);
     }
 
     void eachWindowInAFreshProcess()

@@ -235,6 +235,25 @@ private slots:
                                                     .arg(grid->columnViewportPosition(c) + grid->columnWidth(c))
                                                     .arg(grid->viewport()->width())));
             }
+            // a column breaks its texts only where the room lacks: the spare room of the others
+            // would not hold any broken one on one line
+            if (grid->twoLines()) {
+                const auto spareOf = [grid](int c) {
+                    const bool oneLine = grid->columnWidth(c) >= grid->textWidthNeeded(c);
+                    return std::max(0, grid->columnWidth(c) - (oneLine ? grid->textWidthNeeded(c) : grid->twoLineWidthNeeded(c)));
+                };
+                int spare = 0;
+                for (int c = 0; c < grid->cols(); ++c)
+                    spare += spareOf(c);
+                for (int c = 0; c < grid->cols(); ++c)
+                    if (grid->columnWidth(c) < grid->textWidthNeeded(c))
+                        QVERIFY2(grid->textWidthNeeded(c) - grid->columnWidth(c) > spare - spareOf(c),
+                                 qPrintable(QStringLiteral("%1 column %2 on two lines in %3 px, %4 px to spare beside")
+                                                .arg(grid->objectName())
+                                                .arg(c)
+                                                .arg(grid->columnWidth(c))
+                                                .arg(spare - spareOf(c))));
+            }
             // the rows at their height, two lines or one, all scroll into view, the last one whole
             grid->scrollToBottom();
             QCoreApplication::processEvents();
