@@ -81,10 +81,10 @@ public:
     // keep the room they leave.
     void setColumnsToEdge(bool on);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
-    // of as few columns as will do at a blank into two lines (the rows then two lines high), so that
-    // the columns fit the grid's width; one line again where the grid is wide enough. Where no
-    // breaking fits them, every column that gains breaks, or, onlyWhereItFits, none (the grid
-    // scrolls sideways on one line).
+    // of the columns that gain most at a blank into two lines (the rows then two lines high), until
+    // the columns fit the grid's width; one line again where the grid is wide enough. Where breaking
+    // never fits them, every column that gains breaks, or, onlyWhereItFits, none (the grid scrolls
+    // sideways on one line).
     void setTwoLineFit(bool on, bool onlyWhereItFits = false);
     bool twoLines() const { return m_twoLines; }
     // The first headingRows rows are headings: where the texts are wider than the grid,

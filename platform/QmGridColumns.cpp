@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
-#include <optional>
 #include <vector>
 
 #include "platform/QmGrid.h"
@@ -113,46 +112,26 @@ int widestOf(std::vector<Text> &texts, double slack, Measure measure)
         widest = std::max(widest, measure(*it));
     return widest;
 }
-// The columns whose texts break into two lines so that the columns fit the room: as few as will
-// do, and of those that each would do alone the one that gains least, so that no column breaks
-// that the room left would hold on one line. Where no choice fits, every column that gains breaks,
-// or none where onlyWhereItFits.
+
+// The columns whose texts break into two lines so that the columns fit the room: those that gain
+// most, until they fit. Where they never do, every column that gains breaks, or none where
+// onlyWhereItFits.
 std::vector<bool> columnsToBreak(const std::vector<int> &need, const std::vector<int> &two, int room, bool onlyWhereItFits)
 {
     const size_t n = need.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return need[a] - two[a] > need[b] - two[b]; });
     std::vector<bool> broken(n, false);
-    const auto gain = [&](size_t c) { return need[c] - two[c]; };
-    int lack = std::accumulate(need.begin(), need.end(), 0) - room;
-    while (lack > 0) {
-        std::optional<size_t> widest;
-        std::optional<size_t> enough;
-        for (size_t c = 0; c < n; ++c) {
-            if (broken[c] || gain(c) <= 0)
-                continue;
-            if (!widest || gain(c) > gain(*widest))
-                widest = c;
-            if (gain(c) >= lack && (!enough || gain(c) < gain(*enough)))
-                enough = c;
-        }
-        if (!widest)
+    int needed = std::accumulate(need.begin(), need.end(), 0);
+    for (size_t c : order) {
+        if (needed <= room || two[c] >= need[c])
             break;
-        const size_t c = enough.value_or(*widest);
+        needed -= need[c] - two[c];
         broken[c] = true;
-        lack -= gain(c);
     }
-    if (lack > 0 && onlyWhereItFits)
+    if (needed > room && onlyWhereItFits)
         return std::vector<bool>(n, false);
-    // a column broken early that the room the later ones left holds on one line again
-    std::vector<size_t> order;
-    for (size_t c = 0; c < n; ++c)
-        if (broken[c])
-            order.push_back(c);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return gain(a) < gain(b); });
-    for (size_t c : order)
-        if (gain(c) <= -lack) {
-            broken[c] = false;
-            lack += gain(c);
-        }
     return broken;
 }
 }  // namespace

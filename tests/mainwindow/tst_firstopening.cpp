@@ -338,7 +338,9 @@ private slots:
                 QCOMPARE(tree->currentItem(), folder);
                 QVERIFY(list->topLevelItemCount() > 0);
                 click(list, list->topLevelItem(0));
-                QCoreApplication::processEvents();
+                // the pane's columns settled, once a scroll bar has come or gone
+                if (const QString edge = TestSupport::columnsEdgeFault(w.vfgLog); !edge.isEmpty())
+                    faults << edge;
                 const QString at = QStringLiteral("%1 at %2x%3: ").arg(folder->text(0)).arg(size.width()).arg(size.height());
                 // what a column's heading and texts need, as the view measures them
                 const auto need = [list](int c) {
