@@ -7,14 +7,15 @@ class GraphSurface;
 // The drawing pass's routines over the graph's store. onPicture: the surface is the control's own
 // picture box, which is wholly the drawing rectangle.
 namespace GraphDraw {
-// Plot rectangle, X range and scale, then the Y ranges.
+// Plot rectangle, X range and scale, the Y ranges and scales, and the places of the texts around
+// the plot.
 void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture);
 // Frame, titles, time grid with its labels, value grid and the Y axes of the shown series.
-void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture);
+void DrawAxesAndGrid(GraphStore &g, GraphSurface &s);
 // ratio of the first colour, the rest of the second
 QColor BlendColor(const QColor &first, const QColor &second, float ratio);
 
-// Y range, step and scale of every series whose range is unset.
+// Y range and step of every series whose range is unset: a range that holds every reading.
 void AutoRangeY(GraphStore &g);
 void DrawDataLines(GraphStore &g, GraphSurface &s);
 void DrawEventMarks(GraphStore &g, GraphSurface &s);

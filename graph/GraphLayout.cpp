@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "core/FormatPattern.h"
 #include "core/Rounding.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr float kLabelColumn = 560;
 constexpr float kFirstLabelEdge = 340;
 constexpr float kTickPixels = 4;
+constexpr double kClear = 120;  // between two texts of a row
 
 float roundf(double v) { return static_cast<float>(RoundHalfEven(v)); }
 
@@ -75,13 +78,85 @@ bool nameRunsOn(const GraphStore &g, int slot)
 // edge (its name, unit and labels) would not keep clear of the column before.
 double scaleColumnWidth(const GraphStore &g, const GraphSurface &s, int slot)
 {
-    constexpr double kClear = 120;
     const SeriesRecord &r = g.SeriesList[size_t(slot)];
     double widest = std::max(s.TextWidth(nameRunsOn(g, slot) ? QStringLiteral("H2S") : r.Name), s.TextWidth(r.Unit));
     const QString format = labelFormat(r);
     for (int n = 0; n <= tickCount(r); ++n)
         widest = std::max(widest, s.TextWidth(FormatNumberPattern(labelValue(r, n), format)));
     return std::max(static_cast<double>(kLabelColumn), widest + kClear);
+}
+
+// Where a text stands along its row, twips.
+struct Span {
+    double left;
+    double right;
+};
+
+// The left edge of a title of width w nearest to x that keeps clear of the texts of its row and
+// within the surface; none where no place does.
+std::optional<double> placeBeside(double x, double w, double surface, const std::vector<Span> &row)
+{
+    std::vector<double> tried{x};
+    for (const Span &t : row) {
+        tried.push_back(t.right + kClear);
+        tried.push_back(t.left - kClear - w);
+    }
+    std::optional<double> best;
+    for (double at : tried) {
+        const bool clear = std::none_of(row.begin(), row.end(), [&](const Span &t) {
+            return at < t.right + kClear - 0.5 && at + w > t.left - kClear + 0.5;
+        });
+        if (clear && at >= 0 && at + w <= surface && (!best || std::fabs(at - x) < std::fabs(*best - x)))
+            best = at;
+    }
+    return best;
+}
+
+// The scale columns' edges, the names' row and the titles' places. Each title stands centred on
+// the surface in the row of the names (the top one) or of the units (the bottom one), or as near
+// to the centre as keeps it clear of them; where no place does, it takes a row of its own outside
+// them, which the plot gives up.
+void placeTexts(GraphStore &g, const GraphSurface &s, bool onPicture, const std::vector<double> &columns,
+                float titleHeight)
+{
+    double leftEdge = kFirstLabelEdge;
+    double rightEdge = g.PlotLeft + g.PlotWidth;
+    std::vector<Span> names;
+    std::vector<Span> units;
+    for (int i = 0; i < g.N(); ++i) {
+        SeriesRecord &r = g.SeriesList[size_t(i)];
+        if (!r.Visible)
+            continue;
+        double &edge = i < leftSlots(g) ? leftEdge : rightEdge;
+        edge += columns[size_t(i)];
+        r.ScaleRight = static_cast<float>(edge);
+        if (!r.Name.isEmpty()) {
+            const double from = edge - s.TextWidth(nameRunsOn(g, i) ? QStringLiteral("H2S") : r.Name);
+            names.push_back({from, from + s.TextWidth(r.Name)});
+        }
+        if (!r.Unit.isEmpty())
+            units.push_back({edge - s.TextWidth(r.Unit), edge});
+    }
+    // whether the title needs a row of its own
+    const auto place = [&s](const QString &title, const std::vector<Span> &row, float &x) {
+        if (title.isEmpty())
+            return false;
+        const double w = s.TextWidth(title);
+        const double centred = (s.ScaleWidth() - w) / 2;
+        const std::optional<double> beside = placeBeside(centred, w, s.ScaleWidth(), row);
+        x = static_cast<float>(beside.value_or(std::max(0.0, centred)));
+        return !beside;
+    };
+    const float topRow = place(g.TitleTop, names, g.TitleTopX) ? titleHeight : 0;
+    const float bottomRow = place(g.TitleBottom, units, g.TitleBottomX) ? titleHeight : 0;
+    const float L = static_cast<float>(s.TextHeight(QString()));
+    g.NameTop = (onPicture ? 0 : g.SetDrawTop) + static_cast<float>(2 * Twips::perPixelY()) + topRow;
+    g.TitleTopY = g.PlotTop - 1.5f * L;
+    g.PlotTop += topRow;
+    g.PlotHeight -= topRow + bottomRow;
+    if (g.PlotHeight <= 0)
+        g.PlotHeight = 1;
+    g.TitleBottomY = g.PlotTop + g.PlotHeight + 1.5f * L + bottomRow;
 }
 }  // namespace
 
@@ -111,8 +186,6 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     const float height = onPicture ? static_cast<float>(s.ScaleHeight()) : g.SetDrawHeight;
     g.PlotTop = originY + 120 + (titles > 0 ? titleHeight : 0);
     g.PlotHeight = height - L - (titles + 1) * titleHeight - 120;
-    if (g.PlotHeight <= 0)
-        g.PlotHeight = 1;
 
     if (g.MaxX == 0)
         g.MinX = 0;
@@ -125,8 +198,7 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     }
     g.XStep = (g.MaxX - g.MinX) / 10;
 
-    // The Y ranges need only the plot's height; the scales' label columns, which the plot's width
-    // leaves room for, follow from them.
+    // The scales' label columns, which the plot's width leaves room for, follow from the Y ranges.
     AutoRangeY(g);
 
     // The scales' label columns (drawn side by side, each as wide as its texts need) end before the
@@ -136,8 +208,11 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     const int rightAxes = g.N() - leftAxes;
     double leftColumns = kFirstLabelEdge + ticks - originX;
     double rightColumns = ticks;
-    for (int i = 0; i < g.N(); ++i)
-        (i < leftAxes ? leftColumns : rightColumns) += scaleColumnWidth(g, s, i);
+    std::vector<double> columns(size_t(std::max(g.N(), 0)));
+    for (int i = 0; i < g.N(); ++i) {
+        columns[size_t(i)] = scaleColumnWidth(g, s, i);
+        (i < leftAxes ? leftColumns : rightColumns) += columns[size_t(i)];
+    }
     const float plotLeft = leftAxes > 0 ? std::max(left, static_cast<float>(leftColumns)) : left;
     const float plotRight = rightAxes > 0 ? std::max(total - left, static_cast<float>(rightColumns)) : total - left;
     g.PlotLeft = originX + plotLeft;
@@ -145,9 +220,13 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     if (g.PlotWidth <= 0)
         g.PlotWidth = 1;
     g.XScale = g.MaxX != g.MinX ? g.PlotWidth / (g.MaxX - g.MinX) : 0;
+
+    placeTexts(g, s, onPicture, columns, titleHeight);
+    for (SeriesRecord &r : g.SeriesList)
+        r.YScale = r.MaxY != r.MinY ? g.PlotHeight / (r.MaxY - r.MinY) : 0;
 }
 
-void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
+void DrawAxesAndGrid(GraphStore &g, GraphSurface &s)
 {
     s.DrawWidth = g.ScaleLineWidth;
     const float right = g.PlotLeft + g.PlotWidth;
@@ -157,11 +236,10 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
     const QColor grid = BlendColor(s.BackColor(), s.ForeColor, 0.8f);
     const double L = s.TextHeight(QString());
 
-    // titles centred on the whole surface
     if (!g.TitleTop.isEmpty())
-        printAt(s, (s.ScaleWidth() - s.TextWidth(g.TitleTop)) / 2, g.PlotTop - 1.5 * L, g.TitleTop);
+        printAt(s, g.TitleTopX, g.TitleTopY, g.TitleTop);
     if (!g.TitleBottom.isEmpty())
-        printAt(s, (s.ScaleWidth() - s.TextWidth(g.TitleBottom)) / 2, bottom + 1.5 * L, g.TitleBottom);
+        printAt(s, g.TitleBottomX, g.TitleBottomY, g.TitleBottom);
 
     // time grid: a candidate about every tenth of the visible samples, a label only where it
     // clears the one before
@@ -202,19 +280,14 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s, bool onPicture)
     }
 
     // Y axes: the shown series close up in their side's label columns
-    double leftEdge = kFirstLabelEdge;
-    double rightEdge = right;
-    const double nameTop = (onPicture ? 0 : g.SetDrawTop) + 2 * Twips::perPixelY();
     for (int i = 0; i < g.N(); ++i) {
         const SeriesRecord &r = g.SeriesList[size_t(i)];
         if (!r.Visible)
             continue;
         const int ticks = tickCount(r);
-        double &edge = i < leftSlots(g) ? leftEdge : rightEdge;
-        edge += scaleColumnWidth(g, s, i);
-        const double R = edge;
+        const double R = r.ScaleRight;
         s.ForeColor = r.Color;
-        printAt(s, R - s.TextWidth(nameRunsOn(g, i) ? QStringLiteral("H2S") : r.Name), nameTop, r.Name);
+        printAt(s, R - s.TextWidth(nameRunsOn(g, i) ? QStringLiteral("H2S") : r.Name), g.NameTop, r.Name);
         printAt(s, R - s.TextWidth(r.Unit), bottom + 1.5 * L, r.Unit);
         const QString format = labelFormat(r);
         for (int n = 0; n <= ticks; ++n) {

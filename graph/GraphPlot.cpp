@@ -175,11 +175,14 @@ void AutoRangeY(GraphStore &g)
         const auto first = r.Values.begin();
         const auto end = first + std::min<qint64>(n, static_cast<qint64>(r.Values.size()));
         const bool unwritten = static_cast<size_t>(n) > r.Values.size();
+        // The least reading, gaps left out, is cut downwards to a whole number: a reading of -0.1
+        // or of -23.4 stands inside the plot, not under it.
         if (r.MaxY == 0) {
-            float smallest = first != end ? *std::min_element(first, end) : unwritten ? 0.0f : 1e11f;
-            if (unwritten)
-                smallest = std::min(smallest, 0.0f);
-            r.MinY = smallest >= NoData ? 0.0f : -static_cast<float>(RoundHalfEven(std::fabs(smallest)));
+            float smallest = unwritten ? 0.0f : 1e11f;
+            for (auto v = first; v != end; ++v)
+                if (*v != NoData)
+                    smallest = std::min(smallest, *v);
+            r.MinY = smallest >= 0 ? 0.0f : std::floor(smallest);
         }
         if (!(r.MaxY > 0 && r.MaxY > r.MinY)) {
             float largest = first != end ? *std::max_element(first, end) : unwritten ? 0.0f : -1e11f;
@@ -193,7 +196,6 @@ void AutoRangeY(GraphStore &g)
             }
         }
         r.YStep = (r.MaxY - r.MinY) / 10;
-        r.YScale = r.MaxY != r.MinY ? g.PlotHeight / (r.MaxY - r.MinY) : 0;
     }
 }
 

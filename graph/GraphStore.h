@@ -36,6 +36,7 @@ struct SeriesRecord {
     float FullScale = 0;
     float YStep = 0;
     float YScale = 0;
+    float ScaleRight = 0;  // right edge of its scale column at the last layout, when shown
     bool Visible = false;
     std::vector<float> Values;  // up to LastIndex; a value never written reads 0
     float valueAt(qint64 i) const { return i >= 0 && size_t(i) < Values.size() ? Values[size_t(i)] : 0.0f; }
@@ -118,6 +119,13 @@ public:
     float PlotTop = 0;
     float PlotWidth = 0;
     float PlotHeight = 0;
+    // Where the last layout put the series' names (their row) and the titles (top left corners):
+    // a title that would stand on a name or a unit takes a row of its own.
+    float NameTop = 0;
+    float TitleTopX = 0;
+    float TitleTopY = 0;
+    float TitleBottomX = 0;
+    float TitleBottomY = 0;
     float XStep = 0;
     float XScale = 0;
     float MinX = 0;

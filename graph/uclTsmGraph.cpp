@@ -53,6 +53,9 @@ uclTsmGraph::uclTsmGraph(QWidget *parent) : QFrame(parent), m_surfaceMemory(std:
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblMsg->setAutoFillBackground(true);
+    // A glyph may ink beyond its advance, which the label's size goes by: a blank edge keeps the
+    // last letter of a line whole.
+    lblMsg->setMargin(2);
     lblMsg->hide();
     placePicture();
 }
@@ -350,7 +353,7 @@ void uclTsmGraph::DrawOn(QPainter &painter, bool onPicture)
         hslWidth->setGeometry(inner.left(), inner.bottom() + 1 - h - Twips::toPixelsY(60), inner.width(), h);
     }
     if (m_g.XScale > 0) {
-        GraphDraw::DrawAxesAndGrid(m_g, s, onPicture);
+        GraphDraw::DrawAxesAndGrid(m_g, s);
         GraphDraw::DrawDataLines(m_g, s);
         GraphDraw::DrawEventMarks(m_g, s);
         DrawCursorReadout();

@@ -271,8 +271,13 @@ void frmMain::LayoutViewerPage(double PW, double PH)
     }
 
     const double G = Tp(tsmGraph) + Ht(tsmGraph) + 120;
-    for (int k = 1; k <= 6; ++k)
-        place(chkBrowse[size_t(k - 1)], k * PW / 7, G);
+    QList<QWidget *> channels;
+    QList<double> sevenths;
+    for (int k = 1; k <= 6; ++k) {
+        channels << chkBrowse[size_t(k - 1)];
+        sevenths << k * PW / 7;
+    }
+    TextFit::placeRow(channels, sevenths, G, 120, Lf(tsmGraph) + Wd(tsmGraph));
     const double R = Tp(chkBrowse[0]) + Ht(chkBrowse[0]);
     place(lblTitle[1], 120, R);
     place(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, R);

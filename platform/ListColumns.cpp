@@ -39,6 +39,32 @@ bool rowsOverflow(QTreeWidget *list)
         height += list->sizeHintForRow(r);
     return height > room;
 }
+// Too little room for every text whole: the room goes out by the columns' shares, a column that
+// needs less than its part keeps what it needs and leaves the rest to the others, and the texts of
+// the columns that still lack room are cut (with an ellipsis), with no sideways scroll bar.
+void shareOut(int room, const std::vector<int> &need, const std::vector<double> &share, std::vector<int> &width)
+{
+    const size_t n = need.size();
+    std::vector<bool> settled(n, false);
+    double left = room;
+    for (bool more = true; more;) {
+        more = false;
+        double shares = 0;
+        for (size_t c = 0; c < n; ++c)
+            shares += settled[c] ? 0 : share[c];
+        for (size_t c = 0; c < n; ++c)
+            if (!settled[c] && need[c] <= left * share[c] / shares) {
+                width[c] = need[c];
+                left -= need[c];
+                settled[c] = more = true;
+            }
+        if (!more) {
+            for (size_t c = 0; c < n; ++c)
+                if (!settled[c])
+                    width[c] = int(left * share[c] / shares);
+        }
+    }
+}
 }  // namespace
 
 namespace ListColumns {
@@ -66,22 +92,26 @@ void fit(QTreeWidget *list)
     if (n == 0)
         return;
     std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
+    std::vector<double> share(static_cast<size_t>(n));
     int total = 0;
+    int needed = 0;
     int slack = 0;
     for (int c = 0; c < n; ++c) {
-        const int share = int(list->width() * shares.at(c).toDouble());
+        share[size_t(c)] = shares.at(c).toDouble();
         need[size_t(c)] = std::max(list->header()->sectionSizeHint(c), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c));
-        width[size_t(c)] = std::max(share, need[size_t(c)]);
+        width[size_t(c)] = std::max(int(list->width() * share[size_t(c)]), need[size_t(c)]);
         total += width[size_t(c)];
+        needed += need[size_t(c)];
         slack += width[size_t(c)] - need[size_t(c)];
     }
-    // What the widened columns take beyond the list's room comes from the others' spare room. The
-    // room follows from the list's own size: inside a resize its view has not followed yet.
+    // The room follows from the list's own size: inside a resize its view has not followed yet.
     const int room = list->maximumViewportSize().width()
                      - (rowsOverflow(list) ? list->verticalScrollBar()->sizeHint().width() : 0);
-    const int excess = total - room;
-    if (excess > 0 && slack > 0) {
-        const double part = double(std::min(excess, slack)) / double(slack);
+    if (needed > room) {
+        shareOut(room, need, share, width);
+    } else if (total > room && slack > 0) {
+        // What the widened columns take beyond the list's room comes from the others' spare room.
+        const double part = double(total - room) / double(slack);
         for (int c = 0; c < n; ++c)
             width[size_t(c)] -= int(std::ceil((width[size_t(c)] - need[size_t(c)]) * part));
     }

@@ -6,8 +6,9 @@ class QTreeWidget;
 
 // A list view's columns, each a share of the list's width. A column whose heading or texts need
 // more than its share takes it from the columns that have room to spare, so that a name or an ID
-// shows whole where the list is wide enough; the columns are fitted again whenever the list
-// changes size.
+// shows whole where the list is wide enough; where it is not, the columns share what there is and
+// a text cut shows an ellipsis, never a sideways scroll bar. The columns are fitted again whenever
+// the list changes size.
 namespace ListColumns {
 struct Column {
     QString heading;

@@ -368,6 +368,8 @@ QTableView *QmGrid::makeFrozenView()
 {
     auto *v = new QTableView(this);
     v->setModel(m_model);
+    // the fixed cells' texts broken onto two lines where the grid's own cells break them
+    v->setItemDelegate(m_delegate);
     v->setFocusPolicy(Qt::NoFocus);
     v->horizontalHeader()->hide();
     v->verticalHeader()->hide();

@@ -82,8 +82,10 @@ public:
     void setColumnsToEdge(bool on);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
     // of the columns that gain most at a blank into two lines (the rows then two lines high), until
-    // the columns fit the grid's width; one line again where the grid is wide enough.
-    void setTwoLineFit(bool on);
+    // the columns fit the grid's width; one line again where the grid is wide enough. Where breaking
+    // never fits them, every column that gains breaks, or, onlyWhereItFits, none (the grid scrolls
+    // sideways on one line).
+    void setTwoLineFit(bool on, bool onlyWhereItFits = false);
     bool twoLines() const { return m_twoLines; }
     // The first headingRows rows are headings: where the texts are wider than the grid,
     // fitColumnsToText breaks the headings of the columns that gain most at a blank into two lines,
@@ -215,6 +217,7 @@ private:
     bool m_fitToText = false;
     bool m_fitPending = false;
     bool m_twoLineFit = false;
+    bool m_twoLineOnlyWhereItFits = false;
     bool m_twoLines = false;
     int m_oneLineHeight = 0;
     std::vector<bool> m_twoLineCols;  // the columns whose texts take two lines

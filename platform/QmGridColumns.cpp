@@ -112,6 +112,28 @@ int widestOf(std::vector<Text> &texts, double slack, Measure measure)
         widest = std::max(widest, measure(*it));
     return widest;
 }
+
+// The columns whose texts break into two lines so that the columns fit the room: those that gain
+// most, until they fit. Where they never do, every column that gains breaks, or none where
+// onlyWhereItFits.
+std::vector<bool> columnsToBreak(const std::vector<int> &need, const std::vector<int> &two, int room, bool onlyWhereItFits)
+{
+    const size_t n = need.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return need[a] - two[a] > need[b] - two[b]; });
+    std::vector<bool> broken(n, false);
+    int needed = std::accumulate(need.begin(), need.end(), 0);
+    for (size_t c : order) {
+        if (needed <= room || two[c] >= need[c])
+            break;
+        needed -= need[c] - two[c];
+        broken[c] = true;
+    }
+    if (needed > room && onlyWhereItFits)
+        return std::vector<bool>(n, false);
+    return broken;
+}
 }  // namespace
 
 int QmGrid::twoLineWidthNeeded(int c) const
@@ -188,9 +210,10 @@ void QmGrid::fitHeadings(std::vector<int> &need)
     syncFrozenSizes();
 }
 
-void QmGrid::setTwoLineFit(bool on)
+void QmGrid::setTwoLineFit(bool on, bool onlyWhereItFits)
 {
     m_twoLineFit = on;
+    m_twoLineOnlyWhereItFits = onlyWhereItFits;
     if (!on)
         setTwoLines(false, 0);
 }
@@ -341,26 +364,16 @@ void QmGrid::fitColumnsToText()
     if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
         return;
     if (m_twoLineFit) {
-        const int room = viewport()->width();
-        int needed = std::accumulate(need.begin(), need.end(), 0);
         std::vector<int> two(static_cast<size_t>(n), 0);
-        std::vector<int> order;
-        for (int c = 0; c < n; ++c) {
+        for (int c = 0; c < n; ++c)
             two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
-            order.push_back(c);
-        }
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return need[size_t(a)] - two[size_t(a)] > need[size_t(b)] - two[size_t(b)];
-        });
+        m_twoLineCols = columnsToBreak(need, two, viewport()->width(), m_twoLineOnlyWhereItFits);
         bool wrap = false;
         int lineHeight = 0;
-        m_twoLineCols.assign(size_t(n), false);
-        for (int c : order) {
-            if (needed <= room || two[size_t(c)] >= need[size_t(c)])
-                break;
-            needed -= need[size_t(c)] - two[size_t(c)];
+        for (int c = 0; c < n; ++c) {
+            if (!m_twoLineCols[size_t(c)])
+                continue;
             need[size_t(c)] = two[size_t(c)];
-            m_twoLineCols[size_t(c)] = true;
             wrap = true;
             // a line of another script's face (a Japanese time) may stand taller than the grid's own
             for (int r = 0; r < std::min(rows(), fixedRows() + 1); ++r) {

@@ -28,7 +28,9 @@ int textWidth(const QWidget *w, const QString &text)
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
 }
 
-int buttonShortfall(const QAbstractButton *b)
+// How many pixels a button's text lacks in its room; below 0, how many it leaves spare beside a
+// check box's or an option's text.
+int buttonLack(const QAbstractButton *b)
 {
     if (b->text().isEmpty())
         return 0;
@@ -40,7 +42,7 @@ int buttonShortfall(const QAbstractButton *b)
         const QRect room = b->style()->subElementRect(
             qobject_cast<const QCheckBox *>(b) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents,
             &option, b);
-        return std::max(0, textWidth(b, b->text()) + 2 - room.width());
+        return textWidth(b, b->text()) + 2 - room.width();
     }
     const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
     if (qobject_cast<const QmCommandButton *>(b)) {
@@ -192,7 +194,7 @@ namespace TextFit {
 int shortfall(const QWidget *control)
 {
     if (const auto *b = qobject_cast<const QAbstractButton *>(control))
-        return buttonShortfall(b);
+        return std::max(0, buttonLack(b));
     if (const auto *l = qobject_cast<const QLabel *>(control))
         return labelShortfall(l);
     if (const auto *g = qobject_cast<const QGroupBox *>(control))
@@ -205,6 +207,32 @@ void widen(QWidget *control)
     restoreOwnFont(control);
     if (!qobject_cast<QGroupBox *>(control) && !qobject_cast<QmCommandButton *>(control))
         control->resize(control->width() + shortfall(control), control->height());
+}
+
+void placeRow(const QList<QWidget *> &controls, const QList<double> &lefts, double top, double rowStart, double rowEnd)
+{
+    constexpr double kGap = 120;
+    const qsizetype n = std::min(controls.size(), lefts.size());
+    QList<double> left(n), width(n);
+    double end = rowStart - kGap;
+    for (qsizetype i = 0; i < n; ++i) {
+        QWidget *c = controls[i];
+        restoreOwnFont(c);
+        const auto *b = qobject_cast<const QAbstractButton *>(c);
+        width[i] = Twips::fromPixelsX(c->width() + (b ? buttonLack(b) : shortfall(c)));
+        left[i] = c->isHidden() ? lefts[i] : std::max(lefts[i], end + kGap);
+        if (!c->isHidden())
+            end = left[i] + width[i];
+    }
+    // past the row's end: closed up from there back, no further than the row's start
+    double limit = rowEnd;
+    for (qsizetype i = n - 1; i >= 0 && end > rowEnd; --i)
+        if (!controls[i]->isHidden()) {
+            left[i] = std::max(rowStart, std::min(left[i], limit - width[i]));
+            limit = left[i] - kGap;
+        }
+    for (qsizetype i = 0; i < n; ++i)
+        Twips::setGeometry(controls[i], left[i], top, width[i], Twips::height(controls[i]));
 }
 
 void keepFitted(QWidget *window)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 
 class QWidget;
 
@@ -11,6 +12,10 @@ int shortfall(const QWidget *control);
 // Gives the control, in its own font, the width its text needs (it never narrows it); for layouts
 // that let the next control follow this one.
 void widen(QWidget *control);
+// Places controls on one row at their design lefts (twips), each as wide as its text needs: a
+// shown control whose text needs more room than lies before the next one's place pushes the next
+// ones on, and where the row then runs past its end they close up from there back.
+void placeRow(const QList<QWidget *> &controls, const QList<double> &lefts, double top, double rowStart, double rowEnd);
 // Fits every shown text control under root (root included). Safe to run after every layout:
 // a control shrunk before starts again from its own font.
 void fitAll(QWidget *root);

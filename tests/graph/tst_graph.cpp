@@ -299,7 +299,7 @@ private slots:
         QTest::newRow("zeros, full scale 100") << 0.0f << 0.0f << 100.0f << 0.0f << 10.0f;
         QTest::newRow("zeros, full scale 5") << 0.0f << 0.0f << 5.0f << 0.0f << 1.0f;
         QTest::newRow("down to -7.5") << 12.0f << -7.5f << 100.0f << -8.0f << 20.0f;
-        QTest::newRow("down to -7.4") << 12.0f << -7.4f << 100.0f << -7.0f << 20.0f;
+        QTest::newRow("down to -7.4") << 12.0f << -7.4f << 100.0f << -8.0f << 20.0f;
         QTest::newRow("no data only") << NoData << NoData << 100.0f << 0.0f << 0.0f;
     }
 
@@ -349,6 +349,51 @@ private slots:
         w.g.setMaxY(50);
         w.g.Refresh();
         QCOMPARE(w.g.MaxY(), 50.0f);
+    }
+
+    // Readings below zero stand inside the plot: a scale starts at the whole number at or below the
+    // least of them (H2S at -0.1 ppm from -1, a temperature of -23.4 C from -24, readings all below
+    // zero up to 0); no line runs out of the frame over the texts.
+    void readingsBelowZeroInsideThePlot()
+    {
+        Shown w;
+        Trend t;
+        t.series = {{"H2S", QColor(255, 0, 255), "ppm", "#0.0", 30, "", 0},
+                    {"Temp", QColor(0, 128, 0), "C", "#0.0", 60, "", 0},
+                    {"CO2", QColor(0, 0, 255), "vol%", "#0.00", 5, "", 0}};
+        t.value = [](int s, int i) {
+            if (s == 0)
+                return i == 40 ? -0.1f : 0.5f + float(i % 3);
+            if (s == 1)
+                return i == 60 ? -23.4f : -10.0f + float(i % 20);
+            return -12.0f + float(i % 3);  // -12 to -10
+        };
+        load(w.g, t);
+        QCOMPARE(w.g.MinY(0), -1.0f);
+        QCOMPARE(w.g.MinY(1), -24.0f);
+        QCOMPARE(w.g.MinY(2), -12.0f);
+        QCOMPARE(w.g.MaxY(2), 0.0f);
+        const QImage img = w.g.Picture()->image();
+        const int left = toPx(w.g.xPos(w.g.MinX()));
+        const int right = toPx(w.g.xPos(w.g.MaxX()));
+        const int top = toPy(w.g.yPos(w.g.MaxY(0), 0));
+        const int bottom = toPy(w.g.yPos(w.g.MinY(0), 0));
+        for (int s = 0; s < 3; ++s)
+            for (int x = left; x <= right; ++x) {
+                const std::vector<int> rows = rowsOf(img, x, 0, img.height() - 1, t.series[size_t(s)].color);
+                if (rows.empty())
+                    continue;
+                QVERIFY2(rows.front() >= top - 1 && rows.back() <= bottom + 1,
+                         qPrintable(QStringLiteral("%1 at x %2 from row %3 to %4, the frame from %5 to %6")
+                                        .arg(t.series[size_t(s)].name)
+                                        .arg(x)
+                                        .arg(rows.front())
+                                        .arg(rows.back())
+                                        .arg(top)
+                                        .arg(bottom)));
+            }
+        const QStringList faults = TestSupport::graphTextOverlaps(w.g);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // Missing readings (-0.01) leave gaps: a point, then a level line into the next reading.
@@ -920,6 +965,8 @@ private slots:
                 labels << TestSupport::asciiDigits(w.text);
             return labels;
         };
+        // the next test starts in the locale it expects, however this one ends
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QStringList english;
         {
@@ -965,7 +1012,6 @@ private slots:
                 expected << QString(e).replace(u'/', ds).replace(u':', ts);
             QCOMPARE(printedLabels(w.g, locale), expected);
         }
-        QLocale::setDefault(QLocale::c());
     }
 
     // A long record of three series draws, zooms and scrolls to its last sample.

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,19 +17,30 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
+#include "browser/BrowseKinds.h"
+#include "browser/LogBrowser.h"
+#include "core/BrowseKey.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
+#include "support/DatabaseQueries.h"
 #include "support/DownloadedProgram.h"
+#include "support/GraphTexts.h"
 #include "support/LayoutCheck.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 #include "support/TestSupport.h"
+#include "support/ViewStoredLog.h"
 #include "viewer/TrendSearch.h"
 #include "viewer/trendsearch/frmIntermittence.h"
 
@@ -233,6 +246,131 @@ private slots:
                  qPrintable(QStringLiteral("%1 of %2 px").arg(w.lvwLog->columnWidth(0)).arg(w.lvwLog->width())));
     }
 
+    // The data viewer's graph at the window's first size and after resizes, with the longest names
+    // an instrument gives its channels ("H2_CO-H2" as the third, "ISOBUTYLEN" three times) and the
+    // logs' own titles: no text stands on another or is cut, on the screen, in the cursor's read-out
+    // or on paper.
+    void graphWhole()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start(QStringLiteral("-7T")));  // which shows a third channel "H2_CO-H2"
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        auto *browser = w.findChild<LogBrowser *>();
+        TestSupport::PdfPrint print;
+        QStringList faults;
+        const QList<QStringList> nameSets{{"CH4", "O2", "H2_CO-H2", "H2S", "CO"},
+                                          {"ISOBUTYLEN", "O2", "ISOBUTYLEN", "ISOBUTYLEN", "CO"},
+                                          {"CH4", "O2", "ISOBUTYLEN", "ISOBUTYLEN", "ISOBUTYLEN"}};
+        for (qsizetype set = 0; set < nameSets.size(); ++set) {
+            for (int c = 0; c < 5; ++c)
+                QVERIFY(TestSupport::dbExec(
+                    QStringLiteral("UPDATE Log_head SET Gas%1Name = ? WHERE Types IN (1, 2)").arg(c + 1),
+                    {nameSets[set][c]}));
+            for (int types : {clsInterval::IntervalTypes, clsAlarm::AlarmTypes}) {
+                const QString what = QStringLiteral("names %1, kind %2").arg(set).arg(types);
+                w.resize(794, 656);
+                w.optBrowse[1]->setChecked(true);
+                const QString why = TestSupport::viewStoredLog(w, *browser, types);
+                QVERIFY2(why.isEmpty(), qPrintable(why));
+                QVERIFY(w.tsmGraph->isVisible());
+                QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("graph_%1_%2").arg(set).arg(types))));
+                for (const QSize size : {QSize(794, 656), QSize(1100, 820), QSize(1380, 980), QSize(794, 656)}) {
+                    w.resize(size);
+                    QCoreApplication::processEvents();
+                    const QString at = QStringLiteral("%1 at %2x%3: ").arg(what).arg(size.width()).arg(size.height());
+                    for (const QString &f : TestSupport::graphTextOverlaps(*w.tsmGraph) + TestSupport::layoutFaults(&w))
+                        faults << at + f;
+                }
+                // the read-out right of the cursor line: its last column blank
+                if (!w.chkBrowse[7]->isChecked())
+                    QTest::mouseClick(w.chkBrowse[7], Qt::LeftButton, {}, QPoint(8, w.chkBrowse[7]->height() / 2));
+                QWidget *picture = w.tsmGraph->Picture();
+                QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 3, picture->height() / 2));
+                auto *readout = w.tsmGraph->findChild<QLabel *>(QStringLiteral("lblMsg"));
+                QVERIFY(readout->isVisible());
+                const QImage box = readout->grab().toImage();
+                for (int y = 0; y < box.height(); ++y)
+                    if (box.pixel(box.width() - 1, y) != box.pixel(box.width() - 1, 0))
+                        faults << what + QStringLiteral(": the read-out inked at its right edge in row %1").arg(y);
+                QFile::remove(print.file);
+                print.choosePdf();
+                w.cmdBrowse[0]->click();
+                const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(print.file);
+                QVERIFY(!pages.empty());
+                for (const QString &f : TestSupport::pdfLayoutFaults(pages))
+                    faults << what + QStringLiteral(" printed: ") + f;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The browse page at the window's first size and after resizes, every kind folder and the
+    // preview of its first log: a list never scrolls sideways, its texts all whole where it holds
+    // them (cut with an ellipsis where it cannot), and every preview sheet whole (the trend sheets'
+    // seven columns, wider than the pane, whole behind its scroll bar).
+    void browseWhole()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        // the bump tests of the longest date ("12/28/2026 10:59:58 PM")
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Bump SET Dates = '2026-12-28 22:59:58'")));
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        QTreeWidget *tree = w.tvwLog;
+        QTreeWidget *list = w.lvwLog;
+        tree->expandAll();
+        QList<QTreeWidgetItem *> folders;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
+                folders << *it;
+        QVERIFY(folders.size() >= 10);
+        const auto click = [](QTreeWidget *view, QTreeWidgetItem *item) {
+            view->scrollToItem(item);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+        };
+        QStringList faults;
+        for (const QSize size : {QSize(794, 656), QSize(1100, 820), QSize(1380, 980), QSize(794, 656)}) {
+            w.resize(size);
+            for (QTreeWidgetItem *folder : folders) {
+                click(tree, folder);
+                QCOMPARE(tree->currentItem(), folder);
+                QVERIFY(list->topLevelItemCount() > 0);
+                click(list, list->topLevelItem(0));
+                // the pane's columns settled, once a scroll bar has come or gone
+                if (const QString edge = TestSupport::columnsEdgeFault(w.vfgLog); !edge.isEmpty())
+                    faults << edge;
+                const QString at = QStringLiteral("%1 at %2x%3: ").arg(folder->text(0)).arg(size.width()).arg(size.height());
+                // what a column's heading and texts need, as the view measures them
+                const auto need = [list](int c) {
+                    return std::max(list->header()->sectionSizeHint(c),
+                                    static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c));
+                };
+                int total = 0;
+                int needed = 0;
+                for (int c = 0; c < list->columnCount(); ++c) {
+                    total += list->columnWidth(c);
+                    needed += need(c);
+                }
+                if (list->horizontalScrollBar()->maximum() > 0 || total > list->viewport()->width())
+                    faults << at + QStringLiteral("the list's columns take %1 px of %2").arg(total).arg(list->viewport()->width());
+                for (int c = 0; c < list->columnCount() && needed <= list->viewport()->width(); ++c)
+                    if (list->columnWidth(c) < need(c))
+                        faults << at + QStringLiteral("list column %1 cut where all fit").arg(c);
+                if (size == QSize(794, 656))
+                    QVERIFY(TestSupport::saveScreenshot(
+                        &w, shotName(QStringLiteral("browse_") + KeyKind(folder->data(0, LogBrowser::KeyRole).toString()))));
+                const bool trendSheet = w.vfgLog->cols() >= 6;
+                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0)
+                    faults << at + QStringLiteral("the preview scrolls sideways");
+                for (const QString &f : TestSupport::layoutFaults(&w))
+                    faults << at + f;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // One start and exit of the main window under a window manager: the outer size the settings
     // ask for (at least the minimum), centred with its caption on the screen; the exit saves it.
     void mainWindowStartAndExit()
@@ -285,20 +423,31 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");  // the user's, where the case names one
         for (const char *window : {"viewerCommands", "trendSearchColumns", "trendSearchColumnsWithoutSummary",
                                    "latestListsAfterViewSwitch", "browsePage"})
             for (const char *language : {"en", "ja"})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(language))))
-                    << QString::fromLatin1(window) << QString::fromLatin1(language);
+                    << QString::fromLatin1(window) << QString::fromLatin1(language) << QString();
+        // in the user's locale: the graph also where the dates take digits of their own
+        const std::tuple<const char *, const char *, const char *> inLocales[] = {
+            {"graphWhole", "en_US", "en"}, {"graphWhole", "ja_JP", "ja"}, {"graphWhole", "bn_BD", "en"},
+            {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}};
+        for (const auto &[window, locale, language] : inLocales)
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(locale))))
+                << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(locale);
     }
 
     void eachWindowInAFreshProcess()
     {
         QFETCH(QString, window);
         QFETCH(QString, language);
+        QFETCH(QString, locale);
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kCaseVariable), language);
+        if (!locale.isEmpty())
+            env.insert(QStringLiteral("LC_ALL"), locale + QStringLiteral(".UTF-8"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {window});
         QVERIFY(p.waitForFinished(300000));

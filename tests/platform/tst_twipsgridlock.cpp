@@ -206,6 +206,45 @@ private slots:
             QCOMPARE(v->font(), second);
     }
 
+    // A date too long for the grid on one line breaks at its blank in a fixed column as in the others:
+    // the two cells of one text look alike.
+    void gridFixedColumnsBreakLikeTheOthers()
+    {
+        QmGrid g;
+        g.setFont(QFont(QStringLiteral("Arial"), 9));
+        g.setCols(2);
+        g.setRows(2);
+        g.setFixedCols(1);
+        const QString date = QString::fromUtf8("2026/12/28 22時59分58秒");
+        g.setRowTexts(1, {{date, date}});
+        for (int c = 0; c < 2; ++c)
+            g.setColAlignment(c, QmGrid::AlignLeftCenter);
+        g.setTwoLineFit(true);
+        g.resize(2 * g.twoLineWidthNeeded(0) + 2 * g.frameWidth(), 200);  // room for both on two lines
+        g.fitColumnsToText();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_VERIFY(g.twoLines());
+        const QImage shown = g.grab().toImage();
+        // where each of the cell's two lines ends (a fixed cell has a background of its own)
+        const auto lineEnds = [&](int c) {
+            const QRect r = g.visualRect(g.model()->index(1, c)).translated(g.viewport()->pos());
+            int ends[2] = {-1, -1};
+            for (int y = 1; y < r.height() - 2; ++y)
+                for (int x = 1; x < std::min(g.columnWidth(0), g.columnWidth(1)) - 2; ++x)
+                    if (qGray(shown.pixel(r.topLeft() + QPoint(x, y))) < 128)
+                        ends[2 * y / r.height()] = std::max(ends[2 * y / r.height()], x);
+            return QList<int>{ends[0], ends[1]};
+        };
+        const QList<int> fixed = lineEnds(0);
+        const QList<int> other = lineEnds(1);
+        QVERIFY(other[0] > 0 && other[1] > 0);
+        for (int line = 0; line < 2; ++line)
+            QVERIFY2(std::abs(fixed[line] - other[line]) <= 1,
+                     qPrintable(QStringLiteral("line %1 ends at %2 px, in the other column at %3 px")
+                                    .arg(line + 1).arg(fixed[line]).arg(other[line])));
+    }
+
     // Under "never" a selection is kept but drawn in the cells' own colours.
     void gridHighlightNeverShowsCellColours()
     {

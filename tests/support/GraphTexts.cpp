@@ -1,5 +1,6 @@
 #include "support/GraphTexts.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRect>
 
@@ -63,6 +64,20 @@ QStringList TestSupport::graphTextOverlaps(const uclTsmGraph &graph)
             texts.emplace_back(graph.ValueName(s), textBoxes(image, graph.ValueColor(s).rgb(), plot, blank));
     texts.emplace_back(QStringLiteral("the titles"), textBoxes(image, graph.ScaleColor().rgb(), plot, blank));
     QStringList faults;
+    // Ink of one colour taller than a line is two texts run into one another; ink at the picture's
+    // edge is a text cut there.
+    const int line = int(std::ceil(QFontMetricsF(graph.Font()).height() * ratio)) + 1;
+    for (const auto &[owner, boxes] : texts)
+        for (const QRect &box : boxes) {
+            if (box.height() > line)
+                faults << QStringLiteral("texts of \"%1\" run into one another at %2,%3 (%4 px high)")
+                              .arg(owner)
+                              .arg(box.x())
+                              .arg(box.y())
+                              .arg(box.height());
+            if (box.left() == 0 || box.top() == 0 || box.right() == image.width() - 1 || box.bottom() == image.height() - 1)
+                faults << QStringLiteral("\"%1\" is cut by the picture's edge at %2,%3").arg(owner).arg(box.x()).arg(box.y());
+        }
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
             for (const QRect &p : texts[a].second)

@@ -203,9 +203,29 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const auto toTheEdge = [this] {
             // the grids fit their columns again once a scroll bar has come or gone
-            for (QmGrid *grid : {w->vfgHistory, w->vfgBumpHistory})
+            for (QmGrid *grid : {w->vfgHistory, w->vfgBumpHistory}) {
                 QVERIFY2(TestSupport::columnsEdgeFault(grid).isEmpty(),
                              qPrintable(TestSupport::columnsEdgeFault(grid)));
+                // A column breaks its texts only where the room lacks: the spare room of the others
+                // would not hold any broken one on one line.
+                if (!grid->twoLines())
+                    continue;
+                const auto spareOf = [grid](int c) {
+                    const bool oneLine = grid->columnWidth(c) >= grid->textWidthNeeded(c);
+                    return std::max(0, grid->columnWidth(c) - (oneLine ? grid->textWidthNeeded(c) : grid->twoLineWidthNeeded(c)));
+                };
+                int spare = 0;
+                for (int c = 0; c < grid->cols(); ++c)
+                    spare += spareOf(c);
+                for (int c = 0; c < grid->cols(); ++c)
+                    if (grid->columnWidth(c) < grid->textWidthNeeded(c))
+                        QVERIFY2(grid->textWidthNeeded(c) - grid->columnWidth(c) > spare - spareOf(c),
+                                 qPrintable(QStringLiteral("%1 column %2 on two lines in %3 px, %4 px to spare beside")
+                                                .arg(grid->objectName())
+                                                .arg(c)
+                                                .arg(grid->columnWidth(c))
+                                                .arg(spare - spareOf(c))));
+            }
         };
         toTheEdge();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -253,10 +273,24 @@ private slots:
                                              .arg(size.isValid() ? QStringLiteral("%1x%2").arg(size.width()).arg(size.height())
                                                                  : QStringLiteral("first"))
                                              .arg(view)));
+        // the columns as they are at this size, to be met again on coming back to it
+        const auto layout = [this] {
+            QList<int> state;
+            for (QmGrid *grid : {w->vfgHistory, w->vfgBumpHistory}) {
+                state << grid->twoLines();
+                for (int c = 0; c < grid->cols(); ++c)
+                    state << grid->columnWidth(c);
+            }
+            return state;
+        };
+        const QList<int> here = layout();
         for (const QSize other : {QSize(1400, 1000), QSize(1, 1), QSize(1100, 820)}) {
             w->resize(other);
             toTheEdge();
         }
+        w->resize(size.isValid() ? size : QSize(1, 1));
+        toTheEdge();
+        QCOMPARE(layout(), here);
         // from the long record view to a short one: the scroll bar goes
         for (const int other : {2, view}) {
             w->optHistory[size_t(other)]->click();

@@ -78,8 +78,13 @@ void frmIntermittence::Form_Resize()
     }
 
     const double Y1 = Tp(tsmGraph) + Ht(tsmGraph) + 120;
-    for (int k = 0; k < 6; ++k)
-        Twips::move(chkBrowse[size_t(k)], (k + 1) * W / 7, Y1);
+    QList<QWidget *> channels;
+    QList<double> sevenths;
+    for (int k = 0; k < 6; ++k) {
+        channels << chkBrowse[size_t(k)];
+        sevenths << (k + 1) * W / 7;
+    }
+    TextFit::placeRow(channels, sevenths, Y1, 120, Lf(tsmGraph) + Wd(tsmGraph));
     const double Y2 = Tp(chkBrowse[0]) + Ht(chkBrowse[0]);
     Twips::move(lblTitle[1], 120, Y2);
     Twips::move(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, Y2);
