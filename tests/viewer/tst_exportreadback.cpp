@@ -477,19 +477,22 @@ private slots:
 
     // The sensor history's full scale in the form of every other number of the page: "30,5" under
     // de_DE in the preview, the table, the export and on paper (the stored number's own text was
-    // "30.5"), in the locale's digits under fa_IR.
+    // "30.5"); under fa_IR in the locale's digits on the screen and on paper, in ASCII digits in the
+    // export, which other programs read.
     void sensorHistoryFullScaleInTheLocalesForm_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("de_DE") << "de_DE" << "30,5";
-        QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("۳۰٫۵");
-        QTest::newRow("en_US") << "en_US" << "30.5";
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("de_DE") << "de_DE" << "30,5" << "30,5";
+        QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("۳۰٫۵") << "30.5";
+        QTest::newRow("en_US") << "en_US" << "30.5" << "30.5";
     }
     void sensorHistoryFullScaleInTheLocalesForm()
     {
         QFETCH(QString, locale);
         QFETCH(QString, shown);
+        QFETCH(QString, exported);
         QSqlDatabase db = Database::connection(gDatabasePath);
         QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
         QVERIFY(DbExec(db, QStringLiteral("Delete From SensorHistory Where RelNo = 9000")));
@@ -501,10 +504,14 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         const QList<QStringList> cells = seen(8);
         QVERIFY(!cells.isEmpty());
+        // the preview's and the table's cells, then the export's records
+        const qsizetype onScreen = w->vfgLog->rows() + w->vfgBrowse->rows() + w->vfgSummary->rows();
         int found = 0;
-        for (const QStringList &row : cells) {
-            QVERIFY2(!row.contains(QStringLiteral("30.5")) || shown == QStringLiteral("30.5"), qPrintable(row.join(u'|')));
-            found += int(row.count(shown));
+        for (qsizetype r = 0; r < cells.size(); ++r) {
+            const QStringList &row = cells[r];
+            const QString expected = r < onScreen ? shown : exported;
+            QVERIFY2(!row.contains(QStringLiteral("30.5")) || expected == QStringLiteral("30.5"), qPrintable(row.join(u'|')));
+            found += int(row.count(expected));
         }
         QCOMPARE(found, 3);  // preview, table, export
         const QString printed = printOpenLog();
