@@ -649,6 +649,50 @@ private slots:
         w->ShowPage(3);
     }
 
+    // A database in which an earlier version stored an event's gas title in Arabic digits: the
+    // table and the time summary show it as stored, the database keeps it, and the export and
+    // "Time.csv" write it in ASCII digits.
+    void aTitleStoredInOtherDigitsIsShownAsStored()
+    {
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QSqlQuery q(db);
+        QVERIFY(DbSelect(q, QStringLiteral("Select Min(SeqNo) From Alarm_Event")));
+        QVERIFY(q.next());
+        const qint32 seqNo = q.value(0).toInt();
+        q.finish();
+        QVERIFY(DbSelect(q, QStringLiteral("Select GasName From Alarm_Event Where SeqNo = ?"), {seqNo}));
+        QVERIFY(q.next());
+        const QString former = q.value(0).toString();
+        q.finish();
+        const QString stored = QString::fromUtf8("CO(٥٠٠ppm)");
+        QVERIFY(DbExec(db, QStringLiteral("Update Alarm_Event Set GasName = ? Where SeqNo = ?"), {stored, seqNo}));
+        QVERIFY(open(5));
+        QStringList shown;
+        for (int r = 0; r < w->vfgBrowse->rows(); ++r)
+            for (int c = 0; c < w->vfgBrowse->cols(); ++c)
+                shown << w->vfgBrowse->textMatrix(r, c);
+        QVERIFY2(shown.contains(stored), qPrintable(shown.join(u'|')));
+        QVERIFY2(copied().contains(QStringLiteral("\tCO(500ppm)\t")), qPrintable(copied()));
+
+        w->cmdInst_Click(6);
+        QStringList summary;
+        for (int r = 0; r < w->vfgTimeSummary->rows(); ++r)
+            summary << w->vfgTimeSummary->textMatrix(r, 5);
+        QVERIFY2(summary.filter(stored).size() == 1, qPrintable(summary.join(u'|')));
+        const QString path = file(QStringLiteral("Time.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        const QString written = latin1(fileBytes(path));
+        QVERIFY2(written.contains(QStringLiteral(",CO(500ppm) ")), qPrintable(written));
+        w->ShowPage(3);
+
+        QVERIFY(DbSelect(q, QStringLiteral("Select GasName From Alarm_Event Where SeqNo = ?"), {seqNo}));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), stored);  // not written again
+        q.finish();
+        QVERIFY(DbExec(db, QStringLiteral("Update Alarm_Event Set GasName = ? Where SeqNo = ?"), {former, seqNo}));
+    }
+
     // The time summary's file: ten cells a line, as the page shows them, a gas name with a comma
     // and a quote included.
     void timeSummaryReadsBack()
