@@ -17,8 +17,6 @@
 #include <QUuid>
 #include <QtTest>
 
-#include <memory>
-
 #include "browser/LogBrowser.h"
 #include "core/CommandLine.h"
 #include "core/Database.h"
@@ -111,9 +109,11 @@ Written downloadUnder(const QLocale &locale)
     CombinedScenario(image, {QStringLiteral("download"), QStringLiteral("snapshots")});
     const QString imagePath = dir.filePath(QStringLiteral("image.dat"));
     QFile ini(dir.filePath(QStringLiteral("QM7T.ini")));
+    const bool folder = image.save(imagePath) && ini.open(QIODevice::WriteOnly)
+                        && ini.write("Auto Load Mode\tFalse\tFalse\tFalse\r\n") > 0 && ini.flush();
+    ini.close();
     SimulatorProcess sim;
-    if (!image.save(imagePath) || !ini.open(QIODevice::WriteOnly) || ini.write("Auto Load Mode\tFalse\tFalse\tFalse\r\n") < 0
-        || !(ini.close(), sim.start({QStringLiteral("--image"), imagePath}))) {
+    if (!folder || !sim.start({QStringLiteral("--image"), imagePath})) {
         out.failure = QStringLiteral("no program folder or simulator");
         return out;
     }
