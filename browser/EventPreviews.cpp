@@ -85,7 +85,7 @@ const EventListKind *eventListKind(QChar letter)
 
 QStringList totalRow(const EventListKind &kind, qint64 count)
 {
-    const QString datas = QString::number(count) + QStringLiteral(" Datas");
+    const QString datas = FormatFixed(double(count), 0) + QStringLiteral(" Datas");
     if (kind.channelColumn)
         return {QStringLiteral("..."), QStringLiteral("Total"), datas};
     return {QStringLiteral("..."), QStringLiteral("Total ") + datas};

@@ -1,6 +1,7 @@
 #include "browser/HistorySheet.h"
 
 #include "browser/PreviewSupport.h"
+#include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 
@@ -18,7 +19,7 @@ void WriteHistorySheet(QmGrid *grid, const QList<QStringList> &channelRows, qint
     for (int i = 0; i < channelRows.size(); ++i)
         FillGridRow(grid, (i / kHistoryChannels) * kBlockRows + i % kHistoryChannels + 1, 0, false, channelRows.at(i));
     if (count > kHistoryShownRecords)
-        FillGridRow(grid, kTotalRow, 0, false, {"...", "Total", QString::number(count), "Datas"});
+        FillGridRow(grid, kTotalRow, 0, false, {"...", "Total", FormatFixed(double(count), 0), "Datas"});
 
     AlignAllColumns(grid, QmGrid::AlignCenterCenter);
     grid->setColAlignment(0, QmGrid::AlignLeftCenter);

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "core/FormatPattern.h"
+#include "core/LocaleNumbers.h"
 #include "core/TextDirection.h"
 
 #include <algorithm>
@@ -149,14 +150,10 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale)
 
 QString FormatFileDate(const QDateTime &dt, const QLocale &locale)
 {
-    QString text;
-    for (char32_t c : WithoutDirectionMarks(FormatGeneralDate(dt, locale)).toUcs4()) {
-        if (QChar::isDigit(c))
-            c = U'0' + char32_t(QChar::digitValue(c));
-        if (c >= 128)
+    const QString text = PlainDigits(FormatGeneralDate(dt, locale), locale);
+    for (QChar c : text)
+        if (c.unicode() >= 128)
             return FormatGeneralDate(dt, QLocale(QLocale::English, QLocale::UnitedStates));
-        text += QChar(c);
-    }
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/GeneralDate.h"
+#include "core/TextDirection.h"
 #include "core/VbText.h"
 
 namespace {
@@ -32,34 +33,69 @@ bool isAscii(const QString &text)
     return true;
 }
 
-// A number as a person writes it, in the form ParseSingle reads: every script's digits (a
-// full-width "１", a Persian "۱") become ASCII ones, the locale's decimal mark and the Arabic one
-// ".", every minus "-"; direction marks go. Anything else stays and so fails the read.
+// The text with every script's digits ASCII, the locale's decimal mark and the Arabic one given as
+// mark, every minus "-". Direction marks go; with allFormat every other invisible format character
+// too. Anything else stays.
+QString asciiForm(const QString &text, const QLocale &locale, const QString &mark, bool allFormat)
+{
+    const QString localeMark = locale.decimalPoint();
+    const char32_t own = localeMark.size() == 1 ? localeMark.front().unicode() : U'\u066B';
+    QString out;
+    out.reserve(text.size());
+    // by code point: some scripts' digits lie beyond the 16-bit range
+    for (char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            out += QLatin1Char(char('0' + QChar::digitValue(c)));
+        else if (c == own || c == U'\u066B')
+            out += mark;
+        else if (c == U'\u2212')
+            out += QLatin1Char('-');
+        else if (IsDirectionControl(c) || (allFormat && QChar::category(c) == QChar::Other_Format))
+            continue;
+        else if (QChar::requiresSurrogates(c))
+            out.append(QChar(QChar::highSurrogate(c))).append(QChar(QChar::lowSurrogate(c)));
+        else
+            out += QChar(char16_t(c));
+    }
+    return out;
+}
+
+QString plainMark(const QLocale &locale)
+{
+    return locale.decimalPoint() == QLatin1String(",") ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+// A number as a person writes it, in the form ParseSingle reads: a full-width "１" or a Persian "۱"
+// becomes an ASCII one, the locale's decimal mark and the Arabic one ".", every minus "-"; direction
+// marks go. Anything else stays and so fails the read.
 QString asciiNumber(const QString &text)
 {
     if (isAscii(text))
         return text;
-    const QString mark = UserLocale().decimalPoint();
-    QString out;
-    // by code point: some scripts' digits lie beyond the 16-bit range
-    for (char32_t c : text.normalized(QString::NormalizationForm_KC).toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        if (QChar::category(c) == QChar::Number_DecimalDigit)
-            out += QLatin1Char(char('0' + QChar::digitValue(c)));
-        else if (one == mark || c == U'\u066B')
-            out += QLatin1Char('.');
-        else if (c == U'\u2212')
-            out += QLatin1Char('-');
-        else if (QChar::category(c) != QChar::Other_Format)
-            out += one;
-    }
-    return out;
+    return asciiForm(text.normalized(QString::NormalizationForm_KC), UserLocale(), QStringLiteral("."), true);
 }
 }  // namespace
 
 bool DecimalIsComma()
 {
     return !UserLocale().toString(1.5f).contains(QLatin1Char('.'));
+}
+
+QString PlainDecimalMark()
+{
+    return plainMark(UserLocale());
+}
+
+QString PlainDigits(const QString &shown)
+{
+    return PlainDigits(shown, UserLocale());
+}
+
+QString PlainDigits(const QString &shown, const QLocale &locale)
+{
+    if (isAscii(shown))
+        return shown;
+    return asciiForm(shown, locale, plainMark(locale), false);
 }
 
 QString ListSeparator()
@@ -124,10 +160,20 @@ void SplitParenNumber(const QString &text, QString &rest, QString &number)
 {
     const qsizetype paren = text.indexOf(QLatin1Char('('));
     const QString head = paren < 0 ? QString() : text.left(paren + 1);
+    // the number as files write it, or as the locale shows it: in its own digits and decimal mark
     const QChar mark = DecimalIsComma() ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar shownMark = UserLocale().decimalPoint().front();
     qsizetype end = head.size();
-    while (end < text.size() && ((text.at(end).isDigit() && text.at(end).unicode() < 128) || text.at(end) == mark))
-        ++end;
+    while (end < text.size()) {
+        const QChar c = text.at(end);
+        const bool pair = c.isHighSurrogate() && end + 1 < text.size();
+        if (pair && QChar::isDigit(QChar::surrogateToUcs4(c, text.at(end + 1))))
+            end += 2;
+        else if (c.isDigit() || c == mark || c == shownMark)
+            ++end;
+        else
+            break;
+    }
     number = text.mid(head.size(), end - head.size());
     rest = head + text.mid(end);
 }

@@ -29,23 +29,6 @@ bool readsRightToLeft(QChar::Direction d)
     return d == QChar::DirR || d == QChar::DirAL || d == QChar::DirAN;
 }
 
-bool isDirectionControl(char32_t c)
-{
-    switch (QChar::direction(c)) {
-    case QChar::DirLRE:
-    case QChar::DirRLE:
-    case QChar::DirLRO:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-        return true;
-    default:
-        return c == 0x200E || c == 0x200F || c == 0x061C;  // the left-to-right, right-to-left and Arabic letter marks
-    }
-}
 }  // namespace
 
 QString KeepLeftToRight(const QString &text)
@@ -86,7 +69,25 @@ QString WithoutDirectionMarks(const QString &text)
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0, units = 0; i < text.size(); i += units)
-        if (!isDirectionControl(codePointAt(text, i, &units)))
+        if (!IsDirectionControl(codePointAt(text, i, &units)))
             out += text.mid(i, units);
     return out;
+}
+
+bool IsDirectionControl(char32_t c)
+{
+    switch (QChar::direction(c)) {
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return c == 0x200E || c == 0x200F || c == 0x061C;  // the left-to-right, right-to-left and Arabic letter marks
+    }
 }

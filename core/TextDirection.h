@@ -16,3 +16,5 @@ QString IsolateDirection(const QString &text);
 
 // The text without direction marks and isolates: what a reader sees of it.
 QString WithoutDirectionMarks(const QString &text);
+// One of those marks or isolates.
+bool IsDirectionControl(char32_t c);

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
+#include "core/ValueCodes.h"
 
 namespace DueDates {
 
@@ -50,7 +51,7 @@ QString RemainingDaysText(const VbDate &date, int limitDays, const VbDate &now)
         return QString();
     if (date.addDays(limitDays) < now || now < date)
         return GetResText(5637);
-    return GetResText(5638, {RemainingDays(date, limitDays, now)});
+    return GetResText(5638, {FormatFixed(RemainingDays(date, limitDays, now), 0)});
 }
 
 }  // namespace DueDates

@@ -127,7 +127,7 @@ void InstrumentsPage::dueCell(QmGrid *grid, int row, int col, const clsInstrumen
         grid->setCellBackColor(row, col, QColor(255, 0, 0));
         break;
     case 1:
-        grid->setTextMatrix(row, col, GetResText(5638, {days}));
+        grid->setTextMatrix(row, col, GetResText(5638, {FormatFixed(days, 0)}));
         grid->setCellBackColor(row, col, QColor(255, 128, 0));
         break;
     default:

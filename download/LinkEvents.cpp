@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "download/DownloadWorkflow.h"
 #include "download/LogColors.h"
 #include "download/StepClock.h"
@@ -55,7 +56,7 @@ void DownloadWorkflow::followConnection()
 
 void DownloadWorkflow::OnConnectRetry(int count)
 {
-    AppendLogLine(GetResText(5412, {QString::number(count)}), LogColors::Step);
+    AppendLogLine(GetResText(5412, {FormatFixed(count, 0)}), LogColors::Step);
 }
 
 void DownloadWorkflow::OnRelayedMessage(const QString &text)

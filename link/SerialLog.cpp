@@ -2,6 +2,7 @@
 
 #include "core/AnsiCodePage.h"
 #include "core/Globals.h"
+#include "core/LocaleNumbers.h"
 #include "core/WriteAll.h"
 
 #include <QDir>
@@ -26,14 +27,14 @@ bool writeLine(const QString &text)
 
 bool appendLine(const QString &text)
 {
-    return append(EncodeAnsi(text) + "\r\n");
+    return append(EncodeAnsi(PlainDigits(text)) + "\r\n");
 }
 
 QByteArray stampedLine(const QString &text, const QTime &at)
 {
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", at.hour(), at.minute(), at.second());
-    return stamp + EncodeAnsi(text) + "\r\n";
+    return stamp + EncodeAnsi(PlainDigits(text)) + "\r\n";
 }
 
 // Straight to the system: QFile's open for appending costs three more calls, and lines are written

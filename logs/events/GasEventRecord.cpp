@@ -8,6 +8,7 @@
 #include "logs/TextLineFields.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
+#include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/ValueCodes.h"
 
@@ -61,7 +62,8 @@ bool GasEventRecord::eventRows(QList<QVariantList> &rows, QString *error) const
             name = QStringLiteral("Body");
         } else if (item.GasNo >= 0 && item.GasNo <= 5) {
             const LogChannel &c = channel(item.GasNo);
-            name = GasTitleText(c.Name, c.Unit, c.Full, c.Point);
+            // stored for every PC that opens the database: in ASCII digits whatever this one shows
+            name = PlainDigits(GasTitleText(c.Name, c.Unit, c.Full, c.Point));
         } else {
             if (error)
                 *error = GetResText(30702, {GetResText(kind().text), Key().section(u' ', 0, 0), i + 1, item.GasNo});

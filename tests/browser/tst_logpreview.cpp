@@ -175,6 +175,7 @@ private slots:
 
     void cleanup()
     {
+        QLocale::setDefault(QLocale::c());
         w.reset();
         Database::closeAll();
         dir.reset();
@@ -334,6 +335,31 @@ private slots:
         QCOMPARE(grid()->colAlignment(3), int(QmGrid::AlignCenterCenter));
     }
 
+
+    // A count is in the locale's digits, as the dates and readings beside it: "Total 12 Datas" stood
+    // in Latin digits among Persian ones.
+    void totalsInTheLocalesDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"fa_IR", "ar_EG", "bn_BD", "en_US"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void totalsInTheLocalesDigits()
+    {
+        QFETCH(QString, locale);
+        const QLocale l(locale);
+        QLocale::setDefault(l);
+        QVERIFY(storeHead(7, 7, kModel));
+        QVERIFY(storeHead(20, 10, kModel));
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(insertRow("Power_Event", {{"RelNo", 7}, {"Dates", DbDate(kBase.addSeconds(i * 60))}, {"Power_Type", 1}}));
+        for (int k = 0; k < 7; ++k)
+            QVERIFY(storeBumpTest(20, kBase.addDays(k), {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
+        QVERIFY(show("7 P"));
+        QCOMPARE(row(10), QStringList({"...", QStringLiteral("Total ") + l.toString(12) + QStringLiteral(" Datas")}));
+        QVERIFY(show("20 b"));
+        QCOMPARE(row(13), QStringList({"...", "Total", l.toString(7), "Datas", ""}));
+    }
 
     // The changes of one download are stored at one moment, oldest first: the eight newest show,
     // newest first.

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/CsvCell.h"
 #include "core/FormatPattern.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
@@ -424,6 +425,54 @@ private slots:
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    }
+
+    // What the program stores and writes for other programs, under every locale: a number as the
+    // locale shows it comes out in ASCII digits, a plain "-" and no direction mark, its decimal mark
+    // "," where the locale writes one and "." otherwise; a date reads back as the same date; words,
+    // units and the letters of other scripts stay. A cell of a delimited file is written so.
+    void plainDigitsUnderEveryLocale()
+    {
+        QStringList faults;
+        const QDateTime when(QDate(2024, 3, 15), QTime(14, 5, 7));
+        const QString words = QString::fromUtf8("CH4(100%LEL) 25 °C ガス名 Body");
+        for (const QLocale &l : everyLocale()) {
+            QLocale::setDefault(l);
+            const QString mark = l.decimalPoint() == QLatin1String(",") ? QStringLiteral(",") : QStringLiteral(".");
+            QCOMPARE(PlainDecimalMark(), mark);
+            for (const auto &[value, decimals] : {std::pair{-12.5, 1}, {-0.1, 1}, {0.0, 0}, {25.0, 1}, {1234.567, 3}}) {
+                const QString plain = QString::number(value, 'f', decimals).replace(u'.', mark);
+                for (const auto &[shown, expected] : {std::pair{FormatFixed(value, decimals), plain},
+                                                      {FormatFixed(value, decimals) + QStringLiteral(" °C"), plain + QStringLiteral(" °C")},
+                                                      {GasTitleText(QStringLiteral("O2"), QStringLiteral("vol%"), float(value), decimals),
+                                                       QStringLiteral("O2(") + plain + QStringLiteral("vol%)")}}) {
+                    if (PlainDigits(shown) != expected)
+                        faults << l.name() + QStringLiteral(": \"%1\" written \"%2\"").arg(shown, PlainDigits(shown));
+                }
+                const QString cell = CsvCell(FormatFixed(value, decimals), QStringLiteral("\t"));
+                if (cell != plain)
+                    faults << l.name() + QStringLiteral(": cell \"%1\"").arg(cell);
+            }
+            // read back wherever the shown one reads (as_IN's day half before its time does not)
+            const QString date = PlainDigits(FormatGeneralDate(when));
+            bool ok = false, shownOk = false;
+            GeneralDateFormat().parse(FormatGeneralDate(when), &shownOk);
+            const VbDate read = GeneralDateFormat().parse(date, &ok);
+            if (std::any_of(date.begin(), date.end(), [](QChar c) { return c.category() == QChar::Other_Format || (c.isDigit() && c.unicode() >= 128); })
+                || (shownOk && (!ok || read.toDateTime() != when)))
+                faults << l.name() + QStringLiteral(": date \"%1\"").arg(date);
+            if (PlainDigits(words) != words)
+                faults << l.name() + QStringLiteral(": \"%1\"").arg(PlainDigits(words));
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
+
+        // a title stored by an earlier version under fa_IR, written out under en_US or de_DE
+        const QString stored = QString::fromUtf8("O2(۲۵٫۰vol%) \u200E−۰٫۱");
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(PlainDigits(stored), QStringLiteral("O2(25.0vol%) -0.1"));
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(PlainDigits(stored), QStringLiteral("O2(25,0vol%) -0,1"));
     }
 };
 

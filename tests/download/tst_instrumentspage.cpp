@@ -188,6 +188,31 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // The days left are in the locale's digits, as the readings beside them.
+    void remainingDaysInTheLocalesDigits()
+    {
+        clsInstrument inst;
+        defineChannels(inst);
+        inst.setCommFlags(true);
+        inst.setCalLimit(30);
+        inst.setBumpLimit(30);
+        inst.setCalibDate(0, VbDate::now().addDays(-10));
+        inst.setBumpDates(0, VbDate::now().addDays(-10));
+        gLimitDays = 30;
+        const QLocale persian(QStringLiteral("fa_IR"));
+        QLocale::setDefault(persian);
+        InstrumentsPage page(controls());
+        page.ShowInstrumentInfo(inst, {false, 6, QStringLiteral("QM-7T"), nullptr});
+        const QString calibration = cal->textMatrix(2, 5);
+        const QString bumpTest = bump->textMatrix(2, 4);
+        const QString listed = DueDates::RemainingDaysText(VbDate::now().addDays(-10), 30);
+        QLocale::setDefault(QLocale::c());
+        const QString expected = QStringLiteral("Remaining ") + persian.toString(20) + QStringLiteral(" Day");
+        QCOMPARE(calibration, expected);
+        QCOMPARE(bumpTest, expected);
+        QCOMPARE(listed, expected);
+    }
+
     void remainingDaysRoundHalvesToEven()
     {
         const VbDate now = VbDate::fromParts(2024, 5, 1, 12, 0, 0);

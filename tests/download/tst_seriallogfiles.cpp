@@ -3,7 +3,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/GeneralDate.h"
+#include "core/Globals.h"
+#include "core/LocaleNumbers.h"
+#include "core/ValueCodes.h"
 #include "download/SerialLogFiles.h"
+#include "link/SerialLog.h"
 
 namespace {
 
@@ -83,6 +88,33 @@ private slots:
         QTemporaryDir dir;
         QCOMPARE(SerialLogFiles::ArchiveSerialLog(dir.path()), QString());
         QVERIFY(QFileInfo(dir.path() + "/ErrorLogs").isDir());
+    }
+
+    // A line that takes a reading or a date as the locale shows it is written in ASCII digits with a
+    // plain minus: another script's digits or a direction mark would be "?" in the log's code page.
+    void linesInPlainDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"fa_IR", "ar_EG", "he_IL", "bn_BD", "de_DE"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void linesInPlainDigits()
+    {
+        QFETCH(QString, locale);
+        QTemporaryDir dir;
+        gStartFolder = dir.path();
+        QLocale::setDefault(QLocale(locale));
+        const QString date = FormatShortDate(QDate(2024, 3, 15));
+        QVERIFY(SerialLog::writeLine(QStringLiteral("Reading ") + FormatFixed(-12.5, 1) + QStringLiteral(" on ") + date));
+        QVERIFY(SerialLog::appendLine(FormatFixed(30, 0)));
+        const QString mark = PlainDecimalMark();
+        QLocale::setDefault(QLocale::c());
+        gStartFolder.clear();
+        const QByteArray bytes = read(dir.path() + "/SerialLog.log");
+        QVERIFY2(!bytes.contains('?'), bytes.constData());
+        QVERIFY2(bytes.contains("Reading -12" + mark.toLatin1() + "5 on "), bytes.constData());
+        QVERIFY2(bytes.contains("2024"), bytes.constData());
+        QVERIFY(bytes.endsWith("\r\n30\r\n"));
     }
 };
 

@@ -452,7 +452,9 @@ private slots:
         QFETCH(bool, japanese);
         const TestSupport::InterfaceLanguage language(japanese);
         OptionPageFixture f;
-        QVERIFY(f.start());
+        // Once the station ID is written and answered, the terminal goes as the alarm point's write
+        // comes, before the instrument takes it.
+        QVERIFY(f.start({}, {QStringLiteral("--unplug-at"), QStringLiteral("A1,W")}));
         QVERIFY(f.read());
         frmMain &w = f.w;
         QmGrid *g = w.vfgOption;
@@ -461,17 +463,7 @@ private slots:
         w.cmbInterval->setCurrentIndex(0);
         QCOMPARE(w.cmbInterval->currentText(), QStringLiteral("10"));
 
-        // Once the station ID is written the instrument answers nothing more, and its terminal goes.
-        bool unplugged = false;
-        connect(&f.link(), &uclQmif::StsTransmit, this, [&] {
-            if (unplugged || f.writes().isEmpty())
-                return;
-            unplugged = true;
-            f.sim.silence();
-            QTimer::singleShot(0, this, [&] { f.sim.stop(); });
-        });
         QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
-        QVERIFY(unplugged);
         QCOMPARE(f.writes(), QStringList{QStringLiteral("XS,W,**,STATION-B       ")});
         QCOMPARE(shownTexts(), (QStringList{GetResText(5309), GetResText(5313)}));
         QVERIFY(noFlagRaised(f.r()));
@@ -486,6 +478,7 @@ private slots:
         QVERIFY(w.lblUnwritten->width() > 0 && w.lblUnwritten->height() >= w.lblUnwritten->heightForWidth(w.lblUnwritten->width()));
 
         // plugged in again: the information read from the download page
+        f.faults.clear();
         QVERIFY(f.plugIn());
         QVERIFY(SimulatedLink::openOn(f.link(), f.sim.portNumber()));
         QTRY_VERIFY(w.cmdDown[1]->isEnabled());
@@ -512,19 +505,11 @@ private slots:
         QFETCH(bool, japanese);
         const TestSupport::InterfaceLanguage language(japanese);
         OptionPageFixture f;
-        QVERIFY(f.start({}, {QStringLiteral("--lose-answer"), QStringLiteral("XS,W")}));
+        // Once the instrument holds the station ID, its terminal goes before the answer.
+        QVERIFY(f.start({}, {QStringLiteral("--unplug-after"), QStringLiteral("XS,W")}));
         QVERIFY(f.read());
         frmMain &w = f.w;
         w.cmbStation->setCurrentIndex(1);
-        // Once the instrument holds the station ID, its terminal goes.
-        QTimer unplug;
-        connect(&unplug, &QTimer::timeout, this, [&] {
-            if (f.writes().isEmpty())
-                return;
-            unplug.stop();
-            f.sim.stop();
-        });
-        unplug.start(20);
         QTest::mouseClick(w.cmdOption[0], Qt::LeftButton);
         QCOMPARE(f.writes(), QStringList{QStringLiteral("XS,W,**,STATION-B       ")});
         QCOMPARE(shownTexts(), (QStringList{GetResText(5309), GetResText(5313)}));

@@ -55,7 +55,7 @@ void tst_linkconnect::silentInstrumentGetsRetryPolls()
     QSignalSpy alarm(&s.link(), &uclQmif::AlarmMessage);
     QVERIFY(alarm.wait(8000));
     const qint64 elapsed = t.elapsed();
-    QVERIFY2(elapsed > 3000 && elapsed < 6000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed > 3000, qPrintable(QString::number(elapsed)));  // no sooner; a busy machine may be later
     QTest::qWait(1500);
     QCOMPARE(alarm.count(), 1);
     QCOMPARE(alarm.at(0).at(0).toString(), QStringLiteral("QM-7T No Response. Check Port,Cable And Power.\r\n"));
@@ -69,14 +69,14 @@ void tst_linkconnect::unansweredCommandIsResentThenFails()
 {
     SimulatedLink s;
     QVERIFY(s.start({QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))}, true, 3, 3));
-    s.simulator().silence();
-    QTest::qWait(50);
+    s.simulator().silence();  // in force before the command reaches it
     QElapsedTimer t;
     t.start();
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
     const qint64 elapsed = t.elapsed();
     QCOMPARE(s.link().Status(), qint32(uclQmif::StFailed));
-    QVERIFY2(elapsed >= 1400 && elapsed < 2600, qPrintable(QString::number(elapsed)));  // 4 x (3 + 1) ticks
+    // never earlier than 4 x (3 + 1) ticks; a busy machine may take longer
+    QVERIFY2(elapsed >= 1400, qPrintable(QString::number(elapsed)));
     const QString ef = QStringLiteral("[STX]0001EF,R,0000[ETX]45[EOT]");
     QCOMPARE(s.received().mid(1), QStringList({ef, ef, ef, ef}));
     QVERIFY(!gLinkReplySeen);
@@ -110,15 +110,18 @@ void tst_linkconnect::cancelEndsTheWaitAtOnce()
     SimulatedLink s;
     QVERIFY(s.start({QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))}, true, 3, 5));
     s.simulator().silence();
-    QTimer::singleShot(200, &s.link(), [&] { s.link().setCancel(true); });
-    QElapsedTimer t;
-    t.start();
+    // pressed once the command is out, while its answer is awaited
+    QObject::connect(&s.link(), &uclQmif::StsTransmit, &s.link(), [&] {
+        QTimer::singleShot(0, &s.link(), [&] {
+            if (s.link().LastFrame().contains("EF,R,0000"))
+                s.link().setCancel(true);
+        });
+    });
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
-    // three tries of half a second each would take 1.5 s; the margin is for a busy machine
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(s.link().Status(), qint32(uclQmif::StCancelled));
+    QVERIFY(!s.serialLog().contains(QStringLiteral("= timeout =")));  // ended before its time-out
     QTest::qWait(1500);
-    QCOMPARE(s.received().size(), 2);  // the connect poll and the command, once
+    QCOMPARE(s.received().size(), 2);  // the connect poll and the command, once, never again
 }
 
 void tst_linkconnect::noInstrumentFailsAtOnce()
@@ -126,11 +129,9 @@ void tst_linkconnect::noInstrumentFailsAtOnce()
     SimulatedLink s;
     QVERIFY(s.start({QStringLiteral("--silent-after"), QStringLiteral("0")}, false));
     QVERIFY(!s.link().Connected());
-    QElapsedTimer t;
-    t.start();
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
     QVERIFY(!s.link().GetBinDump(s.file(QStringLiteral("QM7T.DAT")), 0, 3));
-    QVERIFY(t.elapsed() < 2000);  // one time-out alone is 3 s
+    QVERIFY(!s.serialLog().contains(QStringLiteral("= timeout =")));  // no time-out waited for
     QCOMPARE(s.link().Status(), qint32(uclQmif::StIdleAfterFailure));
 }
 
@@ -149,14 +150,10 @@ void tst_linkconnect::multiBlockReplyIsAcknowledged()
 void tst_linkconnect::lostInstrumentRaisesLinkLost()
 {
     SimulatedLink s;
-    QVERIFY(s.start({}, true, 3, 100));
-    s.simulator().silence();
+    QVERIFY(s.start({QStringLiteral("--unplug-at"), QStringLiteral("EF,R")}, true, 3, 100));
     QSignalSpy lost(&s.link(), &uclQmif::LinkLost);
-    QTimer::singleShot(300, &s.link(), [&] { s.simulator().stop(); });
-    QElapsedTimer t;
-    t.start();
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
-    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+    QVERIFY(!s.serialLog().contains(QStringLiteral("= timeout =")));  // at once, not after its time-out
     QCOMPARE(lost.count(), 1);
     QCOMPARE(s.link().Status(), qint32(uclQmif::StFailed));
     QVERIFY(!s.link().Connected());

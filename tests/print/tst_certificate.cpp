@@ -535,23 +535,36 @@ private slots:
         QCOMPARE(frmCertificate::Text(f.txtLABO_NAME), QStringLiteral("abc\r\n"));
     }
 
+    // The title as the calibration table shows it, in the locale's digits and decimal mark; a
+    // Persian title kept whole in the gas name put its full scale twice on paper.
     void gasNameAndRange_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("gas");
         QTest::addColumn<QString>("range");
-        QTest::newRow("whole number") << "CH4(100%LEL)" << "CH4(%LEL)" << "0-100%LEL";
-        QTest::newRow("decimals") << "O2(25.0vol%)" << "O2(vol%)" << "0-25.0vol%";
-        QTest::newRow("no digits") << "---(---)" << "---(---)" << "0----";
+        QTest::newRow("whole number") << "en_US" << "CH4(100%LEL)" << "CH4(%LEL)" << "0-100%LEL";
+        QTest::newRow("decimals") << "en_US" << "O2(25.0vol%)" << "O2(vol%)" << "0-25.0vol%";
+        QTest::newRow("no digits") << "en_US" << "---(---)" << "---(---)" << "0----";
+        QTest::newRow("decimal comma") << "de_DE" << "O2(25,0vol%)" << "O2(vol%)" << "0-25,0vol%";
+        QTest::newRow("Persian digits") << "fa_IR" << QString::fromUtf8("O2(۲۵٫۰vol%)") << "O2(vol%)"
+                                        << QString::fromUtf8("0-۲۵٫۰vol%");
+        QTest::newRow("Arabic digits") << "ar_EG" << QString::fromUtf8("CO(٥٠٠ppm)") << "CO(ppm)"
+                                       << QString::fromUtf8("0-٥٠٠ppm");
+        QTest::newRow("Bengali digits") << "bn_BD" << QString::fromUtf8("CH4(১০০%LEL)") << "CH4(%LEL)"
+                                        << QString::fromUtf8("0-১০০%LEL");
     }
     void gasNameAndRange()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, title);
         QFETCH(QString, gas);
         QFETCH(QString, range);
+        QLocale::setDefault(QLocale(locale));
         QString gasOut;
         QString rangeOut;
         CertificateGas(title, &gasOut, &rangeOut);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QCOMPARE(gasOut, gas);
         QCOMPARE(rangeOut, range);
     }

@@ -14,6 +14,7 @@ SimulatorProcess::~SimulatorProcess()
 
 bool SimulatorProcess::start(const QStringList &args)
 {
+    stop();  // one that ended on its own (an adapter pulled out) is reaped first
     m_process.setProgram(TestSupport::toolPath(QStringLiteral("qm7t_sim")));
     m_process.setArguments(args);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);

@@ -477,19 +477,22 @@ private slots:
 
     // The sensor history's full scale in the form of every other number of the page: "30,5" under
     // de_DE in the preview, the table, the export and on paper (the stored number's own text was
-    // "30.5"), in the locale's digits under fa_IR.
+    // "30.5"); under fa_IR in the locale's digits on the screen and on paper, in ASCII digits in the
+    // export, which other programs read.
     void sensorHistoryFullScaleInTheLocalesForm_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("de_DE") << "de_DE" << "30,5";
-        QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("۳۰٫۵");
-        QTest::newRow("en_US") << "en_US" << "30.5";
+        QTest::addColumn<QString>("exported");
+        QTest::newRow("de_DE") << "de_DE" << "30,5" << "30,5";
+        QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("۳۰٫۵") << "30.5";
+        QTest::newRow("en_US") << "en_US" << "30.5" << "30.5";
     }
     void sensorHistoryFullScaleInTheLocalesForm()
     {
         QFETCH(QString, locale);
         QFETCH(QString, shown);
+        QFETCH(QString, exported);
         QSqlDatabase db = Database::connection(gDatabasePath);
         QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
         QVERIFY(DbExec(db, QStringLiteral("Delete From SensorHistory Where RelNo = 9000")));
@@ -501,10 +504,14 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         const QList<QStringList> cells = seen(8);
         QVERIFY(!cells.isEmpty());
+        // the preview's and the table's cells, then the export's records
+        const qsizetype onScreen = w->vfgLog->rows() + w->vfgBrowse->rows() + w->vfgSummary->rows();
         int found = 0;
-        for (const QStringList &row : cells) {
-            QVERIFY2(!row.contains(QStringLiteral("30.5")) || shown == QStringLiteral("30.5"), qPrintable(row.join(u'|')));
-            found += int(row.count(shown));
+        for (qsizetype r = 0; r < cells.size(); ++r) {
+            const QStringList &row = cells[r];
+            const QString expected = r < onScreen ? shown : exported;
+            QVERIFY2(!row.contains(QStringLiteral("30.5")) || expected == QStringLiteral("30.5"), qPrintable(row.join(u'|')));
+            found += int(row.count(expected));
         }
         QCOMPARE(found, 3);  // preview, table, export
         const QString printed = printOpenLog();
@@ -640,6 +647,50 @@ private slots:
         QVERIFY(shown(QStringLiteral("save")).first().dialogAsksOverwrite);
         QVERIFY(shown(QStringLiteral("message")).isEmpty());
         w->ShowPage(3);
+    }
+
+    // A database in which an earlier version stored an event's gas title in Arabic digits: the
+    // table and the time summary show it as stored, the database keeps it, and the export and
+    // "Time.csv" write it in ASCII digits.
+    void aTitleStoredInOtherDigitsIsShownAsStored()
+    {
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QSqlQuery q(db);
+        QVERIFY(DbSelect(q, QStringLiteral("Select Min(SeqNo) From Alarm_Event")));
+        QVERIFY(q.next());
+        const qint32 seqNo = q.value(0).toInt();
+        q.finish();
+        QVERIFY(DbSelect(q, QStringLiteral("Select GasName From Alarm_Event Where SeqNo = ?"), {seqNo}));
+        QVERIFY(q.next());
+        const QString former = q.value(0).toString();
+        q.finish();
+        const QString stored = QString::fromUtf8("CO(٥٠٠ppm)");
+        QVERIFY(DbExec(db, QStringLiteral("Update Alarm_Event Set GasName = ? Where SeqNo = ?"), {stored, seqNo}));
+        QVERIFY(open(5));
+        QStringList shown;
+        for (int r = 0; r < w->vfgBrowse->rows(); ++r)
+            for (int c = 0; c < w->vfgBrowse->cols(); ++c)
+                shown << w->vfgBrowse->textMatrix(r, c);
+        QVERIFY2(shown.contains(stored), qPrintable(shown.join(u'|')));
+        QVERIFY2(copied().contains(QStringLiteral("\tCO(500ppm)\t")), qPrintable(copied()));
+
+        w->cmdInst_Click(6);
+        QStringList summary;
+        for (int r = 0; r < w->vfgTimeSummary->rows(); ++r)
+            summary << w->vfgTimeSummary->textMatrix(r, 5);
+        QVERIFY2(summary.filter(stored).size() == 1, qPrintable(summary.join(u'|')));
+        const QString path = file(QStringLiteral("Time.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        const QString written = latin1(fileBytes(path));
+        QVERIFY2(written.contains(QStringLiteral(",CO(500ppm) ")), qPrintable(written));
+        w->ShowPage(3);
+
+        QVERIFY(DbSelect(q, QStringLiteral("Select GasName From Alarm_Event Where SeqNo = ?"), {seqNo}));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), stored);  // not written again
+        q.finish();
+        QVERIFY(DbExec(db, QStringLiteral("Update Alarm_Event Set GasName = ? Where SeqNo = ?"), {former, seqNo}));
     }
 
     // The time summary's file: ten cells a line, as the page shows them, a gas name with a comma

@@ -159,6 +159,8 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
     const auto it = commandTable().find(code);
     if (it == commandTable().end() || m_faults.muted.count(code) > 0)
         return;
+    if (m_faults.unplugAt.count(code) > 0)
+        unplug();
     const std::string params = host.text.size() > 5 ? host.text.substr(5) : std::string();
     if (loseFirstRequest(code, params))
         return;
@@ -168,6 +170,8 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
         m_replyLateMs = std::max(m_replyLateMs, m_faults.pollLateMs);
     m_memoryAsked = m_memoryAsked || code == "EP,R";
     const Reply reply = it->second(m_instrument, host.text, params);
+    if (m_faults.unplugAfter.count(code) > 0)
+        unplug();
     if (m_faults.unanswered.count(code) > 0)
         return;
     if (code == "EP,R" && m_faults.strayBlocks.count(unsigned(std::strtoul(params.c_str(), nullptr, 16))))
@@ -175,6 +179,14 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
     answer(reply, earliest);
     if (mark && m_faults.pollTwice)
         answer(reply, monotonicNs() + 30000000LL);
+}
+
+// The process ends, and with it the terminal: the host's port loses its line as when an adapter is
+// pulled out. What was recorded is on disk already.
+void Link::unplug()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 bool Link::loseFirstRequest(const std::string &code, const std::string &params)

@@ -29,6 +29,10 @@ struct Faults {
     std::set<unsigned> strayBlocks;      // memory blocks whose every answer follows a connect reply
     std::set<std::string> muted;         // command codes ("EF,R") never answered
     std::set<std::string> unanswered;    // command codes carried out, but whose answer is lost
+    // The adapter pulled out as a command comes: the terminal goes before the command is carried
+    // out, or once it is carried out and before its answer.
+    std::set<std::string> unplugAt;
+    std::set<std::string> unplugAfter;
     // A connect poll that comes once memory blocks are being read (the host's mark after a lost
     // answer) is answered twice, 30 ms apart, or this late.
     bool pollTwice = false;
@@ -58,6 +62,7 @@ private:
     bool loseFirstRequest(const std::string &code, const std::string &params);
     bool spoil();
     bool lose();
+    [[noreturn]] void unplug();
 
     int m_fd;
     Instrument &m_instrument;

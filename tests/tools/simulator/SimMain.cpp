@@ -29,6 +29,9 @@
 //   --mute CODE         never answer the command CODE (e.g. EF,R); may be given for several
 //   --lose-answer CODE  carry out the command CODE (e.g. XS,W) but lose its answer; may be given
 //                       for several
+//   --unplug-at CODE    end, and with it the terminal, as the command CODE arrives, before it is
+//                       carried out (an adapter pulled out at that moment); may be given for several
+//   --unplug-after CODE end once the command CODE is carried out, before its answer
 #include "SimLink.h"
 
 #include <csignal>
@@ -90,6 +93,8 @@ int main(int argc, char **argv)
             faults.strayBlocks.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--mute") faults.muted.insert(value);
         else if (opt == "--lose-answer") faults.unanswered.insert(value);
+        else if (opt == "--unplug-at") faults.unplugAt.insert(value);
+        else if (opt == "--unplug-after") faults.unplugAfter.insert(value);
         else if (opt == "--poll-late") faults.pollLateMs = std::atoi(value.c_str());
         else if (opt == "--poll-twice" && (value == "1" || value == "0")) faults.pollTwice = value == "1";
         else usage(argv[i - 1]);
