@@ -695,6 +695,41 @@ private slots:
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
     }
 
+    // A sensor change whose date, number or full scale does not read as one: the preview and View
+    // Data refuse it in the same words, and neither shows it as another value.
+    void aSensorChangeThatDoesNotReadIsSaidAlikeInThePreviewAndTheViewer_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("why");
+        QTest::newRow("date") << "Dates" << 30746;
+        QTest::newRow("sensor number") << "SensorNo" << 30742;
+        QTest::newRow("full scale") << "FullScale" << 30742;
+    }
+    void aSensorChangeThatDoesNotReadIsSaidAlikeInThePreviewAndTheViewer()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, why);
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db,
+                       "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names, Dates) "
+                       "Values (40, 8, ?, 'SN0042', 'USER-1', 'ST-1', '2024/03', 'sensors', ?)",
+                       {kModel, DbDate(kStart)}));
+        QVERIFY(DbExec(db, "Insert Into SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) Values (40, ?, 1, 'CO', 500)",
+                       {DbDate(kStart)}));
+        QVERIFY(DbExec(db, QStringLiteral("Update SensorHistory Set %1 = 'x7'").arg(column)));
+        Dialogs::clearShown();
+        w->optBrowse[0]->setChecked(true);
+        const QString viewed = TestSupport::viewStoredLog(*w, *b, 8, 40);
+        QVERIFY2(viewed.isEmpty(), qPrintable(viewed));
+        const QString said = GetResText(why, {QStringLiteral("SensorHistory"), column});
+        QStringList messages;
+        for (const Dialogs::Shown &shown : Dialogs::shown())
+            if (shown.kind == QLatin1String("message"))
+                messages << shown.text;
+        QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
+        QVERIFY(table().rows() <= 1);
+    }
+
     // A database that cannot be read is reported, and no table is shown as if it were complete.
     void unreadableDatabaseIsReported()
     {
