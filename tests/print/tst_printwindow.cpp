@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
 #include <sys/stat.h>
 
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "logs/events/clsSettingEvent.h"
@@ -20,6 +25,7 @@
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
+#include "support/InterfaceLanguage.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
@@ -114,6 +120,43 @@ private slots:
         QVERIFY(!pdfPages(named).isEmpty());
         QCOMPARE(QFile::permissions(named), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    // A print to a file in a folder that is not there, on a Japanese system (the C library speaking
+    // Japanese): nothing is printed and the reason is said in the interface language, whichever it
+    // is, never in another one. The locale must be there (scripts/deps makes it): without it the
+    // test would prove nothing, so it fails.
+    void aPrintToAMissingFolderIsSaidInTheInterfaceLanguage_data() { TestSupport::addLanguageRows(); }
+    void aPrintToAMissingFolderIsSaidInTheInterfaceLanguage()
+    {
+        QFETCH(bool, japanese);
+        const QByteArray before = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, "ja_JP.UTF-8"), "the locale ja_JP.UTF-8 is missing: run scripts/deps");
+        const auto restore = qScopeGuard([&before] { std::setlocale(LC_ALL, before.constData()); });
+        QVERIFY2(QString::fromLocal8Bit(std::strerror(ENOENT)) != QLatin1String("No such file or directory"),
+                 "the C library's Japanese texts are missing: run scripts/deps");
+        const TestSupport::InterfaceLanguage language(japanese);
+        PdfPrint t;
+        Printers::setPdfFile(QString());
+        const QString missing = t.dir.filePath(QStringLiteral("gone/report.pdf"));
+        clsSettingEvent record;
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;
+        p.SettingData = &record;
+        p.frmObj = &t.window;
+        Dialogs::onNextModal([](QDialog *d) {
+            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+            list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
+            return int(QDialog::Accepted);
+        });
+        Dialogs::queueAnswer(missing);
+        QString error;
+        QVERIFY(!p.GoPrinter(&error));
+        QCOMPARE(error, missing + QStringLiteral(": ") + GetResText(30203));
+        QVERIFY(!QFileInfo::exists(t.dir.filePath(QStringLiteral("gone"))));
+        // a reason the program has no words of its own for is the C library's, in that language too
+        QCOMPARE(SystemErrorText(ENOTEMPTY), japanese ? QString::fromLocal8Bit(std::strerror(ENOTEMPTY))
+                                                      : QStringLiteral("Directory not empty"));
     }
 
     // The printer choice lists the printers and preselects the current one; OK as it opens takes it.
