@@ -776,6 +776,9 @@ const ResourceEntry kResourceTableJa[] = {
     {30876, u8"ファイルは既に存在します。"},
     {30877, u8"別のディスク ドライブにファイルを移動できません。"},
     {30878, u8"ネットワーク上のファイルへの参照が無効になりました。"},
+    {30890, u8"機器から読み込んだログを書き込めません: ~1"},
+    {30891, u8"トレンド ファイルを所定の場所に置けません: ~1"},
+    {30892, u8"保存済みのトレンド ファイルを退避できないため、最新の状態に更新しませんでした: ~1"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);

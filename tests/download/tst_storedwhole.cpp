@@ -173,9 +173,8 @@ private slots:
         QVERIFY(log);
         const TestSupport::InterfaceLanguage language(japanese);
         const QString path = QDir::toNativeSeparators(trend);
-        const QString said = QRegularExpression::escape(GetResText(30870, {GetResText(30470, {path}), path}))
-                             + QStringLiteral("\\.replaced-\\d{14}\\.part: ") + QRegularExpression::escape(disk.reason());
-        QVERIFY2(QRegularExpression(said).match(*log).hasMatch(), qPrintable(*log));
+        const QString said = GetResText(30870, {GetResText(30470, {path}), path + QStringLiteral(": ") + disk.reason()});
+        QVERIFY2(log->contains(said), qPrintable(*log));
         if (japanese)
             QCOMPARE(TestSupport::englishLines(*log), QStringList());
         QVERIFY(fileBytes(trend) == damaged);
