@@ -84,6 +84,19 @@ static void startProgram(QProcess &p, const QString &folder, const QStringList &
     p.start(TestSupport::toolPath(QStringLiteral("qm7t")), args);
 }
 
+// What the started program says (its channels merged) until its first message is answered; then it
+// is ended as a log-off ends it. Empty when it did not end in order.
+static QString saidUntilAnswered(QProcess &p)
+{
+    QString said;
+    while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
+        said += QString::fromUtf8(p.readAll());
+    p.terminate();
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return said + QString::fromUtf8(p.readAll());
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -446,14 +459,8 @@ private slots:
             });
         p.start(TestSupport::toolPath(QStringLiteral("qm7t")),
                 limited ? QStringList() : QStringList{QStringLiteral("-D:") + disk.path()});
-        QString said;
-        while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
-            said += QString::fromUtf8(p.readAll());
-        p.terminate();
-        QVERIFY(p.waitForFinished(20000));
-        said += QString::fromUtf8(p.readAll());
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        const QString said = saidUntilAnswered(p);
+        QVERIFY2(!said.isEmpty(), "not ended in order");
 
         const TestSupport::InterfaceLanguage language(japanese);
         const QString reason = limited ? GetResText(30871, {limit}) : GetResText(30025);
@@ -488,12 +495,7 @@ private slots:
             QProcess p;
             p.setProcessChannelMode(QProcess::MergedChannels);
             startProgram(p, dir.path());
-            QString said;
-            while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
-                said += QString::fromUtf8(p.readAll());
-            p.terminate();
-            QVERIFY(p.waitForFinished(20000));
-            said += QString::fromUtf8(p.readAll());
+            const QString said = saidUntilAnswered(p);
             QVERIFY2(said.contains(GetResText(30220) + QStringLiteral("\n") + path), qPrintable(said));
             QVERIFY(fileBytes(path) == before);
             QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));

@@ -59,6 +59,23 @@ const TestSupport::PdfWord *findWord(const TestSupport::PdfPage &page, const QSt
     return nullptr;
 }
 
+// A print of a setting-change log on the PDF entry that asks for its file, answered with file (none:
+// the question cancelled).
+bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error)
+{
+    clsSettingEvent record;
+    frmPrint p;
+    p.DataType = frmPrint::SettingChanges;
+    p.SettingData = &record;
+    p.frmObj = &t.window;
+    Dialogs::onNextModal([](QDialog *d) {
+        auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+        list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
+        return int(QDialog::Accepted);
+    });
+    Dialogs::queueAnswer(file);
+    return p.GoPrinter(error);
+}
 }  // namespace
 
 class tst_printwindow : public QObject {
@@ -100,19 +117,8 @@ private slots:
         QVERIFY(Printers::DeviceNames().endsWith(Printers::AskPdfDeviceName()));
         const QString named = t.dir.filePath(QStringLiteral("named.pdf"));
         for (const QString &answer : {QString(), named}) {
-            clsSettingEvent record;
-            frmPrint p;
-            p.DataType = frmPrint::SettingChanges;
-            p.SettingData = &record;
-            p.frmObj = &t.window;
-            Dialogs::onNextModal([](QDialog *d) {
-                auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
-                list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
-                return int(QDialog::Accepted);
-            });
-            Dialogs::queueAnswer(answer);
             QString error;
-            QCOMPARE(p.GoPrinter(&error), !answer.isEmpty());
+            QCOMPARE(printAskingForItsFile(t, answer, &error), !answer.isEmpty());
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("save"));
             QCOMPARE(QFile::exists(named), !answer.isEmpty());
@@ -139,19 +145,8 @@ private slots:
         PdfPrint t;
         Printers::setPdfFile(QString());
         const QString missing = t.dir.filePath(QStringLiteral("gone/report.pdf"));
-        clsSettingEvent record;
-        frmPrint p;
-        p.DataType = frmPrint::SettingChanges;
-        p.SettingData = &record;
-        p.frmObj = &t.window;
-        Dialogs::onNextModal([](QDialog *d) {
-            auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
-            list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
-            return int(QDialog::Accepted);
-        });
-        Dialogs::queueAnswer(missing);
         QString error;
-        QVERIFY(!p.GoPrinter(&error));
+        QVERIFY(!printAskingForItsFile(t, missing, &error));
         QCOMPARE(error, missing + QStringLiteral(": ") + GetResText(30203));
         QVERIFY(!QFileInfo::exists(t.dir.filePath(QStringLiteral("gone"))));
         // a reason the program has no words of its own for is the C library's, in that language too

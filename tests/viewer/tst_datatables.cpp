@@ -671,44 +671,25 @@ private slots:
 
     }
 
-    // A database without the table (one that an older program made): the preview and View Data say
-    // so in the same words, and neither shows the log as if it had no changes.
-    void aMissingSensorHistoryIsSaidAlikeInThePreviewAndTheViewer()
+    // A database without the table (one that an older program made), or a sensor change whose date,
+    // number or full scale does not read as one: the preview and View Data say so in the same words,
+    // and neither shows the log as if it had no changes, nor a value as another.
+    void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer_data()
     {
-        QSqlDatabase db = Database::connection(gDatabasePath);
-        QVERIFY(DbExec(db,
-                       "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names, Dates) "
-                       "Values (40, 8, ?, 'SN0042', 'USER-1', 'ST-1', '2024/03', 'sensors', ?)",
-                       {kModel, DbDate(kStart)}));
-        QVERIFY(DbExec(db, "Drop Table SensorHistory"));
-        Dialogs::clearShown();
-        w->optBrowse[0]->setChecked(true);
-        const QString why = TestSupport::viewStoredLog(*w, *b, 8, 40);
-        QVERIFY2(why.isEmpty(), qPrintable(why));
-        const QString said = GetResText(30713, {QStringLiteral("SensorHistory")});
-        QStringList messages;
-        for (const Dialogs::Shown &shown : Dialogs::shown())
-            if (shown.kind == QLatin1String("message"))
-                messages << shown.text;
-        QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
-        QVERIFY(table().rows() <= 1);
-        QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("said");
+        const auto unread = [](int why, const char *column) {
+            return GetResText(why, {QStringLiteral("SensorHistory"), QLatin1String(column)});
+        };
+        QTest::newRow("no table") << "Drop Table SensorHistory" << GetResText(30713, {QStringLiteral("SensorHistory")});
+        QTest::newRow("a date") << "Update SensorHistory Set Dates = 'x7'" << unread(30746, "Dates");
+        QTest::newRow("a sensor number") << "Update SensorHistory Set SensorNo = 'x7'" << unread(30742, "SensorNo");
+        QTest::newRow("a full scale") << "Update SensorHistory Set FullScale = 'x7'" << unread(30742, "FullScale");
     }
-
-    // A sensor change whose date, number or full scale does not read as one: the preview and View
-    // Data refuse it in the same words, and neither shows it as another value.
-    void aSensorChangeThatDoesNotReadIsSaidAlikeInThePreviewAndTheViewer_data()
+    void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer()
     {
-        QTest::addColumn<QString>("column");
-        QTest::addColumn<int>("why");
-        QTest::newRow("date") << "Dates" << 30746;
-        QTest::newRow("sensor number") << "SensorNo" << 30742;
-        QTest::newRow("full scale") << "FullScale" << 30742;
-    }
-    void aSensorChangeThatDoesNotReadIsSaidAlikeInThePreviewAndTheViewer()
-    {
-        QFETCH(QString, column);
-        QFETCH(int, why);
+        QFETCH(QString, damage);
+        QFETCH(QString, said);
         QSqlDatabase db = Database::connection(gDatabasePath);
         QVERIFY(DbExec(db,
                        "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names, Dates) "
@@ -716,18 +697,18 @@ private slots:
                        {kModel, DbDate(kStart)}));
         QVERIFY(DbExec(db, "Insert Into SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) Values (40, ?, 1, 'CO', 500)",
                        {DbDate(kStart)}));
-        QVERIFY(DbExec(db, QStringLiteral("Update SensorHistory Set %1 = 'x7'").arg(column)));
+        QVERIFY(DbExec(db, damage));
         Dialogs::clearShown();
         w->optBrowse[0]->setChecked(true);
-        const QString viewed = TestSupport::viewStoredLog(*w, *b, 8, 40);
-        QVERIFY2(viewed.isEmpty(), qPrintable(viewed));
-        const QString said = GetResText(why, {QStringLiteral("SensorHistory"), column});
+        const QString why = TestSupport::viewStoredLog(*w, *b, 8, 40);
+        QVERIFY2(why.isEmpty(), qPrintable(why));
         QStringList messages;
         for (const Dialogs::Shown &shown : Dialogs::shown())
             if (shown.kind == QLatin1String("message"))
                 messages << shown.text;
         QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
         QVERIFY(table().rows() <= 1);
+        QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
     }
 
     // A database that cannot be read is reported, and no table is shown as if it were complete.
