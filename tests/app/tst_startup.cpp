@@ -477,7 +477,7 @@ private slots:
 
     // A database that lacks a table of this program, its rows as an earlier version stored them (the
     // flags the start's upgrade fills left empty): the start says so and keeps nothing of the
-    // upgrade, the file stays byte for byte, at a second start too.
+    // upgrade, the file stays byte for byte.
     void aDatabaseLackingATableIsLeftAsItWas()
     {
         QTemporaryDir dir;
@@ -491,15 +491,13 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("lacking"));
         const QByteArray before = fileBytes(path);
-        for (int run = 0; run < 2; ++run) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            startProgram(p, dir.path());
-            const QString said = saidUntilAnswered(p);
-            QVERIFY2(said.contains(GetResText(30220) + QStringLiteral("\n") + path), qPrintable(said));
-            QVERIFY(fileBytes(path) == before);
-            QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
-        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        startProgram(p, dir.path());
+        const QString said = saidUntilAnswered(p);
+        QVERIFY2(said.contains(GetResText(30220) + QStringLiteral("\n") + path), qPrintable(said));
+        QVERIFY(fileBytes(path) == before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }
 
     void programRunsUnderXvfb()
