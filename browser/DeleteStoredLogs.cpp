@@ -14,6 +14,7 @@
 #include "core/PowerWindow.h"
 #include "core/ResourceStrings.h"
 #include "core/SameModel.h"
+#include "logs/LogRowReader.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
@@ -143,7 +144,9 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
         return false;
     if (!head.next())
         return true;
-    const VbDate dates = DbToDate(head.value(0));
+    VbDate dates;
+    if (!LogRowReader(head, QStringLiteral("Log_head"), error).date(QStringLiteral("Dates"), VbDate(), dates))
+        return false;
     const QString serial = head.value(1).toString();
     // where a log lies in the tree, beside its kind, model and instrument
     const auto place = [](const QSqlQuery &q, int first) {

@@ -61,7 +61,10 @@ QStringList settingCells(StoredRow &r)
 
 QStringList sensorCells(StoredRow &r)
 {
-    return {FieldDateText(r, QStringLiteral("Dates")), r.textOr(QStringLiteral("SensorNo")),
+    // a sensor number or full scale that is no number is refused, as the tables refuse it
+    r.numberOr(QStringLiteral("SensorNo"), 0);
+    r.numberOr(QStringLiteral("FullScale"), 0);
+    return {FieldDateText(r, QStringLiteral("Dates")), StoredNumberText(r.valueOr(QStringLiteral("SensorNo"))),
             r.textOr(QStringLiteral("gasName")),
             StoredNumberText(r.valueOr(QStringLiteral("FullScale")))};
 }

@@ -216,24 +216,29 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         const QString image = rowImage(folder, q.value(Sampling).toInt());
         if (image.isEmpty())
             continue;
-        const VbDate dates = DbToDate(q.value(Dates));
+        // a stored date that does not read is shown as it stands, never as another date; the log's
+        // own views refuse it with the reason
+        const std::optional<VbDate> dates = DbReadDate(q.value(Dates));
         const QString serial = text(SerialNo);
         QStringList cells{text(Names).trimmed(), serial};
-        if (snapshots) {
+        if (snapshots && dates) {
             // Snapshots of one power-on period make one row, named after the first of them.
             auto events = powerEvents.find(serial);
             if (events == powerEvents.end()) {
                 events = powerEvents.insert(serial, PowerEvents());
                 events->load(model, serial, folder == u'Y' ? QStringLiteral("Leak") : QStringLiteral("SnapShot"), kind->types);
             }
-            const PowerPeriod period = events->window(dates);
+            const PowerPeriod period = events->window(*dates);
             const QString window = serial + QLatin1Char('\n') + DbDate(period.powerOn).toString();
             if (windowsListed.contains(window))
                 continue;
             windowsListed.insert(window);
             cells << general.general(period.powerOn) << general.general(period.powerOff);
+        } else if (snapshots) {
+            cells << text(Dates) << QString();
         } else {
-            cells << text(StationID) << text(UserID) << (q.value(Dates).isNull() ? QString() : general.general(dates));
+            cells << text(StationID) << text(UserID)
+                  << (dates && !q.value(Dates).isNull() ? general.general(*dates) : text(Dates));
         }
         const QString rowKey = QString::number(q.value(SeqNo).toInt()) + QLatin1Char(' ') + kind->itemLetter;
         QTreeWidgetItem *row = makeRow(rowKey, image, image);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "core/Database.h"
 #include "core/ResourceStrings.h"
 
 namespace {
@@ -99,30 +100,18 @@ qint32 StoredRow::int32(const QString &column)
 
 bool StoredRow::yesNo(const QString &column)
 {
-    const QVariant v = value(column);
-    if (v.isNull())
-        return false;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
+    const std::optional<bool> yes = DbReadYesNo(value(column));
+    if (!yes)
         fail(column, 30745);
-    return ok && d != 0;
+    return yes.value_or(false);
 }
 
 VbDate StoredRow::date(const QString &column)
 {
-    const QVariant v = value(column);
-    if (v.isNull())
-        return {};
-    bool ok = false;
-    const VbDate d = VbDate::fromIso(v.toString(), &ok);
-    if (ok)
-        return d;
-    // A number is a day number.
-    const double days = v.toDouble(&ok);
-    if (!ok)
+    const std::optional<VbDate> d = DbReadDate(value(column));
+    if (!d)
         fail(column, 30746);
-    return ok ? VbDate::fromDays(days) : VbDate();
+    return d.value_or(VbDate());
 }
 
 bool RowReadWell(const StoredRow &row, QString *error)

@@ -120,8 +120,13 @@ std::optional<QByteArray> EncodeAnsiWhole(const QString &text)
 
 std::optional<QString> DecodeAnsiWhole(const QByteArray &bytes)
 {
-    if (!japanese())
+    if (!japanese()) {
+        // five codes of Windows-1252 name no character: such bytes are text of another code page
+        for (const char b : bytes)
+            if (uchar(b) == 0x81 || uchar(b) == 0x8D || uchar(b) == 0x8F || uchar(b) == 0x90 || uchar(b) == 0x9D)
+                return std::nullopt;
         return DecodeCp1252(bytes);
+    }
     bool whole = false;
     QString text = fromCp932(bytes, &whole);
     if (!whole)

@@ -4,15 +4,16 @@
 
 #include <optional>
 
-// Files the user takes to other programs (text exports, ID lists, raw data) are in the ANSI code page
-// of the interface language, as on a system of that language: Windows-1252 for English, code page
+// Text files the program writes or reads (the settings file, text exports, ID lists, raw data, the
+// lock file) are in the ANSI code page of the interface language, as on a system of that language: Windows-1252 for English, code page
 // 932 (Shift-JIS) for Japanese. A character the code page lacks becomes '?'.
 QByteArray EncodeAnsi(const QString &text);
 QString DecodeAnsi(const QByteArray &bytes);
 
 // The bytes of the text in that code page when it holds every character; nothing otherwise.
 std::optional<QByteArray> EncodeAnsiWhole(const QString &text);
-// The text of the bytes when every one belongs to a character of that code page; nothing otherwise.
+// The text of the bytes when every one belongs to a character of that code page (Windows-1252
+// leaves five codes unassigned); nothing otherwise.
 std::optional<QString> DecodeAnsiWhole(const QByteArray &bytes);
 
 // A file the user keeps holds every text it is given: in the code page above when that holds all of

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Instrument texts and the settings file are single-byte Windows-1252.
+// Instrument texts (and the scrambled access password) are single-byte Windows-1252.
 QString DecodeCp1252(const char *data, qsizetype size);
 inline QString DecodeCp1252(const QByteArray &bytes) { return DecodeCp1252(bytes.constData(), bytes.size()); }
 // Characters outside the code page become '?'.

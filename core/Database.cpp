@@ -1,5 +1,7 @@
 #include "core/Database.h"
 
+#include <cmath>
+
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
@@ -281,19 +283,30 @@ bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds, Q
     return runQuery(query, sql, binds, QSqlDatabase(), error);
 }
 
-VbDate DbToDate(const QVariant &v, bool *isNull)
+std::optional<VbDate> DbReadDate(const QVariant &v)
 {
-    if (isNull)
-        *isNull = v.isNull();
     if (v.isNull())
         return VbDate();
     bool ok = false;
     const VbDate d = VbDate::fromIso(v.toString(), &ok);
     if (ok)
         return d;
-    // A number is a day number.
+    // 0100-01-01 and 9999-12-31 as day numbers
     const double days = v.toDouble(&ok);
-    return ok ? VbDate::fromDays(days) : VbDate();
+    if (ok && days >= -657434.0 && days < 2958466.0)
+        return VbDate::fromDays(days);
+    return std::nullopt;
+}
+
+std::optional<bool> DbReadYesNo(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || std::isnan(d))
+        return std::nullopt;
+    return d != 0;
 }
 
 QSqlQuery *DbSelectPrepared(QSqlDatabase db, const QString &sql, const QVariantList &binds, QString *error)

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 #include "core/VbDate.h"
 
 // One SQLite connection per database file, opened once; "opening the database" elsewhere in the
@@ -82,8 +84,14 @@ QSqlQuery *DbSelectPrepared(QSqlDatabase db, const QString &sql, const QVariantL
 
 // Storage conventions: dates as "yyyy-MM-dd HH:mm:ss" text, YesNo as 1/0 (non-zero reads as true).
 inline QVariant DbDate(const VbDate &d) { return d.toIso(); }
-VbDate DbToDate(const QVariant &v, bool *isNull = nullptr);
 inline QVariant DbBool(bool b) { return b ? 1 : 0; }
 // A text column: an empty text is stored as "", never as Null.
 inline QVariant DbText(const QString &t) { return t.isNull() ? QString(QLatin1String("")) : t; }
-inline bool DbToBool(const QVariant &v) { return !v.isNull() && v.toLongLong() != 0; }
+// Every reader of a stored value takes it by these rules, and refuses (nothing) what does not read so,
+// never showing it as another value. Null is the caller's to tell; here it reads as the default date
+// and as no.
+// A date: its text as stored, or a day number from 1899-12-30 as some other programs store it, within
+// the years 100 to 9999.
+std::optional<VbDate> DbReadDate(const QVariant &v);
+// A yes/no: a number, non-zero for yes.
+std::optional<bool> DbReadYesNo(const QVariant &v);

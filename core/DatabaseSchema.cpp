@@ -78,13 +78,15 @@ bool buildSchema(const QString &temp, QString *error)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(temp);
+        // Begun and committed as statements of their own: the driver's own commit keeps no SQLite code,
+        // without which a write past the file size limit could not be told from another I/O error.
+        QSqlQuery q(db);
         if (!db.open()) {
             *error = dbError(db);
-        } else if (!db.transaction()) {
-            *error = dbError(db);
+        } else if (!q.exec(QStringLiteral("Begin"))) {
+            *error = dbError(db, &q);
         } else {
             ok = true;
-            QSqlQuery q(db);
             for (const QString &statement : DatabaseSchemaStatements()) {
                 if (!q.exec(statement)) {
                     *error = dbError(db, &q);
@@ -92,12 +94,12 @@ bool buildSchema(const QString &temp, QString *error)
                     break;
                 }
             }
-            if (ok && !db.commit()) {
-                *error = dbError(db);
+            if (ok && !q.exec(QStringLiteral("Commit"))) {
+                *error = dbError(db, &q);
                 ok = false;
             }
             if (!ok)
-                db.rollback();
+                QSqlQuery(db).exec(QStringLiteral("Rollback"));
         }
         db.close();
     }

@@ -43,7 +43,8 @@ bool SyncFolders(const QStringList &folders, QString *error)
 namespace {
 GatheredSyncs *gGathered = nullptr;
 
-bool syncPath(const QString &path, int flags, QString *error, bool goneIsSynced = false)
+// named: the file a failure names (path when empty)
+bool syncPath(const QString &path, int flags, QString *error, bool goneIsSynced = false, const QString &named = QString())
 {
     const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT && goneIsSynced)
@@ -53,7 +54,7 @@ bool syncPath(const QString &path, int flags, QString *error, bool goneIsSynced 
     if (fd >= 0)
         ::close(fd);
     if (!ok && error)
-        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), SystemErrorText(code));
+        *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(named.isEmpty() ? path : named), SystemErrorText(code));
     return ok;
 }
 }  // namespace
@@ -78,18 +79,19 @@ bool renameFile(const char *from, const char *to, bool replace)
 }
 }  // namespace
 
-bool SyncedRename(const QString &from, const QString &to, QString *error, bool replace)
+bool SyncedRename(const QString &from, const QString &to, QString *error, bool replace, const QString &named)
 {
-    if (!gGathered && !syncPath(from, O_RDONLY, error))
+    const QString failing = named.isEmpty() ? to : named;
+    if (!gGathered && !syncPath(from, O_RDONLY, error, false, failing))
         return false;
     if (!renameFile(QFile::encodeName(from).constData(), QFile::encodeName(to).constData(), replace)) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(to), SystemErrorText(errno));
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(failing), SystemErrorText(errno));
         return false;
     }
     const QString folder = QFileInfo(to).absolutePath();
     if (!gGathered)
-        return syncPath(folder, O_RDONLY | O_DIRECTORY, error);
+        return syncPath(folder, O_RDONLY | O_DIRECTORY, error, false, named);
     gGathered->m_files << to;
     if (!gGathered->m_folders.contains(folder))
         gGathered->m_folders << folder;

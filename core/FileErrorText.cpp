@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <locale.h>
+#include <string.h>
+
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 
@@ -42,14 +45,17 @@ constexpr Reason kReasons[] = {
     {ESTALE, 30878},
 };
 
-// Qt words most reasons as the C library does; a folder in the file's place and a file it may not
-// write (write-protected, or on a read-only file system) it words itself.
+// The error number of the device's failure. Qt keeps none, only its text of one: its own words for
+// some numbers, the C library's in the system's language for the others. The number is the one Qt
+// gives that text to (qt_error_string), whatever language either speaks. A folder in the file's place
+// and a file it may not write (write-protected, or on a read-only file system) Qt words itself.
 int errorCode(const QFileDevice &file)
 {
     const QString text = file.errorString();
-    for (const Reason &r : kReasons)
-        if (text == QString::fromLocal8Bit(std::strerror(r.code)))
-            return r.code;
+    constexpr int kLastErrorNumber = 255;
+    for (int code = 1; code <= kLastErrorNumber; ++code)
+        if (text == qt_error_string(code))
+            return code;
     const QFileInfo info(file.fileName());
     if (info.isDir())
         return EISDIR;
@@ -68,6 +74,16 @@ int reasonText(int code)
         if (r.code == code)
             return r.text;
     return 0;
+}
+
+// A reason the program has no words of its own for, in the interface language: the C library's
+// text in the system's language for a Japanese interface, its English one for an English interface.
+QString libraryText(int code)
+{
+    if (CurrentResLanguage() == ResLanguage::Japanese)
+        return QString::fromLocal8Bit(std::strerror(code));
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return QString::fromLocal8Bit(english ? ::strerror_l(code, english) : std::strerror(code));
 }
 }  // namespace
 
@@ -95,15 +111,15 @@ QString FileErrorText(const QFileDevice &file)
     int code = errorCode(file);
     if (!code)
         code = WriteLimitCode(file.fileName(), file.pos());
-    if (const int text = reasonText(code ? code : recorded ? 0 : EIO))
-        return GetResText(text);
-    return file.errorString();
+    if (!code && !recorded)
+        code = EIO;
+    return code ? SystemErrorText(code) : file.errorString();
 }
 
 QString SystemErrorText(int code)
 {
     const int text = reasonText(code);
-    return text ? GetResText(text) : QString::fromLocal8Bit(std::strerror(code));
+    return text ? GetResText(text) : libraryText(code);
 }
 
 QString FileFailureText(const QString &path, const QString &reason)

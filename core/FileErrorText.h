@@ -4,8 +4,8 @@
 class QFileDevice;
 
 // Why a file could not be read or written, as the message "<file>: <reason>" tells the user: the
-// system's reason in the interface language. Qt gives the reason in English only, so the reasons a
-// user meets are resource texts in both languages; another one stays as the system gives it.
+// system's reason, known by its error number, in the interface language. The reasons a user meets
+// are resource texts in both languages; another one is the C library's text in that language.
 QString FileErrorText(const QFileDevice &file);
 // "<file>: <reason>", the file with its whole path, as every other line of a step names it.
 QString FileFailureText(const QFileDevice &file);

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include "core/AnsiCodePage.h"
+#include "core/ResourceStrings.h"
 
 namespace {
 // The code unit of unitSize bytes at the position.
@@ -40,48 +41,68 @@ std::optional<QString> utf16or32(const QByteArray &bytes, int unitSize, bool big
 
 std::optional<QString> utf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // A mark at the start is kept as a character: left to the decoder, one more would go unseen.
+    QStringDecoder decoder(QStringConverter::Utf8,
+                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
 }
 
-std::optional<QString> decode(const QByteArray &bytes, AnsiDecoder ansi)
+std::optional<QString> marked(const QByteArray &bytes, QStringConverter::Encoding encoding)
 {
-    const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(bytes);
-    if (!marked) {
-        if (std::optional<QString> text = utf8(bytes))
-            return text;
-        return ansi(bytes);
-    }
-    switch (*marked) {
+    switch (encoding) {
     case QStringConverter::Utf8:
         return utf8(bytes.sliced(3));
     case QStringConverter::Utf16LE:
     case QStringConverter::Utf16BE:
-        return utf16or32(bytes.sliced(2), 2, *marked == QStringConverter::Utf16BE);
+        return utf16or32(bytes.sliced(2), 2, encoding == QStringConverter::Utf16BE);
     case QStringConverter::Utf32LE:
     case QStringConverter::Utf32BE:
-        return utf16or32(bytes.sliced(4), 4, *marked == QStringConverter::Utf32BE);
+        return utf16or32(bytes.sliced(4), 4, encoding == QStringConverter::Utf32BE);
     default:
         return std::nullopt;
     }
 }
+
+std::optional<QString> decode(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> mark = QStringConverter::encodingForData(bytes);
+    if (!mark) {
+        if (std::optional<QString> text = utf8(bytes))
+            return text;
+        return DecodeAnsiWhole(bytes);
+    }
+    std::optional<QString> text = marked(bytes, *mark);
+    // Marks behind the first are no part of the text: its first line would lose its key to them.
+    qsizetype marks = 0;
+    while (text && marks < text->size() && text->at(marks) == QChar(QChar::ByteOrderMark))
+        ++marks;
+    if (text)
+        text->remove(0, marks);
+    return text;
+}
 }  // namespace
 
-std::optional<QString> DecodeFileText(const QByteArray &bytes, AnsiDecoder ansi)
+std::optional<QString> DecodeFileText(const QByteArray &bytes)
 {
-    std::optional<QString> text = decode(bytes, ansi);
+    std::optional<QString> text = decode(bytes);
     if (text && text->contains(QChar(0)))
         return std::nullopt;
     return text;
 }
 
-QByteArray FileTextBytes(const QString &text, const QByteArray &ansiBytes, AnsiDecoder ansi)
+QString UndecodedFileText()
 {
-    if (DecodeFileText(ansiBytes, ansi) == text)
-        return ansiBytes;
+    return GetResText(30380, {GetResText(30865)});
+}
+
+QByteArray FileTextBytes(const QString &text)
+{
+    const QByteArray ansi = EncodeAnsi(text);
+    if (DecodeFileText(ansi) == text)
+        return ansi;
     return kUtf8Bom + text.toUtf8();
 }
 

@@ -8,20 +8,20 @@
 
 // Text files that the user, an editor or another program may have written.
 
-// Decodes text without a byte-order mark that is not UTF-8; nothing when the bytes are no text of
-// its code page.
-using AnsiDecoder = std::optional<QString> (*)(const QByteArray &bytes);
-
-// The file's text: UTF-8, UTF-16 or UTF-32 after its byte-order mark; without a mark UTF-8 when the
-// bytes are that (as Linux editors save), else the ANSI code page of ansi. Nothing when the bytes do
-// not decode whole (a character cut short, bytes that are no character, a lone UTF-16 surrogate) or
-// the text holds a NUL, which no text file does.
-std::optional<QString> DecodeFileText(const QByteArray &bytes, AnsiDecoder ansi);
+// The file's text: UTF-8, UTF-16 or UTF-32 after its byte-order mark, and any further marks an
+// editor put behind the first taken away with it; without a mark UTF-8 when the bytes are that (as
+// Linux editors save), else the ANSI code page of the interface language (AnsiCodePage.h), which a
+// program of the user's system writes. Nothing when the bytes do not decode whole (a character cut
+// short, bytes that are no character, a lone UTF-16 surrogate) or the text holds a NUL, which no
+// text file does.
+std::optional<QString> DecodeFileText(const QByteArray &bytes);
+// Why such a file is not read, in the interface language with its ANSI code page named.
+QString UndecodedFileText();
 
 // The bytes of a text the program writes and reads back with DecodeFileText: its ANSI bytes when
 // they read back as the text (ANSI bytes may also be UTF-8 of another text), else UTF-8 behind its
 // mark.
-QByteArray FileTextBytes(const QString &text, const QByteArray &ansiBytes, AnsiDecoder ansi);
+QByteArray FileTextBytes(const QString &text);
 
 // The lines of a text, each ended by CR LF, LF or a CR alone, as editors on Windows, Linux and old
 // Macs end them; the text after the last end is a line when it is not empty.

@@ -5,11 +5,12 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
+#include "core/ResourceStrings.h"
 #include "core/SameModel.h"
 
 namespace {
 const QString kFrom = QStringLiteral(
-    "Select p.Dates, Power_Type <> 0 From Log_Head h, Power_Event p Where h.SeqNO = p.RelNo And SerialNo=? And Types=7 And ")
+    "Select p.Dates, Power_Type From Log_Head h, Power_Event p Where h.SeqNO = p.RelNo And SerialNo=? And Types=7 And ")
     + SameModel();
 }
 
@@ -30,8 +31,20 @@ bool PowerEvents::load(const QString &model, const QString &serial, const QStrin
     if (!DbSelect(q, kFrom + QStringLiteral(" And p.Dates Is Not Null And Power_Type Is Not Null ORDER BY p.Dates"),
                   {serialText, model}, error))
         return false;
-    while (q.next())
-        (q.value(1).toInt() != 0 ? m_ons : m_offs) << q.value(0).toString();
+    // a date or a yes/no that does not read is refused, never taken for another
+    const auto refuse = [error](int why, const QString &table, const QString &column) {
+        if (error)
+            *error = GetResText(why, {table, column});
+        return false;
+    };
+    while (q.next()) {
+        const std::optional<bool> on = DbReadYesNo(q.value(1));
+        if (!DbReadDate(q.value(0)))
+            return refuse(30746, QStringLiteral("Power_Event"), QStringLiteral("Dates"));
+        if (!on)
+            return refuse(30745, QStringLiteral("Power_Event"), QStringLiteral("Power_Type"));
+        (*on ? m_ons : m_offs) << q.value(0).toString();
+    }
     if (rowsTable.isEmpty())
         return true;
     // the last row of the log's own kind and model: another's ends nothing of this one
@@ -43,8 +56,16 @@ bool PowerEvents::load(const QString &model, const QString &serial, const QStrin
         return false;
     if (q.next())
         m_lastRow = q.value(0).toString();
-    return true;
+    return m_lastRow.isEmpty() || DbReadDate(m_lastRow) || refuse(30746, rowsTable, QStringLiteral("Dates"));
 }
+
+namespace {
+// A date load() has read.
+VbDate storedDate(const QString &text)
+{
+    return DbReadDate(text).value_or(VbDate());
+}
+}  // namespace
 
 PowerPeriod PowerEvents::window(const VbDate &date) const
 {
@@ -55,17 +76,17 @@ PowerPeriod PowerEvents::window(const VbDate &date) const
         return own;
     const QString &on = *(next - 1);
     const auto off = std::upper_bound(m_offs.cbegin(), m_offs.cend(), on);
-    PowerPeriod period{DbToDate(on), date, date};
+    PowerPeriod period{storedDate(on), date, date};
     if (off != m_offs.cend() && (next == m_ons.cend() || *off < *next)) {
         if (at > *off)
             return own;
-        period.powerOff = period.last = DbToDate(*off);
+        period.powerOff = period.last = storedDate(*off);
     } else if (next != m_ons.cend()) {
         // The next power-on's own records are of the period it opens.
-        period.powerOff = DbToDate(*next);
+        period.powerOff = storedDate(*next);
         period.last = period.powerOff.addSeconds(-1);
     } else if (m_lastRow > at) {
-        period.powerOff = period.last = DbToDate(m_lastRow);
+        period.powerOff = period.last = storedDate(m_lastRow);
     }
     return period;
 }

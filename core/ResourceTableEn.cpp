@@ -775,6 +775,9 @@ const ResourceEntry kResourceTableEn[] = {
     {30876, u8"File exists"},
     {30877, u8"Invalid cross-device link"},
     {30878, u8"Stale file handle"},
+    {30890, u8"The log read from the instrument cannot be written: ~1"},
+    {30891, u8"The trend file cannot be put in place: ~1"},
+    {30892, u8"The trend file stored before cannot be set aside, so it is not brought up to date: ~1"},
     {30900, u8"Download the FRAM dump list to ~1.~cReady?"},
     {30901, u8"The link to the instrument was lost: the dump list holds only what was read before."},
 };

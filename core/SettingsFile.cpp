@@ -46,12 +46,6 @@ QString &unreadReason()
 
 // ---- reading -------------------------------------------------------------------------------------
 
-// The program writes the file in Windows-1252; an editor may save it in UTF-8 or UTF-16 too.
-std::optional<QString> windows1252(const QByteArray &bytes)
-{
-    return DecodeCp1252(bytes);
-}
-
 // What follows the key and the TABs around it.
 QString valueAfterKey(const QString &line)
 {
@@ -526,9 +520,9 @@ bool ReadSettingsBytes(const QByteArray &bytes)
     keptLimitDaysLine().clear();
     unreadableDataLocationLine().clear();
     // A file that does not decode whole is not taken in part: it is said, and kept as it stands.
-    const std::optional<QString> text = DecodeFileText(bytes, windows1252);
+    const std::optional<QString> text = DecodeFileText(bytes);
     if (!text) {
-        unreadReason() = GetResText(30380, {QStringLiteral("Windows-1252")});
+        unreadReason() = UndecodedFileText();
         return false;
     }
 
@@ -541,15 +535,21 @@ bool ReadSettingsBytes(const QByteArray &bytes)
     token.AddStrings(QStringLiteral("'"));
 
     for (const QString &line : TextLines(*text)) {
+        // A line the tokenizer cannot take (too long, too many values) is passed over alone; the
+        // folder is read from the text, so a DataLocation line is judged as any other.
         const bool parsed = token.setSource(markEscapedQuotes(line));
-        if (token.TokenCount() >= 1 && token.Tokens(0).toUpper() == QLatin1String("DATALOCATION")) {
+        QString key;
+        if (!parsed)
+            key = line.section(QLatin1Char('\t'), 0, 0, QString::SectionSkipEmpty).toUpper();
+        else if (token.TokenCount() >= 1)
+            key = token.Tokens(0).toUpper();
+        if (key == QLatin1String("DATALOCATION")) {
             readDataLocation(line);
             continue;
         }
         if (!parsed || token.TokenCount() < 2)
             continue;
         Values values(token);
-        const QString key = token.Tokens(0).toUpper();
         if (key == QLatin1String("LIMITDAYS"))
             keptLimitDaysLine() = line;
         applyLine(key, values);
@@ -589,7 +589,7 @@ bool WriteSettingsFile(QString *error)
         return true;  // left as it is: its settings were never read
 
     const QString text = settingsLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-    const QByteArray bytes = FileTextBytes(text, EncodeCp1252(text), windows1252);
+    const QByteArray bytes = FileTextBytes(text);
     QSaveFile file(SettingsFilePath());
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
         return true;

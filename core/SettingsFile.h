@@ -4,18 +4,18 @@
 
 // The settings file "QM7T.ini" in the program folder: TAB-separated key lines, ";" comments, "'"
 // quoted texts (a "'" inside a quoted text is doubled). Read once at start after the defaults, written
-// at exit. Written in Windows-1252, or as UTF-8 with a byte-order mark when a text needs it.
+// at exit. Written in the ANSI code page of the interface language, or as UTF-8 with a byte-order
+// mark when a text needs it (FileTextBytes).
 
 QString SettingsFilePath();
 
 // Applies every line it recognises; a missing file changes nothing. A bad line (a number too large
-// for its target, a channel or entry out of range, too many tokens, a broken password) is skipped on
-// its own and the lines after it are still read. False only when the file exists but cannot be read
+// for its target, a channel or entry out of range, too many tokens, a line too long for the
+// tokenizer, a broken password) is skipped on its own and the lines after it are still read. False only when the file exists but cannot be read
 // (not opened, or bytes that do not decode whole as text, DecodeFileText); nothing is applied then.
 // Lines end in CR LF, LF or a CR alone.
 bool ReadSettingsFile(QString *error = nullptr);
-// The same over the file's bytes: UTF-8, UTF-16 or UTF-32 after its byte-order mark; without one,
-// UTF-8 when the bytes are that, else Windows-1252.
+// The same over the file's bytes, as DecodeFileText reads them.
 bool ReadSettingsBytes(const QByteArray &bytes);
 // Why the file could not be read at the last reading; empty when it was read or missing.
 QString UnreadSettingsFile();

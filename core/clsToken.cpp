@@ -52,9 +52,12 @@ bool clsToken::setTokens(int index, const QString &text)
 bool clsToken::setSource(const QString &line)
 {
     m_source = line;
-    if (line.size() > 32767)
-        return false;
-    return ParseSource();
+    // A line that fails leaves no tokens: a caller that looks at them finds none, never the
+    // previous line's.
+    if (line.size() <= 32767 && ParseSource())
+        return true;
+    m_tokenCount = 0;
+    return false;
 }
 
 int clsToken::ClassifyChar(QChar c) const

@@ -36,7 +36,7 @@ public:
 
     QString Source() const { return m_source; }
     // Stores and parses the line. False when the line is longer than 32767 characters or yields
-    // more tokens than the table holds (the first 51 are then kept, the count is 51).
+    // more tokens than the table holds; the count is then 0.
     bool setSource(const QString &line);
 
 private:

@@ -137,8 +137,8 @@ private:
     // commit was made (stored) or undone.
     void reportGrownTrends(bool stored);
     // Says of each kind whose logs all went into the download's store that it is complete, now that
-    // the store was committed, or that it failed when the store was undone.
-    void reportStoredKinds(bool stored);
+    // the store was committed, or that it failed, and why, when the store was undone.
+    void reportStoredKinds(bool stored, const QString &undone = QString());
     void powerOff();
     void clockCheck();
     void logCancelled();
@@ -163,7 +163,8 @@ private:
         qint64 to = 0;
     };
     QList<GrownTrend> m_grownTrends;
-    // The kinds of the running import whose logs were all stored, waiting for the commit.
+    // The kinds of the running import that wait for the commit to be said: those whose logs were all
+    // stored, and those not begun once SQLite had undone the store.
     struct StoredKind {
         const ImportTexts *texts = nullptr;
         bool pane = false;  // its lines go to the log pane

@@ -166,13 +166,13 @@ void DownloadWorkflow::reportNotice(const QString &text)
 }
 
 // A failed kind is shown whatever the switches, so that it is never taken for a complete one, and
-// with what failed (a refused block names itself).
+// with what failed (a refused block names itself), each reason a line of its own: no notice.
 void DownloadWorkflow::logKindFailed(const ImportTexts &texts, const QStringList &failures, const QDateTime &start)
 {
     AppendLogLine(GetResText(texts.failed), LogColors::Failure);
     const QString reasons = failures.join(QStringLiteral("\r\n"));
     for (const QString &line : reasons.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-        AppendLogLine(GetResText(30352, {line}), LogColors::Failure);
+        AppendLogLine(line, LogColors::Failure);
     link().AddLog(serialText(texts, SerialLine::FailHeader));
     if (!reasons.isEmpty())
         link().AddLog(reasons + QStringLiteral("\r\n"));
@@ -271,21 +271,31 @@ bool DownloadWorkflow::runImports()
     m_grownTrends.clear();
     m_kindsStored.clear();
     m_notices.clear();
-    // each kind with what the transfer window says while it is stored
-    const std::pair<int, bool (DownloadWorkflow::*)()> kinds[] = {
-        {5419, &DownloadWorkflow::ImportIntervalTrends}, {5424, &DownloadWorkflow::ImportAlarmTrends},
-        {5448, &DownloadWorkflow::ImportAlarmEvents},    {5453, &DownloadWorkflow::ImportTroubleEvents},
-        {5626, &DownloadWorkflow::ImportHistories},      {5458, &DownloadWorkflow::ImportPowerEvents},
-        {5488, &DownloadWorkflow::ImportSettingEvents},  {5468, &DownloadWorkflow::ImportSnapShots}};
+    // each kind with what the transfer window says while it is stored, and its texts
+    struct Kind {
+        int storing;
+        bool (DownloadWorkflow::*import)();
+        const ImportTexts *texts;
+    };
+    const Kind kinds[] = {{5419, &DownloadWorkflow::ImportIntervalTrends, &kIntervalTexts},
+                          {5424, &DownloadWorkflow::ImportAlarmTrends, &kAlarmTexts},
+                          {5448, &DownloadWorkflow::ImportAlarmEvents, &kAlarmEventTexts},
+                          {5453, &DownloadWorkflow::ImportTroubleEvents, &kTroubleEventTexts},
+                          {5626, &DownloadWorkflow::ImportHistories, &kHistoryTexts},
+                          {5458, &DownloadWorkflow::ImportPowerEvents, &kPowerEventTexts},
+                          {5488, &DownloadWorkflow::ImportSettingEvents, &kSettingEventTexts},
+                          {5468, &DownloadWorkflow::ImportSnapShots, &kSnapShotTexts}};
     StoreProgress progress(*m_upload, int(std::size(kinds)));
     bool all = true;
-    // Once SQLite has undone the download's store, a later kind could store nothing: the kind that
-    // met it has said so, and no other says it again.
-    for (const auto &[text, import] : kinds) {
-        if (download.lost())
-            break;
-        progress.beginKind(GetResText(text));
-        all = (this->*import)() && all;
+    // Once SQLite has undone the download's store, a later kind could store nothing: it is not
+    // begun, and fails with the reason the store was undone for.
+    for (const Kind &kind : kinds) {
+        if (download.lost()) {
+            m_kindsStored << StoredKind{kind.texts, true, QDateTime::currentDateTime()};
+            continue;
+        }
+        progress.beginKind(GetResText(kind.storing));
+        all = (this->*kind.import)() && all;
     }
     QString error;
     const bool lost = download.lost();
@@ -296,7 +306,7 @@ bool DownloadWorkflow::runImports()
         stored = download.finish(&error);
     }
     if (!stored) {
-        reportStoredKinds(false);
+        reportStoredKinds(false, error);
         // an undone store was told by the kind that met its failure
         if (!lost) {
             const QString why = GetResText(30370, {error});
@@ -317,12 +327,12 @@ bool DownloadWorkflow::runImports()
     return all;
 }
 
-void DownloadWorkflow::reportStoredKinds(bool stored)
+void DownloadWorkflow::reportStoredKinds(bool stored, const QString &undone)
 {
     for (const StoredKind &kind : std::as_const(m_kindsStored)) {
         const ImportTexts &texts = *kind.texts;
         if (!stored) {
-            logKindFailed(texts, {}, kind.start);
+            logKindFailed(texts, {undone}, kind.start);
             continue;
         }
         if (kind.pane)

@@ -103,7 +103,7 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
                 + (needsQuotes(id) ? u'"' + QString(id).replace(u'"', QStringLiteral("\"\"")) + u'"' : id)
                 + QStringLiteral("\r\n");
     }
-    const QByteArray bytes = FileTextBytes(text, EncodeAnsi(text), DecodeAnsiWhole);
+    const QByteArray bytes = FileTextBytes(text);
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     if (written && CommitSaveFile(file))
@@ -118,12 +118,12 @@ std::optional<QStringList> Read(const QString &path, int maxLines, QString *erro
     QFile file(path);
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     const std::optional<QString> text =
-        file.error() == QFileDevice::NoError ? DecodeFileText(bytes, DecodeAnsiWhole) : std::nullopt;
+        file.error() == QFileDevice::NoError ? DecodeFileText(bytes) : std::nullopt;
     if (!text) {
         if (error)
             *error = file.error() != QFileDevice::NoError
                          ? FileFailureText(file)
-                         : FileFailureText(path, GetResText(30380, {GetResText(30865)}));
+                         : FileFailureText(path, UndecodedFileText());
         return std::nullopt;
     }
     QStringList ids;

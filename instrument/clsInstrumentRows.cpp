@@ -119,36 +119,33 @@ bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString
         return true;
     const QSqlRecord row = q.record();
     auto text = [&](const QString &c) { return row.value(c).isNull() ? QString() : row.value(c).toString(); };
-    auto date = [&](const QString &c) {
-        return row.value(c).isNull() ? VbDate::fromDays(NoValue) : DbToDate(row.value(c));
-    };
     m_UserID = text(QStringLiteral("UserID"));
     m_StationID = text(QStringLiteral("StationID"));
     m_SerialNo = text(QStringLiteral("SerialNo"));
-    // a stored number that is no number is refused, never shown as 0
-    LogRowReader numbers(q, QStringLiteral("Log_head"), error);
+    // a stored number, date or yes/no that does not read is refused, never shown as another value
+    LogRowReader stored(q, QStringLiteral("Log_head"), error);
     qint32 interval = 0;
-    if (!numbers.int32(QStringLiteral("Interval"), 0, interval))
+    if (!stored.int32(QStringLiteral("Interval"), 0, interval))
         return false;
     m_Intervals = interval;
     for (int ch = 0; ch < Channels; ++ch) {
         const QString g = QStringLiteral("Gas%1").arg(ch + 1);
         GasChannel &c = m_ch[ch];
         qint32 point = 0;
-        if (!numbers.single(g + QLatin1String("Desit"), 0, c.GasDesit)
-            || !numbers.int32(g + QLatin1String("Point"), 0, point)
-            || !numbers.single(g + QLatin1String("Full"), 0, c.GasFullScale)
-            || !numbers.single(g + QLatin1String("Max"), NoValue, c.LogMax)
-            || !numbers.single(g + QLatin1String("Min"), NoValue, c.LogMin)
-            || !numbers.single(g + QLatin1String("Avr"), NoValue, c.LogAvr))
+        if (!stored.single(g + QLatin1String("Desit"), 0, c.GasDesit)
+            || !stored.int32(g + QLatin1String("Point"), 0, point)
+            || !stored.single(g + QLatin1String("Full"), 0, c.GasFullScale)
+            || !stored.single(g + QLatin1String("Max"), NoValue, c.LogMax)
+            || !stored.single(g + QLatin1String("Min"), NoValue, c.LogMin)
+            || !stored.single(g + QLatin1String("Avr"), NoValue, c.LogAvr))
             return false;
         c.GasPoint = point;
         c.gasName = BlankIdText(text(g + QLatin1String("Name")), IdFolder);
         c.GasUnit = text(g + QLatin1String("Unit"));
-        const QVariant enable = row.value(g + QLatin1String("Enable"));
-        c.GasEnabled = enable.isNull() || DbToBool(enable);
-        c.LogMaxDate = date(g + QLatin1String("MaxDate"));
-        c.LogMinDate = date(g + QLatin1String("MinDate"));
+        if (!stored.boolean(g + QLatin1String("Enable"), c.GasEnabled)
+            || !stored.date(g + QLatin1String("MaxDate"), VbDate::fromDays(NoValue), c.LogMaxDate)
+            || !stored.date(g + QLatin1String("MinDate"), VbDate::fromDays(NoValue), c.LogMinDate))
+            return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <QHash>
 #include <QSqlError>
@@ -252,8 +253,10 @@ bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert
     for (int n = 0; n < kLogHeadChannels; ++n) {
         const auto col = [&row, n](const char *field, const QVariant &value) { row.addChannel(n, field, value); };
         if (n >= insert.channels) {
+            // a channel the kind has not; its flag as the opening's upgrade would fill it, so that
+            // no start writes the row again
             for (const char *field : kChannelFields)
-                col(field, QVariant());
+                col(field, std::strcmp(field, "LoFlag") == 0 ? QVariant(0) : QVariant());
             continue;
         }
         const LogChannel &ch = record.channel(n);

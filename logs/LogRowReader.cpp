@@ -49,7 +49,29 @@ bool LogRowReader::date(const QString &column, const VbDate &nullValue, VbDate &
     QVariant v;
     if (!value(column, v))
         return false;
-    out = v.isNull() ? nullValue : DbToDate(v);
+    if (v.isNull()) {
+        out = nullValue;
+        return true;
+    }
+    const std::optional<VbDate> d = DbReadDate(v);
+    if (!d)
+        return fail(column, 30746);
+    out = *d;
+    return true;
+}
+
+bool LogRowReader::date(const QString &column, std::optional<VbDate> &out)
+{
+    out.reset();
+    QVariant v;
+    if (!value(column, v))
+        return false;
+    if (v.isNull())
+        return true;
+    VbDate d;
+    if (!date(column, VbDate(), d))
+        return false;
+    out = d;
     return true;
 }
 
@@ -101,12 +123,19 @@ bool LogRowReader::single(const QString &column, double nullValue, float &out)
     return true;
 }
 
-bool LogRowReader::boolean(const QString &column, bool &out)
+bool LogRowReader::boolean(const QString &column, bool nullValue, bool &out)
 {
     QVariant v;
     if (!value(column, v))
         return false;
-    out = v.isNull() || DbToBool(v);
+    if (v.isNull()) {
+        out = nullValue;
+        return true;
+    }
+    const std::optional<bool> yes = DbReadYesNo(v);
+    if (!yes)
+        return fail(column, 30745);
+    out = *yes;
     return true;
 }
 
@@ -128,8 +157,5 @@ bool LogRowReader::requiredText(const QString &column, QString &out)
 bool LogRowReader::requiredDate(const QString &column, VbDate &out)
 {
     QVariant v;
-    if (!notNull(column, v))
-        return false;
-    out = DbToDate(v);
-    return true;
+    return notNull(column, v) && date(column, VbDate(), out);
 }

@@ -5,11 +5,14 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <optional>
+
 #include "core/VbDate.h"
 
 // Reads the columns of the current row of a query by name, as the stored logs are read back: a Null
-// field gives the column's Null value; a missing column, or a value that does not fit its target,
-// ends the read with false and says which column in error.
+// field gives the column's Null value; a missing column, or a value that does not fit its target (a
+// number, date or yes/no that does not read as one, DbReadDate, DbReadYesNo), ends the read with
+// false and says which column and why in error.
 class LogRowReader {
 public:
     LogRowReader(const QSqlQuery &query, const QString &table, QString *error);
@@ -17,11 +20,14 @@ public:
     bool value(const QString &column, QVariant &out);
     bool text(const QString &column, const QString &nullValue, QString &out);
     bool date(const QString &column, const VbDate &nullValue, VbDate &out);
+    // Null gives nothing, for a cell shown empty.
+    bool date(const QString &column, std::optional<VbDate> &out);
     bool int32(const QString &column, double nullValue, qint32 &out);
     bool int16(const QString &column, double nullValue, qint16 &out);
     bool single(const QString &column, float &out) { return single(column, -101, out); }
     bool single(const QString &column, double nullValue, float &out);
-    bool boolean(const QString &column, bool &out);  // Null reads as true
+    bool boolean(const QString &column, bool &out) { return boolean(column, true, out); }
+    bool boolean(const QString &column, bool nullValue, bool &out);
     // Columns the stores always fill: Null is a failure.
     bool required(const QString &column, qint32 &out);
     bool requiredText(const QString &column, QString &out);

@@ -244,7 +244,10 @@ private:
 
     // False when another program held the file, so that nothing of the upgrade could be stored;
     // failure: the first write of it that the file refused for a reason of its own (DbErrorText).
-    bool UpgradeDatabase(QString &failure);
+    // lacking: what the upgraded file still lacks of the schema, tables and columns (MissingTables,
+    // MissingColumns), then key columns of another type (WrongKeyColumns). A file that is refused so,
+    // or for a failure, keeps nothing of the upgrade: it is left as it was.
+    bool UpgradeDatabase(QString &failure, QStringList &lacking, QStringList &wrongKeys);
     void Closing();
 
     std::unique_ptr<clsInstrument> m_currentInstrument;

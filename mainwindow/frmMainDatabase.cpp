@@ -336,7 +336,7 @@ bool frmMain::PrepareDatabase()
     gDatabasePath = joinPath(base, QStringLiteral("QM7T.mdb"));
     QString error;
     if (!QFileInfo::exists(gDatabasePath) && !CreateDatabaseFile(gDatabasePath, &error)) {
-        unusable(30217, gDatabasePath, error, 0);
+        unusable(30217, gDatabasePath, error, 30874);
         // Left empty, so that no later user makes an empty file in its place.
         gDatabasePath.clear();
         return true;
@@ -351,7 +351,8 @@ bool frmMain::PrepareDatabase()
     const bool canWrite = readable && writable(Database::connection(gDatabasePath), &writeReason, &inUse);
     // One that began to read or write it since is met once, by the upgrade.
     QString upgradeFailure;
-    if (canWrite && !UpgradeDatabase(upgradeFailure))
+    QStringList lacking, wrongKeys;
+    if (canWrite && !UpgradeDatabase(upgradeFailure, lacking, wrongKeys))
         inUse = true;
     if (!readable || inUse) {
         // A healthy file that another program holds is not to be moved aside or replaced; one that
@@ -379,16 +380,13 @@ bool frmMain::PrepareDatabase()
             unusable(30872, gDatabasePath, why, 30873);
     } else {
         // The tables it has stay readable; a download that would fail in the missing ones does not start.
-        const QSqlDatabase db = Database::connection(gDatabasePath);
-        const QStringList missing = MissingTables(db) + MissingColumns(db);
-        const QStringList wrongKeys = WrongKeyColumns(db);
         QStringList why;
-        if (!missing.isEmpty())
-            why << GetResText(missing.size() == 1 ? 30474 : 30411, {missing.size()});
+        if (!lacking.isEmpty())
+            why << GetResText(lacking.size() == 1 ? 30474 : 30411, {lacking.size()});
         if (!wrongKeys.isEmpty())
             why << GetResText(wrongKeys.size() == 1 ? 30473 : 30471, {wrongKeys.size()});
         if (!why.isEmpty())
-            unusable(30220, gDatabasePath, why.join(u'\n'), 30221, (missing + wrongKeys).join(u'\n'));
+            unusable(30220, gDatabasePath, why.join(u'\n'), 30221, (lacking + wrongKeys).join(u'\n'));
     }
 
     switch (m_lock.acquire(gDatabasePath.left(gDatabasePath.size() - 4) + QStringLiteral(".LCK"))) {
@@ -413,25 +411,38 @@ bool frmMain::PrepareDatabase()
     return true;
 }
 
-bool frmMain::UpgradeDatabase(QString &failure)
+bool frmMain::UpgradeDatabase(QString &failure, QStringList &lacking, QStringList &wrongKeys)
 {
     QSqlDatabase db = Database::connection(gDatabasePath);
-    // One transaction that holds the file whole from its beginning, each step within it undone alone
-    // when it fails: a program that began to read the file since it was checked is met once, here,
-    // and not by the commit of every step.
-    DbTransaction upgrade(db, DbTransaction::Whole);
-    if (upgrade.busy())
-        return false;
-    UpgradeWrites writes(db);
-    upgradeCertificates(writes);
-    gDatabaseGuid = readOrCreateIdentity(writes);
-    upgradeLoFlags(writes);
-    upgradeLatestLists(writes);
-    upgradeUpperLimits(writes);
-    addLookupIndexes(writes);
+    bool kept = false;
+    {
+        // One transaction that holds the file whole from its beginning, each step within it undone
+        // alone when it fails: a program that began to read the file since it was checked is met
+        // once, here, and not by the commit of every step.
+        DbTransaction upgrade(db, DbTransaction::Whole);
+        if (upgrade.busy())
+            return false;
+        if (!upgrade.ok()) {
+            // its steps would each be stored on their own
+            failure = upgrade.error();
+            gDatabaseGuid = storedIdentity(db);
+            return true;
+        }
+        UpgradeWrites writes(db);
+        upgradeCertificates(writes);
+        gDatabaseGuid = readOrCreateIdentity(writes);
+        upgradeLoFlags(writes);
+        upgradeLatestLists(writes);
+        upgradeUpperLimits(writes);
+        addLookupIndexes(writes);
+        lacking = MissingTables(db) + MissingColumns(db);
+        wrongKeys = WrongKeyColumns(db);
+        // A file the start refuses keeps nothing of it, byte for byte.
+        kept = writes.ended(upgrade, writes.failure().isEmpty() && lacking.isEmpty() && wrongKeys.isEmpty());
+        failure = writes.failure();
+    }
     // An identity made within an upgrade that was not kept is stored nowhere.
-    if (!writes.ended(upgrade, upgrade.ok()))
+    if (!kept)
         gDatabaseGuid = storedIdentity(db);
-    failure = writes.failure();
     return true;
 }

@@ -11,8 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/Cp1252.h"
+#include "core/AnsiCodePage.h"
 #include "core/FileErrorText.h"
+#include "core/FileText.h"
 #include "core/WriteAll.h"
 
 namespace {
@@ -69,7 +70,7 @@ LockFile::Result LockFile::acquire(const QString &path)
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     const int openError = fd < 0 ? errno : 0;
     if (fd >= 0 && lockWhole(fd)) {
-        const QByteArray lines = EncodeCp1252(computerName()) + "\r\n" + EncodeCp1252(userName()) + "\r\n";
+        const QByteArray lines = FileTextBytes(computerName() + QStringLiteral("\r\n") + userName() + QStringLiteral("\r\n"));
         if (::ftruncate(fd, 0) == 0 && WriteAll(fd, lines.constData(), lines.size()) == lines.size()) {
             // Writable for every user, so that a file left behind by one user's program that ended
             // abruptly does not shut the others out of a shared folder.
@@ -114,15 +115,11 @@ bool LockFile::heldByOther(const QString &path)
 
 void LockFile::readHolder(QFile &file)
 {
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    auto line = [&](int i) {
-        QByteArray l = i < lines.size() ? lines.at(i) : QByteArray();
-        if (l.endsWith('\r'))
-            l.chop(1);
-        return DecodeCp1252(l);
-    };
-    m_holderComputer = line(0);
-    m_holderUser = line(1);
+    // Read as every text file is; names that do not decode whole are still shown as near as they go.
+    const QByteArray bytes = file.readAll();
+    const QStringList lines = TextLines(DecodeFileText(bytes).value_or(DecodeAnsi(bytes)));
+    m_holderComputer = lines.value(0);
+    m_holderUser = lines.value(1);
 }
 
 void LockFile::release()

@@ -58,29 +58,45 @@ void fail(const QString &why)
     throw std::runtime_error(why.toStdString());
 }
 
-QString dateText(const QVariant &value)
+// A stored value that does not read stops the print with its reason, as the screen refuses it.
+void refused(const QString &why)
 {
-    bool isNull = false;
-    const VbDate date = DbToDate(value, &isNull);
-    return isNull ? QString() : FormatGeneralDate(date);
+    fail(GetResText(30004, {why}));
+}
+
+// The stored date's text, empty for none.
+QString dateText(const QSqlQuery &q, const QString &table)
+{
+    QString why;
+    std::optional<VbDate> date;
+    if (!LogRowReader(q, table, &why).date(QStringLiteral("Dates"), date))
+        refused(why);
+    return date ? FormatGeneralDate(*date) : QString();
 }
 
 // The cells after the row number and the date of one stored event.
 QStringList eventCells(const EventKind &kind, const QSqlQuery &q)
 {
+    QString why;
+    LogRowReader r(q, QLatin1String(kind.table), &why);
     switch (kind.dataType) {
-    case frmPrint::PowerEvents:
-        return {DbToBool(q.value(QStringLiteral("Power_Type"))) ? QStringLiteral("ON") : QStringLiteral("OFF")};
-    case frmPrint::SensorHistory:
-        return {q.value(QStringLiteral("SensorNo")).toString(), q.value(QStringLiteral("GasName")).toString(),
+    case frmPrint::PowerEvents: {
+        bool on = false;
+        if (!r.boolean(QStringLiteral("Power_Type"), false, on))
+            refused(why);
+        return {on ? QStringLiteral("ON") : QStringLiteral("OFF")};
+    }
+    case frmPrint::SensorHistory: {
+        float sensor = 0, fullScale = 0;
+        if (!r.single(QStringLiteral("SensorNo"), 0, sensor) || !r.single(QStringLiteral("FullScale"), 0, fullScale))
+            refused(why);
+        return {StoredNumberText(q.value(QStringLiteral("SensorNo"))), q.value(QStringLiteral("GasName")).toString(),
                 StoredNumberText(q.value(QStringLiteral("FullScale")))};
+    }
     default: {
-        // an event code that is no number is refused, as the screen refuses it
-        QString why;
-        LogRowReader r(q, QLatin1String(kind.table), &why);
         qint32 code = 0;
         if (!r.int32(QStringLiteral("Alarm_Type"), 0, code))
-            fail(GetResText(30004, {why}));
+            refused(why);
         return {q.value(QStringLiteral("GasName")).toString(), EventCodeText(code)};
     }
     }
@@ -152,7 +168,7 @@ private:
         f.PrintTableRow(t, {GetResText(5608), QString(), q.value(1).toString()});
         f.PrintTableRow(t, {GetResText(5609), QString(), q.value(2).toString()});
         f.PrintTableRow(t, {GetResText(5610), QString(), q.value(3).toString()});
-        f.PrintTableRow(t, {GetResText(5668), QString(), dateText(q.value(4))});
+        f.PrintTableRow(t, {GetResText(5668), QString(), dateText(q, QStringLiteral("Log_head"))});
         f.ColumnX[1] = dateColumn;
         blankRows(2);
         return q.value(0).toInt();
@@ -169,7 +185,7 @@ private:
             fail(error);
         std::vector<QStringList> rows;
         while (q.next()) {
-            QStringList row{QString::number(rows.size() + 1), dateText(q.value(QStringLiteral("Dates")))};
+            QStringList row{QString::number(rows.size() + 1), dateText(q, QLatin1String(kind.table))};
             row << eventCells(kind, q);
             rows.push_back(std::move(row));
         }

@@ -48,11 +48,14 @@ bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::f
     return true;
 }
 
-QString dateText(const GeneralDateFormat &dates, const QVariant &stored)
+// The stored date's text, empty for none; false when it is no date (the reader says so).
+bool dateText(LogRowReader &r, const QString &column, const GeneralDateFormat &dates, QString &text)
 {
-    bool isNull = false;
-    const VbDate date = DbToDate(stored, &isNull);
-    return isNull ? QString() : dates.general(date);
+    std::optional<VbDate> date;
+    if (!r.date(column, date))
+        return false;
+    text = date ? dates.general(*date) : QString();
+    return true;
 }
 
 enum class GasEventKind { Alarm, Trouble };
@@ -69,13 +72,15 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
     const bool ok = readEventRows(
         ctx, sql,
         [&](const QSqlQuery &q) {
-            // a channel or an event code that is no number is refused, never shown as another
+            // a date, a channel or an event code that does not read is refused, never shown as another
             LogRowReader r(q, trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"), error);
             qint32 gasNo = 0;
             qint32 code = 0;
-            if (!r.int32(QStringLiteral("GasNo"), 0, gasNo) || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
+            QString date;
+            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), 0, gasNo)
+                || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
                 return false;
-            rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
+            rows.push_back({QString::number(rows.size() + 1), date,
                             gasNo == kBodyGasNo ? QStringLiteral("-") : QString::number(gasNo + 1),
                             q.value(2).toString(), EventCodeText(code)});
             return true;
@@ -111,8 +116,12 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
     const bool ok = readEventRows(
         ctx, QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
         [&](const QSqlQuery &q) {
-            rows.push_back({QString::number(rows.size() + 1), dateText(dates, q.value(0)),
-                            DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")});
+            LogRowReader r(q, QStringLiteral("Power_Event"), error);
+            QString date;
+            bool on = false;
+            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.boolean(QStringLiteral("Power_Type"), false, on))
+                return false;
+            rows.push_back({QString::number(rows.size() + 1), date, on ? QStringLiteral("ON") : QStringLiteral("OFF")});
             return true;
         },
         error);
@@ -142,7 +151,9 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
             // The first image is compared with unwritten memory, whose every byte is FF.
             if (first)
                 previous = QString(image.size(), u'F');
-            const VbDate date = DbToDate(q.value(0));
+            VbDate date;
+            if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), VbDate(), date))
+                return false;
             QStringList lines;
             qint16 count = 0;
             if (!clsSettingEvent::getChangeData(previous, image, lines, count)) {

@@ -5,6 +5,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogHeadQuery.h"
 #include "core/Database.h"
+#include "logs/LogRowReader.h"
 
 bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selection, SelectedLog &log,
                      QString *error)
@@ -25,7 +26,6 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
     log.relNo = q.value(0).toInt();
     log.serialNo = q.value(1).toString();
     log.userId = q.value(2).toString();
-    log.dates = DbToDate(q.value(3));
     log.stationId = q.value(4).toString();
-    return true;
+    return LogRowReader(q, QStringLiteral("Log_head"), error).date(QStringLiteral("Dates"), VbDate(), log.dates);
 }

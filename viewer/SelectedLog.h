@@ -20,6 +20,7 @@ struct SelectedLog {
 };
 
 // Opens the database and looks up the Log_head row of the selection's model and SeqNo. False with
-// the reason when the database cannot be opened or read; a missing row is no failure.
+// the reason when the database cannot be opened or read, or the row's date does not read as one; a
+// missing row is no failure.
 bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selection, SelectedLog &log,
                      QString *error);

@@ -11,6 +11,7 @@
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
+#include "logs/LogRowReader.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataTableContext.h"
 #include "viewer/DataTableGrid.h"
@@ -61,10 +62,15 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
             return false;
         }
         while (q.next()) {
-            bool noDate = false;
-            const VbDate date = DbToDate(q.value(0), &noDate);
-            rows.push_back({QString::number(rows.size() + 1), noDate ? QString() : dates.general(date),
-                            storedText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))});
+            // a date or a number that does not read is refused, never shown as another
+            LogRowReader r(q, QStringLiteral("SensorHistory"), error);
+            std::optional<VbDate> date;
+            float sensor = 0, fullScale = 0;
+            if (!r.date(QStringLiteral("Dates"), date) || !r.single(QStringLiteral("SensorNo"), 0, sensor)
+                || !r.single(QStringLiteral("FullScale"), 0, fullScale))
+                return false;
+            rows.push_back({QString::number(rows.size() + 1), date ? dates.general(*date) : QString(),
+                            StoredNumberText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))});
         }
         if (q.lastError().isValid()) {
             if (error)

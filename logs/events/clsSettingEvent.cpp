@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "link/modBinaryDump.h"
+#include "logs/LogRowReader.h"
 #include "logs/events/SettingChangeDecoder.h"
 
 namespace {
@@ -67,7 +68,8 @@ bool clsSettingEvent::ReLoad(QString *error)
         Change c;
         c.SeqNo = q.value(0).toInt();
         c.Pno = q.value(1).toString();
-        c.ChangeDate = DbToDate(q.value(2));
+        if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), VbDate(), c.ChangeDate))
+            return false;
         c.SettingData = q.value(3).toString();
         changes.append(c);
     }

@@ -114,12 +114,13 @@ bool KeepReplacedTrendFile(const QString &path, QString &kept, QString *error)
     QFile::remove(part);
     QString failed;
     int code = 0;
+    // the copy's own names go with it: a failure names the file copied
     if (!CopyWholeFile(path, part, failed, code)) {
         if (error)
-            *error = FileFailureText(failed, code);
+            *error = FileFailureText(path, code);
         return false;
     }
-    if (!SyncedRename(part, name, error, false)) {
+    if (!SyncedRename(part, name, error, false, path)) {
         QFile::remove(part);
         return false;
     }

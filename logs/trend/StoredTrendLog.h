@@ -32,7 +32,8 @@ bool StoredTrendLogGrown(const StoredTrendLog &log, qint64 records);
 // Before a stored file is replaced by the instrument's records: a copy of it beside it, named kept,
 // "<file>.replaced-<yyyyMMddHHmmss>", so that what was stored is never lost; a store under way that
 // does not commit puts it back (NoteReplacedTrendFile). kept stays empty when no file lies at path.
-// False and the reason, the system's own, when the copy cannot be made (the file must then stay).
+// False and the reason, the system's own, naming the file at path, when the copy cannot be made (the
+// file must then stay).
 bool KeepReplacedTrendFile(const QString &path, QString &kept, QString *error);
 
 // Removes the log's Log_head row and its event rows, to be written anew under the same SeqNo.

@@ -212,13 +212,15 @@ void removeStrayFiles(StoreEnd end)
     QFile::remove(markPath());
 }
 
-bool appendToMark(const QByteArray &line, QString *error)
+// The mark is the program's own and goes with the store: a failure names the trend file the line
+// was for.
+bool appendToMark(const QByteArray &line, const QString &trendFile, QString *error)
 {
     QFile mark(markPath());
     if (mark.open(QIODevice::Append) && mark.write(line + '\n') == line.size() + 1 && mark.flush())
         return true;
     if (error)
-        *error = FileFailureText(mark);
+        *error = FileFailureText(trendFile, FileErrorText(mark));
     return false;
 }
 }  // namespace
@@ -231,9 +233,9 @@ void RemoveStrayTrendFiles()
 bool SetTrendFileAside(const QString &path, QString *error)
 {
     if (QFileInfo::exists(markPath())
-        && !appendToMark(QFile::encodeName(QDir(gDataFolder).relativeFilePath(path)) + kAsideLine, error))
+        && !appendToMark(QFile::encodeName(QDir(gDataFolder).relativeFilePath(path)) + kAsideLine, path, error))
         return false;
-    return SyncedRename(path, asidePath(path), error);
+    return SyncedRename(path, asidePath(path), error, true, path);
 }
 
 void DropTrendFileSetAside(const QString &path)
@@ -254,14 +256,14 @@ bool NoteReplacedTrendFile(const QString &path, const QString &kept, QString *er
     const QDir data(gDataFolder);
     return appendToMark(kept.isEmpty() ? QFile::encodeName(data.relativeFilePath(path)) + kMissingLine
                                        : QFile::encodeName(data.relativeFilePath(kept)),
-                        error);
+                        path, error);
 }
 
 bool NoteNewTrendFile(const QString &path, QString *error)
 {
     if (QFileInfo::exists(path) || !QFileInfo::exists(markPath()))
         return true;
-    return appendToMark(QFile::encodeName(QDir(gDataFolder).relativeFilePath(path)), error);
+    return appendToMark(QFile::encodeName(QDir(gDataFolder).relativeFilePath(path)), path, error);
 }
 
 TrendStoreMark::TrendStoreMark()
@@ -280,5 +282,5 @@ TrendStoreMark::~TrendStoreMark()
 void TrendStoreMark::committing()
 {
     if (QFileInfo::exists(markPath()))
-        appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", nullptr);
+        appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", QString(), nullptr);
 }

@@ -59,13 +59,18 @@ bool TrendLogRecord::createParsedTrendFile(TrendFile &file, QString *error)
     if (!MakeTrendFolder(header().FolderID, &m_parseFailure))
         return fail(error, m_parseFailure);
     m_parsedPath = TrendFilePath() + QLatin1Char('.') + QString::number(m_place) + QStringLiteral(".part");
-    file.create(m_parsedPath);
+    // The parsed file is the program's own, beside the trend file and gone with the step: its
+    // failures name the trend file, and what was being done to it.
+    file.create(m_parsedPath, TrendFilePath());
     return true;
 }
 
 bool TrendLogRecord::closeParsedTrendFile(TrendFile &file, QString *error)
 {
-    return file.close(&m_parseFailure) || fail(error, m_parseFailure);
+    if (file.close(&m_parseFailure))
+        return true;
+    m_parseFailure = GetResText(30890, {m_parseFailure});
+    return fail(error, m_parseFailure);
 }
 
 void TrendLogRecord::discardParsedTrendFile() const
@@ -87,7 +92,7 @@ bool TrendLogRecord::readParsedRecords(QByteArray &records, QString *error) cons
 {
     QFile parsed(m_parsedPath);
     if (!parsed.open(QIODevice::ReadOnly))
-        return fail(error, FileFailureText(parsed));
+        return fail(error, GetResText(30891, {FileFailureText(TrendFilePath(), FileErrorText(parsed))}));
     // as the store puts it in place: a last record begun is padded to a whole one
     records = parsed.readAll();
     records.resize(TrendRecordCount(records.size()) * TrendFileLayout::RecordSize, '\0');
@@ -155,10 +160,10 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     }
     const QFileInfo parsedFile(m_parsedPath);
     if (!parsedFile.isFile()) {
-        QFile trend(m_parsedPath);  // only to name why it cannot be read
-        trend.open(QIODevice::ReadOnly);
+        QFile parsed(m_parsedPath);  // only to name why it cannot be read
+        parsed.open(QIODevice::ReadOnly);
         setError(true);
-        return fail(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_parsedPath), FileErrorText(trend)));
+        return fail(error, GetResText(30891, {FileFailureText(TrendFilePath(), FileErrorText(parsed))}));
     }
     header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
@@ -185,11 +190,16 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     QByteArray records;
     if (!readParsedRecords(records, error))
         return false;
+    QString why;
     if (storedRow) {
         // the stored file set aside until the store is known to have committed
-        if (!SetTrendFileAside(trendFile, error))
-            return false;
-        if (PutTrendFileInPlace(m_parsedPath, trendFile, error) < 0 || !store.commit(error)) {
+        if (!SetTrendFileAside(trendFile, &why))
+            return fail(error, GetResText(30892, {why}));
+        if (PutTrendFileInPlace(m_parsedPath, trendFile, &why) < 0) {
+            PutTrendFileBack(trendFile, nullptr);
+            return fail(error, GetResText(30891, {why}));
+        }
+        if (!store.commit(error)) {
             PutTrendFileBack(trendFile, nullptr);
             return false;
         }
@@ -197,8 +207,8 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         m_grownFrom = storedRecords;
     } else {
         // No row names this file and none lies there: one that came meanwhile is not written over.
-        if (!NoteNewTrendFile(trendFile, error) || PutTrendFileInPlace(m_parsedPath, trendFile, error, false) < 0)
-            return false;
+        if (!NoteNewTrendFile(trendFile, &why) || PutTrendFileInPlace(m_parsedPath, trendFile, &why, false) < 0)
+            return fail(error, GetResText(30891, {why}));
         if (!store.commit(error)) {
             QFile::remove(trendFile);
             return false;
@@ -249,8 +259,8 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
     QString kept, failure;
     if (!KeepReplacedTrendFile(log.path, kept, &failure))
         return fail(error, GetResText(30870, {why, failure}));
-    if (PutTrendFileInPlace(m_parsedPath, log.path, error) < 0)
-        return false;
+    if (PutTrendFileInPlace(m_parsedPath, log.path, &failure) < 0)
+        return fail(error, GetResText(30891, {failure}));
     m_stored = log;
     m_storeNote = kept.isEmpty() ? GetResText(30354, {why}) : GetResText(30372, {why, QDir::toNativeSeparators(kept)});
     return true;

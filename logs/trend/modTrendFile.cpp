@@ -226,9 +226,10 @@ bool TrendFile::open(const QString &path, QString *error)
     return true;
 }
 
-void TrendFile::create(const QString &path)
+void TrendFile::create(const QString &path, const QString &named)
 {
     m_path = path;
+    m_named = named.isEmpty() ? path : named;
     m_bytes.clear();
     m_size = 0;
     m_data = nullptr;
@@ -267,38 +268,39 @@ bool TrendFile::close(QString *error)
         if (writeWhole(m_path, bytes, why))
             return true;
         QFile::remove(m_path);
-        return fail(error, m_path, why);
+        return fail(error, m_named, why);
     }
     // Written beside the file and put in its place at once, so that a failed write leaves the old
     // file whole. Not synced to the disk: a parse can always be run again from the image.
     const QString temporary = m_path + QStringLiteral(".new");
     if (!writeWhole(temporary, bytes, why)) {
         QFile::remove(temporary);
-        return fail(error, m_path, why);
+        return fail(error, m_named, why);
     }
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(m_path).toStdString(), ec);
     if (ec) {
         QFile::remove(temporary);
-        return fail(error, m_path, systemError(ec.value()));
+        return fail(error, m_named, systemError(ec.value()));
     }
     return true;
 }
 
 qint64 PutTrendFileInPlace(const QString &parsed, const QString &stored, QString *error, bool replace)
 {
+    // the parsed file is the program's own and goes with the step: a failure names the trend file
     const QByteArray name = QFile::encodeName(parsed);
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) {
-        fail(error, parsed, systemError(errno));
+        fail(error, stored, systemError(errno));
         return -1;
     }
     const qint64 records = TrendRecordCount(qint64(st.st_size));
     if (::truncate(name.constData(), off_t(records * RecordSize)) != 0) {
-        fail(error, parsed, systemError(errno));
+        fail(error, stored, systemError(errno));
         return -1;
     }
-    return SyncedRename(parsed, stored, error, replace) ? records : -1;
+    return SyncedRename(parsed, stored, error, replace, stored) ? records : -1;
 }
 
 bool GetTrendValue(const QString &path, qint32 record, int channel, float &value, QString *error)

@@ -55,7 +55,9 @@ public:
     TrendFile &operator=(const TrendFile &) = delete;
     bool open(const QString &path, QString *error = nullptr);
     // Opens the file as empty: on close it holds only what was written since, whatever it held before.
-    void create(const QString &path);
+    // named: the file a failure names (path when empty), the one the user knows when path is the
+    // program's own.
+    void create(const QString &path, const QString &named = QString());
     bool isOpen() const { return m_open; }
     // Writes the record's time and the channel's value (1 to 6); 0 is kept as -100. Inline: a parse
     // writes every reading through it.
@@ -116,6 +118,7 @@ private:
     }
 
     QString m_path;
+    QString m_named;
     QByteArray m_bytes;
     qint64 m_size = 0;
     char *m_data = nullptr;

@@ -17,6 +17,7 @@
 #include <map>
 
 #include "core/Defaults.h"
+#include "core/FileText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
@@ -143,6 +144,11 @@ const std::map<QString, QByteArray (*)(const QString &)> &notWholeText()
          [](const QString &folder) {
              return "\xEF\xBB\xBFRetry\t7\r\nDataLocation\t'" + folder.toUtf8() + QByteArray("\0E'\r\n", 5);
          }},
+        {QStringLiteral("code page 932 under the English interface"),
+         [](const QString &folder) {
+             return TestSupport::editorBytes("Retry\t7\r\nDataLocation\t" + folder + QStringLiteral(u"\u30C7\u30FC\u30BF\r\n"),
+                                             QStringLiteral("code page 932"));
+         }},
         {QStringLiteral("random bytes after FF FE"),
          [](const QString &) { return "\xFF\xFE" + randomBytes(); }},
         {QStringLiteral("random bytes after EF BB BF"),
@@ -163,9 +169,9 @@ QStringList databasesUnder(const QString &folder)
 // One start and end of the program in the program folder: empty when its database lay in the folder
 // and nowhere else under root, and the settings file leads the next start to that folder again;
 // else what went wrong.
-QString oneRunKeeps(const QString &root, const QString &program, const QString &folder)
+QString oneRunKeeps(const QString &root, const QString &program, const QString &folder, bool japanese = false)
 {
-    Program p(program);
+    Program p(program, japanese);
     const QString lock = QDir(folder).filePath(QStringLiteral("QM7T.LCK"));
     if (!QTest::qWaitFor([&] { return QFile::exists(lock) || p.process.state() == QProcess::NotRunning; }, 30000)
         || p.process.state() != QProcess::Running)
@@ -237,45 +243,62 @@ private slots:
         }
     }
 
-    // A file as editors on Windows and Linux save it: read, the folder it names used, every setting
-    // kept. name: the data folder inside the test's folder.
+    // A file as editors on Windows and Linux save it, in the ANSI code page of the interface
+    // language too: read, the folder it names used, every setting kept, and the file the program
+    // writes leads the next start there again. More byte-order marks than one (an editor that put
+    // its own before the file's) take nothing of the first line, and a line longer than the
+    // tokenizer takes, after the folder's, is passed over alone. name: the data folder inside the
+    // test's folder.
     void aFileAsAnEditorSavedItIsRead_data()
     {
         QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("moreMarks");
         QTest::addColumn<QString>("lineEnd");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("japanese");
         const QString japanese = QStringLiteral(u"\u30C7\u30FC\u30BF");
-        QTest::newRow("UTF-8 without its mark, LF") << "UTF-8" << "\n" << japanese;
-        QTest::newRow("UTF-8 without its mark, CR LF") << "UTF-8" << "\r\n" << QStringLiteral(u"caf\u00E9");
-        QTest::newRow("UTF-8 with its mark, CR") << "UTF-8 with its mark" << "\r" << japanese;
-        QTest::newRow("UTF-16LE, CR LF") << "UTF-16LE" << "\r\n" << japanese;
-        QTest::newRow("UTF-16BE, LF") << "UTF-16BE" << "\n" << japanese;
-        QTest::newRow("Windows-1252, CR") << "Windows-1252" << "\r" << QStringLiteral("mydata");
-        QTest::newRow("Windows-1252, LF") << "Windows-1252" << "\n" << QStringLiteral(u"caf\u00E9");
+        QTest::newRow("UTF-8 without its mark, LF") << "UTF-8" << 0 << "\n" << japanese << false;
+        QTest::newRow("UTF-8 without its mark, CR LF") << "UTF-8" << 0 << "\r\n" << QStringLiteral(u"caf\u00E9") << false;
+        QTest::newRow("UTF-8 with its mark, CR") << "UTF-8 with its mark" << 0 << "\r" << japanese << false;
+        QTest::newRow("UTF-8 with three marks, CR LF") << "UTF-8 with its mark" << 2 << "\r\n" << japanese << false;
+        QTest::newRow("UTF-16LE, CR LF") << "UTF-16LE" << 0 << "\r\n" << japanese << false;
+        QTest::newRow("UTF-16LE, its mark and U+FEFF, LF") << "UTF-16LE" << 1 << "\n" << japanese << false;
+        QTest::newRow("UTF-16BE, LF") << "UTF-16BE" << 0 << "\n" << japanese << false;
+        QTest::newRow("Windows-1252, CR") << "Windows-1252" << 0 << "\r" << QStringLiteral("mydata") << false;
+        QTest::newRow("Windows-1252, LF") << "Windows-1252" << 0 << "\n" << QStringLiteral(u"caf\u00E9") << false;
+        QTest::newRow("code page 932, CR LF, Japanese") << "code page 932" << 0 << "\r\n" << japanese << true;
     }
     void aFileAsAnEditorSavedItIsRead()
     {
         QFETCH(QString, encoding);
+        QFETCH(int, moreMarks);
         QFETCH(QString, lineEnd);
         QFETCH(QString, name);
+        QFETCH(bool, japanese);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
         const QString folder = dir.filePath(name);
         QVERIFY(QDir().mkpath(program));
         QFile ini(QDir(program).filePath(QStringLiteral("QM7T.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write(TestSupport::editorBytes(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse") + lineEnd
-                                               + QStringLiteral("Retry\t7") + lineEnd + QStringLiteral("DataLocation\t")
-                                               + folder + lineEnd,
+        ini.write(TestSupport::editorBytes(QString(moreMarks, QChar(QChar::ByteOrderMark)) + QStringLiteral("DataLocation\t")
+                                               + folder + lineEnd + QString(33000, QLatin1Char('x'))
+                                               + QStringLiteral("\tstray") + lineEnd
+                                               + QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse") + lineEnd
+                                               + QStringLiteral("Retry\t7") + lineEnd,
                                            encoding));
         ini.close();
 
-        for (int run = 0; run < 2; ++run) {
-            const QString fault = oneRunKeeps(dir.path(), program, folder);
+        const TestSupport::InterfaceLanguage language(japanese);
+        // Each run reads back the file it wrote; a second start of its own is left to the plain rows.
+        const int runs = moreMarks > 0 || japanese ? 1 : 2;
+        for (int run = 0; run < runs; ++run) {
+            const QString fault = oneRunKeeps(dir.path(), program, folder, japanese);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QCOMPARE(gCommRetry, qint16(7));
             QCOMPARE(gExecuteCount, run + 1);
         }
+        QVERIFY(!QFileInfo::exists(QDir(program).filePath(QStringLiteral("stray"))));
     }
 
     // A file whose text the program cannot tell (Unicode without its byte-order mark): said at
@@ -315,7 +338,7 @@ private slots:
                       switchFolder ? QStringList{QStringLiteral("-D:") + dir.filePath(QStringLiteral("other"))} : QStringList());
             QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30381)) || p.process.state() == QProcess::NotRunning,
                                       qPrintable(p.said()), 30000);
-            QVERIFY2(p.said().contains(GetResText(30380, {QStringLiteral("Windows-1252")})), qPrintable(p.said()));
+            QVERIFY2(p.said().contains(UndecodedFileText()), qPrintable(p.said()));
             QVERIFY2(p.said().contains(GetResText(switchFolder ? 30383 : 30382)), qPrintable(p.said()));
             QVERIFY2(p.end(), qPrintable(p.said()));
             QCOMPARE(databasesUnder(dir.path()),

@@ -84,6 +84,19 @@ static void startProgram(QProcess &p, const QString &folder, const QStringList &
     p.start(TestSupport::toolPath(QStringLiteral("qm7t")), args);
 }
 
+// What the started program says (its channels merged) until its first message is answered; then it
+// is ended as a log-off ends it. Empty when it did not end in order.
+static QString saidUntilAnswered(QProcess &p)
+{
+    QString said;
+    while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
+        said += QString::fromUtf8(p.readAll());
+    p.terminate();
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return said + QString::fromUtf8(p.readAll());
+}
+
 class TestStartup : public QObject {
     Q_OBJECT
 private slots:
@@ -396,15 +409,17 @@ private slots:
 
     // A database the start cannot write: larger than the file size limit the program runs under
     // (ulimit -f), on a disk full before the start, or on one that fills while the start upgrades an
-    // older file. The message names the true reason in the interface language, never tables missing
-    // that the upgrade could not add nor a read-only file, and nothing of the file changes (a write
-    // past the limit could not even be undone).
+    // older file; or none yet, to be made in an empty folder under that limit. The message names the
+    // true reason in the interface language, never tables missing that the upgrade could not add nor
+    // a read-only file nor the engine's words, and nothing of the file changes (a write past the limit
+    // could not even be undone), or no file is left.
     void aDatabaseThatCannotBeWrittenIsSaidAsItIs_data()
     {
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("japanese");
         for (const bool japanese : {false, true})
-            for (const char *where : {"past the file size limit", "on a full disk", "on a disk that fills"})
+            for (const char *where : {"past the file size limit", "on a full disk", "on a disk that fills",
+                                      "made past the file size limit"})
                 QTest::addRow("%s, %s", where, japanese ? "Japanese" : "English") << QString::fromLatin1(where) << japanese;
     }
     void aDatabaseThatCannotBeWrittenIsSaidAsItIs()
@@ -412,15 +427,17 @@ private slots:
         QFETCH(QString, where);
         QFETCH(bool, japanese);
         constexpr qint64 limit = 40 * 1024;
-        const bool limited = where.startsWith(QLatin1String("past"));
+        const bool made = where.startsWith(QLatin1String("made"));
+        const bool limited = made || where.startsWith(QLatin1String("past"));
         FullDisk disk(2048);
         if (!limited && !disk.mounted())
             QSKIP("a disk of its own needs a tmpfs, which only root may mount");
         QTemporaryDir dir;
         const QString path = limited ? dir.filePath(QStringLiteral("QM7T.mdb")) : disk.filePath(QStringLiteral("QM7T.mdb"));
-        QVERIFY(makeOlderDatabase(path));
+        if (!made)
+            QVERIFY(makeOlderDatabase(path));
         const QByteArray before = fileBytes(path);
-        QVERIFY(before.size() > 10 * limit);
+        QVERIFY(made || before.size() > 10 * limit);
         if (where.endsWith(QLatin1String("full disk")))
             disk.fill();
         else if (!limited)
@@ -442,21 +459,43 @@ private slots:
             });
         p.start(TestSupport::toolPath(QStringLiteral("qm7t")),
                 limited ? QStringList() : QStringList{QStringLiteral("-D:") + disk.path()});
-        QString said;
-        while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
-            said += QString::fromUtf8(p.readAll());
-        p.terminate();
-        QVERIFY(p.waitForFinished(20000));
-        said += QString::fromUtf8(p.readAll());
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        const QString said = saidUntilAnswered(p);
+        QVERIFY2(!said.isEmpty(), "not ended in order");
 
         const TestSupport::InterfaceLanguage language(japanese);
         const QString reason = limited ? GetResText(30871, {limit}) : GetResText(30025);
-        const QString message = GetResText(30872) + QStringLiteral("\n") + path + QStringLiteral("\n\n") + reason
-                                + QStringLiteral("\n\n") + GetResText(30873);
+        const QString message = GetResText(made ? 30217 : 30872) + QStringLiteral("\n") + path + QStringLiteral("\n\n")
+                                + reason + QStringLiteral("\n\n") + GetResText(made ? 30874 : 30873);
         QVERIFY2(said.contains(message), qPrintable(said));
         QCOMPARE(said.count(QLatin1String("dialog message")), 1);
+        QVERIFY(fileBytes(path) == before);
+        QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        // nothing of a file begun is left beside it
+        if (made)
+            QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*QM7T.mdb*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A database that lacks a table of this program, its rows as an earlier version stored them (the
+    // flags the start's upgrade fills left empty): the start says so and keeps nothing of the
+    // upgrade, the file stays byte for byte.
+    void aDatabaseLackingATableIsLeftAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QM7T.mdb"));
+        QVERIFY(makeOlderDatabase(path));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lacking"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open() && QSqlQuery(db).exec(QStringLiteral("Drop Table Bump")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lacking"));
+        const QByteArray before = fileBytes(path);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        startProgram(p, dir.path());
+        const QString said = saidUntilAnswered(p);
+        QVERIFY2(said.contains(GetResText(30220) + QStringLiteral("\n") + path), qPrintable(said));
         QVERIFY(fileBytes(path) == before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
     }

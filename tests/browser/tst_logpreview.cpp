@@ -402,36 +402,48 @@ private slots:
         QCOMPARE(viewed, newestFirst);
     }
 
-    // A stored value that is no number is refused with the same words in the pane and in View Data,
-    // never shown as another value: an alarm event's channel, an alarm trend's warning point and data
-    // count, a bump test's reading.
-    void aValueThatIsNoNumberIsSaidSo_data()
+    // A stored value that does not read as its kind (a number, a date, a yes/no) is refused with the
+    // same words in the pane and in View Data, never shown as another value: an alarm event's
+    // channel and date, an alarm trend's warning point and data count, a bump test's reading, a power
+    // event's date and its on or off, a setting change's date (a sensor change's: tst_datatables).
+    void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::newRow("alarm event channel") << "3 V" << "Alarm_Event" << "GasNo";
-        QTest::newRow("alarm point") << "9 K" << "Log_head" << "Gas1Warning";
-        QTest::newRow("data count") << "9 K" << "Log_head" << "Dcount";
-        QTest::newRow("bump reading") << "20 b" << "Bump" << "Gas1Before";
+        QTest::addColumn<int>("why");
+        QTest::newRow("alarm event channel") << "3 V" << "Alarm_Event" << "GasNo" << 30742;
+        QTest::newRow("alarm event date") << "3 V" << "Alarm_Event" << "Dates" << 30746;
+        QTest::newRow("alarm point") << "9 K" << "Log_head" << "Gas1Warning" << 30742;
+        QTest::newRow("data count") << "9 K" << "Log_head" << "Dcount" << 30742;
+        QTest::newRow("bump reading") << "20 b" << "Bump" << "Gas1Before" << 30742;
+        QTest::newRow("power on or off") << "4 P" << "Power_Event" << "Power_Type" << 30745;
+        QTest::newRow("power event date") << "4 P" << "Power_Event" << "Dates" << 30746;
+        QTest::newRow("setting change date") << "5 z" << "Setting_Event" << "ChangeDate" << 30746;
     }
-    void aValueThatIsNoNumberIsSaidSo()
+    void aValueThatDoesNotReadIsSaidSo()
     {
         QFETCH(QString, key);
         QFETCH(QString, table);
         QFETCH(QString, column);
+        QFETCH(int, why);
         QVERIFY(storeHead(3, 5, kModel));
         QVERIFY(insertRow("Alarm_Event", {{"RelNo", 3}, {"GasNo", 0}, {"GasName", "CH4"}, {"Alarm_Type", -104},
                                           {"Dates", DbDate(kBase)}}));
+        QVERIFY(storeHead(4, 7, kModel));
+        QVERIFY(insertRow("Power_Event", {{"RelNo", 4}, {"LogCnt", 1}, {"Dates", DbDate(kBase)}, {"Power_Type", 1}}));
+        QVERIFY(storeHead(5, 14, kModel));
+        QVERIFY(insertRow("Setting_Event", {{"RelNo", 5}, {"ChangeDate", DbDate(kBase)}, {"Pno", "1"},
+                                            {"Dates", DbDate(kBase)}, {"SettingData", QString(64, u'0')}}));
         QVERIFY(storeHead(9, 2, kModel));
         QVERIFY(storeHead(20, 10, kModel));
         QVERIFY(storeBumpTest(20, kBase, {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
         QVERIFY(show(key));
-        QVERIFY(!grid()->textMatrix(1, 0).isEmpty());  // shown while the value is a number
+        QVERIFY(!grid()->textMatrix(1, 0).isEmpty());  // shown while the value reads
         const QString where = table == QLatin1String("Log_head") ? QStringLiteral("SeqNo = 9") : QStringLiteral("RelNo > 0");
         QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'x7' Where %3").arg(table, column, where)));
 
-        const QString said = GetResText(30742, {table, column});
+        const QString said = GetResText(why, {table, column});
         QVERIFY(!show(key));
         QCOMPARE(lastError, said);
         verifyEmptiedPane();

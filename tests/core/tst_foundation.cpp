@@ -63,6 +63,35 @@ private slots:
             qputenv("TZ", zone);
         tzset();
     }
+    // The one rule every reader of a stored date or yes/no takes: what does not read as one is
+    // nothing, never another date or a no.
+    void storedValuesReadOrRefused_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("date");  // ISO, empty when refused
+        QTest::addColumn<int>("yesNo");     // 1 yes, 0 no, -1 refused
+        QTest::newRow("Null") << QVariant() << "1899-12-30 00:00:00" << 0;
+        QTest::newRow("ISO text") << QVariant(QStringLiteral("2024-03-05 10:00:00")) << "2024-03-05 10:00:00" << -1;
+        QTest::newRow("day number") << QVariant(45356.5) << "2024-03-05 12:00:00" << 1;
+        QTest::newRow("day number as text") << QVariant(QStringLiteral("45356")) << "2024-03-05 00:00:00" << 1;
+        QTest::newRow("zero") << QVariant(0) << "1899-12-30 00:00:00" << 0;
+        QTest::newRow("a half") << QVariant(QStringLiteral("0.5")) << "1899-12-30 12:00:00" << 1;
+        QTest::newRow("a word") << QVariant(QStringLiteral("yes")) << "" << -1;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "" << -1;
+        QTest::newRow("past the year 9999") << QVariant(1e300) << "" << 1;
+        QTest::newRow("not a number") << QVariant(std::nan("")) << "" << -1;
+    }
+    void storedValuesReadOrRefused()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, date);
+        QFETCH(int, yesNo);
+        const std::optional<VbDate> d = DbReadDate(stored);
+        QCOMPARE(d ? d->toIso() : QString(), date);
+        const std::optional<bool> y = DbReadYesNo(stored);
+        QCOMPARE(y ? int(*y) : -1, yesNo);
+    }
+
     void emptyDateAndParts()
     {
         QVERIFY(VbDate::emptyDate().isEmptyDate());
@@ -128,8 +157,8 @@ private slots:
         QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, Dates, Flag From T")));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 2);
-        QVERIFY(DbToDate(q.value(1)).isEmptyDate());
-        QVERIFY(!DbToBool(q.value(2)));
+        QVERIFY(DbReadDate(q.value(1)).value().isEmptyDate());
+        QVERIFY(!DbReadYesNo(q.value(2)).value());
         QVERIFY(!q.next());
         QCOMPARE(Database::connection(path).connectionName(), db.connectionName());
         q = QSqlQuery();

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -160,14 +159,11 @@ private:
     bool m_switched = false;
 };
 
-// The failure a writer must give: the file it failed on with its whole path, then the reason; the
-// copy of a trend file is made under a name of its own beside it.
-QRegularExpression expectedFailure(const QString &kind, const QString &path, Cause cause)
+// The failure a writer must give: the file it failed on with its whole path (the file the user
+// knows: a trend file, not the copy begun beside it and gone with the failure), then the reason.
+QString expectedFailure(const QString &path, Cause cause)
 {
-    const QString copy = kind == QLatin1String("trend copy") ? QStringLiteral("\\.replaced-\\d{14}\\.part") : QString();
-    return QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QDir::toNativeSeparators(path)) + copy
-                              + QRegularExpression::escape(QStringLiteral(": ") + GetResText(reasonText(cause)))
-                              + QStringLiteral("$"));
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + GetResText(reasonText(cause));
 }
 
 bool writeOldFile(const QString &path, const QByteArray &old)
@@ -240,7 +236,7 @@ private slots:
         disk.setReadOnly(false);
         disk.free();
         QVERIFY(!written);
-        QVERIFY2(expectedFailure(kind, path, why).match(error).hasMatch(), qPrintable(error));
+        QCOMPARE(error, expectedFailure(path, why));
         QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
                  missing ? QStringList() : QStringList{file});
         QFile f(path);

@@ -233,24 +233,30 @@ private slots:
         QCOMPARE(UnreadableDataLocation(), folder.isEmpty() ? value : QString());
     }
 
-    // A file as an editor saves it, in each encoding the program reads and with each line end: every
-    // line read, a last one without its end too, and the folder with its own characters, which the
-    // program's own rewrite keeps.
+    // A file as an editor saves it, in each encoding the program reads and with each line end, under
+    // each interface language, whose ANSI code page it reads: every line read, a last one without its
+    // end too, and the folder with its own characters, which the program's own rewrite keeps.
     void everyEncodingAndLineEnd_data()
     {
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<QString>("lineEnd");
-        for (const QString &encoding : TestSupport::editorEncodings())
-            for (const auto &[name, end] : TestSupport::editorLineEnds())
-                if (encoding != QLatin1String("code page 932"))
-                    QTest::newRow(qPrintable(encoding + QStringLiteral(", ") + name)) << encoding << end;
+        QTest::addColumn<bool>("japanese");
+        for (const bool japanese : {false, true})
+            for (const QString &encoding : TestSupport::editorEncodings())
+                for (const auto &[name, end] : TestSupport::editorLineEnds())
+                    if (encoding != QLatin1String(japanese ? "Windows-1252" : "code page 932"))
+                        QTest::newRow(qPrintable(encoding + QStringLiteral(", ") + name + (japanese ? ", Japanese" : "")))
+                            << encoding << end << japanese;
     }
     void everyEncodingAndLineEnd()
     {
         QFETCH(QString, encoding);
         QFETCH(QString, lineEnd);
-        const QString folder = encoding == QLatin1String("Windows-1252") ? QStringLiteral(u"/srv/café €")
-                                                                         : QStringLiteral(u"/srv/データ café 😀");
+        QFETCH(bool, japanese);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const QString folder = encoding == QLatin1String("Windows-1252")    ? QStringLiteral(u"/srv/café €")
+                               : encoding == QLatin1String("code page 932") ? QStringLiteral(u"/srv/データ 東京 ①")
+                                                                            : QStringLiteral(u"/srv/データ café 😀");
         const QString text = QStringLiteral("; a comment") + lineEnd + QStringLiteral("Retry\t7") + lineEnd
                              + QStringLiteral("DataLocation\t'") + folder + QLatin1Char('\'') + lineEnd
                              + QStringLiteral("Delay\t9");
@@ -266,6 +272,36 @@ private slots:
             QCOMPARE(gDataLocation, folder);
             QVERIFY(WriteSettingsFile());
         }
+        // written in the ANSI code page where it holds the folder, as a program of the user's system does
+        if (!encoding.startsWith(QLatin1String("UTF")))
+            QVERIFY(readAll(SettingsFilePath()).contains(TestSupport::editorBytes(folder, encoding)));
+    }
+
+    // Byte-order marks behind the file's own (an editor that put its mark before the one already
+    // there) are no part of the first line: its key is read.
+    void moreMarksThanOne_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("moreMarks");
+        QTest::newRow("UTF-8, three marks") << "UTF-8 with its mark" << 2;
+        QTest::newRow("UTF-16LE, its mark and U+FEFF") << "UTF-16LE" << 1;
+        QTest::newRow("UTF-16BE, its mark and two U+FEFF") << "UTF-16BE" << 2;
+        QTest::newRow("UTF-32LE, its mark and U+FEFF") << "UTF-32LE" << 1;
+    }
+    void moreMarksThanOne()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(int, moreMarks);
+        {
+            QFile f(SettingsFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(TestSupport::editorBytes(QString(moreMarks, QChar(QChar::ByteOrderMark))
+                                                 + QStringLiteral(u"DataLocation\t/srv/データ\r\nRetry\t7\r\n"),
+                                             encoding));
+        }
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gDataLocation, QStringLiteral(u"/srv/データ"));
+        QCOMPARE(gCommRetry, qint16(7));
     }
 
     // A file that does not decode whole is not read in part: nothing of it is applied, the reason is
@@ -288,17 +324,25 @@ private slots:
         QTest::newRow("UTF-8 mark, the last character cut") << utf8Mark + text.toUtf8() + "\xE3\x83";
         QTest::newRow("UTF-8 mark, a NUL in the folder") << utf8Mark + text.toUtf8() + QByteArray("\0x\r\n", 4);
         QTest::newRow("UTF-8 without a mark, a NUL in the folder") << text.toUtf8() + QByteArray("\0x\r\n", 4);
+        // the other language's code page: bytes that are no character of the interface's own
+        QTest::newRow("code page 932, English")
+            << TestSupport::editorBytes(text + QStringLiteral(u"\u30C7\u30FC\u30BF"), QStringLiteral("code page 932"));
+        QTest::newRow("Windows-1252, Japanese")
+            << TestSupport::editorBytes(text + QStringLiteral(u" café"), QStringLiteral("Windows-1252"));
     }
     void aFileNotWholeTextIsNotRead()
     {
         QFETCH(QByteArray, bytes);
+        SetResLanguage(QString::fromLatin1(QTest::currentDataTag()).endsWith(QLatin1String("Japanese"))
+                           ? ResLanguage::Japanese
+                           : ResLanguage::English);
         {
             QFile f(SettingsFilePath());
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
         }
         QString error;
         QVERIFY(!ReadSettingsFile(&error));
-        QCOMPARE(error, GetResText(30380, {QStringLiteral("Windows-1252")}));
+        QCOMPARE(error, GetResText(30380, {GetResText(30865)}));
         QCOMPARE(UnreadSettingsFile(), error);
         QCOMPARE(gCommRetry, qint16(3));
         QCOMPARE(gDataLocation, dir.path());
@@ -376,11 +420,14 @@ private slots:
         QTest::newRow("chggas entry 10") << QStringList{"ChgGas\t1\t10\t'X'", "Delay\t7"};
         QTest::newRow("broken password") << QStringList{"QM-7T\t\xff\xff\xff\xff", "Delay\t7"};
         QTest::newRow("too many tokens") << QStringList{"Retry" + QString("\t1").repeated(60), "Delay\t7"};
+        QTest::newRow("too long for the tokenizer")
+            << QStringList{QString(33000, QLatin1Char('x')) + QStringLiteral("\tstray"), "Delay\t7"};
     }
+    // Each after a DataLocation line, which no bad line after it changes.
     void badLinesAreSkippedAlone()
     {
         QFETCH(QStringList, lines);
-        writeIni(lines);
+        writeIni(QStringList{QStringLiteral("DataLocation\t/srv/mine")} + lines);
         gCommRetry = 5;
         QVERIFY(ReadSettingsFile());
         QCOMPARE(gCommDelay, qint16(7));
@@ -389,6 +436,8 @@ private slots:
         else
             QCOMPARE(gCommRetry, qint16(5));
         QCOMPARE(gAccessPassword, QStringLiteral("qmt"));
+        QCOMPARE(gDataLocation, QStringLiteral("/srv/mine"));
+        QCOMPARE(UnreadableDataLocation(), QString());
     }
 
     void readingRules()

@@ -70,12 +70,32 @@ private slots:
         QCOMPARE(t.TokenCount(), qint16(51));
         QCOMPARE(t.Tokens(49), QStringLiteral("49"));
         QCOMPARE(t.Tokens(50), QString());  // index 50 always reads ""
-        QVERIFY(!t.setSource(parts.join(QLatin1Char(',')) + QStringLiteral(",51")));
-        QCOMPARE(t.TokenCount(), qint16(51));
-        QVERIFY(!t.setSource(parts.join(QLatin1Char(',')) + QStringLiteral(",;c")));
-        QVERIFY(!t.setSource(QString(32768, QLatin1Char('x'))));
         QVERIFY(!t.setTokens(51, QStringLiteral("x")));
         QVERIFY(t.setTokens(50, QStringLiteral("x")));
+    }
+
+    // A line that cannot be parsed leaves no tokens, whatever the line before it held: a caller that
+    // looks at the tokens never takes the previous line's for its own.
+    void aFailedLineLeavesNoTokens_data()
+    {
+        QStringList parts;
+        for (int i = 0; i < 51; ++i)
+            parts << QString::number(i);
+        QTest::addColumn<QString>("line");
+        QTest::newRow("52 tokens") << parts.join(QLatin1Char(',')) + QStringLiteral(",51");
+        QTest::newRow("a comment past 51 tokens") << parts.join(QLatin1Char(',')) + QStringLiteral(",;c");
+        QTest::newRow("32768 characters") << QString(32768, QLatin1Char('x'));
+        QTest::newRow("33000 characters, then a token") << QString(33000, QLatin1Char('x')) + QStringLiteral(",stray");
+    }
+    void aFailedLineLeavesNoTokens()
+    {
+        QFETCH(QString, line);
+        QVERIFY(t.setSource(QStringLiteral("DataLocation,/srv/data")));
+        QVERIFY(!t.setSource(line));
+        QCOMPARE(t.TokenCount(), qint16(0));
+        QCOMPARE(t.Source(), line);
+        QVERIFY(t.setSource(QString(32767, QLatin1Char('x'))));  // the longest line parses
+        QCOMPARE(t.TokenCount(), qint16(1));
     }
 
     void configuration()

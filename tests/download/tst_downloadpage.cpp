@@ -522,16 +522,12 @@ private slots:
 
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
         const QString path = QDir::toNativeSeparators(trend);
-        const QRegularExpression said(QRegularExpression::escape(GetResText(30870, {GetResText(30470, {path}), path}))
-                                      + QStringLiteral("\\.replaced-\\d{14}\\.part: ")
-                                      + QRegularExpression::escape(disk.reason()));
-        const QList<Line> pane = p.pane();
-        const QString notice = GetResText(30352, {QString()}).remove(QStringLiteral("\r\n"));
-        QVERIFY(std::any_of(pane.cbegin(), pane.cend(), [&](const Line &line) {
-            return line.second == LogColors::Failure && line.first.startsWith(notice) && said.match(line.first).hasMatch();
-        }));
+        // the file the user knows, never the copy begun beside it and removed at once; a line of its
+        // own, not a notice
+        const QString said = GetResText(30870, {GetResText(30470, {path}), path + QStringLiteral(": ") + disk.reason()});
+        QVERIFY(p.paneHas({said, LogColors::Failure}));
         QVERIFY(p.paneHas(red(5421)));
-        QVERIFY(said.match(TestSupport::runLogText(p.dir.path(), japanese).value_or(QString())).hasMatch());
+        QVERIFY(TestSupport::runLogText(p.dir.path(), japanese).value_or(QString()).contains(said));
         QFile file(trend);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == damaged);
@@ -930,8 +926,7 @@ private slots:
         QVERIFY2(!reasons.join(u'\n').contains(QLatin1String(": No file name specified")), qPrintable(reasons.join(u'\n')));
         if (!blockerPath.isEmpty() && !failedKinds.isEmpty()) {
             const QString why = GetResText(30706, {QDir::toNativeSeparators(blockerPath), GetResText(30415)});
-            QVERIFY2(reasons.contains(GetResText(30352, {why}).remove(QStringLiteral("\r\n"))),
-                     qPrintable(reasons.join(u'\n')));
+            QVERIFY2(reasons.contains(why), qPrintable(reasons.join(u'\n')));
             QVERIFY(TestSupport::runLogText(p.dir.path()).value_or(QString()).contains(why));
         }
         // the logs that were not stored leave no parsed file behind
@@ -968,7 +963,7 @@ private slots:
             QVERIFY(p.start(kAutomatic, {}, scenario));
             QVERIFY(p.waitForWork([&] { return p.serialLog().contains(QLatin1String("---Automatic Mode")); }));
             QVERIFY(p.paneHas(red(failedLine)));
-            const Line named{GetResText(30352, {refusal}).remove(QStringLiteral("\r\n")), LogColors::Failure};
+            const Line named{refusal, LogColors::Failure};
             QCOMPARE(p.pane().count(named), 1);
             QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
             QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
@@ -976,7 +971,7 @@ private slots:
         Program p;
         QVERIFY(p.start(kManual, {}, scenario));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
-        const Line named{GetResText(30352, {refusal}).remove(QStringLiteral("\r\n")), LogColors::Failure};
+        const Line named{refusal, LogColors::Failure};
         for (int download = 1; download <= 2; ++download) {
             QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
             QCOMPARE(p.pane().count(named), download);

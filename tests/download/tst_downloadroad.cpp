@@ -13,7 +13,10 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include "core/Database.h"
+#include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "support/DatabaseQueries.h"
 #include "support/AutoRun.h"
 #include "support/AutomaticRuns.h"
 #include "support/EnglishWords.h"
@@ -27,6 +30,12 @@ QString readText(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Starts the program and waits until it has ended by itself, in order, with every storable log stored.
@@ -77,6 +86,23 @@ private slots:
         // start (the first with a count of 1) sizes the window to the screen
         QVERIFY2(ini.contains(QLatin1String("\r\nExecute Count\t1\r\n")), qPrintable(ini));
         QVERIFY(!QString::fromUtf8(run.program.readAllStandardError()).contains(QLatin1String("End ?")));
+
+        // The head rows of every kind hold the flags the opening's upgrade fills, so that a later
+        // start, by hand, writes nothing into the file.
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        gDatabasePath = db;
+        QCOMPARE(TestSupport::dbScalar(QStringLiteral("Select Count(*) From Log_head Where Gas1LoFlag Is Null Or Gas2LoFlag"
+                                                      " Is Null Or Gas3LoFlag Is Null Or Gas4LoFlag Is Null Or Gas5LoFlag"
+                                                      " Is Null Or Gas6LoFlag Is Null")),
+                 QVariant(0));
+        Database::closeAll();
+        const QByteArray stored = readBytes(db);
+        QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
+        run.startProgram();
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(run.file(QStringLiteral("QM7T.LCK"))); }, 60000));
+        run.program.terminate();
+        QVERIFY(run.program.waitForFinished(20000));
+        QVERIFY(readBytes(db) == stored);
     }
 
     // With the model switch, an instrument that never answers the dump list's "EF,R": the list's own

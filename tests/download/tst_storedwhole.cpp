@@ -173,9 +173,8 @@ private slots:
         QVERIFY(log);
         const TestSupport::InterfaceLanguage language(japanese);
         const QString path = QDir::toNativeSeparators(trend);
-        const QString said = QRegularExpression::escape(GetResText(30870, {GetResText(30470, {path}), path}))
-                             + QStringLiteral("\\.replaced-\\d{14}\\.part: ") + QRegularExpression::escape(disk.reason());
-        QVERIFY2(QRegularExpression(said).match(*log).hasMatch(), qPrintable(*log));
+        const QString said = GetResText(30870, {GetResText(30470, {path}), path + QStringLiteral(": ") + disk.reason()});
+        QVERIFY2(log->contains(said), qPrintable(*log));
         if (japanese)
             QCOMPARE(TestSupport::englishLines(*log), QStringList());
         QVERIFY(fileBytes(trend) == damaged);
@@ -227,6 +226,12 @@ private slots:
         const QString log = run.serialLog();
         QVERIFY2(log.contains(GetResText(30704)), qPrintable(log));
         QVERIFY2(!log.contains(QLatin1String("stored again")), qPrintable(log));
+        // every other kind fails with that reason: the one stored before, which waited for the commit,
+        // and those not begun once the store was undone
+        for (const int failLine : {5526, 5532, 5580, 30726, 5586, 5596, 30722}) {
+            const qsizetype at = log.indexOf(GetResText(failLine));
+            QVERIFY2(at >= 0 && log.mid(at, 300).contains(GetResText(30704)), qPrintable(GetResText(failLine)));
+        }
         QCOMPARE(QFile::exists(trend), !gone);
         QVERIFY(gone || fileBytes(trend) == damaged);
         QCOMPARE(TestSupport::keptTrendCopies(trend), QStringList());

@@ -133,7 +133,7 @@ private slots:
         QJsonArray power;
         for (const QVariantList &r : rows(QStringLiteral("Select LogCnt, Dates, Power_Type From Power_Event Order By SeqNo")))
             power << QJsonObject{{QStringLiteral("LogCnt"), r[0].toInt()}, {QStringLiteral("Dates"), r[1].toString()},
-                                 {QStringLiteral("Power_Type"), DbToBool(r[2])}};
+                                 {QStringLiteral("Power_Type"), DbReadYesNo(r[2]).value()}};
         QCOMPARE(power, m_expected.value(QStringLiteral("powerEvents")).toArray());
         QJsonArray settings;
         for (const QVariantList &r : rows(QStringLiteral("Select ChangeDate, Pno, SettingData From Setting_Event")))
@@ -159,7 +159,7 @@ private slots:
             QCOMPARE(h[5].toString(), QStringLiteral("SN0042"));
             QCOMPARE(h[6].toString(), kModel);
             QCOMPARE(h[7].toInt(), 1234);
-            QVERIFY(qAbs(DbToDate(h[8]).secondsTo(VbDate::now())) < 60);
+            QVERIFY(qAbs(DbReadDate(h[8]).value().secondsTo(VbDate::now())) < 60);
         }
         // Events hang under their own identity's row.
         QCOMPARE(rows(QStringLiteral("Select RelNo From Alarm_Event Where GasNo = 2")).value(0).value(0).toInt(),

@@ -228,13 +228,15 @@ private slots:
         QVERIFY(r.GasEnabled(2));                       // Null enable counts as in use
         QCOMPARE(r.Key(), QStringLiteral("kept"));
 
-        // a stored number that is no number is said, never shown as 0
-        for (const char *column : {"Interval", "Gas1Full", "Gas1Point", "Gas2Max"}) {
+        // a stored number, date or yes/no that does not read as one is said, never shown as another
+        for (const auto &[column, why] : {std::pair{"Interval", 30742}, std::pair{"Gas1Full", 30742},
+                                          std::pair{"Gas1Point", 30742}, std::pair{"Gas2Max", 30742},
+                                          std::pair{"Gas1MaxDate", 30746}, std::pair{"Gas2Enable", 30745}}) {
             QVERIFY(DbExec(Database::connection(gDatabasePath),
                            QStringLiteral("UPDATE Log_head SET %1 = 'zz' WHERE SeqNo = 7").arg(QLatin1String(column))));
             QString error;
             QVERIFY(!r.LoadDatabase(7, "QM-7T", &error));
-            QCOMPARE(error, GetResText(30742, {QStringLiteral("Log_head"), QLatin1String(column)}));
+            QCOMPARE(error, GetResText(why, {QStringLiteral("Log_head"), QLatin1String(column)}));
             QVERIFY(DbExec(Database::connection(gDatabasePath),
                            QStringLiteral("UPDATE Log_head SET %1 = Null WHERE SeqNo = 7").arg(QLatin1String(column))));
         }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "core/Database.h"
+#include "core/DiskSync.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -26,6 +28,7 @@
 #include "logs/trend/clsIntervals.h"
 #include "logs/trend/modTrendFile.h"
 #include "support/DataFolders.h"
+#include "support/FullDisk.h"
 #include "support/LogTables.h"
 #include "support/StoredLogs.h"
 
@@ -727,6 +730,110 @@ private slots:
         QString error;
         QVERIFY2(r.ReLoad(&error), qPrintable(error));
         QCOMPARE(r.DataCount(), 5);
+    }
+
+    void aFullDiskAtEachStepNamesTheTrendFile_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QList<int>>("steps");  // the texts of the steps the disk fills at, each met
+        QTest::newRow("a new log") << "new" << QList<int>{30890, 30891};
+        QTest::newRow("a damaged stored file replaced") << "damaged" << QList<int>{30890, 30870};
+        QTest::newRow("a stored log brought up to date") << "grown" << QList<int>{30890, 30892};
+    }
+    // A store of trend logs as a download makes it (its mark, its batch, its syncs) on a data folder
+    // whose disk has a little more room at each try, so that it fills at each step in turn: writing
+    // the parsed log, noting it in the store's mark, keeping the copy of a file replaced, setting a
+    // stored file aside. Every failure names the trend file and what was being done to it, and every
+    // path a failure names is there or is the user's own (a trend file, the database), never one of
+    // the program's files that went with the failure; nothing of a failed store is kept.
+    void aFullDiskAtEachStepNamesTheTrendFile()
+    {
+        QFETCH(QString, road);
+        QFETCH(QList<int>, steps);
+        FullDisk disk(2048);
+        if (!disk.mounted())
+            QSKIP("a disk of its own needs a tmpfs, which only root may mount");
+        gDataFolder = disk.filePath(QStringLiteral("Data"));
+        QVERIFY(QDir().mkpath(gDataFolder));
+        // a log of some pages, so that its copy may fill the disk part-way
+        const VbDate date = VbDate::fromParts(2024, 7, 10, 8, 0, 0);
+        const MemoryImage first = runsImage({{10, 250}, {20, 250}}, date);
+        MemoryImage later = first;
+        if (road == QLatin1String("grown"))
+            later = runsImage({{10, 250}, {20, 250}, {30, 250}}, date);
+        if (road != QLatin1String("new")) {
+            clsIntervals stored;
+            stored.setModelName(QStringLiteral("QM-7T"));
+            QVERIFY(stored.ReadImage(first.bytes()));
+            QCOMPARE(StoreLogs(stored, &m_instrument), QStringList());
+        }
+        QString trendFile;
+        QByteArray before;
+        {
+            clsIntervals probe;
+            QVERIFY(probe.ReadImage(first.bytes()));
+            trendFile = probe.Item(1)->TrendFilePath();
+            QVERIFY(QFile::remove(probe.Item(1)->ParsedTrendFilePath()));
+        }
+        if (road == QLatin1String("damaged")) {
+            QFile file(trendFile);
+            QVERIFY(file.open(QIODevice::ReadWrite) && file.size() > 3 * 4096);
+            QVERIFY(file.seek(4096) && file.write(QByteArray(64, '\0')) == 64);
+        }
+        if (road != QLatin1String("new")) {
+            QFile file(trendFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
+        }
+        const QString database = gDatabasePath;
+        QList<int> met;
+        bool stored = false;
+        for (qint64 room = 0; !stored && room <= 256 * 1024; room += 4096) {
+            QStringList failures;
+            disk.fillLeaving(room);
+            {
+                TrendStoreMark storing;
+                GatheredSyncs syncs;
+                LogBatch download(gDatabasePath);
+                clsIntervals logs;
+                logs.setModelName(QStringLiteral("QM-7T"));
+                logs.ReadImage(later.bytes());
+                failures << StoreLogs(logs, &m_instrument);
+                QString error;
+                stored = failures.isEmpty() && syncs.sync(&error);
+                if (stored) {
+                    storing.committing();
+                    stored = download.finish(&error);
+                }
+                if (stored)
+                    storing.committed();
+                else if (!error.isEmpty())
+                    failures << error;
+            }
+            disk.free();
+            for (const QString &failure : std::as_const(failures)) {
+                // what was being done: the words of the step's text around its arguments
+                for (const int step : {30890, 30891, 30892, 30870})
+                    if (failure.contains(GetResText(step, {QString(), QString()})))
+                        met << step;
+                const QRegularExpression named(QStringLiteral("(/[^\\s:;]+)"));
+                for (auto m = named.globalMatch(failure); m.hasNext();) {
+                    const QString path = m.next().captured(1);
+                    QVERIFY2(QFileInfo::exists(path) || path == QDir::toNativeSeparators(trendFile) || path == database,
+                             qPrintable(QStringLiteral("%1 names %2").arg(failure, path)));
+                }
+                QVERIFY2(failure.contains(QDir::toNativeSeparators(trendFile)) || !failure.contains(gDataFolder),
+                         qPrintable(failure));
+            }
+            if (!stored) {
+                QFile file(trendFile);
+                QCOMPARE(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), before);
+                QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList());
+            }
+        }
+        QVERIFY(stored);
+        for (const int step : steps)
+            QVERIFY2(met.contains(step), qPrintable(QStringLiteral("no failure at the step of text %1").arg(step)));
     }
 
     // A file left at a new log's name that no row names (its database moved aside, a copied folder)

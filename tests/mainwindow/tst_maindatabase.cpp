@@ -68,6 +68,35 @@ QString queryPlan(const QString &dbPath, const char *sql)
     return text;
 }
 
+// A database whose tables an earlier version made: the schema's, each without the column
+// definitions given for it (as "Gas5Unit_l Varchar(5)"), and no table at all in place of those named.
+bool makeEarlierFile(const QString &path, const QHash<QString, QStringList> &lackedColumns,
+                     const QStringList &lackedTables = {})
+{
+    bool made = true;
+    {
+        const QSqlDatabase db = Database::connection(path);
+        for (QString statement : DatabaseSchemaStatements()) {
+            const QString table = statement.section(QLatin1Char(' '), 2, 2);
+            if (lackedTables.contains(table))
+                continue;
+            for (const QString &column : lackedColumns.value(table))
+                statement.remove(QLatin1Char(',') + column);
+            made = made && DbExec(db, statement);
+        }
+    }
+    Database::closeAll();
+    return made;
+}
+
+QStringList perChannel(const QString &column, int first = 1, int last = 6)
+{
+    QStringList out;
+    for (int n = first; n <= last; ++n)
+        out << QString(column).replace(QLatin1String("{n}"), QString::number(n));
+    return out;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -194,15 +223,8 @@ private slots:
         QFETCH(bool, olderFile);
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
-        if (olderFile) {
-            QVERIFY(DbExec(Database::connection(path),
-                           QStringLiteral("CREATE TABLE Log_head (SeqNo Long, Dates Date, UserID VarChar(20), Types Integer, "
-                                          "Model VarChar(20), SerialNo VarChar(20), StationID VarChar(20), "
-                                          "FolderID VarChar(10))")));
-            QVERIFY(DbExec(Database::connection(path),
-                           QStringLiteral("CREATE TABLE Interval_Event (SeqNo Long, RelNo Long, BaseDate Date)")));
-            Database::closeAll();
-        }
+        if (olderFile)
+            QVERIFY(makeEarlierFile(path, {{QStringLiteral("Log_head"), perChannel(QStringLiteral("Gas{n}LoFlag Integer"))}}));
         Start s(program.path());
         QVERIFY(s.loaded);
         const QString storedLogCheck = queryPlan(path, "Select Count(*) From Log_Head Where Dates = '2024-03-01 10:00:00'"
@@ -215,8 +237,7 @@ private slots:
         const QString tree = queryPlan(path, "SELECT DISTINCT SerialNo, StationID, UserID, FolderID, Types FROM Log_head"
                                              " WHERE Model = 'QM-7T'");
         QVERIFY2(tree.contains(QStringLiteral("COVERING INDEX Log_headTree")), qPrintable(tree));
-        if (!olderFile)
-            QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("INDEX Power_Event")));
+        QVERIFY(queryPlan(path, "Select Dates From Power_Event Where RelNo = 7").contains(QStringLiteral("INDEX Power_Event")));
         s.window->closeWithoutQuestion();
     }
 
@@ -312,6 +333,8 @@ private slots:
                 first.window->closeWithoutQuestion();
             }
             if (damage == "columns") {
+                // a row of an earlier version, whose flags the upgrade fills
+                QVERIFY(DbExec(Database::connection(path), "INSERT INTO Log_head (SeqNo, Types) VALUES (1, 5)"));
                 QVERIFY(DbExec(Database::connection(path), "DROP TABLE Alarm_Event"));
                 QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Alarm_Event (SeqNo Integer, RelNo Integer)"));
                 Database::closeAll();
@@ -375,8 +398,9 @@ private slots:
         QVERIFY2(!text.contains(QLatin1String("Unable to fetch row")), qPrintable(text));
         QVERIFY2(text.endsWith(GetResText(advice)), qPrintable(text));
         QCOMPARE(gDatabasePath.isEmpty(), !used);
-        if (!used || damage == "read-only")
-            QCOMPARE(readAll(path), before);
+        // a file the start refuses keeps nothing of the upgrade either
+        if (!used || damage == "read-only" || listed)
+            QVERIFY(readAll(path) == before);
         s.window->closeWithoutQuestion();
         readOnly.reset();
     }
@@ -425,22 +449,26 @@ private slots:
     {
         QTemporaryDir program;
         const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        // A row of Log_head without its flags; the latest lists without the columns of channels 5 and
+        // 6, the bump list upgraded in part; the identity table without the certificate table.
+        QHash<QString, QStringList> lacked;
+        for (const char *column : {"Gas{n}AutoCalisLo YesNo", "Gas{n}BeforeLoFlag YesNo", "Gas{n}AfterLoFlag YesNo",
+                                   "Gas{n}Point_l Integer", "Gas{n}Unit_l Varchar(5)"})
+            lacked[QStringLiteral("cLatestHist")] << perChannel(QLatin1String(column), 5, 6);
+        for (const char *column : {"Gas{n}ConcentrationLoFlag YesNo", "Gas{n}Point_l Integer", "Gas{n}Unit_l Varchar(5)"})
+            lacked[QStringLiteral("cLatestBumpHist")] << perChannel(QLatin1String(column), 5, 6);
+        lacked[QStringLiteral("cLatestBumpHist")] << QStringLiteral("Gas5ResultLoFlag YesNo");
+        QVERIFY(makeEarlierFile(path, lacked, {QStringLiteral("T_CERTIFICATE")}));
         {
             const QSqlDatabase db = Database::connection(path);
-            for (const char *sql : {"CREATE TABLE Log_head (SeqNo Long, Types Integer, ModelName VarChar(20), "
-                                    "Gas1LoFlag Integer, Gas2LoFlag Integer, Gas3LoFlag Integer, Gas4LoFlag Integer, "
-                                    "Gas5LoFlag Integer, Gas6LoFlag Integer)",
-                                    "INSERT INTO Log_head VALUES (1, 1, 'QM-7T', 1, 1, 1, 1, 1, 1)",
-                                    "INSERT INTO Log_head (SeqNo, Types, ModelName) VALUES (2, 5, 'QM-7T')",
-                                    "CREATE TABLE cLatestHist (SerialNo VarChar(20), Gas1Point_l Integer)",
-                                    "INSERT INTO cLatestHist VALUES ('SN1', 2)",
-                                    // a list that an earlier version upgraded in part
-                                    "CREATE TABLE cLatestBumpHist (SerialNo VarChar(20), Gas6ResultLoFlag YesNo)",
-                                    "INSERT INTO cLatestBumpHist VALUES ('SN1', 1)",
-                                    // the identity table without the certificate table
-                                    "CREATE TABLE M_RIGHTUSE ([OBJECT] VarChar(50) PRIMARY KEY, ADMIN VarChar(12))",
+            for (const char *sql : {"INSERT INTO Log_head (SeqNo, Types, Model) VALUES (2, 5, 'QM-7T')",
+                                    "INSERT INTO cLatestHist (SeqNo, SerialNo, Gas1Ratio) VALUES (1, 'SN1', 2)",
+                                    "INSERT INTO cLatestBumpHist (SeqNo, SerialNo, Gas6ResultLoFlag) VALUES (1, 'SN1', 1)",
                                     "INSERT INTO M_RIGHTUSE VALUES ('0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0', 'CERTIFICATE')"})
                 QVERIFY2(DbExec(db, QString::fromLatin1(sql)), sql);
+            QVERIFY(DbExec(db, QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, Gas1LoFlag, Gas2LoFlag,"
+                                              " Gas3LoFlag, Gas4LoFlag, Gas5LoFlag, Gas6LoFlag)"
+                                              " VALUES (1, 1, 'QM-7T', 1, 1, 1, 1, 1, 1)")));
         }
         Database::closeAll();
         Start s(program.path());
@@ -454,12 +482,13 @@ private slots:
         for (int n = 1; n <= 6; ++n)
             QVERIFY(head.contains(QStringLiteral("Gas%1UpperLimit").arg(n)));
         QVERIFY(column(path, QStringLiteral("SELECT Gas1UpperLimit FROM Log_head")).first().isNull());
-        QCOMPARE(columns(path, QStringLiteral("cLatestHist")).mid(2),
+        const QStringList latest = columns(path, QStringLiteral("cLatestHist"));
+        QCOMPARE(latest.mid(latest.size() - 10),
                  (QStringList{"Gas5AutoCalisLo", "Gas5BeforeLoFlag", "Gas5AfterLoFlag", "Gas5Point_l", "Gas5Unit_l",
                               "Gas6AutoCalisLo", "Gas6BeforeLoFlag", "Gas6AfterLoFlag", "Gas6Point_l", "Gas6Unit_l"}));
         QCOMPARE(column(path, QStringLiteral("SELECT Gas6Unit_l FROM cLatestHist")), QVariantList{QString()});
         QCOMPARE(column(path, QStringLiteral("SELECT Gas5BeforeLoFlag FROM cLatestHist")), QVariantList{0});
-        QCOMPARE(column(path, QStringLiteral("SELECT Gas1Point_l FROM cLatestHist")), QVariantList{2});
+        QCOMPARE(column(path, QStringLiteral("SELECT Gas1Ratio FROM cLatestHist")), QVariantList{2});
         QVERIFY(columns(path, QStringLiteral("cLatestBumpHist")).contains(QStringLiteral("Gas5ConcentrationLoFlag")));
         QCOMPARE(column(path, QStringLiteral("SELECT SerialNo FROM cLatestBumpHist")), QVariantList{QStringLiteral("SN1")});
         // a stored flag stays, a new one starts at 0

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/ResourceStrings.h"
 #include "platform/LockFile.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
@@ -334,6 +335,48 @@ private slots:
         QCOMPARE(g.textMatrix(100000, 7), QString::number(800007));
         g.scrollToBottom();
         QCOMPARE(g.rows(), 100001);
+    }
+
+    // The holder's names come back whole in the interface language's code page, or in UTF-8 where
+    // that lacks a character of them, as the program reads every text file.
+    void lockHolderNamesComeBackWhole_data()
+    {
+        QTest::addColumn<QString>("computer");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("Windows-1252") << QStringLiteral(u"PC-ÉTÉ") << QStringLiteral(u"Müller") << false
+                                      << QByteArray("PC-\xC9T\xC9\r\nM\xFCller\r\n");
+        QTest::newRow("code page 932") << QStringLiteral(u"東京PC") << QStringLiteral(u"田中") << true
+                                       << QByteArray("\x93\x8C\x8B\x9EPC\r\n\x93\x63\x92\x86\r\n");
+        QTest::newRow("Japanese names, English") << QStringLiteral(u"東京PC") << QStringLiteral(u"田中") << false
+                                                 << QStringLiteral(u"\uFEFF東京PC\r\n田中\r\n").toUtf8();
+    }
+    void lockHolderNamesComeBackWhole()
+    {
+        QFETCH(QString, computer);
+        QFETCH(QString, user);
+        QFETCH(bool, japanese);
+        QFETCH(QByteArray, written);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const auto english = qScopeGuard([] {
+            SetResLanguage(ResLanguage::English);
+            qunsetenv("COMPUTERNAME");
+            qunsetenv("USERNAME");
+        });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("QM7T.LCK"));
+        qputenv("COMPUTERNAME", computer.toUtf8());
+        qputenv("USERNAME", user.toUtf8());
+        LockFile holder;
+        QCOMPARE(holder.acquire(path), LockFile::Acquired);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), written);
+        LockFile second;
+        QVERIFY(second.heldByOther(path));
+        QCOMPARE(second.holderComputer(), computer);
+        QCOMPARE(second.holderUser(), user);
     }
 
     void lockFileSharing()

@@ -286,24 +286,48 @@ private slots:
 
     void unreadableLogs_data()
     {
-        TestSupport::addLanguageRows();
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<int>("dataType");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("why");
+        QTest::newRow("event code, English") << false << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Alarm_Type" << 30742;
+        QTest::newRow("event code, Japanese") << true << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Alarm_Type" << 30742;
+        QTest::newRow("event date") << false << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Dates" << 30746;
+        QTest::newRow("power on or off") << false << int(frmPrint::PowerEvents) << "Power_Event" << "Power_Type" << 30745;
+        QTest::newRow("power event date, Japanese") << true << int(frmPrint::PowerEvents) << "Power_Event" << "Dates" << 30746;
+        QTest::newRow("the log's date") << false << int(frmPrint::PowerEvents) << "Log_head" << "Dates" << 30746;
     }
-    // A log that is not stored, or whose event code is no number, prints nothing and says why in the
-    // interface language.
+    // A log that is not stored, or whose stored value does not read as its kind (an event code that
+    // is no number, a date that is no date, an on or off that is neither), prints nothing and says
+    // why in the interface language.
     void unreadableLogs()
     {
         QFETCH(bool, japanese);
+        QFETCH(int, dataType);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, why);
         const TestSupport::InterfaceLanguage language(japanese);
         QString error;
         QVERIFY(!printLog(frmPrint::PowerEvents, 32000, &error));
         QCOMPARE(error, GetResText(30005));
         QVERIFY(!QFile::exists(m_pdf));
 
-        const qint32 seqNo = firstLog(5);
-        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Alarm_Event SET Alarm_Type = 'x7' WHERE RelNo = ?"), {seqNo}));
-        QVERIFY(!printLog(frmPrint::AlarmEvents, seqNo, &error));
+        const qint32 seqNo = firstLog(dataType);
+        // the rows as they were, back for the next test
+        QVERIFY(TestSupport::dbExec(QStringLiteral("CREATE TEMP TABLE Kept AS SELECT * FROM %1").arg(table)));
+        const auto restore = qScopeGuard([&table] {
+            TestSupport::dbExec(QStringLiteral("DELETE FROM %1").arg(table));
+            TestSupport::dbExec(QStringLiteral("INSERT INTO %1 SELECT * FROM Kept").arg(table));
+            TestSupport::dbExec(QStringLiteral("DROP TABLE Kept"));
+        });
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2 = 'x7' WHERE %3 = ?")
+                                        .arg(table, column, table == QLatin1String("Log_head") ? "SeqNo" : "RelNo"),
+                                    {seqNo}));
+        QVERIFY(!printLog(dataType, seqNo, &error));
         // in the words of View Data and the time summary
-        QCOMPARE(error, GetResText(30004, {GetResText(30742, {QStringLiteral("Alarm_Event"), QStringLiteral("Alarm_Type")})}));
+        QCOMPARE(error, GetResText(30004, {GetResText(why, {table, column})}));
         QVERIFY(!QFile::exists(m_pdf));
     }
 };

@@ -7,8 +7,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
 #include <sys/stat.h>
 
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "logs/events/clsSettingEvent.h"
@@ -20,6 +25,7 @@
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
+#include "support/InterfaceLanguage.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
@@ -53,6 +59,23 @@ const TestSupport::PdfWord *findWord(const TestSupport::PdfPage &page, const QSt
     return nullptr;
 }
 
+// A print of a setting-change log on the PDF entry that asks for its file, answered with file (none:
+// the question cancelled).
+bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error)
+{
+    clsSettingEvent record;
+    frmPrint p;
+    p.DataType = frmPrint::SettingChanges;
+    p.SettingData = &record;
+    p.frmObj = &t.window;
+    Dialogs::onNextModal([](QDialog *d) {
+        auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
+        list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
+        return int(QDialog::Accepted);
+    });
+    Dialogs::queueAnswer(file);
+    return p.GoPrinter(error);
+}
 }  // namespace
 
 class tst_printwindow : public QObject {
@@ -94,19 +117,8 @@ private slots:
         QVERIFY(Printers::DeviceNames().endsWith(Printers::AskPdfDeviceName()));
         const QString named = t.dir.filePath(QStringLiteral("named.pdf"));
         for (const QString &answer : {QString(), named}) {
-            clsSettingEvent record;
-            frmPrint p;
-            p.DataType = frmPrint::SettingChanges;
-            p.SettingData = &record;
-            p.frmObj = &t.window;
-            Dialogs::onNextModal([](QDialog *d) {
-                auto *list = d->findChild<QComboBox *>(QStringLiteral("cmbList"));
-                list->setCurrentIndex(list->findText(Printers::AskPdfDeviceName()));
-                return int(QDialog::Accepted);
-            });
-            Dialogs::queueAnswer(answer);
             QString error;
-            QCOMPARE(p.GoPrinter(&error), !answer.isEmpty());
+            QCOMPARE(printAskingForItsFile(t, answer, &error), !answer.isEmpty());
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("save"));
             QCOMPARE(QFile::exists(named), !answer.isEmpty());
@@ -114,6 +126,32 @@ private slots:
         QVERIFY(!pdfPages(named).isEmpty());
         QCOMPARE(QFile::permissions(named), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+
+    // A print to a file in a folder that is not there, on a Japanese system (the C library speaking
+    // Japanese): nothing is printed and the reason is said in the interface language, whichever it
+    // is, never in another one. The locale must be there (scripts/deps makes it): without it the
+    // test would prove nothing, so it fails.
+    void aPrintToAMissingFolderIsSaidInTheInterfaceLanguage_data() { TestSupport::addLanguageRows(); }
+    void aPrintToAMissingFolderIsSaidInTheInterfaceLanguage()
+    {
+        QFETCH(bool, japanese);
+        const QByteArray before = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(std::setlocale(LC_ALL, "ja_JP.UTF-8"), "the locale ja_JP.UTF-8 is missing: run scripts/deps");
+        const auto restore = qScopeGuard([&before] { std::setlocale(LC_ALL, before.constData()); });
+        QVERIFY2(QString::fromLocal8Bit(std::strerror(ENOENT)) != QLatin1String("No such file or directory"),
+                 "the C library's Japanese texts are missing: run scripts/deps");
+        const TestSupport::InterfaceLanguage language(japanese);
+        PdfPrint t;
+        Printers::setPdfFile(QString());
+        const QString missing = t.dir.filePath(QStringLiteral("gone/report.pdf"));
+        QString error;
+        QVERIFY(!printAskingForItsFile(t, missing, &error));
+        QCOMPARE(error, missing + QStringLiteral(": ") + GetResText(30203));
+        QVERIFY(!QFileInfo::exists(t.dir.filePath(QStringLiteral("gone"))));
+        // a reason the program has no words of its own for is the C library's, in that language too
+        QCOMPARE(SystemErrorText(ENOTEMPTY), japanese ? QString::fromLocal8Bit(std::strerror(ENOTEMPTY))
+                                                      : QStringLiteral("Directory not empty"));
     }
 
     // The printer choice lists the printers and preselects the current one; OK as it opens takes it.

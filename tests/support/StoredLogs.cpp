@@ -177,7 +177,7 @@ QJsonObject storedLogs(const QString &databasePath, const QJsonObject &expected)
                          [](const QSqlQuery &q) {
                              return QJsonObject{{QStringLiteral("LogCnt"), q.value(0).toInt()},
                                                 {QStringLiteral("Dates"), q.value(1).toString()},
-                                                {QStringLiteral("Power_Type"), DbToBool(q.value(2))}};
+                                                {QStringLiteral("Power_Type"), DbReadYesNo(q.value(2)).value()}};
                          });
          }},
         {QStringLiteral("settingEvents"),

@@ -671,21 +671,37 @@ private slots:
 
     }
 
-    // A database without the table (one that an older program made): the preview and View Data say
-    // so in the same words, and neither shows the log as if it had no changes.
-    void aMissingSensorHistoryIsSaidAlikeInThePreviewAndTheViewer()
+    // A database without the table (one that an older program made), or a sensor change whose date,
+    // number or full scale does not read as one: the preview and View Data say so in the same words,
+    // and neither shows the log as if it had no changes, nor a value as another.
+    void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer_data()
     {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("said");
+        const auto unread = [](int why, const char *column) {
+            return GetResText(why, {QStringLiteral("SensorHistory"), QLatin1String(column)});
+        };
+        QTest::newRow("no table") << "Drop Table SensorHistory" << GetResText(30713, {QStringLiteral("SensorHistory")});
+        QTest::newRow("a date") << "Update SensorHistory Set Dates = 'x7'" << unread(30746, "Dates");
+        QTest::newRow("a sensor number") << "Update SensorHistory Set SensorNo = 'x7'" << unread(30742, "SensorNo");
+        QTest::newRow("a full scale") << "Update SensorHistory Set FullScale = 'x7'" << unread(30742, "FullScale");
+    }
+    void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, said);
         QSqlDatabase db = Database::connection(gDatabasePath);
         QVERIFY(DbExec(db,
                        "Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names, Dates) "
                        "Values (40, 8, ?, 'SN0042', 'USER-1', 'ST-1', '2024/03', 'sensors', ?)",
                        {kModel, DbDate(kStart)}));
-        QVERIFY(DbExec(db, "Drop Table SensorHistory"));
+        QVERIFY(DbExec(db, "Insert Into SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) Values (40, ?, 1, 'CO', 500)",
+                       {DbDate(kStart)}));
+        QVERIFY(DbExec(db, damage));
         Dialogs::clearShown();
         w->optBrowse[0]->setChecked(true);
         const QString why = TestSupport::viewStoredLog(*w, *b, 8, 40);
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        const QString said = GetResText(30713, {QStringLiteral("SensorHistory")});
         QStringList messages;
         for (const Dialogs::Shown &shown : Dialogs::shown())
             if (shown.kind == QLatin1String("message"))

@@ -441,21 +441,27 @@ private slots:
         QCOMPARE(w->vfgHistory->rows(), 1);
     }
 
-    // A stored reading, decimal count or interval that is no number is never listed as 0: the page
-    // names the value, in the words of View Data, and lists no row.
-    void aValueThatIsNoNumberIsSaidSo_data()
+    // A stored reading, decimal count or interval that is no number is never listed as 0, a date that
+    // is no date never as another day, an in-use flag that is neither yes nor no never as either: the
+    // page names the value, in the words of View Data, and lists no row.
+    void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::newRow("reading") << "cLatestHist" << "Gas2Before";
-        QTest::newRow("decimals") << "cLatestHist" << "Gas1Point";
-        QTest::newRow("interval") << "cLatestHist" << "CalLimit";
-        QTest::newRow("bump result") << "cLatestBumpHist" << "Gas3Result";
+        QTest::addColumn<int>("why");
+        QTest::newRow("reading") << "cLatestHist" << "Gas2Before" << 30742;
+        QTest::newRow("decimals") << "cLatestHist" << "Gas1Point" << 30742;
+        QTest::newRow("interval") << "cLatestHist" << "CalLimit" << 30742;
+        QTest::newRow("bump result") << "cLatestBumpHist" << "Gas3Result" << 30742;
+        QTest::newRow("written") << "cLatestHist" << "WriteDates" << 30746;
+        QTest::newRow("calibrated") << "cLatestHist" << "Gas2CalDate" << 30746;
+        QTest::newRow("in use") << "cLatestBumpHist" << "Gas1Enable" << 30745;
     }
-    void aValueThatIsNoNumberIsSaidSo()
+    void aValueThatDoesNotReadIsSaidSo()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
+        QFETCH(int, why);
         insert(table, {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
         QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update %1 Set %2 = 'zz'").arg(table, column)));
         Dialogs::clearShown();
@@ -463,7 +469,7 @@ private slots:
         auto &views = table == QLatin1String("cLatestHist") ? w->optHistory : w->optBumpHistory;
         views[2]->setChecked(true);
         QCOMPARE(Dialogs::shown().size(), 1);
-        QCOMPARE(Dialogs::shown().last().text, GetResText(30742, {table, column}));
+        QCOMPARE(Dialogs::shown().last().text, GetResText(why, {table, column}));
         QCOMPARE(grid->rows(), 1);
     }
 

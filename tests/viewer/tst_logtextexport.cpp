@@ -127,7 +127,7 @@ class TestLogTextExport : public QObject {
         QSqlQuery q(Database::connection(gDatabasePath));
         if (!DbSelect(q, QStringLiteral("Select Dates From Log_head Where SeqNo = ?"), {seqNo}) || !q.next())
             return VbDate();
-        return DbToDate(q.value(0));
+        return DbReadDate(q.value(0)).value();
     }
 
     static QString sampleDate(const VbDate &d)
@@ -386,27 +386,34 @@ private slots:
         QCOMPARE(exported(0), EncodeCp1252(crlf(expected) + QStringLiteral("\r\n")));
     }
 
-    // An event code that is no number, stored after the log was opened, is never exported as another
-    // event: the export names the value as View Data does, and the file that was there stays.
-    void anEventCodeThatIsNoNumberIsSaidSo_data()
+    // A stored value that does not read as its kind (an event code that is no number, a date that is
+    // no date, an on or off that is neither), stored after the log was opened, is never exported as
+    // another value: the export names the value as View Data does, and the file that was there stays.
+    void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<int>("types");
         QTest::addColumn<QString>("table");
-        QTest::newRow("alarm") << 5 << "Alarm_Event";
-        QTest::newRow("trouble") << 6 << "Trouble_Event";
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("why");
+        QTest::newRow("alarm event code") << 5 << "Alarm_Event" << "Alarm_Type" << 30742;
+        QTest::newRow("trouble event code") << 6 << "Trouble_Event" << "Alarm_Type" << 30742;
+        QTest::newRow("alarm event date") << 5 << "Alarm_Event" << "Dates" << 30746;
+        QTest::newRow("power on or off") << 7 << "Power_Event" << "Power_Type" << 30745;
     }
-    void anEventCodeThatIsNoNumberIsSaidSo()
+    void aValueThatDoesNotReadIsSaidSo()
     {
         QFETCH(int, types);
         QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, why);
         QVERIFY(open(types));
         QSqlDatabase db = Database::connection(gDatabasePath);
         QSqlQuery q(db);
-        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, Alarm_Type From %1 Where RelNo = ?").arg(table), {seqNoOf(types)}));
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo, %1 From %2 Where RelNo = ?").arg(column, table), {seqNoOf(types)}));
         QVERIFY(q.next());
         const QVariantList stored{q.value(1), q.value(0)};
         q.finish();
-        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set Alarm_Type = 'zz' Where SeqNo = ?").arg(table), {stored[1]}));
+        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set %2 = 'zz' Where SeqNo = ?").arg(table, column), {stored[1]}));
         QFile old(QDir::current().filePath(QStringLiteral("old.csv")));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("old text\r\n");
@@ -414,9 +421,9 @@ private slots:
         Dialogs::queueAnswer(QVariantList{old.fileName(), 0});
         Dialogs::queueAnswer(int(Dialogs::Yes));
         w->cmdBrowse[2]->click();
-        QCOMPARE(messages().last().text, GetResText(30742, {table, QStringLiteral("Alarm_Type")}));
+        QCOMPARE(messages().last().text, GetResText(why, {table, column}));
         QCOMPARE(fileBytes(old.fileName()), QByteArray("old text\r\n"));
-        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set Alarm_Type = ? Where SeqNo = ?").arg(table), stored));
+        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set %2 = ? Where SeqNo = ?").arg(table, column), stored));
     }
 
     // The sensor history as stored, a Null column empty; a database without the table is reported.

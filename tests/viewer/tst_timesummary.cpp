@@ -257,30 +257,37 @@ private slots:
         QCOMPARE(grid().colAlignment(2), int(QmGrid::AlignCenterCenter));
     }
 
-    // A stored event code, channel, interval event or calibration reading that is no number is never
-    // shown as another entry ("zz" as channel 0, an empty event word): the page names the value, in
-    // the words of View Data and the preview, and lists nothing.
-    void aValueThatIsNoNumberIsSaidSo_data()
+    // A stored event code, channel, interval event or calibration reading that is no number, a date
+    // that is no date, a power event's on or off that is neither, is never shown as another entry
+    // ("zz" as channel 0, an empty event word, a day of 1899): the page names the value, in the
+    // words of View Data and the preview, and lists nothing.
+    void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::newRow("trouble event code") << "Trouble_Event" << "Alarm_Type";
-        QTest::newRow("trouble channel") << "Trouble_Event" << "GasNo";
-        QTest::newRow("alarm event code") << "Alarm_Event" << "Alarm_Type";
-        QTest::newRow("interval event") << "Interval_Event" << "Gas2Event";
-        QTest::newRow("calibration reading") << "cHistory" << "Gas1Before";
-        QTest::newRow("bump reading") << "Bump" << "Gas1Before";
+        QTest::addColumn<int>("why");
+        QTest::newRow("trouble event code") << "Trouble_Event" << "Alarm_Type" << 30742;
+        QTest::newRow("trouble channel") << "Trouble_Event" << "GasNo" << 30742;
+        QTest::newRow("alarm event code") << "Alarm_Event" << "Alarm_Type" << 30742;
+        QTest::newRow("interval event") << "Interval_Event" << "Gas2Event" << 30742;
+        QTest::newRow("calibration reading") << "cHistory" << "Gas1Before" << 30742;
+        QTest::newRow("bump reading") << "Bump" << "Gas1Before" << 30742;
+        QTest::newRow("alarm event date") << "Alarm_Event" << "Dates" << 30746;
+        QTest::newRow("interval event time") << "Interval_Event" << "Datetimes" << 30746;
+        QTest::newRow("setting change date") << "Setting_Event" << "ChangeDate" << 30746;
+        QTest::newRow("power on or off") << "Power_Event" << "Power_Type" << 30745;
     }
-    void aValueThatIsNoNumberIsSaidSo()
+    void aValueThatDoesNotReadIsSaidSo()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
+        QFETCH(int, why);
         QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'zz'").arg(table, column)));
         w->cmdInst_Click(6);
         QCOMPARE(w->cmbSerial->currentText(), QStringLiteral("SN1"));
         QCOMPARE(grid().rows(), 1);
         QCOMPARE(Dialogs::shown().size(), 1);
-        QCOMPARE(Dialogs::shown().last().text, GetResText(30742, {table, column}));
+        QCOMPARE(Dialogs::shown().last().text, GetResText(why, {table, column}));
     }
 
     // Another instrument: its own entries only; the serial number is a value, never SQL text.

@@ -304,7 +304,7 @@ private slots:
         QVERIFY(image.save(path));
         const QString why = TestSupport::storeImageLogs<clsIntervals>(path, &w->CurrentInstrument());
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        QCOMPARE(DbToDate(TestSupport::dbScalar(QStringLiteral("Select Dates From Log_head Where Types = 9"))),
+        QCOMPARE(DbReadDate(TestSupport::dbScalar(QStringLiteral("Select Dates From Log_head Where Types = 9"))).value(),
                  start.addSeconds(5));
 
         QVERIFY(TestSupport::viewStoredLog(*w, *b, clsInterval::BarHoleTypes, firstLog(9)).isEmpty());
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(head > 0);
         const qint32 first = TestSupport::dbScalar(QStringLiteral("Select Min(SeqNo) From Setting_Event Where RelNo = ?"),
                                                    {head}).toInt();
-        const VbDate t1 = DbToDate(TestSupport::dbScalar(QStringLiteral("Select ChangeDate From Setting_Event Where SeqNo = ?"), {first}));
+        const VbDate t1 = DbReadDate(TestSupport::dbScalar(QStringLiteral("Select ChangeDate From Setting_Event Where SeqNo = ?"), {first})).value();
         const auto image = [](char comb, char subcomb) {
             QByteArray bytes(248, '\0');
             bytes[0] = comb;
@@ -553,7 +553,7 @@ private slots:
         QVERIFY(LogValue(text).toDateValue(read));
         QCOMPARE(read, expected);
         if (text.contains(u'-'))
-            QCOMPARE(DbToDate(text), expected);
+            QCOMPARE(DbReadDate(text).value(), expected);
     }
 
     void aSkippedTimeIsShownInTheTables()

@@ -21,7 +21,7 @@ struct StoredKind {
     QStringList headings;  // after "No" and "Date/Time"
     QString table;
     QString sql;           // the date first, then the columns of the row's cells; RelNo bound
-    // false with the reason when a stored value cannot be shown as it is
+    // false with the reason when a stored value cannot be shown as it is (the reader says which)
     std::function<bool(const QSqlQuery &, LogRowReader &, QStringList &)> cells;
 };
 
@@ -60,8 +60,11 @@ bool storedKind(qint32 types, StoredKind &kind)
     case 7:
         kind = {QStringLiteral("Power Events"), {QStringLiteral("Power")}, QStringLiteral("Power_Event"),
                 QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
-                [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
-                    cells = {DbToBool(q.value(1)) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+                [](const QSqlQuery &, LogRowReader &r, QStringList &cells) {
+                    bool on = false;
+                    if (!r.boolean(QStringLiteral("Power_Type"), false, on))
+                        return false;
+                    cells = {on ? QStringLiteral("ON") : QStringLiteral("OFF")};
                     return true;
                 }};
         return true;
@@ -71,8 +74,11 @@ bool storedKind(qint32 types, StoredKind &kind)
                 QStringLiteral("SensorHistory"),
                 QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory Where RelNo = ? "
                                "Order By Dates DESC"),
-                [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
-                    cells = {storedText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))};
+                [](const QSqlQuery &q, LogRowReader &r, QStringList &cells) {
+                    float sensor = 0, fullScale = 0;
+                    if (!r.single(QStringLiteral("SensorNo"), 0, sensor) || !r.single(QStringLiteral("FullScale"), 0, fullScale))
+                        return false;
+                    cells = {StoredNumberText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))};
                     return true;
                 }};
         return true;
@@ -113,13 +119,12 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     if (!DbSelect(q, kind.sql, {log.relNo}, error))
         return false;
     for (int n = 1; q.next(); ++n) {
-        bool noDate = false;
-        const VbDate date = DbToDate(q.value(0), &noDate);
         LogRowReader reader(q, kind.table, error);
+        std::optional<VbDate> date;
         QStringList cells;
-        if (!kind.cells(q, reader, cells))
+        if (!reader.date(QStringLiteral("Dates"), date) || !kind.cells(q, reader, cells))
             return false;
-        out.line(QStringList{QString::number(n), noDate ? QString() : SampleDate(date)} + cells);
+        out.line(QStringList{QString::number(n), date ? SampleDate(*date) : QString()} + cells);
     }
     if (q.lastError().isValid())
         return fail(error, DbErrorText(q.lastError()));

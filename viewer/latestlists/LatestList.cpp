@@ -118,6 +118,27 @@ bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const L
     return ok;
 }
 
+// The same of a date (Null as the default date) and of a yes/no (Null as no).
+bool storedDate(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, VbDate &out,
+                QString *error)
+{
+    const std::optional<VbDate> date = DbReadDate(q.value(i));
+    if (!date && error)
+        *error = GetResText(30746, {kind.table, columns.name(i)});
+    out = date.value_or(VbDate());
+    return date.has_value();
+}
+
+bool storedYesNo(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, bool &out,
+                 QString *error)
+{
+    const std::optional<bool> yes = DbReadYesNo(q.value(i));
+    if (!yes && error)
+        *error = GetResText(30745, {kind.table, columns.name(i)});
+    out = yes.value_or(false);
+    return yes.has_value();
+}
+
 bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns, RowTexts &texts,
              LatestRow &row, QString *error)
 {
@@ -131,23 +152,25 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
     row.serial = BlankIdText(q.value(C::kSerial).toString(), 2);
     row.user = BlankIdText(q.value(C::kUser).toString(), 0);
     row.station = BlankIdText(q.value(C::kStation).toString(), 1);
-    row.written = DbToDate(q.value(C::kWritten));
+    if (!storedDate(q, C::kWritten, kind, columns, row.written, error))
+        return false;
     row.writtenText = DueDates::DueDateText(row.written, texts.dates);
     row.limit = qint16(limit);
     for (int n = 1; n <= kChannels; ++n) {
         LatestRow::Channel &c = row.channels[size_t(n - 1)];
         c.name = q.value(columns.channel(n, 0)).toString();
-        c.inUse = DbToBool(q.value(columns.channel(n, 1)));
         double point = 0;
-        if (!storedNumber(q, columns.channel(n, 2), kind, columns, point, error))
+        if (!storedYesNo(q, columns.channel(n, 1), kind, columns, c.inUse, error)
+            || !storedNumber(q, columns.channel(n, 2), kind, columns, point, error)
+            || !storedDate(q, columns.channel(n, 3), kind, columns, c.date, error))
             return false;
-        c.date = DbToDate(q.value(columns.channel(n, 3)));
         c.dateText = c.inUse ? DueDates::DueDateText(c.date, texts.dates) : QStringLiteral("-----");
         for (int v = 0; v < kind.values.size(); ++v) {
             // Channel 5 may hold each reading in its low range, with that range's decimals.
-            const bool low = n == 5 && DbToBool(q.value(C::lowFlag(v)));
+            bool low = false;
             double reading = 0;
-            if (!storedNumber(q, columns.channel(n, 4 + v), kind, columns, reading, error))
+            if ((n == 5 && !storedYesNo(q, C::lowFlag(v), kind, columns, low, error))
+                || !storedNumber(q, columns.channel(n, 4 + v), kind, columns, reading, error))
                 return false;
             c.values << texts.readings.text(float(reading), qint16(low ? lowPoint : point));
         }

@@ -56,10 +56,10 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
         return false;
     while (q.next()) {
         Head h;
-        if (!LogRowReader(q, QStringLiteral("Log_head"), error).required(QStringLiteral("SeqNo"), h.seqNo))
+        LogRowReader r(q, QStringLiteral("Log_head"), error);
+        if (!r.required(QStringLiteral("SeqNo"), h.seqNo) || !r.date(QStringLiteral("Dates"), VbDate(), h.dates)
+            || !r.date(QStringLiteral("Last"), VbDate(), h.last))
             return false;
-        h.dates = DbToDate(q.value(1));
-        h.last = DbToDate(q.value(2));
         for (int g = 0; g < kHeaderGases; ++g) {
             h.names << text(q.value(3 + 2 * g));
             h.units << text(q.value(4 + 2 * g));
@@ -69,7 +69,7 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
     return !queryFailed(q, error);
 }
 
-// Makes the entry of one detail row; false when a stored value is no number (the reader says which).
+// Makes the entry of one detail row; false when a stored value does not read (the reader says which).
 using MakeRow = std::function<bool(const QSqlQuery &, LogRowReader &, Row &)>;
 
 // Runs a detail query of one log (RelNo bound) and adds an entry for each row.
@@ -109,12 +109,13 @@ bool gasEventRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
     qint32 gasNo = 0;
     qint32 code = 0;
+    VbDate date;
     if ((column == TroubleEvent && !r.int32(QStringLiteral("GasNo"), 0, gasNo)) ||
-        !r.int32(QStringLiteral("Alarm_Type"), 0, code))
+        !r.int32(QStringLiteral("Alarm_Type"), 0, code) || !r.date(QStringLiteral("Dates"), VbDate(), date))
         return false;
     const QString gas = column == TroubleEvent && gasNo == kBodyGasNo ? QStringLiteral("Body")
                                                                      : text(q.value(QStringLiteral("GasName")));
-    row = {DbToDate(q.value(QStringLiteral("Dates"))), column, gas + u' ' + EventCodeText(code), EventCodeColor(code, 0)};
+    row = {date, column, gas + u' ' + EventCodeText(code), EventCodeColor(code, 0)};
     return true;
 }
 
@@ -131,14 +132,19 @@ bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
         gases << text(q.value(QStringLiteral("Gas%1Name").arg(g))) + u'(' +
                      text(q.value(QStringLiteral("Gas%1Unit").arg(g))) + u')';
     }
-    row = {DbToDate(q.value(QStringLiteral("Dates"))), column, gases.join(u';')};
+    VbDate date;
+    if (!r.date(QStringLiteral("Dates"), VbDate(), date))
+        return false;
+    row = {date, column, gases.join(u';')};
     return true;
 }
 
 // The gases and words of one interval-trend event; a body event stands alone.
-bool intervalEventRow(const Head &h, const QSqlQuery &q, LogRowReader &r, Row &row)
+bool intervalEventRow(const Head &h, const QSqlQuery &, LogRowReader &r, Row &row)
 {
-    row = {DbToDate(q.value(0)), IntervalTrend, QString()};
+    row = {VbDate(), IntervalTrend, QString()};
+    if (!r.date(QStringLiteral("Datetimes"), VbDate(), row.time))
+        return false;
     QString separator;
     for (int g = 0; g < kHeaderGases; ++g) {
         qint32 code = 0;
@@ -213,15 +219,17 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
     QSqlDatabase db = Database::connection(databasePath, error);
     if (!db.isOpen())
         return false;
-    const auto power = [](const QSqlQuery &q, LogRowReader &, Row &row) {
-        const bool on = DbToBool(q.value(1));
-        row = {DbToDate(q.value(0)), PowerEvent, on ? QStringLiteral("ON") : QStringLiteral("OFF"),
-               on ? kPowerOnColour : 0, on};
+    const auto power = [](const QSqlQuery &, LogRowReader &r, Row &row) {
+        VbDate date;
+        bool on = false;
+        if (!r.date(QStringLiteral("Dates"), VbDate(), date) || !r.boolean(QStringLiteral("Power_Type"), false, on))
+            return false;
+        row = {date, PowerEvent, on ? QStringLiteral("ON") : QStringLiteral("OFF"), on ? kPowerOnColour : 0, on};
         return true;
     };
-    const auto setting = [](const QSqlQuery &q, LogRowReader &, Row &row) {
-        row = {DbToDate(q.value(0)), SettingEvent, QStringLiteral("Change")};
-        return true;
+    const auto setting = [](const QSqlQuery &, LogRowReader &r, Row &row) {
+        row = {VbDate(), SettingEvent, QStringLiteral("Change")};
+        return r.date(QStringLiteral("ChangeDate"), VbDate(), row.time);
     };
     const bool read =
         addFirstLogRows(db, serialNo, 7, QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), power,
