@@ -1,9 +1,10 @@
 // Downloads as users in other countries make them: the program downloads the simulator's image
-// (and imports its snapshots) under a locale with its own digits, decimal mark or direction marks,
-// then exports every kind in every layout, copies it, exports the time summary and writes the raw
-// data of its trends. The database and every file are read back and set against an en_US download of
-// the same image: ASCII digits, a plain "-" and no direction mark anywhere, each cell equal to en_US's
-// once the decimal mark is read as "." (a date in the locale's own form, the same date).
+// (and imports its snapshots) under a locale with its own digits, decimal mark, direction marks or
+// words in its dates, then exports every kind in every layout, copies it, exports the time summary
+// and writes the raw data of its trends. The database and every file are read back and set against
+// an en_US download of the same image: ASCII digits, a plain "-" and no direction mark anywhere,
+// each cell equal to en_US's once the decimal mark is read as "." (a date in the locale's own form,
+// the same date).
 #include <QClipboard>
 #include <QCheckBox>
 #include <QDir>
@@ -256,7 +257,7 @@ private slots:
     void storedAndWrittenInPlainDigits_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"fa_IR", "ar_EG", "he_IL", "bn_BD", "de_DE"})
+        for (const char *name : {"fa_IR", "ar_EG", "he_IL", "bn_BD", "de_DE", "ja_JP"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void storedAndWrittenInPlainDigits()
