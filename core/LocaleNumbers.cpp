@@ -33,6 +33,21 @@ bool isAscii(const QString &text)
     return true;
 }
 
+// Whether the text holds nothing PlainDigits changes: no character beyond ASCII that may be a digit,
+// a minus, a decimal mark (punctuation) or a direction mark. Units ("°C") and words pass as they are.
+bool plainAlready(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            continue;
+        const QChar::Category category = c.category();
+        if (c.isSurrogate() || category == QChar::Number_DecimalDigit || category == QChar::Other_Format
+            || category == QChar::Punctuation_Other || category == QChar::Symbol_Math)
+            return false;
+    }
+    return true;
+}
+
 // The text with every script's digits ASCII, the locale's decimal mark and the Arabic one given as
 // mark, every minus "-". Direction marks go; with allFormat every other invisible format character
 // too. Anything else stays.
@@ -88,7 +103,8 @@ QString PlainDecimalMark()
 
 QString PlainDigits(const QString &shown)
 {
-    return PlainDigits(shown, UserLocale());
+    // most cells need nothing: the locale, dear to make, is not asked for them
+    return plainAlready(shown) ? shown : PlainDigits(shown, UserLocale());
 }
 
 QString PlainDigits(const QString &shown, const QLocale &locale)
