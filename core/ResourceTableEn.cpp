@@ -748,6 +748,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30735, u8"<<< Reply in a block's place: the block is asked again >>>"},
     {30736, u8"= the line was disturbed: the image is not taken ="},
     {30737, u8"~1: cannot be written: ~2"},
+    {30738, u8"<<< Answers may still come: the block waits for a quiet line >>>"},
+    {30739, u8"<<< The block's answer stopped short: it is asked again once the rest is in >>>"},
     {30740, u8"~1.~2: the column is missing"},
     {30741, u8"~1.~2: the value is empty (Null)"},
     {30742, u8"~1.~2: the value is no number"},

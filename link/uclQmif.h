@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "link/InstrumentReplies.h"
+#include "link/LineLedger.h"
 #include "link/LinkFrames.h"
 
 class clsInstrument;
@@ -257,11 +258,10 @@ private:
     void resetBlockCapture();
     bool answersPendingCommand(const ReplyFrame &reply) const;
     void countAnswers(qsizetype rawBytes, const QByteArray &text);
-    void drainLateAnswers(bool quietAnyway = false);
+    void drainLateAnswers();
     void takeDrained(const QByteArray &bytes);
     // True, with the transaction cancelled, once the link is stopped.
     bool refusedWhenStopped();
-    void beginWalk();
     bool walkDisturbed();
     // Opens the image read aside; a failure is written to the serial log with its reason.
     bool openImage(const QString &path, bool blank);
@@ -334,21 +334,21 @@ private:
     void planBlocks(int toRead);
     void skipBlocks(int count);
 
-    // Answers the instrument still owes: every frame sent asks for one; a frame's terminator, or
-    // 256 raw bytes after a block request, is one. A request sent again after its time-out leaves
-    // one owed, which may come late: it is let in and dropped before the next request goes out.
+    // What the line still owes, and whether a block may be asked and its bytes taken.
+    LineLedger m_ledger;
     QByteArray m_pendingCommand;  // the command the next reply must answer, e.g. "XS,R,0A"
-    qint32 m_owed = 0;
-    qint32 m_answerBytes = 0;     // bytes of a block answer still arriving
-    bool m_rawAnswers = false;    // the last request asked for a block
     qint64 m_answerMs = 0;        // how long the instrument took for the last answered request
     QEventLoop *m_drainLoop = nullptr;
     QTimer *m_drainQuiet = nullptr;
-    bool m_markSent = false;       // a connect poll marks the end of the owed answers
-    bool m_markAnswered = false;
-    QByteArray m_drained;          // what came while the mark's answer was awaited
-    bool m_gaveUpWaiting = false;  // owed answers given up for lost during the walk
-    bool m_lineDisturbed = false;  // more blocks came than were asked for, or replies kept coming in their place
+    bool m_drainMarked = false;    // the drain that runs waits for marks' answers
+    QByteArray m_drained;          // what came while the marks' answers were awaited
+    struct LateAnswer {
+        QByteArray bytes;     // what came before the first mark's answer
+        bool framed = false;  // a frame among them
+        bool marked = false;  // the first mark's answer came after them
+    } m_lateAnswer;
+    bool takeLateBlock();
+    bool m_blockGivenUp = false;   // the block's answer was given up at its time-out
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;

@@ -115,8 +115,7 @@ bool uclQmif::BodyPowerOff()
     m_ir->setPortOpen(false);
     pumpTicks(50);
     m_linkMode = ModeNotConnected;
-    m_owed = 0;  // the instrument is off: it owes nothing any more
-    m_answerBytes = 0;
+    m_ledger.clear();  // the instrument is off: it owes nothing any more
     setStatus(StIdle);
     if (!m_serialComm)
         m_ir->setPortOpen(true);

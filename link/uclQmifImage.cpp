@@ -139,21 +139,25 @@ void uclQmif::resetBlockCapture()
 }
 
 // One block: "EP,R," and the block number; its 256 raw bytes land at block x 256 in the image.
-// A block whose answer came with a reply in its place is asked again, up to Retry times; after
-// that the walk cannot be made whole.
+// A block is asked again, up to Retry times, when a reply came in its place or its answer was given
+// up at a time-out; before each request the line is let settle, up to Retry waits more. After that
+// the walk cannot be made whole.
 void uclQmif::requestBlock(int block)
 {
     m_blockStart = qint64(block) * BlockSize;
     m_blockExpected = BlockSize;
     m_ir->setExpectedLength(BlockSize);
     const QByteArray digits = hex4(block);
-    for (int asked = 0;; ++asked) {
+    int asked = 0, waited = 0;
+    m_blockGivenUp = false;
+    for (;;) {
         if (refusedWhenStopped())
             break;
-        resetBlockCapture();
-        // A block carries no number: only a line with no answer still owed tells whose it is.
-        // (After a reply in a block's place the block's own bytes followed it: nothing is owed.)
+        // A block carries no number: only a line that owes nothing tells whose it is.
         drainLateAnswers();
+        if (takeLateBlock())
+            break;
+        resetBlockCapture();
         if (!InstrumentThere()) {
             setStatus(StFailed);
             break;
@@ -162,28 +166,52 @@ void uclQmif::requestBlock(int block)
             setStatus(StCancelled);
             break;
         }
-        QElapsedTimer took;
-        took.start();
-        DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
-        setStatus(StBlock);
-        WaitWhileStatus(StBlock);
-        if (m_status != StDone || !m_replyInBlock) {
-            if (m_status == StDone)
+        const bool mayAsk = m_ledger.blockMayBeAsked();
+        if (mayAsk) {
+            QElapsedTimer took;
+            took.start();
+            m_blockGivenUp = false;
+            DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
+            setStatus(StBlock);
+            WaitWhileStatus(StBlock);
+            if (m_status == StDone && !m_replyInBlock) {
                 m_answerMs = took.elapsed();
+                break;
+            }
+            if (m_status != StDone && !m_blockGivenUp)
+                break;
+        }
+        if ((mayAsk ? asked++ : waited++) >= m_retry) {
+            if (mayAsk)
+                WriteSerialLogLine(GetResText(30734));
+            m_ledger.setDisturbed();
+            setStatus(StFailed);
             break;
         }
-        if (asked >= m_retry) {
-            WriteSerialLogLine(GetResText(30734));
-            m_lineDisturbed = true;
-            break;
-        }
-        WriteSerialLogLine(GetResText(30735));
+        WriteSerialLogLine(GetResText(!mayAsk ? 30738 : m_blockGivenUp ? 30739 : 30735));
     }
-    if (m_lineDisturbed && m_status == StDone)
+    if (m_ledger.disturbed() && m_status == StDone)
         setStatus(StFailed);
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(digits));
     if (m_blocksToRead > 0 && m_status == StDone)
         emit BlocksRead(++m_blocksDone, m_blocksToRead);
+}
+
+// A block's answer given up at its time-out that came whole after all, with the first mark's answer
+// right behind it: those bytes are all the line owed, and they are the block's. A slow instrument's
+// block is taken so, where asking it again would only meet the same delay.
+bool uclQmif::takeLateBlock()
+{
+    const bool whole = m_blockGivenUp && !m_replyInBlock && m_lateAnswer.marked && !m_lateAnswer.framed
+        && m_blockBytes.size() + m_lateAnswer.bytes.size() == BlockSize && InstrumentThere() && !m_cancel;
+    if (!whole)
+        return false;
+    m_blockBytes += m_lateAnswer.bytes;
+    if (m_image)
+        storeBlock(m_blockBytes);
+    m_blockGivenUp = false;
+    setStatus(StDone);
+    return true;
 }
 
 void uclQmif::planBlocks(int toRead)
@@ -200,21 +228,10 @@ void uclQmif::skipBlocks(int count)
     emit BlocksRead(m_blocksDone, m_blocksToRead);
 }
 
-// The start of a walk: nothing of an earlier one counts against it.
-void uclQmif::beginWalk()
-{
-    m_gaveUpWaiting = false;
-    m_lineDisturbed = false;
-}
-
-// After owed answers were given up for lost, one may still have come late, in a block's place:
-// the line must then stay quiet a while longer. A walk that got more blocks than it asked for
-// cannot tell which one is out of place.
+// A walk that got more blocks than it asked for cannot tell which one is out of place.
 bool uclQmif::walkDisturbed()
 {
-    if (m_gaveUpWaiting && !m_lineDisturbed)
-        drainLateAnswers(true);
-    if (!m_lineDisturbed)
+    if (!m_ledger.disturbed())
         return false;
     WriteSerialLogLine(GetResText(30736));
     m_binaryRetry = true;
@@ -245,7 +262,7 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     m_cancel = false;
     m_binDumpPath = FilePath;
     m_binaryRetry = false;
-    beginWalk();
+    m_ledger.beginWalk();  // nothing of an earlier walk counts against this one
     bool ok = sb <= eb;
     planBlocks(std::max(0, eb - sb + 1));
     for (int n = sb; n <= eb; ++n) {
@@ -355,7 +372,7 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
     m_binDumpPath = FilePath;
     m_cancel = false;
     m_binaryRetry = false;
-    beginWalk();
+    m_ledger.beginWalk();  // nothing of an earlier walk counts against this one
 
     const auto alarmTrends = [this] {
         for (int k = 0; k < 10; ++k) {

@@ -55,8 +55,7 @@ void uclQmif::onSerialLineChange()
         return;
     }
     m_linkMode = ModeNotConnected;
-    m_owed = 0;
-    m_answerBytes = 0;
+    m_ledger.clear();
     const bool waiting = m_waitLoop != nullptr;
     setStatus(StDone);
     m_attempts = 0;
@@ -114,7 +113,7 @@ bool uclQmif::DecodeConnectReply()
     if (m_linkMode != ModeConnected) {
         m_linkMode = ModeConnected;
         ++m_connections;
-        m_owed = 0;  // polls sent before the instrument was there are never answered
+        m_ledger.clear();  // polls sent before the instrument was there are never answered
         emit OnConnect();
         WriteSerialLogLine(GetResText(5514));
     }

@@ -11,6 +11,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 // Commands the instrument must never receive twice.
 bool neverResent(const QByteArray &frame)
@@ -46,11 +48,12 @@ void uclQmif::DataSend(const QByteArray &Datas, bool InitFlag)
     }
     emit StsTransmit();
     gLinkReplySeen = false;
-    ++m_owed;
+    bool block = m_ledger.lastAskedBlock();
     if (Datas.size() > 9 && Datas.endsWith(LinkChar::EOT)) {
         m_pendingCommand = Datas.mid(5, Datas.size() - 9);
-        m_rawAnswers = m_pendingCommand.startsWith("EP,R,");
+        block = m_pendingCommand.startsWith("EP,R,");
     }
+    m_ledger.asked(block ? LineLedger::Answer::Block : LineLedger::Answer::Frame);
     m_lastFrame = Datas;
     m_timeoutCountdown = m_timeoutTicks;
     if (InitFlag)
@@ -92,15 +95,13 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 }
 
 // Before a request goes out, the answers still owed to earlier ones are let in and dropped, so that
-// a late one never takes the new request's place. The instrument answers in the order it was asked:
-// on the serial line a connect poll goes out as a mark, and once its answer is in, every answer
-// owed before it has come or never will. Without the mark's answer (and over infrared, where none
-// is sent) the wait ends when all have come, or when the line has stayed quiet for longer than the
-// instrument took to answer: then they are lost. With quietAnyway the wait holds even when nothing
-// is owed.
-void uclQmif::drainLateAnswers(bool quietAnyway)
+// a late one never takes the new request's place. On the serial line a connect poll goes out as a
+// mark: once its answer is in, every answer owed before it has come or never will (the ledger's
+// rules). Over infrared, where no mark is sent, the wait ends when all have come, or when the line
+// has stayed quiet for longer than the instrument took to answer.
+void uclQmif::drainLateAnswers()
 {
-    if ((!quietAnyway && m_owed == 0 && m_answerBytes == 0) || m_cancel || !InstrumentThere())
+    if ((!m_ledger.owes() && m_ledger.settled()) || m_cancel || !InstrumentThere())
         return;
     QEventLoop loop;
     QTimer quiet;
@@ -110,35 +111,33 @@ void uclQmif::drainLateAnswers(bool quietAnyway)
     m_drainLoop = &loop;
     m_drainQuiet = &quiet;
     m_drained.clear();
-    m_markAnswered = false;
-    const bool marked = !irdaActive();  // an unanswered mark is owed too
-    m_markSent = marked;
-    if (marked) {
+    m_lateAnswer = {};
+    m_drainMarked = !irdaActive();
+    if (m_drainMarked) {
         const QByteArray mark = BuildFrame("RC,R,", LinkChar::EOT);
         m_serial->Output(mark);
+        m_ledger.markSent();
         WriteSerialLogLine(QStringLiteral(" > ") + PrintableFrame(mark));
     }
     loop.exec();
     m_drainLoop = nullptr;
     m_drainQuiet = nullptr;
-    m_markSent = false;
     m_drained.clear();
-    if (m_markAnswered) {
-        m_owed = 0;
-        m_answerBytes = 0;
-    } else if ((m_owed > 0 || m_answerBytes > 0 || marked) && !m_cancel && InstrumentThere()) {
+    const bool marked = std::exchange(m_drainMarked, false);
+    if (m_cancel || !InstrumentThere())
+        return;
+    if (marked && m_ledger.settled() && !m_ledger.owesAnswers()) {
+        m_ledger.forgetMarks();
+    } else if (m_ledger.owes() || !m_ledger.settled()) {
         WriteSerialLogLine(GetResText(30732));
-        m_gaveUpWaiting = true;
-        // Part of a block hangs over: the bytes no longer line up with the requests.
-        m_lineDisturbed = m_lineDisturbed || (m_rawAnswers && m_answerBytes > 0);
-        m_owed = 0;
-        m_answerBytes = 0;
+        m_ledger.waitedInVain(marked);
     }
 }
 
-// Bytes that came while the mark's answer is awaited: late answers, dropped, then the mark's own.
+// Bytes that came while a mark's answer is awaited: late answers, dropped, then the marks' own.
 // Each frame among them is logged as received and dropped; the raw bytes of a late block answer
-// are no frame and are dropped unlogged, as a block's bytes always are.
+// are no frame and are dropped unlogged, as a block's bytes always are. What came before the first
+// mark's answer is kept aside: it is all that was still owed (requestBlock may take it).
 void uclQmif::takeDrained(const QByteArray &bytes)
 {
     m_drained += bytes;
@@ -151,40 +150,32 @@ void uclQmif::takeDrained(const QByteArray &bytes)
         const QByteArray bytesToEnd = m_drained.left(end);
         m_drained.remove(0, end);
         const qsizetype start = bytesToEnd.lastIndexOf(LinkChar::STX);
-        if (start < 0)
-            continue;
-        const QByteArray frame = bytesToEnd.mid(start);
+        const QByteArray frame = start < 0 ? QByteArray() : bytesToEnd.mid(start);
         const ReplyFrame reply = ParseReplyFrame(frame);
         const bool mark = reply.check == ReplyFrame::Accepted && reply.code == "RC,R";
+        if (!m_lateAnswer.marked) {
+            m_lateAnswer.bytes += mark ? bytesToEnd.left(start) : bytesToEnd;
+            m_lateAnswer.framed = m_lateAnswer.framed || (!mark && reply.check == ReplyFrame::Accepted);
+            m_lateAnswer.marked = mark;
+        }
+        if (start < 0)
+            continue;
         WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame) + GetResText(mark ? 30731 : 30730));
-        if (mark) {
-            m_markAnswered = true;
+        // The answers of marks sent after this one come right behind it.
+        if (mark && !m_ledger.markAnswered()) {
             m_drainLoop->quit();
             return;
         }
     }
 }
 
-// Counts what arrived against what was asked: a block answer by its 256 bytes, a frame by its
-// terminator. More blocks than requests means one may have landed in another block's place.
+// Counts what arrived against what was asked; over infrared a drain ends once all has come.
 void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
 {
-    qint64 answers = 0;
-    if (m_rawAnswers) {
-        const qint64 total = m_answerBytes + rawBytes;
-        answers = total / BlockSize;
-        m_answerBytes = qint32(total % BlockSize);
-    } else {
-        answers = text.count(LinkChar::ETB) + text.count(LinkChar::EOT);
-    }
-    m_owed -= qint32(answers);
-    if (m_owed < 0) {
-        m_lineDisturbed = m_lineDisturbed || m_rawAnswers;
-        m_owed = 0;
-    }
+    m_ledger.received(rawBytes, text.count(LinkChar::ETB) + text.count(LinkChar::EOT));
     if (!m_drainLoop)
         return;
-    if (m_owed == 0 && m_answerBytes == 0)
+    if (!m_ledger.owes())
         m_drainLoop->quit();
     else
         m_drainQuiet->start();
@@ -307,7 +298,7 @@ void uclQmif::serialReceive()
     emit StsTransmit();
     gLinkReplySeen = true;
     m_bytesThisTick = true;
-    if (m_markSent && m_drainLoop) {
+    if (m_drainMarked && m_drainLoop) {
         takeDrained(bytes);
         return;
     }
@@ -315,7 +306,7 @@ void uclQmif::serialReceive()
     if (!capture)
         countAnswers(bytes.size(), bytes);
     // Late answers are dropped; those to a block request are raw bytes, never frames.
-    if (m_drainLoop || (m_rawAnswers && m_status != StBlock))
+    if (m_drainLoop || (m_ledger.lastAskedBlock() && m_status != StBlock))
         return;
     m_timeoutCountdown = m_timeoutTicks;  // the line is alive: a reply still arriving is waited for
     if (capture) {
@@ -378,7 +369,9 @@ void uclQmif::irReceive()
     } else {
         const QByteArray text = m_ir->Input();
         countAnswers(text.size(), text);
-        m_buffer += text;
+        // Late answers are dropped, as on the serial line.
+        if (!m_drainLoop && !m_ledger.lastAskedBlock())
+            m_buffer += text;
     }
     if (m_cancel) {
         setStatus(StCancelled);
@@ -444,16 +437,13 @@ void uclQmif::timeoutRule()
             if (!neverResent(m_lastFrame))
                 DataSend(m_lastFrame, false);
         } else if (m_status == StBlock) {
-            // The line has been quiet for a whole tick: ask for the block again, from its start.
-            // What came of the answer so far is taken for lost, its tail with it.
+            // The line has been quiet for a whole tick. The answer may still come, whole or its
+            // tail: the block is asked again only once the line owes nothing (requestBlock).
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
-            if (m_answerBytes > 0) {
-                m_answerBytes = 0;
-                m_owed = qMax(m_owed - 1, 0);
-            }
-            resetBlockCapture();
-            DataSend(m_lastFrame, false);
+            m_ledger.gaveUp();
+            m_blockGivenUp = true;
+            setStatus(StFailed);
         }
         return;
     }

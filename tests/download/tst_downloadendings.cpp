@@ -1,6 +1,7 @@
 // How a download ends, by hand and in automatic mode, against the simulator behind an adapter's
 // path: a Cancel at any moment (also after a memory block was asked again for a late answer), the
-// instrument lost at any step with another plugged in at once, and a run the database refuses.
+// instrument lost at any step with another plugged in at once, a block's answer that stops part-way,
+// and a run the database refuses.
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -260,6 +261,40 @@ private slots:
         QCOMPARE(second.count(QStringLiteral("RO,W")), 1);
         QCOMPARE(second.last(), QStringLiteral("RO,W"));
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+    }
+
+    void aStalledBlockEndsWholeOrStoresNothing_data()
+    {
+        QTest::addColumn<QString>("stall");  // block:bytes sent:quiet ms
+        QTest::addColumn<bool>("whole");
+        // The run waits 1 s for an answer and asks once more (kAutomatic).
+        QTest::newRow("quiet within the time-out") << "0:200:500" << true;
+        QTest::newRow("1 byte, quiet past a time-out") << "0:1:4000" << true;
+        QTest::newRow("128 bytes of the second half's first block") << "128:128:4000" << true;
+        QTest::newRow("64 bytes, quiet past two time-outs: the walk read again") << "1279:64:7000" << true;
+        QTest::newRow("200 bytes, a line that never settles in time") << "0:200:30000" << false;
+    }
+    // An automatic run with the data's removal, against an instrument whose first answer to a memory
+    // block stops part-way and goes on after a quiet: every log is stored as the instrument holds it
+    // and then the memory is cleared, or the run fails with nothing stored and nothing cleared.
+    void aStalledBlockEndsWholeOrStoresNothing()
+    {
+        QFETCH(QString, stall);
+        QFETCH(bool, whole);
+        Program p;
+        QVERIFY(p.start(kAutomatic, {QStringLiteral("--stall-block"), stall}));
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY2(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }), qPrintable(p.serialLog()));
+        QCOMPARE(p.paneHas(complete), whole);
+        const QStringList sent = framesIn(p.received());
+        if (whole) {
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            QCOMPARE(sent.count(QStringLiteral("XC,W")), 1);
+            QVERIFY2(sent.indexOf(QStringLiteral("XC,W")) > sent.lastIndexOf(QStringLiteral("EP,R")), qPrintable(sent.join(u' ')));
+        } else {
+            QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
+            QVERIFY2(!sent.contains(QStringLiteral("XC,W")), qPrintable(sent.join(u' ')));
+        }
     }
 
     void aLostLinkEndsADownloadByHand_data()

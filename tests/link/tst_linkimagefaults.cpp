@@ -1,4 +1,5 @@
-// The memory image download through a faulty line: corrupted and split replies.
+// The memory image download through a faulty line: corrupted and split replies, and answers that
+// stop part-way and go on after a quiet.
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
@@ -13,6 +14,8 @@ class tst_linkimagefaults : public QObject {
 private slots:
     void readGivesTheInstrumentsImage_data();
     void readGivesTheInstrumentsImage();
+    void aStalledAnswerNeverMakesABlock_data();
+    void aStalledAnswerNeverMakesABlock();
 };
 
 using namespace LinkImageFixture;
@@ -34,6 +37,38 @@ void tst_linkimagefaults::readGivesTheInstrumentsImage()
     QFETCH(bool, fast);
     QFETCH(QStringList, faults);
     verifyReadGivesTheInstrumentsImage(fast, faults);
+}
+
+void tst_linkimagefaults::aStalledAnswerNeverMakesABlock_data()
+{
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<QString>("stall");  // block:bytes sent:quiet ms[:answers that stall]
+    QTest::addColumn<qint16>("retry");
+    QTest::addColumn<bool>("whole");
+    // The link waits 0.6 s (5 ticks) for an answer; a wait for a quiet line lasts 1.1 s.
+    QTest::newRow("complete, quiet within the time-out") << false << "2:128:300" << qint16(3) << true;
+    QTest::newRow("complete, 1 byte then one time-out") << false << "2:1:1000" << qint16(3) << true;
+    QTest::newRow("complete, 200 bytes then one time-out") << false << "2:200:1000" << qint16(3) << true;
+    QTest::newRow("complete, beyond a wait for quiet") << false << "5:64:2500" << qint16(3) << true;
+    QTest::newRow("complete, the answer asked again stalls too") << false << "7:128:1000:2" << qint16(3) << true;
+    QTest::newRow("complete, whole answer late") << false << "9:0:1000" << qint16(3) << true;
+    QTest::newRow("by area, power events") << true << "2:64:1000" << qint16(3) << true;
+    QTest::newRow("by area, an alarm trend's first block") << true << "256:200:2500" << qint16(3) << true;
+    QTest::newRow("by area, the interval ring's last block") << true << "1279:1:1000:2" << qint16(3) << true;
+    QTest::newRow("by area, a snapshot page") << true << "800:128:1000" << qint16(3) << true;
+    QTest::newRow("a line that never settles in time") << true << "2:64:6000" << qint16(1) << false;
+}
+
+// Whatever comes of an answer given up at its time-out is let in and dropped before the block is
+// asked again: the image is the instrument's byte for byte, or the walk fails and leaves the image
+// there before as it was.
+void tst_linkimagefaults::aStalledAnswerNeverMakesABlock()
+{
+    QFETCH(bool, fast);
+    QFETCH(QString, stall);
+    QFETCH(qint16, retry);
+    QFETCH(bool, whole);
+    verifyReadGivesTheInstrumentsImage(fast, {QStringLiteral("--stall-block"), stall}, retry, 5, whole);
 }
 
 QTEST_GUILESS_MAIN(tst_linkimagefaults)

@@ -31,7 +31,7 @@ void tst_linklatereplies::slowBlocksLeaveTheImageWhole()
                      QStringLiteral("2:3500"), QStringLiteral("--late-block"), QStringLiteral("4:4500"),
                      QStringLiteral("--late-block"), QStringLiteral("6:6000")}));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
-    QVERIFY(s.link().GetBinDump(dat, 0, 7));
+    QVERIFY2(s.link().GetBinDump(dat, 0, 7), qPrintable(s.serialLog()));
     QVERIFY(s.serialLog().contains(QStringLiteral("= timeout =")));
     QVERIFY(readFile(dat).left(8 * 256) == image.left(8 * 256));
 }

@@ -176,7 +176,7 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
         return;
     if (code == "EP,R" && m_faults.strayBlocks.count(unsigned(std::strtoul(params.c_str(), nullptr, 16))))
         sendBytes(makeFrame("RC,R," + m_instrument.model, EOT), earliest);
-    answer(reply, earliest);
+    answer(reply, earliest, stallFor(code, params));
     if (mark && m_faults.pollTwice)
         answer(reply, monotonicNs() + 30000000LL);
 }
@@ -208,7 +208,19 @@ int Link::lateMsFor(const std::string &code, const std::string &params) const
     return it == m_faults.lateBlocks.end() ? 0 : it->second;
 }
 
-void Link::answer(const Reply &reply, int64_t earliestNs)
+const Faults::Stall *Link::stallFor(const std::string &code, const std::string &params)
+{
+    if (code != "EP,R" || m_faults.stallBlocks.empty())
+        return nullptr;
+    const unsigned block = unsigned(std::strtoul(params.c_str(), nullptr, 16));
+    const auto it = m_faults.stallBlocks.find(block);
+    if (it == m_faults.stallBlocks.end() || m_stalled[block] >= it->second.answers)
+        return nullptr;
+    ++m_stalled[block];
+    return &it->second;
+}
+
+void Link::answer(const Reply &reply, int64_t earliestNs, const Faults::Stall *stall)
 {
     if (reply.none())
         return;
@@ -216,6 +228,12 @@ void Link::answer(const Reply &reply, int64_t earliestNs)
         std::string bytes = reply.raw;
         if (spoil())
             bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(m_random));
+        if (stall && stall->bytes < bytes.size()) {
+            // Nothing of what the host sends meanwhile is read: its requests wait their turn.
+            sendBytes(bytes.substr(0, stall->bytes), earliestNs);
+            sendBytes(bytes.substr(stall->bytes), monotonicNs() + int64_t(stall->quietMs) * 1000000);
+            return;
+        }
         sendBytes(bytes, earliestNs);
         return;
     }

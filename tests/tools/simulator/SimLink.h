@@ -27,6 +27,13 @@ struct Faults {
     std::map<std::string, int> lateCommands;  // command code ("IN,R") -> ms before every reply to it
     std::set<unsigned> loseBlocks;       // memory blocks whose first request gets no answer
     std::set<unsigned> strayBlocks;      // memory blocks whose every answer follows a connect reply
+    // An answer that stops part-way: its first bytes, a quiet, then the rest.
+    struct Stall {
+        size_t bytes = 0;
+        int quietMs = 0;
+        int answers = 1;  // how many answers to the block stall, the first and those asked again
+    };
+    std::map<unsigned, Stall> stallBlocks;
     std::set<std::string> muted;         // command codes ("EF,R") never answered
     std::set<std::string> unanswered;    // command codes carried out, but whose answer is lost
     // The adapter pulled out as a command comes: the terminal goes before the command is carried
@@ -55,7 +62,8 @@ private:
     void onFrame(const std::string &frame, int64_t earliestNs);
     void recordTiming(int64_t frameStartNs, int64_t frameEndNs);
     int64_t lineNs(size_t bytes) const;
-    void answer(const Reply &reply, int64_t earliestNs);
+    void answer(const Reply &reply, int64_t earliestNs, const Faults::Stall *stall = nullptr);
+    const Faults::Stall *stallFor(const std::string &code, const std::string &params);
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
     int lateMsFor(const std::string &code, const std::string &params) const;
@@ -84,6 +92,7 @@ private:
     int m_replyLateMs = 0;          // delay of the reply being sent
     bool m_memoryAsked = false;     // a memory block has been asked for
     std::set<unsigned> m_blocksAsked;
+    std::map<unsigned, int> m_stalled;  // memory block -> its answers stalled so far
 };
 
 int64_t monotonicNs();

@@ -23,6 +23,8 @@
 //   --lose-block B      answer nothing to the first request of memory block B (decimal); may be
 //                       given for several blocks
 //   --stray-block B     send an unasked connect reply before every answer to memory block B
+//   --stall-block B:K:MS[:N]  the first N (default 1) answers to memory block B (decimal) send K
+//                       bytes, stay quiet MS ms, then send the rest; may be given for several blocks
 //   --poll-twice 1      answer a connect poll that comes once memory blocks are being read twice,
 //                       30 ms apart
 //   --poll-late MS      answer such a connect poll MS ms late
@@ -34,6 +36,7 @@
 //   --unplug-after CODE end once the command CODE is carried out, before its answer
 #include "SimLink.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -89,6 +92,13 @@ int main(int argc, char **argv)
             faults.lateCommands[value.substr(0, value.rfind(':'))] = std::atoi(value.c_str() + value.rfind(':') + 1);
         else if (opt == "--lose-block")
             faults.loseBlocks.insert(unsigned(std::atol(value.c_str())));
+        else if (opt == "--stall-block" && std::count(value.begin(), value.end(), ':') >= 2) {
+            unsigned block = 0;
+            sim::Faults::Stall stall;
+            if (std::sscanf(value.c_str(), "%u:%zu:%d:%d", &block, &stall.bytes, &stall.quietMs, &stall.answers) < 3)
+                usage(argv[i - 1]);
+            faults.stallBlocks[block] = stall;
+        }
         else if (opt == "--stray-block")
             faults.strayBlocks.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--mute") faults.muted.insert(value);

@@ -1,0 +1,55 @@
+#include "link/LineLedger.h"
+
+void LineLedger::asked(Answer kind)
+{
+    ++m_answers;
+    m_lastBlock = kind == Answer::Block;
+}
+
+void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
+{
+    if (m_uncounted)
+        return;
+    qint64 answers = terminators;
+    if (m_lastBlock) {
+        const qint64 total = m_blockBytes + rawBytes;
+        answers = total / BlockSize;
+        m_blockBytes = qint32(total % BlockSize);
+    }
+    m_answers -= qint32(answers);
+    if (m_answers < 0) {
+        m_disturbed = m_disturbed || m_lastBlock;
+        m_answers = 0;
+    }
+    if (m_answers == 0 && m_blockBytes == 0)
+        m_givenUp = false;
+}
+
+bool LineLedger::markAnswered()
+{
+    m_marksOwed = qMax(m_marksOwed - 1, 0);
+    m_answers = 0;
+    m_blockBytes = 0;
+    m_givenUp = false;
+    m_uncounted = false;
+    return m_marksOwed > 0;
+}
+
+void LineLedger::waitedInVain(bool marked)
+{
+    m_answers = 0;
+    m_blockBytes = 0;
+    m_givenUp = marked;
+    m_uncounted = marked;
+    if (!marked)
+        m_marksOwed = 0;
+}
+
+void LineLedger::clear()
+{
+    m_answers = 0;
+    m_blockBytes = 0;
+    m_marksOwed = 0;
+    m_givenUp = false;
+    m_uncounted = false;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QtGlobal>
+
+// What the instrument still owes the line, and when a memory block may be trusted. A memory block
+// carries no number and no checksum: only the order of the answers tells whose bytes they are. The
+// rules, all here:
+// 1. Every request asks for one answer: a frame (ended by ETB or EOT) or, to a block request,
+//    256 raw bytes.
+// 2. An answer waited for in vain is given up, yet it may still come, whole or in part: the line is
+//    unsettled. Answers counted in full settle it again.
+// 3. A mark (a connect poll) asks for an answer that comes after every answer owed before it, since
+//    the instrument answers in the order it is asked: once a mark's answer is in, nothing earlier
+//    can come, and the line is settled whatever was given up.
+// 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
+//    answer settles the line then.
+// 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
+//    bytes are taken only when all 256 came to a request that was the one thing owed.
+// 6. More block answers than were asked: the line is disturbed, and a walk that saw it cannot tell
+//    which block is out of place.
+class LineLedger {
+public:
+    enum class Answer { Frame, Block };
+    static constexpr qint32 BlockSize = 256;
+
+    void asked(Answer kind);
+    // Answers that came (not while a mark's answer is awaited): raw bytes after a block request,
+    // else frames by their terminators.
+    void received(qsizetype rawBytes, qsizetype terminators);
+    // The answer waited for is no longer waited for, yet may still come.
+    void gaveUp() { m_givenUp = true; }
+    void markSent() { ++m_marksOwed; }
+    // A mark's answer came; true while the answers of later marks are still owed.
+    bool markAnswered();
+    // Marks sent and not answered in time: what came while they were awaited went uncounted.
+    // Without a mark (infrared) the quiet that passed is all the sign there is: the line counts
+    // as settled.
+    void waitedInVain(bool marked);
+    // The last marks' answers did not come after an earlier one's did: they are lost or late, and
+    // a late one is a frame, which no block is taken for.
+    void forgetMarks() { m_marksOwed = 0; }
+    // The instrument is gone, switched off or has just connected: it owes nothing.
+    void clear();
+    // A walk starts: nothing of an earlier one counts against it.
+    void beginWalk() { m_disturbed = false; }
+    void setDisturbed() { m_disturbed = true; }
+
+    bool owesAnswers() const { return m_answers > 0 || m_blockBytes > 0; }
+    bool owes() const { return owesAnswers() || m_marksOwed > 0; }
+    bool settled() const { return !m_givenUp; }
+    bool blockMayBeAsked() const { return settled() && !owes(); }
+    bool disturbed() const { return m_disturbed; }
+    bool lastAskedBlock() const { return m_lastBlock; }
+
+private:
+    qint32 m_answers = 0;      // answers owed
+    qint32 m_blockBytes = 0;   // bytes of a block answer that came so far, short of its 256
+    qint32 m_marksOwed = 0;
+    bool m_lastBlock = false;  // the last request asked for a block
+    bool m_givenUp = false;
+    bool m_uncounted = false;  // bytes came uncounted since the line was last settled
+    bool m_disturbed = false;
+};
