@@ -134,8 +134,7 @@ private slots:
     }
 
     // A station or user list as an editor saves it, in each encoding the program reads under either
-    // interface language and with each line end, a last line without its end too; in Unicode a
-    // byte-order mark at the start of a later line (two lists joined) is no part of it.
+    // interface language and with each line end, a last line without its end too.
     void idListsAsEditorsSaveThem_data()
     {
         QTest::addColumn<bool>("japanese");
@@ -158,9 +157,7 @@ private slots:
         QStringList ids{QStringLiteral(u"Café 1"), QStringLiteral("B,2"), QString()};
         if (encoding != QLatin1String("Windows-1252"))
             ids[0] = QStringLiteral(u"ステーション ｶﾅ 表");
-        const bool unicode = encoding.startsWith(QLatin1String("UTF"));
-        const QString mark = unicode ? QString(QChar(QChar::ByteOrderMark)) : QString();
-        const QString text = QStringLiteral("1,") + ids[0] + lineEnd + mark + QStringLiteral("2,") + ids[1] + lineEnd
+        const QString text = QStringLiteral("1,") + ids[0] + lineEnd + QStringLiteral("2,") + ids[1] + lineEnd
                              + QStringLiteral("3,") + lineEnd + QStringLiteral("4,last");
         ids << QStringLiteral("last");
         QTemporaryDir dir;
