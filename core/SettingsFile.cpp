@@ -645,9 +645,10 @@ bool ReadSettingsBytes(const QByteArray &bytes)
         Values values(token);
         applyLine(key, values);
     }
-    for (const QString &line : settingsLines())
-        if (const QString identity = lineIdentity(line); unparsed.asRead.contains(identity))
-            unparsed.programLines.insert(identity, line);
+    if (!unparsed.asRead.isEmpty())
+        for (const QString &line : settingsLines())
+            if (const QString identity = lineIdentity(line); unparsed.asRead.contains(identity))
+                unparsed.programLines.insert(identity, line);
     return true;
 }
 
