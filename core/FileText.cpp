@@ -74,23 +74,32 @@ std::optional<QString> decode(const QByteArray &bytes)
             return text;
         return DecodeAnsiWhole(bytes);
     }
-    std::optional<QString> text = marked(bytes, *mark);
-    // Marks behind the first are no part of the text: its first line would lose its key to them.
-    qsizetype marks = 0;
-    while (text && marks < text->size() && text->at(marks) == QChar(QChar::ByteOrderMark))
-        ++marks;
-    if (text)
-        text->remove(0, marks);
-    return text;
+    return marked(bytes, *mark);
+}
+
+// Marks at the start of a line (an editor's own before the file's, two files joined, a zero-width
+// no-break space typed there) are no part of the text: the line would lose its key to them.
+QString withoutLineStartMarks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool lineStart = true;
+    for (const QChar c : text) {
+        if (lineStart && c == QChar(QChar::ByteOrderMark))
+            continue;
+        lineStart = c == u'\n' || c == u'\r';
+        out += c;
+    }
+    return out;
 }
 }  // namespace
 
 std::optional<QString> DecodeFileText(const QByteArray &bytes)
 {
-    std::optional<QString> text = decode(bytes);
-    if (text && text->contains(QChar(0)))
+    const std::optional<QString> text = decode(bytes);
+    if (!text || text->contains(QChar(0)))
         return std::nullopt;
-    return text;
+    return withoutLineStartMarks(*text);
 }
 
 QString UndecodedFileText()

@@ -8,12 +8,12 @@
 
 // Text files that the user, an editor or another program may have written.
 
-// The file's text: UTF-8, UTF-16 or UTF-32 after its byte-order mark, and any further marks an
-// editor put behind the first taken away with it; without a mark UTF-8 when the bytes are that (as
-// Linux editors save), else the ANSI code page of the interface language (AnsiCodePage.h), which a
-// program of the user's system writes. Nothing when the bytes do not decode whole (a character cut
-// short, bytes that are no character, a lone UTF-16 surrogate) or the text holds a NUL, which no
-// text file does.
+// The file's text: UTF-8, UTF-16 or UTF-32 after its byte-order mark, and any further marks at the
+// start of a line (an editor's behind the first, two files joined) taken away with it; without a
+// mark UTF-8 when the bytes are that (as Linux editors save), else the ANSI code page of the
+// interface language (AnsiCodePage.h), which a program of the user's system writes. Nothing when
+// the bytes do not decode whole (a character cut short, bytes that are no character, a lone UTF-16
+// surrogate) or the text holds a NUL, which no text file does.
 std::optional<QString> DecodeFileText(const QByteArray &bytes);
 // Why such a file is not read, in the interface language with its ANSI code page named.
 QString UndecodedFileText();

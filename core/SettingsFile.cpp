@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QSaveFile>
 
 #include <cmath>
 #include <limits>
 
+#include "core/AnsiCodePage.h"
 #include "core/Cp1252.h"
 #include "core/FileErrorText.h"
 #include "core/FileText.h"
@@ -35,6 +37,19 @@ QString &unreadableDataLocationLine()
 {
     static QString line;
     return line;
+}
+
+// Lines of a key that the tokenizer could not take (too long, too many values), by lineIdentity, as
+// they stood; and the line the program would have written in the place of each right after reading.
+// Written back as they stood unless the program's own line has changed since.
+struct KeptLines {
+    QMap<QString, QString> asRead;
+    QMap<QString, QString> programLines;
+};
+KeptLines &unparsedLines()
+{
+    static KeptLines lines;
+    return lines;
 }
 
 // Why the file at start could not be read; such a file is never written over.
@@ -107,6 +122,42 @@ void readDataLocation(const QString &line)
     }
 }
 
+// A number of the file: written with the decimal mark of the locale it was written under, and no
+// group separators, so that a "," is a decimal mark under every locale, also after a change of locale.
+float fileNumber(const QString &text, bool *ok)
+{
+    return ParseSingle(QString(text).replace(QLatin1Char(','), QLatin1Char('.')), ok);
+}
+
+// The upper-case keys the reader knows.
+const QStringList &knownKeys()
+{
+    static const QStringList keys{"EXECUTE COUNT", "SERIAL LOG FILE", "FACTORY RECORD SUFFIX", "IRCOMM NUM",
+        "COMM SETTINGS", "TIMEOUT", "DELAY", "RETRY", "AUTO LOAD MODE", "FONT", "GRAPH COLOR", "CALIB. RANGE",
+        "DEFAULTVALUE1", "DEFAULTVALUE2", "GAS INST", "CHGGAS", "CALUNITONWAIT", "CALSPANONWAIT", "CALSPANOFFWAIT",
+        "DATA SELECT", "SIZE VALUES", "PRT WIDTH", "COMPLETELY VIEW", "TREND SEARCH", "COMPLETELY READ", "QM-7T",
+        "DATALOCATION", "LIMITDAYS"};
+    return keys;
+}
+
+// Which setting a line holds, from its text alone: the key upper-cased, and for a channel's or a
+// catalogue entry's line the numbers naming it; empty for a line of no known key.
+QString lineIdentity(const QString &line)
+{
+    const QStringList fields = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    const QString key = fields.value(0).toUpper();
+    if (!knownKeys().contains(key))
+        return QString();
+    const int numbers = key == QLatin1String("GAS INST") ? 1 : key == QLatin1String("CHGGAS") ? 2 : 0;
+    QString identity = key;
+    for (int i = 1; i <= numbers; ++i) {
+        bool ok = false;
+        const double n = fileNumber(fields.value(i), &ok);
+        identity += QLatin1Char('\t') + (ok ? QString::number(std::nearbyint(n)) : fields.value(i));
+    }
+    return identity;
+}
+
 // Doubled quotes inside a quoted text become a placeholder so that the tokenizer keeps them.
 QString markEscapedQuotes(const QString &line)
 {
@@ -144,7 +195,12 @@ public:
         return i < m_t.TokenCount() ? m_t.Tokens(i).replace(kEscapedQuote, QLatin1Char('\'')) : QString();
     }
     bool word(int i) const { return text(i).toUpper() == QLatin1String("TRUE"); }
-    bool isNumeric(int i) const { return IsNumericDot(text(i)); }
+    bool isNumeric(int i) const
+    {
+        bool ok = false;
+        fileNumber(text(i), &ok);
+        return ok;
+    }
     qint16 whole16(int i, qint16 fallback) { return static_cast<qint16>(whole(i, fallback, -32768, 32767)); }
     qint32 whole32(int i, qint32 fallback)
     {
@@ -153,7 +209,7 @@ public:
     float number(int i, float fallback)
     {
         bool ok = false;
-        const float v = ParseSingle(text(i), &ok);
+        const float v = fileNumber(text(i), &ok);
         return ok ? v : fallback;
     }
 
@@ -161,7 +217,7 @@ private:
     qint64 whole(int i, qint64 fallback, qint64 lo, qint64 hi)
     {
         bool ok = false;
-        const double v = static_cast<double>(ParseSingle(text(i), &ok));
+        const double v = static_cast<double>(fileNumber(text(i), &ok));
         if (!ok)
             return fallback;
         const double r = std::nearbyint(v);
@@ -364,9 +420,15 @@ QString plain(const QString &value)
     return special ? quoted(text) : text;
 }
 
+// A number with the decimal mark of the user's locale, as the program's other files write it.
+QString withFileMark(QString dotted)
+{
+    return dotted.replace(QLatin1Char('.'), PlainDecimalMark());
+}
+
 QString num(float v)
 {
-    return SingleToText(v);
+    return withFileMark(SingleToText(v));
 }
 
 QString whole(qint64 v)
@@ -391,7 +453,7 @@ QString fontSize(double size)
         t.chop(1);
     if (t.endsWith(QLatin1Char('.')))
         t.chop(1);
-    return t;
+    return withFileMark(t);
 }
 
 // "None" is written as -1, as the reader takes -1 back to -101.
@@ -501,6 +563,30 @@ QStringList settingsLines()
     return l;
 }
 
+// The lines of the file as the program writes it, a line it could not read kept as it stood.
+QStringList fileLines()
+{
+    QStringList lines = settingsLines();
+    const KeptLines &unparsed = unparsedLines();
+    if (unparsed.programLines.isEmpty())
+        return lines;
+    for (QString &line : lines) {
+        const QString identity = lineIdentity(line);
+        if (unparsed.programLines.contains(identity) && unparsed.programLines.value(identity) == line)
+            line = unparsed.asRead.value(identity);
+    }
+    return lines;
+}
+
+// What the last reading kept of the file, forgotten before the next.
+void forgetFileLines()
+{
+    unreadReason().clear();
+    keptLimitDaysLine().clear();
+    unreadableDataLocationLine().clear();
+    unparsedLines() = KeptLines();
+}
+
 bool fail(QString *error, const QString &reason)
 {
     if (error)
@@ -516,9 +602,7 @@ QString SettingsFilePath()
 
 bool ReadSettingsBytes(const QByteArray &bytes)
 {
-    unreadReason().clear();
-    keptLimitDaysLine().clear();
-    unreadableDataLocationLine().clear();
+    forgetFileLines();
     // A file that does not decode whole is not taken in part: it is said, and kept as it stands.
     const std::optional<QString> text = DecodeFileText(bytes);
     if (!text) {
@@ -534,9 +618,10 @@ bool ReadSettingsBytes(const QByteArray &bytes)
     token.AddDelimiters(QStringLiteral("\t"));
     token.AddStrings(QStringLiteral("'"));
 
+    KeptLines &unparsed = unparsedLines();
     for (const QString &line : TextLines(*text)) {
-        // A line the tokenizer cannot take (too long, too many values) is passed over alone; the
-        // folder is read from the text, so a DataLocation line is judged as any other.
+        // A line the tokenizer cannot take (too long, too many values) is passed over alone, and kept
+        // as it stands; the folder is read from the text, so a DataLocation line is judged as any other.
         const bool parsed = token.setSource(markEscapedQuotes(line));
         QString key;
         if (!parsed)
@@ -547,22 +632,30 @@ bool ReadSettingsBytes(const QByteArray &bytes)
             readDataLocation(line);
             continue;
         }
-        if (!parsed || token.TokenCount() < 2)
-            continue;
-        Values values(token);
-        if (key == QLatin1String("LIMITDAYS"))
+        if (key == QLatin1String("LIMITDAYS") && (!parsed || token.TokenCount() >= 2))
             keptLimitDaysLine() = line;
+        if (!parsed) {
+            if (const QString identity = lineIdentity(line); !identity.isEmpty())
+                unparsed.asRead.insert(identity, line);
+            continue;
+        }
+        if (token.TokenCount() < 2)
+            continue;
+        unparsed.asRead.remove(lineIdentity(line));  // the later line wins
+        Values values(token);
         applyLine(key, values);
     }
+    if (!unparsed.asRead.isEmpty())
+        for (const QString &line : settingsLines())
+            if (const QString identity = lineIdentity(line); unparsed.asRead.contains(identity))
+                unparsed.programLines.insert(identity, line);
     return true;
 }
 
 bool ReadSettingsFile(QString *error)
 {
     QFile file(SettingsFilePath());
-    keptLimitDaysLine().clear();
-    unreadableDataLocationLine().clear();
-    unreadReason().clear();
+    forgetFileLines();
     if (!file.exists())
         return true;
     const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -588,7 +681,7 @@ bool WriteSettingsFile(QString *error)
     if (!unreadReason().isEmpty())
         return true;  // left as it is: its settings were never read
 
-    const QString text = settingsLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QString text = fileLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const QByteArray bytes = FileTextBytes(text);
     QSaveFile file(SettingsFilePath());
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
@@ -598,7 +691,9 @@ bool WriteSettingsFile(QString *error)
 
 QString ScrambleText(const QString &text)
 {
-    const QByteArray bytes = EncodeCp1252(text);
+    // The text's bytes as the settings file keeps texts, so that every password comes back whole:
+    // the interface's code page, or UTF-8 behind its mark where that code page lacks a character.
+    const QByteArray bytes = EncodeKeptText(text);
     QString out;
     out.reserve(bytes.size() * 2);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -629,5 +724,5 @@ QString UnscrambleText(const QString &text, bool *ok)
     }
     if (ok)
         *ok = good;
-    return good ? DecodeCp1252(out) : QString();
+    return good ? DecodeKeptText(out) : QString();
 }

@@ -11,7 +11,9 @@ QString SettingsFilePath();
 
 // Applies every line it recognises; a missing file changes nothing. A bad line (a number too large
 // for its target, a channel or entry out of range, too many tokens, a line too long for the
-// tokenizer, a broken password) is skipped on its own and the lines after it are still read. False only when the file exists but cannot be read
+// tokenizer, a broken password) is skipped on its own and the lines after it are still read; a line
+// of a known key that the tokenizer could not take is written back as it stood, unless the program's
+// own line for it changed in the run. False only when the file exists but cannot be read
 // (not opened, or bytes that do not decode whole as text, DecodeFileText); nothing is applied then.
 // Lines end in CR LF, LF or a CR alone.
 bool ReadSettingsFile(QString *error = nullptr);
@@ -29,7 +31,8 @@ QString UnreadableDataLocation();
 // the program folder can) is written as the key alone, which leaves the next start the default.
 bool WriteSettingsFile(QString *error = nullptr);
 
-// The reversible scrambling of the access password (stored scrambled twice).
+// The reversible scrambling of the access password (stored scrambled twice), over the text's bytes
+// in the settings file's code page (UTF-8 behind its mark for a text that code page cannot hold).
 QString ScrambleText(const QString &text);
 // ok is false when a pair does not give a character (a broken value).
 QString UnscrambleText(const QString &text, bool *ok = nullptr);

@@ -68,7 +68,7 @@ LockFile::Result LockFile::acquire(const QString &path)
     m_failure.clear();
     m_failureCode = 0;
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const int openError = fd < 0 ? errno : 0;
+    int error = fd < 0 ? errno : 0;
     if (fd >= 0 && lockWhole(fd)) {
         const QByteArray lines = FileTextBytes(computerName() + QStringLiteral("\r\n") + userName() + QStringLiteral("\r\n"));
         if (::ftruncate(fd, 0) == 0 && WriteAll(fd, lines.constData(), lines.size()) == lines.size()) {
@@ -83,18 +83,17 @@ LockFile::Result LockFile::acquire(const QString &path)
         ::close(fd);
         return Failed;
     }
-    if (fd >= 0)
+    if (fd >= 0) {
+        error = errno;
         ::close(fd);
-    // Held by another program (or not writable here): the holder's names, read without changing
-    // anything.
-    QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
-        m_failureCode = openError;
-        m_failure = openError ? SystemErrorText(openError) : FileErrorText(f);
-        return Failed;
     }
-    readHolder(f);
-    return HeldByOther;
+    // Another program holds it only while it keeps it locked: a file left behind in a folder that
+    // cannot be written (or one whose lock the system refused) names no holder.
+    if (heldByOther(path))
+        return HeldByOther;
+    m_failureCode = error;
+    m_failure = SystemErrorText(error);
+    return Failed;
 }
 
 bool LockFile::heldByOther(const QString &path)

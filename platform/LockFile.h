@@ -17,8 +17,9 @@ public:
     LockFile &operator=(const LockFile &) = delete;
 
     // Opens path without truncating it and locks it; on success writes this program's two lines.
-    // HeldByOther: holderComputer()/holderUser() give the holder's names. Failed: the file can be
-    // neither locked nor read (for example a folder without write permission).
+    // HeldByOther: another program keeps it locked; holderComputer()/holderUser() give its names.
+    // Failed: it cannot be written or locked, and no program holds it (a folder without write
+    // permission, a read-only file system, also when a file left behind there names a holder).
     Result acquire(const QString &path);
     // Whether another program holds the lock at path, looked at without making, locking or changing
     // anything; when it does, holderComputer()/holderUser() give its names.

@@ -41,18 +41,24 @@ bool writeIni(const QString &folder, const QString &dataLocationLine)
     return f.open(QIODevice::WriteOnly) && f.write(QByteArray("\xEF\xBB\xBF") + bytes) > 0;
 }
 
-// The program in the program folder, its dialogs answered and written to standard error; started
-// through the shell line when one is given ($0 the program, then the arguments), for arguments
-// that a QString cannot carry.
+// The locale that gives the program its interface language.
+QString localeOf(bool japanese)
+{
+    return japanese ? QStringLiteral("ja_JP.UTF-8") : QStringLiteral("C.UTF-8");
+}
+
+// The program in the program folder under the locale, its dialogs answered and written to standard
+// error; started through the shell line when one is given ($0 the program, then the arguments), for
+// arguments that a QString cannot carry.
 class Program {
 public:
-    explicit Program(const QString &folder, bool japanese = false, const QStringList &arguments = {},
+    explicit Program(const QString &folder, const QString &locale = localeOf(false), const QStringList &arguments = {},
                      const QString &shellLine = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("QM7T_SCRIPTED_DIALOGS"), QStringLiteral("1"));
-        env.insert(QStringLiteral("LC_ALL"), japanese ? QStringLiteral("ja_JP.UTF-8") : QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
         env.remove(QStringLiteral("QM7T_PORT"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(folder);
@@ -171,7 +177,7 @@ QStringList databasesUnder(const QString &folder)
 // else what went wrong.
 QString oneRunKeeps(const QString &root, const QString &program, const QString &folder, bool japanese = false)
 {
-    Program p(program, japanese);
+    Program p(program, localeOf(japanese));
     const QString lock = QDir(folder).filePath(QStringLiteral("QM7T.LCK"));
     if (!QTest::qWaitFor([&] { return QFile::exists(lock) || p.process.state() == QProcess::NotRunning; }, 30000)
         || p.process.state() != QProcess::Running)
@@ -301,6 +307,118 @@ private slots:
         QVERIFY(!QFileInfo::exists(QDir(program).filePath(QStringLiteral("stray"))));
     }
 
+    // A byte-order mark at the start of a later line (two files joined, a character an editor put
+    // there) takes nothing of the line's key: the folder it names is used, at both starts.
+    void aMarkAtALineStartTakesNothingOfItsKey_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<int>("marks");
+        QTest::newRow("UTF-8 without a mark of its own") << "UTF-8" << 1;
+        QTest::newRow("UTF-8 with its mark, two more") << "UTF-8 with its mark" << 2;
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << 1;
+        QTest::newRow("UTF-32BE") << "UTF-32BE" << 1;
+    }
+    void aMarkAtALineStartTakesNothingOfItsKey()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(int, marks);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(program));
+        QFile ini(QDir(program).filePath(QStringLiteral("QM7T.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        const QString mark(marks, QChar(QChar::ByteOrderMark));
+        ini.write(TestSupport::editorBytes(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n") + mark
+                                               + QStringLiteral("Retry\t7\r\n") + mark + QStringLiteral("DataLocation\t")
+                                               + folder + QStringLiteral("\r\n"),
+                                           encoding));
+        ini.close();
+        for (int run = 0; run < 2; ++run) {
+            const QString fault = oneRunKeeps(dir.path(), program, folder);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QCOMPARE(gCommRetry, qint16(7));
+        }
+    }
+
+    // Lines the tokenizer cannot take (longer than it holds, more values than it holds) are passed
+    // over, and the file the program writes at its end still holds them as they stood, in the place
+    // of the program's own line for the same setting, at every start.
+    void aLineTheProgramCannotTakeIsWrittenBackAsItStood_data() { TestSupport::addLanguageRows(); }
+    void aLineTheProgramCannotTakeIsWrittenBackAsItStood()
+    {
+        QFETCH(bool, japanese);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(program));
+        QStringList values;
+        for (int i = 0; i < 60; ++i)
+            values << QString::number(i);
+        const QStringList kept{QStringLiteral("Factory Record Suffix\t") + QString(33000, QLatin1Char('s')),
+                               QStringLiteral("Gas Inst\t2\t'CO'\t") + values.join(QLatin1Char('\t')),
+                               QStringLiteral("COMM Settings\t'") + QString(32800, QLatin1Char('c')) + QLatin1Char('\'')};
+        QVERIFY(writeIni(program, kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nRetry\t7\r\nDataLocation\t") + folder));
+
+        const TestSupport::InterfaceLanguage language(japanese);
+        for (int run = 0; run < 2; ++run) {
+            const QString fault = oneRunKeeps(dir.path(), program, folder, japanese);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+            QCOMPARE(gCommRetry, qint16(7));
+            const QString written =
+                DecodeFileText(readAll(QDir(program).filePath(QStringLiteral("QM7T.ini")))).value_or(QString());
+            QVERIFY(written.contains(QStringLiteral("\r\nExecute Count\t%1\r\n").arg(run + 1)));
+            for (const QString &line : kept)
+                QVERIFY2(written.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")), qPrintable(line.left(40)));
+            QCOMPARE(written.count(QLatin1String("\r\nGas Inst\t2\t")), 1);
+            QCOMPARE(written.count(QLatin1String("\r\nFactory Record Suffix\t")), 1);
+        }
+    }
+
+    // Numbers of the settings file in the form of the locale they were written under ("1,5" under
+    // de_DE), read back by the next start under the same or another locale.
+    void numbersReadBackUnderEveryLocale_data()
+    {
+        QTest::addColumn<QStringList>("locales");
+        QTest::newRow("de_DE twice") << QStringList{"de_DE.UTF-8", "de_DE.UTF-8"};
+        QTest::newRow("de_DE, then en_US") << QStringList{"de_DE.UTF-8", "en_US.UTF-8"};
+        QTest::newRow("en_US, then de_DE") << QStringList{"en_US.UTF-8", "de_DE.UTF-8"};
+        QTest::newRow("fr_FR, then ja_JP") << QStringList{"fr_FR.UTF-8", "ja_JP.UTF-8"};
+    }
+    void numbersReadBackUnderEveryLocale()
+    {
+        QFETCH(QStringList, locales);
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("program"));
+        const QString folder = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(program));
+        // the numbers as a start under the first locale finds them, in that locale's form ("#" the mark)
+        const auto lines = [](const QString &mark) {
+            QStringList numbers{QStringLiteral("Prt Width\t1#2\t2#25"), QStringLiteral("Calib. Range\t1\t2\t3\t4\t5\t6"),
+                                QStringLiteral("Gas Inst\t1\t'O2'\tTRUE\tFalse\t1\t'%'\t19#5\t23#5\t-1\t-1\t0#1\t25\t20#9\t20#9\t255")};
+            return numbers.replaceInStrings(QStringLiteral("#"), mark);
+        };
+        const auto markOf = [](const QString &locale) {
+            return locale.startsWith(QLatin1String("en")) || locale.startsWith(QLatin1String("ja")) ? QStringLiteral(".")
+                                                                                                     : QStringLiteral(",");
+        };
+        QVERIFY(writeIni(program, lines(markOf(locales.first())).join(QStringLiteral("\r\n"))
+                                      + QStringLiteral("\r\nFont\t'Sans'\t10") + markOf(locales.first())
+                                      + QStringLiteral("5\tTrue\tFalse\tFalse\r\nDataLocation\t") + folder));
+        for (const QString &locale : locales) {
+            Program p(program, locale);
+            QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(QStringLiteral("QM7T.LCK")))
+                                          || p.process.state() == QProcess::NotRunning,
+                                      qPrintable(p.said()), 30000);
+            QVERIFY2(p.end(), qPrintable(p.said()));
+            const QString written = QString::fromUtf8(readAll(QDir(program).filePath(QStringLiteral("QM7T.ini"))));
+            for (const QString &line : lines(markOf(locale)))
+                QVERIFY2(written.contains(QStringLiteral("\r\n") + line + QStringLiteral("\r\n")), qPrintable(line + written));
+            const QString font = QStringLiteral("\r\nFont\t'Sans'\t10") + markOf(locale) + QStringLiteral("5\tTrue\t");
+            QVERIFY2(written.contains(font), qPrintable(written));
+        }
+    }
+
     // A file whose text the program cannot tell (Unicode without its byte-order mark): said at
     // every start, no database made anywhere unless the switch names the folder, the file untouched.
     void anUnreadableFileIsSaidAndKept_data()
@@ -334,7 +452,7 @@ private slots:
         }
         const TestSupport::InterfaceLanguage language(japanese);
         for (int run = 0; run < 2; ++run) {
-            Program p(program, japanese,
+            Program p(program, localeOf(japanese),
                       switchFolder ? QStringList{QStringLiteral("-D:") + dir.filePath(QStringLiteral("other"))} : QStringList());
             QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30381)) || p.process.state() == QProcess::NotRunning,
                                       qPrintable(p.said()), 30000);
@@ -378,7 +496,7 @@ private slots:
 
         const TestSupport::InterfaceLanguage language(japanese);
         for (int run = 0; run < 2; ++run) {
-            Program p(program, japanese);
+            Program p(program, localeOf(japanese));
             QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30363)) || p.process.state() == QProcess::NotRunning,
                                       qPrintable(p.said()), 30000);
             QVERIFY2(p.said().contains(GetResText(30364)), qPrintable(p.said()));
@@ -432,7 +550,7 @@ private slots:
 
         const TestSupport::InterfaceLanguage language(japanese);
         for (int run = 0; run < 2; ++run) {
-            Program p(dir.filePath(QStringLiteral("link")), japanese, {dir.path()},
+            Program p(dir.filePath(QStringLiteral("link")), localeOf(japanese), {dir.path()},
                       switchFolder ? QStringLiteral("exec \"$0\" \"-D:$1/caf$(printf '\\351')\"")
                                    : QStringLiteral("exec \"$0\""));
             QVERIFY(p.process.waitForFinished(30000));

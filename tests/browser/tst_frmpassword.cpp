@@ -4,12 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "browser/frmPassword.h"
+#include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "support/InterfaceLanguage.h"
+#include "support/MainWindowFolder.h"
 
 namespace {
 void type(frmPassword *w, const QString &text)
@@ -183,6 +188,62 @@ private slots:
                                      QStringLiteral("New Password / Input new password."),
                                      QStringLiteral("Confirm New Password / Input new password again."),
                                      QStringLiteral("Change Password / Please input password.")}));
+    }
+
+    // A new password of any letters, typed in the window, opens it after the program's next start
+    // in the same folder, under either interface language; the one it replaced no longer does.
+    void aNewPasswordOpensItAfterTheNextStart_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("password");
+        for (const bool japanese : {false, true})
+            for (const QString &password : {QStringLiteral(u"\u30D1\u30B9\u30EF\u30FC\u30C9"),
+                                            QStringLiteral(u"\u043F\u0430\u0440\u043E\u043B\u044C"),
+                                            QStringLiteral(u"za\u017C\u00F3\u0142\u0107"),
+                                            QStringLiteral(u"Caf\u00E9 \u00DCber \u00C6 \u20AC5")})
+                QTest::addRow("%s, %s", japanese ? "Japanese" : "English", qPrintable(password)) << japanese << password;
+    }
+    void aNewPasswordOpensItAfterTheNextStart()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, password);
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString first = japanese ? QStringLiteral("Qmadm") : QStringLiteral("qmt");
+        QTemporaryDir dir;
+        // typed key by key, each giving its character as a keyboard layout of that script does
+        const auto typeAndPress = [](frmPassword *w, const QString &text, int button) {
+            w->txtPass->clear();
+            for (const QChar c : text)
+                QTest::sendKeyEvent(QTest::Click, w->txtPass, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QCOMPARE(w->txtPass->text(), text);
+            press(w, button);
+        };
+        {
+            const std::unique_ptr<frmMain> program = TestSupport::startedMainWindow(dir.path());
+            QVERIFY(program);
+            QVERIFY(ask([&](frmPassword *w) {
+                press(w, 1);
+                typeAndPress(w, first, 1);
+                typeAndPress(w, password, 1);
+                typeAndPress(w, password, 1);
+                press(w, 0);
+            }));
+            QCOMPARE(gAccessPassword, password);
+            program->closeWithoutQuestion();
+            QTRY_VERIFY(!program->isVisible());
+            Database::closeAll();
+        }
+        messages();
+        const std::unique_ptr<frmMain> program = TestSupport::startedMainWindow(dir.path());
+        QVERIFY(program);
+        QVERIFY(!ask([&](frmPassword *w) {
+            typeAndPress(w, first, 0);
+            w->reject();
+        }));
+        QCOMPARE(messages(), QStringList{GetResText(7102) + QStringLiteral(": ") + GetResText(7101)});
+        QVERIFY(ask([&](frmPassword *w) { typeAndPress(w, password, 0); }));
+        program->closeWithoutQuestion();
+        Database::closeAll();
     }
 
     // A confirmation that differs keeps the password, empties the box and starts over.

@@ -191,6 +191,41 @@ private slots:
         QVERIFY(once.size() > 0);
     }
 
+    // Every text the user gives the settings file, in letters of any script, comes back whole under
+    // either interface language: in the file's code page where it holds them, else in UTF-8.
+    void textsOfEveryScriptComeBack_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("text");
+        for (const bool japanese : {false, true})
+            for (const QString &text : {QStringLiteral(u"\u30D1\u30B9 \uFF76\uFF85"), QStringLiteral(u"\u043F\u0430\u0440\u043E\u043B\u044C"),
+                                        QStringLiteral(u"za\u017C\u00F3\u0142\u0107"), QStringLiteral(u"Caf\u00E9 \u20AC")})
+                QTest::addRow("%s, %s", japanese ? "Japanese" : "English", qPrintable(text)) << japanese << text;
+    }
+    void textsOfEveryScriptComeBack()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, text);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        startDefaults(dir.path());
+        gFactoryRecordSuffix = text + QStringLiteral("-1");
+        gCommSettings = text + QStringLiteral("-2");
+        gAppFont.name = text + QStringLiteral("-3");
+        gDefaultInstrument.setgasName(0, text + QStringLiteral("-4"));
+        gDefaultInstrument.setGasUnit(0, text + QStringLiteral("-5"));
+        gGasCatalog[1][2].Name = text + QStringLiteral("-6");
+        gDataLocation = dir.filePath(text);
+        gAccessPassword = text;
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE((QStringList{gFactoryRecordSuffix, gCommSettings, gAppFont.name, gDefaultInstrument.gasName(0),
+                              gDefaultInstrument.GasUnit(0), gGasCatalog[1][2].Name, gDataLocation, gAccessPassword}),
+                 (QStringList{text + "-1", text + "-2", text + "-3", text + "-4", text + "-5", text + "-6",
+                              dir.filePath(text), text}));
+    }
+
     // A folder as the user or an older version wrote it: a quoted text, or a plain one taken whole,
     // apostrophes and blanks included. A value whose end is unclear keeps its line as it stood.
     void dataLocationAsWritten_data()
@@ -438,6 +473,26 @@ private slots:
         QCOMPARE(gAccessPassword, QStringLiteral("qmt"));
         QCOMPARE(gDataLocation, QStringLiteral("/srv/mine"));
         QCOMPARE(UnreadableDataLocation(), QString());
+    }
+
+    // A line passed over as too long stands in the file the program writes until its setting is
+    // changed in the run: then the new value is written in its place.
+    void anUnreadLineGivesWayToAChange()
+    {
+        const QString suffix = QStringLiteral("Factory Record Suffix\t") + QString(33000, QLatin1Char('s'));
+        const QString retry = QStringLiteral("Retry") + QStringLiteral("\t1").repeated(60);
+        writeIni({suffix, retry, QStringLiteral("Delay\t7")});
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gFactoryRecordSuffix, QString());
+        gFactoryRecordSuffix = QStringLiteral("-B");
+        QVERIFY(WriteSettingsFile());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gFactoryRecordSuffix, QStringLiteral("-B"));
+        QCOMPARE(gCommDelay, qint16(7));
+        const QByteArray written = readAll(SettingsFilePath());
+        QVERIFY(written.contains("\r\n" + retry.toLatin1() + "\r\n"));
+        QVERIFY(!written.contains("\r\nRetry\t3\r\n"));
+        QVERIFY(!written.contains(QByteArray(1000, 's')));
     }
 
     void readingRules()

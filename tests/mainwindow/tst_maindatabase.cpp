@@ -282,6 +282,9 @@ private slots:
         QTest::newRow("one key column of another type")
             << "key" << "QM7T.mdb" << "Log_head.SeqNo is of type Text, not Integer" << true << 30221;
         QTest::newRow("read-only folder") << "read-only" << "QM7T.mdb" << "read-only" << true << 30410;
+        // a lock that no program holds names no one: only the folder is said, the logs stay readable
+        QTest::newRow("read-only folder, a lock file left behind")
+            << "stale lock" << "QM7T.mdb" << "read-only" << true << 30410;
         // no file to judge: what stands in its place is said, never damage nor a read-only file
         QTest::newRow("a folder in its place") << "folder" << "QM7T.mdb" << "Is a directory" << false << 30874;
         QTest::newRow("a folder in the lock file's place") << "lock" << "QM7T.LCK" << "Is a directory" << true << 30873;
@@ -326,7 +329,8 @@ private slots:
         } else if (damage == "tables") {
             QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Log_head (SeqNo Integer, Model VarChar(20))"));
             Database::closeAll();
-        } else if (damage == "columns" || damage == "read-only" || damage.startsWith(QLatin1String("key"))) {
+        } else if (damage == "columns" || damage == "read-only" || damage == "stale lock"
+                   || damage.startsWith(QLatin1String("key"))) {
             {
                 Start first(program.path());
                 QVERIFY(first.loaded);
@@ -354,6 +358,10 @@ private slots:
                 }
                 Database::closeAll();
             } else {
+                if (damage == "stale lock") {
+                    QFile lock(program.filePath(QStringLiteral("QM7T.LCK")));
+                    QVERIFY(lock.open(QIODevice::WriteOnly) && lock.write("OLDPC\r\nalice\r\n") > 0);
+                }
                 readOnly.reset(new ReadOnlyFolder(program.path()));
                 QVERIFY(readOnly->isValid());
             }
@@ -399,7 +407,7 @@ private slots:
         QVERIFY2(text.endsWith(GetResText(advice)), qPrintable(text));
         QCOMPARE(gDatabasePath.isEmpty(), !used);
         // a file the start refuses keeps nothing of the upgrade either
-        if (!used || damage == "read-only" || listed)
+        if (!used || damage == "read-only" || damage == "stale lock" || listed)
             QVERIFY(readAll(path) == before);
         s.window->closeWithoutQuestion();
         readOnly.reset();

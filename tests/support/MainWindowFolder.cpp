@@ -10,10 +10,15 @@
 namespace TestSupport {
 std::unique_ptr<frmMain> loadedMainWindow(const QString &parent)
 {
-    ResetGlobals();
     static int run = 0;
     const QString folder = QDir(parent).filePath(QStringLiteral("%1-%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(++run));
-    if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
+    return QDir().mkpath(folder) ? startedMainWindow(folder) : nullptr;
+}
+
+std::unique_ptr<frmMain> startedMainWindow(const QString &folder)
+{
+    ResetGlobals();
+    if (!QDir::setCurrent(folder))
         return nullptr;
     auto w = std::make_unique<frmMain>();
     if (!w->Form_Load())
