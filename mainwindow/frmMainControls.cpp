@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "graph/uclTsmGraph.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MakeControl.h"
 #include "platform/OptionGroup.h"
@@ -63,7 +64,7 @@ QTreeWidget *listView(QWidget *parent, const char *name)
 void frmMain::CreateControls()
 {
     setObjectName(QStringLiteral("frmMain"));
-    resize(Twips::toPixelsX(11910), Twips::toPixelsY(9570));
+    resize(Twips::toPixelsX(MainWindowSize::DesignWidth), Twips::toPixelsY(MainWindowSize::DesignHeight));
     for (int i = 0; i < 7; ++i) {
         fraMenu[size_t(i)] = make<QGroupBox>(this, "fraMenu", i, 0, 120, 10000, 9390);
         cmdInst[size_t(i)] = make<QmCommandButton>(this, "cmdInst", i, 10440, 180 + i * 1285, 1440, 1165);
