@@ -147,7 +147,7 @@ void frmMain::CreateLogPage()
     lvwLog = listView(page, "lvwLog");
     vfgLog = make<QmGrid>(page, "vfgLog", 3740, 4000, 6000, 3700);
     // A sheet of dates that does not fit the pane on one line (a bump test's under a Japanese long
-    // time) shows them on two where that brings it whole into the pane.
+    // time) shows them on two where that brings it whole into the pane and hides none of its rows.
     vfgLog->setTwoLineFit(true, true);
     cmdDetail = make<QmCommandButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
     chkRawData = make<QCheckBox>(page, "chkRawData", 7900, 7800, 1215, 465);

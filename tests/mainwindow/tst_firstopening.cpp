@@ -391,7 +391,8 @@ private slots:
     // The browse page at the window's first size and after resizes, every kind folder and the
     // preview of its first log: a list never scrolls sideways, its texts all whole where it holds
     // them (cut with an ellipsis where it cannot), and every preview sheet whole (the trend sheets'
-    // seven columns, wider than the pane, whole behind its scroll bar).
+    // seven columns, wider than the pane, whole behind its scroll bar), never two lines high where
+    // that hides rows.
     void browseWhole()
     {
         TestSupport::DownloadedProgram p;
@@ -444,9 +445,15 @@ private slots:
                 if (size == MainWindowSize::first())
                     QVERIFY(TestSupport::saveScreenshot(
                         &w, shotName(QStringLiteral("browse_") + KeyKind(folder->data(0, LogBrowser::KeyRole).toString()))));
+                // A sheet breaks its texts onto two lines where that brings it into the pane and
+                // keeps all its rows in view; else it scrolls sideways on one line.
                 const bool trendSheet = w.vfgLog->cols() >= 6;
-                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0)
-                    faults << at + QStringLiteral("the preview scrolls sideways");
+                const int rowsHigh = w.vfgLog->verticalHeader()->length();
+                const int room = w.vfgLog->viewport()->height();
+                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0 && 2 * rowsHigh <= room)
+                    faults << at + QStringLiteral("the preview scrolls sideways where two lines show it whole");
+                if (w.vfgLog->twoLines() && rowsHigh > room)
+                    faults << at + QStringLiteral("the preview's rows two lines high hide some of them");
                 for (const QString &f : TestSupport::layoutFaults(&w))
                     faults << at + f;
             }
