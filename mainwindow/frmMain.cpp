@@ -24,7 +24,7 @@
 #include "core/WorkingMemory.h"
 #include "instrument/clsInstrument.h"
 #include "link/uclQmif.h"
-#include "mainwindow/MainWindowMinimum.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/AppFont.h"
 #include "platform/QmFrameStyle.h"
@@ -144,7 +144,7 @@ bool frmMain::Form_Load()
         outer = QSize(Twips::toPixelsX(s.Width), Twips::toPixelsY(s.Height));
     }
     WindowPlacement::place(this, outer,
-                           QSize(Twips::toPixelsX(MainWindowMinimum::Width), Twips::toPixelsY(MainWindowMinimum::Height)));
+                           QSize(Twips::toPixelsX(MainWindowSize::MinimumWidth), Twips::toPixelsY(MainWindowSize::MinimumHeight)));
     // Maximised after the placing, so that the normal size stays the one placed.
     if (s.WindowState == 2)
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "graph/uclTsmGraph.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/MakeControl.h"
 #include "platform/OptionGroup.h"
@@ -63,7 +64,7 @@ QTreeWidget *listView(QWidget *parent, const char *name)
 void frmMain::CreateControls()
 {
     setObjectName(QStringLiteral("frmMain"));
-    resize(Twips::toPixelsX(11910), Twips::toPixelsY(9570));
+    resize(Twips::toPixelsX(MainWindowSize::DesignWidth), Twips::toPixelsY(MainWindowSize::DesignHeight));
     for (int i = 0; i < 7; ++i) {
         fraMenu[size_t(i)] = make<QGroupBox>(this, "fraMenu", i, 0, 120, 10000, 9390);
         cmdInst[size_t(i)] = make<QmCommandButton>(this, "cmdInst", i, 10440, 180 + i * 1285, 1440, 1165);
@@ -146,7 +147,7 @@ void frmMain::CreateLogPage()
     lvwLog = listView(page, "lvwLog");
     vfgLog = make<QmGrid>(page, "vfgLog", 3740, 4000, 6000, 3700);
     // A sheet of dates that does not fit the pane on one line (a bump test's under a Japanese long
-    // time) shows them on two where that brings it whole into the pane.
+    // time) shows them on two where that brings it whole into the pane and hides none of its rows.
     vfgLog->setTwoLineFit(true, true);
     cmdDetail = make<QmCommandButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
     chkRawData = make<QCheckBox>(page, "chkRawData", 7900, 7800, 1215, 465);

@@ -15,12 +15,13 @@
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 #include "graph/uclTsmGraph.h"
-#include "mainwindow/MainWindowMinimum.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
+#include "viewer/ChannelBoxRows.h"
 
 namespace {
 double Lf(const QWidget *w) { return Twips::left(w); }
@@ -68,10 +69,10 @@ void frmMain::Form_Resize()
     const double outerH = Twips::fromPixelsY(frameGeometry().height());
     const int frameW = frameGeometry().width() - geometry().width();
     const int frameH = frameGeometry().height() - geometry().height();
-    if (outerW < MainWindowMinimum::Width || outerH < MainWindowMinimum::Height) {
+    if (outerW < MainWindowSize::MinimumWidth || outerH < MainWindowSize::MinimumHeight) {
         m_inResize = true;
-        resize(outerW < MainWindowMinimum::Width ? Twips::toPixelsX(MainWindowMinimum::Width) - frameW : QWidget::width(),
-               outerH < MainWindowMinimum::Height ? Twips::toPixelsY(MainWindowMinimum::Height) - frameH
+        resize(outerW < MainWindowSize::MinimumWidth ? Twips::toPixelsX(MainWindowSize::MinimumWidth) - frameW : QWidget::width(),
+               outerH < MainWindowSize::MinimumHeight ? Twips::toPixelsY(MainWindowSize::MinimumHeight) - frameH
                                                   : QWidget::height());
         m_inResize = false;
     }
@@ -270,15 +271,7 @@ void frmMain::LayoutViewerPage(double PW, double PH)
         place(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), PH - B - 1200);
     }
 
-    const double G = Tp(tsmGraph) + Ht(tsmGraph) + 120;
-    QList<QWidget *> channels;
-    QList<double> sevenths;
-    for (int k = 1; k <= 6; ++k) {
-        channels << chkBrowse[size_t(k - 1)];
-        sevenths << k * PW / 7;
-    }
-    TextFit::placeRow(channels, sevenths, G, 120, Lf(tsmGraph) + Wd(tsmGraph));
-    const double R = Tp(chkBrowse[0]) + Ht(chkBrowse[0]);
+    const double R = PlaceChannelBoxes(tsmGraph, chkBrowse, PW);
     place(lblTitle[1], 120, R);
     place(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, R);
     place(fraIr, 5 * PW / 7, Tp(cmbBrowse));

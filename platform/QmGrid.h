@@ -84,7 +84,8 @@ public:
     // of the columns that gain most at a blank into two lines (the rows then two lines high), until
     // the columns fit the grid's width; one line again where the grid is wide enough. Where breaking
     // never fits them, every column that gains breaks, or, onlyWhereItFits, none (the grid scrolls
-    // sideways on one line).
+    // sideways on one line); onlyWhereItFits also keeps one line where the rows two lines high would
+    // not all show.
     void setTwoLineFit(bool on, bool onlyWhereItFits = false);
     bool twoLines() const { return m_twoLines; }
     // The first headingRows rows are headings: where the texts are wider than the grid,
@@ -254,6 +255,8 @@ private:
     // The text broken at its best blank into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
     // Rows two lines of lineHeight pixels high, or one line again.
+    // The height of a row two lines high, each line at least lineHeight.
+    int twoLineRowHeight(int lineHeight) const;
     void setTwoLines(bool on, int lineHeight);
     void scheduleFit();
     // The width last given to the column in pixels (by setColWidth), else the default.

@@ -218,13 +218,17 @@ void QmGrid::setTwoLineFit(bool on, bool onlyWhereItFits)
         setTwoLines(false, 0);
 }
 
+int QmGrid::twoLineRowHeight(int lineHeight) const
+{
+    const int oneLine = m_twoLines ? m_oneLineHeight : verticalHeader()->defaultSectionSize();
+    return std::max(oneLine + fontMetrics().lineSpacing(), oneLine - fontMetrics().height() + 2 * lineHeight);
+}
+
 void QmGrid::setTwoLines(bool on, int lineHeight)
 {
     if (!m_twoLines)
         m_oneLineHeight = verticalHeader()->defaultSectionSize();
-    const int height = on ? std::max(m_oneLineHeight + fontMetrics().lineSpacing(),
-                                     m_oneLineHeight - fontMetrics().height() + 2 * lineHeight)
-                          : m_oneLineHeight;
+    const int height = on ? twoLineRowHeight(lineHeight) : m_oneLineHeight;
     if (on == m_twoLines && height == verticalHeader()->defaultSectionSize())
         return;
     m_twoLines = on;
@@ -373,7 +377,6 @@ void QmGrid::fitColumnsToText()
         for (int c = 0; c < n; ++c) {
             if (!m_twoLineCols[size_t(c)])
                 continue;
-            need[size_t(c)] = two[size_t(c)];
             wrap = true;
             // a line of another script's face (a Japanese time) may stand taller than the grid's own
             for (int r = 0; r < std::min(rows(), fixedRows() + 1); ++r) {
@@ -384,6 +387,15 @@ void QmGrid::fitColumnsToText()
                 lineHeight = std::max(lineHeight, int(std::ceil(line.height())));
             }
         }
+        // Only where it fits: rows two lines high that no longer all show would hide more than a
+        // sideways scroll does.
+        if (wrap && m_twoLineOnlyWhereItFits && rows() * twoLineRowHeight(lineHeight) > viewport()->height()) {
+            m_twoLineCols.assign(size_t(n), false);
+            wrap = false;
+        }
+        for (int c = 0; c < n; ++c)
+            if (m_twoLineCols[size_t(c)])
+                need[size_t(c)] = two[size_t(c)];
         setTwoLines(wrap, lineHeight);
     }
     if (m_headingRows > 0)

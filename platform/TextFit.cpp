@@ -209,30 +209,64 @@ void widen(QWidget *control)
         control->resize(control->width() + shortfall(control), control->height());
 }
 
-void placeRow(const QList<QWidget *> &controls, const QList<double> &lefts, double top, double rowStart, double rowEnd)
+double placeRows(const QList<QWidget *> &controls, const QList<double> &lefts, double bottom, double rowStart,
+                 double rowEnd)
 {
     constexpr double kGap = 120;
     const qsizetype n = std::min(controls.size(), lefts.size());
-    QList<double> left(n), width(n);
-    double end = rowStart - kGap;
+    QList<double> width(n);
+    QList<qsizetype> shown;
+    double pitch = 0;
     for (qsizetype i = 0; i < n; ++i) {
         QWidget *c = controls[i];
         restoreOwnFont(c);
         const auto *b = qobject_cast<const QAbstractButton *>(c);
         width[i] = Twips::fromPixelsX(c->width() + (b ? buttonLack(b) : shortfall(c)));
-        left[i] = c->isHidden() ? lefts[i] : std::max(lefts[i], end + kGap);
+        pitch = std::max(pitch, Twips::height(c));
         if (!c->isHidden())
-            end = left[i] + width[i];
+            shown << i;
     }
-    // past the row's end: closed up from there back, no further than the row's start
-    double limit = rowEnd;
-    for (qsizetype i = n - 1; i >= 0 && end > rowEnd; --i)
-        if (!controls[i]->isHidden()) {
-            left[i] = std::max(rowStart, std::min(left[i], limit - width[i]));
-            limit = left[i] - kGap;
+    // As few rows as let the shown controls stand in columns, in their order row by row; a column
+    // is as wide as its widest control and starts at the design left of its first one.
+    const qsizetype m = shown.size();
+    qsizetype columns = 0;
+    QList<double> columnLeft, columnWidth;
+    for (qsizetype rows = 1; rows <= std::max<qsizetype>(m, 1); ++rows) {
+        columns = (m + rows - 1) / rows;
+        columnWidth = QList<double>(columns, 0);
+        for (qsizetype k = 0; k < m; ++k)
+            columnWidth[k % columns] = std::max(columnWidth[k % columns], width[shown[k]]);
+        columnLeft.resize(columns);
+        double end = rowStart - kGap;
+        for (qsizetype j = 0; j < columns; ++j) {
+            columnLeft[j] = std::max(lefts[shown[j]], end + kGap);
+            end = columnLeft[j] + columnWidth[j];
         }
+        // past the row's end: closed up from there back
+        double limit = rowEnd;
+        for (qsizetype j = columns - 1; j >= 0 && end > rowEnd; --j) {
+            columnLeft[j] = std::min(columnLeft[j], limit - columnWidth[j]);
+            limit = columnLeft[j] - kGap;
+        }
+        if (columns == 0 || columnLeft[0] >= rowStart)
+            break;
+    }
+    // One column still wider than the row: it takes the row.
+    if (columns == 1 && m > 0 && columnLeft[0] < rowStart) {
+        columnLeft[0] = rowStart;
+        for (qsizetype i : shown)
+            width[i] = std::min(width[i], rowEnd - rowStart);
+    }
+    const qsizetype rows = columns == 0 ? 1 : (m + columns - 1) / columns;
+    const double top = bottom - rows * pitch;
     for (qsizetype i = 0; i < n; ++i)
-        Twips::setGeometry(controls[i], left[i], top, width[i], Twips::height(controls[i]));
+        if (controls[i]->isHidden())
+            Twips::setGeometry(controls[i], lefts[i], top, width[i], Twips::height(controls[i]));
+    for (qsizetype k = 0; k < m; ++k) {
+        QWidget *c = controls[shown[k]];
+        Twips::setGeometry(c, columnLeft[k % columns], top + double(k / columns) * pitch, width[shown[k]], Twips::height(c));
+    }
+    return top;
 }
 
 void keepFitted(QWidget *window)

@@ -27,6 +27,7 @@
 #include "instrument/clsInstrument.h"
 #include "logs/snapshot/SnapShotImport.h"
 #include "logs/snapshot/clsSnapShot.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -535,7 +536,7 @@ private slots:
     void aLongListLeavesRoomForItsScrollBar_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("first size") << QSize(794, 652);
+        QTest::newRow("first size") << MainWindowSize::first();
         QTest::newRow("1100x820") << QSize(1100, 820);
     }
     void aLongListLeavesRoomForItsScrollBar()

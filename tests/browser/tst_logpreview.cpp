@@ -22,6 +22,7 @@
 #include "logs/LogHeadRow.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/modTrendFile.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -743,7 +744,7 @@ private slots:
         QVERIFY(writeTrendFile("03/24", "AL30", 720 * 32, {1, 2, 3, 4, 5, 6}));
         QVERIFY(storeHead(3, 5, kModel));
         w->NewDataFlag = true;
-        w->resize(794, 652);  // the window's first size
+        w->resize(MainWindowSize::first());
         w->show();
         w->cmdInst_Click(2);
         QTreeWidgetItem *alarms = browser->NodeOfKey("1.03/24 A");
@@ -779,7 +780,7 @@ private slots:
                                           {"Dates", DbDate(kBase)}}));
         QVERIFY(storeHead(30, 2, kModel, [](clsAlarm &log) { log.header().Sampling = 2; }));
         w->NewDataFlag = true;
-        w->resize(794, 652);
+        w->resize(MainWindowSize::first());
         w->show();
         w->cmdInst_Click(2);
         QTreeWidget *tree = w->tvwLog;

@@ -29,6 +29,7 @@
 #include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -69,6 +70,42 @@ QStringList sizeValues(const QString &ini)
         if (line.startsWith(QLatin1String("Size Values\t")))
             return line.split(QLatin1Char('\t')).mid(1);
     return {};
+}
+
+// The trend-search window on the first alarm trend, loaded and shown; null with the reason when
+// it did not load.
+frmIntermittence *openTrendSearch(frmMain &w, QString *error)
+{
+    const qint32 trend = TestSupport::firstLog(clsAlarm::AlarmTypes);
+    gTrendSearchTarget = TrendSearchTargetType{trend, clsAlarm::AlarmTypes, TestSupport::datesOf(trend)};
+    frmIntermittence &t = w.findChild<TrendSearch *>()->window();
+    t.setModelName(QStringLiteral("QM-7T"));
+    if (!t.Form_Load(error))
+        return nullptr;
+    t.show();
+    return &t;
+}
+
+// What is wrong under a window's graph with `channels` channels in use: any fault of the window's
+// layout, a channel without its box, a box in a font smaller than its page's.
+QStringList channelBoxFaults(QWidget *window, const QWidget *page, const std::array<QCheckBox *, 8> &boxes, int channels)
+{
+    QStringList faults = TestSupport::layoutFaults(window);
+    int shown = 0;
+    for (int c = 0; c < channels; ++c) {
+        const QCheckBox *box = boxes[size_t(c)];
+        if (!box->isVisible())
+            continue;
+        ++shown;
+        if (box->font().pointSizeF() < page->font().pointSizeF())
+            faults << QStringLiteral("\"%1\" in %2 pt, its page in %3 pt")
+                          .arg(box->text())
+                          .arg(box->font().pointSizeF())
+                          .arg(page->font().pointSizeF());
+    }
+    if (shown != channels)
+        faults << QStringLiteral("%1 boxes shown").arg(shown);
+    return faults;
 }
 
 QString xvfbFailure(QProcess &p)
@@ -128,13 +165,10 @@ private slots:
         if (summary)
             QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
         QCOMPARE(w.vfgSummary->isVisible(), summary);
-        const qint32 trend = TestSupport::firstLog(clsAlarm::AlarmTypes);
-        gTrendSearchTarget = TrendSearchTargetType{trend, clsAlarm::AlarmTypes, TestSupport::datesOf(trend)};
-        frmIntermittence &t = w.findChild<TrendSearch *>()->window();
-        t.setModelName(QStringLiteral("QM-7T"));
         QString error;
-        QVERIFY2(t.Form_Load(&error), qPrintable(error));
-        t.show();
+        frmIntermittence *search = openTrendSearch(w, &error);
+        QVERIFY2(search, qPrintable(error));
+        frmIntermittence &t = *search;
         QVERIFY(QTest::qWaitForWindowExposed(&t));
         QCoreApplication::processEvents();
         const QString name = summary ? QStringLiteral("trend_search") : QStringLiteral("trend_search_no_summary");
@@ -154,7 +188,7 @@ private slots:
         const QStringList faults = TestSupport::layoutFaults(&t);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         // resized, the grids' columns reach their edges again once a scroll bar has come or gone
-        for (const QSize size : {QSize(1100, 820), QSize(1400, 1000), QSize(794, 656), QSize(1100, 820)}) {
+        for (const QSize size : {QSize(1100, 820), QSize(1400, 1000), MainWindowSize::first(), QSize(1100, 820)}) {
             t.resize(size);
             for (QmGrid *grid : {t.vfgBrowse, t.vfgSummary})
                 if (grid->isVisible())
@@ -269,13 +303,13 @@ private slots:
                     {nameSets[set][c]}));
             for (int types : {clsInterval::IntervalTypes, clsAlarm::AlarmTypes}) {
                 const QString what = QStringLiteral("names %1, kind %2").arg(set).arg(types);
-                w.resize(794, 656);
+                w.resize(MainWindowSize::first());
                 w.optBrowse[1]->setChecked(true);
                 const QString why = TestSupport::viewStoredLog(w, *browser, types);
                 QVERIFY2(why.isEmpty(), qPrintable(why));
                 QVERIFY(w.tsmGraph->isVisible());
                 QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("graph_%1_%2").arg(set).arg(types))));
-                for (const QSize size : {QSize(794, 656), QSize(1100, 820), QSize(1380, 980), QSize(794, 656)}) {
+                for (const QSize size : {MainWindowSize::first(), QSize(1100, 820), QSize(1380, 980), MainWindowSize::first()}) {
                     w.resize(size);
                     QCoreApplication::processEvents();
                     const QString at = QStringLiteral("%1 at %2x%3: ").arg(what).arg(size.width()).arg(size.height());
@@ -305,10 +339,60 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The channel boxes under the graph, on the data viewer page and in the trend-search window,
+    // with one to six channels of the longest names an instrument gives them, at the window's first
+    // size, a larger one and back: each box stands clear of the others in the page's font, its
+    // caption whole.
+    void channelBoxesApart()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start(QStringLiteral("-7T")));  // which shows a third channel "H2_CO-H2"
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        auto *browser = w.findChild<LogBrowser *>();
+        const QStringList names{"ISOBUTYLEN", "WWWWWWWWWW", "H2_CO-H2", "ISOBUTYLEN", "WWWWWWWWWW", "ISOBUTYLEN"};
+        const QList<QSize> sizes{MainWindowSize::first(), QSize(1100, 820), MainWindowSize::first()};
+        QStringList faults;
+        for (int channels = 1; channels <= 6; ++channels) {
+            // every gas channel with a range of the longest text ("(100%LEL)")
+            for (int c = 0; c < 6; ++c)
+                QVERIFY(TestSupport::dbExec(
+                    QStringLiteral("UPDATE Log_head SET Gas%1Name = ?, Gas%1Enable = ?, Gas%1Full = 100, Gas%1Point = 0, "
+                                   "Gas%1Unit = ? WHERE Types = %2")
+                        .arg(c + 1)
+                        .arg(clsAlarm::AlarmTypes),
+                    {names[c], c < channels ? 1 : 0, QStringLiteral("%LEL")}));
+            w.resize(MainWindowSize::first());
+            w.optBrowse[1]->setChecked(true);
+            const QString why = TestSupport::viewStoredLog(w, *browser, clsAlarm::AlarmTypes);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+            QString error;
+            frmIntermittence *search = openTrendSearch(w, &error);
+            QVERIFY2(search, qPrintable(error));
+            QVERIFY(QTest::qWaitForWindowExposed(search));
+            QVERIFY(w.tsmGraph->isVisible() && search->tsmGraph->isVisible());
+            for (const QSize size : sizes) {
+                w.resize(size);
+                search->resize(size);
+                QCoreApplication::processEvents();
+                const QString at = QStringLiteral("%1 channels at %2x%3, ").arg(channels).arg(size.width()).arg(size.height());
+                for (const QString &f : channelBoxFaults(&w, w.fraMenu[3], w.chkBrowse, channels))
+                    faults << at + QStringLiteral("viewer: ") + f;
+                for (const QString &f : channelBoxFaults(search, search->fraMenu, search->chkBrowse, channels))
+                    faults << at + QStringLiteral("trend search: ") + f;
+            }
+            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("channel_boxes_viewer_%1").arg(channels))));
+            QVERIFY(TestSupport::saveScreenshot(search, shotName(QStringLiteral("channel_boxes_search_%1").arg(channels))));
+            search->hide();
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // The browse page at the window's first size and after resizes, every kind folder and the
     // preview of its first log: a list never scrolls sideways, its texts all whole where it holds
     // them (cut with an ellipsis where it cannot), and every preview sheet whole (the trend sheets'
-    // seven columns, wider than the pane, whole behind its scroll bar).
+    // seven columns, wider than the pane, whole behind its scroll bar), never two lines high where
+    // that hides rows.
     void browseWhole()
     {
         TestSupport::DownloadedProgram p;
@@ -331,7 +415,7 @@ private slots:
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
         };
         QStringList faults;
-        for (const QSize size : {QSize(794, 656), QSize(1100, 820), QSize(1380, 980), QSize(794, 656)}) {
+        for (const QSize size : {MainWindowSize::first(), QSize(1100, 820), QSize(1380, 980), MainWindowSize::first()}) {
             w.resize(size);
             for (QTreeWidgetItem *folder : folders) {
                 click(tree, folder);
@@ -358,12 +442,18 @@ private slots:
                 for (int c = 0; c < list->columnCount() && needed <= list->viewport()->width(); ++c)
                     if (list->columnWidth(c) < need(c))
                         faults << at + QStringLiteral("list column %1 cut where all fit").arg(c);
-                if (size == QSize(794, 656))
+                if (size == MainWindowSize::first())
                     QVERIFY(TestSupport::saveScreenshot(
                         &w, shotName(QStringLiteral("browse_") + KeyKind(folder->data(0, LogBrowser::KeyRole).toString()))));
+                // A sheet breaks its texts onto two lines where that brings it into the pane and
+                // keeps all its rows in view; else it scrolls sideways on one line.
                 const bool trendSheet = w.vfgLog->cols() >= 6;
-                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0)
-                    faults << at + QStringLiteral("the preview scrolls sideways");
+                const int rowsHigh = w.vfgLog->verticalHeader()->length();
+                const int room = w.vfgLog->viewport()->height();
+                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0 && 2 * rowsHigh <= room)
+                    faults << at + QStringLiteral("the preview scrolls sideways where two lines show it whole");
+                if (w.vfgLog->twoLines() && rowsHigh > room)
+                    faults << at + QStringLiteral("the preview's rows two lines high hide some of them");
                 for (const QString &f : TestSupport::layoutFaults(&w))
                     faults << at + f;
             }
@@ -380,7 +470,7 @@ private slots:
         QDir::setCurrent(qEnvironmentVariable("QM7T_PROGRAM_FOLDER"));
         frmMain w;
         QVERIFY(w.Form_Load());
-        const QSize minimum(Twips::toPixelsX(11640), Twips::toPixelsY(9840));
+        const QSize minimum(Twips::toPixelsX(MainWindowSize::MinimumWidth), Twips::toPixelsY(MainWindowSize::MinimumHeight));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         QSize asked;
         if (gExecuteCount == 1)
@@ -432,7 +522,9 @@ private slots:
         // in the user's locale: the graph also where the dates take digits of their own
         const std::tuple<const char *, const char *, const char *> inLocales[] = {
             {"graphWhole", "en_US", "en"}, {"graphWhole", "ja_JP", "ja"}, {"graphWhole", "bn_BD", "en"},
-            {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}};
+            {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"},
+            {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
+            {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(locale))))
                 << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(locale);

@@ -14,6 +14,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/uclTsmGraph.h"
+#include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
@@ -175,7 +176,7 @@ private slots:
         w.LoadCaptions();
         SetResLanguage(ResLanguage::English);
         showOnly(w, 0);
-        w.resize(794, 652);
+        w.resize(MainWindowSize::first());
         w.Form_Resize();
         const int lampLabel[4] = {0, 1, 8, 9};
         for (int i = 1; i < 4; ++i) {

@@ -12,6 +12,7 @@
 #include "platform/QmGrid.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
+#include "viewer/ChannelBoxRows.h"
 #include "viewer/trendsearch/frmIntermittence.h"
 
 namespace {
@@ -77,15 +78,7 @@ void frmIntermittence::Form_Resize()
         Twips::setGeometry(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), H - below - 1200);
     }
 
-    const double Y1 = Tp(tsmGraph) + Ht(tsmGraph) + 120;
-    QList<QWidget *> channels;
-    QList<double> sevenths;
-    for (int k = 0; k < 6; ++k) {
-        channels << chkBrowse[size_t(k)];
-        sevenths << (k + 1) * W / 7;
-    }
-    TextFit::placeRow(channels, sevenths, Y1, 120, Lf(tsmGraph) + Wd(tsmGraph));
-    const double Y2 = Tp(chkBrowse[0]) + Ht(chkBrowse[0]);
+    const double Y2 = PlaceChannelBoxes(tsmGraph, chkBrowse, W);
     Twips::move(lblTitle[1], 120, Y2);
     Twips::move(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, Y2);
     Twips::move(chkBrowse[6], 3 * W / 7, Y2);
