@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -75,6 +77,21 @@ private:
     frmUpload &m_window;
 };
 
+// Calls act while the first memory block's answer, given up at its time-out, is let in (the link
+// waits for the line to settle before it asks anything more). Looked at as the program runs, also
+// inside the link's own waits.
+std::unique_ptr<QTimer> blockGivenUpWatch(Program &program, std::function<void()> act)
+{
+    auto watch = std::make_unique<QTimer>();
+    watch->setInterval(10);
+    QObject::connect(watch.get(), &QTimer::timeout, program.w.get(), [&program, act = std::move(act)] {
+        if (program.link().LastFrame().contains("EP,R,0000") && program.link().Status() == uclQmif::StFailed)
+            act();
+    });
+    watch->start();
+    return watch;
+}
+
 // Unplugs the instrument and plugs another ("second.txt" records it) into the same port at once, the
 // first time it is called.
 class InstrumentSwap {
@@ -114,14 +131,15 @@ private slots:
         for (const bool automatic : {false, true}) {
             const char *mode = automatic ? "automatic" : "by hand";
             QTest::addRow("right after a block's time-out, %s", mode) << "asked again" << automatic;
-            QTest::addRow("once the block asked again came, %s", mode) << "came" << automatic;
+            QTest::addRow("once the late block came, %s", mode) << "came" << automatic;
             QTest::addRow("at the serial number read after the walk, %s", mode) << "IN,R" << automatic;
             QTest::addRow("at the latest results of the information read, %s", mode) << "SO,R" << automatic;
         }
         QTest::newRow("during the dump list, automatic") << "EF,R" << true;
     }
-    // The instrument answers the first memory block 3 s late, past its 2 s time-out: the block is asked
-    // again within the walk; a command that Cancel is pressed at is answered a second late. A Cancel at any moment ends the download as a Cancel: "Communication
+    // The instrument answers the first memory block 3 s late, past its 2 s time-out: the answer given up
+    // is let in before anything more is asked, and taken once the line is known to owe nothing more; a
+    // command that Cancel is pressed at is answered a second late. A Cancel at any moment ends the download as a Cancel: "Communication
     // Canceled." in red, no walk made again, nothing more asked but the serial number (and the power
     // off of the automatic mode), nothing stored, no data removal, and the transfer window's line
     // reads "Now Cancel Processing" until the window goes. (The dump list comes once the logs are
@@ -153,7 +171,6 @@ private slots:
             const QByteArray frame = p.link().LastFrame();
             const bool firstBlock = frame.contains("EP,R,0000");
             if ((moment == QLatin1String("first request") && firstBlock && p.link().Attempts() == 0)
-                || (moment == QLatin1String("asked again") && firstBlock && p.link().Attempts() > 0)
                 || (moment == QLatin1String("IN,R") && frame.contains("IN,R,") && gBusyState == BusyLogDownload)
                 || ((moment == QLatin1String("SO,R") || dumpList) && frame.contains(moment.toLatin1() + ',')))
                 cancel();
@@ -161,6 +178,10 @@ private slots:
         QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] { QTimer::singleShot(0, p.w.get(), sent); });
         QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&](const QString &text) {
             if (moment == QLatin1String("came") && text == QLatin1String("Get FLASH Image 0000"))
+                cancel();
+        });
+        const auto givenUp = blockGivenUpWatch(p, [&] {
+            if (moment == QLatin1String("asked again"))
                 cancel();
         });
         LinesWhenHidden window(p.upload());
@@ -300,7 +321,7 @@ private slots:
     void aLostLinkEndsADownloadByHand_data()
     {
         QTest::addColumn<QString>("moment");
-        QTest::newRow("at a block asked again after its time-out") << "asked again";
+        QTest::newRow("while a block's answer given up at its time-out is let in") << "asked again";
         QTest::newRow("while the logs are stored") << "store";
     }
     // After a complete download that left every command offered, the next one loses the instrument and
@@ -323,12 +344,9 @@ private slots:
             QVERIFY(b->isEnabled());
 
         InstrumentSwap swap(p, std::nullopt);
-        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
-            QTimer::singleShot(0, p.w.get(), [&] {
-                if (moment == QLatin1String("asked again") && p.link().LastFrame().contains("EP,R,0000")
-                    && p.link().Attempts() > 0)
-                    swap();
-            });
+        const auto givenUp = blockGivenUpWatch(p, [&] {
+            if (moment == QLatin1String("asked again"))
+                swap();
         });
         QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
             if (moment == QLatin1String("store") && p.pane().count(green(5418)) == 2)
