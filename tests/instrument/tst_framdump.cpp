@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
+#include "support/WorkProgress.h"
 
 namespace {
 // EF memory of the simulator: every byte value, and at 0x80 the letters "A" to "P".
@@ -70,6 +73,9 @@ QStringList fileLines(const QString &path)
 }
 
 const QString kHeading = QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ");
+
+// The connect poll as the simulator's transcript shows it.
+const QString kConnectPoll = QStringLiteral("[STX]0001RC,R,[ETX]FB[EOT]");
 
 // A list an earlier run left.
 const QByteArray kEarlierList = ";\tQM-7T Data Logger Program, an earlier list\r\n";
@@ -242,6 +248,57 @@ private slots:
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), dangling ? QStringList() : QStringList{QStringLiteral("notes.txt")});
         QVERIFY(dangling || (notes.open(QIODevice::ReadOnly) && notes.readAll() == "someone's notes\n"));
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}), QStringList{QStringLiteral("DumpEF.dat")});
+    }
+
+    // An instrument that connects while the question is open, in the automatic mode: nothing but
+    // the connect poll reaches it under the box; the list the user confirms is read from it whole,
+    // and its automatic run follows the list.
+    void connectWhileAskedRunsAfterTheList()
+    {
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        f.sim.stop();  // unplugged
+        QVERIFY(TestSupport::waitWhileWorking([&] { return !f.link().Connected(); }, {f.dir.path()}));
+        const QString received = f.file(QStringLiteral("received.txt"));
+        const qint64 before = QFileInfo(received).size();
+        const auto sentSincePlugIn = [&] {
+            QFile record(received);
+            return record.open(QIODevice::ReadOnly) && record.seek(before) ? QString::fromLatin1(record.readAll()) : QString();
+        };
+        gAutoLoad = true;
+        Dialogs::setScripted(false);
+        QString underTheBox;
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            Dialogs::setScripted(true);  // the boxes after this one are answered by the script
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // plugged in while the user reads the question; the window has heard of it
+            answered = f.plugIn() && SimulatedLink::openOn(f.link(), f.sim.portNumber())
+                       && TestSupport::waitWhileWorking([&] { return f.w.rtbLog->toPlainText().contains(GetResText(5432)); },
+                                                        {f.dir.path()});
+            underTheBox = sentSincePlugIn();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+        QCOMPARE(underTheBox.split(u'\n', Qt::SkipEmptyParts), QStringList{kConnectPoll});
+        QVERIFY(answered);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(groupsUnlikeMemory(fileLines(f.file(QStringLiteral("DumpEF.dat")))), QString());
+        QVERIFY(!sentSincePlugIn().contains(QLatin1String("EP,R,")));
+
+        // The run follows; unplugged once it asks, it ends at once.
+        bool followed = false;
+        connect(&f.link(), &uclQmif::StsTransmit, this, [&] {
+            if (std::exchange(followed, true))
+                return;
+            f.sim.silence();
+            QTimer::singleShot(0, this, [&] { f.sim.stop(); });
+        });
+        QVERIFY(TestSupport::waitWhileWorking([&] { return followed && !f.w.CommandRunning(); }, {f.dir.path()}));
+        gAutoLoad = false;
+        QVERIFY(LogPane::Lines(f.w.rtbLog).contains(qMakePair(GetResText(5411).remove(QStringLiteral("\r\n")), LogColors::Failure)));
     }
 
     // No sends nothing; nor does a click while live readings run, which the box refuses.
