@@ -100,6 +100,14 @@ DownloadWorkflow::Running::~Running()
     }
 }
 
+void DownloadWorkflow::HoldRunsWhile(const std::function<void()> &work)
+{
+    ++m_runsHeld;
+    work();
+    if (--m_runsHeld == 0 && m_running == 0 && std::exchange(m_connectWaiting, false))
+        QTimer::singleShot(0, this, &DownloadWorkflow::followConnection);
+}
+
 // Closing while the instrument is read or its logs are stored would free the database and the
 // window under the running step: the close waits for the step's end.
 bool DownloadWorkflow::eventFilter(QObject *watched, QEvent *event)
@@ -205,4 +213,5 @@ void AttachDownloadWorkflow(frmMain *window)
     window->RotateSerialLogs = [] { SerialLogFiles::RotateSerialLogs(gStartFolder); };
     window->CommandRunning = [workflow] { return workflow->CommandRunning(); };
     window->DumpListCommand = [workflow](QString *why) { return workflow->DumpListCommand(why); };
+    window->HoldRunsWhile = [workflow](const std::function<void()> &work) { workflow->HoldRunsWhile(work); };
 }

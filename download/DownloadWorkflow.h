@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "logs/trend/StoredTrendLog.h"
@@ -48,6 +49,10 @@ public:
     bool DumpListCommand(QString *why);
     // A command or an automatic run goes on.
     bool CommandRunning() const { return m_running > 0; }
+    // The user's work with the link on another page (a question, then the command it confirms): an
+    // instrument that connects meanwhile has its automatic run held back until the work is through,
+    // never started under its box nor inside its command.
+    void HoldRunsWhile(const std::function<void()> &work);
     bool ImportIntervalTrends();
     bool ImportAlarmTrends();
     bool ImportAlarmEvents();
@@ -176,6 +181,7 @@ private:
     QStringList m_notices;
     bool m_waitCursor = false;
     int m_running = 0;
+    int m_runsHeld = 0;
     bool m_closePending = false;
     bool m_connectWaiting = false;
 };

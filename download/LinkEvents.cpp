@@ -38,8 +38,9 @@ void DownloadWorkflow::followConnection()
 {
     if (!link().Connected())
         return;
-    // A run never starts inside another, nor commands are offered while one runs.
-    if (m_running > 0) {
+    // A run never starts inside another, nor inside the user's work with the link, nor commands are
+    // offered while one runs.
+    if (m_running > 0 || m_runsHeld > 0) {
         m_connectWaiting = true;
         return;
     }

@@ -356,4 +356,6 @@ private:
     std::array<QByteArray, 16> m_dumpLines;
     std::array<qint32, 16> m_dumpAddress{};
     qint16 m_dumpLineCount = 0;
+    QByteArray m_dumpDigits;   // digits of the reply coming in frames, short of a whole line
+    qint32 m_dumpReplyLines = 0;  // lines the reply coming in frames gave so far
 };

@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+
 namespace {
 QString hex6(qint32 address)
 {
@@ -52,13 +55,17 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     QElapsedTimer started;
     started.start();
     m_dumpListError.clear();
-    m_dumpList = std::make_unique<QFile>(FileNames);
-    const auto failedFile = [this, &FileNames] {
-        m_dumpListError = GetResText(30737, {FileNames, FileErrorText(*m_dumpList)});
+    // The list is written beside its place and put there when all of it is on the disk: whatever
+    // lies at the name (an earlier list, a link to a file elsewhere) is replaced, never written through.
+    const QString aside = FileNames + QStringLiteral(".part");
+    QFile::remove(aside);
+    m_dumpList = std::make_unique<QFile>(aside);
+    const auto failed = [this, &FileNames](const QString &reason) {
+        m_dumpListError = GetResText(30737, {FileNames, reason});
         WriteSerialLogLine(m_dumpListError);
     };
-    if (!m_dumpList->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        failedFile();
+    if (!m_dumpList->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        failed(FileErrorText(*m_dumpList));
         m_dumpList.reset();
         setStatus(StIdleAfterFailure);
         return false;
@@ -70,6 +77,8 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     m_dumpLineCount = 0;
     m_dumpLines.fill(QByteArray());
     m_dumpAddress.fill(0);
+    m_dumpDigits.clear();
+    m_dumpReplyLines = 0;
     m_cancel = false;
 
     bool complete = true;
@@ -91,15 +100,17 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     }
     writeLine(*m_dumpList, QString());
     writeLine(*m_dumpList, QStringLiteral(";\tTotal Download Time = ") + elapsedText(started.elapsed()));
-    const bool written = m_dumpList->flush() && m_dumpList->error() == QFile::NoError;
-    if (!written) {
-        failedFile();
-        // closed first: QFile::remove() leaves a file whose close fails
+    const bool written = m_dumpList->flush() && (m_dumpList->close(), m_dumpList->error() == QFile::NoError);
+    // rename() replaces a link at the name itself
+    const bool placed = written && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(FileNames).constData()) == 0;
+    if (!placed) {
+        failed(written ? SystemErrorText(errno) : FileErrorText(*m_dumpList));
+        // a list the disk took only part of is dropped: the earlier one stays
         m_dumpList->close();
-        QFile::remove(FileNames);
+        QFile::remove(aside);
     }
     m_dumpList.reset();
-    if (complete && written && m_status == StDone)
+    if (complete && placed && m_status == StDone)
         return true;
     setStatus(StIdleAfterFailure);
     return false;
@@ -118,7 +129,9 @@ void uclQmif::PrintDumpGroup()
 }
 
 // "EF,R": field 0 the block number in hex (128 bytes a block), field 1 the bytes as hex digits,
-// cut into lines of 32 digits (the last one filled up with "F").
+// cut into lines of 32 digits. A reply may come in frames linked by ETB, each with the block number
+// and its share of the digits: the lines and their addresses run on across the frames, and only
+// the reply's last frame fills its last line up with "F".
 bool uclQmif::DecodeMemoryList(const ReplyFrame &reply)
 {
     QList<QByteArray> fields;
@@ -126,23 +139,25 @@ bool uclQmif::DecodeMemoryList(const ReplyFrame &reply)
         if (!f.isEmpty())
             fields.append(f);
     }
-    QByteArray data = fields.value(1);
     const std::optional<qint64> block = ReplyFields::hex32Selector(QString::fromLatin1(fields.value(0)));
-    for (qint32 k = 0; !data.isEmpty(); ++k) {
-        QByteArray piece = data.left(32);
-        data.remove(0, 32);
-        if (piece.size() < 32) {
-            piece.append(QByteArray(32 - piece.size(), 'F'));
-            data.clear();
-        }
-        m_dumpLines[size_t(m_dumpLineCount)] = piece;
+    const bool lastFrame = !m_lastReceived.endsWith(LinkChar::ETB);
+    m_dumpDigits += fields.value(1);
+    if (lastFrame && m_dumpDigits.size() % 32 != 0)
+        m_dumpDigits.append(QByteArray(32 - m_dumpDigits.size() % 32, 'F'));
+    while (m_dumpDigits.size() >= 32) {
+        m_dumpLines[size_t(m_dumpLineCount)] = m_dumpDigits.left(32);
+        m_dumpDigits.remove(0, 32);
         if (!block)
-            return true;  // the address cannot be formed: the piece stays, the reply is taken
-        m_dumpAddress[size_t(m_dumpLineCount)] = qint32(*block * 128 + 16 * k);
+            break;  // the address cannot be formed: the line stays, the reply is taken
+        m_dumpAddress[size_t(m_dumpLineCount)] = qint32(*block * 128 + 16 * m_dumpReplyLines++);
         if (++m_dumpLineCount > 15) {
             PrintDumpGroup();
             m_dumpLineCount = 0;
         }
+    }
+    if (lastFrame || !block) {
+        m_dumpDigits.clear();
+        m_dumpReplyLines = 0;
     }
     return true;
 }

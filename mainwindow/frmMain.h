@@ -122,6 +122,7 @@ public:
     std::function<bool()> OpenInstrumentPort;                  // the link, at load
     std::function<bool()> CommandRunning;                      // download workflow: a command or run goes on
     std::function<bool(QString *why)> DumpListCommand;         // the memory dump list on the user's command
+    std::function<void(const std::function<void()> &work)> HoldRunsWhile;  // no automatic run inside the work
     std::function<void()> RotateSerialLogs;
 
     // Page frames and menu.

@@ -13,19 +13,21 @@ void OptionPage::FramDump()
 {
     if (refusedWhileLinkHeld())
         return;
-    const QString path = QDir::toNativeSeparators(DownloadWorkflow::DumpListPath());
-    if (Dialogs::message(GetResText(30900, {path}), int(Dialogs::YesNo) + Dialogs::Question, GetResText(6019), w)
-            != Dialogs::Yes
-        || !w->DumpListCommand)
-        return;
-    QString why;
-    bool ok = false;
-    {
-        const OperationLock lock(w);
-        ok = w->DumpListCommand(&why);
-    }
-    // A Cancel is the user's own; a failure is said where the user is, on this page.
-    if (!ok && !why.isEmpty())
-        Dialogs::message(GetResText(30360) + QLatin1Char('\n') + why.trimmed(), int(Dialogs::OkOnly) + Dialogs::Critical,
-                         GetResText(6019), w);
+    // An instrument that connects while the question is open has its automatic run after the list.
+    w->HoldRunsWhile([this] {
+        const QString path = QDir::toNativeSeparators(DownloadWorkflow::DumpListPath());
+        if (Dialogs::message(GetResText(30900, {path}), int(Dialogs::YesNo) + Dialogs::Question, GetResText(6019), w)
+            != Dialogs::Yes)
+            return;
+        QString why;
+        bool ok = false;
+        {
+            const OperationLock lock(w);
+            ok = w->DumpListCommand(&why);
+        }
+        // A Cancel is the user's own; a failure is said where the user is, on this page.
+        if (!ok && !why.isEmpty())
+            Dialogs::message(GetResText(30360) + QLatin1Char('\n') + why.trimmed(),
+                             int(Dialogs::OkOnly) + Dialogs::Critical, GetResText(6019), w);
+    });
 }

@@ -114,17 +114,20 @@ void OptionPage::cmdOption_Click(int Index)
     clsInstrument &r = record();
     if (Index == 0 && !uploadAllowed(w, r))
         return;
-    if (Dialogs::message(GetResText(5309), int(Dialogs::YesNo) + Dialogs::Question, GetResText(5310), w) != Dialogs::Yes)
-        return;
-    uclQmif &link = *w->uclQM5530;
-    if (Index == 0) {
-        runUpload([&](bool &attempted) {
-            const bool ok = link.SetInstrument(&r, false);
-            attempted = link.UploadAttempted();
-            return ok;
-        });
-        return;
-    }
-    if (runUpload([&](bool &) { return link.SetDateTime(QDateTime::currentDateTime()); }))
-        r.setSysDateOffset(VbDate());  // the instrument now keeps the PC's time
+    // An instrument that connects while the question is open has its automatic run after the write.
+    w->HoldRunsWhile([&] {
+        if (Dialogs::message(GetResText(5309), int(Dialogs::YesNo) + Dialogs::Question, GetResText(5310), w) != Dialogs::Yes)
+            return;
+        uclQmif &link = *w->uclQM5530;
+        if (Index == 0) {
+            runUpload([&](bool &attempted) {
+                const bool ok = link.SetInstrument(&r, false);
+                attempted = link.UploadAttempted();
+                return ok;
+            });
+            return;
+        }
+        if (runUpload([&](bool &) { return link.SetDateTime(QDateTime::currentDateTime()); }))
+            r.setSysDateOffset(VbDate());  // the instrument now keeps the PC's time
+    });
 }

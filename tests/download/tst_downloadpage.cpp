@@ -759,7 +759,7 @@ private slots:
         };
 
         p.unplug();
-        QTRY_COMPARE_WITH_TIMEOUT(lostLines(), 1, 10000);
+        QVERIFY(p.waitForWork([&] { return lostLines() == 1; }));
         QCOMPARE(p.w->shpStatus[0]->fillColor(), p.w->StatusErrorColor[0]);
         QCOMPARE(p.w->shpStatus[1]->fillColor(), p.w->StatusOffColor[0]);
         QVERIFY(!p.link().PortOpen());
@@ -1155,7 +1155,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
         const QString refuse = QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
                                               " Begin Select Raise(Abort, 'snapshot refused'); End");
@@ -1192,7 +1192,7 @@ private slots:
         Dialogs::clearShown();
         QVERIFY(p.start(kManual));
         QVERIFY(Dialogs::shown().first().text.contains(GetResText(30221)));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         const QString before = p.received();
         for (int command : {0, 2}) {
             p.w->findChild<DownloadWorkflow *>()->cmdDown_Click(command);
@@ -1277,7 +1277,7 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(kManual));
-        QTRY_VERIFY_WITH_TIMEOUT(p.w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         {
             const TestSupport::DatabaseHolder other(p.file(QStringLiteral("QM7T.mdb")));
             QVERIFY(other.held());
@@ -1362,7 +1362,7 @@ private slots:
         p.expected = FindImageScenario(QStringLiteral("download-logged-on"))->build(image);
         QVERIFY(image.save(p.file(QStringLiteral("image.dat"))));
         p.unplug();
-        QTRY_VERIFY_WITH_TIMEOUT(!p.w->cmdDown[0]->isEnabled(), 10000);  // the link found it gone
+        QVERIFY(p.waitForWork([&] { return !p.w->cmdDown[0]->isEnabled(); }));  // the link found it gone
         QVERIFY(p.plugIn());
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         const qsizetype before = p.pane().size();

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QApplication>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -16,6 +19,7 @@
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
+#include "support/WorkProgress.h"
 
 namespace {
 // EF memory of the simulator: every byte value, and at 0x80 the letters "A" to "P".
@@ -70,18 +74,54 @@ QStringList fileLines(const QString &path)
 
 const QString kHeading = QStringLiteral("Adrs   +0 +1 +2 +3 +4 +5 +6 +7  +8 +9 +A +B +C +D +E +F   List Of ASCII   ");
 
+// The connect poll as the simulator's transcript shows it.
+const QString kConnectPoll = QStringLiteral("[STX]0001RC,R,[ETX]FB[EOT]");
+
+// A list an earlier run left.
+const QByteArray kEarlierList = ";\tQM-7T Data Logger Program, an earlier list\r\n";
+
 // The reply to the last block: one line and 20 digits of a second.
 const QString kLastBlock = QStringLiteral("00FF,00112233445566778899AABBCCDDEEFF41424344454647484950");
 
+// The EF memory as the list must show it: the simulator's, with the short reply to the last block
+// filled up with 0xFF.
+QByteArray listedMemory()
+{
+    QByteArray memory = efMemory();
+    memory.replace(0x7F80, 128, QByteArray::fromHex(kLastBlock.mid(5).toLatin1()).leftJustified(128, '\xFF'));
+    return memory;
+}
+
+// The first line of the list's groups that is not the memory's at its address, or "" when all are.
+QString groupsUnlikeMemory(const QStringList &lines)
+{
+    const QByteArray memory = listedMemory();
+    if (lines.size() != 4 + 128 * 19 + 2)
+        return QStringLiteral("%1 lines").arg(lines.size());
+    for (int g = 0; g < 128; ++g) {
+        const int at = 4 + 19 * g;
+        QStringList expected{kHeading, QString(74, u'-')};
+        for (int l = 0; l < 16; ++l)
+            expected << dataLine(memory, 256 * g + 16 * l);
+        expected << QString();
+        for (int i = 0; i < expected.size(); ++i)
+            if (lines[at + i] != expected[i])
+                return QStringLiteral("line %1: \"%2\", not \"%3\"").arg(at + i + 1).arg(lines[at + i], expected[i]);
+    }
+    return QString();
+}
+
 // Starts the page on the simulator with the EF memory above and its last block, its frames recorded.
-bool startRecorded(OptionPageFixture &f)
+bool startRecorded(OptionPageFixture &f, const QStringList &faults = {})
 {
     QFile ef(f.file(QStringLiteral("ef.bin")));
     if (!ef.open(QIODevice::WriteOnly) || ef.write(efMemory()) != 0x8000)
         return false;
     ef.close();
-    return f.start({QStringLiteral("EF,00FF\t") + kLastBlock}, {QStringLiteral("--record"), f.file(QStringLiteral("received.txt")), QStringLiteral("--ef"),
-                        f.file(QStringLiteral("ef.bin"))})
+    return f.start({QStringLiteral("EF,00FF\t") + kLastBlock},
+                   QStringList{QStringLiteral("--record"), f.file(QStringLiteral("received.txt")), QStringLiteral("--ef"),
+                               f.file(QStringLiteral("ef.bin"))}
+                       + faults)
            && f.read();
 }
 }  // namespace
@@ -144,16 +184,7 @@ private slots:
         QVERIFY(lines[2].startsWith(QLatin1String(";\t")));
         QCOMPARE(lines[3], QString());
         QCOMPARE(kHeading.size(), 74);
-        QByteArray memory = efMemory();
-        memory.replace(0x7F80, 128, QByteArray::fromHex(kLastBlock.mid(5).toLatin1()).leftJustified(128, '\xFF'));
-        for (int g = 0; g < 128; ++g) {
-            const int at = 4 + 19 * g;
-            QCOMPARE(lines[at], kHeading);
-            QCOMPARE(lines[at + 1], QString(74, u'-'));
-            for (int l = 0; l < 16; ++l)
-                QCOMPARE(lines[at + 2 + l], dataLine(memory, 256 * g + 16 * l));
-            QCOMPARE(lines[at + 18], QString());
-        }
+        QCOMPARE(groupsUnlikeMemory(lines), QString());
         QCOMPARE(lines[4 + 2 + 8], QStringLiteral("000080 41 42 43 44 45 46 47 48  49 4A 4B 4C 4D 4E 4F 50   ABCDEFGHIJKLMNOP"));
         const int lastGroup = 4 + 127 * 19;
         QCOMPARE(lines[lastGroup + 2 + 9], QStringLiteral("007F90 41 42 43 44 45 46 47 48  49 50 FF FF FF FF FF FF   ABCDEFGHIP......"));
@@ -161,6 +192,113 @@ private slots:
         QCOMPARE(lines[lines.size() - 2], QString());
         QVERIFY2(QRegularExpression(QStringLiteral("^;\\tTotal Download Time = \\d\\d:\\d\\d:\\d\\d$")).match(lines.last()).hasMatch(),
                  qPrintable(lines.last()));
+    }
+
+    // A reply that comes in frames linked by ETB lists every byte under its own address: the lines
+    // run on across the frames, also where a frame ends inside a line (three frames carry 42, 42
+    // and 44 bytes).
+    void replyInFramesListedAsTheMemory_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::newRow("2 frames") << 2;
+        QTest::newRow("3 frames") << 3;
+    }
+
+    void replyInFramesListedAsTheMemory()
+    {
+        QFETCH(int, frames);
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f, {QStringLiteral("--ef-frames"), QString::number(frames)}));
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(f.serialLog().count(QLatin1String("EF,R,0001,")), frames);
+        QCOMPARE(groupsUnlikeMemory(fileLines(f.file(QStringLiteral("DumpEF.dat")))), QString());
+    }
+
+    // The list takes the place of whatever lies at its name: a link there is replaced, never written
+    // through, so that the file it points to stays as it was and none is made where a dangling one
+    // points.
+    void listReplacesALinkAtItsName_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a file elsewhere") << false;
+        QTest::newRow("dangling link") << true;
+    }
+
+    void listReplacesALinkAtItsName()
+    {
+        QFETCH(bool, dangling);
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(QStringLiteral("notes.txt"));
+        QFile notes(target);
+        QVERIFY(dangling || (notes.open(QIODevice::WriteOnly) && notes.write("someone's notes\n") == 16));
+        notes.close();
+        const QString path = f.file(QStringLiteral("DumpEF.dat"));
+        QVERIFY(QFile::link(target, path));
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QCOMPARE(groupsUnlikeMemory(fileLines(path)), QString());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), dangling ? QStringList() : QStringList{QStringLiteral("notes.txt")});
+        QVERIFY(dangling || (notes.open(QIODevice::ReadOnly) && notes.readAll() == "someone's notes\n"));
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}), QStringList{QStringLiteral("DumpEF.dat")});
+    }
+
+    // An instrument that connects while the question is open, in the automatic mode: nothing but
+    // the connect poll reaches it under the box; the list the user confirms is read from it whole,
+    // and its automatic run follows the list.
+    void connectWhileAskedRunsAfterTheList()
+    {
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        f.sim.stop();  // unplugged
+        QVERIFY(TestSupport::waitWhileWorking([&] { return !f.link().Connected(); }, {f.dir.path()}));
+        const QString received = f.file(QStringLiteral("received.txt"));
+        const qint64 before = QFileInfo(received).size();
+        const auto sentSincePlugIn = [&] {
+            QFile record(received);
+            return record.open(QIODevice::ReadOnly) && record.seek(before) ? QString::fromLatin1(record.readAll()) : QString();
+        };
+        gAutoLoad = true;
+        Dialogs::setScripted(false);
+        QString underTheBox;
+        bool answered = false;
+        QTimer::singleShot(0, this, [&] {
+            Dialogs::setScripted(true);  // the boxes after this one are answered by the script
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // plugged in while the user reads the question; the window has heard of it
+            answered = f.plugIn() && SimulatedLink::openOn(f.link(), f.sim.portNumber())
+                       && TestSupport::waitWhileWorking([&] { return f.w.rtbLog->toPlainText().contains(GetResText(5432)); },
+                                                        {f.dir.path()});
+            underTheBox = sentSincePlugIn();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+        QCOMPARE(underTheBox.split(u'\n', Qt::SkipEmptyParts), QStringList{kConnectPoll});
+        QVERIFY(answered);
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(groupsUnlikeMemory(fileLines(f.file(QStringLiteral("DumpEF.dat")))), QString());
+        QVERIFY(!sentSincePlugIn().contains(QLatin1String("EP,R,")));
+
+        // The run follows; unplugged once it asks, it ends at once.
+        bool followed = false;
+        connect(&f.link(), &uclQmif::StsTransmit, this, [&] {
+            if (std::exchange(followed, true))
+                return;
+            f.sim.silence();
+            QTimer::singleShot(0, this, [&] { f.sim.stop(); });
+        });
+        QVERIFY(TestSupport::waitWhileWorking([&] { return followed && !f.w.CommandRunning(); }, {f.dir.path()}));
+        gAutoLoad = false;
+        QVERIFY(LogPane::Lines(f.w.rtbLog).contains(qMakePair(GetResText(5411).remove(QStringLiteral("\r\n")), LogColors::Failure)));
     }
 
     // No sends nothing; nor does a click while live readings run, which the box refuses.
@@ -230,7 +368,7 @@ private slots:
     // Every failure is said in a box where the user is, and in red on the log pane: a list file that
     // cannot be made, a link lost in the middle (the list keeps what was read, complete in form),
     // then no instrument at all (that list is kept, nothing is asked), a disk that fills up (no cut
-    // list is kept).
+    // list is kept: the earlier one stays).
     void failuresAreSaid_data()
     {
         QTest::addColumn<QString>("failure");
@@ -267,6 +405,9 @@ private slots:
             QVERIFY(disk.isValid());
             gStartFolder = disk.path();
             path = disk.filePath(QStringLiteral("DumpEF.dat"));
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlierList) == kEarlierList.size());
+            earlier.close();
             disk.fillLeaving(20000);
             why = GetResText(30737, {path, disk.reason()});
         }
@@ -287,8 +428,10 @@ private slots:
         QVERIFY(f.w.fraMenu[5]->isEnabled() && f.w.cmdInst[5]->isEnabled());
         if (failure == QLatin1String("folder in the way"))
             QVERIFY(QFileInfo(path).isDir());
-        if (failure == QLatin1String("full disk"))
-            QVERIFY(!QFile::exists(path));
+        if (failure == QLatin1String("full disk")) {
+            QCOMPARE(fileLines(path), QStringList{QString::fromLatin1(kEarlierList).trimmed()});
+            QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        }
         if (failure != QLatin1String("link lost"))
             return;
 

@@ -12,6 +12,7 @@
 #include "instrument/ui/OptionPage.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
+#include "support/InstrumentWait.h"
 #include "support/InterfaceLanguage.h"
 
 namespace {
@@ -481,7 +482,7 @@ private slots:
         f.faults.clear();
         QVERIFY(f.plugIn());
         QVERIFY(SimulatedLink::openOn(f.link(), f.sim.portNumber()));
-        QTRY_VERIFY(w.cmdDown[1]->isEnabled());
+        QVERIFY(TestSupport::waitForInstrument(w));
         w.cmdInst_Click(0);
         QTest::mouseClick(w.cmdDown[1], Qt::LeftButton);
         QTRY_VERIFY(f.r().CommFlags());

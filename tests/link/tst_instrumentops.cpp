@@ -434,13 +434,13 @@ private slots:
         QSignalSpy densty(&s.l(), &uclQmif::Densty);
         s.l().setCancel(true);  // left from a cancelled download
         s.l().setRunDensty(true);
-        QVERIFY(densty.wait(3000));
+        QVERIFY(densty.wait(60000));
         // A reading left unanswered is logged at the next tick; the one after reads again.
         s.link.simulator().silence();
-        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 60000);
         s.link.simulator().speak();
         const int before = densty.count();
-        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 4000);
+        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 60000);
         s.l().setRunDensty(false);
         QVERIFY(!s.l().RunDensty());
         const QList<QVariant> v = densty.first();

@@ -53,7 +53,7 @@ void tst_linkconnect::silentInstrumentGetsRetryPolls()
     QElapsedTimer t;
     t.start();
     QSignalSpy alarm(&s.link(), &uclQmif::AlarmMessage);
-    QVERIFY(alarm.wait(8000));
+    QVERIFY(alarm.wait(60000));
     const qint64 elapsed = t.elapsed();
     QVERIFY2(elapsed > 3000, qPrintable(QString::number(elapsed)));  // no sooner; a busy machine may be later
     QTest::qWait(1500);

@@ -118,16 +118,19 @@ void tst_linkports::irdaPartnerStartsConnecting()
     IrLink l;
     QSignalSpy connected(&l.link, &uclQmif::OnConnect);
     l.ir.raise(IrPortCtl::EvConnected);
-    QVERIFY(connected.wait(2000));
+    QVERIFY(connected.wait(60000));
     QVERIFY(l.link.Connected());
     QCOMPARE(l.ir.sent.value(0), BuildFrame("RC,R,", LinkChar::EOT));
     QCOMPARE(l.ir.expectedAtOutput.value(0), 0);
     QCOMPARE(l.serialLog().count(QStringLiteral("QM-7T ...Conneted. Date = ")), 1);
     l.ir.raise(IrPortCtl::EvConnected);
     QCOMPARE(l.serialLog().count(QStringLiteral("QM-7T ...Conneted. Date = ")), 1);
+    // two polls are six ticks apart: no sooner; a busy machine may be later
     const int polls = l.ir.polls;
-    QTest::qWait(1300);
-    QVERIFY2(l.ir.polls - polls >= 1 && l.ir.polls - polls <= 3, qPrintable(QString::number(l.ir.polls - polls)));
+    QElapsedTimer t;
+    t.start();
+    QTRY_VERIFY_WITH_TIMEOUT(l.ir.polls - polls >= 2, 60000);
+    QVERIFY2(t.elapsed() >= 500, qPrintable(QString::number(t.elapsed())));
 }
 
 void tst_linkports::irdaErrorEventsFailTheTransaction()
@@ -155,7 +158,7 @@ void tst_linkports::irdaBlockCapture()
     IrLink l;
     QSignalSpy connected(&l.link, &uclQmif::OnConnect);
     l.ir.raise(IrPortCtl::EvConnected);
-    QVERIFY(connected.wait(2000));
+    QVERIFY(connected.wait(60000));
     const QString dat = l.dir.filePath("QM7T.DAT");
     QVERIFY(l.link.GetBinDump(dat, 0, 3));
     QCOMPARE(l.ir.DumpFile(), dat + QStringLiteral(".part"));

@@ -14,6 +14,7 @@
 #include "imagebuilder/ImageScenarios.h"
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
+#include "support/InstrumentWait.h"
 
 namespace TestSupport {
 
@@ -48,7 +49,7 @@ bool DownloadedProgram::start(const QString &commandLine)
 
 bool DownloadedProgram::download()
 {
-    if (!QTest::qWaitFor([this] { return w->cmdDown[0]->isEnabled(); }, 10000))
+    if (!TestSupport::waitForInstrument(*w))
         return false;
     QTest::mouseClick(w->cmdDown[0], Qt::LeftButton);  // complete download
     return firstLog(clsAlarm::AlarmTypes) > 0;

@@ -3,7 +3,8 @@
 #include "core/Globals.h"
 
 #include <QFile>
-#include <QSignalSpy>
+
+#include "support/InstrumentWait.h"
 
 SimulatedLink::SimulatedLink()
 {
@@ -34,11 +35,10 @@ bool SimulatedLink::openOn(uclQmif &l, int port, bool waitConnect, qint16 retry,
     l.setSettings(QStringLiteral("921600,n,8,1"));
     l.setRetry(retry);
     l.setTimeoutTicks(timeoutTicks);
-    QSignalSpy connected(&l, &uclQmif::OnConnect);
     l.setPortOpen(true);
     if (!l.PortOpen())
         return false;
-    return !waitConnect || connected.wait(5000);
+    return !waitConnect || TestSupport::waitForConnect(l);
 }
 
 QStringList SimulatedLink::received() const

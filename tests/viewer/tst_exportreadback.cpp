@@ -34,6 +34,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/CsvRead.h"
+#include "support/InstrumentWait.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 #include "support/ReadingOrder.h"
@@ -251,7 +252,7 @@ private slots:
         b = w->findChild<LogBrowser *>();
         v = w->findChild<DataViewer *>();
         QVERIFY(b && v);
-        QTRY_VERIFY_WITH_TIMEOUT(w->cmdDown[0]->isEnabled(), 10000);
+        QVERIFY(TestSupport::waitForInstrument(*w));
         QTest::mouseClick(w->cmdDown[0], Qt::LeftButton);
         QString error;
         QVERIFY2(ImportSnapShots(dat.fileName(), QStringLiteral("QM-7T"), &w->CurrentInstrument(), &error),

@@ -34,6 +34,7 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "support/CsvRead.h"
+#include "support/InstrumentWait.h"
 #include "support/SimulatorProcess.h"
 #include "support/ViewStoredLog.h"
 
@@ -128,7 +129,7 @@ Written downloadUnder(const QLocale &locale)
         }
         w.show();
         auto *browser = w.findChild<LogBrowser *>();
-        if (!QTest::qWaitFor([&w] { return w.cmdDown[0]->isEnabled(); }, 10000)) {
+        if (!TestSupport::waitForInstrument(w)) {
             out.failure = QStringLiteral("no instrument");
             return out;
         }
