@@ -100,17 +100,19 @@ qint32 StoredRow::int32(const QString &column)
 
 bool StoredRow::yesNo(const QString &column)
 {
-    const std::optional<bool> yes = DbReadYesNo(value(column));
+    const QVariant v = value(column);
+    const std::optional<bool> yes = DbReadYesNo(v);
     if (!yes)
-        fail(column, 30745);
+        fail(column, v.isNull() ? 30741 : 30745);
     return yes.value_or(false);
 }
 
 VbDate StoredRow::date(const QString &column)
 {
-    const std::optional<VbDate> d = DbReadDate(value(column));
+    const QVariant v = value(column);
+    const std::optional<VbDate> d = DbReadDate(v);
     if (!d)
-        fail(column, 30746);
+        fail(column, v.isNull() ? 30741 : 30746);
     return d.value_or(VbDate());
 }
 

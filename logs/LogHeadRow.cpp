@@ -135,7 +135,7 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
 {
     switch (index) {
     case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
-    case BaseInfo::Dates: return r.date(QStringLiteral("Dates"), VbDate::now(), h.Dates);
+    case BaseInfo::Dates: return r.requiredDate(QStringLiteral("Dates"), h.Dates);
     case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
     case BaseInfo::UserID:
         if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))

@@ -361,7 +361,7 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;
-        if (!r.date(QStringLiteral("Dates"), VbDate::now(), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
+        if (!r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);
         for (int g = 0; g < 5; ++g)

@@ -19,8 +19,8 @@ constexpr int kLelRange = -173;
 QString readingText(const HistoryEntry &e, float reading, int lowBit)
 {
     QString unitOut;
-    return FormatGasReading(reading, e.Points, 0, e.FullScale, e.Point_l, e.FullScale_l, e.LoFlag & lowBit, e.unit,
-                            e.unit_l, unitOut);
+    return PlainDigits(FormatGasReading(reading, e.Points, 0, e.FullScale, e.Point_l, e.FullScale_l, e.LoFlag & lowBit,
+                                        e.unit, e.unit_l, unitOut));
 }
 
 // A bump test's result with no unit in force gets the unit its ratio implies.
