@@ -100,10 +100,11 @@ qint32 StoredRow::int32(const QString &column)
 
 bool StoredRow::yesNo(const QString &column)
 {
+    // a channel switch not stored reads as off here, as the previews have always shown it
     const QVariant v = value(column);
-    const std::optional<bool> yes = DbReadYesNo(v);
+    const std::optional<bool> yes = v.isNull() ? false : DbReadYesNo(v);
     if (!yes)
-        fail(column, v.isNull() ? 30741 : 30745);
+        fail(column, 30745);
     return yes.value_or(false);
 }
 

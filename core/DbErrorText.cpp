@@ -69,7 +69,10 @@ QString DbErrorText(const QSqlError &error, const QSqlDatabase &db)
     // named with its whole path: the data folder may be on another disk than the program
     if (why == EFBIG)
         return FileFailureText(file, GetResText(30871, {FileSizeLimit()}));
-    return why == ENOSPC ? FileFailureText(file, ENOSPC) : DbErrorText(error);
+    // a full disk SQLite met, also when the room came back as it undid the write
+    if (why == ENOSPC || code == Full)
+        return FileFailureText(file, ENOSPC);
+    return FileFailureText(file, DbErrorText(error));
 }
 
 QString DbSizeLimitRefusal(const QString &file)

@@ -173,10 +173,20 @@ bool loadChannel(LogRowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
     const auto col = [n](const char *field) { return channelColumn(n, field); };
     const VbDate nullDate = VbDate::fromDays(-101);
     const bool stats = !(load.fixedTemperatureStats && n == 5);
-    bool ok = r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
+    QVariant name;
+    bool ok = r.value(col("Name"), name) && r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
               && r.single(col("Desit"), c.Desit) && r.int16(col("Point"), -101, c.Point)
-              && r.text(col("Unit"), QString(), c.Unit) && r.boolean(col("Enable"), c.Enable)
-              && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
+              && r.text(col("Unit"), QString(), c.Unit);
+    // a channel the kind has not is stored without a name nor a switch: not in use; the switch of a
+    // channel it has is never guessed
+    if (ok && name.isNull()) {
+        std::optional<bool> enable;
+        ok = r.boolean(col("Enable"), enable);
+        c.Enable = enable.value_or(false);
+    } else {
+        ok = ok && r.boolean(col("Enable"), c.Enable);
+    }
+    ok = ok && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
               && r.single(col("STEL"), c.Stel) && r.single(col("TWA"), c.Twa) && r.single(col("Ratio"), c.Ratio);
     if (ok && stats)
         ok = r.single(col("Max"), c.Max) && r.single(col("Min"), c.Min) && r.single(col("Avr"), c.Avr)

@@ -74,15 +74,17 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
         [&](const QSqlQuery &q) {
             // a date, a channel or an event code that does not read is refused, never shown as another
             LogRowReader r(q, trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"), error);
-            qint32 gasNo = 0;
+            constexpr qint32 kNoChannel = -1;  // none stored: an empty cell
+            qint32 gasNo = kNoChannel;
             qint32 code = 0;
             QString date;
-            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), 0, gasNo)
+            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), kNoChannel, gasNo)
                 || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
                 return false;
-            rows.push_back({QString::number(rows.size() + 1), date,
-                            gasNo == kBodyGasNo ? QStringLiteral("-") : QString::number(gasNo + 1),
-                            q.value(2).toString(), EventCodeText(code)});
+            const QString channel = gasNo == kNoChannel ? QString()
+                                    : gasNo == kBodyGasNo ? QStringLiteral("-")
+                                                          : QString::number(gasNo + 1);
+            rows.push_back({QString::number(rows.size() + 1), date, channel, q.value(2).toString(), EventCodeText(code)});
             return true;
         },
         error);

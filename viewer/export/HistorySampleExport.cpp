@@ -62,7 +62,7 @@ void ExportHistory(const clsHistory &record, bool bump, DataSampleText &out)
     for (int i = 0; i < record.DataCount(); ++i) {
         QStringList gases{QString::number(i + 1), SampleDate(record.Dates(i)), GetResText(5631)};
         for (int g = 0; g < kGases; ++g)
-            gases << record.entry(g, i).gasName;
+            gases << record.entry(g, i).fileGasName;
         out.line(gases);
         if (bump) {
             gasLine(record, i, 5682, testResultText, out);
