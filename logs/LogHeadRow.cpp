@@ -131,11 +131,14 @@ double sevenDigits(float v)
     return d;
 }
 
-bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
+bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogHeadLoad &load)
 {
     switch (index) {
     case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
-    case BaseInfo::Dates: return r.requiredDate(QStringLiteral("Dates"), h.Dates);
+    // a start not stored stays unset (the empty date), never the moment of reading
+    case BaseInfo::Dates:
+        return load.timedFromStart ? r.requiredDate(QStringLiteral("Dates"), h.Dates)
+                                   : r.date(QStringLiteral("Dates"), VbDate::emptyDate(), h.Dates);
     case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
     case BaseInfo::UserID:
         if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))
@@ -355,7 +358,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     found = true;
     LogRowReader r(q, QStringLiteral("Log_head"), error);
     for (int index : load.headerColumns)
-        if (!loadHeaderColumn(r, record.header(), index))
+        if (!loadHeaderColumn(r, record.header(), index, load))
             return false;
     for (int n = 0; n < 6; ++n)
         if ((load.channelMask & (1u << n)) && !loadChannel(r, record.channel(n), n, load))

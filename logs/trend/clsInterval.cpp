@@ -577,6 +577,7 @@ bool clsInterval::ReLoad(QString *error)
                               BaseInfo::vol_lo,   BaseInfo::vol_hi};
         load.trendRules = true;
         load.fixedTemperatureStats = true;
+        load.timedFromStart = true;
         bool found = false;
         if (!LoadLogHead(db, *this, load, found, error))
             return false;
