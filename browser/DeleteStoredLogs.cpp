@@ -145,7 +145,7 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
     if (!head.next())
         return true;
     VbDate dates;
-    if (!LogRowReader(head, QStringLiteral("Log_head"), error).date(QStringLiteral("Dates"), VbDate(), dates))
+    if (!LogRowReader(head, QStringLiteral("Log_head"), error).requiredDate(QStringLiteral("Dates"), dates))
         return false;
     const QString serial = head.value(1).toString();
     // where a log lies in the tree, beside its kind, model and instrument

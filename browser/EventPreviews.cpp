@@ -51,7 +51,7 @@ QStringList powerCells(StoredRow &r)
 {
     const QString on = QStringLiteral("Power_Type");
     return {FieldDateText(r, QStringLiteral("Dates")),
-            r.isNull(on) ? QString() : r.yesNo(on) ? QStringLiteral("ON") : QStringLiteral("OFF")};
+            PowerTypeText(r.isNull(on) ? std::nullopt : std::optional(r.yesNo(on)))};
 }
 
 QStringList settingCells(StoredRow &r)
@@ -61,12 +61,9 @@ QStringList settingCells(StoredRow &r)
 
 QStringList sensorCells(StoredRow &r)
 {
-    // a sensor number or full scale that is no number is refused, as the tables refuse it
-    r.numberOr(QStringLiteral("SensorNo"), 0);
-    r.numberOr(QStringLiteral("FullScale"), 0);
-    return {FieldDateText(r, QStringLiteral("Dates")), StoredNumberText(r.valueOr(QStringLiteral("SensorNo"))),
-            r.textOr(QStringLiteral("gasName")),
-            StoredNumberText(r.valueOr(QStringLiteral("FullScale")))};
+    // the sensor's number, gas and full scale as they were stored
+    return {FieldDateText(r, QStringLiteral("Dates")), StoredText(r.valueOr(QStringLiteral("SensorNo"))),
+            StoredText(r.valueOr(QStringLiteral("gasName"))), StoredText(r.valueOr(QStringLiteral("FullScale")))};
 }
 
 const EventListKind *eventListKind(QChar letter)

@@ -100,7 +100,9 @@ qint32 StoredRow::int32(const QString &column)
 
 bool StoredRow::yesNo(const QString &column)
 {
-    const std::optional<bool> yes = DbReadYesNo(value(column));
+    // a channel switch not stored reads as off here, as the previews have always shown it
+    const QVariant v = value(column);
+    const std::optional<bool> yes = v.isNull() ? false : DbReadYesNo(v);
     if (!yes)
         fail(column, 30745);
     return yes.value_or(false);
@@ -108,9 +110,10 @@ bool StoredRow::yesNo(const QString &column)
 
 VbDate StoredRow::date(const QString &column)
 {
-    const std::optional<VbDate> d = DbReadDate(value(column));
+    const QVariant v = value(column);
+    const std::optional<VbDate> d = DbReadDate(v);
     if (!d)
-        fail(column, 30746);
+        fail(column, v.isNull() ? 30741 : 30746);
     return d.value_or(VbDate());
 }
 

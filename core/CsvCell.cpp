@@ -1,7 +1,5 @@
 #include "core/CsvCell.h"
 
-#include "core/LocaleNumbers.h"
-
 namespace {
 bool needsQuotes(const QString &text, const QString &separator)
 {
@@ -12,9 +10,8 @@ bool needsQuotes(const QString &text, const QString &separator)
 }
 }  // namespace
 
-QString CsvCell(const QString &shown, const QString &separator)
+QString CsvCell(const QString &text, const QString &separator)
 {
-    const QString text = PlainDigits(shown);
     if (!needsQuotes(text, separator))
         return text;
     QString quoted = text;

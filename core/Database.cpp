@@ -286,7 +286,7 @@ bool DbSelect(QSqlQuery &query, const QString &sql, const QVariantList &binds, Q
 std::optional<VbDate> DbReadDate(const QVariant &v)
 {
     if (v.isNull())
-        return VbDate();
+        return std::nullopt;
     bool ok = false;
     const VbDate d = VbDate::fromIso(v.toString(), &ok);
     if (ok)
@@ -301,7 +301,7 @@ std::optional<VbDate> DbReadDate(const QVariant &v)
 std::optional<bool> DbReadYesNo(const QVariant &v)
 {
     if (v.isNull())
-        return false;
+        return std::nullopt;
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok || std::isnan(d))

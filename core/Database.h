@@ -88,8 +88,8 @@ inline QVariant DbBool(bool b) { return b ? 1 : 0; }
 // A text column: an empty text is stored as "", never as Null.
 inline QVariant DbText(const QString &t) { return t.isNull() ? QString(QLatin1String("")) : t; }
 // Every reader of a stored value takes it by these rules, and refuses (nothing) what does not read so,
-// never showing it as another value. Null is the caller's to tell; here it reads as the default date
-// and as no.
+// never showing it as another value. Null is no value either: the caller refuses it or shows it
+// empty.
 // A date: its text as stored, or a day number from 1899-12-30 as some other programs store it, within
 // the years 100 to 9999.
 std::optional<VbDate> DbReadDate(const QVariant &v);

@@ -7,6 +7,7 @@
 #include "core/ResourceStrings.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
@@ -192,7 +193,11 @@ bool CreateDatabaseFile(const QString &path, QString *error)
         temp.close();
         temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                             | QFileDevice::ReadOther);
-        if (buildSchema(temp.fileName(), &reason)) {
+        const bool built = buildSchema(temp.fileName(), &reason);
+        // said of the file being made, which the user knows, not of its temporary name
+        reason.replace(QDir::toNativeSeparators(QFileInfo(temp.fileName()).absoluteFilePath()),
+                       QDir::toNativeSeparators(target.absoluteFilePath()));
+        if (built) {
             // rename never replaces: a file that appeared meanwhile is kept and ours dropped.
             if (temp.rename(target.absoluteFilePath()))
                 temp.setAutoRemove(false);

@@ -66,15 +66,19 @@ QString DbErrorText(const QSqlError &error, const QSqlDatabase &db)
     // limit is set, the room given back when it was undone, is told so too).
     if (!why && FileSizeLimit() >= 0)
         why = EFBIG;
+    // named with its whole path: the data folder may be on another disk than the program
     if (why == EFBIG)
-        return GetResText(30871, {FileSizeLimit()});
-    return why == ENOSPC ? GetResText(30025) : DbErrorText(error);
+        return FileFailureText(file, GetResText(30871, {FileSizeLimit()}));
+    // a full disk SQLite met, also when the room came back as it undid the write
+    if (why == ENOSPC || code == Full)
+        return FileFailureText(file, ENOSPC);
+    return FileFailureText(file, DbErrorText(error));
 }
 
 QString DbSizeLimitRefusal(const QString &file)
 {
     const qint64 limit = FileSizeLimit();
-    return limit >= 0 && QFileInfo(file).size() > limit ? GetResText(30871, {limit}) : QString();
+    return limit >= 0 && QFileInfo(file).size() > limit ? FileFailureText(file, GetResText(30871, {limit})) : QString();
 }
 
 void NameMissingTable(const QSqlDatabase &db, const QString &table, QString *error)

@@ -9,11 +9,11 @@
 QString DbErrorText(const QSqlError &error);
 // The same of a failure in db: SQLite says a write that meets the process's file size limit (ulimit
 // -f) as a full disk or an I/O error, and keeps no system reason of either; the file and its disk
-// tell which it was.
+// tell which it was, said as "<file>: <reason>" with the database file's whole path.
 QString DbErrorText(const QSqlError &error, const QSqlDatabase &db);
-// Why nothing may be written into the database file: it is larger than the process's file size
-// limit, so that SQLite could neither write its pages past the limit nor undo a write there. Empty
-// when it may be written.
+// Why nothing may be written into the database file, as "<file>: <reason>": it is larger than the
+// process's file size limit, so that SQLite could neither write its pages past the limit nor undo a
+// write there. Empty when it may be written.
 QString DbSizeLimitRefusal(const QString &file);
 
 // After a failed read of one of the program's tables: when the database lacks it (one that an older

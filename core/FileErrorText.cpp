@@ -11,8 +11,10 @@
 #include <locale.h>
 #include <string.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include "core/ResourceStrings.h"
 
@@ -56,16 +58,9 @@ int errorCode(const QFileDevice &file)
     for (int code = 1; code <= kLastErrorNumber; ++code)
         if (text == qt_error_string(code))
             return code;
-    const QFileInfo info(file.fileName());
-    if (info.isDir())
+    if (QFileInfo(file.fileName()).isDir())
         return EISDIR;
-    if (info.exists() && !info.isWritable()) {
-        struct statvfs disk {};
-        const bool readOnly = ::statvfs(QFile::encodeName(info.absoluteFilePath()).constData(), &disk) == 0
-                              && (disk.f_flag & ST_RDONLY);
-        return readOnly ? EROFS : EACCES;
-    }
-    return 0;
+    return UnwritableCode(file.fileName());
 }
 
 int reasonText(int code)
@@ -114,6 +109,24 @@ QString FileErrorText(const QFileDevice &file)
     if (!code && !recorded)
         code = EIO;
     return code ? SystemErrorText(code) : file.errorString();
+}
+
+int UnwritableCode(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // by the rights the process acts with, as its write would meet them
+    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0
+        || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    struct statvfs disk {};
+    const bool readOnly = ::statvfs(name.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY);
+    return readOnly ? EROFS : EACCES;
+}
+
+QString ReplaceRefusal(const QString &path)
+{
+    const int code = UnwritableCode(path);
+    return code ? FileFailureText(path, code) : QString();
 }
 
 QString SystemErrorText(int code)

@@ -13,6 +13,13 @@ QString FileFailureText(const QFileDevice &file);
 QString FileFailureText(const QString &path, int code);
 // "<file>: <reason>" for a reason of the program's own (a file it cannot decode, say).
 QString FileFailureText(const QString &path, const QString &reason);
+// Why a file that is there may not be written, so that it is never replaced either: EROFS on a
+// read-only file system, EACCES for a write-protected file; 0 for one that may be written or is not
+// there.
+int UnwritableCode(const QString &path);
+// "<file>: <reason>" for such a file, which a save in its place (written aside, then renamed over
+// it) must not replace; empty when it may be replaced.
+QString ReplaceRefusal(const QString &path);
 // The system's reason of an errno code, in the interface language as above.
 QString SystemErrorText(int code);
 // The process's file size limit (ulimit -f) in bytes: no byte is written at or past it. -1 for none.

@@ -94,13 +94,13 @@ QString ValueTextOrOver(const QString &text, float limit)
     return v >= 0 && v <= limit ? text : QStringLiteral("OVER");
 }
 
-QString GasTitleText(const QString &name, const QString &unit, float fullScale, int decimals)
+QString GasTitleText(const QString &name, const QString &unit, float fullScale, int decimals, NumberDigits digits)
 {
     if (TrimBlanks(name).isEmpty())
         return QStringLiteral("----(---)");
     if (fullScale == -1.0f)
         return name + QLatin1Char('(') + unit + QLatin1Char(')');
-    return name + QLatin1Char('(') + FullScaleText(fullScale, decimals) + unit + QLatin1Char(')');
+    return name + QLatin1Char('(') + InDigits(FullScaleText(fullScale, decimals), digits) + unit + QLatin1Char(')');
 }
 
 QString FullScaleText(float fullScale, int decimals)

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/LocaleNumbers.h"
+
 // How gas readings, channel titles and command numbers are written, and how instrument texts are
 // read back. Instrument texts always use "." as decimal mark.
 
@@ -23,8 +25,10 @@ QString UnitSuffixText(int rangeCode, float selector, float value, float limit, 
 QString ValueTextOrOver(const QString &text, float limit);
 // A full scale with that many decimals (0 to 9), or in its plain form ("12.5") for any other count.
 QString FullScaleText(float fullScale, int decimals);
-// "CH4(100%LEL)"; "----(---)" for a blank name; no number for full scale -1.
-QString GasTitleText(const QString &name, const QString &unit, float fullScale, int decimals);
+// "CH4(100%LEL)"; "----(---)" for a blank name; no number for full scale -1. The name and unit as
+// stored, the full scale in the digits asked for.
+QString GasTitleText(const QString &name, const QString &unit, float fullScale, int decimals,
+                     NumberDigits digits = NumberDigits::Shown);
 // The 8-character number field of a write command, in ASCII digits with "." under every locale:
 // "********" for a negative value. A value
 // whose text is wider than 8 characters is refused (no value), never cut.

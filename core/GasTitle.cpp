@@ -9,11 +9,11 @@ namespace {
 const QString kNoTitle = QStringLiteral("----(---)");
 }  // namespace
 
-QString GasTitleOf(const QString &name, float fullScale, int decimals, const QString &unit)
+QString GasTitleOf(const QString &name, float fullScale, int decimals, const QString &unit, NumberDigits digits)
 {
     if (TrimBlanks(name).isEmpty())
         return kNoTitle;
-    return name + QLatin1Char('(') + FullScaleText(fullScale, decimals) + unit + QLatin1Char(')');
+    return name + QLatin1Char('(') + InDigits(FullScaleText(fullScale, decimals), digits) + unit + QLatin1Char(')');
 }
 
 QString GasTitleOf(const clsInstrument &instrument, int channel)
@@ -22,7 +22,7 @@ QString GasTitleOf(const clsInstrument &instrument, int channel)
                       instrument.GasUnit(channel));
 }
 
-QString GasTitleOf(const LogRecord &record, int channel, bool trendRecord)
+QString GasTitleOf(const LogRecord &record, int channel, bool trendRecord, NumberDigits digits)
 {
     const QString name = record.GasListInfo(channel, ListInfo::Name).toString();
     if (TrimBlanks(name).isEmpty())
@@ -31,5 +31,5 @@ QString GasTitleOf(const LogRecord &record, int channel, bool trendRecord)
         return QStringLiteral("Temperature");
     return GasTitleOf(name, static_cast<float>(record.GasListInfo(channel, ListInfo::Full).toDouble()),
                       static_cast<int>(record.GasListInfo(channel, ListInfo::Point).toDouble()),
-                      record.GasListInfo(channel, ListInfo::Unit).toString());
+                      record.GasListInfo(channel, ListInfo::Unit).toString(), digits);
 }

@@ -114,6 +114,11 @@ QString PlainDigits(const QString &shown, const QLocale &locale)
     return asciiForm(shown, locale, plainMark(locale), false);
 }
 
+QString InDigits(const QString &shown, NumberDigits digits)
+{
+    return digits == NumberDigits::Plain ? PlainDigits(shown) : shown;
+}
+
 QString ListSeparator()
 {
     return DecimalIsComma() ? QStringLiteral(";") : QStringLiteral(",");

@@ -24,6 +24,10 @@ QString PlainDecimalMark();
 QString PlainDigits(const QString &shown);
 // ... shown in that locale.
 QString PlainDigits(const QString &shown, const QLocale &locale);
+// Where a text the program forms goes: the screen and paper (the locale's own digits) or a file,
+// the database or the clipboard (PlainDigits).
+enum class NumberDigits { Shown, Plain };
+QString InDigits(const QString &shown, NumberDigits digits);
 // The number of a text (blanks around it allowed) or of a numeric value. ok = false when the
 // value is not a number (the result is then 0).
 float ParseSingle(const QString &text, bool *ok = nullptr);

@@ -133,13 +133,14 @@ QString FormatGeneralNumber(double value, int digits)
     return localeNumber(value, 'g', digits);
 }
 
-QString StoredNumberText(const QVariant &value)
+QString PowerTypeText(const std::optional<bool> &on)
 {
-    if (value.isNull())
-        return QString();
-    bool number = false;
-    const float v = ParseSingle(value, &number);
-    return number ? FormatGeneralNumber(v) : value.toString();
+    return on ? (*on ? QStringLiteral("ON") : QStringLiteral("OFF")) : QString();
+}
+
+QString StoredText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
 }
 
 QString ReadingToText(float reading, int decimals)

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QLocale;
 class QVariant;
 
@@ -40,5 +42,7 @@ QString ShownNegativeSign(const QLocale &locale);
 QString FormatFixed(double value, int decimals);
 // ... in the short general form, at most that many significant digits ("12.5", "0.125")
 QString FormatGeneralNumber(double value, int digits = 7);
-// A stored single in that general form; a stored text that is no number as it stands, Null as "".
-QString StoredNumberText(const QVariant &value);
+// "ON" or "OFF" of a stored power event; "" where none is stored.
+QString PowerTypeText(const std::optional<bool> &on);
+// A value from outside the program, shown and written as it was stored, Null as "".
+QString StoredText(const QVariant &value);

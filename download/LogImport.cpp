@@ -215,7 +215,8 @@ bool DownloadWorkflow::ImportSnapShots()
     return importKind<clsSnapShots>(kSnapShotTexts);
 }
 
-// No lines of its own while it goes well; a folder that was not stored fails the step.
+// No lines on the log pane while it goes well, only its end in the serial log; a folder that was not
+// stored, or a commit that fails, fails the step.
 bool DownloadWorkflow::ImportHistories()
 {
     const QDateTime start = QDateTime::currentDateTime();
@@ -231,6 +232,7 @@ bool DownloadWorkflow::ImportHistories()
     if (!capture.parsed)
         failures << collection.FailLine();
     bool folderError = false;
+    bool stored = false;
     for (int i = 1; i <= collection.Count(); ++i) {
         auto *folder = collection.Item(i);
         folder->setInstrument(&current());
@@ -240,12 +242,15 @@ bool DownloadWorkflow::ImportHistories()
             if (!folder->HistoryUpdate(&error))
                 failures << error;
             folderError = folderError || folder->Error();
+            stored = true;
         }
     }
     // once the store is undone, every folder meets the same reason
     failures.removeDuplicates();
     if (!failures.isEmpty())
         logKindFailed(kHistoryTexts, failures, start);
+    else if (stored)
+        m_kindsStored << StoredKind{&kHistoryTexts, false, start};  // said once the commit is known
     if (folderError)
         ArchiveSerialLog();
     return failures.isEmpty();

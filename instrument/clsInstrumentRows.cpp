@@ -142,10 +142,13 @@ bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString
         c.GasPoint = point;
         c.gasName = BlankIdText(text(g + QLatin1String("Name")), IdFolder);
         c.GasUnit = text(g + QLatin1String("Unit"));
-        if (!stored.boolean(g + QLatin1String("Enable"), c.GasEnabled)
+        // a channel switch not stored counts as in use
+        std::optional<bool> enabled;
+        if (!stored.boolean(g + QLatin1String("Enable"), enabled)
             || !stored.date(g + QLatin1String("MaxDate"), VbDate::fromDays(NoValue), c.LogMaxDate)
             || !stored.date(g + QLatin1String("MinDate"), VbDate::fromDays(NoValue), c.LogMinDate))
             return false;
+        c.GasEnabled = enabled.value_or(true);
     }
     return true;
 }

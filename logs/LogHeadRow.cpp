@@ -131,11 +131,14 @@ double sevenDigits(float v)
     return d;
 }
 
-bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
+bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogHeadLoad &load)
 {
     switch (index) {
     case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
-    case BaseInfo::Dates: return r.date(QStringLiteral("Dates"), VbDate::now(), h.Dates);
+    // a start not stored stays unset (the empty date), never the moment of reading
+    case BaseInfo::Dates:
+        return load.timedFromStart ? r.requiredDate(QStringLiteral("Dates"), h.Dates)
+                                   : r.date(QStringLiteral("Dates"), VbDate::emptyDate(), h.Dates);
     case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
     case BaseInfo::UserID:
         if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))
@@ -173,10 +176,20 @@ bool loadChannel(LogRowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
     const auto col = [n](const char *field) { return channelColumn(n, field); };
     const VbDate nullDate = VbDate::fromDays(-101);
     const bool stats = !(load.fixedTemperatureStats && n == 5);
-    bool ok = r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
+    QVariant name;
+    bool ok = r.value(col("Name"), name) && r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
               && r.single(col("Desit"), c.Desit) && r.int16(col("Point"), -101, c.Point)
-              && r.text(col("Unit"), QString(), c.Unit) && r.boolean(col("Enable"), c.Enable)
-              && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
+              && r.text(col("Unit"), QString(), c.Unit);
+    // a channel the kind has not is stored without a name nor a switch: not in use; the switch of a
+    // channel it has is never guessed
+    if (ok && name.isNull()) {
+        std::optional<bool> enable;
+        ok = r.boolean(col("Enable"), enable);
+        c.Enable = enable.value_or(false);
+    } else {
+        ok = ok && r.boolean(col("Enable"), c.Enable);
+    }
+    ok = ok && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
               && r.single(col("STEL"), c.Stel) && r.single(col("TWA"), c.Twa) && r.single(col("Ratio"), c.Ratio);
     if (ok && stats)
         ok = r.single(col("Max"), c.Max) && r.single(col("Min"), c.Min) && r.single(col("Avr"), c.Avr)
@@ -345,7 +358,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     found = true;
     LogRowReader r(q, QStringLiteral("Log_head"), error);
     for (int index : load.headerColumns)
-        if (!loadHeaderColumn(r, record.header(), index))
+        if (!loadHeaderColumn(r, record.header(), index, load))
             return false;
     for (int n = 0; n < 6; ++n)
         if ((load.channelMask & (1u << n)) && !loadChannel(r, record.channel(n), n, load))

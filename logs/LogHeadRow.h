@@ -50,6 +50,7 @@ struct LogHeadLoad {
     unsigned channelMask = 0x3F;     // bit n: channel n is read
     bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
     bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
+    bool timedFromStart = false;     // the readings' times count from Dates: a Null there refuses the log
 };
 // Loads the row SeqNo (and ModelName) into the record's header and channel table. A missing row is
 // no failure (found false, nothing changed); a column that cannot be converted ends the load with false.

@@ -123,18 +123,24 @@ bool LogRowReader::single(const QString &column, double nullValue, float &out)
     return true;
 }
 
-bool LogRowReader::boolean(const QString &column, bool nullValue, bool &out)
+bool LogRowReader::boolean(const QString &column, std::optional<bool> &out)
 {
+    out.reset();
     QVariant v;
     if (!value(column, v))
         return false;
-    if (v.isNull()) {
-        out = nullValue;
+    if (v.isNull())
         return true;
-    }
-    const std::optional<bool> yes = DbReadYesNo(v);
-    if (!yes)
-        return fail(column, 30745);
+    out = DbReadYesNo(v);
+    return out ? true : fail(column, 30745);
+}
+
+bool LogRowReader::boolean(const QString &column, bool &out)
+{
+    QVariant v;
+    std::optional<bool> yes;
+    if (!notNull(column, v) || !boolean(column, yes))
+        return false;
     out = *yes;
     return true;
 }

@@ -10,7 +10,8 @@
 #include "core/VbDate.h"
 
 // Reads the columns of the current row of a query by name, as the stored logs are read back: a Null
-// field gives the column's Null value; a missing column, or a value that does not fit its target (a
+// field gives the column's Null value (one that shows as none: an empty date, no value) or nothing,
+// never a made-up value; a missing column, or a value that does not fit its target (a
 // number, date or yes/no that does not read as one, DbReadDate, DbReadYesNo), ends the read with
 // false and says which column and why in error.
 class LogRowReader {
@@ -26,8 +27,10 @@ public:
     bool int16(const QString &column, double nullValue, qint16 &out);
     bool single(const QString &column, float &out) { return single(column, -101, out); }
     bool single(const QString &column, double nullValue, float &out);
-    bool boolean(const QString &column, bool &out) { return boolean(column, true, out); }
-    bool boolean(const QString &column, bool nullValue, bool &out);
+    // Null gives nothing, for a cell shown empty.
+    bool boolean(const QString &column, std::optional<bool> &out);
+    // Null is a failure.
+    bool boolean(const QString &column, bool &out);
     // Columns the stores always fill: Null is a failure.
     bool required(const QString &column, qint32 &out);
     bool requiredText(const QString &column, QString &out);

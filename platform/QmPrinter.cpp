@@ -80,6 +80,9 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     if (asked || (!fixed.isEmpty() && deviceName == Printers::PdfDeviceName(fixed))) {
         // Written beside the target and moved over it only when the document ends.
         m_pdfTarget = QFileInfo(pdf).absoluteFilePath();
+        // a file the user may not write is not replaced, on this road as on every other
+        if (const QString refused = ReplaceRefusal(m_pdfTarget); !refused.isEmpty())
+            throw PrintFailure(refused.toStdString());
         m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
         if (!m_pdfFile->open())
             throw pdfFileFailure(FileErrorText(*m_pdfFile));
@@ -342,7 +345,11 @@ void QmPrinter::EndDoc()
         }
         throw failure(30011, m_deviceName);
     }
-    if (const int error = m_pdfFile ? pdfFailure(m_pdfFile->fileName()) : 0) {
+    int error = m_pdfFile ? pdfFailure(m_pdfFile->fileName()) : 0;
+    // the target may have been write-protected while the document was drawn
+    if (!error && m_pdfFile)
+        error = UnwritableCode(m_pdfTarget);
+    if (error) {
         const PrintFailure why = pdfFileFailure(SystemErrorText(error));
         m_pdfFile->remove();
         throw why;

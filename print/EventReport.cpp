@@ -81,18 +81,14 @@ QStringList eventCells(const EventKind &kind, const QSqlQuery &q)
     LogRowReader r(q, QLatin1String(kind.table), &why);
     switch (kind.dataType) {
     case frmPrint::PowerEvents: {
-        bool on = false;
-        if (!r.boolean(QStringLiteral("Power_Type"), false, on))
+        std::optional<bool> on;
+        if (!r.boolean(QStringLiteral("Power_Type"), on))
             refused(why);
-        return {on ? QStringLiteral("ON") : QStringLiteral("OFF")};
+        return {PowerTypeText(on)};
     }
-    case frmPrint::SensorHistory: {
-        float sensor = 0, fullScale = 0;
-        if (!r.single(QStringLiteral("SensorNo"), 0, sensor) || !r.single(QStringLiteral("FullScale"), 0, fullScale))
-            refused(why);
-        return {StoredNumberText(q.value(QStringLiteral("SensorNo"))), q.value(QStringLiteral("GasName")).toString(),
-                StoredNumberText(q.value(QStringLiteral("FullScale")))};
-    }
+    case frmPrint::SensorHistory:
+        return {StoredText(q.value(QStringLiteral("SensorNo"))), StoredText(q.value(QStringLiteral("GasName"))),
+                StoredText(q.value(QStringLiteral("FullScale")))};
     default: {
         qint32 code = 0;
         if (!r.int32(QStringLiteral("Alarm_Type"), 0, code))

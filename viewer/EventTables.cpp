@@ -25,11 +25,11 @@ constexpr int kBodyGasNo = 15;
 // Runs the query of the selected log's event rows (its one bound value is the log's relation
 // number) and hands each row to take, which may refuse it with the reason. A log whose head row is
 // missing has no rows.
-bool readEventRows(const DataTableContext &ctx, const QString &sql, const std::function<bool(const QSqlQuery &)> &take,
-                   QString *error)
+bool readEventRows(const QString &databasePath, const BrowseDatasType &selection, const QString &sql,
+                   const std::function<bool(const QSqlQuery &)> &take, QString *error)
 {
     SelectedLog log;
-    if (!OpenSelectedLog(ctx.databasePath, ctx.selection, log, error))
+    if (!OpenSelectedLog(databasePath, selection, log, error))
         return false;
     if (!log.found)
         return true;
@@ -70,19 +70,21 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
     const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     const bool ok = readEventRows(
-        ctx, sql,
+        ctx.databasePath, ctx.selection, sql,
         [&](const QSqlQuery &q) {
             // a date, a channel or an event code that does not read is refused, never shown as another
             LogRowReader r(q, trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"), error);
-            qint32 gasNo = 0;
+            constexpr qint32 kNoChannel = -1;  // none stored: an empty cell
+            qint32 gasNo = kNoChannel;
             qint32 code = 0;
             QString date;
-            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), 0, gasNo)
+            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), kNoChannel, gasNo)
                 || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
                 return false;
-            rows.push_back({QString::number(rows.size() + 1), date,
-                            gasNo == kBodyGasNo ? QStringLiteral("-") : QString::number(gasNo + 1),
-                            q.value(2).toString(), EventCodeText(code)});
+            const QString channel = gasNo == kNoChannel ? QString()
+                                    : gasNo == kBodyGasNo ? QStringLiteral("-")
+                                                          : QString::number(gasNo + 1);
+            rows.push_back({QString::number(rows.size() + 1), date, channel, q.value(2).toString(), EventCodeText(code)});
             return true;
         },
         error);
@@ -114,14 +116,15 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
     const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     const bool ok = readEventRows(
-        ctx, QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
+        ctx.databasePath, ctx.selection,
+        QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
         [&](const QSqlQuery &q) {
             LogRowReader r(q, QStringLiteral("Power_Event"), error);
             QString date;
-            bool on = false;
-            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.boolean(QStringLiteral("Power_Type"), false, on))
+            std::optional<bool> on;
+            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.boolean(QStringLiteral("Power_Type"), on))
                 return false;
-            rows.push_back({QString::number(rows.size() + 1), date, on ? QStringLiteral("ON") : QStringLiteral("OFF")});
+            rows.push_back({QString::number(rows.size() + 1), date, PowerTypeText(on)});
             return true;
         },
         error);
@@ -134,39 +137,34 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
     return true;
 }
 
-bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
+bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &selection,
+                        std::vector<SettingChange> &changes, QString *error)
 {
-    struct ChangeRow {
-        VbDate date;
-        QStringList texts;
-    };
-    const GeneralDateFormat dates;
-    std::vector<ChangeRow> changes;
+    changes.clear();
     QString previous;
     bool first = true;
     const bool ok = readEventRows(
-        ctx, QStringLiteral("Select ChangeDate, SettingData From Setting_Event Where RelNo = ? Order By ChangeDate, SeqNo"),
+        databasePath, selection,
+        QStringLiteral("Select ChangeDate, SettingData From Setting_Event Where RelNo = ? Order By ChangeDate, SeqNo"),
         [&](const QSqlQuery &q) {
             const QString image = q.value(1).toString();
             // The first image is compared with unwritten memory, whose every byte is FF.
             if (first)
                 previous = QString(image.size(), u'F');
-            VbDate date;
-            if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), VbDate(), date))
+            std::optional<VbDate> date;
+            if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), date))
                 return false;
             QStringList lines;
             qint16 count = 0;
             if (!clsSettingEvent::getChangeData(previous, image, lines, count)) {
                 // the next image is compared with the last one that could be read, or with FFs
-                changes.push_back({date, {QString(), dates.general(date),
-                                          GetResText(30003), QString()}});
+                changes.push_back({date, GetResText(30003), QString()});
                 return true;
             }
             for (int k = 0; k < count; ++k) {
                 const QString &line = lines.at(k);
                 const qsizetype tab = line.indexOf(u'\t');
-                changes.push_back({date, {QString(), dates.general(date), tab < 0 ? line : line.left(tab),
-                                          tab < 0 ? QString() : line.mid(tab + 1)}});
+                changes.push_back({date, tab < 0 ? line : line.left(tab), tab < 0 ? QString() : line.mid(tab + 1)});
             }
             previous = image;
             first = false;
@@ -175,14 +173,24 @@ bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
         error);
     if (!ok)
         return false;
-    // Newest change first; the changes of one setting event keep the order of the settings.
-    std::stable_sort(changes.begin(), changes.end(), [](const ChangeRow &a, const ChangeRow &b) { return a.date > b.date; });
+    // Newest change first, a change without a date last; the changes of one setting event keep the
+    // order of the settings.
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const SettingChange &a, const SettingChange &b) { return a.date > b.date; });
+    return true;
+}
+
+bool FillSettingChangeTable(const DataTableContext &ctx, QString *error)
+{
+    std::vector<SettingChange> changes;
+    if (!ReadSettingChanges(ctx.databasePath, ctx.selection, changes, error))
+        return false;
+    const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     rows.reserve(changes.size());
-    for (ChangeRow &change : changes) {
-        change.texts[0] = QString::number(rows.size() + 1);
-        rows.push_back(std::move(change.texts));
-    }
+    for (const SettingChange &change : changes)
+        rows.push_back({QString::number(rows.size() + 1), change.date ? dates.general(*change.date) : QString(),
+                        change.setting, change.value});
     QmGrid &grid = ctx.table;
     DataTable::Start(grid, {GetResText(5620), GetResText(5621), QStringLiteral("Setting"), QStringLiteral("Value")});
     DataTable::PutRows(grid, std::move(rows));

@@ -1,6 +1,12 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+#include <vector>
+
+#include "core/VbDate.h"
+
+class BrowseDatasType;
 struct DataTableContext;
 
 // The event tables read the instrument's stored events straight from the database, newest first.
@@ -12,3 +18,11 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error);
 // Setting changes (kind 14): one row per setting that a stored setting image changed against the
 // image before it (the first against an unwritten, all-FF image).
 bool FillSettingChangeTable(const DataTableContext &ctx, QString *error);
+// The rows of that table, newest first, for the table and the export alike.
+struct SettingChange {
+    std::optional<VbDate> date;  // none where the change's date is not stored
+    QString setting;
+    QString value;
+};
+bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &selection,
+                        std::vector<SettingChange> &changes, QString *error);

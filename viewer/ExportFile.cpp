@@ -41,6 +41,11 @@ QString Choose(QWidget *parent, const QString &proposed, int filterText, int *fi
 
 bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error)
 {
+    if (const QString refused = ReplaceRefusal(path); !refused.isEmpty()) {
+        if (error && error->isEmpty())
+            *error = refused;
+        return false;
+    }
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && write(file) && CommitSaveFile(file))
         return true;

@@ -35,11 +35,6 @@ void fillSummary(QmGrid &summary, const SelectedLog &log, const GeneralDateForma
     }
 }
 
-// The stored text of a value; Null shows empty.
-QString storedText(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 }  // namespace
 
 bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
@@ -62,15 +57,14 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
             return false;
         }
         while (q.next()) {
-            // a date or a number that does not read is refused, never shown as another
+            // a date that does not read is refused, never shown as another; the sensor's number,
+            // gas and full scale come from outside the program and are shown as they were stored
             LogRowReader r(q, QStringLiteral("SensorHistory"), error);
             std::optional<VbDate> date;
-            float sensor = 0, fullScale = 0;
-            if (!r.date(QStringLiteral("Dates"), date) || !r.single(QStringLiteral("SensorNo"), 0, sensor)
-                || !r.single(QStringLiteral("FullScale"), 0, fullScale))
+            if (!r.date(QStringLiteral("Dates"), date))
                 return false;
             rows.push_back({QString::number(rows.size() + 1), date ? dates.general(*date) : QString(),
-                            StoredNumberText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))});
+                            StoredText(q.value(1)), StoredText(q.value(2)), StoredText(q.value(3))});
         }
         if (q.lastError().isValid()) {
             if (error)

@@ -93,14 +93,19 @@ bool FillSnapShotTable(const DataTableContext &ctx, QString *)
     return true;
 }
 
+int BenzeneShownChannel(const clsSnapShot &rec)
+{
+    for (int c = 0; c < kChannels; ++c)
+        if (GasTitleOf(rec, c) != kNoTitle)
+            return c;
+    return -1;
+}
+
 bool FillBenzeneTable(const DataTableContext &ctx, QString *)
 {
     const clsSnapShot &rec = ctx.selection.Benzene();
     const GeneralDateFormat dates;
-    int shown = -1;
-    for (int c = 0; c < kChannels && shown < 0; ++c)
-        if (GasTitleOf(rec, c) != kNoTitle)
-            shown = c;
+    const int shown = BenzeneShownChannel(rec);
     QStringList header = identityHeader();
     header << GetResText(5621) << GetResText(5690) << (shown < 0 ? kNoTitle : GasTitleOf(rec, shown));
 

@@ -62,8 +62,9 @@ bool GasEventRecord::eventRows(QList<QVariantList> &rows, QString *error) const
             name = QStringLiteral("Body");
         } else if (item.GasNo >= 0 && item.GasNo <= 5) {
             const LogChannel &c = channel(item.GasNo);
-            // stored for every PC that opens the database: in ASCII digits whatever this one shows
-            name = PlainDigits(GasTitleText(c.Name, c.Unit, c.Full, c.Point));
+            // stored for every PC that opens the database: its full scale in ASCII digits whatever
+            // this one shows, the name as the instrument gave it
+            name = GasTitleText(c.Name, c.Unit, c.Full, c.Point, NumberDigits::Plain);
         } else {
             if (error)
                 *error = GetResText(30702, {GetResText(kind().text), Key().section(u' ', 0, 0), i + 1, item.GasNo});

@@ -12,6 +12,7 @@ struct HistoryEntry {
     float Before = 0;
     float After = 0;
     QString gasName;
+    QString fileGasName;  // the same with its numbers in the digits of files (NumberDigits::Plain)
     qint16 Judge = 0;
     qint16 LoFlag = 0;
     qint16 LunchBreak = 0;

@@ -58,15 +58,17 @@ qint16 wholeInt16(float value)
 }
 
 // "CH4(100%LEL)" from the row's own columns; "---(---)" for a channel without a name.
-QString channelTitle(const QVariant &name, const QVariant &full, const QVariant &point, const QVariant &unit)
+QString channelTitle(const QVariant &name, const QVariant &full, const QVariant &point, const QVariant &unit,
+                     NumberDigits digits)
 {
     if (name.isNull() || name.toString().isEmpty())
         return QStringLiteral("---(---)");
     QString number;
     if (!full.isNull()) {
         const int decimals = point.isNull() ? -1 : point.toInt();
-        number = decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals)
-                                                : FormatGeneralNumber(full.toDouble());
+        number = InDigits(decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals)
+                                                         : FormatGeneralNumber(full.toDouble()),
+                          digits);
     }
     return name.toString() + QLatin1Char('(') + number + (unit.isNull() ? QString() : unit.toString())
            + QLatin1Char(')');
@@ -130,6 +132,7 @@ void clsHistory::AddHistory(int GasNo, const VbDate &date, float Before, float A
     e.Before = Before;
     e.After = After;
     e.gasName = no;
+    e.fileGasName = no;
 }
 
 bool clsHistory::SetHeader(const QByteArray &vData, int &st)
@@ -190,6 +193,7 @@ bool clsHistory::SetData(const QByteArray &vData, int &st, HistoryWalkState &wal
         e.After = float(RoundHalfEven(DecodeRawCount(b3 * 256 + b4)) / std::pow(10.0, decimals));
     }
     e.gasName = c.Name;
+    e.fileGasName = c.Name;
     e.Judge = qint16(judge + 1);
     ++m_dcount;
     st += 7;
@@ -361,7 +365,7 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;
-        if (!r.date(QStringLiteral("Dates"), VbDate::now(), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
+        if (!r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);
         for (int g = 0; g < 5; ++g)
@@ -392,7 +396,8 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
             if (!r.value(col("Name"), name) || !r.value(col("Full"), full) || !r.value(col("Point"), point)
                 || !r.value(col("Unit"), unit))
                 return false;
-            e.gasName = channelTitle(name, full, point, unit);
+            e.gasName = channelTitle(name, full, point, unit, NumberDigits::Shown);
+            e.fileGasName = channelTitle(name, full, point, unit, NumberDigits::Plain);
         }
         m_dataCount = i + 1;
     }

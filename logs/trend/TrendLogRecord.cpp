@@ -11,6 +11,7 @@
 #include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "core/SaveFileCommit.h"
 #include "core/ValueCodes.h"
@@ -292,8 +293,8 @@ bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) cons
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)
 {
-    QStringList cells{FormatGeneralDate(time)};
+    QStringList cells{FormatFileDate(time.toDateTime())};
     for (int c = 0; c < 6; ++c)
-        cells << FormatGeneralNumber(double(values[c]));
+        cells << PlainDigits(FormatGeneralNumber(double(values[c])));
     return CsvLine(cells, QStringLiteral(","));
 }

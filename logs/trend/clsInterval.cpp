@@ -14,6 +14,7 @@
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/ValueCodes.h"
 #include "link/modBinaryDump.h"
@@ -576,6 +577,7 @@ bool clsInterval::ReLoad(QString *error)
                               BaseInfo::vol_lo,   BaseInfo::vol_hi};
         load.trendRules = true;
         load.fixedTemperatureStats = true;
+        load.timedFromStart = true;
         bool found = false;
         if (!LoadLogHead(db, *this, load, found, error))
             return false;
@@ -638,7 +640,7 @@ bool clsInterval::loadEvents(QSqlDatabase db, qint32 &loaded, QString *error)
     while (q.next()) {
         ensureEvents(k + 1);
         Event &e = m_events[size_t(k)];
-        if (!r.required(QStringLiteral("SeqNo"), e.number) || !r.date(QStringLiteral("DateTimes"), VbDate::now(), e.time))
+        if (!r.required(QStringLiteral("SeqNo"), e.number) || !r.requiredDate(QStringLiteral("DateTimes"), e.time))
             return false;
         for (int c = 0; c < 6; ++c)
             if (!r.single(QStringLiteral("Gas%1Event").arg(c + 1), e.gas[size_t(c)]))
@@ -660,9 +662,9 @@ QStringList clsInterval::rawDataLines() const
         lines << rawValueLine(m_values[size_t(i)].time, m_values[size_t(i)].gas.data());
     for (qint32 k = 0; k < m_eventCount && size_t(k) < m_events.size(); ++k) {
         const Event &e = m_events[size_t(k)];
-        QStringList cells{FormatGeneralDate(e.time)};
+        QStringList cells{FormatFileDate(e.time.toDateTime())};
         for (int c = 0; c < 6; ++c)
-            cells << ReadingToText(e.gas[size_t(c)], 0);
+            cells << PlainDigits(ReadingToText(e.gas[size_t(c)], 0));
         lines << CsvLine(cells, QStringLiteral(","));
     }
     return lines;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 
 #include <sys/resource.h>
@@ -14,6 +15,7 @@
 #include "app/frmOpen.h"
 #include "core/CommandLine.h"
 #include "core/DatabaseSchema.h"
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "platform/Dialogs.h"
@@ -463,7 +465,7 @@ private slots:
         QVERIFY2(!said.isEmpty(), "not ended in order");
 
         const TestSupport::InterfaceLanguage language(japanese);
-        const QString reason = limited ? GetResText(30871, {limit}) : GetResText(30025);
+        const QString reason = FileFailureText(path, limited ? GetResText(30871, {limit}) : SystemErrorText(ENOSPC));
         const QString message = GetResText(made ? 30217 : 30872) + QStringLiteral("\n") + path + QStringLiteral("\n\n")
                                 + reason + QStringLiteral("\n\n") + GetResText(made ? 30874 : 30873);
         QVERIFY2(said.contains(message), qPrintable(said));

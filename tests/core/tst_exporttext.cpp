@@ -36,6 +36,11 @@ private slots:
         QTest::newRow("carriage return") << "\t" << "a\rb" << "\"a\rb\"";
         QTest::newRow("tab separator") << "\t" << "a,b;c" << "a,b;c";
         QTest::newRow("tab inside") << "\t" << "a\tb" << "\"a\tb\"";
+        // stored texts go out as stored, their digits of any script included
+        QTest::newRow("full-width digits") << "," << QString::fromUtf8("ＳＴ１２３") << QString::fromUtf8("ＳＴ１２３");
+        QTest::newRow("Arabic-Indic digits") << "," << QString::fromUtf8("CO(٥٠٠ppm)") << QString::fromUtf8("CO(٥٠٠ppm)");
+        QTest::newRow("Persian digits and a direction mark") << "\t" << QString::fromUtf8("\u200E۱۲-۳")
+                                                             << QString::fromUtf8("\u200E۱۲-۳");
     }
     void cells()
     {

@@ -64,13 +64,13 @@ private slots:
         tzset();
     }
     // The one rule every reader of a stored date or yes/no takes: what does not read as one is
-    // nothing, never another date or a no.
+    // nothing, never another date or a no; nor is Null a date or a no.
     void storedValuesReadOrRefused_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("date");  // ISO, empty when refused
         QTest::addColumn<int>("yesNo");     // 1 yes, 0 no, -1 refused
-        QTest::newRow("Null") << QVariant() << "1899-12-30 00:00:00" << 0;
+        QTest::newRow("Null") << QVariant() << "" << -1;
         QTest::newRow("ISO text") << QVariant(QStringLiteral("2024-03-05 10:00:00")) << "2024-03-05 10:00:00" << -1;
         QTest::newRow("day number") << QVariant(45356.5) << "2024-03-05 12:00:00" << 1;
         QTest::newRow("day number as text") << QVariant(QStringLiteral("45356")) << "2024-03-05 00:00:00" << 1;

@@ -293,7 +293,8 @@ private slots:
         Database::close(path);
         disk.free();
         QVERIFY(!stored);
-        QCOMPARE(error, full ? GetResText(30025) : GetResText(30871, {limit}));
+        // named with its whole path, the data folder being on a disk of its own
+        QCOMPARE(error, FileFailureText(path, full ? SystemErrorText(ENOSPC) : GetResText(30871, {limit})));
         QVERIFY(file.seek(0) && file.readAll() == before);
     }
 

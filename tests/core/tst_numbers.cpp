@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "core/CsvCell.h"
 #include "core/FormatPattern.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
@@ -430,7 +429,8 @@ private slots:
     // What the program stores and writes for other programs, under every locale: a number as the
     // locale shows it comes out in ASCII digits, a plain "-" and no direction mark, its decimal mark
     // "," where the locale writes one and "." otherwise; a date reads back as the same date; words,
-    // units and the letters of other scripts stay. A cell of a delimited file is written so.
+    // units and the letters of other scripts stay. A channel title so written keeps its stored name
+    // as it is, digits of another script included.
     void plainDigitsUnderEveryLocale()
     {
         QStringList faults;
@@ -449,9 +449,10 @@ private slots:
                     if (PlainDigits(shown) != expected)
                         faults << l.name() + QStringLiteral(": \"%1\" written \"%2\"").arg(shown, PlainDigits(shown));
                 }
-                const QString cell = CsvCell(FormatFixed(value, decimals), QStringLiteral("\t"));
-                if (cell != plain)
-                    faults << l.name() + QStringLiteral(": cell \"%1\"").arg(cell);
+                const QString name = QString::fromUtf8("Ｏ２٣");
+                const QString title = GasTitleText(name, QStringLiteral("vol%"), float(value), decimals, NumberDigits::Plain);
+                if (title != name + u'(' + plain + QStringLiteral("vol%)"))
+                    faults << l.name() + QStringLiteral(": title \"%1\"").arg(title);
             }
             // read back wherever the shown one reads (as_IN's day half before its time does not)
             const QString date = PlainDigits(FormatGeneralDate(when));

@@ -788,8 +788,8 @@ private slots:
     }
 
     // Every kind is stored under one commit: when that commit fails, nothing is kept, no kind was said
-    // complete, each says it failed, the download is reported failed in the program's own words and
-    // the instrument keeps its memory.
+    // complete, each says it failed (in the serial log too, the histories included), the download is
+    // reported failed in the program's own words and the instrument keeps its memory.
     void aFailedCommitLosesNothingOnTheInstrument()
     {
         Program p;
@@ -818,6 +818,11 @@ private slots:
         QVERIFY(said != pane.cend());
         QVERIFY2(said->first.contains(QLatin1String("FOREIGN KEY constraint failed")), qPrintable(said->first));
         QVERIFY(!p.serialLog().contains(QLatin1String("---Interval Trend Download Finished---")));
+        const QString log = p.serialLog();
+        for (int failed : {5527, 5533, 5575, 5581, 30727}) {
+            const QString line = GetResText(failed).section(QStringLiteral("---. "), 0, 0);
+            QVERIFY2(log.count(line) == 1, qPrintable(line + u'\n' + log));
+        }
         QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(gBusyState, qint32(BusyIdle));

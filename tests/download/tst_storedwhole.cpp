@@ -4,6 +4,7 @@
 // Each case shows what is stored, what the serial log (the on-screen log's twin) says, and whether
 // the instrument received the clear command ("XC,W,").
 #include <algorithm>
+#include <cerrno>
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +19,7 @@
 #include <QStringEncoder>
 #include <QtTest>
 
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "logs/trend/modTrendFile.h"
@@ -318,32 +320,42 @@ private slots:
     void aDiskThatFillsInTheStoreKeepsNothingOfIt_data()
     {
         QTest::addColumn<int>("kilobytes");
+        QTest::addColumn<bool>("japanese");
         // where the disk fills: early (in the trends' files and rows) or late (in the event rows)
-        QTest::newRow("a 300 KB disk") << 300;
-        QTest::newRow("a 500 KB disk") << 500;
+        for (const bool japanese : {false, true}) {
+            const char *language = japanese ? "Japanese" : "English";
+            QTest::addRow("a 300 KB disk, %s", language) << 300 << japanese;
+            QTest::addRow("a 500 KB disk, %s", language) << 500 << japanese;
+        }
     }
     // The disk fills while a download stores its logs: SQLite then undoes the whole store itself.
-    // Nothing of it may land afterwards, one log half, the failure is said once, and the instrument
-    // keeps its data; once there is room, the next download stores every log whole.
+    // Nothing of it may land afterwards, one log half, the failure is said once, naming the database
+    // with its whole path in the interface language, and the instrument keeps its data; once there
+    // is room, the next download stores every log whole.
     void aDiskThatFillsInTheStoreKeepsNothingOfIt()
     {
         QFETCH(int, kilobytes);
+        QFETCH(bool, japanese);
         FullDisk disk(kilobytes);
         if (!disk.mounted())
             QSKIP("a disk of its own needs a tmpfs, which only root may mount");
         AutoRun run;
         QVERIFY(run.prepare(kStoreAndClear, QStringLiteral("download-full")));
         QVERIFY(setDataLocation(run, disk.path()));
-        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        QVERIFY2(runAutomaticOnce(run, japanese), qPrintable(run.serialLog()));
         const QString db = disk.filePath(QStringLiteral("QM7T.mdb"));
-        const QString log = run.serialLog();
-        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Failed Finished---")), qPrintable(log));
+        const std::optional<QString> runLog = TestSupport::runLogText(run, japanese);
+        QVERIFY(runLog);
+        const QString log = *runLog;
+        const TestSupport::InterfaceLanguage language(japanese);
+        QVERIFY2(log.contains(GetResText(5511).section(QStringLiteral("---. "), 0, 0)), qPrintable(log));
         QVERIFY(!run.received().contains(QLatin1String("XC,W,")));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), TestSupport::nothingStored(run.expected));
         QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
         QVERIFY2(!log.contains(QLatin1String("no such savepoint")) && !log.contains(QLatin1String("no transaction")),
                  qPrintable(log));
-        QVERIFY2(log.count(GetResText(30025)) == 1, qPrintable(log));
+        // named with its whole path: the data folder is on a disk of its own
+        QVERIFY2(log.count(FileFailureText(db, ENOSPC)) == 1, qPrintable(log));
 
         QVERIFY(disk.resize(64 * 1024));
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));

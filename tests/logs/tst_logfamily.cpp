@@ -445,8 +445,8 @@ private slots:
         QCOMPARE(r.header().FolderID, QStringLiteral("00/00"));
         QCOMPARE(r.header().UserID, QString(16, u'-'));
         QCOMPARE(r.header().LEL_lo, -101);
-        QVERIFY(r.header().Dates.secondsTo(VbDate::now()) < 5);
-        QVERIFY(r.channel(0).Enable);
+        QVERIFY(r.header().Dates.isEmptyDate());  // unset, never the moment of reading
+        QVERIFY(!r.channel(0).Enable);            // a channel stored without name nor switch is not in use
         QCOMPARE(r.channel(0).Unit_l, QStringLiteral("-101"));
         QCOMPARE(r.channel(0).MaxDate.toIso(), QStringLiteral("1899-09-20 00:00:00"));
         QCOMPARE(r.channel(0).Factor, -101.0f);

@@ -2,6 +2,7 @@
 // breaks and what a failed report leaves; each printout is read back from the PDF file.
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@
 #include "support/InterfaceLanguage.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
+#include "support/UnreadableFile.h"
+#include "viewer/ExportFile.h"
 
 using TestSupport::pdfLayout;
 using TestSupport::pdfPages;
@@ -384,6 +387,35 @@ private slots:
         QFile old(t.file);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("earlier report"));
+        QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // A file the user may not write is never replaced, by a print to it as by an export to it:
+    // each refuses with the file and the system's reason in the interface language, and the file
+    // and its folder stay as they were.
+    void aWriteProtectedFileIsNeverReplaced_data() { TestSupport::addLanguageRows(); }
+    void aWriteProtectedFileIsNeverReplaced()
+    {
+        QFETCH(bool, japanese);
+        PdfPrint t;
+        const WriteProtectedFile earlier(t.file, "earlier report");
+        QVERIFY(earlier.isValid());
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString refused = FileFailureText(t.file, EACCES);
+        clsSettingEvent record;
+        frmPrint p;
+        p.DataType = frmPrint::SettingChanges;
+        p.SettingData = &record;
+        QString error;
+        QVERIFY(!t.print(p, &error));
+        QCOMPARE(error, refused);
+        error.clear();
+        QVERIFY(!ExportFile::WriteTextFile(
+            t.file, [](const ExportFile::TextSink &sink) { return sink(QStringLiteral("new report\r\n")); }, &error));
+        QCOMPARE(error, refused);
+        QFile file(t.file);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("earlier report"));
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
     }
 

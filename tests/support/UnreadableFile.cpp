@@ -48,3 +48,23 @@ UnreadableFile::~UnreadableFile()
         setReadPastBits(true);
     QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+WriteProtectedFile::WriteProtectedFile(const QString &path, const QByteArray &bytes) : m_path(path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return;
+    file.close();
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        return;
+    m_lowered = ::geteuid() == 0 && setReadPastBits(false);
+    QFile probe(path);
+    m_valid = !probe.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+WriteProtectedFile::~WriteProtectedFile()
+{
+    if (m_lowered)
+        setReadPastBits(true);
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

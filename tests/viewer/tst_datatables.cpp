@@ -671,9 +671,10 @@ private slots:
 
     }
 
-    // A database without the table (one that an older program made), or a sensor change whose date,
-    // number or full scale does not read as one: the preview and View Data say so in the same words,
-    // and neither shows the log as if it had no changes, nor a value as another.
+    // A database without the table (one that an older program made), or a sensor change whose date
+    // does not read as one: the preview and View Data say so in the same words, and neither shows the
+    // log as if it had no changes, nor a date as another. (Its number, gas and full scale are shown
+    // as stored: tst_exportreadback.)
     void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer_data()
     {
         QTest::addColumn<QString>("damage");
@@ -683,8 +684,6 @@ private slots:
         };
         QTest::newRow("no table") << "Drop Table SensorHistory" << GetResText(30713, {QStringLiteral("SensorHistory")});
         QTest::newRow("a date") << "Update SensorHistory Set Dates = 'x7'" << unread(30746, "Dates");
-        QTest::newRow("a sensor number") << "Update SensorHistory Set SensorNo = 'x7'" << unread(30742, "SensorNo");
-        QTest::newRow("a full scale") << "Update SensorHistory Set FullScale = 'x7'" << unread(30742, "FullScale");
     }
     void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer()
     {

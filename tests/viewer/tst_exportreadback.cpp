@@ -10,12 +10,14 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -74,6 +76,41 @@ QByteArray fileBytes(const QString &path)
 QString latin1(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes);
+}
+
+// Tables of the download's database that a test changes, their rows put back when it ends.
+class KeptTables {
+public:
+    explicit KeptTables(const QStringList &tables) : m_tables(tables)
+    {
+        for (const QString &t : m_tables)
+            m_ok = m_ok && DbExec(db(), QStringLiteral("Create Table kept_%1 As Select * From %1").arg(t));
+    }
+    ~KeptTables()
+    {
+        for (const QString &t : m_tables)
+            DbExec(db(), QStringLiteral("Delete From %1").arg(t)) && DbExec(db(), QStringLiteral("Insert Into %1 Select * From kept_%1").arg(t))
+                && DbExec(db(), QStringLiteral("Drop Table kept_%1").arg(t));
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    static QSqlDatabase db() { return Database::connection(gDatabasePath); }
+    QStringList m_tables;
+    bool m_ok = true;
+};
+
+// Digits of a script other than ASCII in text.
+qsizetype otherDigits(const QString &text)
+{
+    return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() >= 128; });
+}
+
+// A date in the US English general form, as files write a locale's date that holds words of another script.
+bool usDate(const QString &text)
+{
+    static const QRegularExpression us(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M$"));
+    return us.match(text).hasMatch();
 }
 
 // Kinds a download stores, and the snapshots; the unit layout where the kind offers it.
@@ -333,8 +370,9 @@ private slots:
             // Setting changes repeat the viewer's table cell for cell, line breaks kept, and hold
             // the decoder's Japanese labels in either interface.
             const QmGrid &table = *w->vfgBrowse;
+            // (their dates in the files' form: datesInFilesInTheFilesForm)
             for (int r = 0; r < table.rows(); ++r)
-                for (int c = 0; c < 4; ++c)
+                for (int c : {0, 2, 3})
                     QCOMPARE(file[6 + r][c], table.textMatrix(r, c));
             QVERIFY(text->contains(QString::fromUtf8("ガス名")));
         }
@@ -476,48 +514,41 @@ private slots:
         QCOMPARE(onPaper, onScreen);
     }
 
-    // The sensor history's full scale in the form of every other number of the page: "30,5" under
-    // de_DE in the preview, the table, the export and on paper (the stored number's own text was
-    // "30.5"); under fa_IR in the locale's digits on the screen and on paper, in ASCII digits in the
-    // export, which other programs read.
-    void sensorHistoryFullScaleInTheLocalesForm_data()
+    // The sensor history comes from outside the program: its sensor number, gas and full scale
+    // are shown as stored in the pane, the table and the export and on paper, under any locale, and
+    // a sensor number that is no number ("S-1") refuses nothing.
+    void sensorHistoryAsStored_data()
     {
         QTest::addColumn<QString>("locale");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("exported");
-        QTest::newRow("de_DE") << "de_DE" << "30,5" << "30,5";
-        QTest::newRow("fa_IR") << "fa_IR" << QString::fromUtf8("۳۰٫۵") << "30.5";
-        QTest::newRow("en_US") << "en_US" << "30.5" << "30.5";
+        for (const char *locale : {"en_US", "de_DE", "fa_IR"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
     }
-    void sensorHistoryFullScaleInTheLocalesForm()
+    void sensorHistoryAsStored()
     {
         QFETCH(QString, locale);
-        QFETCH(QString, shown);
-        QFETCH(QString, exported);
         QSqlDatabase db = Database::connection(gDatabasePath);
-        QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
-        QVERIFY(DbExec(db, QStringLiteral("Delete From SensorHistory Where RelNo = 9000")));
+        const KeptTables kept({QStringLiteral("Log_head"), QStringLiteral("SensorHistory")});
+        QVERIFY(kept.ok());
         QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, "
                                           "FolderID, Names, Dates) Select 9000, 8, Model, 'SN9', 'U9', 'S9', '2024/02', "
                                           "'sensors', '2024-02-03 04:05:06' From Log_head Where Types = 1 Limit 1")));
+        const QStringList stored{QStringLiteral("S-1"), QString::fromUtf8("ＣＨ４"), QStringLiteral("30.5")};
         QVERIFY(DbExec(db, QStringLiteral("Insert Into SensorHistory (RelNo, Dates, SensorNo, gasName, FullScale) "
-                                          "Values (9000, '2024-02-03 04:05:06', 1, 'CH4', 30.5)")));
+                                          "Values (9000, '2024-02-03 04:05:06', ?, ?, ?)"),
+                       {stored[0], stored[1], stored[2]}));
         QLocale::setDefault(QLocale(locale));
         const QList<QStringList> cells = seen(8);
-        QVERIFY(!cells.isEmpty());
-        // the preview's and the table's cells, then the export's records
-        const qsizetype onScreen = w->vfgLog->rows() + w->vfgBrowse->rows() + w->vfgSummary->rows();
-        int found = 0;
-        for (qsizetype r = 0; r < cells.size(); ++r) {
-            const QStringList &row = cells[r];
-            const QString expected = r < onScreen ? shown : exported;
-            QVERIFY2(!row.contains(QStringLiteral("30.5")) || expected == QStringLiteral("30.5"), qPrintable(row.join(u'|')));
-            found += int(row.count(expected));
+        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        for (const QString &value : stored) {
+            qsizetype found = 0;
+            for (const QStringList &row : cells)
+                found += row.count(value);
+            QCOMPARE(found, 3);  // preview, table, export
         }
-        QCOMPARE(found, 3);  // preview, table, export
+        // (the PDF's text gives full-width letters as ASCII ones)
         const QString printed = printOpenLog();
-        QVERIFY2(printed.contains(shown), qPrintable(printed));
-        QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo = 9000")));
+        for (const QString &value : {stored[0], stored[2]})
+            QVERIFY2(printed.contains(value), qPrintable(printed));
     }
 
     // A trend's data count and interval, on its summary sheet, in its preview and on paper, are in
@@ -651,8 +682,8 @@ private slots:
     }
 
     // A database in which an earlier version stored an event's gas title in Arabic digits: the
-    // table and the time summary show it as stored, the database keeps it, and the export and
-    // "Time.csv" write it in ASCII digits.
+    // table, the time summary, the export, the copy and "Time.csv" show it as stored, and the
+    // database keeps it.
     void aTitleStoredInOtherDigitsIsShownAsStored()
     {
         QSqlDatabase db = Database::connection(gDatabasePath);
@@ -673,7 +704,10 @@ private slots:
             for (int c = 0; c < w->vfgBrowse->cols(); ++c)
                 shown << w->vfgBrowse->textMatrix(r, c);
         QVERIFY2(shown.contains(stored), qPrintable(shown.join(u'|')));
-        QVERIFY2(copied().contains(QStringLiteral("\tCO(500ppm)\t")), qPrintable(copied()));
+        QVERIFY2(copied().contains(u'\t' + stored + u'\t'), qPrintable(copied()));
+        const std::optional<QString> exportedText = DecodeExport(exported(0), false);
+        QVERIFY(exportedText);
+        QVERIFY2(exportedText->contains(u',' + stored + u','), qPrintable(*exportedText));
 
         w->cmdInst_Click(6);
         QStringList summary;
@@ -683,8 +717,9 @@ private slots:
         const QString path = file(QStringLiteral("Time.csv"));
         Dialogs::queueAnswer(path);
         w->cmdSave->click();
-        const QString written = latin1(fileBytes(path));
-        QVERIFY2(written.contains(QStringLiteral(",CO(500ppm) ")), qPrintable(written));
+        const std::optional<QString> written = DecodeExport(fileBytes(path), false);
+        QVERIFY(written);
+        QVERIFY2(written->contains(u',' + stored + u' '), qPrintable(*written));
         w->ShowPage(3);
 
         QVERIFY(DbSelect(q, QStringLiteral("Select GasName From Alarm_Event Where SeqNo = ?"), {seqNo}));
@@ -692,6 +727,219 @@ private slots:
         QCOMPARE(q.value(0).toString(), stored);  // not written again
         q.finish();
         QVERIFY(DbExec(db, QStringLiteral("Update Alarm_Event Set GasName = ? Where SeqNo = ?"), {former, seqNo}));
+    }
+
+    // IDs and names stored in other digits (full-width, Arabic-Indic) leave as stored: the export
+    // and the copy hold them character for character in either interface, in an encoding that
+    // holds them, while every number the program writes beside them is in ASCII digits, under
+    // fa_IR too.
+    void storedTextsLeaveAsStored_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("English, en_US") << "en_US" << false;
+        QTest::newRow("English, fa_IR") << "fa_IR" << false;
+        QTest::newRow("Japanese, ja_JP") << "ja_JP" << true;
+        QTest::newRow("Japanese, fa_IR") << "fa_IR" << true;
+    }
+    void storedTextsLeaveAsStored()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, japanese);
+        const QString station = QString::fromUtf8("ＳＴ１２３");
+        const QString user = QString::fromUtf8("田中１号");
+        const QString gas = QString::fromUtf8("ＣＨ４");
+        const QString eventGas = QString::fromUtf8("CO(٥٠٠ppm)");
+        const KeptTables kept({QStringLiteral("Log_head"), QStringLiteral("SnapShot"), QStringLiteral("Alarm_Event"),
+                               QStringLiteral("cHistory")});
+        QVERIFY(kept.ok());
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Update Log_head Set UserID = ?, StationID = ?"), {user, station}));
+        QVERIFY(DbExec(db, QStringLiteral("Update Log_head Set Gas1Name = ? Where Types = 1 And Trim(Gas1Name) <> ''"), {gas}));
+        QVERIFY(DbExec(db, QStringLiteral("Update SnapShot Set UserID = ?, StationID = ?"), {user, station}));
+        QVERIFY(DbExec(db, QStringLiteral("Update Alarm_Event Set GasName = ?"), {eventGas}));
+        QVERIFY(DbExec(db, QStringLiteral("Update cHistory Set Gas1Name = ?"), {gas}));
+        QLocale::setDefault(QLocale(locale));
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const QList<QPair<int, QStringList>> kinds{{1, {user, station, gas + u'('}},
+                                                   {3, {user, station, gas}},
+                                                   {5, {user, station, eventGas}},
+                                                   {11, {user, station}}};
+        for (const auto &[types, stored] : kinds) {
+            QVERIFY(open(types));
+            const std::optional<QString> text = DecodeExport(exported(0), japanese);
+            QVERIFY(text);
+            const QString copy = copied();
+            for (const QString &textOut : {*text, copy}) {
+                QString numbers = textOut;
+                for (const QString &t : stored) {
+                    QVERIFY2(textOut.contains(t), qPrintable(QStringLiteral("kind %1: %2 in\n%3").arg(types).arg(t, textOut)));
+                    numbers.remove(t);
+                }
+                QVERIFY2(otherDigits(numbers) == 0, qPrintable(QStringLiteral("kind %1:\n%2").arg(types).arg(numbers)));
+            }
+        }
+        // the screen shows the snapshots' dates in the locale's own digits meanwhile
+        QCOMPARE(otherDigits(w->vfgBrowse->textMatrix(1, 3)) > 0, locale == QLatin1String("fa_IR"));
+    }
+
+    // Dates in the program's files are in ASCII digits, in the US English form where the locale's
+    // form holds words of another script (ar_EG's "ص", ko_KR's "오후") and in the locale's own form
+    // otherwise: the setting changes' export, "Time.csv" and a trend's raw data.
+    void datesInFilesInTheFilesForm_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("usForm");
+        QTest::newRow("ar_EG") << "ar_EG" << true;
+        QTest::newRow("ko_KR") << "ko_KR" << true;
+        QTest::newRow("fa_IR") << "fa_IR" << false;
+        QTest::newRow("de_DE") << "de_DE" << false;
+    }
+    void datesInFilesInTheFilesForm()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, usForm);
+        QLocale::setDefault(QLocale(locale));
+        QStringList dates;
+        QVERIFY(open(14));
+        const QmGrid &table = *w->vfgBrowse;
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        QVERIFY(text);
+        const QList<QStringList> records = ReadCsv(*text, ListSeparator());
+        QVERIFY(records.size() >= 6 + table.rows());
+        dates << records[4][1];
+        for (int r = 1; r < table.rows(); ++r) {
+            QCOMPARE(records[6 + r].mid(2), (QStringList{table.textMatrix(r, 2), table.textMatrix(r, 3)}));
+            dates << records[6 + r][1];
+        }
+
+        w->cmdInst_Click(6);
+        const QString path = file(QStringLiteral("Time.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        const std::optional<QString> summary = DecodeExport(fileBytes(path), false);
+        QVERIFY(summary);
+        const QList<QStringList> rows = ReadCsv(*summary, QStringLiteral(","));
+        QVERIFY(rows.size() > 5);
+        for (qsizetype r = 1; r < rows.size(); ++r)
+            dates << rows[r][1];
+        w->ShowPage(3);
+
+        w->chkRawData->setChecked(true);
+        QVERIFY(open(1));
+        w->chkRawData->setChecked(false);
+        const QString raw =
+            QDir(gStartFolder).filePath(b->BrowseSelection().Interval().GasBaseInfo(0).toString() + QStringLiteral(".csv"));
+        const QList<QStringList> values = ReadCsv(latin1(fileBytes(raw)), QStringLiteral(","));
+        QVERIFY(QFile::remove(raw));
+        QVERIFY(!values.isEmpty());
+        for (const QStringList &r : values)
+            dates << r[0];
+
+        for (const QString &date : std::as_const(dates)) {
+            QVERIFY2(!date.isEmpty() && std::all_of(date.begin(), date.end(), [](QChar c) { return c.unicode() < 128; }),
+                     qPrintable(date));
+            QVERIFY2(usDate(date) == usForm, qPrintable(date));
+        }
+    }
+
+    // A benzene-select log whose first enabled channel has no name: the export shows the channel
+    // the table shows, the first named one.
+    void benzeneExportShowsTheTablesChannel()
+    {
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update Log_head Set Gas1Name = ' ', Gas1Enable = 1, Gas2Name = 'C6H6', "
+                                      "Gas2Enable = 0 Where Types = 16")));
+        QVERIFY(open(16));
+        const QString shown = w->vfgBrowse->textMatrix(0, 5);
+        QVERIFY2(shown.startsWith(QStringLiteral("C6H6(")), qPrintable(shown));
+        const QList<QStringList> file = ReadCsv(latin1(exported(0)), QStringLiteral(","));
+        QVERIFY(file.size() > 5);
+        QCOMPARE(file[5][5], shown);
+        for (qsizetype r = 6; r < file.size(); ++r)
+            QVERIFY2(w->vfgBrowse->textMatrix(int(r) - 5, 5).startsWith(file[r][5]), qPrintable(file[r].join(u'|')));
+    }
+
+    // A missing value is never shown as a value. A Null date, on/off, event code or channel of
+    // one stored event shows as an empty cell in the table, the sheet and the export, where every
+    // other cell stays, and nothing made up for it is printed; a Null log date, which the views
+    // compute with, refuses the log in the pane and in View Data with the same words.
+    void aNullIsEmptyOrRefused_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("which");   // of the log's rows, the one made Null; the log's own for Log_head
+        QTest::addColumn<QString>("madeUp");  // what a made-up value would print
+        const QString oldest = QStringLiteral("Order By Dates, SeqNo");
+        QTest::newRow("setting change date") << 14 << "Setting_Event" << "ChangeDate" << "Order By ChangeDate, SeqNo"
+                                             << "12:00:00 AM";
+        QTest::newRow("power on or off") << 7 << "Power_Event" << "Power_Type" << "And Power_Type <> 0" << "OFF";
+        QTest::newRow("alarm event date") << 5 << "Alarm_Event" << "Dates" << oldest << "12:00:00 AM";
+        QTest::newRow("alarm event code") << 5 << "Alarm_Event" << "Alarm_Type" << oldest << "";
+        QTest::newRow("alarm event channel") << 5 << "Alarm_Event" << "GasNo" << oldest << "";
+        QTest::newRow("trend's date") << 1 << "Log_head" << "Dates" << "" << "";
+    }
+    void aNullIsEmptyOrRefused()
+    {
+        QFETCH(int, types);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, which);
+        QFETCH(QString, madeUp);
+        const bool refused = table == QLatin1String("Log_head");
+        // the table, the sheet and the export of the log opened from its stored row
+        const auto viewed = [this, types] {
+            QList<QStringList> cells;
+            if (!open(types))
+                return cells;
+            for (const QmGrid *g : {w->vfgBrowse, w->vfgSummary})
+                for (int r = 0; r < g->rows(); ++r) {
+                    QStringList row;
+                    for (int c = 0; c < g->cols(); ++c)
+                        row << g->textMatrix(r, c);
+                    cells << row;
+                }
+            return cells + ReadCsv(DecodeExport(exported(0), false).value_or(QString()), ListSeparator());
+        };
+        const QList<QStringList> before = refused ? seen(types) : viewed();
+        QVERIFY(!before.isEmpty());
+        const QString printedBefore = printOpenLog();
+        const qint32 seqNo = b->BrowseSelection().SeqNo;
+        const KeptTables kept({table});
+        QVERIFY(kept.ok());
+        const QString row = refused ? QStringLiteral("?")
+                                    : QStringLiteral("(Select SeqNo From %1 Where RelNo = ? %2 Limit 1)").arg(table, which);
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update %1 Set %2 = Null Where SeqNo = %3").arg(table, column, row), {seqNo}));
+        Dialogs::clearShown();
+        if (refused) {
+            QVERIFY(TestSupport::viewStoredLog(*w, *b, types, seqNo).isEmpty());
+            const QString said = GetResText(30741, {table, column});
+            const QList<Dialogs::Shown> messages = shown(QStringLiteral("message"));
+            QCOMPARE(messages.size(), 2);  // the pane, then View Data
+            for (const Dialogs::Shown &m : messages)
+                QVERIFY2(m.text.contains(said), qPrintable(m.text));
+            return;
+        }
+        const QList<QStringList> after = viewed();
+        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        QCOMPARE(after.size(), before.size());
+        int emptied = 0;
+        for (qsizetype r = 0; r < after.size(); ++r) {
+            QCOMPARE(after[r].size(), before[r].size());
+            for (qsizetype c = 0; c < after[r].size(); ++c) {
+                QVERIFY2(after[r][c] == before[r][c] || after[r][c].isEmpty(),
+                         qPrintable(QStringLiteral("\"%1\" where \"%2\" was").arg(after[r][c], before[r][c])));
+                emptied += int(after[r][c] != before[r][c]);
+            }
+        }
+        QVERIFY(emptied > 0);
+        const QString printed = printOpenLog();
+        QVERIFY(!printed.isEmpty());
+        QVERIFY2(madeUp.isEmpty() || printed.count(madeUp) <= printedBefore.count(madeUp), qPrintable(printed));
     }
 
     // The time summary's file: ten cells a line, as the page shows them, a gas name with a comma

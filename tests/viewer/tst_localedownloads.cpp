@@ -211,11 +211,11 @@ QStringList localeForms(const QDateTime &dt, const QLocale &locale)
     const VbDate d = VbDate::fromDateTime(dt);
     return {dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             PlainDigits(FormatDatePattern(d, QStringLiteral("mm/dd hh:nn:ss"), locale), locale),
-            PlainDigits(FormatGeneralDate(d, locale), locale)};
+            PlainDigits(FormatGeneralDate(d, locale), locale), FormatFileDate(dt, locale)};
 }
 
 // Why a cell differs from en_US's: empty when it is the same once its decimal mark is read as ".",
-// or the same date in the locale's form, or a time of a store or the database's identity (which
+// or the same date in the locale's form or the files' form, or a time of a store or the database's identity (which
 // differ from run to run).
 QString cellFault(const QString &cell, const QString &english, const QLocale &locale, const Written &run,
                   const Written &englishRun)

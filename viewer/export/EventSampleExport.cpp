@@ -7,10 +7,14 @@
 
 #include "core/DbErrorText.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/LogRowReader.h"
+#include "logs/events/clsSettingEvent.h"
 #include "platform/QmGrid.h"
+#include "browser/BrowseDatasType.h"
+#include "viewer/EventTables.h"
 #include "viewer/SelectedLog.h"
 #include "viewer/export/DataSampleText.h"
 
@@ -25,18 +29,13 @@ struct StoredKind {
     std::function<bool(const QSqlQuery &, LogRowReader &, QStringList &)> cells;
 };
 
-QString storedText(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // An event code that is no number is refused, never written as another event.
 bool gasEventCells(const QSqlQuery &q, LogRowReader &r, QStringList &cells)
 {
     qint32 code = 0;
     if (!r.int32(QStringLiteral("Alarm_Type"), 0, code))
         return false;
-    cells = {storedText(q.value(1)), EventCodeText(code)};
+    cells = {StoredText(q.value(1)), EventCodeText(code)};
     return true;
 }
 
@@ -61,10 +60,10 @@ bool storedKind(qint32 types, StoredKind &kind)
         kind = {QStringLiteral("Power Events"), {QStringLiteral("Power")}, QStringLiteral("Power_Event"),
                 QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
                 [](const QSqlQuery &, LogRowReader &r, QStringList &cells) {
-                    bool on = false;
-                    if (!r.boolean(QStringLiteral("Power_Type"), false, on))
+                    std::optional<bool> on;
+                    if (!r.boolean(QStringLiteral("Power_Type"), on))
                         return false;
-                    cells = {on ? QStringLiteral("ON") : QStringLiteral("OFF")};
+                    cells = {PowerTypeText(on)};
                     return true;
                 }};
         return true;
@@ -74,11 +73,8 @@ bool storedKind(qint32 types, StoredKind &kind)
                 QStringLiteral("SensorHistory"),
                 QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory Where RelNo = ? "
                                "Order By Dates DESC"),
-                [](const QSqlQuery &q, LogRowReader &r, QStringList &cells) {
-                    float sensor = 0, fullScale = 0;
-                    if (!r.single(QStringLiteral("SensorNo"), 0, sensor) || !r.single(QStringLiteral("FullScale"), 0, fullScale))
-                        return false;
-                    cells = {StoredNumberText(q.value(1)), storedText(q.value(2)), StoredNumberText(q.value(3))};
+                [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
+                    cells = {StoredText(q.value(1)), StoredText(q.value(2)), StoredText(q.value(3))};
                     return true;
                 }};
         return true;
@@ -131,17 +127,23 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     return true;
 }
 
-void ExportSettingChanges(const QmGrid &summary, const QmGrid &table, DataSampleText &out)
+bool ExportSettingChanges(BrowseDatasType &selection, const QString &databasePath, const QmGrid &summary,
+                          const QmGrid &table, DataSampleText &out, QString *error)
 {
-    constexpr int kColumns = 4;
+    constexpr int kDateRow = 4;
+    std::vector<SettingChange> changes;
+    if (!ReadSettingChanges(databasePath, selection, changes, error))
+        return false;
+    const auto fileDate = [](const VbDate &date) { return FormatFileDate(date.toDateTime()); };
     out.title(QStringLiteral("Change Setting Events"));
-    for (int r = 1; r <= 4; ++r)
+    for (int r = 1; r < kDateRow; ++r)
         out.line({summary.textMatrix(r, 0), summary.textMatrix(r, 1)});
+    out.line({summary.textMatrix(kDateRow, 0), fileDate(selection.Setting().GasBaseInfo(BaseInfo::Dates).toDate())});
     out.emptyLine();
-    for (int r = 0; r < table.rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < kColumns; ++c)
-            cells << table.textMatrix(r, c);
-        out.line(cells);
-    }
+    out.line({table.textMatrix(0, 0), table.textMatrix(0, 1), table.textMatrix(0, 2), table.textMatrix(0, 3)});
+    int n = 0;
+    for (const SettingChange &change : changes)
+        out.line({QString::number(++n), change.date ? fileDate(*change.date) : QString(), change.setting,
+                  change.value});
+    return true;
 }

@@ -12,5 +12,7 @@ class QmGrid;
 // database. False with the reason when the database cannot be read or the log is no longer stored.
 bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QString &databasePath,
                         DataSampleText &out, QString *error);
-// Setting changes, as the data viewer's summary sheet and table show them.
-void ExportSettingChanges(const QmGrid &summary, const QmGrid &table, DataSampleText &out);
+// Setting changes, the rows and headings the data viewer shows; the dates in the form of the
+// program's files (FormatFileDate). False with the reason when the database cannot be read.
+bool ExportSettingChanges(BrowseDatasType &selection, const QString &databasePath, const QmGrid &summary,
+                          const QmGrid &table, DataSampleText &out, QString *error);

@@ -19,8 +19,8 @@ constexpr int kLelRange = -173;
 QString readingText(const HistoryEntry &e, float reading, int lowBit)
 {
     QString unitOut;
-    return FormatGasReading(reading, e.Points, 0, e.FullScale, e.Point_l, e.FullScale_l, e.LoFlag & lowBit, e.unit,
-                            e.unit_l, unitOut);
+    return PlainDigits(FormatGasReading(reading, e.Points, 0, e.FullScale, e.Point_l, e.FullScale_l, e.LoFlag & lowBit,
+                                        e.unit, e.unit_l, unitOut));
 }
 
 // A bump test's result with no unit in force gets the unit its ratio implies.
@@ -62,7 +62,7 @@ void ExportHistory(const clsHistory &record, bool bump, DataSampleText &out)
     for (int i = 0; i < record.DataCount(); ++i) {
         QStringList gases{QString::number(i + 1), SampleDate(record.Dates(i)), GetResText(5631)};
         for (int g = 0; g < kGases; ++g)
-            gases << record.entry(g, i).gasName;
+            gases << record.entry(g, i).fileGasName;
         out.line(gases);
         if (bump) {
             gasLine(record, i, 5682, testResultText, out);

@@ -47,7 +47,7 @@ bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *er
         case 6:
         case 7:
         case 8: return ExportStoredEvents(sel.Types, sel, source.databasePath, out, error);
-        case 14: ExportSettingChanges(source.summary, source.table, out); return true;
+        case 14: return ExportSettingChanges(sel, source.databasePath, source.summary, source.table, out, error);
         case clsSnapShot::NormalTypes: ExportNormalSnapShot(sel.Snap(), out); return true;
         case clsSnapShot::BenzeneTypes: ExportBenzeneSelect(sel.Benzene(), out); return true;
         case clsLeak::LeakTypes: ExportLeakCheck(sel.Leak(), out); return true;

@@ -2,11 +2,13 @@
 
 #include "core/GasFormat.h"
 #include "core/GasTitle.h"
+#include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/snapshot/clsLeak.h"
 #include "logs/snapshot/clsSnapShot.h"
 #include "viewer/DataTableGrid.h"
+#include "viewer/SnapshotTables.h"
 #include "viewer/export/DataSampleText.h"
 
 namespace {
@@ -15,12 +17,10 @@ constexpr int kLowRangeFlag = 64;
 constexpr int kBenzeneMode = 4;  // a concentration reading; the other benzene mode is STEL
 constexpr int kLeakSecondChannel = 3;
 
-constexpr int kTemperature = 5;
-
 // A reading in the range its status byte flags.
 QString snapReading(const LogRecord &record, int channel, float value, int status)
 {
-    return ReadingText(value, ChannelRangeOf(record, channel, false), (status & kLowRangeFlag) != 0);
+    return PlainDigits(ReadingText(value, ChannelRangeOf(record, channel, false), (status & kLowRangeFlag) != 0));
 }
 
 void head(const SnapShotLog &record, int kindText, DataSampleText &out)
@@ -47,7 +47,8 @@ QString leakTitle(const clsLeak &record, int channel)
 {
     const auto info = [&](int index) { return record.GasListInfo(channel, index); };
     return GasTitleText(info(ListInfo::Name).toString(), info(ListInfo::Unit).toString(),
-                        float(info(ListInfo::Full).toDouble()), int(info(ListInfo::Point).toDouble()));
+                        float(info(ListInfo::Full).toDouble()), int(info(ListInfo::Point).toDouble()),
+                        NumberDigits::Plain);
 }
 }  // namespace
 
@@ -57,7 +58,7 @@ void ExportNormalSnapShot(const clsSnapShot &record, DataSampleText &out)
     QStringList heading = identityHeading();
     heading << GetResText(5621);
     for (int c = 0; c < kChannels; ++c)
-        heading << GasTitleOf(record, c);
+        heading << GasTitleOf(record, c, false, NumberDigits::Plain);
     out.line(heading);
     for (int r = 0; r < record.SnapCount(); ++r) {
         QStringList reading{QString::number(r + 1), record.UserID(r), record.StationID(r), SampleDate(record.GasDate(r))};
@@ -65,8 +66,8 @@ void ExportNormalSnapShot(const clsSnapShot &record, DataSampleText &out)
         for (int c = 0; c < kChannels; ++c) {
             const int flags = int(record.GasEvent(c, r));
             reading << snapReading(record, c, record.GasValue(c, r), flags);
-            status << ReadingToText(StatusFlagsToCode(qint16(flags)),
-                                    int(record.GasListInfo(c, ListInfo::Point).toDouble()));
+            status << PlainDigits(ReadingToText(StatusFlagsToCode(qint16(flags)),
+                                                int(record.GasListInfo(c, ListInfo::Point).toDouble())));
         }
         out.line(reading);
         out.line(status);
@@ -76,16 +77,17 @@ void ExportNormalSnapShot(const clsSnapShot &record, DataSampleText &out)
 void ExportBenzeneSelect(const clsSnapShot &record, DataSampleText &out)
 {
     head(record, 5689, out);
-    int channel = 0;
-    while (channel < kTemperature && !enabled(record, channel))
-        ++channel;
+    const int channel = BenzeneShownChannel(record);
     QStringList heading = identityHeading();
-    heading << GetResText(5621) << GetResText(5690) << GasTitleOf(record, channel);
+    heading << GetResText(5621) << GetResText(5690)
+            << GasTitleOf(record, qMax(channel, 0), false, NumberDigits::Plain);
     out.line(heading);
     for (int r = 0; r < record.SnapCount(); ++r) {
+        // without a named channel there is no reading, as on the screen
         out.line({QString::number(r + 1), record.UserID(r), record.StationID(r), SampleDate(record.GasDate(r)),
                   GetResText(record.LunchBreak(r) == kBenzeneMode ? 5691 : 5692),
-                  snapReading(record, channel, record.GasValue(channel, r), int(record.GasEvent(channel, r)))});
+                  channel < 0 ? QString()
+                              : snapReading(record, channel, record.GasValue(channel, r), int(record.GasEvent(channel, r)))});
     }
 }
 

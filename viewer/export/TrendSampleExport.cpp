@@ -7,6 +7,7 @@
 #include "core/GasFormat.h"
 #include "core/GasTitle.h"
 #include "core/IdText.h"
+#include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/trend/clsAlarm.h"
@@ -29,7 +30,12 @@ bool isUnitSwitch(float code)
 // A channel statistic of the log; bit picks the value's low-range flag.
 QString statisticCell(const LogRecord &record, int channel, float LogChannel::*value, int bit)
 {
-    return SummarySheet::ChannelValueCell(record, channel, record.channel(channel).*value, bit, true);
+    return PlainDigits(SummarySheet::ChannelValueCell(record, channel, record.channel(channel).*value, bit, true));
+}
+
+QString channelTitle(const LogRecord &record, int channel)
+{
+    return GasTitleOf(record, channel, true, NumberDigits::Plain);
 }
 
 QStringList alarmPointHeadings(const LogRecord &record)
@@ -81,9 +87,9 @@ public:
         const bool low = InLowRange(lowFlags, c);
         const ChannelRange &r = ch.range;
         QString unit = m_separator;  // asks for the unit apart from the number
-        const QString number = FormatGasReading(ShownReading(value, ch.factor, ch.divides, low), r.decimals,
-                                                r.upperLimit, r.fullScale, r.lowDecimals, r.lowFullScale, low ? 1 : 0,
-                                                r.unit, r.lowUnit, unit);
+        const QString number = PlainDigits(FormatGasReading(ShownReading(value, ch.factor, ch.divides, low),
+                                                            r.decimals, r.upperLimit, r.fullScale, r.lowDecimals,
+                                                            r.lowFullScale, low ? 1 : 0, r.unit, r.lowUnit, unit));
         if (m_unitCells)
             line << number << QLatin1Char(' ') + unit;
         else
@@ -115,7 +121,7 @@ void dataHeading(const LogRecord &record, DataSampleText &out)
 {
     QStringList cells{GetResText(5620), GetResText(5621)};
     for (int c = 0; c < kChannels; ++c) {
-        cells << GasTitleOf(record, c, true);
+        cells << channelTitle(record, c);
         if (out.unitCells() && c < kChannels - 1)
             cells << QString();
     }
@@ -135,13 +141,13 @@ void intervalChannels(const clsInterval &record, bool barHole, DataSampleText &o
     for (int c = 0; c < kChannels; ++c) {
         const LogChannel &ch = record.channel(c);
         const bool hasData = ch.Max != float(ValueCode::NoValue);
-        QStringList cells{GasTitleOf(record, c, true)};
+        QStringList cells{channelTitle(record, c)};
         if (!barHole)
             cells << statisticCell(record, c, &LogChannel::Avr, 16);
         cells << statisticCell(record, c, &LogChannel::Max, 32)
-              << (hasData ? MaxDateText(ch.Max, ch.MaxDate) : QStringLiteral("-----"))
+              << (hasData ? PlainDigits(MaxDateText(ch.Max, ch.MaxDate)) : QStringLiteral("-----"))
               << statisticCell(record, c, &LogChannel::Min, 64)
-              << (hasData ? MinDateText(ch.Min, ch.MinDate) : QStringLiteral("-----"));
+              << (hasData ? PlainDigits(MinDateText(ch.Min, ch.MinDate)) : QStringLiteral("-----"));
         if (!barHole)
             cells << alarmPointCells(record, c);
         out.line(cells);
@@ -192,7 +198,7 @@ void intervalRows(clsInterval &record, bool debug, DataSampleText &out)
         for (int c = 0; c < kChannels; ++c) {
             const float code = codes[size_t(c)];
             const QString text = isUnitSwitch(code) && !debug ? QStringLiteral("-----")
-                                                                : ReadingToText(code, decimals[size_t(c)]);
+                                                                : PlainDigits(ReadingToText(code, decimals[size_t(c)]));
             // In the unit layout the word stands in the unit column.
             if (out.unitCells())
                 line << QString();
@@ -242,7 +248,7 @@ void ExportAlarmTrend(const clsAlarm &record, DataSampleText &out)
 
     out.line(QStringList{GetResText(5750)} + alarmPointHeadings(record));
     for (int c = 0; c < kChannels; ++c)
-        out.line(QStringList{GasTitleOf(record, c, true)} + alarmPointCells(record, c));
+        out.line(QStringList{channelTitle(record, c)} + alarmPointCells(record, c));
     out.emptyLine();
     dataHeading(record, out);
     const SampleCells cells(record, out);

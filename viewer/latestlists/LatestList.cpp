@@ -122,7 +122,7 @@ bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const L
 bool storedDate(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, VbDate &out,
                 QString *error)
 {
-    const std::optional<VbDate> date = DbReadDate(q.value(i));
+    const std::optional<VbDate> date = q.value(i).isNull() ? VbDate() : DbReadDate(q.value(i));
     if (!date && error)
         *error = GetResText(30746, {kind.table, columns.name(i)});
     out = date.value_or(VbDate());
@@ -132,7 +132,7 @@ bool storedDate(const QSqlQuery &q, int i, const LatestListKind &kind, const Lat
 bool storedYesNo(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, bool &out,
                  QString *error)
 {
-    const std::optional<bool> yes = DbReadYesNo(q.value(i));
+    const std::optional<bool> yes = q.value(i).isNull() ? false : DbReadYesNo(q.value(i));
     if (!yes && error)
         *error = GetResText(30745, {kind.table, columns.name(i)});
     out = yes.value_or(false);

@@ -43,6 +43,7 @@ void TimeSummaryPage::resetTable()
     QmGrid &grid = *w->vfgTimeSummary;
     grid.setRedraw(false);
     grid.clear();
+    m_times.clear();
     grid.setRows(1);
     grid.setCols(ColumnCount);
     grid.setFixedRows(1);
@@ -83,6 +84,7 @@ void TimeSummaryPage::cmbSerial_Click()
         cells[DateTime] = dates.general(row.time);
         cells[row.column] = row.text;
         texts.push_back(std::move(cells));
+        m_times.push_back(row.time);
     }
     grid.setRowTexts(1, std::move(texts));
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -132,11 +134,12 @@ bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
     const QmGrid &grid = *w->vfgTimeSummary;
     return ExportFile::WriteTextFile(
         path,
-        [&grid](const ExportFile::TextSink &sink) {
+        [&](const ExportFile::TextSink &sink) {
             for (int r = 0; r < grid.rows(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c)
-                    cells << grid.textMatrix(r, c);
+                    cells << (r > 0 && c == DateTime ? FormatFileDate(m_times[size_t(r - 1)].toDateTime())
+                                                     : grid.textMatrix(r, c));
                 if (!sink(CsvLine(cells, QStringLiteral(",")) + QStringLiteral("\r\n")))
                     return false;
             }

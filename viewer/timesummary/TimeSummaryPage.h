@@ -2,6 +2,10 @@
 #include <QObject>
 #include <QString>
 
+#include <vector>
+
+#include "core/VbDate.h"
+
 class frmMain;
 
 // The time-summary page of the main window (fraMenu 6): every stored entry of the instrument chosen
@@ -20,11 +24,13 @@ public:
     // Asks for a file and writes the table to it; a failed write is reported.
     void cmdSave_Click();
     // Every row of the table, hidden columns too, cells joined by ","; written whole or not at all.
+    // The texts as stored, the dates in ASCII digits (FormatFileDate).
     bool SaveData(const QString &path, QString *error = nullptr) const;
 
 private:
     void resetTable();
     frmMain *w;
+    std::vector<VbDate> m_times;  // of the table's rows after the heading
 };
 
 // Creates the page's handler on the window and gives the page its captions.

@@ -57,8 +57,8 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
     while (q.next()) {
         Head h;
         LogRowReader r(q, QStringLiteral("Log_head"), error);
-        if (!r.required(QStringLiteral("SeqNo"), h.seqNo) || !r.date(QStringLiteral("Dates"), VbDate(), h.dates)
-            || !r.date(QStringLiteral("Last"), VbDate(), h.last))
+        if (!r.required(QStringLiteral("SeqNo"), h.seqNo) || !r.requiredDate(QStringLiteral("Dates"), h.dates)
+            || !r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.last))
             return false;
         for (int g = 0; g < kHeaderGases; ++g) {
             h.names << text(q.value(3 + 2 * g));
@@ -111,7 +111,7 @@ bool gasEventRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
     qint32 code = 0;
     VbDate date;
     if ((column == TroubleEvent && !r.int32(QStringLiteral("GasNo"), 0, gasNo)) ||
-        !r.int32(QStringLiteral("Alarm_Type"), 0, code) || !r.date(QStringLiteral("Dates"), VbDate(), date))
+        !r.int32(QStringLiteral("Alarm_Type"), 0, code) || !r.requiredDate(QStringLiteral("Dates"), date))
         return false;
     const QString gas = column == TroubleEvent && gasNo == kBodyGasNo ? QStringLiteral("Body")
                                                                      : text(q.value(QStringLiteral("GasName")));
@@ -133,7 +133,7 @@ bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
                      text(q.value(QStringLiteral("Gas%1Unit").arg(g))) + u')';
     }
     VbDate date;
-    if (!r.date(QStringLiteral("Dates"), VbDate(), date))
+    if (!r.requiredDate(QStringLiteral("Dates"), date))
         return false;
     row = {date, column, gases.join(u';')};
     return true;
@@ -143,7 +143,7 @@ bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 bool intervalEventRow(const Head &h, const QSqlQuery &, LogRowReader &r, Row &row)
 {
     row = {VbDate(), IntervalTrend, QString()};
-    if (!r.date(QStringLiteral("Datetimes"), VbDate(), row.time))
+    if (!r.requiredDate(QStringLiteral("Datetimes"), row.time))
         return false;
     QString separator;
     for (int g = 0; g < kHeaderGases; ++g) {
@@ -221,15 +221,16 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
         return false;
     const auto power = [](const QSqlQuery &, LogRowReader &r, Row &row) {
         VbDate date;
-        bool on = false;
-        if (!r.date(QStringLiteral("Dates"), VbDate(), date) || !r.boolean(QStringLiteral("Power_Type"), false, on))
+        std::optional<bool> on;
+        if (!r.requiredDate(QStringLiteral("Dates"), date) || !r.boolean(QStringLiteral("Power_Type"), on))
             return false;
-        row = {date, PowerEvent, on ? QStringLiteral("ON") : QStringLiteral("OFF"), on ? kPowerOnColour : 0, on};
+        const bool powerOn = on.value_or(false);
+        row = {date, PowerEvent, PowerTypeText(on), powerOn ? kPowerOnColour : 0, powerOn};
         return true;
     };
     const auto setting = [](const QSqlQuery &, LogRowReader &r, Row &row) {
         row = {VbDate(), SettingEvent, QStringLiteral("Change")};
-        return r.date(QStringLiteral("ChangeDate"), VbDate(), row.time);
+        return r.requiredDate(QStringLiteral("ChangeDate"), row.time);
     };
     const bool read =
         addFirstLogRows(db, serialNo, 7, QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), power,
