@@ -12,6 +12,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+// Readings and dates come in the locale's digits and marks, which the code page mostly lacks: those
+// are written in ASCII. A character the code page holds (a full-width digit in a folder's name) is
+// written as it stands, so that the line names what the program used.
+QByteArray inCodePage(const QString &text)
+{
+    if (const auto whole = EncodeAnsiWhole(text))
+        return *whole;
+    QString out;
+    out.reserve(text.size());
+    for (char32_t c : text.toUcs4()) {
+        const QString one = QString::fromUcs4(&c, 1);
+        out += EncodeAnsiWhole(one) ? one : PlainDigits(one);
+    }
+    return EncodeAnsi(out);
+}
+}  // namespace
+
 namespace SerialLog {
 
 QString path()
@@ -27,14 +45,14 @@ bool writeLine(const QString &text)
 
 bool appendLine(const QString &text)
 {
-    return append(EncodeAnsi(PlainDigits(text)) + "\r\n");
+    return append(inCodePage(text) + "\r\n");
 }
 
 QByteArray stampedLine(const QString &text, const QTime &at)
 {
     char stamp[16];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d ", at.hour(), at.minute(), at.second());
-    return stamp + EncodeAnsi(PlainDigits(text)) + "\r\n";
+    return stamp + inCodePage(text) + "\r\n";
 }
 
 // Straight to the system: QFile's open for appending costs three more calls, and lines are written

@@ -4,8 +4,8 @@
 #include <QTime>
 
 // "SerialLog.log" in the program folder: one line per entry, "hh:nn:ss", a blank, the text, CR LF.
-// The text is in the code page of the interface language (core/AnsiCodePage.h), its numbers in ASCII
-// digits (PlainDigits).
+// The text is in the code page of the interface language (core/AnsiCodePage.h); digits and marks that
+// code page lacks are written in ASCII (PlainDigits).
 // The file is opened and closed for every write, so others may append to it or rename it between two.
 namespace SerialLog {
 QString path();

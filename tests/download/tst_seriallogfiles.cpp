@@ -3,12 +3,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "core/AnsiCodePage.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ValueCodes.h"
 #include "download/SerialLogFiles.h"
 #include "link/SerialLog.h"
+#include "support/InterfaceLanguage.h"
 
 namespace {
 
@@ -92,28 +94,38 @@ private slots:
 
     // A line that takes a reading or a date as the locale shows it is written in ASCII digits with a
     // plain minus: another script's digits or a direction mark would be "?" in the log's code page.
+    // What the code page holds stays as it stands: a folder named with full-width digits under the
+    // Japanese interface is the folder the line names.
     void linesInPlainDigits_data()
     {
         QTest::addColumn<QString>("locale");
-        for (const char *name : {"fa_IR", "ar_EG", "he_IL", "bn_BD", "de_DE"})
-            QTest::newRow(name) << QString::fromLatin1(name);
+        QTest::addColumn<bool>("japanese");
+        for (const char *name : {"fa_IR", "ar_EG", "he_IL", "bn_BD", "de_DE", "ja_JP"})
+            for (bool japanese : {false, true})
+                QTest::addRow("%s %s", name, japanese ? "Japanese" : "English") << QString::fromLatin1(name) << japanese;
     }
     void linesInPlainDigits()
     {
         QFETCH(QString, locale);
+        QFETCH(bool, japanese);
+        TestSupport::InterfaceLanguage language(japanese);
         QTemporaryDir dir;
         gStartFolder = dir.path();
         QLocale::setDefault(QLocale(locale));
+        const QString folder = japanese ? QStringLiteral("C:/\u30ed\u30b0\uff11\uff12") : QStringLiteral("C:/Logs12");
         const QString date = FormatShortDate(QDate(2024, 3, 15));
-        QVERIFY(SerialLog::writeLine(QStringLiteral("Reading ") + FormatFixed(-12.5, 1) + QStringLiteral(" on ") + date));
+        QVERIFY(SerialLog::writeLine(QStringLiteral("Reading ") + FormatFixed(-12.5, 1) + QStringLiteral(" on ") + date
+                                     + QStringLiteral(" in ") + folder));
         QVERIFY(SerialLog::appendLine(FormatFixed(30, 0)));
         const QString mark = PlainDecimalMark();
+        const QByteArray folderBytes = EncodeAnsi(folder);
         QLocale::setDefault(QLocale::c());
         gStartFolder.clear();
         const QByteArray bytes = read(dir.path() + "/SerialLog.log");
         QVERIFY2(!bytes.contains('?'), bytes.constData());
         QVERIFY2(bytes.contains("Reading -12" + mark.toLatin1() + "5 on "), bytes.constData());
         QVERIFY2(bytes.contains("2024"), bytes.constData());
+        QVERIFY2(bytes.contains(" in " + folderBytes + "\r\n"), bytes.constData());
         QVERIFY(bytes.endsWith("\r\n30\r\n"));
     }
 };
