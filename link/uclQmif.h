@@ -44,7 +44,7 @@ public:
     enum LinkModeValue : qint32 { ModeNotConnected = 0, ModeConnecting = 2, ModeConnected = 3 };
 
     static constexpr qint64 ImageSize = 0x100000;
-    static constexpr int BlockSize = 256;
+    static constexpr int BlockSize = LineLedger::BlockSize;
 
     // irPort: the IrDA port to use (a never-ready one when null).
     explicit uclQmif(QObject *parent = nullptr, IrPortCtl *irPort = nullptr);
