@@ -306,10 +306,8 @@ bool DownloadWorkflow::runImports()
     const bool lost = download.lost();
     // the trend files first: a committed row never names a file that is not on the disk
     bool stored = syncs.sync(&error);
-    if (stored) {
-        storing.committing();
-        stored = download.finish(&error);
-    }
+    if (stored)
+        stored = storing.committing(&error) && download.finish(&error);
     if (!stored) {
         reportStoredKinds(false, error);
         // an undone store was told by the kind that met its failure

@@ -279,8 +279,8 @@ TrendStoreMark::~TrendStoreMark()
     removeStrayFiles(m_committed ? StoreEnd::Committed : StoreEnd::Undone);
 }
 
-void TrendStoreMark::committing()
+bool TrendStoreMark::committing(QString *error)
 {
-    if (QFileInfo::exists(markPath()))
-        appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", QString(), nullptr);
+    return !QFileInfo::exists(markPath())
+        || appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", gDatabasePath, error);
 }

@@ -48,8 +48,10 @@ public:
     ~TrendStoreMark();
     TrendStoreMark(const TrendStoreMark &) = delete;
     TrendStoreMark &operator=(const TrendStoreMark &) = delete;
-    // The commit begins: a kill from now on may leave the rows stored.
-    void committing();
+    // The commit begins: a kill from now on may leave the rows stored. False, with the reason, when
+    // the mark cannot say so: after a kill that commit could not be told from one undone, and its
+    // files would be taken back under its rows, so it is not made.
+    bool committing(QString *error);
     void committed() { m_committed = true; }
 
 private:

@@ -801,10 +801,8 @@ private slots:
                 failures << StoreLogs(logs, &m_instrument);
                 QString error;
                 stored = failures.isEmpty() && syncs.sync(&error);
-                if (stored) {
-                    storing.committing();
-                    stored = download.finish(&error);
-                }
+                if (stored)
+                    stored = storing.committing(&error) && download.finish(&error);
                 if (stored)
                     storing.committed();
                 else if (!error.isEmpty())
@@ -1057,7 +1055,7 @@ private slots:
                 LogBatch download(gDatabasePath);
                 const QStringList why = StoreLogs(cut, &m_instrument);
                 QVERIFY2(why.isEmpty(), qPrintable(why.join(u'\n')));
-                killedStore->committing();
+                QVERIFY(killedStore->committing(nullptr));
             }  // the commit did not land
             const QString cutFile = cut.Item(1)->TrendFilePath();
             QVERIFY(QFile::exists(cutFile));
@@ -1074,6 +1072,25 @@ private slots:
             QFile::remove(cutFile);
             killedStore.reset();
         }
+        // a mark that cannot say the commit began (its disk full, the file gone to a folder) holds the
+        // commit back: after a kill it would be taken for undone and its files taken from its rows
+        {
+            TrendStoreMark storing;
+            LogBatch download(gDatabasePath);
+            clsIntervals unmarked;
+            QVERIFY(unmarked.ReadImage(runsImage({{10, 5}}, VbDate::fromParts(2024, 7, 9, 8, 0, 0)).bytes()));
+            QVERIFY(StoreLogs(unmarked, &m_instrument).isEmpty());
+            QVERIFY(mark.remove() && QDir(gDataFolder).mkdir(QStringLiteral("Storing")));
+            QString error;
+            QVERIFY(!storing.committing(&error));
+            QVERIFY2(error.startsWith(QDir::toNativeSeparators(gDatabasePath) + QStringLiteral(": ")), qPrintable(error));
+            QVERIFY(QFile::exists(unmarked.Item(1)->TrendFilePath()));
+            QVERIFY(QDir(gDataFolder).rmdir(QStringLiteral("Storing")));
+            QVERIFY(mark.open(QIODevice::WriteOnly) && mark.write("24/07/iv09080000_SN7.Dat\n") > 0);
+            mark.close();
+        }
+        QCOMPARE(rows(QStringLiteral("Log_head")), 1);
+        QCOMPARE(TestSupport::strayTrendFiles(gDatabasePath), QStringList{earlier});
         // a committed store takes its mark away and leaves the files it stored
         {
             TrendStoreMark storing;
