@@ -79,6 +79,16 @@ bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error)
     Dialogs::queueAnswer(file);
     return p.GoPrinter(error);
 }
+
+// An empty setting-change report printed to t's file; false with the reason when it cannot be.
+bool printSettingChanges(PdfPrint &t, QString *error)
+{
+    clsSettingEvent record;
+    frmPrint p;
+    p.DataType = frmPrint::SettingChanges;
+    p.SettingData = &record;
+    return t.print(p, error);
+}
 }  // namespace
 
 class tst_printwindow : public QObject {
@@ -402,12 +412,8 @@ private slots:
         QVERIFY(earlier.isValid());
         const TestSupport::InterfaceLanguage language(japanese);
         const QString refused = FileFailureText(t.file, EACCES);
-        clsSettingEvent record;
-        frmPrint p;
-        p.DataType = frmPrint::SettingChanges;
-        p.SettingData = &record;
         QString error;
-        QVERIFY(!t.print(p, &error));
+        QVERIFY(!printSettingChanges(t, &error));
         QCOMPARE(error, refused);
         error.clear();
         QVERIFY(!ExportFile::WriteTextFile(
@@ -426,19 +432,15 @@ private slots:
         PdfPrint t;
         t.file = t.dir.filePath(QStringLiteral("missing/report.pdf"));
         Printers::setPdfFile(t.file);
-        clsSettingEvent record;
-        frmPrint p;
-        p.DataType = frmPrint::SettingChanges;
-        p.SettingData = &record;
         QString error;
-        QVERIFY(!t.print(p, &error));
+        QVERIFY(!printSettingChanges(t, &error));
         QCOMPARE(error, t.file + QStringLiteral(": No such file or directory"));
         QVERIFY(!QFile::exists(t.file));
 
         // told in the interface language
         SetResLanguage(ResLanguage::Japanese);
         error.clear();
-        const bool printed = t.print(p, &error);
+        const bool printed = printSettingChanges(t, &error);
         SetResLanguage(ResLanguage::English);
         QVERIFY(!printed);
         QCOMPARE(error, t.file + QString::fromUtf8(": 指定されたパスが見つかりません。"));
