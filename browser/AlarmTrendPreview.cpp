@@ -42,18 +42,12 @@ struct AlarmChannel {
 AlarmChannel channelOf(StoredRow &head, int n)
 {
     AlarmChannel c;
-    c.shown = head.yesNo(GasColumn(n, "Enable"), false);
+    c.shown = head.yesNo(GasColumn(n, "Enable"), true);  // a switch not stored counts as on
     c.range = GasRangeOf(head, n);
-    c.upperLimit = float(head.numberOr(GasColumn(n, "UpperLimit"), ValueCode::NoValue));
-    c.loFlag = qint16(head.numberOr(GasColumn(n, "LoFlag"), 0));
-    c.unit = head.textOr(GasColumn(n, "Unit"));
+    c.upperLimit = float(head.numberOrMissing(GasColumn(n, "UpperLimit"), ValueCode::NoValue));
+    c.loFlag = qint16(head.numberOrMissing(GasColumn(n, "LoFlag"), 0));
+    c.unit = head.text(GasColumn(n, "Unit"));
     return c;
-}
-
-// A whole number of the head row as its sheet shows it; "" for Null.
-QString wholeText(StoredRow &head, const QString &column)
-{
-    return head.isNull(column) ? QString() : FormatFixed(head.int32(column), 0);
 }
 
 // An alarm point row: its label, the point's column and the bit of Gas<n>LoFlag saying it is stored
@@ -89,17 +83,17 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     auto identity = [&](int row, int label, const QString &text) {
         FillGridRow(g, row, 0, true, {GetResText(label), text});
     };
-    identity(1, 5606, head.textOr(QStringLiteral("Names")));
+    identity(1, 5606, head.text(QStringLiteral("Names")));
     identity(2, 5616, FieldDateText(head, QStringLiteral("Dates")));
-    identity(3, 5608, BlankIdText(head.textOr(QStringLiteral("SerialNo")), IdSerial));
-    identity(4, 5609, BlankIdText(head.textOr(QStringLiteral("StationID")), IdStation));
-    identity(5, 5610, BlankIdText(head.textOr(QStringLiteral("UserID")), IdUser));
-    identity(6, 5611, wholeText(head, QStringLiteral("Dcount")));
-    identity(7, 5612, wholeText(head, QStringLiteral("Interval")));
+    identity(3, 5608, BlankIdText(head.text(QStringLiteral("SerialNo")), IdSerial));
+    identity(4, 5609, BlankIdText(head.text(QStringLiteral("StationID")), IdStation));
+    identity(5, 5610, BlankIdText(head.text(QStringLiteral("UserID")), IdUser));
+    identity(6, 5611, FormatFixed(head.int32(QStringLiteral("Dcount")), 0));
+    identity(7, 5612, FormatFixed(head.int32(QStringLiteral("Interval")), 0));
 
     QStringList titles{GetResText(5750)};
     for (int n = 1; n < kChannels; ++n) {
-        QString name = head.textOr(GasColumn(n, "Name"));
+        QString name = head.text(GasColumn(n, "Name"));
         if (HidesThirdChannel(n, name)) {
             channels[2].shown = false;
             name.clear();
@@ -115,7 +109,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         moment << channels[size_t(n)].reading(AlarmMomentValues[size_t(n)], AlarmMomentLowRange[size_t(n)]);
     FillGridRow(g, kTitleRow + 1, 0, false, moment);
 
-    const bool aH1 = head.numberOr(QStringLiteral("AH1"), 0) != 0;
+    const bool aH1 = head.numberOrMissing(QStringLiteral("AH1"), 0) != 0;
     const AlarmPointRow points[] = {{GetResText(5642), "Warning", 1},
                                     {GetResText(5643), "Alarm", 2},
                                     {GetResText(5658), "Third", 2},
@@ -126,7 +120,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         QStringList cells{point.label};
         for (int n = 1; n <= kChannels; ++n) {
             const AlarmChannel &c = channels[size_t(n - 1)];
-            const float pointValue = float(head.numberOr(GasColumn(n, point.field), ValueCode::NoValue));
+            const float pointValue = float(head.numberOrMissing(GasColumn(n, point.field), ValueCode::NoValue));
             cells << c.reading(pointValue, c.loFlag & point.loBit);
         }
         FillGridRow(g, row++, 0, false, cells);

@@ -53,13 +53,13 @@ QStringList testRow(StoredRow &test, int n, const BumpChannel &c)
     const QString date = FieldDateText(test, QStringLiteral("Dates"));
     if (c.title == kNoTitle)
         return {n == 1 ? date : QString(), kNoTitle, kNoValue, kNoValue};
-    const float before = float(test.numberOr(GasColumn(n, "Before"), ValueCode::NoValue));
-    const float after = float(test.numberOr(GasColumn(n, "After"), ValueCode::NoValue));
-    const int loFlag = int(test.numberOr(GasColumn(n, "LoFlag"), 0));
-    const QString unit = test.textOr(GasColumn(n, "Unit"));
+    const float before = float(test.numberOrMissing(GasColumn(n, "Before"), ValueCode::NoValue));
+    const float after = float(test.numberOrMissing(GasColumn(n, "After"), ValueCode::NoValue));
+    const int loFlag = int(test.numberOrMissing(GasColumn(n, "LoFlag"), 0));
+    const QString unit = test.text(GasColumn(n, "Unit"));
     // bit 1: Before in the low range; bit 2: After
     return {date, c.title, c.range.reading(before, loFlag & 1, unit), c.range.reading(after, loFlag & 2, unit),
-            judgeText(before, int(test.numberOr(GasColumn(n, "Judge"), 0)))};
+            judgeText(before, int(test.numberOrMissing(GasColumn(n, "Judge"), 0)))};
 }
 }  // namespace
 

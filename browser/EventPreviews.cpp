@@ -61,9 +61,9 @@ QStringList settingCells(StoredRow &r)
 
 QStringList sensorCells(StoredRow &r)
 {
-    // the sensor's number, gas and full scale as they were stored
+    // the sensor's number and gas as they were stored, its full scale a number in the locale's form
     return {FieldDateText(r, QStringLiteral("Dates")), StoredText(r.valueOr(QStringLiteral("SensorNo"))),
-            StoredText(r.valueOr(QStringLiteral("gasName"))), StoredText(r.valueOr(QStringLiteral("FullScale")))};
+            StoredText(r.valueOr(QStringLiteral("gasName"))), StoredValueText(r.valueOr(QStringLiteral("FullScale")), NumberDigits::Shown)};
 }
 
 const EventListKind *eventListKind(QChar letter)

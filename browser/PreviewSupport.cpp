@@ -124,10 +124,10 @@ QString GasRange::reading(float value, int lowFlag, const QString &unit, float u
 GasRange GasRangeOf(StoredRow &row, int channel)
 {
     GasRange range;
-    range.decimals = qint16(row.numberOr(GasColumn(channel, "Point"), ValueCode::NoValue));
-    range.fullScale = float(row.numberOr(GasColumn(channel, "Full"), ValueCode::NoValue));
-    range.lowDecimals = qint16(row.numberOr(GasColumn(channel, "Point_l"), 0));
-    range.lowFullScale = float(row.numberOr(GasColumn(channel, "Full_l"), 0));
+    range.decimals = qint16(row.numberOrMissing(GasColumn(channel, "Point"), ValueCode::NoValue));
+    range.fullScale = float(row.numberOrMissing(GasColumn(channel, "Full"), ValueCode::NoValue));
+    range.lowDecimals = qint16(row.numberOrMissing(GasColumn(channel, "Point_l"), 0));
+    range.lowFullScale = float(row.numberOrMissing(GasColumn(channel, "Full_l"), 0));
     range.lowUnit = row.textOr(GasColumn(channel, "Unit_l"));
     return range;
 }

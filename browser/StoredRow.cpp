@@ -65,9 +65,9 @@ double StoredRow::number(const QString &column)
     return ok ? d : 0;
 }
 
-double StoredRow::numberOr(const QString &column, double fallback)
+double StoredRow::numberOrMissing(const QString &column, double fallback)
 {
-    return m_record.value(column).isNull() ? fallback : number(column);
+    return m_record.indexOf(column) < 0 ? fallback : number(column);
 }
 
 QString StoredRow::textOr(const QString &column, const QString &fallback)

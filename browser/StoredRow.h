@@ -27,9 +27,9 @@ public:
     QString text(const QString &column, const QString &ifNull) { return isNull(column) ? ifNull : text(column); }
     double number(const QString &column, double ifNull) { return isNull(column) ? ifNull : number(column); }
     bool yesNo(const QString &column, bool ifNull) { return isNull(column) ? ifNull : yesNo(column); }
-    // A missing column too gives the fallback (the previews do without what other programs' rows
-    // lack); a value that is no number still fails.
-    double numberOr(const QString &column, double fallback);
+    // A missing column gives the fallback (the previews do without what other programs' rows lack);
+    // Null, or a value that is no number, still fails: a value not stored is never shown as one.
+    double numberOrMissing(const QString &column, double fallback);
     QString textOr(const QString &column, const QString &fallback = QString());
     // The stored value as it is; a missing column reads as Null.
     QVariant valueOr(const QString &column) const { return m_record.value(column); }

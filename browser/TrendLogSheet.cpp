@@ -39,7 +39,7 @@ struct TrendChannel {
 TrendChannel readChannel(StoredRow &head, int n)
 {
     TrendChannel c;
-    c.enabled = head.yesNo(GasColumn(n, "Enable"));
+    c.enabled = head.yesNo(GasColumn(n, "Enable"), true);  // a switch not stored counts as on
     ReadNormalRange(head, n, c.range);
     ReadLowRange(head, n, c.range);
     c.unit = head.text(GasColumn(n, "Unit"));

@@ -758,6 +758,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30745, u8"~1.~2: the value is neither yes nor no"},
     {30746, u8"~1.~2: the value is not a date"},
     {30747, u8"~1.~2: the value is out of range"},
+    {30748, u8"~1.~2: the next ~3 keys would pass the highest, ~4: nothing is stored"},
     {30750, u8"The switch -D: is malformed: ~1"},
     {30751, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
     {30770, u8"Delete sample ~1 with its whole power-on period, ~2 to ~3.~cReady?"},

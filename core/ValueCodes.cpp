@@ -143,6 +143,18 @@ QString StoredText(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
+QString StoredValueText(const QVariant &value, NumberDigits digits)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return InDigits(FormatGeneralNumber(value.toDouble()), digits);
+    default: return StoredText(value);
+    }
+}
+
 QString ReadingToText(float reading, int decimals)
 {
     const CodeText *c = find(reading);

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "core/LocaleNumbers.h"
+
 class QLocale;
 class QVariant;
 
@@ -46,3 +48,6 @@ QString FormatGeneralNumber(double value, int digits = 7);
 QString PowerTypeText(const std::optional<bool> &on);
 // A value from outside the program, shown and written as it was stored, Null as "".
 QString StoredText(const QVariant &value);
+// A stored number (a Float column) in the locale's number form, in the digits asked for; a stored
+// text as it was stored; Null as "".
+QString StoredValueText(const QVariant &value, NumberDigits digits);

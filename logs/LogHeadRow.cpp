@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
 #include "core/SameModel.h"
 #include "logs/LogRecord.h"
 #include "logs/LogRowReader.h"
@@ -131,36 +132,38 @@ double sevenDigits(float v)
     return d;
 }
 
-bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogHeadLoad &load)
+bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
 {
+    // Every kind stores its name, start, IDs and counts: a Null there is never turned into a value
+    // that the views would show or count with, the log is refused naming the column.
     switch (index) {
-    case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
-    // a start not stored stays unset (the empty date), never the moment of reading
-    case BaseInfo::Dates:
-        return load.timedFromStart ? r.requiredDate(QStringLiteral("Dates"), h.Dates)
-                                   : r.date(QStringLiteral("Dates"), VbDate::emptyDate(), h.Dates);
+    case BaseInfo::Names: return r.requiredText(QStringLiteral("Names"), h.Names);
+    case BaseInfo::Dates: return r.requiredDate(QStringLiteral("Dates"), h.Dates);
     case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
     case BaseInfo::UserID:
-        if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))
+        if (!r.requiredText(QStringLiteral("UserID"), h.UserID))
             return false;
         h.UserID = BlankIdText(h.UserID, 0);
         return true;
     case BaseInfo::StationID:
-        if (!r.text(QStringLiteral("StationID"), QStringLiteral(" "), h.StationID))
+        if (!r.requiredText(QStringLiteral("StationID"), h.StationID))
             return false;
         h.StationID = BlankIdText(h.StationID, 1);
         return true;
     case BaseInfo::SerialNo:
-        if (!r.text(QStringLiteral("SerialNo"), QStringLiteral(" "), h.SerialNo))
+        if (!r.requiredText(QStringLiteral("SerialNo"), h.SerialNo))
             return false;
         h.SerialNo = BlankIdText(h.SerialNo, 2);
         return true;
-    case BaseInfo::FolderID: return r.text(QStringLiteral("FolderID"), QStringLiteral("00/00"), h.FolderID);
-    case BaseInfo::Interval: return r.int32(QStringLiteral("Interval"), 0, h.Interval);
-    case BaseInfo::Sampling: return r.int16(QStringLiteral("Sampling"), 0, h.Sampling);
-    case BaseInfo::Dcount: return r.int32(QStringLiteral("Dcount"), 0, h.Dcount);
-    case BaseInfo::LunchBreak: return r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
-    case BaseInfo::AH1: return r.int16(QStringLiteral("AH1"), 0, h.AH1);
+    case BaseInfo::FolderID: return r.requiredText(QStringLiteral("FolderID"), h.FolderID);
+    case BaseInfo::Interval:
+        return r.stored(QStringLiteral("Interval")) && r.int32(QStringLiteral("Interval"), 0, h.Interval);
+    case BaseInfo::Sampling:
+        return r.stored(QStringLiteral("Sampling")) && r.int16(QStringLiteral("Sampling"), 0, h.Sampling);
+    case BaseInfo::Dcount: return r.required(QStringLiteral("Dcount"), h.Dcount);
+    case BaseInfo::LunchBreak:
+        return r.stored(QStringLiteral("LunchBreak")) && r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
+    case BaseInfo::AH1: return r.stored(QStringLiteral("AH1")) && r.int16(QStringLiteral("AH1"), 0, h.AH1);
     case BaseInfo::LEL_lo: return r.int32(QStringLiteral("LEL_lo"), -101, h.LEL_lo);
     case BaseInfo::LEL_hi: return r.int32(QStringLiteral("LEL_hi"), -101, h.LEL_hi);
     case BaseInfo::ppm_lo: return r.int32(QStringLiteral("ppm_lo"), -101, h.ppm_lo);
@@ -171,24 +174,44 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogH
     }
 }
 
+// The columns of a stored channel that the kind writes and the views show or compute with; Enable
+// is not among them: a switch not stored counts as on.
+QList<const char *> storedChannelFields(const LogHeadLoad &load, bool stats)
+{
+    QList<const char *> fields{"Full", "Desit", "Point", "Unit", "Warning", "Alarm", "STEL", "TWA", "Ratio", "LoFlag"};
+    if (stats)
+        fields << "Max" << "Min" << "Avr" << "MaxDate" << "MinDate";
+    if (load.thirdAndUpperLimit)
+        fields << "Third";
+    if (load.thirdAndUpperLimit && load.upperLimit)
+        fields << "UpperLimit";
+    if (load.lowRange)
+        fields << "Full_l" << "Desit_l" << "Point_l" << "Unit_l" << "Change" << "Factor";
+    return fields;
+}
+
 bool loadChannel(LogRowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
 {
     const auto col = [n](const char *field) { return channelColumn(n, field); };
     const VbDate nullDate = VbDate::fromDays(-101);
     const bool stats = !(load.fixedTemperatureStats && n == 5);
     QVariant name;
-    bool ok = r.value(col("Name"), name) && r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
+    std::optional<bool> enable;
+    if (!r.value(col("Name"), name) || !r.boolean(col("Enable"), enable))
+        return false;
+    c.Enable = enable.value_or(true);
+    // A channel the kind has not is stored without a name nor a switch: its values stay those of no
+    // value. One it has keeps every value it showed: a Null among them refuses the log.
+    if (!name.isNull() || enable.has_value()) {
+        if (!r.stored(col("Name")))
+            return false;
+        for (const char *field : storedChannelFields(load, stats))
+            if (!r.stored(col(field)))
+                return false;
+    }
+    bool ok = r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
               && r.single(col("Desit"), c.Desit) && r.int16(col("Point"), -101, c.Point)
               && r.text(col("Unit"), QString(), c.Unit);
-    // a channel the kind has not is stored without a name nor a switch: not in use; the switch of a
-    // channel it has is never guessed
-    if (ok && name.isNull()) {
-        std::optional<bool> enable;
-        ok = r.boolean(col("Enable"), enable);
-        c.Enable = enable.value_or(false);
-    } else {
-        ok = ok && r.boolean(col("Enable"), c.Enable);
-    }
     ok = ok && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
               && r.single(col("STEL"), c.Stel) && r.single(col("TWA"), c.Twa) && r.single(col("Ratio"), c.Ratio);
     if (ok && stats)
@@ -223,18 +246,26 @@ QVariant SingleToDb(float value)
     return sevenDigits(value);
 }
 
-bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error)
+bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error, qint32 count)
 {
     QSqlQuery *q = Database::prepared(db, QStringLiteral("Select Max(SeqNo) As MaxSeq From ") + table, error);
     if (!q)
         return false;
     const bool ok = q->exec() && q->next();
-    if (ok)
-        next = q->value(0).isNull() ? 1 : q->value(0).toInt() + 1;
-    else if (error)
+    const qint64 highest = ok ? q->value(0).toLongLong() : 0;
+    if (!ok && error)
         *error = DbErrorText(q->lastError());
     q->finish();
-    return ok;
+    if (!ok)
+        return false;
+    // the keys are 32-bit: a store that would pass the highest is refused before any key wraps
+    if (highest > qint64(INT32_MAX) - qMax(count, 1)) {
+        if (error)
+            *error = GetResText(30748, {table, QStringLiteral("SeqNo"), qMax(count, 1), INT32_MAX});
+        return false;
+    }
+    next = qint32(highest + 1);
+    return true;
 }
 
 bool InsertLogHead(QSqlDatabase db, const LogRecord &record, const LogHeadInsert &insert, QString *error)
@@ -358,7 +389,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     found = true;
     LogRowReader r(q, QStringLiteral("Log_head"), error);
     for (int index : load.headerColumns)
-        if (!loadHeaderColumn(r, record.header(), index, load))
+        if (!loadHeaderColumn(r, record.header(), index))
             return false;
     for (int n = 0; n < 6; ++n)
         if ((load.channelMask & (1u << n)) && !loadChannel(r, record.channel(n), n, load))

@@ -10,8 +10,9 @@ struct LogHeaderValues;
 
 // The Log_head row of a stored log: written, looked up and loaded the same way by every log kind.
 
-// Next key of a table: its highest SeqNo plus one, 1 for an empty table.
-bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error = nullptr);
+// Next key of a table: its highest SeqNo plus one, 1 for an empty table. Refused (false, with the
+// reason) when the next count keys would not all fit in 32 bits.
+bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *error = nullptr, qint32 count = 1);
 
 struct LogHeadInsert {
     qint32 seqNo = 0;
@@ -50,7 +51,7 @@ struct LogHeadLoad {
     unsigned channelMask = 0x3F;     // bit n: channel n is read
     bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
     bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
-    bool timedFromStart = false;     // the readings' times count from Dates: a Null there refuses the log
+    bool lowRange = true;            // the kind stores the channels' low-range columns
 };
 // Loads the row SeqNo (and ModelName) into the record's header and channel table. A missing row is
 // no failure (found false, nothing changed); a column that cannot be converted ends the load with false.

@@ -165,3 +165,16 @@ bool LogRowReader::requiredDate(const QString &column, VbDate &out)
     QVariant v;
     return notNull(column, v) && date(column, VbDate(), out);
 }
+
+bool LogRowReader::stored(const QString &column)
+{
+    QVariant v;
+    return notNull(column, v);
+}
+
+bool LogRowReader::nullIn(const QString &table, const QString &column)
+{
+    if (m_error)
+        *m_error = GetResText(30741, {table, column});
+    return false;
+}

@@ -88,7 +88,7 @@ QStringList eventCells(const EventKind &kind, const QSqlQuery &q)
     }
     case frmPrint::SensorHistory:
         return {StoredText(q.value(QStringLiteral("SensorNo"))), StoredText(q.value(QStringLiteral("GasName"))),
-                StoredText(q.value(QStringLiteral("FullScale")))};
+                StoredValueText(q.value(QStringLiteral("FullScale")), NumberDigits::Shown)};
     default: {
         qint32 code = 0;
         if (!r.int32(QStringLiteral("Alarm_Type"), 0, code))

@@ -106,8 +106,8 @@ void LoadInterval(frmPrint &print, const clsInterval &r)
         int e = 0;
         for (qint32 k = 0; k < r.EventCount() && e < uclTsmGraph::MaxEvents(); ++k) {
             const double code = r.GasEvent(c, k).toDouble();
-            if (code >= -101 || code == kLel || code == kVol)
-                continue;  // no event, or the display unit of a dual-range channel
+            if (code >= -101 || code == kLel || code == kVol || !r.EventTimeStored(k))
+                continue;  // no event, the display unit of a dual-range channel, or no time to place it at
             g.setEventX(c, e, r.EventDateTimes(k));
             g.setEventFlag(c, e, ReadingToText(float(code), r.channel(c).Point));
             ++e;

@@ -57,14 +57,16 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
             return false;
         }
         while (q.next()) {
-            // a date that does not read is refused, never shown as another; the sensor's number,
-            // gas and full scale come from outside the program and are shown as they were stored
+            // a date that does not read is refused, never shown as another; the sensor's number and
+            // gas come from outside the program and are shown as stored, its full scale (a number
+            // column) in the locale's form
             LogRowReader r(q, QStringLiteral("SensorHistory"), error);
             std::optional<VbDate> date;
             if (!r.date(QStringLiteral("Dates"), date))
                 return false;
             rows.push_back({QString::number(rows.size() + 1), date ? dates.general(*date) : QString(),
-                            StoredText(q.value(1)), StoredText(q.value(2)), StoredText(q.value(3))});
+                            StoredText(q.value(1)), StoredText(q.value(2)),
+                            StoredValueText(q.value(3), NumberDigits::Shown)});
         }
         if (q.lastError().isValid()) {
             if (error)

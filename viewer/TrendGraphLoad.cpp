@@ -181,8 +181,8 @@ private:
             int m = 0;
             for (qint32 k = 0; k < r.EventCount() && m < kMaxMarks; ++k) {
                 const double e = r.GasEvent(c, k).toDouble();
-                if (e >= -101 || e == kIrLel || e == kIrVol)
-                    continue;  // no event, or the IR channel's display unit
+                if (e >= -101 || e == kIrLel || e == kIrVol || !r.EventTimeStored(k))
+                    continue;  // no event, the IR channel's display unit, or no time to place it at
                 g.setEventX(c, m, r.EventDateTimes(k));
                 g.setEventFlag(c, m, ReadingToText(float(e), r.channel(c).Point));
                 ++m;

@@ -146,9 +146,12 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             break;
         }
         std::array<qint32, kChannels> codes{};
+        std::array<bool, kChannels> stored{};
         bool unitSwitch = false, realEvent = false;
         for (int c = 0; c < kChannels; ++c) {
-            codes[size_t(c)] = qint32(rec.GasEvent(c, k).toDouble());
+            const LogValue code = rec.GasEvent(c, k);
+            stored[size_t(c)] = !code.isNull();
+            codes[size_t(c)] = qint32(code.toDouble());
             if (c > kLastGasChannel)
                 continue;
             if (hideUnitSwitches && isUnitSwitch(codes[size_t(c)]))
@@ -162,9 +165,13 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
             continue;
         }
         const int gridRow = int(rows.size()) + 1;
-        QStringList row = rowStart(gridRow, dates.general(time));
+        QStringList row = rowStart(gridRow, rec.EventTimeStored(k) ? dates.general(time) : QString());
         for (int c = 0; c < kChannels; ++c) {
             const qint32 code = codes[size_t(c)];
+            if (!stored[size_t(c)]) {
+                row << QString();
+                continue;
+            }
             if (hideUnitSwitches && isUnitSwitch(code)) {
                 row << QStringLiteral("-----");
                 continue;

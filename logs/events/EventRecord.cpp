@@ -118,7 +118,7 @@ bool EventRecord::Update(QString *error)
     const QString insert = QStringLiteral("Insert Into %1(SeqNo,RelNo,%2) Values (?,?%3)")
                                .arg(t.table, t.columns.join(u','), QStringLiteral(",?").repeated(t.columns.size()));
     qint32 next = 0;
-    if (!NextSeqNo(db, t.table, next, error))
+    if (!NextSeqNo(db, t.table, next, error, qint32(rows.size())))
         return false;
     for (const QVariantList &row : rows) {
         QVariantList key{rel};

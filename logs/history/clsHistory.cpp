@@ -272,7 +272,7 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
     const bool bump = LogTypes() == BumpTypes;
     const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
     qint32 next = 0;
-    if (!NextSeqNo(db, table, next, error))
+    if (!NextSeqNo(db, table, next, error, m_dcount))
         return false;
     const LogHeaderValues &h = header();
     const QString exists = QStringLiteral("Select Count(*) From %1 Where RelNo = ? And Dates = ?").arg(table);
@@ -371,12 +371,25 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
         for (int g = 0; g < 5; ++g)
             m_entries.ref(g, i).RealSeqNo = seqNo;
         qint16 lunchBreak = 0;
-        if (!r.int16(QStringLiteral("LunchBreak"), 0, lunchBreak))
+        if (!r.stored(QStringLiteral("LunchBreak")) || !r.int16(QStringLiteral("LunchBreak"), 0, lunchBreak))
             return false;
         for (int g = 0; g < 6; ++g) {
             HistoryEntry &e = m_entries.ref(g, i);
             e.LunchBreak = lunchBreak;
             const auto col = [g](const char *f) { return gasColumn(g, f); };
+            // A named gas keeps every value its entry was stored with: a Null among them (a unit, a
+            // range flag, a decimal count) would show a made-up reading, the history is refused.
+            QVariant named;
+            if (!r.value(col("Name"), named))
+                return false;
+            if (!named.isNull() && !named.toString().isEmpty()) {
+                for (const char *f : {"Full", "Desit", "Point", "Unit", "Change", "Factor", "Full_l", "Desit_l",
+                                      "Point_l", "Unit_l", "Before", "After", "LoFlag"})
+                    if (!r.stored(col(f)))
+                        return false;
+                if (bump && !r.stored(col("Judge")))
+                    return false;
+            }
             if (!r.single(col("Full"), -101, e.FullScale) || !r.single(col("Desit"), -101, e.Digit)
                 || !r.int16(col("Point"), -101, e.Points) || !r.text(col("Unit"), QStringLiteral("True"), e.unit)
                 || !r.single(col("Ratio"), -1, e.Ratio) || !r.single(col("Change"), -101, e.Change_l)

@@ -287,8 +287,14 @@ bool clsSnapShot::readRow(LogRowReader &r, SnapRow &row)
 {
     if (!r.requiredDate(QStringLiteral("Dates"), row.Date) || !r.requiredText(QStringLiteral("UserID"), row.UserID)
         || !r.requiredText(QStringLiteral("StationID"), row.StationID)
-        || !r.required(QStringLiteral("SeqNo"), row.SeqNo)
-        || !r.required(QStringLiteral("HeadLunchBreak"), row.LunchBreak))
+        || !r.required(QStringLiteral("SeqNo"), row.SeqNo))
+        return false;
+    QVariant lunchBreak;
+    if (!r.value(QStringLiteral("HeadLunchBreak"), lunchBreak))
+        return false;
+    if (lunchBreak.isNull())
+        return r.nullIn(QStringLiteral("Log_head"), QStringLiteral("LunchBreak"));
+    if (!r.required(QStringLiteral("HeadLunchBreak"), row.LunchBreak))
         return false;
     for (int n = 0; n < 6; ++n)
         if (!r.single(gasColumn(n, "val"), -101, row.Channels[size_t(n)].Value))

@@ -165,12 +165,18 @@ VbDate clsInterval::EventDateTimes(qint32 k) const
     return eventIndex(k) && size_t(k) < m_events.size() ? m_events[size_t(k)].time : VbDate();
 }
 
+bool clsInterval::EventTimeStored(qint32 k) const
+{
+    return eventIndex(k) && size_t(k) < m_events.size() && m_events[size_t(k)].timeStored;
+}
+
 void clsInterval::setEventDateTimes(qint32 k, const VbDate &date)
 {
     if (!eventIndex(k))
         return;
     ensureEvents(k + 1);
     m_events[size_t(k)].time = date;
+    m_events[size_t(k)].timeStored = true;
 }
 
 LogValue clsInterval::GasEvent(int GasNo, qint32 k) const
@@ -178,7 +184,10 @@ LogValue clsInterval::GasEvent(int GasNo, qint32 k) const
     if (!eventIndex(k))
         return LogValue();
     checkChannel(GasNo);
-    return size_t(k) < m_events.size() ? m_events[size_t(k)].gas[size_t(GasNo)] : 0.0f;
+    if (size_t(k) >= m_events.size())
+        return 0.0f;
+    const Event &e = m_events[size_t(k)];
+    return e.gasUnstored & (1u << GasNo) ? LogValue::null() : LogValue(e.gas[size_t(GasNo)]);
 }
 
 bool clsInterval::setGasEvent(int GasNo, qint32 k, const LogValue &value)
@@ -191,6 +200,7 @@ bool clsInterval::setGasEvent(int GasNo, qint32 k, const LogValue &value)
         return false;
     ensureEvents(k + 1);
     m_events[size_t(k)].gas[size_t(GasNo)] = checkedSingle(d);
+    m_events[size_t(k)].gasUnstored &= quint8(~(1u << GasNo));
     return true;
 }
 
@@ -502,7 +512,7 @@ bool clsInterval::Update(QString *error)
 bool clsInterval::storeEvents(QSqlDatabase db, qint32 relNo, QString *error) const
 {
     qint32 next = 0;
-    if (!NextSeqNo(db, QStringLiteral("Interval_Event"), next, error))
+    if (!NextSeqNo(db, QStringLiteral("Interval_Event"), next, error, m_eventCount))
         return false;
     static const QString insert = QStringLiteral("Insert Into Interval_Event(SeqNo,RelNo,Datetimes,BaseDate,Gas1Event,"
                                                  "Gas2Event,Gas3Event,Gas4Event,Gas5Event,Gas6Event,CommonData) Values (%1)")
@@ -577,7 +587,6 @@ bool clsInterval::ReLoad(QString *error)
                               BaseInfo::vol_lo,   BaseInfo::vol_hi};
         load.trendRules = true;
         load.fixedTemperatureStats = true;
-        load.timedFromStart = true;
         bool found = false;
         if (!LoadLogHead(db, *this, load, found, error))
             return false;
@@ -640,11 +649,21 @@ bool clsInterval::loadEvents(QSqlDatabase db, qint32 &loaded, QString *error)
     while (q.next()) {
         ensureEvents(k + 1);
         Event &e = m_events[size_t(k)];
-        if (!r.required(QStringLiteral("SeqNo"), e.number) || !r.requiredDate(QStringLiteral("DateTimes"), e.time))
+        // a time or code not stored is an empty cell of its row, never a time or "no event"
+        std::optional<VbDate> time;
+        if (!r.required(QStringLiteral("SeqNo"), e.number) || !r.date(QStringLiteral("DateTimes"), time))
             return false;
-        for (int c = 0; c < 6; ++c)
-            if (!r.single(QStringLiteral("Gas%1Event").arg(c + 1), e.gas[size_t(c)]))
+        e.timeStored = time.has_value();
+        e.time = time.value_or(VbDate());
+        e.gasUnstored = 0;
+        for (int c = 0; c < 6; ++c) {
+            const QString column = QStringLiteral("Gas%1Event").arg(c + 1);
+            QVariant code;
+            if (!r.value(column, code) || !r.single(column, e.gas[size_t(c)]))
                 return false;
+            if (code.isNull())
+                e.gasUnstored |= quint8(1u << c);
+        }
         if (!r.text(QStringLiteral("CommonData"), QString(), e.text))
             return false;
         ++k;
@@ -662,9 +681,9 @@ QStringList clsInterval::rawDataLines() const
         lines << rawValueLine(m_values[size_t(i)].time, m_values[size_t(i)].gas.data());
     for (qint32 k = 0; k < m_eventCount && size_t(k) < m_events.size(); ++k) {
         const Event &e = m_events[size_t(k)];
-        QStringList cells{FormatFileDate(e.time.toDateTime())};
+        QStringList cells{e.timeStored ? FormatFileDate(e.time.toDateTime()) : QString()};
         for (int c = 0; c < 6; ++c)
-            cells << PlainDigits(ReadingToText(e.gas[size_t(c)], 0));
+            cells << (e.gasUnstored & (1u << c) ? QString() : PlainDigits(ReadingToText(e.gas[size_t(c)], 0)));
         lines << CsvLine(cells, QStringLiteral(","));
     }
     return lines;

@@ -47,7 +47,10 @@ public:
     qint32 EventCount() const { return m_eventCount; }
     void setEventCount(qint32 n);
     VbDate EventDateTimes(qint32 k) const;
+    // Whether the event's time was stored: one that was not reads as day 0 and is shown empty.
+    bool EventTimeStored(qint32 k) const;
     void setEventDateTimes(qint32 k, const VbDate &date);
+    // Null for an event code the database does not hold.
     LogValue GasEvent(int GasNo, qint32 k) const;
     bool setGasEvent(int GasNo, qint32 k, const LogValue &value);
     LogValue ComEvent(qint32 k) const;
@@ -105,6 +108,8 @@ private:
         std::array<float, kChannelRecords> gas{};
         VbDate baseDate;
         QString text;
+        bool timeStored = true;
+        quint8 gasUnstored = 0;  // bit c: channel c's code was Null
     };
     bool valueIndex(qint32 i) const { return i >= 0 && i < m_dataCount; }
     bool eventIndex(qint32 k) const { return k >= 0 && k < m_eventCount; }

@@ -74,7 +74,7 @@ bool storedKind(qint32 types, StoredKind &kind)
                 QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory Where RelNo = ? "
                                "Order By Dates DESC"),
                 [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
-                    cells = {StoredText(q.value(1)), StoredText(q.value(2)), StoredText(q.value(3))};
+                    cells = {StoredText(q.value(1)), StoredText(q.value(2)), StoredValueText(q.value(3), NumberDigits::Plain)};
                     return true;
                 }};
         return true;

@@ -182,10 +182,13 @@ void intervalRows(clsInterval &record, bool debug, DataSampleText &out)
         }
         const qint32 k = -n - 1;
         std::array<float, kChannels> codes{};
+        std::array<bool, kChannels> stored{};
         bool unitSwitch = false;
         bool event = false;
         for (int c = 0; c < kChannels; ++c) {
-            const float code = float(record.GasEvent(c, k).toDouble());
+            const LogValue value = record.GasEvent(c, k);
+            stored[size_t(c)] = !value.isNull();
+            const float code = float(value.toDouble());
             codes[size_t(c)] = code;
             if (isUnitSwitch(code) && !debug)
                 unitSwitch = true;
@@ -195,9 +198,12 @@ void intervalRows(clsInterval &record, bool debug, DataSampleText &out)
         if (unitSwitch && !event)
             continue;
         QStringList line = cells.row(++row, record.EventDateTimes(k));
+        if (!record.EventTimeStored(k))
+            line[1].clear();
         for (int c = 0; c < kChannels; ++c) {
             const float code = codes[size_t(c)];
-            const QString text = isUnitSwitch(code) && !debug ? QStringLiteral("-----")
+            const QString text = !stored[size_t(c)]                   ? QString()
+                                 : isUnitSwitch(code) && !debug ? QStringLiteral("-----")
                                                                 : PlainDigits(ReadingToText(code, decimals[size_t(c)]));
             // In the unit layout the word stands in the unit column.
             if (out.unitCells())
