@@ -34,7 +34,7 @@ std::array<BumpChannel, kChannels> channelsOf(StoredRow &newest)
     for (int n = 1; n <= kChannels; ++n) {
         BumpChannel &c = channels[size_t(n - 1)];
         c.range = GasRangeOf(newest, n);
-        c.title = GasTitleText(newest.textOr(GasColumn(n, "Name")), newest.textOr(GasColumn(n, "Unit")),
+        c.title = GasTitleText(newest.text(GasColumn(n, "Name")), newest.text(GasColumn(n, "Unit")),
                                c.range.fullScale, c.range.decimals);
     }
     return channels;

@@ -37,7 +37,7 @@ QString readingText(StoredRow &head, StoredRow &detail, int n)
     const QString text = range.reading(detail.single(GasColumn(n, "val")),
                                        detail.int16(GasColumn(n, "sts")) & kLowRangeStatus,
                                        detail.text(GasColumn(n, "Unit")));
-    return head.yesNo(GasColumn(n, "Enable")) ? text : kNoValue;
+    return head.yesNo(GasColumn(n, "Enable"), true) ? text : kNoValue;  // a switch not stored counts as on
 }
 
 // Rows 8 and 9 of a kind, from its newest detail row; false with the reason, writing nothing, when a
@@ -73,7 +73,7 @@ bool leakCheckRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *er
     const QString title = titleText(detail, 1);
     const QString reading = readingText(head, detail, 1);
     const QString mode = detail.text(QStringLiteral("Mode"));
-    const bool channel4 = detail.yesNo(QStringLiteral("Gas4Enable"), false);
+    const bool channel4 = detail.yesNo(QStringLiteral("Gas4Enable"), true);
     const QString title4 = channel4 ? titleText(detail, 4) : QString();
     const QString reading4 = channel4 ? readingText(head, detail, 4) : QString();
     if (!RowReadWell(head, error) || !RowReadWell(detail, error))

@@ -73,8 +73,8 @@ constexpr StatisticRow kStatistics[] = {
     {5642, "Warning", 1, Cell::Reading, Cell::NoData, true, false},
     {5643, "Alarm", 2, Cell::Reading, Cell::Reading, true, false},
     {5658, "Third", 2, Cell::Reading, Cell::Reading, true, true},
-    {5644, "Stel", 4, Cell::Reading, Cell::Reading, true, false},
-    {5645, "Twa", 8, Cell::Reading, Cell::Reading, false, false},
+    {5644, "STEL", 4, Cell::Reading, Cell::Reading, true, false},
+    {5645, "TWA", 8, Cell::Reading, Cell::Reading, false, false},
 };
 
 VbDate dateOrEmpty(StoredRow &head, const QString &column)

@@ -382,6 +382,12 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
             QVariant named;
             if (!r.value(col("Name"), named))
                 return false;
+            // (a gas stored without a name but with its readings would hide them behind "---(---)")
+            QVariant before;
+            if (!r.value(col("Before"), before))
+                return false;
+            if (named.isNull() && !before.isNull())
+                return r.stored(col("Name"));
             if (!named.isNull() && !named.toString().isEmpty()) {
                 for (const char *f : {"Full", "Desit", "Point", "Unit", "Change", "Factor", "Full_l", "Desit_l",
                                       "Point_l", "Unit_l", "Before", "After", "LoFlag"})

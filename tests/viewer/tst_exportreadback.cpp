@@ -27,6 +27,7 @@
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
 #include "instrument/clsInstrument.h"
@@ -37,6 +38,7 @@
 #include "platform/QmGrid.h"
 #include "support/CsvRead.h"
 #include "support/InstrumentWait.h"
+#include "support/KeptTables.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 #include "support/ReadingOrder.h"
@@ -77,28 +79,6 @@ QString latin1(const QByteArray &bytes)
 {
     return QString::fromLatin1(bytes);
 }
-
-// Tables of the download's database that a test changes, their rows put back when it ends.
-class KeptTables {
-public:
-    explicit KeptTables(const QStringList &tables) : m_tables(tables)
-    {
-        for (const QString &t : m_tables)
-            m_ok = m_ok && DbExec(db(), QStringLiteral("Create Table kept_%1 As Select * From %1").arg(t));
-    }
-    ~KeptTables()
-    {
-        for (const QString &t : m_tables)
-            DbExec(db(), QStringLiteral("Delete From %1").arg(t)) && DbExec(db(), QStringLiteral("Insert Into %1 Select * From kept_%1").arg(t))
-                && DbExec(db(), QStringLiteral("Drop Table kept_%1").arg(t));
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    static QSqlDatabase db() { return Database::connection(gDatabasePath); }
-    QStringList m_tables;
-    bool m_ok = true;
-};
 
 // Digits of a script other than ASCII in text.
 qsizetype otherDigits(const QString &text)
@@ -539,15 +519,22 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         const QList<QStringList> cells = seen(8);
         QVERIFY(shown(QStringLiteral("message")).isEmpty());
-        for (const QString &value : stored) {
+        const auto count = [&cells](const QString &value) {
             qsizetype found = 0;
             for (const QStringList &row : cells)
                 found += row.count(value);
-            QCOMPARE(found, 3);  // preview, table, export
-        }
+            return found;
+        };
+        for (const QString &value : {stored[0], stored[1]})
+            QCOMPARE(count(value), 3);  // preview, table, export
+        // the full scale, a number column, in the locale's number form: on the screen in its digits,
+        // in the export in plain ones
+        const QString onScreen = FormatGeneralNumber(30.5);
+        QCOMPARE(count(onScreen), 2 + int(onScreen == PlainDigits(onScreen)));
+        QCOMPARE(count(PlainDigits(onScreen)), 1 + int(onScreen == PlainDigits(onScreen)) * 2);
         // (the PDF's text gives full-width letters as ASCII ones)
         const QString printed = printOpenLog();
-        for (const QString &value : {stored[0], stored[2]})
+        for (const QString &value : {stored[0], onScreen})
             QVERIFY2(printed.contains(value), qPrintable(printed));
     }
 
