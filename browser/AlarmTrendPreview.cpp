@@ -85,9 +85,9 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     };
     identity(1, 5606, head.text(QStringLiteral("Names")));
     identity(2, 5616, FieldDateText(head, QStringLiteral("Dates")));
-    identity(3, 5608, BlankIdText(head.text(QStringLiteral("SerialNo")), IdSerial));
-    identity(4, 5609, BlankIdText(head.text(QStringLiteral("StationID")), IdStation));
-    identity(5, 5610, BlankIdText(head.text(QStringLiteral("UserID")), IdUser));
+    identity(3, 5608, BlankIdText(head.text(QStringLiteral("SerialNo"), QString()), IdSerial));
+    identity(4, 5609, BlankIdText(head.text(QStringLiteral("StationID"), QString()), IdStation));
+    identity(5, 5610, BlankIdText(head.text(QStringLiteral("UserID"), QString()), IdUser));
     identity(6, 5611, FormatFixed(head.int32(QStringLiteral("Dcount")), 0));
     identity(7, 5612, FormatFixed(head.int32(QStringLiteral("Interval")), 0));
 

@@ -47,9 +47,9 @@ bool WriteIdentityRows(QmGrid *grid, StoredRow &head, const QString &dateText, Q
     const std::pair<int, QString> rows[] = {
         {5606, head.text(QStringLiteral("Names"))},
         {5607, dateText},
-        {5608, BlankIdText(head.text(QStringLiteral("SerialNo")), IdSerial)},
-        {5609, BlankIdText(head.text(QStringLiteral("StationID")), IdStation)},
-        {5610, BlankIdText(head.text(QStringLiteral("UserID")), IdUser)}};
+        {5608, BlankIdText(head.text(QStringLiteral("SerialNo"), QString()), IdSerial)},
+        {5609, BlankIdText(head.text(QStringLiteral("StationID"), QString()), IdStation)},
+        {5610, BlankIdText(head.text(QStringLiteral("UserID"), QString()), IdUser)}};
     if (!RowReadWell(head, error))
         return false;
     int r = 1;

@@ -132,26 +132,28 @@ double sevenDigits(float v)
     return d;
 }
 
-bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
+bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogHeadLoad &load)
 {
     // Every kind stores its name, start, IDs and counts: a Null there is never turned into a value
-    // that the views would show or count with, the log is refused naming the column.
+    // that the views would show or count with, the log is refused naming the column. An ID not
+    // stored is a blank one: its dashes, on every road.
     switch (index) {
     case BaseInfo::Names: return r.requiredText(QStringLiteral("Names"), h.Names);
     case BaseInfo::Dates: return r.requiredDate(QStringLiteral("Dates"), h.Dates);
     case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
     case BaseInfo::UserID:
-        if (!r.requiredText(QStringLiteral("UserID"), h.UserID))
+        if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))
             return false;
         h.UserID = BlankIdText(h.UserID, 0);
         return true;
     case BaseInfo::StationID:
-        if (!r.requiredText(QStringLiteral("StationID"), h.StationID))
+        if (!r.text(QStringLiteral("StationID"), QStringLiteral(" "), h.StationID))
             return false;
         h.StationID = BlankIdText(h.StationID, 1);
         return true;
     case BaseInfo::SerialNo:
-        if (!r.requiredText(QStringLiteral("SerialNo"), h.SerialNo))
+        if ((load.rowsBySerial && !r.stored(QStringLiteral("SerialNo")))
+            || !r.text(QStringLiteral("SerialNo"), QStringLiteral(" "), h.SerialNo))
             return false;
         h.SerialNo = BlankIdText(h.SerialNo, 2);
         return true;
@@ -389,7 +391,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     found = true;
     LogRowReader r(q, QStringLiteral("Log_head"), error);
     for (int index : load.headerColumns)
-        if (!loadHeaderColumn(r, record.header(), index))
+        if (!loadHeaderColumn(r, record.header(), index, load))
             return false;
     for (int n = 0; n < 6; ++n)
         if ((load.channelMask & (1u << n)) && !loadChannel(r, record.channel(n), n, load))

@@ -52,6 +52,7 @@ struct LogHeadLoad {
     bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
     bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
     bool lowRange = true;            // the kind stores the channels' low-range columns
+    bool rowsBySerial = false;       // the log's rows are found by its serial number: a Null there refuses it
 };
 // Loads the row SeqNo (and ModelName) into the record's header and channel table. A missing row is
 // no failure (found false, nothing changed); a column that cannot be converted ends the load with false.

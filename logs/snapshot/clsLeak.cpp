@@ -33,6 +33,7 @@ bool clsLeak::ReLoad(QString *error)
                           BaseInfo::LunchBreak, BaseInfo::AH1, BaseInfo::LEL_lo, BaseInfo::LEL_hi,
                           BaseInfo::ppm_lo, BaseInfo::ppm_hi, BaseInfo::vol_lo, BaseInfo::vol_hi};
     load.modelAlways = true;
+    load.rowsBySerial = true;
     load.thirdAndUpperLimit = false;
     load.channelMask = (1u << 0) | (1u << 3);  // the first and the fourth gas channel
     return reloadPeriod(load, PeriodQuery{QStringLiteral("Leak"), QString()}, error);

@@ -276,6 +276,7 @@ bool clsSnapShot::ReLoad(QString *error)
                           BaseInfo::LunchBreak, BaseInfo::LEL_lo, BaseInfo::LEL_hi, BaseInfo::ppm_lo,
                           BaseInfo::ppm_hi, BaseInfo::vol_lo, BaseInfo::vol_hi};
     load.modelAlways = true;
+    load.rowsBySerial = true;
     load.upperLimit = false;
     PeriodQuery query;
     query.table = QStringLiteral("SnapShot");

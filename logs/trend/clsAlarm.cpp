@@ -231,6 +231,11 @@ bool clsAlarm::loadSamples(QString *error)
     QString path;
     if (!storedTrendFile(path, error))
         return false;
+    if (header().Dcount < 0) {
+        if (error)
+            *error = GetResText(30747, {QStringLiteral("Log_head"), QStringLiteral("Dcount")});
+        return false;
+    }
     if (header().Dcount > SampleSlots) {
         if (error)
             *error = GetResText(30707, {QDir::toNativeSeparators(path), header().Dcount, SampleSlots});

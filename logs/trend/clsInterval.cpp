@@ -15,6 +15,7 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
+#include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 #include "core/ValueCodes.h"
 #include "link/modBinaryDump.h"
@@ -595,7 +596,12 @@ bool clsInterval::ReLoad(QString *error)
         qint32 events = 0;
         if (found && !loadEvents(db, events, error))
             return false;
-        // Dcount counts the log's readings and its events.
+        // Dcount counts the log's readings and its events: fewer than its events is no count.
+        if (header().Dcount < events) {
+            if (error)
+                *error = GetResText(30747, {QStringLiteral("Log_head"), QStringLiteral("Dcount")});
+            return false;
+        }
         if (header().Names.isEmpty())
             m_dataCount = m_valueCount = 0;
         else if (!loadValues(qint64(header().Dcount) - events, error))

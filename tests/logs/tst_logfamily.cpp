@@ -429,11 +429,15 @@ private slots:
         QCOMPARE(loaded.header().Names, QStringLiteral("kept"));
     }
 
+    // A row that holds its name, start and folder and nothing else: an ID not stored is a blank one,
+    // a channel stored without a name nor a switch keeps the values of no value, and a switch not
+    // stored counts as on. A Null the views would show or count with refuses the log, naming it.
     void nullRowGivesNullValues()
     {
         QVERIFY(TestSupport::createLogTables(gDatabasePath));
         QSqlDatabase db = Database::connection(gDatabasePath);
-        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo) Values (3)")));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo, Names, Dates, FolderID) "
+                                          "Values (3, 'n', '2024-01-02 03:04:05', '01/24')")));
         FamilyRecord r;
         r.setSeqNo(3);
         LogHeadLoad load;
@@ -441,16 +445,41 @@ private slots:
         bool found = false;
         QVERIFY(LoadLogHead(db, r, load, found));
         QVERIFY(found);
-        QCOMPARE(r.header().Names, QStringLiteral("Name None"));
-        QCOMPARE(r.header().FolderID, QStringLiteral("00/00"));
         QCOMPARE(r.header().UserID, QString(16, u'-'));
         QCOMPARE(r.header().LEL_lo, -101);
-        QVERIFY(r.header().Dates.isEmptyDate());  // unset, never the moment of reading
-        QVERIFY(!r.channel(0).Enable);            // a channel stored without name nor switch is not in use
-        QCOMPARE(r.channel(0).Unit_l, QStringLiteral("-101"));
-        QCOMPARE(r.channel(0).MaxDate.toIso(), QStringLiteral("1899-09-20 00:00:00"));
+        QVERIFY(r.channel(0).Enable);
         QCOMPARE(r.channel(0).Factor, -101.0f);
 
+        const auto refusal = [&](const QString &set) {
+            QString error;
+            if (!DbExec(db, QStringLiteral("Update Log_head Set %1 Where SeqNo = 3").arg(set)))
+                return QStringLiteral("<not set>");
+            return LoadLogHead(db, r, load, found, &error) ? QString() : error;
+        };
+        QCOMPARE(refusal(QStringLiteral("Names = Null")),
+                 GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Names")}));
+        QCOMPARE(refusal(QStringLiteral("Names = 'n', Dates = Null")),
+                 GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Dates")}));
+        // a channel with a name keeps every value it shows
+        QCOMPARE(refusal(QStringLiteral("Dates = '2024-01-02 03:04:05', Gas1Name = 'CO'")),
+                 GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Gas1Full")}));
+    }
+
+    // The keys are 32-bit: a store whose keys would pass the highest is refused before any wraps.
+    void keysNeverWrap()
+    {
+        QVERIFY(TestSupport::createLogTables(gDatabasePath));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo) Values (2147483645)")));
+        qint32 next = 0;
+        QString error;
+        QVERIFY(NextSeqNo(db, QStringLiteral("Log_head"), next, &error, 2));
+        QCOMPARE(next, 2147483646);
+        QVERIFY(!NextSeqNo(db, QStringLiteral("Log_head"), next, &error, 3));
+        QCOMPARE(error, GetResText(30748, {QStringLiteral("Log_head"), QStringLiteral("SeqNo"), 3, INT32_MAX}));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo) Values (2147483647)")));
+        QVERIFY(!NextSeqNo(db, QStringLiteral("Log_head"), next, &error));
+        QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo >= 2147483645")));
     }
 
     // A stored value the record cannot take is refused with the column and what is wrong with it.

@@ -20,6 +20,7 @@
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
@@ -29,6 +30,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/CsvRead.h"
+#include "support/DownloadedProgram.h"
 #include "support/InstrumentWait.h"
 #include "support/KeptTables.h"
 #include "support/SimulatorProcess.h"
@@ -99,15 +101,6 @@ class TestNullColumns : public QObject {
     DataViewer *v = nullptr;
     QMap<int, QList<QStringList>> m_before;  // what each kind shows with every column stored
 
-    // The first stored log of a kind.
-    static qint32 firstLog(int types)
-    {
-        QSqlQuery q(db());
-        return DbSelect(q, QStringLiteral("Select Min(SeqNo) From Log_head Where Types = ?"), {types}) && q.next()
-                   ? q.value(0).toInt()
-                   : 0;
-    }
-
     // Kinds the browse list shows by month; the power and setting logs are one per instrument.
     static bool listed(int types) { return types != 7 && types != 14; }
 
@@ -116,10 +109,11 @@ class TestNullColumns : public QObject {
     {
         BrowseDatasType &s = b->BrowseSelection();
         QSqlQuery q(db());
-        if (!DbSelect(q, QStringLiteral("Select Model From Log_head Where SeqNo = ?"), {firstLog(types)}) || !q.next())
+        const qint32 log = TestSupport::firstLog(types);
+        if (!DbSelect(q, QStringLiteral("Select Model From Log_head Where SeqNo = ?"), {log}) || !q.next())
             return QStringLiteral("no log of kind %1").arg(types);
         s.Types = types;
-        s.SeqNo = firstLog(types);
+        s.SeqNo = log;
         s.setModelName(q.value(0).toString());
         w->optBrowse[0]->setChecked(true);
         m_refusal.clear();
@@ -154,7 +148,8 @@ class TestNullColumns : public QObject {
     {
         Dialogs::clearShown();
         m_refusal.clear();
-        const QString why = listed(types) ? TestSupport::viewStoredLog(*w, *b, types, firstLog(types)) : openDirectly(types);
+        const QString why =
+            listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types)) : openDirectly(types);
         refused = !refusals().isEmpty();
         if (!why.isEmpty() || refused) {
             if (!why.isEmpty())
@@ -211,7 +206,7 @@ class TestNullColumns : public QObject {
         QFETCH(QString, column);
         const QList<QStringList> &stored = before(types);
         QVERIFY(!stored.isEmpty());
-        const qint32 log = firstLog(types);
+        const qint32 log = TestSupport::firstLog(types);
         const bool head = table == QLatin1String("Log_head");
         const bool isSwitch = column.endsWith(QLatin1String("Enable")) && head;
         const KeptTables kept({table});
@@ -231,7 +226,8 @@ class TestNullColumns : public QObject {
             expected = seen(types, refused);
             QVERIFY(!refused);
         }
-        QVERIFY(DbExec(db(), QStringLiteral("Update %1 Set %2 = Null Where %3 = %4").arg(table, column, key, row), {log}));
+        QVERIFY(DbExec(db(), QStringLiteral("Update %1 Set %2 = Null Where %3 = %4").arg(table, column, key, row),
+                       {log}));
 
         bool refused = false;
         const QList<QStringList> after = seen(types, refused);
@@ -251,12 +247,18 @@ class TestNullColumns : public QObject {
             QCOMPARE(after, expected);
             return;
         }
+        // an ID not stored is a blank one, shown as its dashes
+        const int idKind = !head ? -1 : column == QLatin1String("UserID") ? IdUser
+                                   : column == QLatin1String("StationID") ? IdStation
+                                   : column == QLatin1String("SerialNo")  ? IdSerial
+                                                                          : -1;
+        const QString blankId = idKind < 0 ? QString() : BlankIdText(QString(), idKind);
         // each row as it was, but for values left out; a row without its time may stand elsewhere
-        const auto sameRow = [](const QStringList &now, const QStringList &was, qsizetype from = 0) {
+        const auto sameRow = [&blankId](const QStringList &now, const QStringList &was, qsizetype from = 0) {
             if (now.size() != was.size())
                 return false;
             for (qsizetype c = from; c < now.size(); ++c)
-                if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]))
+                if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]) && (blankId.isEmpty() || now[c] != blankId))
                     return false;
             return true;
         };
