@@ -109,7 +109,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         moment << channels[size_t(n)].reading(AlarmMomentValues[size_t(n)], AlarmMomentLowRange[size_t(n)]);
     FillGridRow(g, kTitleRow + 1, 0, false, moment);
 
-    const bool aH1 = head.numberOrMissing(QStringLiteral("AH1"), 0) != 0;
+    const bool aH1 = !head.isNull(QStringLiteral("AH1")) && head.numberOrMissing(QStringLiteral("AH1"), 0) != 0;
     const AlarmPointRow points[] = {{GetResText(5642), "Warning", 1},
                                     {GetResText(5643), "Alarm", 2},
                                     {GetResText(5658), "Third", 2},
@@ -120,7 +120,11 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         QStringList cells{point.label};
         for (int n = 1; n <= kChannels; ++n) {
             const AlarmChannel &c = channels[size_t(n - 1)];
-            const float pointValue = float(head.numberOrMissing(GasColumn(n, point.field), ValueCode::NoValue));
+            // a third alarm point may be Null (instruments without one): no value
+            const QString column = GasColumn(n, point.field);
+            const bool none = qstrcmp(point.field, "Third") == 0 && head.isNull(column);
+            const float pointValue = none ? float(ValueCode::NoValue)
+                                          : float(head.numberOrMissing(column, ValueCode::NoValue));
             cells << c.reading(pointValue, c.loFlag & point.loBit);
         }
         FillGridRow(g, row++, 0, false, cells);

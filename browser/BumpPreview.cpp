@@ -33,9 +33,12 @@ std::array<BumpChannel, kChannels> channelsOf(StoredRow &newest)
     std::array<BumpChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n) {
         BumpChannel &c = channels[size_t(n - 1)];
-        c.range = GasRangeOf(newest, n);
-        c.title = GasTitleText(newest.text(GasColumn(n, "Name")), newest.text(GasColumn(n, "Unit")),
-                               c.range.fullScale, c.range.decimals);
+        // a gas without a name (or none stored) has no readings: "---(---)"; one with a name keeps
+        // the ranges its readings are shown with
+        const QString name = newest.textOr(GasColumn(n, "Name"));
+        if (!name.isEmpty())
+            c.range = GasRangeOf(newest, n);
+        c.title = GasTitleText(name, newest.textOr(GasColumn(n, "Unit")), c.range.fullScale, c.range.decimals);
     }
     return channels;
 }

@@ -126,8 +126,10 @@ GasRange GasRangeOf(StoredRow &row, int channel)
     GasRange range;
     range.decimals = qint16(row.numberOrMissing(GasColumn(channel, "Point"), ValueCode::NoValue));
     range.fullScale = float(row.numberOrMissing(GasColumn(channel, "Full"), ValueCode::NoValue));
-    range.lowDecimals = qint16(row.numberOrMissing(GasColumn(channel, "Point_l"), 0));
-    range.lowFullScale = float(row.numberOrMissing(GasColumn(channel, "Full_l"), 0));
+    // the low range only where a reading is flagged in it; older rows hold none
+    const QString point = GasColumn(channel, "Point_l"), full = GasColumn(channel, "Full_l");
+    range.lowDecimals = qint16(row.isNull(point) ? 0 : row.numberOrMissing(point, 0));
+    range.lowFullScale = float(row.isNull(full) ? 0 : row.numberOrMissing(full, 0));
     range.lowUnit = row.textOr(GasColumn(channel, "Unit_l"));
     return range;
 }

@@ -73,7 +73,7 @@ bool leakCheckRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *er
     const QString title = titleText(detail, 1);
     const QString reading = readingText(head, detail, 1);
     const QString mode = detail.text(QStringLiteral("Mode"));
-    const bool channel4 = detail.yesNo(QStringLiteral("Gas4Enable"), true);
+    const bool channel4 = detail.yesNo(QStringLiteral("Gas4Enable"), false);
     const QString title4 = channel4 ? titleText(detail, 4) : QString();
     const QString reading4 = channel4 ? readingText(head, detail, 4) : QString();
     if (!RowReadWell(head, error) || !RowReadWell(detail, error))

@@ -165,7 +165,7 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogH
     case BaseInfo::Dcount: return r.required(QStringLiteral("Dcount"), h.Dcount);
     case BaseInfo::LunchBreak:
         return r.stored(QStringLiteral("LunchBreak")) && r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
-    case BaseInfo::AH1: return r.stored(QStringLiteral("AH1")) && r.int16(QStringLiteral("AH1"), 0, h.AH1);
+    case BaseInfo::AH1: return r.int16(QStringLiteral("AH1"), 0, h.AH1);
     case BaseInfo::LEL_lo: return r.int32(QStringLiteral("LEL_lo"), -101, h.LEL_lo);
     case BaseInfo::LEL_hi: return r.int32(QStringLiteral("LEL_hi"), -101, h.LEL_hi);
     case BaseInfo::ppm_lo: return r.int32(QStringLiteral("ppm_lo"), -101, h.ppm_lo);
@@ -177,18 +177,17 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogH
 }
 
 // The columns of a stored channel that the kind writes and the views show or compute with; Enable
-// is not among them: a switch not stored counts as on.
+// is not among them (a switch not stored counts as on), nor Third (an instrument without a third
+// alarm point: no value).
 QList<const char *> storedChannelFields(const LogHeadLoad &load, bool stats)
 {
-    QList<const char *> fields{"Full", "Desit", "Point", "Unit", "Warning", "Alarm", "STEL", "TWA", "Ratio", "LoFlag"};
+    QList<const char *> fields{"Full", "Point", "Unit", "Warning", "Alarm", "STEL", "TWA", "LoFlag"};
     if (stats)
         fields << "Max" << "Min" << "Avr" << "MaxDate" << "MinDate";
-    if (load.thirdAndUpperLimit)
-        fields << "Third";
     if (load.thirdAndUpperLimit && load.upperLimit)
         fields << "UpperLimit";
     if (load.lowRange)
-        fields << "Full_l" << "Desit_l" << "Point_l" << "Unit_l" << "Change" << "Factor";
+        fields << "Full_l" << "Point_l" << "Unit_l" << "Factor";
     return fields;
 }
 

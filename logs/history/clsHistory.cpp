@@ -371,7 +371,7 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
         for (int g = 0; g < 5; ++g)
             m_entries.ref(g, i).RealSeqNo = seqNo;
         qint16 lunchBreak = 0;
-        if (!r.stored(QStringLiteral("LunchBreak")) || !r.int16(QStringLiteral("LunchBreak"), 0, lunchBreak))
+        if (!r.int16(QStringLiteral("LunchBreak"), 0, lunchBreak))
             return false;
         for (int g = 0; g < 6; ++g) {
             HistoryEntry &e = m_entries.ref(g, i);
@@ -389,8 +389,7 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
             if (named.isNull() && !before.isNull())
                 return r.stored(col("Name"));
             if (!named.isNull() && !named.toString().isEmpty()) {
-                for (const char *f : {"Full", "Desit", "Point", "Unit", "Change", "Factor", "Full_l", "Desit_l",
-                                      "Point_l", "Unit_l", "Before", "After", "LoFlag"})
+                for (const char *f : {"Full", "Point", "Unit", "Before", "After", "LoFlag"})
                     if (!r.stored(col(f)))
                         return false;
                 if (bump && !r.stored(col("Judge")))

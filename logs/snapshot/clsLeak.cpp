@@ -48,6 +48,10 @@ bool clsLeak::readRow(LogRowReader &r, SnapRow &row)
     for (int n : {0, 3}) {
         SnapRowChannel &c = row.Channels[size_t(n)];
         const QString g = QStringLiteral("Gas%1").arg(n + 1);
+        // stored with its title and reading, which the pane shows
+        for (const char *f : {"Name", "Full", "Point", "Unit", "val", "sts"})
+            if (!r.stored(g + QLatin1String(f)))
+                return false;
         if (!r.single(g + QStringLiteral("Full"), -101, c.Full) || !r.single(g + QStringLiteral("Desit"), -101, c.Desit)
             || !r.int16(g + QStringLiteral("Point"), -101, c.Point)
             || !r.text(g + QStringLiteral("Unit"), QString(), c.Unit)

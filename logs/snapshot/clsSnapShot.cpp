@@ -297,6 +297,11 @@ bool clsSnapShot::readRow(LogRowReader &r, SnapRow &row)
         return r.nullIn(QStringLiteral("Log_head"), QStringLiteral("LunchBreak"));
     if (!r.required(QStringLiteral("HeadLunchBreak"), row.LunchBreak))
         return false;
+    // every channel of a row is stored with its title and reading, which the pane shows
+    for (int n = 0; n < 6; ++n)
+        for (const char *f : {"Name", "Full", "Point", "Unit", "val", "sts"})
+            if (!r.stored(gasColumn(n, f)))
+                return false;
     for (int n = 0; n < 6; ++n)
         if (!r.single(gasColumn(n, "val"), -101, row.Channels[size_t(n)].Value))
             return false;

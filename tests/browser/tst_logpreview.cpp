@@ -358,7 +358,7 @@ private slots:
             QVERIFY(storeBumpTest(20, kBase.addDays(k), {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
         QVERIFY(show("7 P"));
         QCOMPARE(row(10), QStringList({"...", QStringLiteral("Total ") + l.toString(12) + QStringLiteral(" Datas")}));
-        QVERIFY(show("20 b"));
+        QVERIFY2(show("20 b"), qPrintable(lastError));
         QCOMPARE(row(13), QStringList({"...", "Total", l.toString(7), "Datas", ""}));
     }
 
@@ -480,7 +480,7 @@ private slots:
             QVERIFY(storeBumpTest(20, kBase.addDays(k), older));
         QVERIFY(storeBumpTest(20, kBase.addDays(6), newest));
 
-        QVERIFY(show("20 b"));
+        QVERIFY2(show("20 b"), qPrintable(lastError));
         QCOMPARE(selection->Types, 10);
         QCOMPARE(selection->SeqNo, 20);
         QCOMPARE(grid()->rows(), 14);
@@ -571,7 +571,7 @@ private slots:
         QVERIFY(exec("Update Log_head Set Gas1Third = Null Where SeqNo = 30"));
         QVERIFY(writeTrendFile("03/24", "AL:30", 720 * 32, {12, 5, 7, -3, -100, 23.4f}));
 
-        QVERIFY(show("30 K"));
+        QVERIFY2(show("30 K"), qPrintable(lastError));
         QCOMPARE(selection->Types, 2);
         QCOMPARE(selection->SeqNo, 30);
         QVERIFY(buttonsEnabled());
@@ -607,13 +607,13 @@ private slots:
 
         // with the "-7T" switch the third channel is shown like any other
         gModelSwitch = true;
-        QVERIFY(show("30 K"));
+        QVERIFY2(show("30 K"), qPrintable(lastError));
         QCOMPARE(row(8).at(3), QStringLiteral("H2_CO-H2(2000ppm)"));
         QCOMPARE(row(9).at(3), QStringLiteral("7 ppm"));
 
         // no A-1H: the label keeps its blank
         QVERIFY(exec("Update Log_head Set AH1 = Null Where SeqNo = 30"));
-        QVERIFY(show("30 K"));
+        QVERIFY2(show("30 K"), qPrintable(lastError));
         QCOMPARE(row(14).at(0), QStringLiteral("TWA "));
 
         // another model's number: the headings only, nothing formatted

@@ -784,7 +784,6 @@ private slots:
         QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000);
         QTest::newRow("trend date a text") << "100 G" << "Log_head" << "Gas3MaxDate" << QVariant("soon");
         QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval" << QVariant();
-        QTest::newRow("snapshot enable") << "100 c" << "Log_head" << "Gas5Enable" << QVariant();
         QTest::newRow("snapshot reading") << "100 c" << "SnapShot" << "Gas6val" << QVariant();
         QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode" << QVariant();
         QTest::newRow("benzene mode") << "100 e" << "Log_head" << "LunchBreak" << QVariant();

@@ -534,7 +534,7 @@ private slots:
                                               "Gas1Full, Gas1Desit, Gas1Point, Gas1Unit, Gas1Change, Gas1Factor, Gas1Full_l, "
                                               "Gas1Desit_l, Gas1Point_l, Gas1Unit_l, Gas1Before, Gas1After, Gas1LoFlag) "
                                               "Values (?, 5, ?, 0, ?, ?, 100, 1, 0, 'ppm', 0, 1, 100, 1, 0, 'ppm', 50, 49, 0)"),
-                           {i + 1, DbDate(kMay3.addDays(i)), i == 319 ? QVariant(QString()) : QVariant(QStringLiteral("CO")),
+                           {i + 1, DbDate(kMay3.addDays(i)), i == 319 ? QVariant(QLatin1String("")) : QVariant(QStringLiteral("CO")),
                             i % 2 ? 2 : 1}));
         clsHistory h;
         h.setSeqNo(5);

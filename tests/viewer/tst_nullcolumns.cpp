@@ -6,6 +6,7 @@
 // not stored counts as on.
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -121,6 +122,7 @@ class TestNullColumns : public QObject {
         return QString();
     }
     QString m_refusal;  // why View Data, opened directly, refused the log
+    bool m_viewerOpened = false;  // the viewer page came up for the log
 
     // What the user was told instead of the log.
     QStringList refusals() const
@@ -151,6 +153,8 @@ class TestNullColumns : public QObject {
         const QString why =
             listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types)) : openDirectly(types);
         refused = !refusals().isEmpty();
+        // a refusal is the answer of every road: View Data did not open what the pane refused
+        m_viewerOpened = !w->fraMenu[3]->isHidden();
         if (!why.isEmpty() || refused) {
             if (!why.isEmpty())
                 qWarning() << why;
@@ -233,6 +237,8 @@ class TestNullColumns : public QObject {
         const QList<QStringList> after = seen(types, refused);
         if (refused) {
             QVERIFY2(!isSwitch, "a switch not stored refused the log");
+            QVERIFY2(table != QLatin1String("Interval_Event"), "one event row refused the whole log");
+            QVERIFY2(!listed(types) || !m_viewerOpened, "View Data showed what the pane refused");
             // the pane and View Data say the same: the value is missing, where it is stored
             const QString said = GetResText(30741, {table, column});
             for (const QString &text : refusals())
@@ -253,12 +259,15 @@ class TestNullColumns : public QObject {
                                    : column == QLatin1String("SerialNo")  ? IdSerial
                                                                           : -1;
         const QString blankId = idKind < 0 ? QString() : BlankIdText(QString(), idKind);
+        // a third alarm point not stored is none (instruments without one)
+        const QString noValue = column.endsWith(QLatin1String("Third")) ? QStringLiteral("-----") : QString();
         // each row as it was, but for values left out; a row without its time may stand elsewhere
-        const auto sameRow = [&blankId](const QStringList &now, const QStringList &was, qsizetype from = 0) {
+        const auto sameRow = [&](const QStringList &now, const QStringList &was, qsizetype from = 0) {
             if (now.size() != was.size())
                 return false;
             for (qsizetype c = from; c < now.size(); ++c)
-                if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]) && (blankId.isEmpty() || now[c] != blankId))
+                if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]) && (blankId.isEmpty() || now[c] != blankId)
+                    && (noValue.isEmpty() || !now[c].startsWith(noValue)))
                     return false;
             return true;
         };
