@@ -23,6 +23,7 @@
 #include "core/SettingsFile.h"
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 #include "support/DownloadedProgram.h"
 #include "support/EditorText.h"
 #include "support/InterfaceLanguage.h"
@@ -201,6 +202,9 @@ QString oneRunKeeps(const QString &root, const QString &program, const QString &
 class TestDataLocation : public QObject {
     Q_OBJECT
 private slots:
+    // the runs inside this process (with a download) answer their messages as the user's OK
+    void initTestCase() { Dialogs::setScripted(true); }
+
     // name: the data folder inside the test's folder (a parent folder made beforehand); plain: the
     // line written as older versions wrote it, else quoted as the program writes it now.
     void theNamedFolderIsKept_data()
