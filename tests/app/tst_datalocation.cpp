@@ -206,21 +206,27 @@ private slots:
     void initTestCase() { Dialogs::setScripted(true); }
 
     // name: the data folder inside the test's folder (a parent folder made beforehand); plain: the
-    // line written as older versions wrote it, else quoted as the program writes it now.
+    // line written as older versions wrote it, else quoted as the program writes it now; japanese:
+    // the interface language of the first run, the second run under the other one.
     void theNamedFolderIsKept_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("plain");
-        QTest::newRow("apostrophe, plain") << QStringLiteral("o'brien/data") << true;
-        QTest::newRow("blanks, quotes and 'x', plain") << QStringLiteral("my data/\"q\" 'x'") << true;
-        QTest::newRow("apostrophe, quoted") << QStringLiteral("o'brien/data") << false;
-        QTest::newRow("semicolon, quoted") << QStringLiteral("site;2") << false;
-        QTest::newRow("blanks around, quotes and 'x', quoted") << QStringLiteral(" my \"odd\" 'x' ") << false;
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("apostrophe, plain") << QStringLiteral("o'brien/data") << true << false;
+        QTest::newRow("blanks, quotes and 'x', plain") << QStringLiteral("my data/\"q\" 'x'") << true << false;
+        QTest::newRow("apostrophe, quoted") << QStringLiteral("o'brien/data") << false << false;
+        QTest::newRow("semicolon, quoted") << QStringLiteral("site;2") << false << false;
+        QTest::newRow("blanks around, quotes and 'x', quoted") << QStringLiteral(" my \"odd\" 'x' ") << false << false;
+        // letters of the first language's code page
+        QTest::newRow("Japanese letters, Japanese first") << QStringLiteral(u"\u30C7\u30FC\u30BF \u6771\u4EAC") << true << true;
+        QTest::newRow("Latin letters, English first") << QStringLiteral(u"caf\u00E9 \u00C6") << true << false;
     }
     void theNamedFolderIsKept()
     {
         QFETCH(QString, name);
         QFETCH(bool, plain);
+        QFETCH(bool, japanese);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
         const QString folder = dir.filePath(name);
@@ -229,8 +235,8 @@ private slots:
         QVERIFY(writeIni(program, QStringLiteral("DataLocation\t") + value));
 
         // Two runs: the first from the line the user wrote, the second from the one the program wrote.
-        for (int run = 0; run < 2; ++run) {
-            const QString fault = oneRunKeeps(dir.path(), program, folder);
+        for (const bool runJapanese : {japanese, !japanese}) {
+            const QString fault = oneRunKeeps(dir.path(), program, folder, runJapanese);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
@@ -395,30 +401,6 @@ private slots:
         QCOMPARE(gFactoryRecordSuffix, QLatin1Char('-') + name);
         QCOMPARE(databasesUnder(p.dir.path()), QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))});
         QVERIFY(TestSupport::firstLog(clsAlarm::AlarmTypes) > 0);
-    }
-
-    // The file the program writes under one interface language leads a start under the other to the
-    // same folder, whose name holds letters of the first language's code page.
-    void aFileWrittenUnderOneLanguageLeadsTheOtherThere_data()
-    {
-        QTest::addColumn<bool>("japanese");  // the language of the first start
-        QTest::addColumn<QString>("name");
-        QTest::newRow("Japanese, then English") << true << "\u30C7\u30FC\u30BF \u6771\u4EAC";
-        QTest::newRow("English, then Japanese") << false << "caf\u00E9 \u00C6";
-    }
-    void aFileWrittenUnderOneLanguageLeadsTheOtherThere()
-    {
-        QFETCH(bool, japanese);
-        QFETCH(QString, name);
-        QTemporaryDir dir;
-        const QString program = dir.filePath(QStringLiteral("program"));
-        const QString folder = dir.filePath(name);
-        QVERIFY(QDir().mkpath(program));
-        QVERIFY(writeIni(program, QStringLiteral("DataLocation\t") + folder));
-        for (const bool runJapanese : {japanese, !japanese, japanese}) {
-            const QString fault = oneRunKeeps(dir.path(), program, folder, runJapanese);
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        }
     }
 
     // Lines the tokenizer cannot take (longer than it holds, more values than it holds) are passed

@@ -639,6 +639,20 @@ private slots:
         QVERIFY(!ok);
     }
 
+    // The longest password the password window's box holds, in letters of three bytes: its line is
+    // longer than the tokenizer takes, and still read whole, the lines after it too.
+    void theLongestPasswordIsReadWhole()
+    {
+        const QString password(32767, QChar(0x30D1));  // as many as a line edit holds
+        gAccessPassword = password;
+        gDataLocation = dir.filePath(QStringLiteral("after"));
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gAccessPassword, password);
+        QCOMPARE(gDataLocation, dir.filePath(QStringLiteral("after")));
+    }
+
     // The password line as older versions wrote it (the password's bytes in the interface's code page,
     // scrambled twice) reads as it did; one the program writes now reads the same under either
     // interface language, at any length: as older versions wrote it where the password is ASCII and
