@@ -4,9 +4,10 @@
 
 #include <optional>
 
-// Text files the program writes or reads (the settings file, text exports, ID lists, raw data, the
-// lock file) are in the ANSI code page of the interface language, as on a system of that language: Windows-1252 for English, code page
-// 932 (Shift-JIS) for Japanese. A character the code page lacks becomes '?'.
+// The ANSI code page of the interface language, as on a system of that language: Windows-1252 for
+// English, code page 932 (Shift-JIS) for Japanese. Text files without a mark (those of older versions
+// and of the user's other programs) are read in it, and exports for other programs written in it
+// where it holds their text. A character the code page lacks becomes '?'.
 QByteArray EncodeAnsi(const QString &text);
 QString DecodeAnsi(const QByteArray &bytes);
 

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include "core/AnsiCodePage.h"
 #include "core/ResourceStrings.h"
 
@@ -50,11 +52,10 @@ std::optional<QString> utf8(const QByteArray &bytes)
     return text;
 }
 
-std::optional<QString> marked(const QByteArray &bytes, QStringConverter::Encoding encoding)
+// UTF-16 or UTF-32 behind its mark.
+std::optional<QString> wide(const QByteArray &bytes, QStringConverter::Encoding encoding)
 {
     switch (encoding) {
-    case QStringConverter::Utf8:
-        return utf8(bytes.sliced(3));
     case QStringConverter::Utf16LE:
     case QStringConverter::Utf16BE:
         return utf16or32(bytes.sliced(2), 2, encoding == QStringConverter::Utf16BE);
@@ -66,40 +67,55 @@ std::optional<QString> marked(const QByteArray &bytes, QStringConverter::Encodin
     }
 }
 
-std::optional<QString> decode(const QByteArray &bytes)
+// The bytes without the UTF-8 marks at the start of a line (the file's own, an editor's before it, two
+// files joined). Read in a code page they would be letters ("\u00EF\u00BB\u00BF" in Windows-1252) or
+// no character at all (code page 932), and the line would lose its key. A CR or LF ends a character
+// in every encoding read here, so the next byte begins one.
+QByteArray withoutLineStartMarks(const QByteArray &bytes)
 {
-    const std::optional<QStringConverter::Encoding> mark = QStringConverter::encodingForData(bytes);
-    if (!mark) {
-        if (std::optional<QString> text = utf8(bytes))
-            return text;
-        return DecodeAnsiWhole(bytes);
-    }
-    return marked(bytes, *mark);
-}
-
-// Marks at the start of a line (an editor's own before the file's, two files joined, a zero-width
-// no-break space typed there) are no part of the text: the line would lose its key to them.
-QString withoutLineStartMarks(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
+    QByteArray out;
+    out.reserve(bytes.size());
     bool lineStart = true;
-    for (const QChar c : text) {
-        if (lineStart && c == QChar(QChar::ByteOrderMark))
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (lineStart && QByteArrayView(bytes).sliced(i).startsWith(kUtf8Bom)) {
+            i += kUtf8Bom.size();
             continue;
-        lineStart = c == u'\n' || c == u'\r';
+        }
+        const char c = bytes.at(i++);
+        lineStart = c == '\n' || c == '\r';
         out += c;
     }
     return out;
+}
+
+std::optional<QString> decode(const QByteArray &bytes)
+{
+    const std::optional<QStringConverter::Encoding> mark = QStringConverter::encodingForData(bytes);
+    if (mark && *mark != QStringConverter::Utf8)
+        return wide(bytes, *mark);
+    const QByteArray unmarked = withoutLineStartMarks(bytes);
+    if (std::optional<QString> text = utf8(unmarked))
+        return text;
+    if (mark)
+        return std::nullopt;  // UTF-8 by its mark, yet no UTF-8
+    // A mark's bytes elsewhere (a marked file joined behind a line without its end) are the mark,
+    // not the letters Windows-1252 reads in them; code page 932 has no character of them.
+    std::optional<QString> text = DecodeAnsiWhole(unmarked);
+    const std::optional<QString> markLetters = DecodeAnsiWhole(kUtf8Bom);
+    if (text && markLetters)
+        text->replace(*markLetters, QChar(QChar::ByteOrderMark));
+    return text;
 }
 }  // namespace
 
 std::optional<QString> DecodeFileText(const QByteArray &bytes)
 {
-    const std::optional<QString> text = decode(bytes);
+    std::optional<QString> text = decode(bytes);
     if (!text || text->contains(QChar(0)))
         return std::nullopt;
-    return withoutLineStartMarks(*text);
+    // An invisible mark is no part of any value: left in, it would make a look-alike of a folder or
+    // an ID, or a number that does not read.
+    return text->remove(QChar(QChar::ByteOrderMark));
 }
 
 QString UndecodedFileText()
@@ -109,9 +125,10 @@ QString UndecodedFileText()
 
 QByteArray FileTextBytes(const QString &text)
 {
-    const QByteArray ansi = EncodeAnsi(text);
-    if (DecodeFileText(ansi) == text)
-        return ansi;
+    // ASCII reads the same in both code pages; any other text says its encoding by the mark, so that
+    // it reads back the same under either interface language.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     return kUtf8Bom + text.toUtf8();
 }
 

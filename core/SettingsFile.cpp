@@ -59,6 +59,41 @@ QString &unreadReason()
     return reason;
 }
 
+// The access password is scrambled twice in pieces of this many bytes: the first pass of a piece
+// then gives only ASCII letters (a byte of 255 at its last position gives 70 + 766 / 16), which
+// read the same in every code page, and the second stays within single bytes (70 + 1140 / 16).
+// A password of up to this many bytes is one piece, as older versions stored every password.
+constexpr qsizetype kPasswordPiece = 512;
+// Ends a piece: no scrambled character, those are 70 and above.
+const QChar kPasswordPieceEnd(u'-');
+
+// Each byte, plus its position, as two bytes: (s remainder 16) + 70, then s / 16 + 70.
+QByteArray scrambledBytes(const QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(bytes.size() * 2);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const int s = static_cast<int>(i) + static_cast<unsigned char>(bytes.at(i));
+        out.append(char(s % 16 + 70)).append(char(s / 16 + 70));
+    }
+    return out;
+}
+
+// The inverse; a last unpaired byte is ignored. Nothing when a pair gives no byte (a broken value).
+std::optional<QByteArray> unscrambledBytes(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (qsizetype k = 0; 2 * k + 1 < bytes.size(); ++k) {
+        const int a = static_cast<unsigned char>(bytes.at(2 * k));
+        const int b = static_cast<unsigned char>(bytes.at(2 * k + 1));
+        const int code = (b - 70) * 16 + (a - 70) % 16 - static_cast<int>(k);
+        if (code < 0 || code > 255)
+            return std::nullopt;
+        out.append(char(code));
+    }
+    return out;
+}
+
 // ---- reading -------------------------------------------------------------------------------------
 
 // What follows the key and the TABs around it.
@@ -235,6 +270,15 @@ float noneToNoValue(float v)
     return v == -1.0f ? -101.0f : v;
 }
 
+// The password line's value; false when it is broken (nothing applied).
+bool readPassword(const QString &value)
+{
+    const std::optional<QString> password = UnscrambledPassword(value);
+    if (password)
+        gAccessPassword = *password;
+    return password.has_value();
+}
+
 // Applies one line; false when it is bad (nothing applied).
 bool applyLine(const QString &key, Values &v)
 {
@@ -386,12 +430,7 @@ bool applyLine(const QString &key, Values &v)
     } else if (key == QLatin1String("COMPLETELY READ")) {
         gCompletelyRead = v.word(1);
     } else if (key == QLatin1String("QM-7T")) {
-        bool ok1 = false, ok2 = false;
-        const QString once = UnscrambleText(v.text(1), &ok1);
-        const QString password = UnscrambleText(once, &ok2);
-        if (!ok1 || !ok2)
-            return false;
-        gAccessPassword = password;
+        return readPassword(v.text(1));
     }
     return true;
 }
@@ -547,7 +586,7 @@ QStringList settingsLines()
     l << "" << ";" << "; ; Format = Before Event , After Event" << ";"
       << keyLine("Trend Search", {whole(gTrendSearchBefore), whole(gTrendSearchAfter)});
     l << "" << ";" << keyLine("Completely Read", {word(gCompletelyRead)});
-    l << ";" << keyLine("QM-7T", {plain(ScrambleText(ScrambleText(gAccessPassword)))});
+    l << ";" << keyLine("QM-7T", {ScrambledPassword(gAccessPassword)});
     l << ";";
     // A line break (LF or CR) cannot stand in a line: only the program folder, the default, can hold
     // one, and a key without a value leaves the default to the next start. A line not read stays as it
@@ -632,6 +671,12 @@ bool ReadSettingsBytes(const QByteArray &bytes)
             readDataLocation(line);
             continue;
         }
+        // A long password gives a line longer than the tokenizer takes: its value holds no TAB, ";"
+        // or "'", so it is the text up to the next TAB.
+        if (!parsed && key == QLatin1String("QM-7T")) {
+            readPassword(valueAfterKey(line).section(QLatin1Char('\t'), 0, 0));
+            continue;
+        }
         if (key == QLatin1String("LIMITDAYS") && (!parsed || token.TokenCount() >= 2))
             keptLimitDaysLine() = line;
         if (!parsed) {
@@ -691,38 +736,38 @@ bool WriteSettingsFile(QString *error)
 
 QString ScrambleText(const QString &text)
 {
-    // The text's bytes as the settings file keeps texts, so that every password comes back whole:
-    // the interface's code page, or UTF-8 behind its mark where that code page lacks a character.
-    const QByteArray bytes = EncodeKeptText(text);
-    QString out;
-    out.reserve(bytes.size() * 2);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const int s = static_cast<int>(i) + static_cast<unsigned char>(bytes.at(i));
-        const int lo = s % 16 + 70;
-        const int hi = static_cast<int>(std::floor(s / 16.0)) + 70;
-        out += DecodeCp1252(QByteArray(1, char(lo)) + QByteArray(1, char(hi)));
-    }
-    return out;
+    return DecodeCp1252(scrambledBytes(FileTextBytes(text)));
 }
 
 QString UnscrambleText(const QString &text, bool *ok)
 {
-    const QByteArray bytes = EncodeCp1252(text);
-    QByteArray out;
-    bool good = true;
-    for (qsizetype k = 0; 2 * k + 1 < bytes.size(); ++k) {
-        const int a = static_cast<unsigned char>(bytes.at(2 * k));
-        const int b = static_cast<unsigned char>(bytes.at(2 * k + 1));
-        const int lo = (a - 70) % 16;
-        const int hi = b - 70;
-        const int code = hi * 16 + lo - static_cast<int>(k);
-        if (code < 0 || code > 255) {
-            good = false;
-            break;
-        }
-        out.append(char(code));
-    }
+    const std::optional<QByteArray> bytes = unscrambledBytes(EncodeCp1252(text));
     if (ok)
-        *ok = good;
-    return good ? DecodeKeptText(out) : QString();
+        *ok = bytes.has_value();
+    return bytes ? DecodeKeptText(*bytes) : QString();
+}
+
+QString ScrambledPassword(const QString &password)
+{
+    const QByteArray bytes = FileTextBytes(password);
+    QStringList pieces;
+    for (qsizetype at = 0; at < bytes.size(); at += kPasswordPiece)
+        pieces << ScrambleText(QString::fromLatin1(scrambledBytes(bytes.mid(at, kPasswordPiece))));
+    return pieces.join(kPasswordPieceEnd);
+}
+
+std::optional<QString> UnscrambledPassword(const QString &stored)
+{
+    QByteArray bytes;
+    for (const QString &piece : stored.split(kPasswordPieceEnd)) {
+        bool ok = false;
+        const QString once = UnscrambleText(piece, &ok);
+        const std::optional<QByteArray> twice = unscrambledBytes(EncodeCp1252(once));
+        if (!ok || !twice)
+            return std::nullopt;
+        bytes += *twice;
+    }
+    if (bytes.isEmpty())
+        return std::nullopt;  // no password: the one in force stays
+    return DecodeKeptText(bytes);
 }

@@ -2,10 +2,13 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The settings file "QM7T.ini" in the program folder: TAB-separated key lines, ";" comments, "'"
 // quoted texts (a "'" inside a quoted text is doubled). Read once at start after the defaults, written
-// at exit. Written in the ANSI code page of the interface language, or as UTF-8 with a byte-order
-// mark when a text needs it (FileTextBytes).
+// at exit. Written in ASCII, or as UTF-8 behind its byte-order mark when a text needs more
+// (FileTextBytes), so that it reads back the same under either interface language; a file without a
+// mark (an older version's, an editor's) is read as DecodeFileText reads it.
 
 QString SettingsFilePath();
 
@@ -31,8 +34,16 @@ QString UnreadableDataLocation();
 // the program folder can) is written as the key alone, which leaves the next start the default.
 bool WriteSettingsFile(QString *error = nullptr);
 
-// The reversible scrambling of the access password (stored scrambled twice), over the text's bytes
-// in the settings file's code page (UTF-8 behind its mark for a text that code page cannot hold).
+// The reversible scrambling of a text: each byte of the text as the file keeps texts (FileTextBytes),
+// plus its position, as two Windows-1252 letters; for a text of up to 1,024 bytes each stays one byte.
 QString ScrambleText(const QString &text);
-// ok is false when a pair does not give a character (a broken value).
+// ok is false when a pair does not give a character (a broken value). The bytes read as the file
+// keeps texts: UTF-8 behind its mark, else the interface's code page, as older versions wrote them.
 QString UnscrambleText(const QString &text, bool *ok = nullptr);
+
+// The access password as the file keeps it: scrambled twice, in pieces of 512 bytes joined by "-"
+// (one piece, as older versions wrote it, for a password of that length), so that any length reads
+// back whole; ASCII or UTF-8 behind its mark, so that it reads back under either interface language.
+QString ScrambledPassword(const QString &password);
+// Nothing when the value is broken or gives no password.
+std::optional<QString> UnscrambledPassword(const QString &stored);

@@ -21,6 +21,10 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
+#include "logs/trend/clsAlarm.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "support/DownloadedProgram.h"
 #include "support/EditorText.h"
 #include "support/InterfaceLanguage.h"
 #include "support/TestSupport.h"
@@ -198,22 +202,31 @@ QString oneRunKeeps(const QString &root, const QString &program, const QString &
 class TestDataLocation : public QObject {
     Q_OBJECT
 private slots:
+    // the runs inside this process (with a download) answer their messages as the user's OK
+    void initTestCase() { Dialogs::setScripted(true); }
+
     // name: the data folder inside the test's folder (a parent folder made beforehand); plain: the
-    // line written as older versions wrote it, else quoted as the program writes it now.
+    // line written as older versions wrote it, else quoted as the program writes it now; japanese:
+    // the interface language of the first run, the second run under the other one.
     void theNamedFolderIsKept_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("plain");
-        QTest::newRow("apostrophe, plain") << QStringLiteral("o'brien/data") << true;
-        QTest::newRow("blanks, quotes and 'x', plain") << QStringLiteral("my data/\"q\" 'x'") << true;
-        QTest::newRow("apostrophe, quoted") << QStringLiteral("o'brien/data") << false;
-        QTest::newRow("semicolon, quoted") << QStringLiteral("site;2") << false;
-        QTest::newRow("blanks around, quotes and 'x', quoted") << QStringLiteral(" my \"odd\" 'x' ") << false;
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("apostrophe, plain") << QStringLiteral("o'brien/data") << true << false;
+        QTest::newRow("blanks, quotes and 'x', plain") << QStringLiteral("my data/\"q\" 'x'") << true << false;
+        QTest::newRow("apostrophe, quoted") << QStringLiteral("o'brien/data") << false << false;
+        QTest::newRow("semicolon, quoted") << QStringLiteral("site;2") << false << false;
+        QTest::newRow("blanks around, quotes and 'x', quoted") << QStringLiteral(" my \"odd\" 'x' ") << false << false;
+        // letters of the first language's code page
+        QTest::newRow("Japanese letters, Japanese first") << QStringLiteral(u"\u30C7\u30FC\u30BF \u6771\u4EAC") << true << true;
+        QTest::newRow("Latin letters, English first") << QStringLiteral(u"caf\u00E9 \u00C6") << true << false;
     }
     void theNamedFolderIsKept()
     {
         QFETCH(QString, name);
         QFETCH(bool, plain);
+        QFETCH(bool, japanese);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
         const QString folder = dir.filePath(name);
@@ -222,8 +235,8 @@ private slots:
         QVERIFY(writeIni(program, QStringLiteral("DataLocation\t") + value));
 
         // Two runs: the first from the line the user wrote, the second from the one the program wrote.
-        for (int run = 0; run < 2; ++run) {
-            const QString fault = oneRunKeeps(dir.path(), program, folder);
+        for (const bool runJapanese : {japanese, !japanese}) {
+            const QString fault = oneRunKeeps(dir.path(), program, folder, runJapanese);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
@@ -308,37 +321,86 @@ private slots:
     }
 
     // A byte-order mark at the start of a later line (two files joined, a character an editor put
-    // there) takes nothing of the line's key: the folder it names is used, at both starts.
+    // there) takes nothing of the line's key, in a file of each code page the program reads too (as
+    // older versions wrote it when a suffix needed it): the folder it names is used, at both starts.
     void aMarkAtALineStartTakesNothingOfItsKey_data()
     {
         QTest::addColumn<QString>("encoding");
         QTest::addColumn<int>("marks");
-        QTest::newRow("UTF-8 without a mark of its own") << "UTF-8" << 1;
-        QTest::newRow("UTF-8 with its mark, two more") << "UTF-8 with its mark" << 2;
-        QTest::newRow("UTF-16LE") << "UTF-16LE" << 1;
-        QTest::newRow("UTF-32BE") << "UTF-32BE" << 1;
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("name");  // the data folder's and the suffix's letters
+        QTest::newRow("UTF-8 without a mark of its own") << "UTF-8" << 1 << false << "data";
+        QTest::newRow("UTF-8 with its mark, two more") << "UTF-8 with its mark" << 2 << false << "data";
+        QTest::newRow("UTF-16LE") << "UTF-16LE" << 1 << false << "data";
+        QTest::newRow("UTF-32BE") << "UTF-32BE" << 1 << false << "data";
+        QTest::newRow("Windows-1252") << "Windows-1252" << 1 << false << "M\u00FCller";
+        QTest::newRow("code page 932, Japanese") << "code page 932" << 1 << true << "\u30C7\u30FC\u30BF";
     }
     void aMarkAtALineStartTakesNothingOfItsKey()
     {
         QFETCH(QString, encoding);
         QFETCH(int, marks);
+        QFETCH(bool, japanese);
+        QFETCH(QString, name);
+        const TestSupport::InterfaceLanguage language(japanese);
         QTemporaryDir dir;
         const QString program = dir.filePath(QStringLiteral("program"));
-        const QString folder = dir.filePath(QStringLiteral("data"));
+        const QString folder = dir.filePath(name);
         QVERIFY(QDir().mkpath(program));
         QFile ini(QDir(program).filePath(QStringLiteral("QM7T.ini")));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        const QString mark(marks, QChar(QChar::ByteOrderMark));
-        ini.write(TestSupport::editorBytes(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n") + mark
-                                               + QStringLiteral("Retry\t7\r\n") + mark + QStringLiteral("DataLocation\t")
-                                               + folder + QStringLiteral("\r\n"),
-                                           encoding));
+        const QString lines[] = {QStringLiteral("Factory Record Suffix\t-") + name
+                                     + QStringLiteral("\r\nAuto Load Mode\tFalse\tFalse\tFalse\r\n"),
+                                 QStringLiteral("Retry\t7\r\n"), QStringLiteral("DataLocation\t") + folder + QStringLiteral("\r\n")};
+        // in UTF-8, 16 or 32 a character; in a code page the bytes of UTF-8's mark
+        if (encoding.startsWith(QLatin1String("UTF"))) {
+            const QString mark(marks, QChar(QChar::ByteOrderMark));
+            ini.write(TestSupport::editorBytes(lines[0] + mark + lines[1] + mark + lines[2], encoding));
+        } else {
+            const QByteArray mark = QByteArray("\xEF\xBB\xBF").repeated(marks);
+            ini.write(TestSupport::editorBytes(lines[0], encoding));
+            for (const QString &line : {lines[1], lines[2]})
+                ini.write(mark + TestSupport::editorBytes(line, encoding));
+        }
         ini.close();
         for (int run = 0; run < 2; ++run) {
-            const QString fault = oneRunKeeps(dir.path(), program, folder);
+            const QString fault = oneRunKeeps(dir.path(), program, folder, japanese);
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
             QCOMPARE(gCommRetry, qint16(7));
+            QCOMPARE(gFactoryRecordSuffix, QLatin1Char('-') + name);
         }
+    }
+
+    // The same in a run with a download: the logs go into the folder named, and the next start, from
+    // the file the program wrote, finds them there.
+    void aMarkedCodePageFileLeadsTheDownloadThere_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Windows-1252") << "Windows-1252" << false << "M\u00FCller";
+        QTest::newRow("code page 932, Japanese") << "code page 932" << true << "\u30C7\u30FC\u30BF";
+    }
+    void aMarkedCodePageFileLeadsTheDownloadThere()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(bool, japanese);
+        QFETCH(QString, name);
+        const TestSupport::InterfaceLanguage language(japanese);
+        TestSupport::DownloadedProgram p;
+        const QString folder = p.dir.filePath(name);
+        const QByteArray mark("\xEF\xBB\xBF");
+        QVERIFY(p.start(QString(), TestSupport::editorBytes(QStringLiteral("Factory Record Suffix\t-") + name
+                                                                + QStringLiteral("\r\n"), encoding)
+                                       + mark + "Retry\t7\r\n" + mark
+                                       + TestSupport::editorBytes(QStringLiteral("DataLocation\t") + folder
+                                                                      + QStringLiteral("\r\n"), encoding)));
+        QVERIFY(p.download());
+        QVERIFY(p.restart());
+        QCOMPARE(gCommRetry, qint16(7));
+        QCOMPARE(gFactoryRecordSuffix, QLatin1Char('-') + name);
+        QCOMPARE(databasesUnder(p.dir.path()), QStringList{QDir(folder).filePath(QStringLiteral("QM7T.mdb"))});
+        QVERIFY(TestSupport::firstLog(clsAlarm::AlarmTypes) > 0);
     }
 
     // Lines the tokenizer cannot take (longer than it holds, more values than it holds) are passed

@@ -190,25 +190,34 @@ private slots:
                                      QStringLiteral("Change Password / Please input password.")}));
     }
 
-    // A new password of any letters, typed in the window, opens it after the program's next start
-    // in the same folder, under either interface language; the one it replaced no longer does.
+    // A new password of any letters and any length, typed in the window, opens it after the program's
+    // next start in the same folder, under the interface language it was set under and under the
+    // other one; neither default password does any more.
     void aNewPasswordOpensItAfterTheNextStart_data()
     {
         QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("nextJapanese");
         QTest::addColumn<QString>("password");
+        const std::pair<const char *, QString> scripts[] = {
+            {"Latin", QStringLiteral(u"Gr\u00FC\u00DFe \u00C6\u00E9 \u20AC5")},
+            {"Japanese", QStringLiteral(u"\u30D1\u30B9\u30EF\u30FC\u30C9\u6771\u4EAC")},
+            {"Cyrillic", QStringLiteral(u"\u043F\u0430\u0440\u043E\u043B\u044C")},
+            {"half-width kana", QStringLiteral(u"\uFF8A\uFF9F\uFF7D\uFF9C\uFF70\uFF84\uFF9E")},
+            {"Greek", QStringLiteral(u"\u03BA\u03C9\u03B4\u03B9\u03BA\u03CC\u03C2")},
+            {"Arabic", QStringLiteral(u"\u0643\u0644\u0645\u0629 \u0633\u0631")}};
         for (const bool japanese : {false, true})
-            for (const QString &password : {QStringLiteral(u"\u30D1\u30B9\u30EF\u30FC\u30C9"),
-                                            QStringLiteral(u"\u043F\u0430\u0440\u043E\u043B\u044C"),
-                                            QStringLiteral(u"za\u017C\u00F3\u0142\u0107"),
-                                            QStringLiteral(u"Caf\u00E9 \u00DCber \u00C6 \u20AC5")})
-                QTest::addRow("%s, %s", japanese ? "Japanese" : "English", qPrintable(password)) << japanese << password;
+            for (const bool nextJapanese : {japanese, !japanese})
+                for (const auto &[script, letters] : scripts)
+                    for (const int length : {1, 100, 1000})
+                        QTest::addRow("%s, then %s, %s, %d", japanese ? "Japanese" : "English",
+                                      nextJapanese ? "Japanese" : "English", script, length)
+                            << japanese << nextJapanese << letters.repeated(length / letters.size() + 1).left(length);
     }
     void aNewPasswordOpensItAfterTheNextStart()
     {
         QFETCH(bool, japanese);
+        QFETCH(bool, nextJapanese);
         QFETCH(QString, password);
-        const TestSupport::InterfaceLanguage language(japanese);
-        const QString first = japanese ? QStringLiteral("Qmadm") : QStringLiteral("qmt");
         QTemporaryDir dir;
         // typed key by key, each giving its character as a keyboard layout of that script does
         const auto typeAndPress = [](frmPassword *w, const QString &text, int button) {
@@ -219,28 +228,32 @@ private slots:
             press(w, button);
         };
         {
+            const TestSupport::InterfaceLanguage language(japanese);
             const std::unique_ptr<frmMain> program = TestSupport::startedMainWindow(dir.path());
             QVERIFY(program);
             QVERIFY(ask([&](frmPassword *w) {
                 press(w, 1);
-                typeAndPress(w, first, 1);
+                typeAndPress(w, japanese ? QStringLiteral("Qmadm") : QStringLiteral("qmt"), 1);
                 typeAndPress(w, password, 1);
                 typeAndPress(w, password, 1);
                 press(w, 0);
             }));
+            QCOMPARE(messages(), QStringList{GetResText(7104) + QStringLiteral(": ") + GetResText(7103)});
             QCOMPARE(gAccessPassword, password);
             program->closeWithoutQuestion();
             QTRY_VERIFY(!program->isVisible());
             Database::closeAll();
         }
-        messages();
+        const TestSupport::InterfaceLanguage language(nextJapanese);
         const std::unique_ptr<frmMain> program = TestSupport::startedMainWindow(dir.path());
         QVERIFY(program);
-        QVERIFY(!ask([&](frmPassword *w) {
-            typeAndPress(w, first, 0);
-            w->reject();
-        }));
-        QCOMPARE(messages(), QStringList{GetResText(7102) + QStringLiteral(": ") + GetResText(7101)});
+        for (const QString &fallback : {QStringLiteral("qmt"), QStringLiteral("Qmadm")}) {
+            QVERIFY(!ask([&](frmPassword *w) {
+                typeAndPress(w, fallback, 0);
+                w->reject();
+            }));
+            QCOMPARE(messages(), QStringList{GetResText(7102) + QStringLiteral(": ") + GetResText(7101)});
+        }
         QVERIFY(ask([&](frmPassword *w) { typeAndPress(w, password, 0); }));
         program->closeWithoutQuestion();
         Database::closeAll();

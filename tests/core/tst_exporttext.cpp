@@ -107,7 +107,8 @@ private slots:
     }
 
     // A kept file holds every text: in the interface's code page when that holds it, else in UTF-8
-    // behind a byte-order mark; read back by a converter apart from ours, and by the ID list's reader.
+    // behind a byte-order mark; read back by a converter apart from ours. An ID list of the text reads
+    // back under either interface language.
     void keptTextHoldsEveryCharacter_data()
     {
         QTest::addColumn<bool>("japanese");
@@ -135,6 +136,9 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("Users.csv"));
         const QStringList ids{text, QStringLiteral("USER,2")};
         QVERIFY(IdListFile::Write(path, ids));
+        QCOMPARE(IdListFile::Read(path, 10), std::optional<QStringList>(ids));
+        // the list the program wrote says its encoding: the other interface language reads it the same
+        SetResLanguage(japanese ? ResLanguage::English : ResLanguage::Japanese);
         QCOMPARE(IdListFile::Read(path, 10), std::optional<QStringList>(ids));
     }
 

@@ -191,8 +191,8 @@ private slots:
         QVERIFY(once.size() > 0);
     }
 
-    // Every text the user gives the settings file, in letters of any script, comes back whole under
-    // either interface language: in the file's code page where it holds them, else in UTF-8.
+    // Every text the user gives the settings file, in letters of any script, comes back whole at the
+    // next start under the interface language it was written under and under the other one.
     void textsOfEveryScriptComeBack_data()
     {
         QTest::addColumn<bool>("japanese");
@@ -217,13 +217,16 @@ private slots:
         gDataLocation = dir.filePath(text);
         gAccessPassword = text;
         QVERIFY(WriteSettingsFile());
-        startDefaults(dir.path());
-        QVERIFY(ReadSettingsFile());
+        for (const bool readJapanese : {japanese, !japanese}) {
+            SetResLanguage(readJapanese ? ResLanguage::Japanese : ResLanguage::English);
+            startDefaults(dir.path());
+            QVERIFY(ReadSettingsFile());
+            QCOMPARE((QStringList{gFactoryRecordSuffix, gCommSettings, gAppFont.name, gDefaultInstrument.gasName(0),
+                                  gDefaultInstrument.GasUnit(0), gGasCatalog[1][2].Name, gDataLocation, gAccessPassword}),
+                     (QStringList{text + "-1", text + "-2", text + "-3", text + "-4", text + "-5", text + "-6",
+                                  dir.filePath(text), text}));
+        }
         SetResLanguage(ResLanguage::English);
-        QCOMPARE((QStringList{gFactoryRecordSuffix, gCommSettings, gAppFont.name, gDefaultInstrument.gasName(0),
-                              gDefaultInstrument.GasUnit(0), gGasCatalog[1][2].Name, gDataLocation, gAccessPassword}),
-                 (QStringList{text + "-1", text + "-2", text + "-3", text + "-4", text + "-5", text + "-6",
-                              dir.filePath(text), text}));
     }
 
     // A folder as the user or an older version wrote it: a quoted text, or a plain one taken whole,
@@ -307,9 +310,61 @@ private slots:
             QCOMPARE(gDataLocation, folder);
             QVERIFY(WriteSettingsFile());
         }
-        // written in the ANSI code page where it holds the folder, as a program of the user's system does
-        if (!encoding.startsWith(QLatin1String("UTF")))
-            QVERIFY(readAll(SettingsFilePath()).contains(TestSupport::editorBytes(folder, encoding)));
+        // the program's own file says its encoding: the other interface language reads the same folder
+        QVERIFY(readAll(SettingsFilePath()).startsWith(kUtf8Bom));
+        SetResLanguage(japanese ? ResLanguage::English : ResLanguage::Japanese);
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gDataLocation, folder);
+        QCOMPARE(gCommRetry, qint16(7));
+    }
+
+    // UTF-8 marks where joining files leaves them, in a file of each code page the program reads (the
+    // program's own file of older versions, with a suffix only that code page holds) and in UTF-8: a
+    // mark at a line's start takes nothing of its key, one at a value's end nothing of the value, at
+    // the first start and at the next, under either interface language.
+    void marksWhereJoiningFilesLeavesThem_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("valueEnds");  // marks also at the ends of values, not only at line starts
+        QTest::newRow("Windows-1252, line starts") << "Windows-1252" << false << "-M\u00FCller" << "/srv/caf\u00E9" << false;
+        QTest::newRow("Windows-1252, line starts and value ends")
+            << "Windows-1252" << false << "-M\u00FCller" << "/srv/caf\u00E9" << true;
+        QTest::newRow("code page 932, line starts") << "code page 932" << true << "-\uFF90\uFF6D\uFF97\u30FC"
+                                                    << "/srv/\u30C7\u30FC\u30BF" << false;
+        QTest::newRow("UTF-8 without its mark, line starts and value ends")
+            << "UTF-8" << false << "-M\u00FCller" << "/srv/\u30C7\u30FC\u30BF" << true;
+    }
+    void marksWhereJoiningFilesLeavesThem()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(bool, japanese);
+        QFETCH(QString, suffix);
+        QFETCH(QString, folder);
+        QFETCH(bool, valueEnds);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const auto bytes = [&](const QString &text) { return TestSupport::editorBytes(text, encoding); };
+        const QByteArray end = valueEnds ? kUtf8Bom : QByteArray();
+        {
+            QFile f(SettingsFilePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes(QStringLiteral("Factory Record Suffix\t") + suffix + QStringLiteral("\r\n")) + kUtf8Bom
+                    + bytes(QStringLiteral("Retry\t7\r\nTimeout\t6")) + end + bytes(QStringLiteral("\r\n")) + kUtf8Bom
+                    + kUtf8Bom + bytes(QStringLiteral("DataLocation\t") + folder) + end
+                    + bytes(QStringLiteral("\r\nDelay\t9")) + end);
+        }
+        for (const bool readJapanese : {japanese, japanese, !japanese}) {
+            SetResLanguage(readJapanese ? ResLanguage::Japanese : ResLanguage::English);
+            startDefaults(dir.path());
+            QVERIFY(ReadSettingsFile());
+            QCOMPARE((QStringList{gFactoryRecordSuffix, gDataLocation}), (QStringList{suffix, folder}));
+            QCOMPARE((QList<qint16>{gCommRetry, gCommTimeout, gCommDelay}), (QList<qint16>{7, 6, 9}));
+            QVERIFY(WriteSettingsFile());
+        }
+        SetResLanguage(ResLanguage::English);
     }
 
     // Byte-order marks behind the file's own (an editor that put its mark before the one already
@@ -364,6 +419,10 @@ private slots:
             << TestSupport::editorBytes(text + QStringLiteral(u"\u30C7\u30FC\u30BF"), QStringLiteral("code page 932"));
         QTest::newRow("Windows-1252, Japanese")
             << TestSupport::editorBytes(text + QStringLiteral(u" café"), QStringLiteral("Windows-1252"));
+        // a UTF-8 mark inside a line is no character of code page 932
+        QTest::newRow("code page 932, a mark at a value's end, Japanese")
+            << TestSupport::editorBytes(text + QStringLiteral(u"\u30C7\u30FC\u30BF"), QStringLiteral("code page 932"))
+                   + utf8Mark + "\r\n";
     }
     void aFileNotWholeTextIsNotRead()
     {
@@ -578,6 +637,54 @@ private slots:
         bool ok = true;
         UnscrambleText(QStringLiteral("\xff\xff"), &ok);
         QVERIFY(!ok);
+    }
+
+    // The longest password the password window's box holds, in letters of three bytes: its line is
+    // longer than the tokenizer takes, and still read whole, the lines after it too.
+    void theLongestPasswordIsReadWhole()
+    {
+        const QString password(32767, QChar(0x30D1));  // as many as a line edit holds
+        gAccessPassword = password;
+        gDataLocation = dir.filePath(QStringLiteral("after"));
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        QCOMPARE(gAccessPassword, password);
+        QCOMPARE(gDataLocation, dir.filePath(QStringLiteral("after")));
+    }
+
+    // The password line as older versions wrote it (the password's bytes in the interface's code page,
+    // scrambled twice) reads as it did; one the program writes now reads the same under either
+    // interface language, at any length: as older versions wrote it where the password is ASCII and
+    // one piece long.
+    void passwordLines_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("older, Windows-1252") << "SJQJQJFKNKPKTJQKMKKKKKOK" << false << QStringLiteral(u"Gr\u00FC\u00DFe\u20AC");
+        QTest::newRow("older, code page 932")
+            << "OJUJOJFKUJIKMKHKKKMKJKPKOKQKLKQKGLUKOKFL" << true << QStringLiteral(u"\u30D1\u30B9\u30EF\u30FC\u30C9");
+        QTest::newRow("ASCII") << ScrambleText(ScrambleText(QStringLiteral("Pass word~"))) << true << "Pass word~";
+        for (const int length : {1, 511, 512, 513, 5000})
+            for (const bool japanese : {false, true})
+                QTest::addRow("%d letters, %s", length, japanese ? "Japanese" : "English")
+                    << QString() << japanese << QStringLiteral(u"\u00E9\u30D1\u20AC\u0434").repeated(length).left(length);
+    }
+    void passwordLines()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, japanese);
+        QFETCH(QString, password);
+        if (value.isEmpty()) {
+            SetResLanguage(japanese ? ResLanguage::English : ResLanguage::Japanese);
+            value = ScrambledPassword(password);
+        }
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        QCOMPARE(UnscrambledPassword(value), std::optional<QString>(password));
+        if (QTest::currentDataTag() == QLatin1String("ASCII"))
+            QCOMPARE(ScrambledPassword(password), value);
+        SetResLanguage(ResLanguage::English);
     }
 };
 

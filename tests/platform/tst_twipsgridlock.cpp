@@ -337,18 +337,20 @@ private slots:
         QCOMPARE(g.rows(), 100001);
     }
 
-    // The holder's names come back whole in the interface language's code page, or in UTF-8 where
-    // that lacks a character of them, as the program reads every text file.
+    // The holder's names come back whole, as the program reads every text file, to a copy under
+    // either interface language: ASCII as it stands, other letters in UTF-8 behind its mark.
     void lockHolderNamesComeBackWhole_data()
     {
         QTest::addColumn<QString>("computer");
         QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("japanese");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("Windows-1252") << QStringLiteral(u"PC-ÉTÉ") << QStringLiteral(u"Müller") << false
-                                      << QByteArray("PC-\xC9T\xC9\r\nM\xFCller\r\n");
-        QTest::newRow("code page 932") << QStringLiteral(u"東京PC") << QStringLiteral(u"田中") << true
-                                       << QByteArray("\x93\x8C\x8B\x9EPC\r\n\x93\x63\x92\x86\r\n");
+        QTest::newRow("ASCII") << QStringLiteral("PC-1") << QStringLiteral("smith") << false
+                               << QByteArray("PC-1\r\nsmith\r\n");
+        QTest::newRow("Latin letters, English") << QStringLiteral(u"PC-ÉTÉ") << QStringLiteral(u"Müller") << false
+                                                << QStringLiteral(u"\uFEFFPC-ÉTÉ\r\nMüller\r\n").toUtf8();
+        QTest::newRow("Japanese names, Japanese") << QStringLiteral(u"東京PC") << QStringLiteral(u"田中") << true
+                                                  << QStringLiteral(u"\uFEFF東京PC\r\n田中\r\n").toUtf8();
         QTest::newRow("Japanese names, English") << QStringLiteral(u"東京PC") << QStringLiteral(u"田中") << false
                                                  << QStringLiteral(u"\uFEFF東京PC\r\n田中\r\n").toUtf8();
     }
@@ -373,10 +375,13 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), written);
-        LockFile second;
-        QVERIFY(second.heldByOther(path));
-        QCOMPARE(second.holderComputer(), computer);
-        QCOMPARE(second.holderUser(), user);
+        for (const bool readJapanese : {japanese, !japanese}) {
+            SetResLanguage(readJapanese ? ResLanguage::Japanese : ResLanguage::English);
+            LockFile second;
+            QVERIFY(second.heldByOther(path));
+            QCOMPARE(second.holderComputer(), computer);
+            QCOMPARE(second.holderUser(), user);
+        }
     }
 
     void lockFileSharing()

@@ -25,20 +25,36 @@ DownloadedProgram::~DownloadedProgram()
     QDir::setCurrent(QDir::tempPath());
 }
 
-bool DownloadedProgram::start(const QString &commandLine)
+bool DownloadedProgram::start(const QString &commandLine, const QByteArray &settings)
 {
-    ResetGlobals();
-    ApplyCommandLine(ParseCommandLine(commandLine));
+    m_commandLine = commandLine;
     MemoryImage image;
     FindImageScenario(QStringLiteral("download"))->build(image);
     QFile ini(dir.filePath(QStringLiteral("QM7T.ini")));
     if (!dir.isValid() || !image.save(dir.filePath(QStringLiteral("image.dat"))) || !ini.open(QIODevice::WriteOnly)
-        || ini.write("Auto Load Mode\tFalse\tFalse\tFalse\r\n") < 0)
+        || ini.write("Auto Load Mode\tFalse\tFalse\tFalse\r\n" + settings) < 0)
         return false;
     ini.close();
     if (!sim.start({QStringLiteral("--image"), dir.filePath(QStringLiteral("image.dat"))}))
         return false;
     qputenv("QM7T_PORT", sim.ptyPath().toLocal8Bit());
+    return load();
+}
+
+bool DownloadedProgram::restart()
+{
+    w->closeWithoutQuestion();
+    if (!QTest::qWaitFor([this] { return !w->isVisible(); }))
+        return false;
+    w.reset();
+    Database::closeAll();
+    return load();
+}
+
+bool DownloadedProgram::load()
+{
+    ResetGlobals();
+    ApplyCommandLine(ParseCommandLine(m_commandLine));
     QDir::setCurrent(dir.path());
     w = std::make_unique<frmMain>();
     if (!w->Form_Load())

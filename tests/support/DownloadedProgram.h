@@ -18,8 +18,12 @@ public:
     ~DownloadedProgram();
 
     // Started afresh with the command line's text (the program-wide values reset first), loaded and
-    // shown at its first size; false when the folder, the simulator or the load failed.
-    bool start(const QString &commandLine = QString());
+    // shown at its first size; false when the folder, the simulator or the load failed. settings: more
+    // lines of its settings file, as bytes, after the line that keeps the automatic mode off.
+    bool start(const QString &commandLine = QString(), const QByteArray &settings = QByteArray());
+    // Ended as the user ends it (its settings file written), then started again in the same folder,
+    // with the same command line; false when the load failed.
+    bool restart();
     // A complete download, as the button starts it; false when it stored no alarm trend.
     bool download();
     // Chooses the first alarm-trend folder of the browse tree, as a click on it does.
@@ -30,6 +34,10 @@ public:
     QTemporaryDir dir;
     SimulatorProcess sim;
     std::unique_ptr<frmMain> w;
+
+private:
+    bool load();
+    QString m_commandLine;
 };
 
 // The first stored log of the kind, 0 when there is none.
