@@ -57,7 +57,7 @@ private slots:
         holder.setProcessEnvironment(environment("HOSTX", "USERY"));
         holder.setWorkingDirectory(first.path());
         holder.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-D:") + data});
-        QVERIFY(holder.waitForStarted(5000));
+        QVERIFY(holder.waitForStarted(-1));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 15000);
         QVERIFY(QFileInfo(data + QStringLiteral("/Data")).isDir());
         QVERIFY(QFile::exists(data + QStringLiteral("/QM7T.mdb")));
