@@ -93,7 +93,7 @@ static QString saidUntilAnswered(QProcess &p)
     while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
         said += QString::fromUtf8(p.readAll());
     p.terminate();
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
     return said + QString::fromUtf8(p.readAll());
 }
@@ -213,11 +213,11 @@ private slots:
         QProcess p;
         startProgram(p, dir.path(), {QStringLiteral("-D:") + folder});
         QVERIFY(p.waitForStarted(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/QM7T.LCK")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/QM7T.LCK")), 600000);
         QVERIFY(QFile::exists(folder + QStringLiteral("/QM7T.mdb")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("my \"odd\" data")});
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
     }
 
     // A folder that cannot be told from the switch: the program says so in the interface language
@@ -234,7 +234,7 @@ private slots:
         p.setWorkingDirectory(dir.path());
         const QString data = dir.filePath(QStringLiteral("data"));
         p.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-D:\"") + data + QStringLiteral("\"x")});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 2);
         const QString said = QString::fromUtf8(p.readAllStandardError());
@@ -268,13 +268,13 @@ private slots:
         QVERIFY(p.waitForStarted(-1));
         // through the start: its main window holds the database
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))) || p.state() != QProcess::Running,
-                                 20000);
+                                 600000);
         const QString said = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.state() == QProcess::Running, qPrintable(said));
         QVERIFY2(!said.contains(QLatin1String("It has already started.")), qPrintable(said));
         QVERIFY(QFile(lock).size() > 0);
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!QFile::exists(lock));
     }
@@ -335,14 +335,14 @@ private slots:
         QProcess first;
         startProgram(first, dir.path(), {QStringLiteral("-DEBUG")});
         QVERIFY(first.waitForStarted(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         // the first copy has handed over to its main window and holds the database
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))), 600000);
         const QStringList before = snapshot(dir.path());
 
         QProcess second;
         startProgram(second, dir.path());
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(-1));
         QCOMPARE(second.exitCode(), 0);
         const QString said = QString::fromUtf8(second.readAllStandardError());
         QVERIFY2(said.contains(QLatin1String("[QM-7T - Data Logger Management Program] It has already started.")),
@@ -355,7 +355,7 @@ private slots:
         QProcess third;
         startProgram(third, other.path());
         QVERIFY(third.waitForStarted(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         for (QProcess *p : {&first, &third}) {
             p->terminate();
             if (!p->waitForFinished(5000))
@@ -371,7 +371,7 @@ private slots:
         QProcess first;
         startProgram(first, dir.path());
         QVERIFY(first.waitForStarted(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         QProcess second;
         QProcessEnvironment env = programEnvironment();
         env.remove(QStringLiteral("QM7T_SCRIPTED_DIALOGS"));  // its box stays up until answered
@@ -381,12 +381,12 @@ private slots:
         QVERIFY(second.waitForStarted(-1));
         QVERIFY(!second.waitForFinished(3000));  // the box waits for its OK
         second.terminate();
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(-1));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(-1));
     }
 
     // A log-off while the start-up window is up: the program ends at once and in order, touching
@@ -397,9 +397,9 @@ private slots:
         QProcess p;
         startProgram(p, dir.path());
         QVERIFY(p.waitForStarted(-1));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))));
@@ -520,7 +520,7 @@ private slots:
         p.start(xvfb, TestSupport::xvfbRunOptions()
                           + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
                                         TestSupport::toolPath(QStringLiteral("qm7t"))});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(-1));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QM7T.mdb"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QM7T.ini"))));

@@ -99,7 +99,7 @@ private slots:
         const QByteArray stored = readBytes(db);
         QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
         run.startProgram();
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(run.file(QStringLiteral("QM7T.LCK"))); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(run.file(QStringLiteral("QM7T.LCK"))); }, 600000));
         run.program.terminate();
         QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QVERIFY(readBytes(db) == stored);

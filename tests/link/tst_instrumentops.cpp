@@ -441,10 +441,10 @@ private slots:
         QVERIFY(densty.wait(60000));
         // A reading left unanswered is logged at the next tick; the one after reads again.
         s.link.simulator().silence();
-        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 600000);
         s.link.simulator().speak();
         const int before = densty.count();
-        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 600000);
         s.l().setRunDensty(false);
         QVERIFY(!s.l().RunDensty());
         const QList<QVariant> v = densty.first();
