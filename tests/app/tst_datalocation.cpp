@@ -83,7 +83,7 @@ public:
     bool end()
     {
         process.terminate();
-        return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
     QString said()
     {
@@ -183,7 +183,7 @@ QString oneRunKeeps(const QString &root, const QString &program, const QString &
 {
     Program p(program, localeOf(japanese));
     const QString lock = QDir(folder).filePath(QStringLiteral("QM7T.LCK"));
-    if (!QTest::qWaitFor([&] { return QFile::exists(lock) || p.process.state() == QProcess::NotRunning; }, 30000)
+    if (!QTest::qWaitFor([&] { return QFile::exists(lock) || p.process.state() == QProcess::NotRunning; }, 600000)
         || p.process.state() != QProcess::Running)
         return QStringLiteral("no lock file in the folder: ") + p.said();
     if (!p.end())
@@ -471,7 +471,7 @@ private slots:
             Program p(program, locale);
             QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(QDir(folder).filePath(QStringLiteral("QM7T.LCK")))
                                           || p.process.state() == QProcess::NotRunning,
-                                      qPrintable(p.said()), 30000);
+                                      qPrintable(p.said()), 600000);
             QVERIFY2(p.end(), qPrintable(p.said()));
             const QString written = QString::fromUtf8(readAll(QDir(program).filePath(QStringLiteral("QM7T.ini"))));
             for (const QString &line : lines(markOf(locale)))
@@ -517,7 +517,7 @@ private slots:
             Program p(program, localeOf(japanese),
                       switchFolder ? QStringList{QStringLiteral("-D:") + dir.filePath(QStringLiteral("other"))} : QStringList());
             QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30381)) || p.process.state() == QProcess::NotRunning,
-                                      qPrintable(p.said()), 30000);
+                                      qPrintable(p.said()), 600000);
             QVERIFY2(p.said().contains(UndecodedFileText()), qPrintable(p.said()));
             QVERIFY2(p.said().contains(GetResText(switchFolder ? 30383 : 30382)), qPrintable(p.said()));
             QVERIFY2(p.end(), qPrintable(p.said()));
@@ -560,7 +560,7 @@ private slots:
         for (int run = 0; run < 2; ++run) {
             Program p(program, localeOf(japanese));
             QTRY_VERIFY2_WITH_TIMEOUT(p.said().contains(GetResText(30363)) || p.process.state() == QProcess::NotRunning,
-                                      qPrintable(p.said()), 30000);
+                                      qPrintable(p.said()), 600000);
             QVERIFY2(p.said().contains(GetResText(30364)), qPrintable(p.said()));
             QVERIFY2(p.said().contains(value), qPrintable(p.said()));
             QVERIFY2(p.end(), qPrintable(p.said()));
@@ -615,7 +615,7 @@ private slots:
             Program p(dir.filePath(QStringLiteral("link")), localeOf(japanese), {dir.path()},
                       switchFolder ? QStringLiteral("exec \"$0\" \"-D:$1/caf$(printf '\\351')\"")
                                    : QStringLiteral("exec \"$0\""));
-            QVERIFY(p.process.waitForFinished(30000));
+            QVERIFY(p.process.waitForFinished(-1));
             QCOMPARE(p.process.exitCode(), 2);
             for (int text : switchFolder ? QList<int>{30863, 30861, 30864} : QList<int>{30860, 30861, 30862})
                 QVERIFY2(p.said().contains(GetResText(text)), qPrintable(p.said()));

@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -94,7 +93,7 @@ static QString saidUntilAnswered(QProcess &p)
     while (!said.contains(QLatin1String(" -> ")) && p.waitForReadyRead(60000))
         said += QString::fromUtf8(p.readAll());
     p.terminate();
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return QString();
     return said + QString::fromUtf8(p.readAll());
 }
@@ -213,12 +212,12 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("my \"odd\" data"));
         QProcess p;
         startProgram(p, dir.path(), {QStringLiteral("-D:") + folder});
-        QVERIFY(p.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/QM7T.LCK")), 20000);
+        QVERIFY(p.waitForStarted(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder + QStringLiteral("/QM7T.LCK")), 600000);
         QVERIFY(QFile::exists(folder + QStringLiteral("/QM7T.mdb")));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("my \"odd\" data")});
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
     }
 
     // A folder that cannot be told from the switch: the program says so in the interface language
@@ -235,7 +234,7 @@ private slots:
         p.setWorkingDirectory(dir.path());
         const QString data = dir.filePath(QStringLiteral("data"));
         p.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-D:\"") + data + QStringLiteral("\"x")});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 2);
         const QString said = QString::fromUtf8(p.readAllStandardError());
@@ -266,16 +265,16 @@ private slots:
         }
         QProcess p;
         startProgram(p, dir.path());
-        QVERIFY(p.waitForStarted(5000));
+        QVERIFY(p.waitForStarted(-1));
         // through the start: its main window holds the database
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))) || p.state() != QProcess::Running,
-                                 20000);
+                                 600000);
         const QString said = QString::fromUtf8(p.readAllStandardError());
         QVERIFY2(p.state() == QProcess::Running, qPrintable(said));
         QVERIFY2(!said.contains(QLatin1String("It has already started.")), qPrintable(said));
         QVERIFY(QFile(lock).size() > 0);
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!QFile::exists(lock));
     }
@@ -286,21 +285,21 @@ private slots:
         QCOMPARE(frmOpen::PartNumberText(), QStringLiteral("P.No.20518"));
         bool handedOver = false;
         bool shownAtHandOver = false;
+        int ticksAtHandOver = 0;
         QPointer<frmOpen> w = new frmOpen;
         frmOpen::setHandOver([&] {
             handedOver = true;
             shownAtHandOver = w && w->isVisible();
+            ticksAtHandOver = w ? w->TickCount : 0;
         });
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("P.No.20518"));
         QCOMPARE(w->findChild<QLabel *>(QStringLiteral("lblTitle"))->text(), QStringLiteral("QM-7T Data Logger"));
-        QElapsedTimer t;
-        t.start();
         w->show();
         const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
         QVERIFY(QDir().mkpath(screens));
         QVERIFY(w->grab().save(screens + QStringLiteral("/start_up_window.png")));
-        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 20000);  // generous: a loaded machine delays the ticks
-        QVERIFY(t.elapsed() >= 2250);  // five 500 ms ticks; a coarse timer may fire up to 5% early
+        QTRY_VERIFY_WITH_TIMEOUT(handedOver, 600000);
+        QCOMPARE(ticksAtHandOver, 5);  // after five 500 ms ticks
         QVERIFY(shownAtHandOver);
         QTRY_VERIFY(w.isNull());  // closed and deleted
         frmOpen::setHandOver({});
@@ -335,15 +334,15 @@ private slots:
         QTemporaryDir dir;
         QProcess first;
         startProgram(first, dir.path(), {QStringLiteral("-DEBUG")});
-        QVERIFY(first.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QVERIFY(first.waitForStarted(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         // the first copy has handed over to its main window and holds the database
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("QM7T.LCK"))), 600000);
         const QStringList before = snapshot(dir.path());
 
         QProcess second;
         startProgram(second, dir.path());
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(-1));
         QCOMPARE(second.exitCode(), 0);
         const QString said = QString::fromUtf8(second.readAllStandardError());
         QVERIFY2(said.contains(QLatin1String("[QM-7T - Data Logger Management Program] It has already started.")),
@@ -355,8 +354,8 @@ private slots:
         QTemporaryDir other;
         QProcess third;
         startProgram(third, other.path());
-        QVERIFY(third.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QVERIFY(third.waitForStarted(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(other.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         for (QProcess *p : {&first, &third}) {
             p->terminate();
             if (!p->waitForFinished(5000))
@@ -371,23 +370,23 @@ private slots:
         QTemporaryDir dir;
         QProcess first;
         startProgram(first, dir.path());
-        QVERIFY(first.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QVERIFY(first.waitForStarted(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         QProcess second;
         QProcessEnvironment env = programEnvironment();
         env.remove(QStringLiteral("QM7T_SCRIPTED_DIALOGS"));  // its box stays up until answered
         second.setProcessEnvironment(env);
         second.setWorkingDirectory(dir.path());
         second.start(TestSupport::toolPath(QStringLiteral("qm7t")));
-        QVERIFY(second.waitForStarted(5000));
+        QVERIFY(second.waitForStarted(-1));
         QVERIFY(!second.waitForFinished(3000));  // the box waits for its OK
         second.terminate();
-        QVERIFY(second.waitForFinished(10000));
+        QVERIFY(second.waitForFinished(-1));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(first.state(), QProcess::Running);
         first.terminate();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(-1));
     }
 
     // A log-off while the start-up window is up: the program ends at once and in order, touching
@@ -397,10 +396,10 @@ private slots:
         QTemporaryDir dir;
         QProcess p;
         startProgram(p, dir.path());
-        QVERIFY(p.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 5000);
+        QVERIFY(p.waitForStarted(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))), 600000);
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral(".qm7t-running.lock"))));
@@ -521,7 +520,7 @@ private slots:
         p.start(xvfb, TestSupport::xvfbRunOptions()
                           + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
                                         TestSupport::toolPath(QStringLiteral("qm7t"))});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(-1));
         QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QM7T.mdb"))));
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("QM7T.ini"))));

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(CreateDatabaseFile(path));
         QProcess p;
         p.start(sqlite3, {path, QStringLiteral(".tables")});
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(-1));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY(out.contains(QLatin1String("Log_head")) && out.contains(QLatin1String("SensorHistory")));
     }

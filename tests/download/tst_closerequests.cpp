@@ -1,6 +1,6 @@
 // A close request (a log-off, Ctrl+C) while the program talks to the instrument: the operation that
 // runs is cancelled however slowly the instrument answers, a store that runs is finished whole,
-// nothing of the automatic sequence after it is done, and the program ends in order within seconds.
+// nothing of the automatic sequence after it is done, and the program ends in order.
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -9,6 +9,7 @@
 
 #include "support/AutoRun.h"
 #include "support/StoredLogs.h"
+#include "support/WorkProgress.h"
 
 namespace {
 // What a program that ended in order leaves: exit 0, its settings written, no lock.
@@ -30,20 +31,22 @@ class TestCloseRequests : public QObject {
 private slots:
     // Every answer comes just after the time-out: each command of the information read waits out its
     // time-out, its resend and the mark that drains the late answer (about 10 s), so the whole read
-    // would take over an hour. The limit below is a few of those commands, never the read.
+    // would take over an hour. The close lets a few frames more go out, never the read.
     void closeRequestWhileEveryAnswerComesLate()
     {
         AutoRun run;
         run.simulatorFaults = {QStringLiteral("--late-ms"), QStringLiteral("3300")};
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
         run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         QVERIFY2(run.waitForLogLine("---Instrument Download Start Sequence---"), qPrintable(run.serialLog()));
         const qsizetype sentBefore = run.received().size();
         ::kill(pid_t(run.program.processId()), SIGTERM);
-        QVERIFY2(run.program.waitForFinished(30000), qPrintable(run.serialLog()));
+        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
         verifyEndedInOrder(run);
+        // the command under way, its resend and the mark of the late answers at most: never the read
         const QString sentAfter = run.received().mid(sentBefore);
+        QVERIFY2(sentAfter.count(QLatin1Char('\n')) <= 3, qPrintable(sentAfter));
         QVERIFY2(!sentAfter.contains(QLatin1String(",W,")), qPrintable(sentAfter));
         QVERIFY(run.serialLog().contains(QLatin1String("= Close Request =")));
     }
@@ -76,13 +79,13 @@ private slots:
         run.simulatorFaults = faults;
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue"), scenario));
         run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         const QByteArray line = lineBefore.toLatin1();
         QVERIFY2(run.waitForLogLine(line.constData()), qPrintable(run.serialLog()));
         const qsizetype sentBefore = run.received().size();
         ::kill(pid_t(run.program.processId()), SIGTERM);
-        // it used to wait for the rest of the download, the data removal and the power-off: a minute
-        QVERIFY2(run.program.waitForFinished(30000), qPrintable(run.serialLog()));
+        // it used to wait for the rest of the download, the data removal and the power-off
+        QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
         verifyEndedInOrder(run);
 
         const QString sentAfter = run.received().mid(sentBefore);

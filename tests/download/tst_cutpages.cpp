@@ -50,7 +50,7 @@ QString stepLine(int id)
 bool runOnce(AutoRun &run, bool japanese)
 {
     run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
-    if (!run.program.waitForStarted(5000))
+    if (!run.program.waitForStarted(-1))
         return false;
     const QString end = [japanese] {
         const TestSupport::InterfaceLanguage language(japanese);
@@ -61,7 +61,7 @@ bool runOnce(AutoRun &run, bool japanese)
                                   run.workFiles());
     if (run.program.state() != QProcess::NotRunning) {
         run.program.terminate();
-        run.program.waitForFinished(10000);
+        TestSupport::waitForEndWhileWorking(run.program, run.workFiles());
     }
     return ended();
 }

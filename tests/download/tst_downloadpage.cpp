@@ -336,7 +336,7 @@ private slots:
         QVERIFY(p.w->isVisible());  // open, its database held, all through the download
         QVERIFY(QFile::exists(p.file(QStringLiteral("QM7T.LCK"))));
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
-        QTRY_VERIFY(!p.w->isVisible());
+        QVERIFY(p.waitForWork([&] { return !p.w->isVisible(); }));
         QVERIFY(!QFile::exists(p.file(QStringLiteral("QM7T.LCK"))));
     }
 
@@ -765,7 +765,14 @@ private slots:
         QVERIFY(!p.link().PortOpen());
         for (QPushButton *b : p.w->cmdDown)
             QVERIFY(!b->isEnabled());
-        QTest::qWait(1500);  // unplugged for a while: the attempts to reopen say nothing
+        // unplugged for a while: the attempts to reopen (every 500 ms) say nothing
+        const QTimer *reopen = nullptr;
+        for (const QTimer *timer : p.link().findChildren<QTimer *>())
+            if (timer->interval() == 500)
+                reopen = timer;
+        QVERIFY(reopen);
+        QSignalSpy attempts(reopen, &QTimer::timeout);
+        QVERIFY(QTest::qWaitFor([&] { return attempts.count() >= 3; }, 600000));
         QCOMPARE(lostLines(), 1);
 
         const qsizetype connectedBefore = p.pane().count(Line(GetResText(5432), LogColors::Connected));

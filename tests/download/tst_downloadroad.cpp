@@ -42,7 +42,7 @@ QByteArray readBytes(const QString &path)
 bool endsByItselfAllStored(AutoRun &run)
 {
     run.startProgram();
-    return run.program.waitForStarted(5000) && TestSupport::waitForEndWhileWorking(run.program, run.workFiles())
+    return run.program.waitForStarted(-1) && TestSupport::waitForEndWhileWorking(run.program, run.workFiles())
            && run.program.exitStatus() == QProcess::NormalExit && run.program.exitCode() == 0
            && TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected)
                   == TestSupport::storableLogs(run.expected);
@@ -99,9 +99,9 @@ private slots:
         const QByteArray stored = readBytes(db);
         QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
         run.startProgram();
-        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(run.file(QStringLiteral("QM7T.LCK"))); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return QFile::exists(run.file(QStringLiteral("QM7T.LCK"))); }, 600000));
         run.program.terminate();
-        QVERIFY(run.program.waitForFinished(20000));
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QVERIFY(readBytes(db) == stored);
     }
 
@@ -135,7 +135,7 @@ private slots:
         AutoRun run;
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tTrue")));
         run.startProgram(QStringLiteral("ja_JP.UTF-8"));
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         QVERIFY2(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()), qPrintable(run.serialLog()));
         QCOMPARE(run.program.exitCode(), 0);
         QFile file(run.file(QStringLiteral("SerialLog.log")));
@@ -182,7 +182,7 @@ private slots:
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
         run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         const TestSupport::InterfaceLanguage language(japanese);
         const QString said = GetResText(30737, {run.file(QStringLiteral("QM7T.DAT.part")), GetResText(30215)});
         const auto log = [&] {
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.DAT.part"))));
         QVERIFY(!QFile::exists(run.file(QStringLiteral("QM7T.DAT"))));
         run.program.terminate();
-        QVERIFY(run.program.waitForFinished(10000));
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
         QCOMPARE(run.program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(run.program.exitCode(), 0);
         QVERIFY(!QFile::exists(run.file(QStringLiteral(".qm7t-running.lock"))));
@@ -249,10 +249,10 @@ private slots:
         AutoRun run;
         QVERIFY(run.prepare(QStringLiteral("True\tTrue\tFalse")));
         run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         QVERIFY(run.waitForLogLine("---Alarm Trend Download Started---"));
         ::kill(pid_t(run.program.processId()), SIGKILL);
-        QVERIFY(run.program.waitForFinished(5000));
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
 
         const QString db = run.file(QStringLiteral("QM7T.mdb"));
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
@@ -271,14 +271,14 @@ private slots:
         QVERIFY(run.restartSimulator());
         QFile::remove(run.file(QStringLiteral("QM7T.LCK")));
         run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         QVERIFY2(run.waitForLogLine("---Automatic Mode Camplate Finished---"), qPrintable(run.serialLog()));
         QCOMPARE(TestSupport::storedLogs(db, run.expected), storable);
         QCOMPARE(TestSupport::integrityCheck(db), QStringLiteral("ok"));
         // the trend files put in place before the kill without their rows are gone, as are parsed files
         QCOMPARE(TestSupport::strayTrendFiles(db), QStringList());
         run.program.terminate();
-        QVERIFY(run.program.waitForFinished(10000));
+        QVERIFY(TestSupport::waitForEndWhileWorking(run.program, run.workFiles()));
     }
 };
 

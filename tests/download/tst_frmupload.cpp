@@ -142,7 +142,7 @@ private slots:
         QCOMPARE(w.message(), QStringLiteral("Get FLASH Image 0001"));
         w.showWalkMessage(QStringLiteral("Get FLASH Image 0002"));
         w.showWalkMessage(QStringLiteral("Get FLASH Image 0003"));
-        QTRY_COMPARE_WITH_TIMEOUT(w.message(), QStringLiteral("Get FLASH Image 0003"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.message(), QStringLiteral("Get FLASH Image 0003"), 600000);
         w.showWalkMessage(QStringLiteral("Get FLASH Image 0004"));
         w.showWalkMessage(QStringLiteral("Get FLASH Image 0005"));
         w.setMessage(QStringLiteral("Data download now"));

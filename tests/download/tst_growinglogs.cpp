@@ -251,9 +251,9 @@ private slots:
         QTest::newRow("the program is killed") << true;
     }
     // The same log written on, with thousands of new events that the store takes long to write: the
-    // disk fills in them, or the program is killed once the log's new file is in place. Nothing of
-    // that store is kept: the stored row and its file are as before, whole, and the instrument keeps
-    // its data. The next download brings the log up to date and clears.
+    // disk fills in them, or the program is killed as it sets the stored file aside for the new one.
+    // Nothing of that store is kept: the stored row and its file are as before, whole, and the
+    // instrument keeps its data. The next download brings the log up to date and clears.
     void aStoreCutWhileALogIsBroughtUpToDateKeepsTheStoredOne()
     {
         QFETCH(bool, kill);
@@ -276,12 +276,12 @@ private slots:
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
         const QString aside = first.path + QStringLiteral(".old");
         if (kill) {
-            QVERIFY(TestSupport::killOnceThere(run, aside));
+            QVERIFY(TestSupport::killAtWrite(run, aside));
             QVERIFY2(!run.serialLog().contains(QLatin1String("---Automatic Mode")), qPrintable(run.serialLog()));
             // the next start settles what the cut store left
             QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")) && TestSupport::setDataLocation(run, folder));
             run.startProgram();
-            QVERIFY(run.program.waitForStarted(5000));
+            QVERIFY(run.program.waitForStarted(-1));
             QVERIFY(TestSupport::waitWhileWorking(
                 [&] { return !QFile::exists(data + QStringLiteral("/Storing")) || run.program.state() == QProcess::NotRunning; },
                 run.workFiles()));

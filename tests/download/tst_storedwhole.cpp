@@ -32,7 +32,7 @@
 #include "support/StoredLogs.h"
 #include "support/WorkProgress.h"
 
-using TestSupport::killOnceThere;
+using TestSupport::killAtWrite;
 using TestSupport::kStoreAndClear;
 using TestSupport::kStoreOnly;
 using TestSupport::runAgainClearing;
@@ -384,7 +384,7 @@ private slots:
         // a store of every log anew, long enough to be cut
         QVERIFY(run.restartSimulator(QStringLiteral("second.txt")));
         const QString mark = run.file(QStringLiteral("Data/Storing"));
-        QVERIFY(killOnceThere(run, mark));
+        QVERIFY(killAtWrite(run, mark));  // cut as it names the first file it puts in place
         QVERIFY(QFile::exists(mark));
         // A kill after the commit began may have left the cut store's rows in the database moved aside
         // next: the files it put in place are then kept for it. Before, they are leftovers.
@@ -400,7 +400,7 @@ private slots:
 
         QVERIFY(run.setMode(QStringLiteral("False\tFalse\tFalse")));
         run.startProgram();
-        QVERIFY(run.program.waitForStarted(5000));
+        QVERIFY(run.program.waitForStarted(-1));
         QVERIFY(TestSupport::waitWhileWorking(
             [&] { return !QFile::exists(mark) || run.program.state() == QProcess::NotRunning; }, run.workFiles()));
         run.program.kill();

@@ -127,7 +127,9 @@ private slots:
 
     void everyKindLandsInItsTables()
     {
+        const VbDate before = VbDate::now();
         downloadAll();
+        const VbDate after = VbDate::now();
         QCOMPARE(storedGasEvents(QStringLiteral("Alarm_Event")), m_expected.value(QStringLiteral("alarmEvents")).toArray());
         QCOMPARE(storedGasEvents(QStringLiteral("Trouble_Event")), m_expected.value(QStringLiteral("troubleEvents")).toArray());
         QJsonArray power;
@@ -159,7 +161,9 @@ private slots:
             QCOMPARE(h[5].toString(), QStringLiteral("SN0042"));
             QCOMPARE(h[6].toString(), kModel);
             QCOMPARE(h[7].toInt(), 1234);
-            QVERIFY(qAbs(DbReadDate(h[8]).value().secondsTo(VbDate::now())) < 60);
+            // stamped with the time of the store
+            QVERIFY(DbReadDate(h[8]).value().toSeconds() >= before.toSeconds());
+            QVERIFY(DbReadDate(h[8]).value().toSeconds() <= after.toSeconds());
         }
         // Events hang under their own identity's row.
         QCOMPARE(rows(QStringLiteral("Select RelNo From Alarm_Event Where GasNo = 2")).value(0).value(0).toInt(),

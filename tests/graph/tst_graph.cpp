@@ -156,7 +156,7 @@ QString pdfText(const QString &file)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
+    if (!p.waitForFinished(-1))
         return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -657,7 +657,7 @@ private slots:
             env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
             p.setProcessEnvironment(env);
             p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("drawnAtTheDevicePixels")});
-            QVERIFY(p.waitForFinished(300000));
+            QVERIFY(p.waitForFinished(-1));
             QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
                      p.readAllStandardOutput().constData());
             return;

@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "support/InstrumentWait.h"
 #include "support/InterfaceLanguage.h"
+#include "support/WorkProgress.h"
 
 namespace {
 QStringList shownTexts()
@@ -485,7 +486,7 @@ private slots:
         QVERIFY(TestSupport::waitForInstrument(w));
         w.cmdInst_Click(0);
         QTest::mouseClick(w.cmdDown[1], Qt::LeftButton);
-        QTRY_VERIFY(f.r().CommFlags());
+        QVERIFY(TestSupport::waitWhileWorking([&] { return f.r().CommFlags(); }, {f.dir.path()}));
         QTest::mouseClick(w.cmdInst[4], Qt::LeftButton);
         QVERIFY(w.fraMenu[5]->isVisible());
         QVERIFY(!w.lblUnwritten->isVisibleTo(&w));
@@ -561,21 +562,25 @@ private slots:
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
         OptionPageFixture f;
-        QVERIFY(f.start());
+        // the instrument's clock stands, so that it reads what was set
+        QVERIFY(f.start({"HC\t" + QDateTime::currentDateTime().toString("yyMMddHHmmss")}));
         QVERIFY(f.read());
         f.r().setSysDateOffset(VbDate().addSeconds(3600));  // the instrument was an hour behind
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-999);
         QTest::mouseClick(f.w.cmdOption[1], Qt::LeftButton);
+        const QDateTime after = QDateTime::currentDateTime();
         QCOMPARE(f.writes().size(), 1);
         const QString sent = f.writes().first();
         QVERIFY(sent.startsWith("HC,W,"));
+        // the PC's time as the command went out
         const QDateTime set = QDateTime::fromString("20" + sent.mid(5), "yyyyMMddHHmmss");
-        QVERIFY(qAbs(set.secsTo(QDateTime::currentDateTime())) <= 2);
+        QVERIFY2(set >= before && set <= after, qPrintable(sent));
         QCOMPARE(f.r().SysDateOffset().toSeconds(), 0);
         QCOMPARE(shownTexts(), (QStringList{"Update Ready?", "Upload Complete."}));
 
         clsInstrument check;
         QVERIFY(f.link().GetInstPart("HC,R,", &check));
-        QVERIFY(qAbs(check.SysDate().secondsTo(VbDate::now())) <= 2);
+        QCOMPARE(check.SysDate().toIso(), set.toString("yyyy-MM-dd HH:mm:ss"));
 
         // the page's instrument clock follows
         f.w.tmrInter->stop();

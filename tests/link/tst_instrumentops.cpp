@@ -1,6 +1,5 @@
 // The instrument operations of the link against the simulator: the whole read, the upload of
 // edited settings, the clock, the data clear, calibration, live readings, power off and faults.
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -65,10 +64,12 @@ class TestInstrumentOps : public QObject {
 private slots:
     void wholeReadInTableOrder()
     {
-        Sim s;
+        Sim s({"HC\t250607080910"});  // the instrument's clock stands still
         QVERIFY(s.started);
         clsInstrument r;
+        const VbDate before = VbDate::now();
         QVERIFY(s.l().GetInstrument(&r));
+        const VbDate after = VbDate::now();
         const QStringList sent = s.commands();
         QCOMPARE(sent.size(), 436);
         QCOMPARE(sent.first(), QStringLiteral("IN,R,"));
@@ -103,7 +104,10 @@ private slots:
         QCOMPARE(r.UserList(127), QString(16, ' '));
         QCOMPARE(r.LI_Name(3, 1), QStringLiteral("CO"));
         QCOMPARE(r.BumpFunction(), 1);
-        QVERIFY(r.SysDate().secondsTo(VbDate::now()) < 5);
+        QCOMPARE(r.SysDate().toIso(), QStringLiteral("2025-06-07 08:09:10"));
+        // how far the instrument's clock is from the PC's while it was read
+        QVERIFY(r.SysDateOffset().toSeconds() >= r.SysDate().secondsTo(before));
+        QVERIFY(r.SysDateOffset().toSeconds() <= r.SysDate().secondsTo(after));
         QVERIFY(!r.Change_Interval() && !r.Change_Warn(4) && !r.Change_GasPoint(0) && !r.Change_StationList(5));
 
         QVERIFY(s.l().GetLatestBumpHistory(&r));
@@ -269,14 +273,14 @@ private slots:
 
     void clock()
     {
-        Sim s;
+        Sim s({"HC\t240101000000"});  // a clock that stands at what was set
         QVERIFY(s.started);
         s.l().setCancel(true);  // as a cancelled download leaves the link: not meant for the clock
         clsInstrument r;
         QVERIFY(s.l().SetDateTime(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9))));
         QCOMPARE(s.writes(), QStringList{"HC,W,240506070809"});
         QVERIFY(s.l().GetInstPart("HC,R,", &r));
-        QVERIFY(VbDate::fromParts(2024, 5, 6, 7, 8, 9).secondsTo(r.SysDate()) <= 2);
+        QCOMPARE(r.SysDate().toIso(), QStringLiteral("2024-05-06 07:08:09"));
     }
 
     // Under locales with digits and day halves of their own, what goes to the instrument and to the
@@ -437,10 +441,10 @@ private slots:
         QVERIFY(densty.wait(60000));
         // A reading left unanswered is logged at the next tick; the one after reads again.
         s.link.simulator().silence();
-        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(s.link.serialLog().contains("--- Current reading download time out.Date= "), 600000);
         s.link.simulator().speak();
         const int before = densty.count();
-        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(densty.count() > before, 600000);
         s.l().setRunDensty(false);
         QVERIFY(!s.l().RunDensty());
         const QList<QVariant> v = densty.first();
@@ -475,14 +479,12 @@ private slots:
         QVERIFY(s.commands().size() > 20);
     }
 
-    void silentInstrumentFailsInBoundedTime()
+    void silentInstrumentFailsAfterItsRetries()
     {
         Sim s({}, {}, 1, 5);
         QVERIFY(s.started);
         s.link.simulator().silence();
         clsInstrument r;
-        QElapsedTimer t;
-        t.start();
         QVERIFY(!s.l().GetLatestHistory(&r));
         QCOMPARE(s.l().Status(), qint32(uclQmif::StIdleAfterFailure));
         QVERIFY(!s.l().BodyDataClear());
@@ -497,7 +499,9 @@ private slots:
         QVERIFY(!s.l().zCal("20.9"));
         QCOMPARE(s.link.serialLog().count("---Calibration Upload Failed---. Date = "), 3);
         QVERIFY(!s.l().SetDateTime(QDateTime::currentDateTime()));
-        QVERIFY(t.elapsed() < 60000);  // a guard against a hang, not a speed target
+        // Retry 1: no command went out more than twice.
+        for (const QString &command : s.commands())
+            QVERIFY2(s.commands().count(command) <= 2, qPrintable(command));
         // The zero calibration write goes out once only, never resent.
         QCOMPARE(s.commands().count("SZ,W,1111"), 1);
         QVERIFY(!s.commands().contains("LR,C,"));

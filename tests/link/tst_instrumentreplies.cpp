@@ -77,9 +77,13 @@ private slots:
     void clock()
     {
         Decoder d;
+        const VbDate before = VbDate::now();
         QVERIFY(d("HC,R", "240229123000"));
+        const VbDate after = VbDate::now();
         QCOMPARE(d.r.SysDate().toIso(), QStringLiteral("2024-02-29 12:30:00"));
-        QVERIFY(qAbs(d.r.SysDateOffset().toSeconds() - d.r.SysDate().secondsTo(VbDate::now())) <= 1);
+        // the instrument's clock against the PC's as the reply was read
+        QVERIFY(d.r.SysDateOffset().toSeconds() >= d.r.SysDate().secondsTo(before));
+        QVERIFY(d.r.SysDateOffset().toSeconds() <= d.r.SysDate().secondsTo(after));
         QVERIFY(!d("HC,R", "240230123000"));
         QCOMPARE(d.log, QStringList{"<<< improper date at HC >>> 240230123000"});
         QCOMPARE(d.r.FailLine(), QStringLiteral("HC,R"));

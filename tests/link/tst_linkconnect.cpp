@@ -2,9 +2,9 @@
 // multi-block replies and the serial log.
 #include "core/Globals.h"
 #include "link/uclQmif.h"
+#include "support/InstrumentWait.h"
 #include "support/SimulatedLink.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -25,6 +25,14 @@ private slots:
 };
 
 static const QString kConnectFrame = QStringLiteral("[STX]0001RC,R,[ETX]FB[EOT]");
+
+// What the simulator received but the connect polls (a busy machine may have sent more than one).
+static QStringList commandsReceived(const SimulatedLink &s)
+{
+    QStringList out = s.received();
+    out.removeAll(kConnectFrame);
+    return out;
+}
 
 void tst_linkconnect::connectFrameAndSerialLog()
 {
@@ -50,13 +58,12 @@ void tst_linkconnect::silentInstrumentGetsRetryPolls()
     QVERIFY(s.start({QStringLiteral("--record"), s.file(QStringLiteral("received.txt")), QStringLiteral("--silent-after"),
                      QStringLiteral("0")},
                     false));
-    QElapsedTimer t;
-    t.start();
+    QSignalSpy ticks(TestSupport::linkTicks(s.link()), &QTimer::timeout);
     QSignalSpy alarm(&s.link(), &uclQmif::AlarmMessage);
-    QVERIFY(alarm.wait(60000));
-    const qint64 elapsed = t.elapsed();
-    QVERIFY2(elapsed > 3000, qPrintable(QString::number(elapsed)));  // no sooner; a busy machine may be later
-    QTest::qWait(1500);
+    QVERIFY(alarm.wait(600000));
+    // each poll waits for its answer 11 ticks: no sooner
+    QVERIFY2(ticks.count() >= 3 * 11, qPrintable(QString::number(ticks.count())));
+    QVERIFY(TestSupport::waitForTicks(s.link(), 2 * 12));  // two polls' time: no more polling
     QCOMPARE(alarm.count(), 1);
     QCOMPARE(alarm.at(0).at(0).toString(), QStringLiteral("QM-7T No Response. Check Port,Cable And Power.\r\n"));
     QCOMPARE(s.received(), QStringList({kConnectFrame, kConnectFrame, kConnectFrame}));
@@ -70,15 +77,13 @@ void tst_linkconnect::unansweredCommandIsResentThenFails()
     SimulatedLink s;
     QVERIFY(s.start({QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))}, true, 3, 3));
     s.simulator().silence();  // in force before the command reaches it
-    QElapsedTimer t;
-    t.start();
+    QSignalSpy ticks(TestSupport::linkTicks(s.link()), &QTimer::timeout);
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
-    const qint64 elapsed = t.elapsed();
     QCOMPARE(s.link().Status(), qint32(uclQmif::StFailed));
-    // never earlier than 4 x (3 + 1) ticks; a busy machine may take longer
-    QVERIFY2(elapsed >= 1400, qPrintable(QString::number(elapsed)));
+    // never earlier than 4 x (3 + 1) ticks
+    QVERIFY2(ticks.count() >= 4 * (3 + 1), qPrintable(QString::number(ticks.count())));
     const QString ef = QStringLiteral("[STX]0001EF,R,0000[ETX]45[EOT]");
-    QCOMPARE(s.received().mid(1), QStringList({ef, ef, ef, ef}));
+    QCOMPARE(commandsReceived(s), QStringList({ef, ef, ef, ef}));
     QVERIFY(!gLinkReplySeen);
 }
 
@@ -120,8 +125,8 @@ void tst_linkconnect::cancelEndsTheWaitAtOnce()
     QVERIFY(!s.link().Transact("EF,R,0000", uclQmif::StWaitRead));
     QCOMPARE(s.link().Status(), qint32(uclQmif::StCancelled));
     QVERIFY(!s.serialLog().contains(QStringLiteral("= timeout =")));  // ended before its time-out
-    QTest::qWait(1500);
-    QCOMPARE(s.received().size(), 2);  // the connect poll and the command, once, never again
+    QVERIFY(TestSupport::waitForTicks(s.link(), 4 * (5 + 1)));  // the time of three resends
+    QCOMPARE(commandsReceived(s), QStringList{QStringLiteral("[STX]0001EF,R,0000[ETX]45[EOT]")});  // once, never again
 }
 
 void tst_linkconnect::noInstrumentFailsAtOnce()
@@ -143,7 +148,7 @@ void tst_linkconnect::multiBlockReplyIsAcknowledged()
                      QStringLiteral("4")}));
     QVERIFY(s.link().Transact("EF,R,0001", uclQmif::StWaitRead));
     const QString ack = QStringLiteral("[STX]0001EF,R,[ACK][ETX]FF[ETB]");
-    QCOMPARE(s.received().mid(1), QStringList({QStringLiteral("[STX]0001EF,R,0001[ETX]44[EOT]"), ack, ack, ack}));
+    QCOMPARE(commandsReceived(s), QStringList({QStringLiteral("[STX]0001EF,R,0001[ETX]44[EOT]"), ack, ack, ack}));
 }
 
 // The instrument goes away while a command waits: the wait ends at once, as a failure.

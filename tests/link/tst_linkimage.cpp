@@ -4,7 +4,6 @@
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -62,16 +61,17 @@ void tst_linkimage::silentInstrumentFailsAndNothingIsParsed()
     SimulatedLink s;
     QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), instrumentImage()));
     QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--silent-after"),
-                     QStringLiteral("300")},
+                     QStringLiteral("300"), QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))},
                     true, 3, 3));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
     const QByteArray lastGood(int(uclQmif::ImageSize), char(0x11));
     QVERIFY(writeFile(dat, lastGood));
-    QElapsedTimer t;
-    t.start();
     QVERIFY(!s.link().GetBinDump(dat, 0, 2559));
-    QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(s.link().Status(), qint32(uclQmif::StIdleAfterFailure));
+    // The walk gave up on the first block left unanswered, after Retry more requests at most.
+    const QStringList blocks = s.received().filter(QStringLiteral("EP,R,"));
+    const QStringList last = blocks.mid(blocks.indexOf(blocks.last()));
+    QVERIFY2(last.size() <= 1 + 3 && last.count(blocks.last()) == last.size(), qPrintable(last.join(u' ')));
     QVERIFY(!s.link().GetFastBinDump(dat));
     CollectionSpy spy;
     QVERIFY(!s.link().ReadBinDump(dat, &spy));

@@ -4,7 +4,6 @@
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>

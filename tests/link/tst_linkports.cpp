@@ -10,6 +10,7 @@
 #include "link/uclQmif.h"
 #include "platform/ports/UsbPortFinder.h"
 #include "support/FakeIrPort.h"
+#include "support/InstrumentWait.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -125,12 +126,11 @@ void tst_linkports::irdaPartnerStartsConnecting()
     QCOMPARE(l.serialLog().count(QStringLiteral("QM-7T ...Conneted. Date = ")), 1);
     l.ir.raise(IrPortCtl::EvConnected);
     QCOMPARE(l.serialLog().count(QStringLiteral("QM-7T ...Conneted. Date = ")), 1);
-    // two polls are six ticks apart: no sooner; a busy machine may be later
+    // two polls are six of the link's ticks apart
     const int polls = l.ir.polls;
-    QElapsedTimer t;
-    t.start();
-    QTRY_VERIFY_WITH_TIMEOUT(l.ir.polls - polls >= 2, 60000);
-    QVERIFY2(t.elapsed() >= 500, qPrintable(QString::number(t.elapsed())));
+    QSignalSpy ticks(TestSupport::linkTicks(l.link), &QTimer::timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(l.ir.polls - polls >= 2, 600000);
+    QVERIFY2(ticks.count() >= 6, qPrintable(QString::number(ticks.count())));
 }
 
 void tst_linkports::irdaErrorEventsFailTheTransaction()

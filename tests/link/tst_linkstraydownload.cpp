@@ -15,12 +15,11 @@ namespace {
 bool runToItsEnd(AutoRun &run)
 {
     run.startProgram();
-    if (!run.program.waitForStarted(5000) || !run.waitForLogLine("---Automatic Mode "))
+    if (!run.program.waitForStarted(-1) || !run.waitForLogLine("---Automatic Mode "))
         return false;
-    if (run.program.state() != QProcess::NotRunning && !run.program.waitForFinished(5000)) {
+    if (!run.serialLog().contains(QLatin1String("---Automatic Mode Camplate Finished---")))
         run.program.terminate();
-        run.program.waitForFinished(10000);
-    }
+    TestSupport::waitForEndWhileWorking(run.program, run.workFiles());
     return true;
 }
 
@@ -54,7 +53,13 @@ private slots:
         const QString log = run.serialLog();
         QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
         QVERIFY(run.received().contains(QLatin1String("XC,W,")));
-        QCOMPARE(log.count(QLatin1String("<<< Reply in a block's place: the block is asked again >>>")), 3);
+        // Each lost block is asked again. Whether the mark's extra answer then meets the block's
+        // request or comes while the link still waits for the mark is the scheduler's choice: never
+        // more than one reply in each lost block's place.
+        for (const char *block : {"0101", "03E0", "0500"})
+            QVERIFY2(run.received().count(QStringLiteral("EP,R,%1[").arg(QLatin1String(block))) >= 2, block);
+        QVERIFY2(log.count(QLatin1String("<<< Reply in a block's place: the block is asked again >>>")) <= 3,
+                 qPrintable(log));
     }
 
     void aBlockNeverWholeStoresAndClearsNothing()

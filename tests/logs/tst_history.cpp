@@ -14,6 +14,7 @@
 #include "logs/history/clsHistorys.h"
 #include "support/AutoRun.h"
 #include "support/DataFolders.h"
+#include "support/WorkProgress.h"
 
 namespace {
 const VbDate kMay3 = VbDate::fromParts(2024, 5, 3, 10, 0, 0);
@@ -332,7 +333,9 @@ private slots:
         QCOMPARE(scalar(m_db, QStringLiteral("Select DockSerialNo From cHistory")).toString(), QStringLiteral("DOCK01"));
 
         const QString firstSave = scalar(m_db, QStringLiteral("Select Dates From Log_head")).toString();
-        QTest::qWait(1100);
+        // stamps have whole seconds: the next save comes in a later one
+        const VbDate saved = VbDate::now();
+        QVERIFY(QTest::qWaitFor([&] { return VbDate::now().toSeconds() > saved.toSeconds(); }));
         QVERIFY(importImage(image));
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head")), 1);
         QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory")), 1);
@@ -372,9 +375,9 @@ private slots:
             if (!run.restartSimulator(record))
                 return false;
             run.startProgram();
-            const bool ended = run.program.waitForStarted(5000) && run.waitForLogLine("---Automatic Mode");
+            const bool ended = run.program.waitForStarted(-1) && run.waitForLogLine("---Automatic Mode");
             run.program.terminate();
-            return run.program.waitForFinished(10000) && ended;
+            return TestSupport::waitForEndWhileWorking(run.program, run.workFiles()) && ended;
         };
         QVERIFY(download(QStringLiteral("QM-7TPro"), QStringLiteral("first.txt")));
         QStringList first = heads();

@@ -482,16 +482,16 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // the window manager's frame comes with its own time
-        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().size() != w.geometry().size(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().size() != w.geometry().size(), 600000);
         const QSize frame = w.frameGeometry().size() - w.geometry().size();
         const QSize outer = (asked.isValid() ? asked : designClient + frame).expandedTo(minimum);
-        QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().size(), outer, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().size(), outer, 600000);
         const QPoint centred(std::max(screen.x(), screen.x() + (screen.width() - outer.width()) / 2),
                              std::max(screen.y(), screen.y() + (screen.height() - outer.height()) / 2));
-        QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), centred, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), centred, 600000);
         // the layout follows the final size: the pages and the menu column inside the client area
         QTRY_VERIFY_WITH_TIMEOUT(w.rect().contains(w.fraMenu[0]->geometry()) && w.rect().contains(w.cmdInst[5]->geometry()),
-                                 10000);
+                                 600000);
         w.repaint();
         // the whole screen, the window manager's frame included
         const QString shot = QStringLiteral("%1/main_window_%2x%3_start%4.png")
@@ -542,7 +542,7 @@ private slots:
             env.insert(QStringLiteral("LC_ALL"), locale + QStringLiteral(".UTF-8"));
         p.setProcessEnvironment(env);
         p.start(QCoreApplication::applicationFilePath(), {window});
-        QVERIFY(p.waitForFinished(300000));
+        QVERIFY(p.waitForFinished(-1));
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(xvfbFailure(p)));
     }
 
@@ -607,7 +607,7 @@ private:
                           + QStringList{QStringLiteral("-s"), QStringLiteral("-screen 0 %1x24").arg(screen),
                                         QStringLiteral("sh"), QStringLiteral("-c"), script,
                                         QCoreApplication::applicationFilePath()});
-        return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 };
 

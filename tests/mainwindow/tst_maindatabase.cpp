@@ -31,6 +31,7 @@
 #include "core/ResourceStrings.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminationSignals.h"
 #include "platform/Twips.h"
 #include "support/DatabaseHolder.h"
 #include "support/InterfaceLanguage.h"
@@ -743,11 +744,13 @@ private slots:
         w.show();
         w.cmdInst[5]->setEnabled(false);  // a download runs: the close waits for its end
         Dialogs::clearShown();
+        QSignalSpy requested(TerminationSignals::instance(), &TerminationSignals::requested);
         ::raise(SIGTERM);
-        QTest::qWait(700);
+        QVERIFY(requested.wait(600000));  // the window has taken the request
+        QCoreApplication::processEvents();
         QVERIFY(w.isVisible());
         w.cmdInst[5]->setEnabled(true);
-        QTRY_VERIFY(!w.isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return !w.isVisible(); }, 600000));
         QVERIFY(Dialogs::shown().isEmpty());
         QVERIFY(!QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))));
         QVERIFY(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))));

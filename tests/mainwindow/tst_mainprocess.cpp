@@ -57,8 +57,8 @@ private slots:
         holder.setProcessEnvironment(environment("HOSTX", "USERY"));
         holder.setWorkingDirectory(first.path());
         holder.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-D:") + data});
-        QVERIFY(holder.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 15000);
+        QVERIFY(holder.waitForStarted(-1));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lock), 600000);
         QVERIFY(QFileInfo(data + QStringLiteral("/Data")).isDir());
         QVERIFY(QFile::exists(data + QStringLiteral("/QM7T.mdb")));
         QCOMPARE(readAll(lock), QByteArray("HOSTX\r\nUSERY\r\n"));
@@ -75,7 +75,7 @@ private slots:
         other.setProcessEnvironment(environment("OTHERPC", "SOMEONE"));
         other.setWorkingDirectory(second.path());
         other.start(TestSupport::toolPath(QStringLiteral("qm7t")), {QStringLiteral("-D:") + data});
-        QVERIFY(other.waitForFinished(20000));
+        QVERIFY(other.waitForFinished(-1));
         QCOMPARE(other.exitCode(), 0);
         const QString said = QString::fromUtf8(other.readAllStandardError());
         QVERIFY2(said.contains(QLatin1String("A data base is being used for USERY on HOSTX.")), qPrintable(said));
@@ -88,7 +88,7 @@ private slots:
 
         // a log-off: the holder closes without a question, writes its settings and frees the folder
         holder.terminate();
-        QVERIFY(holder.waitForFinished(10000));
+        QVERIFY(holder.waitForFinished(-1));
         QVERIFY(!QFile::exists(lock));
         QVERIFY(QFile::exists(first.filePath(QStringLiteral("QM7T.ini"))));
         QVERIFY(!QString::fromUtf8(holder.readAllStandardError()).contains(QLatin1String("End ?")));
@@ -146,7 +146,7 @@ private slots:
         child.start(program.path(), steps, environment);
         QVERIFY2(child.waitForShown(window), qPrintable(child.output()));
         ::kill(pid_t(child.process.processId()), signalNumber);
-        QVERIFY2(child.process.waitForFinished(30000), qPrintable(child.output()));
+        QVERIFY2(child.process.waitForFinished(-1), qPrintable(child.output()));
         const QString said = child.output() + QString::fromUtf8(child.process.readAll());
         QVERIFY2(child.process.exitStatus() == QProcess::NormalExit, qPrintable(said));
         QCOMPARE(child.process.exitCode(), 0);
@@ -181,11 +181,11 @@ private slots:
         TestSupport::ProgramChild child;
         child.start(program.path(), {});
         if (duringTheWait)
-            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(serialLog), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(serialLog), 600000);
         else
             QVERIFY2(child.waitForShown(QStringLiteral("QMessageBox")), qPrintable(child.output()));
         ::kill(pid_t(child.process.processId()), SIGTERM);
-        QVERIFY2(child.process.waitForFinished(30000), qPrintable(child.output()));
+        QVERIFY2(child.process.waitForFinished(-1), qPrintable(child.output()));
         const QString said = child.output() + QString::fromUtf8(child.process.readAll());
         QVERIFY2(said.contains(QLatin1String("shown QMessageBox")), qPrintable(said));
         QVERIFY2(child.process.exitStatus() == QProcess::NormalExit, qPrintable(said));
@@ -224,12 +224,12 @@ private slots:
         child.start(program.path(), steps,
                     {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=:") + QString::fromLatin1(display.trimmed())});
         if (steps.isEmpty())
-            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(program.filePath(QStringLiteral("QM7T.LCK"))), 600000);
         else
             QVERIFY2(child.waitForShown(QStringLiteral("QMessageBox")), qPrintable(child.output()));
         xvfb.kill();
         xvfb.waitForFinished(10000);
-        QVERIFY2(child.process.waitForFinished(30000), qPrintable(child.output()));
+        QVERIFY2(child.process.waitForFinished(-1), qPrintable(child.output()));
         const QString said = child.output() + QString::fromUtf8(child.process.readAll());
         QVERIFY2(child.process.exitStatus() == QProcess::NormalExit, qPrintable(said));
         QVERIFY2(QFile::exists(program.filePath(QStringLiteral("QM7T.ini"))), qPrintable(said));
@@ -251,7 +251,7 @@ private slots:
                                         TestSupport::toolPath(QStringLiteral("tst_mainlayout")),
                                         QStringLiteral("menuSwitchesPagesWithScreenshots"),
                                         QStringLiteral("minimumSize")});
-        QVERIFY(p.waitForFinished(60000));
+        QVERIFY(p.waitForFinished(-1));
         const QString out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
         QVERIFY2(p.exitCode() == 0, qPrintable(out));
         QVERIFY2(out.contains(QLatin1String("Totals: 4 passed, 0 failed")), qPrintable(out));

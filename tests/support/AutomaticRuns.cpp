@@ -10,6 +10,7 @@
 #include "imagebuilder/ImageScenarios.h"
 #include "support/AutoRun.h"
 #include "support/InterfaceLanguage.h"
+#include "support/StopAtWrite.h"
 #include "support/WorkProgress.h"
 
 namespace TestSupport {
@@ -17,7 +18,7 @@ bool runAutomaticOnce(AutoRun &run, bool japanese)
 {
     QFile::remove(run.file(QStringLiteral("SerialLog.log")));
     run.startProgram(japanese ? QStringLiteral("ja_JP.UTF-8") : QString());
-    if (!run.program.waitForStarted(5000))
+    if (!run.program.waitForStarted(-1))
         return false;
     const QString end = [japanese] {
         const InterfaceLanguage language(japanese);
@@ -42,16 +43,20 @@ bool runAgainClearing(AutoRun &run, bool japanese)
            && runAutomaticOnce(run, japanese);
 }
 
-bool killOnceThere(AutoRun &run, const QString &path)
+bool killAtWrite(AutoRun &run, const QString &path)
 {
-    run.startProgram();
-    if (!run.program.waitForStarted(5000))
+    StopAtWrite watch(path);
+    if (!watch.watching())
         return false;
-    waitWhileWorking([&] { return QFile::exists(path) || run.program.state() == QProcess::NotRunning; },
+    run.startProgram();
+    if (!run.program.waitForStarted(-1))
+        return false;
+    watch.stop(run.program.processId());
+    waitWhileWorking([&] { return watch.stopped() || run.program.state() == QProcess::NotRunning; },
                      run.workFiles());
     // a process killed in a disk write ends only once the write returns
     run.program.kill();
-    return waitForEndWhileWorking(run.program, run.workFiles());
+    return waitForEndWhileWorking(run.program, run.workFiles()) && watch.stopped();
 }
 
 std::optional<QString> runLogText(const AutoRun &run, bool japanese)

@@ -18,9 +18,9 @@ bool runAutomaticOnce(AutoRun &run, bool japanese = false);
 // The next download, told to clear the instrument once everything is stored; the simulator's
 // transcript is "second.txt".
 bool runAgainClearing(AutoRun &run, bool japanese = false);
-// Starts the program and kills it once the file at path is there (or the program has ended); true once
-// it has ended.
-bool killOnceThere(AutoRun &run, const QString &path);
+// Starts the program, stops it when something is written at path (see StopAtWrite) and kills it; true
+// once it has ended so. The folder of path must be there.
+bool killAtWrite(AutoRun &run, const QString &path);
 // The serial log of the runs so far, as the interface language writes it: a failed trend store moves
 // the log until then into "ErrorLogs", so the log is those files and "SerialLog.log". Empty when one of
 // them cannot be read.

@@ -6,7 +6,7 @@ namespace TestSupport {
 DatabaseHolder::DatabaseHolder(const QString &path, Hold hold)
 {
     m_shell.start(QStringLiteral("sqlite3"), {path});
-    if (!m_shell.waitForStarted(10000))
+    if (!m_shell.waitForStarted(-1))
         return;
     // The shell stops at a statement that fails, so "held" comes only once the transaction holds.
     static const char *const begin[] = {"BEGIN EXCLUSIVE;\n", "BEGIN IMMEDIATE;\n",

@@ -1,6 +1,7 @@
 #pragma once
 
 class frmMain;
+class QTimer;
 class uclQmif;
 
 namespace TestSupport {
@@ -10,4 +11,9 @@ namespace TestSupport {
 bool waitForConnect(const uclQmif &link);
 // The same, then until the download page offers its commands for the instrument.
 bool waitForInstrument(const frmMain &w);
+// The link's 100 ms tick, by which it counts its polls and time-outs: a spy on its timeout() tells how
+// long the link waited by its own rule, whatever a busy machine made of the wall clock.
+const QTimer *linkTicks(const uclQmif &link);
+// Runs the event loop until the link has ticked count times more.
+bool waitForTicks(const uclQmif &link, int count);
 }  // namespace TestSupport

@@ -14,7 +14,7 @@ QString run(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return QString();
     // Ligatures of the printed face (ff, fi) read as their letters, as a reader sees them.
     return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
@@ -74,7 +74,7 @@ std::vector<TestSupport::PdfRun> TestSupport::pdfRuns(const QString &file)
     QProcess p;
     p.start(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-i"), QStringLiteral("-stdout"),
                                           QStringLiteral("-zoom"), QString::number(kZoom), file});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
         return {};
     const QString xml = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     static const QRegularExpression page(QStringLiteral(R"re(<page number="(\d+)")re"));

@@ -4,7 +4,13 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "support/InstrumentWait.h"
+
+namespace {
+const qint16 kConnectPolls = 30;
+}  // namespace
 
 SimulatedLink::SimulatedLink()
 {
@@ -33,12 +39,18 @@ bool SimulatedLink::openOn(uclQmif &l, int port, bool waitConnect, qint16 retry,
     l.setDTREnable(true);
     l.setHandshaking(2);
     l.setSettings(QStringLiteral("921600,n,8,1"));
-    l.setRetry(retry);
+    // A simulator on a busy machine may answer its first polls late: a link that is to connect polls
+    // until it answers, and takes the retries it was given from then on.
+    l.setRetry(waitConnect ? std::max(retry, kConnectPolls) : retry);
     l.setTimeoutTicks(timeoutTicks);
     l.setPortOpen(true);
     if (!l.PortOpen())
         return false;
-    return !waitConnect || TestSupport::waitForConnect(l);
+    if (!waitConnect)
+        return true;
+    const bool connected = TestSupport::waitForConnect(l);
+    l.setRetry(retry);
+    return connected;
 }
 
 QStringList SimulatedLink::received() const

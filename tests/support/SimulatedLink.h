@@ -17,7 +17,7 @@ public:
     ~SimulatedLink();
 
     // Sets a link up as the main window does for the simulator's port and opens it; with
-    // waitConnect, waits for OnConnect.
+    // waitConnect, waits for OnConnect through up to 30 polls (a busy machine's simulator may miss the first).
     static bool openOn(uclQmif &l, int port, bool waitConnect = true, qint16 retry = 3, qint16 timeoutTicks = 30);
     // Starts the simulator with args, opens the port; with waitConnect, waits for OnConnect.
     bool start(const QStringList &args = {}, bool waitConnect = true, qint16 retry = 3, qint16 timeoutTicks = 30);

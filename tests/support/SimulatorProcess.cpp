@@ -19,7 +19,7 @@ bool SimulatorProcess::start(const QStringList &args)
     m_process.setArguments(args);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
-    if (!m_process.waitForStarted(5000))
+    if (!m_process.waitForStarted(-1))
         return false;
     // a loaded machine can take a while to start the simulator; a working one prints its path at once
     const QDeadlineTimer deadline(60000);

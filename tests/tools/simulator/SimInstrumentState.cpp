@@ -152,6 +152,8 @@ void recordWrite(const std::string &command)
 
 std::string instrumentClock()
 {
+    if (state().has("HC"))
+        return state().get("HC");
     const std::time_t t = std::time(nullptr) + state().clockOffsetSeconds;
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -159,5 +161,23 @@ std::string instrumentClock()
     std::snprintf(b, sizeof b, "%02d%02d%02d%02d%02d%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
                   tm.tm_min, tm.tm_sec);
     return b;
+}
+
+void setInstrumentClock(const std::string &time)
+{
+    if (state().has("HC")) {
+        state().values["HC"] = time;
+        return;
+    }
+    auto part = [&](int i) { return std::atoi(time.substr(2 * i, 2).c_str()); };
+    std::tm tm{};
+    tm.tm_year = 100 + part(0);
+    tm.tm_mon = part(1) - 1;
+    tm.tm_mday = part(2);
+    tm.tm_hour = part(3);
+    tm.tm_min = part(4);
+    tm.tm_sec = part(5);
+    tm.tm_isdst = -1;
+    state().clockOffsetSeconds = long(std::mktime(&tm) - std::time(nullptr));
 }
 }  // namespace sim

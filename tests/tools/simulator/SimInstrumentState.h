@@ -14,7 +14,9 @@
 //                    ECHO_<code> (a write of <code> is answered with this data instead of its echo),
 //                    ECHO_WRITES (any value: the writes otherwise acknowledged or answered with a
 //                    result, the calibrations' included, are answered with their own command),
-//                    "EF,<block>" (the data of the reply to "EF,R,<block>" in place of the memory's).
+//                    "EF,<block>" (the data of the reply to "EF,R,<block>" in place of the memory's),
+//                    HC (YYMMDDhhnnss: the instrument's clock stands at this time, and a time set by
+//                    "HC,W" stands in its place; without it the clock runs with the PC's).
 //   QM7T_SIM_WRITES  a file to which every accepted write command is appended, one line each.
 namespace sim {
 struct InstrumentState {
@@ -33,4 +35,6 @@ InstrumentState &state();
 void recordWrite(const std::string &command);
 // "YYMMDDhhnnss" of the instrument's clock.
 std::string instrumentClock();
+// Sets the instrument's clock to "YYMMDDhhnnss".
+void setInstrumentClock(const std::string &time);
 }  // namespace sim

@@ -1,8 +1,5 @@
 // Setting writes: the instrument stores the value and echoes the command, so that the host can
 // check what arrived; a later read returns the new value. Accepted writes go to the write record.
-#include <cstdlib>
-#include <ctime>
-
 #include "SimCommands.h"
 #include "SimFrame.h"
 #include "SimInstrumentState.h"
@@ -61,16 +58,7 @@ Reply setClock(Instrument &, const std::string &command, const std::string &para
 {
     if (params.size() != 12)
         return Reply{{command.substr(0, 5) + std::string(1, NAK)}, {}};
-    auto part = [&](int i) { return std::atoi(params.substr(2 * i, 2).c_str()); };
-    std::tm tm{};
-    tm.tm_year = 100 + part(0);
-    tm.tm_mon = part(1) - 1;
-    tm.tm_mday = part(2);
-    tm.tm_hour = part(3);
-    tm.tm_min = part(4);
-    tm.tm_sec = part(5);
-    tm.tm_isdst = -1;
-    state().clockOffsetSeconds = long(std::mktime(&tm) - std::time(nullptr));
+    setInstrumentClock(params);
     return echo(command);  // the host compares the whole frame with the one it sent
 }
 
