@@ -104,10 +104,14 @@ DownloadWorkflow::Running::~Running()
 void DownloadWorkflow::HoldRunsWhile(const std::function<void()> &work)
 {
     ++m_runsHeld;
-    // What the work sends goes to the instrument it was begun for, or to none.
-    link().BindInstrument();
+    // What the work sends goes to the instrument connected as it began, or to none; work begun with
+    // none connected is for the one that connects.
+    const bool bound = link().Connected();
+    if (bound)
+        link().BindInstrument();
     work();
-    link().ReleaseInstrument();
+    if (bound)
+        link().ReleaseInstrument();
     if (--m_runsHeld == 0 && m_running == 0)
         QTimer::singleShot(0, this, &DownloadWorkflow::resumeConnection);
 }

@@ -403,10 +403,10 @@ private slots:
     {
         Program p;
         QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t1\r\n")));
-        QVERIFY(p.waitForWork([&] { return p.w->cmdOption[1]->isEnabled(); }));
+        const Line connected(GetResText(5432), LogColors::Connected);
+        QVERIFY(p.waitForWork([&] { return p.paneHas(connected); }));
         QTest::mouseClick(p.w->cmdInst[4], Qt::LeftButton);  // the option page
         InstrumentSwap swap(p, std::nullopt);
-        const Line connected(GetResText(5432), LogColors::Connected);
         bool reconnected = false, answered = false;
         Dialogs::clearShown();
         answerWhenAsked(p.w.get(), QMessageBox::Yes, [&] {
@@ -461,7 +461,7 @@ private slots:
         Program p;
         QVERIFY(p.start(kAutomatic, {QStringLiteral("--stall-block"), QStringLiteral("0:200:30000")}));
         QVERIFY2(p.waitForWork([&] { return p.paneHas(red(5411)); }), qPrintable(p.serialLog()));
-        const int offs = int(framesIn(p.received()).count(QStringLiteral("RO,W")));
+        const int offs = int(sentAfter(p.serialLog(), QString()).count(QStringLiteral("RO,W")));
         QVERIFY(offs >= 1);
         // The instrument, once out of its stall, answers all it was asked and switches off at the
         // power-off: the serial log shows that answer.
@@ -474,7 +474,7 @@ private slots:
         QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), 1);
         QVERIFY2(!log.contains(QLatin1String("Check SUM error")), qPrintable(log));
         QVERIFY2(!log.contains(QStringLiteral("\xff")), qPrintable(log));
-        const QStringList sent = framesIn(p.received());
+        const QStringList sent = sentAfter(log, QString());
         QCOMPARE(int(sent.count(QStringLiteral("RO,W"))), offs);
         // after the switch-off only its resends and the connection polls
         for (const QString &code : sent.mid(sent.indexOf(QStringLiteral("RO,W"))))
