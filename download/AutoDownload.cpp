@@ -98,12 +98,11 @@ void DownloadWorkflow::RunAutoDownload()
             pauseTicks(20);
             if (TerminationSignals::pending() || linkLost()) {
                 ok = false;
-            } else if (downloadsOnDisk() && storedWhole() && link().BodyDataClear()) {
+            } else if (const bool sent = downloadsOnDisk() && storedWhole(); sent && link().BodyDataClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
                 link().AddLog(GetResText(5557));
             } else {
-                AppendLogLine(GetResText(5435), LogColors::Failure);
-                link().AddLog(GetResText(5558));
+                clearFailed(GetResText(5558), sent);
                 ok = false;
             }
         }

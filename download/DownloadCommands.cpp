@@ -182,23 +182,31 @@ void DownloadWorkflow::clearLoggerData()
         return;
     }
     if (!link().InstrumentThere()) {
-        AppendLogLine(GetResText(5436), LogColors::Failure);
-        link().AddLog(GetResText(5559));
+        notThere(5436, GetResText(5559));
     } else {
         AppendLogLine(GetResText(5433), LogColors::Step);
         setWaitCursor(true);
         if (!downloadsOnDisk() || !storedWhole()) {
-            AppendLogLine(GetResText(5435), LogColors::Failure);
+            // refused before anything was sent: the serial log closes the clear as failed too
+            clearFailed(GetResText(5558), false);
         } else if (link().BodyDataClear()) {
             AppendLogLine(GetResText(5434), LogColors::Step);
         } else {
-            AppendLogLine(GetResText(5435), LogColors::Failure);
-            link().AddLog(GetResText(5559));
+            clearFailed(GetResText(5559), true);
         }
     }
     setWaitCursor(false);
     UnlockDownloadButtons();
     clockCheck();
+}
+
+// A clear that failed, or, once sent, whose end no check confirmed after the instrument had taken it:
+// its memory may be erased then, and the lines say so.
+void DownloadWorkflow::clearFailed(const QString &serialLine, bool sent)
+{
+    const bool unconfirmed = sent && link().Unconfirmed();
+    AppendLogLine(GetResText(unconfirmed ? 30386 : 5435), LogColors::Failure);
+    link().AddLog(unconfirmed ? GetResText(30387) : serialLine);
 }
 
 bool DownloadWorkflow::downloadsOnDisk()
@@ -222,7 +230,7 @@ void DownloadWorkflow::powerOff()
         return;
     }
     if (!link().InstrumentThere()) {
-        AppendLogLine(GetResText(5409), LogColors::Failure);
+        notThere(5409);
         UnlockDownloadButtons();
     } else {
         m_w.cmdInst[5]->setEnabled(false);

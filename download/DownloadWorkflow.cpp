@@ -18,6 +18,7 @@
 #include "core/ResourceStrings.h"
 #include "download/IdentityLabels.h"
 #include "download/InstrumentsPage.h"
+#include "download/LogColors.h"
 #include "download/LogPane.h"
 #include "download/SerialLogFiles.h"
 #include "download/frmUpload.h"
@@ -95,17 +96,24 @@ DownloadWorkflow::Running::~Running()
         m_w.m_closePending = false;
         m_w.m_connectWaiting = false;
         QTimer::singleShot(0, &m_w.m_w, &QWidget::close);
-    } else if (std::exchange(m_w.m_connectWaiting, false)) {
-        QTimer::singleShot(0, &m_w, &DownloadWorkflow::followConnection);
+    } else if (m_w.m_runsHeld == 0) {
+        QTimer::singleShot(0, &m_w, &DownloadWorkflow::resumeConnection);
     }
 }
 
 void DownloadWorkflow::HoldRunsWhile(const std::function<void()> &work)
 {
     ++m_runsHeld;
+    // What the work sends goes to the instrument connected as it began, or to none; work begun with
+    // none connected is for the one that connects.
+    const bool bound = link().Connected();
+    if (bound)
+        link().BindInstrument();
     work();
-    if (--m_runsHeld == 0 && m_running == 0 && std::exchange(m_connectWaiting, false))
-        QTimer::singleShot(0, this, &DownloadWorkflow::followConnection);
+    if (bound)
+        link().ReleaseInstrument();
+    if (--m_runsHeld == 0 && m_running == 0)
+        QTimer::singleShot(0, this, &DownloadWorkflow::resumeConnection);
 }
 
 // Closing while the instrument is read or its logs are stored would free the database and the
@@ -138,6 +146,17 @@ clsInstrument &DownloadWorkflow::current()
 void DownloadWorkflow::AppendLogLine(const QString &text, QRgb color)
 {
     LogPane::AppendLogLine(m_w.rtbLog, text, color);
+}
+
+void DownloadWorkflow::notThere(int paneText, const QString &serialLine)
+{
+    AppendLogLine(GetResText(paneText), LogColors::Failure);
+    if (!serialLine.isEmpty())
+        link().AddLog(serialLine);
+    if (link().AnotherInstrument()) {
+        AppendLogLine(GetResText(30385), LogColors::Failure);
+        link().AddLog(GetResText(30385));
+    }
 }
 
 void DownloadWorkflow::ArchiveSerialLog()

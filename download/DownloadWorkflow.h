@@ -51,7 +51,8 @@ public:
     bool CommandRunning() const { return m_running > 0; }
     // The user's work with the link on another page (a question, then the command it confirms): an
     // instrument that connects meanwhile has its automatic run held back until the work is through,
-    // never started under its box nor inside its command.
+    // never started under its box nor inside its command. The work's commands go to the instrument
+    // connected as it begins, or to none.
     void HoldRunsWhile(const std::function<void()> &work);
     bool ImportIntervalTrends();
     bool ImportAlarmTrends();
@@ -127,8 +128,14 @@ private:
     // What a connection brings: the automatic run, or the commands offered; a connection made while a
     // command or a run goes on has its turn once that has ended.
     void followConnection();
+    // A connection that waited for a command, a run or an answer has its turn.
+    void resumeConnection();
     void portError();
+    // A step that sends nothing: no instrument is there, or (said too) another than the one the
+    // command or run was started for.
+    void notThere(int paneText, const QString &serialLine = QString());
     void clearLoggerData();
+    void clearFailed(const QString &serialLine, bool sent);
     // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that
     // fails the reason goes to the serial log and the memory must not be cleared.
     bool downloadsOnDisk();

@@ -21,8 +21,7 @@ bool DownloadWorkflow::ReadInstrumentInfo()
     bool result = false;
     clsInstrument &inst = current();
     if (!link().InstrumentThere()) {
-        AppendLogLine(GetResText(5417), LogColors::Failure);
-        link().AddLog(GetResText(5522, {NowText()}));
+        notThere(5417, GetResText(5522, {NowText()}));
     } else {
         AppendLogLine(GetResText(5414), LogColors::Step);
         link().AddLog(GetResText(5517, {NowText()}));

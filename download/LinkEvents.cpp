@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <utility>
+
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
@@ -36,12 +38,19 @@ void DownloadWorkflow::OnConnect()
 
 void DownloadWorkflow::followConnection()
 {
-    if (!link().Connected())
+    if (!link().Connected() || m_w.Closed())
         return;
     // A run never starts inside another, nor inside the user's work with the link, nor commands are
     // offered while one runs.
     if (m_running > 0 || m_runsHeld > 0) {
         m_connectWaiting = true;
+        return;
+    }
+    // Nor under a question: the run follows the answer, which may have turned the mode off or
+    // ended the program.
+    if (Dialogs::openCount() > 0) {
+        m_connectWaiting = true;
+        Dialogs::afterAnswers(this, [this] { resumeConnection(); });
         return;
     }
     if (gAutoLoad) {
@@ -53,6 +62,12 @@ void DownloadWorkflow::followConnection()
     // Settings are written back only to an instrument whose information was read since it connected.
     m_w.cmdOption[0]->setEnabled(current().CommFlags() && link().Connected());
     m_w.cmdOption[1]->setEnabled(true);
+}
+
+void DownloadWorkflow::resumeConnection()
+{
+    if (std::exchange(m_connectWaiting, false))
+        followConnection();
 }
 
 void DownloadWorkflow::OnConnectRetry(int count)

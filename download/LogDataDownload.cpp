@@ -20,8 +20,7 @@ bool DownloadWorkflow::DownloadLogData()
     setWaitCursor(true);
     m_allKindsImported = false;
     if (!link().InstrumentThere()) {
-        AppendLogLine(GetResText(5422), LogColors::Failure);
-        link().AddLog(GetResText(5528, {NowText()}));
+        notThere(5422, GetResText(5528, {NowText()}));
         setWaitCursor(false);
         return false;
     }
@@ -87,6 +86,7 @@ bool DownloadWorkflow::DownloadDumpList(QString *why)
         const QString fileError = there ? link().DumpListError() : QString();
         reason = !fileError.isEmpty()                   ? fileError
                  : there && !link().InstrumentThere() ? GetResText(30901)
+                 : link().AnotherInstrument()         ? GetResText(30385)
                                                         : GetResText(5405);
         AppendLogLine(reason, LogColors::Failure);
         if (fileError.isEmpty())

@@ -10,19 +10,16 @@ void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
 {
     if (m_uncounted)
         return;
+    m_disturbed = m_disturbed || beyondAsked(rawBytes);
     qint64 answers = terminators;
     if (m_lastBlock) {
         const qint64 total = m_blockBytes + rawBytes;
         answers = total / BlockSize;
         m_blockBytes = qint32(total % BlockSize);
     }
-    m_answers -= qint32(answers);
-    if (m_answers < 0) {
-        m_disturbed = m_disturbed || m_lastBlock;
-        m_answers = 0;
-    }
+    m_answers = qMax(m_answers - qint32(answers), 0);
     if (m_answers == 0 && m_blockBytes == 0)
-        m_givenUp = false;
+        m_givenUp = m_blockMayCome = false;
 }
 
 bool LineLedger::markAnswered()
@@ -31,6 +28,7 @@ bool LineLedger::markAnswered()
     m_answers = 0;
     m_blockBytes = 0;
     m_givenUp = false;
+    m_blockMayCome = false;
     m_uncounted = false;
     return m_marksOwed > 0;
 }
@@ -51,5 +49,6 @@ void LineLedger::clear()
     m_blockBytes = 0;
     m_marksOwed = 0;
     m_givenUp = false;
+    m_blockMayCome = false;
     m_uncounted = false;
 }

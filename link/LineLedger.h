@@ -15,8 +15,10 @@
 //    answer settles the line then.
 // 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
 //    bytes are taken only when all 256 came to a request that was the one thing owed.
-// 6. More block answers than were asked: the line is disturbed, and a walk that saw it cannot tell
-//    which block is out of place.
+// 6. A byte of a block answer beyond what was asked, whenever it comes (also after a mark's answer):
+//    the line is disturbed, and a walk that saw it cannot tell which block is out of place.
+// 7. No answer is proof of nothing: a switch-off or a new connection leaves what is owed owed, and
+//    only a mark's answer settles the line (an answer to a mark sent before is not a connection).
 class LineLedger {
 public:
     enum class Answer { Frame, Block };
@@ -27,7 +29,11 @@ public:
     // else frames by their terminators.
     void received(qsizetype rawBytes, qsizetype terminators);
     // The answer waited for is no longer waited for, yet may still come.
-    void gaveUp() { m_givenUp = true; }
+    void gaveUp()
+    {
+        m_givenUp = true;
+        m_blockMayCome = m_blockMayCome || m_lastBlock;
+    }
     void markSent() { ++m_marksOwed; }
     // A mark's answer came; true while the answers of later marks are still owed.
     bool markAnswered();
@@ -38,7 +44,7 @@ public:
     // The last marks' answers did not come after an earlier one's did: they are lost or late, and
     // a late one is a frame, which no block is taken for.
     void forgetMarks() { m_marksOwed = 0; }
-    // The instrument is gone, switched off or has just connected: it owes nothing.
+    // The instrument is gone, or has just answered a connect poll after every mark: it owes nothing.
     void clear();
     // A walk starts: nothing of an earlier one counts against it.
     void beginWalk() { m_disturbed = false; }
@@ -50,6 +56,15 @@ public:
     bool blockMayBeAsked() const { return settled() && !owes(); }
     bool disturbed() const { return m_disturbed; }
     bool lastAskedBlock() const { return m_lastBlock; }
+    // Marks sent whose answers have not come.
+    bool marksOwed() const { return m_marksOwed > 0; }
+    // Bytes of a block answer given up may still come, wherever they land: they are no frame.
+    bool blockMayStillCome() const { return m_blockMayCome; }
+    // Bytes past the block answers owed on a counted line: rule 6.
+    bool beyondAsked(qsizetype rawBytes) const
+    {
+        return m_lastBlock && !m_uncounted && rawBytes > qint64(m_answers) * BlockSize - m_blockBytes;
+    }
 
 private:
     qint32 m_answers = 0;      // answers owed
@@ -57,6 +72,7 @@ private:
     qint32 m_marksOwed = 0;
     bool m_lastBlock = false;  // the last request asked for a block
     bool m_givenUp = false;
+    bool m_blockMayCome = false;  // a block answer was given up since the line was last settled
     bool m_uncounted = false;  // bytes came uncounted since the line was last settled
     bool m_disturbed = false;
 };

@@ -230,13 +230,13 @@ bool uclQmif::setFactCal(int index, qint32 value)
 
 void uclQmif::BindInstrument()
 {
-    m_boundConnection = m_connections;
-    m_bound = true;
+    if (m_binds++ == 0)
+        m_boundConnection = m_connections;
 }
 
 bool uclQmif::InstrumentThere() const
 {
-    return m_linkMode == ModeConnected && (!m_bound || m_boundConnection == m_connections);
+    return m_linkMode == ModeConnected && (m_binds == 0 || m_boundConnection == m_connections);
 }
 
 bool uclQmif::DisConnect()

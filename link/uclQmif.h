@@ -97,10 +97,13 @@ public:
     // Commands meant for the instrument connected now: until ReleaseInstrument, nothing is sent to
     // another one that connects after it went, so a run never reads, clears or switches off an
     // instrument it was not started on.
+    // Binds nest: the outermost names the instrument.
     void BindInstrument();
-    void ReleaseInstrument() { m_bound = false; }
+    void ReleaseInstrument() { m_binds = qMax(m_binds - 1, 0); }
     // An instrument is connected and, while bound, it is the one bound to.
     bool InstrumentThere() const;
+    // An instrument is connected, but not the one bound to.
+    bool AnotherInstrument() const { return Connected() && !InstrumentThere(); }
     bool TimerEnabled() const;
     void setTimerEnabled(bool on);
     qint32 Status() const { return m_status; }
@@ -184,6 +187,9 @@ public:
     // The instrument's switches: OnOff 1 is checked until the instrument reports it done.
     bool SHOnOff(int OnOff);
     bool SHWetDry(int isDry);
+    // The last write-then-check failed after the instrument took the write: the job may be done
+    // (a clear's memory erased) though no check said so.
+    bool Unconfirmed() const { return m_unconfirmed; }
     // Calibration and live readings (event Densty once a second while RunDensty is on).
     bool ZeroCal(const QString &mask);
     bool SpanCal(const QString &GasFlag);
@@ -308,7 +314,8 @@ private:
     qint32 m_linkMode = ModeNotConnected;
     quint32 m_connections = 0;  // instruments connected since the start, the one connected now the last
     quint32 m_boundConnection = 0;
-    bool m_bound = false;
+    qint32 m_binds = 0;
+    bool m_unconfirmed = false;
     QHash<QByteArray, ReplyDecoder> m_decoders;
     QHash<QByteArray, QList<SelectorReader>> m_selectors;
     bool m_logFailed = false;
@@ -348,6 +355,7 @@ private:
         bool marked = false;  // the first mark's answer came after them
     } m_lateAnswer;
     bool takeLateBlock();
+    bool lateBeyondAsked();
     bool m_blockGivenUp = false;   // the block's answer was given up at its time-out
 
     // EF dump list.

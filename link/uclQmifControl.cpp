@@ -43,7 +43,11 @@ void uclQmif::pumpTicks(int ticks)
 bool uclQmif::writeThenCheck(const QByteArray &write, const QByteArray &check, int spacingSeconds, qint32 checkState)
 {
     m_cancel = false;
-    return Transact(write, StWaitWrite) && checkUntilDone(check, spacingSeconds, checkState);
+    m_unconfirmed = false;
+    if (!Transact(write, StWaitWrite))
+        return false;
+    m_unconfirmed = !checkUntilDone(check, spacingSeconds, checkState);
+    return !m_unconfirmed;
 }
 
 bool uclQmif::checkUntilDone(const QByteArray &check, int spacingSeconds, qint32 checkState)
@@ -66,7 +70,7 @@ bool uclQmif::BodyDataClear()
 {
     AddLog(GetResText(5556));
     const bool ok = writeThenCheck("XC,W,", "XC,C,", 1, StWaitWrite);
-    AddLog(GetResText(ok ? 5557 : 5558));
+    AddLog(GetResText(ok ? 5557 : m_unconfirmed ? 30387 : 5558));
     return ok;
 }
 
@@ -74,7 +78,7 @@ bool uclQmif::PowerDataClear()
 {
     AddLog(GetResText(5556));
     const bool ok = writeThenCheck("XY,W,", "XY,C,", 5, StWaitWrite);
-    AddLog(GetResText(ok ? 5557 : 5558));
+    AddLog(GetResText(ok ? 5557 : m_unconfirmed ? 30387 : 5558));
     return ok;
 }
 
@@ -115,7 +119,8 @@ bool uclQmif::BodyPowerOff()
     m_ir->setPortOpen(false);
     pumpTicks(50);
     m_linkMode = ModeNotConnected;
-    m_ledger.clear();  // the instrument is off: it owes nothing any more
+    // An unanswered switch-off is no proof that the instrument is off: what it owes stays owed
+    // until a mark's answer settles the line.
     setStatus(StIdle);
     if (!m_serialComm)
         m_ir->setPortOpen(true);

@@ -155,6 +155,10 @@ void uclQmif::requestBlock(int block)
             break;
         // A block carries no number: only a line that owes nothing tells whose it is.
         drainLateAnswers();
+        if (lateBeyondAsked()) {
+            setStatus(StFailed);
+            break;
+        }
         if (takeLateBlock())
             break;
         resetBlockCapture();
@@ -211,6 +215,17 @@ bool uclQmif::takeLateBlock()
         storeBlock(m_blockBytes);
     m_blockGivenUp = false;
     setStatus(StDone);
+    return true;
+}
+
+// More raw bytes came before the mark's answer than the block given up still owed (the ledger's
+// rule 6): the line is disturbed.
+bool uclQmif::lateBeyondAsked()
+{
+    if (!m_blockGivenUp || !m_lateAnswer.marked || m_lateAnswer.framed
+        || m_blockBytes.size() + m_lateAnswer.bytes.size() <= BlockSize)
+        return false;
+    m_ledger.setDisturbed();
     return true;
 }
 

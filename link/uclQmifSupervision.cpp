@@ -113,7 +113,9 @@ bool uclQmif::DecodeConnectReply()
     if (m_linkMode != ModeConnected) {
         m_linkMode = ModeConnected;
         ++m_connections;
-        m_ledger.clear();  // polls sent before the instrument was there are never answered
+        // Every mark was answered (FrameScan), and this poll's answer came after all that was owed
+        // before it; polls sent before the instrument was there are never answered.
+        m_ledger.clear();
         emit OnConnect();
         WriteSerialLogLine(GetResText(5514));
     }

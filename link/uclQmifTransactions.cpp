@@ -19,6 +19,18 @@ bool neverResent(const QByteArray &frame)
 {
     return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W") || frame.contains("S1,W");
 }
+
+// Bytes that are whole reply frames and nothing else: a stray answer, no part of a block.
+bool onlyFrames(QByteArray bytes)
+{
+    while (!bytes.isEmpty()) {
+        const int end = FirstTerminatorPos(int(bytes.indexOf(LinkChar::ETB)) + 1, int(bytes.indexOf(LinkChar::EOT)) + 1, 0);
+        if (end == 0 || !bytes.startsWith(LinkChar::STX) || ParseReplyFrame(bytes.left(end)).check != ReplyFrame::Accepted)
+            return false;
+        bytes.remove(0, end);
+    }
+    return true;
+}
 }  // namespace
 
 void uclQmif::setStatus(qint32 status)
@@ -304,7 +316,7 @@ void uclQmif::serialReceive()
     }
     const bool capture = m_status == StBlock && !m_drainLoop && !m_cancel;
     if (!capture)
-        countAnswers(bytes.size(), bytes);
+        countAnswers(m_ledger.lastAskedBlock() && onlyFrames(bytes) ? 0 : bytes.size(), bytes);
     // Late answers are dropped; those to a block request are raw bytes, never frames.
     if (m_drainLoop || (m_ledger.lastAskedBlock() && m_status != StBlock))
         return;
@@ -342,12 +354,13 @@ void uclQmif::captureBlockBytes(const QByteArray &bytes)
         m_blockBytes.remove(0, end);
         m_replyInBlock = true;
     }
+    // Bytes beyond the block's length disturb the line (the ledger's rule 6): they tell that some of
+    // these came before this request's answer.
     countAnswers(m_blockBytes.size() - m_blockCounted, QByteArray());
     m_blockCounted = m_blockBytes.size();
     if (m_blockBytes.size() < BlockSize)
         return;
-    // Bytes beyond the block's length are not kept: they would belong to another's place.
-    if (!m_replyInBlock && m_image)
+    if (!m_replyInBlock && m_image && !m_ledger.disturbed())
         storeBlock(m_blockBytes);
     setStatus(StDone);
 }
@@ -393,9 +406,24 @@ void uclQmif::FrameScan()
             return;
         QByteArray frame = m_buffer.left(end);
         m_buffer.remove(0, end);
+        // The rest of a block's answer given up may still come: its bytes are no frame, and are
+        // dropped unlogged as a block's always are.
+        if (m_ledger.blockMayStillCome()) {
+            const qsizetype start = frame.lastIndexOf(LinkChar::STX);
+            frame = start < 0 ? QByteArray() : frame.mid(start);
+            if (ParseReplyFrame(frame).check != ReplyFrame::Accepted)
+                continue;
+        }
+        const ReplyFrame reply = ParseReplyFrame(frame);
+        // The answer to a mark that went unanswered in its wait: it settles the line up to that
+        // mark, and is neither a reply to this command nor a new connection.
+        if (reply.check == ReplyFrame::Accepted && reply.code == "RC,R" && m_ledger.marksOwed()) {
+            WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame) + GetResText(30731));
+            m_ledger.markAnswered();
+            continue;
+        }
         WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame));
-        if (const ReplyFrame reply = ParseReplyFrame(frame);
-            reply.check == ReplyFrame::Accepted && !answersPendingCommand(reply)) {
+        if (reply.check == ReplyFrame::Accepted && !answersPendingCommand(reply)) {
             WriteSerialLogLine(GetResText(30733));
             continue;
         }

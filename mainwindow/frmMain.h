@@ -75,6 +75,8 @@ public:
     // The display is gone and the process ends now: what needs no window is still done (the
     // settings written, the lock released), without a question.
     void closeWithoutDisplay();
+    // The window has closed for good: the program ends.
+    bool Closed() const { return m_closed; }
     // Load steps 9 to 11, which the soft reset after a power-off runs again: the font button's
     // caption, the colour buttons, the application font on every control.
     void ShowFontButtonCaption();

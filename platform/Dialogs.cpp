@@ -9,11 +9,13 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QQueue>
 #include <QScreen>
 #include <QPointer>
 #include <QPushButton>
 #include <cstdio>
+#include <utility>
 
 #include "core/ResourceStrings.h"
 #include "platform/TerminationSignals.h"
@@ -25,6 +27,7 @@ struct State {
     QQueue<std::function<int(QDialog *)>> modalHandlers;
     QList<Dialogs::Shown> shown;
     QList<QPointer<QDialog>> open;  // the windows waiting for the user, innermost last
+    QList<QPair<QPointer<QObject>, std::function<void()>>> afterAnswers;
 };
 
 State &state()
@@ -58,6 +61,10 @@ int runModal(QDialog &dialog)
     state().open.append(&dialog);
     const int result = dialog.exec();
     state().open.removeAll(&dialog);
+    if (state().open.isEmpty())
+        for (auto &[context, fn] : std::exchange(state().afterAnswers, {}))
+            if (context)
+                QTimer::singleShot(0, context.data(), std::move(fn));
     return result;
 }
 
@@ -330,6 +337,14 @@ void Dialogs::clearAnswers()
 void Dialogs::onNextModal(std::function<int(QDialog *)> fn) { state().modalHandlers.enqueue(std::move(fn)); }
 QList<Dialogs::Shown> Dialogs::shown() { return state().shown; }
 int Dialogs::openCount() { return int(state().open.size()); }
+
+void Dialogs::afterAnswers(QObject *context, std::function<void()> fn)
+{
+    if (state().open.isEmpty())
+        QTimer::singleShot(0, context, std::move(fn));
+    else
+        state().afterAnswers.append({context, std::move(fn)});
+}
 
 void Dialogs::closeAll()
 {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 // Every message box, file, font and colour dialog and modal window of the program goes through here,
@@ -74,6 +75,9 @@ public:
 
     // The windows shown now that wait for the user.
     static int openCount();
+    // fn runs once no window waits for the user any more, behind the code that acted on the last
+    // answer (queued on context); at once, queued so, when none waits now.
+    static void afterAnswers(QObject *context, std::function<void()> fn);
     // Ends each of them as cancelled (a message box takes its Cancel, No, Abort or OK).
     static void closeAll();
 };

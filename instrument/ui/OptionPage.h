@@ -78,6 +78,9 @@ private:
     };
     // Says so and returns true while live readings, a command or an automatic run hold the link.
     bool refusedWhileLinkHeld();
+    // The question was about the instrument connected as it was asked: one plugged in since gets
+    // nothing, and the user is told.
+    bool refusedForAnotherInstrument(int title);
     // Runs one write to the instrument with the transfer window shown and the page locked, and
     // reports its result. The operation tells through its argument when it had nothing to send.
     bool runUpload(const std::function<bool(bool &attempted)> &operation);

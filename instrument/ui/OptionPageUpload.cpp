@@ -65,6 +65,17 @@ bool OptionPage::refusedWhileLinkHeld()
     return true;
 }
 
+bool OptionPage::refusedForAnotherInstrument(int title)
+{
+    uclQmif &link = *w->uclQM5530;
+    if (!link.AnotherInstrument())
+        return false;
+    LogPane::AppendLogLine(w->rtbLog, GetResText(30385), LogColors::Failure);
+    link.AddLog(GetResText(30385));
+    Dialogs::message(GetResText(30385), int(Dialogs::OkOnly) + Dialogs::Exclamation, GetResText(title), w);
+    return true;
+}
+
 frmUpload &OptionPage::transferWindow()
 {
     // The main window's one transfer window, shared with the download page.
@@ -114,9 +125,11 @@ void OptionPage::cmdOption_Click(int Index)
     clsInstrument &r = record();
     if (Index == 0 && !uploadAllowed(w, r))
         return;
-    // An instrument that connects while the question is open has its automatic run after the write.
+    // An instrument that connects while the question is open has its automatic run after the write,
+    // and the write goes to the instrument the question was about, or to none.
     w->HoldRunsWhile([&] {
-        if (Dialogs::message(GetResText(5309), int(Dialogs::YesNo) + Dialogs::Question, GetResText(5310), w) != Dialogs::Yes)
+        if (Dialogs::message(GetResText(5309), int(Dialogs::YesNo) + Dialogs::Question, GetResText(5310), w) != Dialogs::Yes
+            || refusedForAnotherInstrument(5310))
             return;
         uclQmif &link = *w->uclQM5530;
         if (Index == 0) {

@@ -2,8 +2,11 @@
 // path: a Cancel at any moment (also after a memory block was asked again for a late answer), the
 // instrument lost at any step with another plugged in at once, a block's answer that stops part-way,
 // and a run the database refuses.
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -112,6 +115,22 @@ private:
     bool m_swapped = false;
     bool m_plugged = false;
 };
+
+// Answers the program's next question with a real box: while it is open, during(box) runs (the
+// instrument plugged in, swapped...), then the button is clicked. The boxes after it are scripted.
+void answerWhenAsked(QObject *context, QMessageBox::StandardButton button, std::function<void()> during, bool *answered)
+{
+    Dialogs::setScripted(false);
+    QTimer::singleShot(0, context, [button, during = std::move(during), answered] {
+        Dialogs::setScripted(true);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        during();
+        *answered = true;
+        box->button(button)->click();
+    });
+}
 }  // namespace
 
 class TestDownloadEndings : public QObject {
@@ -316,6 +335,152 @@ private slots:
             QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
             QVERIFY2(!sent.contains(QStringLiteral("XC,W")), qPrintable(sent.join(u' ')));
         }
+    }
+
+    void noRunUnderAQuestion_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("automatic");  // the mode the program starts in
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("then");  // what the connection brings once answered
+        QTest::newRow("Automatic Download ticked, Yes") << "box 0" << false << true << "run";
+        QTest::newRow("Automatic Download ticked, No") << "box 0" << false << false << "commands";
+        QTest::newRow("Automatic Download unticked, Yes") << "box 0" << true << true << "commands";
+        QTest::newRow("Automatic Download unticked, No") << "box 0" << true << false << "run";
+        QTest::newRow("Automatic Data Removal ticked, Yes") << "box 1" << true << true << "run";
+        QTest::newRow("End ?, No") << "exit" << true << false << "run";
+        QTest::newRow("End ?, Yes") << "exit" << true << true << "ended";
+    }
+    // An instrument plugged in while a question of the program is open gets nothing but the
+    // connection poll until the answer; then the answer decides: the automatic run, the commands
+    // offered, or nothing at all when the program ends.
+    void noRunUnderAQuestion()
+    {
+        QFETCH(QString, question);
+        QFETCH(bool, automatic);
+        QFETCH(bool, yes);
+        QFETCH(QString, then);
+        Program p;
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\t%1\tFalse\tFalse\r\nTimeout\t1\r\n")
+                            .arg(automatic ? QStringLiteral("True") : QStringLiteral("False"))));
+        p.unplug();  // before the program takes an event: the instrument comes under the question
+        const Line connected(GetResText(5432), LogColors::Connected);
+        QStringList underTheBox;
+        bool plugged = false, answered = false;
+        answerWhenAsked(p.w.get(), yes ? QMessageBox::Yes : QMessageBox::No, [&] {
+            plugged = p.plugIn() && p.waitForWork([&] { return p.paneHas(connected); });
+            underTheBox = framesIn(p.received());
+        }, &answered);
+        if (question == QLatin1String("exit"))
+            p.w->close();
+        else
+            QTest::mouseClick(p.w->chkAutoLoad[question == QLatin1String("box 0") ? 0 : 1], Qt::LeftButton);
+        QVERIFY(answered && plugged);
+        QVERIFY(!underTheBox.isEmpty());
+        QCOMPARE(underTheBox, QStringList(underTheBox.size(), QStringLiteral("RC,R")));
+
+        const Line started(GetResTextForModel(5401, QStringLiteral("QM-7T")).remove(QStringLiteral("\r\n")), LogColors::AutoStart);
+        if (then == QLatin1String("ended")) {
+            QVERIFY(p.w->Closed());
+            QCoreApplication::processEvents();  // what the answer let follow
+            QVERIFY(!p.paneHas(started));
+            QVERIFY(!p.link().LastFrame().contains("IN,R"));
+        } else if (then == QLatin1String("run")) {
+            QVERIFY(p.waitForWork([&] { return p.paneHas(Line(GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd))
+                                               || p.paneHas(red(5411)); }));
+            QCOMPARE(p.pane().count(started), 1);
+            QCOMPARE(framesIn(p.received()).contains(QStringLiteral("XC,W")), question == QLatin1String("box 1"));
+        } else {
+            QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+            QVERIFY(!p.paneHas(started));
+            QVERIFY(!framesIn(p.received()).contains(QStringLiteral("IN,R")));
+        }
+    }
+
+    // The instrument swapped for another while the question of "Date/Time Set" is open: Yes sends
+    // the other one nothing, and says why.
+    void aSwappedInstrumentGetsNothingOfAQuestionsCommand()
+    {
+        Program p;
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t1\r\n")));
+        const Line connected(GetResText(5432), LogColors::Connected);
+        QVERIFY(p.waitForWork([&] { return p.paneHas(connected); }));
+        QTest::mouseClick(p.w->cmdInst[4], Qt::LeftButton);  // the option page
+        InstrumentSwap swap(p, std::nullopt);
+        bool reconnected = false, answered = false;
+        Dialogs::clearShown();
+        answerWhenAsked(p.w.get(), QMessageBox::Yes, [&] {
+            swap();
+            reconnected = swap.done() && p.waitForWork([&] { return p.pane().count(connected) == 2; });
+        }, &answered);
+        QTest::mouseClick(p.w->cmdOption[1], Qt::LeftButton);
+        QVERIFY(answered && reconnected);
+        const QStringList second = framesIn(p.received(QStringLiteral("second.txt")));
+        QCOMPARE(second, QStringList(second.size(), QStringLiteral("RC,R")));
+        QStringList boxes;
+        for (const auto &box : Dialogs::shown())
+            boxes << box.text;
+        QVERIFY2(boxes.contains(GetResText(30385)) && !boxes.contains(GetResText(5311)), qPrintable(boxes.join(u'|')));
+        QVERIFY(p.paneHas(red(30385)));
+    }
+
+    void aTailAfterTheMarksAnswerIsNoBlock_data()
+    {
+        QTest::addColumn<QString>("stall");  // block:bytes sent:quiet ms
+        QTest::newRow("1 byte") << "0:1:4000";
+        QTest::newRow("128 bytes") << "0:128:4000";
+        QTest::newRow("200 bytes of the second half's first block") << "128:200:4000";
+    }
+    // The instrument answers the mark sent after a stalled block's time-out before the rest of the
+    // block (that rest 30 ms after): the rest and the answer asked again are never taken for the
+    // block. The run ends whole, every log as held, or fails with nothing stored and nothing cleared.
+    void aTailAfterTheMarksAnswerIsNoBlock()
+    {
+        QFETCH(QString, stall);
+        Program p;
+        QVERIFY(p.start(kAutomatic, {QStringLiteral("--stall-block"), stall, QStringLiteral("--mark-first"), QStringLiteral("30")}));
+        const Line complete{GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd};
+        QVERIFY2(p.waitForWork([&] { return p.paneHas(complete) || p.paneHas(red(5411)); }), qPrintable(p.serialLog()));
+        const QStringList sent = framesIn(p.received());
+        QVERIFY2(sent.count(QStringLiteral("RC,R")) > 1, qPrintable(sent.join(u' ')));  // the mark went out
+        if (p.paneHas(complete)) {
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            QCOMPARE(sent.count(QStringLiteral("XC,W")), 1);
+        } else {
+            QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
+            QVERIFY2(!sent.contains(QStringLiteral("XC,W")), qPrintable(sent.join(u' ')));
+        }
+    }
+
+    // A block that stays quiet past the whole run (automatic mode with the data's removal): the run
+    // fails, the instrument is told to switch off, and what it still owed comes after: the block's
+    // rest is no frame of the serial log, the answers to the marks are no new connection, and no
+    // second run follows.
+    void aLongStallGivesOneRun()
+    {
+        Program p;
+        QVERIFY(p.start(kAutomatic, {QStringLiteral("--stall-block"), QStringLiteral("0:200:30000")}));
+        QVERIFY2(p.waitForWork([&] { return p.paneHas(red(5411)); }), qPrintable(p.serialLog()));
+        const int offs = int(sentAfter(p.serialLog(), QString()).count(QStringLiteral("RO,W")));
+        QVERIFY(offs >= 1);
+        // The instrument, once out of its stall, answers all it was asked and switches off at the
+        // power-off: the serial log shows that answer.
+        const QRegularExpression offAnswered(QStringLiteral(" < \\[STX\\]0001RO,W"));
+        QVERIFY2(p.waitForWork([&] { return p.serialLog().contains(offAnswered); }), qPrintable(p.serialLog()));
+        QCoreApplication::processEvents();
+        const QString log = p.serialLog();
+        QCOMPARE(log.count(GetResText(5501).section(QLatin1Char('.'), 0, 0)), 1);
+        QCOMPARE(p.pane().count(red(5411)), 1);
+        QCOMPARE(p.pane().count(Line(GetResText(5432), LogColors::Connected)), 1);
+        QVERIFY2(!log.contains(QLatin1String("Check SUM error")), qPrintable(log));
+        QVERIFY2(!log.contains(QStringLiteral("\xff")), qPrintable(log));
+        const QStringList sent = sentAfter(log, QString());
+        QCOMPARE(int(sent.count(QStringLiteral("RO,W"))), offs);
+        // after the switch-off only its resends and the connection polls
+        for (const QString &code : sent.mid(sent.indexOf(QStringLiteral("RO,W"))))
+            QVERIFY2(code == QLatin1String("RO,W") || code == QLatin1String("RC,R"), qPrintable(sent.join(u' ')));
+        QVERIFY(!sent.contains(QStringLiteral("XC,W")));
+        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
     }
 
     void aLostLinkEndsADownloadByHand_data()

@@ -2,6 +2,7 @@
 
 #include "SimFrame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -63,7 +64,12 @@ void Link::run()
     char buf[4096];
     for (;;) {
         pollfd p{m_fd, POLLIN, 0};
-        const int r = poll(&p, 1, monotonicNs() < m_watchUntilNs ? 0 : 200);
+        int waitMs = monotonicNs() < m_watchUntilNs ? 0 : 200;
+        if (!m_heldTail.empty())
+            waitMs = int(std::clamp<int64_t>((m_heldTailDueNs - monotonicNs()) / 1000000, 0, waitMs));
+        const int r = poll(&p, 1, waitMs);
+        if (!m_heldTail.empty() && monotonicNs() >= m_heldTailDueNs)
+            sendHeldTail(m_heldTailDueNs);
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -137,6 +143,10 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
     const HostFrame host = parseHostFrame(frame);
     if (!host.valid)
         return;
+    // A held rest goes before the answer to anything but a connect poll.
+    const bool markBeforeTail = !m_heldTail.empty() && host.terminator == EOT && host.text.compare(0, 4, "RC,R") == 0;
+    if (!m_heldTail.empty() && !markBeforeTail)
+        sendHeldTail(earliest);
     m_replyLateMs = 0;
     if (host.terminator == ETB) {
         // acknowledgement of a block: the code part, then ACK or NAK
@@ -177,6 +187,8 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
     if (code == "EP,R" && m_faults.strayBlocks.count(unsigned(std::strtoul(params.c_str(), nullptr, 16))))
         sendBytes(makeFrame("RC,R," + m_instrument.model, EOT), earliest);
     answer(reply, earliest, stallFor(code, params));
+    if (markBeforeTail)
+        sendHeldTail(monotonicNs() + int64_t(m_faults.markFirstMs) * 1000000);
     if (mark && m_faults.pollTwice)
         answer(reply, monotonicNs() + 30000000LL);
 }
@@ -229,8 +241,13 @@ void Link::answer(const Reply &reply, int64_t earliestNs, const Faults::Stall *s
         if (spoil())
             bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(m_random));
         if (stall && stall->bytes < bytes.size()) {
-            // Nothing of what the host sends meanwhile is read: its requests wait their turn.
             sendBytes(bytes.substr(0, stall->bytes), earliestNs);
+            if (m_faults.markFirstMs > 0) {
+                m_heldTail = bytes.substr(stall->bytes);
+                m_heldTailDueNs = monotonicNs() + int64_t(stall->quietMs) * 1000000;
+                return;
+            }
+            // Nothing of what the host sends meanwhile is read: its requests wait their turn.
             sendBytes(bytes.substr(stall->bytes), monotonicNs() + int64_t(stall->quietMs) * 1000000);
             return;
         }
@@ -253,6 +270,13 @@ void Link::sendBlock(size_t index, int64_t earliestNs)
         digit = digit == '0' ? '1' : '0';
     }
     sendBytes(frame, earliestNs);
+}
+
+void Link::sendHeldTail(int64_t earliestNs)
+{
+    std::string tail;
+    tail.swap(m_heldTail);
+    sendBytes(std::move(tail), earliestNs);
 }
 
 // Writes the bytes as the line would deliver them: from no earlier than earliestNs, byte i is across

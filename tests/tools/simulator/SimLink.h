@@ -34,6 +34,9 @@ struct Faults {
         int answers = 1;  // how many answers to the block stall, the first and those asked again
     };
     std::map<unsigned, Stall> stallBlocks;
+    // A connect poll that comes while a stalled answer's rest is held is answered at once, and the
+    // rest follows this many ms after (0: the rest waits its quiet, the poll its turn).
+    int markFirstMs = 0;
     std::set<std::string> muted;         // command codes ("EF,R") never answered
     std::set<std::string> unanswered;    // command codes carried out, but whose answer is lost
     // The adapter pulled out as a command comes: the terminal goes before the command is carried
@@ -66,6 +69,7 @@ private:
     const Faults::Stall *stallFor(const std::string &code, const std::string &params);
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
+    void sendHeldTail(int64_t earliestNs);
     int lateMsFor(const std::string &code, const std::string &params) const;
     bool loseFirstRequest(const std::string &code, const std::string &params);
     bool spoil();
@@ -93,6 +97,8 @@ private:
     bool m_memoryAsked = false;     // a memory block has been asked for
     std::set<unsigned> m_blocksAsked;
     std::map<unsigned, int> m_stalled;  // memory block -> its answers stalled so far
+    std::string m_heldTail;         // the rest of a stalled answer, due at m_heldTailDueNs
+    int64_t m_heldTailDueNs = 0;
 };
 
 int64_t monotonicNs();

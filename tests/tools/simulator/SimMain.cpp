@@ -25,6 +25,8 @@
 //   --stray-block B     send an unasked connect reply before every answer to memory block B
 //   --stall-block B:K:MS[:N]  the first N (default 1) answers to memory block B (decimal) send K
 //                       bytes, stay quiet MS ms, then send the rest; may be given for several blocks
+//   --mark-first MS     with --stall-block: a connect poll that comes during the quiet is answered at
+//                       once, and the rest of the stalled answer follows MS ms after it
 //   --poll-twice 1      answer a connect poll that comes once memory blocks are being read twice,
 //                       30 ms apart
 //   --poll-late MS      answer such a connect poll MS ms late
@@ -105,6 +107,7 @@ int main(int argc, char **argv)
         else if (opt == "--lose-answer") faults.unanswered.insert(value);
         else if (opt == "--unplug-at") faults.unplugAt.insert(value);
         else if (opt == "--unplug-after") faults.unplugAfter.insert(value);
+        else if (opt == "--mark-first") faults.markFirstMs = std::atoi(value.c_str());
         else if (opt == "--poll-late") faults.pollLateMs = std::atoi(value.c_str());
         else if (opt == "--poll-twice" && (value == "1" || value == "0")) faults.pollTwice = value == "1";
         else usage(argv[i - 1]);
