@@ -147,30 +147,41 @@ FittedText fitText(GraphSurface &s, const QString &text, double room)
     return fitted;
 }
 
-double fittedWidth(GraphSurface &s, const FittedText &t)
-{
-    if (t.points == 0)
-        return s.TextWidth(t.text);
-    const QFont face = s.font();
-    QFont smaller = face;
-    smaller.setPointSizeF(t.points);
-    s.setFont(smaller);
-    const double w = s.TextWidth(t.text);
-    s.setFont(face);
-    return w;
-}
-
-// Prints a fitted text in its face.
-void printFitted(GraphSurface &s, const FittedText &t, double x, double y)
-{
-    const QFont face = s.font();
-    if (t.points != 0) {
-        QFont smaller = face;
+// The surface in a fitted text's face for as long as it lives.
+class FittedFace {
+public:
+    FittedFace(GraphSurface &s, const FittedText &t) : m_s(s), m_face(s.font()), m_changed(t.points != 0)
+    {
+        if (!m_changed)
+            return;
+        QFont smaller = m_face;
         smaller.setPointSizeF(t.points);
         s.setFont(smaller);
     }
+    ~FittedFace()
+    {
+        if (m_changed)
+            m_s.setFont(m_face);
+    }
+    FittedFace(const FittedFace &) = delete;
+    FittedFace &operator=(const FittedFace &) = delete;
+
+private:
+    GraphSurface &m_s;
+    QFont m_face;
+    bool m_changed;
+};
+
+double fittedWidth(GraphSurface &s, const FittedText &t)
+{
+    const FittedFace face(s, t);
+    return s.TextWidth(t.text);
+}
+
+void printFitted(GraphSurface &s, const FittedText &t, double x, double y)
+{
+    const FittedFace face(s, t);
     printAt(s, x, y, t.text);
-    s.setFont(face);
 }
 
 // Where a series' name starts: ending at its column's edge, or a long third name on the left where

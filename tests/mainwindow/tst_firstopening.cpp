@@ -108,6 +108,19 @@ QStringList channelBoxFaults(QWidget *window, const QWidget *page, const std::ar
     return faults;
 }
 
+// A click on a check box's box, as the user ticks or clears it.
+void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+// The data viewer's print to a PDF, read back: its words that stand on one another or off the page.
+QStringList printedGraphFaults(frmMain &w, TestSupport::PdfPrint &print)
+{
+    QFile::remove(print.file);
+    print.choosePdf();
+    w.cmdBrowse[0]->click();
+    const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(print.file);
+    return pages.empty() ? QStringList{QStringLiteral("no page printed")} : TestSupport::pdfLayoutFaults(pages);
+}
+
 QString xvfbFailure(QProcess &p)
 {
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
@@ -318,7 +331,7 @@ private slots:
                 }
                 // the read-out right of the cursor line: its last column blank
                 if (!w.chkBrowse[7]->isChecked())
-                    QTest::mouseClick(w.chkBrowse[7], Qt::LeftButton, {}, QPoint(8, w.chkBrowse[7]->height() / 2));
+                    clickBox(w.chkBrowse[7]);
                 QWidget *picture = w.tsmGraph->Picture();
                 QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 3, picture->height() / 2));
                 auto *readout = w.tsmGraph->findChild<QLabel *>(QStringLiteral("lblMsg"));
@@ -327,12 +340,7 @@ private slots:
                 for (int y = 0; y < box.height(); ++y)
                     if (box.pixel(box.width() - 1, y) != box.pixel(box.width() - 1, 0))
                         faults << what + QStringLiteral(": the read-out inked at its right edge in row %1").arg(y);
-                QFile::remove(print.file);
-                print.choosePdf();
-                w.cmdBrowse[0]->click();
-                const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(print.file);
-                QVERIFY(!pages.empty());
-                for (const QString &f : TestSupport::pdfLayoutFaults(pages))
+                for (const QString &f : printedGraphFaults(w, print))
                     faults << what + QStringLiteral(" printed: ") + f;
             }
         }
@@ -396,10 +404,8 @@ private slots:
                         if (channels == 1)
                             break;
                         for (int c = 1; c < channels; ++c) {
-                            QTest::mouseClick(w.chkBrowse[size_t(c)], Qt::LeftButton, {},
-                                              QPoint(8, w.chkBrowse[size_t(c)]->height() / 2));
-                            QTest::mouseClick(search->chkBrowse[size_t(c)], Qt::LeftButton, {},
-                                              QPoint(8, search->chkBrowse[size_t(c)]->height() / 2));
+                            clickBox(w.chkBrowse[size_t(c)]);
+                            clickBox(search->chkBrowse[size_t(c)]);
                         }
                         QVERIFY(!w.tsmGraph->SampleVisible(1) && !search->tsmGraph->SampleVisible(1));
                     }
@@ -430,14 +436,8 @@ private slots:
                 if (channels == 6) {
                     // the graph printed with its six channels
                     for (int c = 1; c < channels; ++c)
-                        QTest::mouseClick(w.chkBrowse[size_t(c)], Qt::LeftButton, {},
-                                          QPoint(8, w.chkBrowse[size_t(c)]->height() / 2));
-                    QFile::remove(print.file);
-                    print.choosePdf();
-                    w.cmdBrowse[0]->click();
-                    const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(print.file);
-                    QVERIFY(!pages.empty());
-                    for (const QString &f : TestSupport::pdfLayoutFaults(pages))
+                        clickBox(w.chkBrowse[size_t(c)]);
+                    for (const QString &f : printedGraphFaults(w, print))
                         faults << shot + QStringLiteral(" printed: ") + f;
                     QFile::copy(print.file, TestSupport::screenshotFolder() + QLatin1Char('/') + shotName(QStringLiteral("graph_printed_") + shot) + QStringLiteral(".pdf"));
                 }
