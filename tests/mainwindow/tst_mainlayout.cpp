@@ -350,12 +350,13 @@ private slots:
         w.ShowColourButtons();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // the face: a button's middle and the points half way to its corners
+        // the face, inside its border and clear of the caption: both ends of its middle row, the
+        // middle of its top row
         const auto faceFaults = [](QWidget *button, const QColor &expected) {
             const QImage face = button->grab().toImage();
             QStringList faults;
-            for (const QPoint at : {QPoint(face.width() / 2, face.height() / 2), QPoint(face.width() / 4, face.height() / 4),
-                                    QPoint(3 * face.width() / 4, 3 * face.height() / 4)})
+            for (const QPoint at : {QPoint(4, face.height() / 2), QPoint(face.width() - 5, face.height() / 2),
+                                    QPoint(face.width() / 2, 3)})
                 if (face.pixelColor(at) != expected)
                     faults << QStringLiteral("%1 at %2,%3: %4, the graph's %5")
                                   .arg(button->objectName())
