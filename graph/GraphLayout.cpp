@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "graph/GraphDraw.h"
 #include "graph/GraphStore.h"
 #include "graph/GraphSurface.h"
+#include "platform/TextFit.h"
 #include "platform/Twips.h"
 
 using namespace GraphLimits;
@@ -74,16 +76,120 @@ bool nameRunsOn(const GraphStore &g, int slot)
     return slot == 2 && slot < leftSlots(g) && g.SeriesList[size_t(slot)].Name.size() > 3;
 }
 
-// The width of a series' scale column: the designed width, or more where the texts that end at its
-// edge (its name, unit and labels) would not keep clear of the column before.
-double scaleColumnWidth(const GraphStore &g, const GraphSurface &s, int slot)
+// What a series' scale column needs: at least the designed width and its labels, which are never
+// cut; its name and unit whole beside them.
+struct ColumnNeed {
+    double least;
+    double whole;
+};
+
+ColumnNeed scaleColumnNeed(const GraphStore &g, const GraphSurface &s, int slot)
 {
     const SeriesRecord &r = g.SeriesList[size_t(slot)];
-    double widest = std::max(s.TextWidth(nameRunsOn(g, slot) ? QStringLiteral("H2S") : r.Name), s.TextWidth(r.Unit));
+    double labels = 0;
     const QString format = labelFormat(r);
     for (int n = 0; n <= tickCount(r); ++n)
-        widest = std::max(widest, s.TextWidth(FormatNumberPattern(labelValue(r, n), format)));
-    return std::max(static_cast<double>(kLabelColumn), widest + kClear);
+        labels = std::max(labels, s.TextWidth(FormatNumberPattern(labelValue(r, n), format)));
+    const double least = std::max(static_cast<double>(kLabelColumn), labels + kClear);
+    const double texts = std::max(s.TextWidth(nameRunsOn(g, slot) ? QStringLiteral("H2S") : r.Name), s.TextWidth(r.Unit));
+    return {least, std::max(least, texts + kClear)};
+}
+
+// The columns' widths within room: each its whole need where all fit, else the widest cut down to
+// one width, none below what it least needs.
+std::vector<double> shareColumns(const std::vector<ColumnNeed> &needs, double room)
+{
+    const auto widths = [&needs](double cap) {
+        std::vector<double> w;
+        for (const ColumnNeed &n : needs)
+            w.push_back(std::max(n.least, std::min(n.whole, cap)));
+        return w;
+    };
+    const auto sum = [](const std::vector<double> &w) { return std::accumulate(w.begin(), w.end(), 0.0); };
+    double low = 0;
+    double high = 0;
+    for (const ColumnNeed &n : needs)
+        high = std::max(high, n.whole);
+    if (sum(widths(high)) <= room)
+        return widths(high);
+    for (int i = 0; i < 40; ++i) {
+        const double mid = (low + high) / 2;
+        (sum(widths(mid)) <= room ? low : high) = mid;
+    }
+    return widths(low);
+}
+
+// The text in its room: whole in the surface's face, else in a smaller one down to the smallest a
+// page fits its texts to, else cut with an ellipsis in that smallest face.
+FittedText fitText(GraphSurface &s, const QString &text, double room)
+{
+    if (s.TextWidth(text) <= room)
+        return {text, 0};
+    const QFont face = s.font();
+    QFont smaller = face;
+    FittedText fitted{text, 0};
+    for (double points = face.pointSizeF() - 0.5; points >= TextFit::SmallestPoints && face.pointSizeF() > 0;
+         points -= 0.5) {
+        fitted.points = points;
+        smaller.setPointSizeF(points);
+        s.setFont(smaller);
+        if (s.TextWidth(text) <= room)
+            break;
+    }
+    if (s.TextWidth(text) > room) {
+        const QString ellipsis(QChar(0x2026));
+        QString cut = text;
+        while (!cut.isEmpty() && s.TextWidth(cut + ellipsis) > room)
+            cut.chop(1);
+        fitted.text = cut + ellipsis;
+    }
+    s.setFont(face);
+    return fitted;
+}
+
+// The surface in a fitted text's face for as long as it lives.
+class FittedFace {
+public:
+    FittedFace(GraphSurface &s, const FittedText &t) : m_s(s), m_face(s.font()), m_changed(t.points != 0)
+    {
+        if (!m_changed)
+            return;
+        QFont smaller = m_face;
+        smaller.setPointSizeF(t.points);
+        s.setFont(smaller);
+    }
+    ~FittedFace()
+    {
+        if (m_changed)
+            m_s.setFont(m_face);
+    }
+    FittedFace(const FittedFace &) = delete;
+    FittedFace &operator=(const FittedFace &) = delete;
+
+private:
+    GraphSurface &m_s;
+    QFont m_face;
+    bool m_changed;
+};
+
+double fittedWidth(GraphSurface &s, const FittedText &t)
+{
+    const FittedFace face(s, t);
+    return s.TextWidth(t.text);
+}
+
+void printFitted(GraphSurface &s, const FittedText &t, double x, double y)
+{
+    const FittedFace face(s, t);
+    printAt(s, x, y, t.text);
+}
+
+// Where a series' name starts: ending at its column's edge, or a long third name on the left where
+// a short one would start.
+double nameLeft(const GraphStore &g, GraphSurface &s, int slot)
+{
+    const SeriesRecord &r = g.SeriesList[size_t(slot)];
+    return r.ScaleRight - (nameRunsOn(g, slot) ? s.TextWidth(QStringLiteral("H2S")) : fittedWidth(s, r.ScaleName));
 }
 
 // Where a text stands along its row, twips.
@@ -116,11 +222,12 @@ std::optional<double> placeBeside(double x, double w, double surface, const std:
 // the surface in the row of the names (the top one) or of the units (the bottom one), or as near
 // to the centre as keeps it clear of them; where no place does, it takes a row of its own outside
 // them, which the plot gives up.
-void placeTexts(GraphStore &g, const GraphSurface &s, bool onPicture, const std::vector<double> &columns,
+void placeTexts(GraphStore &g, GraphSurface &s, bool onPicture, const std::vector<double> &columns,
                 float titleHeight)
 {
     double leftEdge = kFirstLabelEdge;
-    double rightEdge = g.PlotLeft + g.PlotWidth;
+    const double plotRight = g.PlotLeft + g.PlotWidth;
+    double rightEdge = plotRight;
     std::vector<Span> names;
     std::vector<Span> units;
     for (int i = 0; i < g.N(); ++i) {
@@ -130,12 +237,17 @@ void placeTexts(GraphStore &g, const GraphSurface &s, bool onPicture, const std:
         double &edge = i < leftSlots(g) ? leftEdge : rightEdge;
         edge += columns[size_t(i)];
         r.ScaleRight = static_cast<float>(edge);
+        const double room = columns[size_t(i)] - kClear;
+        // a long third name on the left runs on towards the right-hand scales
+        const double nameRoom = nameRunsOn(g, i) ? plotRight - kClear - (edge - s.TextWidth(QStringLiteral("H2S"))) : room;
+        r.ScaleName = fitText(s, r.Name, nameRoom);
+        r.ScaleUnit = fitText(s, r.Unit, room);
         if (!r.Name.isEmpty()) {
-            const double from = edge - s.TextWidth(nameRunsOn(g, i) ? QStringLiteral("H2S") : r.Name);
-            names.push_back({from, from + s.TextWidth(r.Name)});
+            const double from = nameLeft(g, s, i);
+            names.push_back({from, from + fittedWidth(s, r.ScaleName)});
         }
         if (!r.Unit.isEmpty())
-            units.push_back({edge - s.TextWidth(r.Unit), edge});
+            units.push_back({edge - fittedWidth(s, r.ScaleUnit), edge});
     }
     // whether the title needs a row of its own
     const auto place = [&s](const QString &title, const std::vector<Span> &row, float &x) {
@@ -167,10 +279,13 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     g.FormatX = QStringLiteral("mm/dd hh:nn:ss");
     const int titles = (g.TitleTop.isEmpty() ? 0 : 1) + (g.TitleBottom.isEmpty() ? 0 : 1);
 
+    // The designed room of the shown series' labels; a hidden series keeps none.
     float total = 0;
     float left = 0;
     for (int i = 0; i < g.N(); ++i) {
         const SeriesRecord &r = g.SeriesList[size_t(i)];
+        if (!r.Visible)
+            continue;
         const QString &widest = r.FormatLow.size() > r.FormatY.size() ? r.FormatLow : r.FormatY;
         const float w = static_cast<float>(s.TextWidth(widest)) + 370;
         total += w;
@@ -201,20 +316,42 @@ void ComputeLayout(GraphStore &g, GraphSurface &s, bool onPicture)
     // The scales' label columns, which the plot's width leaves room for, follow from the Y ranges.
     AutoRangeY(g);
 
-    // The scales' label columns (drawn side by side, each as wide as its texts need) end before the
-    // plot's value ticks, however narrow the series' formats are.
+    // The scales' label columns stand side by side and end before the plot's value ticks, however
+    // narrow the series' formats are. The plot keeps a third of the graph's width: columns that
+    // do not fit beside it give up what their names and units need beyond their labels.
     const float ticks = 2 * kTickPixels * static_cast<float>(Twips::perPixelX());
-    const int leftAxes = leftSlots(g);
-    const int rightAxes = g.N() - leftAxes;
-    double leftColumns = kFirstLabelEdge + ticks - originX;
-    double rightColumns = ticks;
-    std::vector<double> columns(size_t(std::max(g.N(), 0)));
-    for (int i = 0; i < g.N(); ++i) {
-        columns[size_t(i)] = scaleColumnWidth(g, s, i);
-        (i < leftAxes ? leftColumns : rightColumns) += columns[size_t(i)];
+    std::vector<int> shown;
+    std::vector<ColumnNeed> needs;
+    bool leftShown = false;
+    bool rightShown = false;
+    for (int i = 0; i < g.N(); ++i)
+        if (g.SeriesList[size_t(i)].Visible) {
+            shown.push_back(i);
+            needs.push_back(scaleColumnNeed(g, s, i));
+            (i < leftSlots(g) ? leftShown : rightShown) = true;
+        }
+    const double fixedLeft = leftShown ? kFirstLabelEdge + ticks - originX : 0;
+    const double fixedRight = rightShown ? ticks : 0;
+    const double plotFloor = width / 3.0;
+    const std::vector<double> shared = shareColumns(needs, width - plotFloor - fixedLeft - fixedRight);
+    std::vector<double> columns(size_t(std::max(g.N(), 0)), 0.0);
+    double leftColumns = fixedLeft;
+    double rightColumns = fixedRight;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        columns[size_t(shown[k])] = shared[k];
+        (shown[k] < leftSlots(g) ? leftColumns : rightColumns) += shared[k];
     }
-    const float plotLeft = leftAxes > 0 ? std::max(left, static_cast<float>(leftColumns)) : left;
-    const float plotRight = rightAxes > 0 ? std::max(total - left, static_cast<float>(rightColumns)) : total - left;
+    // With no scale on the right, the last time label, centred on the plot's right edge, keeps its
+    // right half inside the graph.
+    if (!rightShown && g.samplesInUse() > 0)
+        rightColumns = s.TextWidth(FormatDatePattern(g.timeAt(g.samplesInUse() - 1).Stamp, g.FormatX)) / 2;
+    float plotLeft = std::max(left, static_cast<float>(leftColumns));
+    float plotRight = std::max(total - left, static_cast<float>(rightColumns));
+    // the designed room gives way where it would take the plot's third
+    if (width - plotLeft - plotRight < plotFloor) {
+        plotLeft = static_cast<float>(leftColumns);
+        plotRight = static_cast<float>(rightColumns);
+    }
     g.PlotLeft = originX + plotLeft;
     g.PlotWidth = width - plotLeft - plotRight;
     if (g.PlotWidth <= 0)
@@ -287,8 +424,8 @@ void DrawAxesAndGrid(GraphStore &g, GraphSurface &s)
         const int ticks = tickCount(r);
         const double R = r.ScaleRight;
         s.ForeColor = r.Color;
-        printAt(s, R - s.TextWidth(nameRunsOn(g, i) ? QStringLiteral("H2S") : r.Name), g.NameTop, r.Name);
-        printAt(s, R - s.TextWidth(r.Unit), bottom + 1.5 * L, r.Unit);
+        printFitted(s, r.ScaleName, nameLeft(g, s, i), g.NameTop);
+        printFitted(s, r.ScaleUnit, R - fittedWidth(s, r.ScaleUnit), bottom + 1.5 * L);
         const QString format = labelFormat(r);
         for (int n = 0; n <= ticks; ++n) {
             const float v = labelValue(r, n);

@@ -23,6 +23,12 @@ struct SampleTime {
     qint32 Seconds = 0;  // whole seconds from the stamp of sample 0, taken when written
 };
 
+// A text as a scale shows it: whole, in a smaller face, or cut with an ellipsis.
+struct FittedText {
+    QString text;
+    double points = 0;  // 0: the graph's own face
+};
+
 struct SeriesRecord {
     QString Name;
     QString Unit;
@@ -37,6 +43,9 @@ struct SeriesRecord {
     float YStep = 0;
     float YScale = 0;
     float ScaleRight = 0;  // right edge of its scale column at the last layout, when shown
+    // Its name and unit as the last layout fitted them to its column (the read-out names it whole).
+    FittedText ScaleName;
+    FittedText ScaleUnit;
     bool Visible = false;
     std::vector<float> Values;  // up to LastIndex; a value never written reads 0
     float valueAt(qint64 i) const { return i >= 0 && size_t(i) < Values.size() ? Values[size_t(i)] : 0.0f; }

@@ -82,7 +82,12 @@ clsInstrument &frmMain::CurrentInstrument()
 void frmMain::SetBackColor(QWidget *control, const QColor &color)
 {
     control->setProperty("BackColor", color);
-    control->setStyleSheet(QStringLiteral("background-color: %1;").arg(color.name()));
+    // A border of its own has the style sheet paint the face flat, in exactly the colour; under the
+    // platform's bevel the face would be a lighter shade of it. The caption stays readable on it.
+    const QString caption = qGray(color.rgb()) < 128 ? QStringLiteral("white") : QStringLiteral("black");
+    control->setStyleSheet(QStringLiteral("* { background-color: %1; color: %2; border: 2px outset palette(mid); } "
+                                          "*:pressed { border-style: inset; }")
+                               .arg(color.name(), caption));
 }
 
 QColor frmMain::BackColor(const QWidget *control)

@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -58,6 +62,41 @@ void firstAndEqual(QmGrid *g, double share0, double restShare)
 }
 
 QString language() { return GetResText(101); }
+
+// Pixels a grid's rows and columns, each text on one line, need beyond a pane of the given size
+// in twips: across and down, 0 where they show whole.
+QSize previewLack(const QmGrid *g, double width, double height)
+{
+    int across = 0;
+    for (int c = 0; c < g->cols(); ++c)
+        if (!g->colHidden(c))
+            across += g->textWidthNeeded(c);
+    const int down = g->verticalHeader()->length();
+    const int bar = g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    const int w = Twips::toPixelsX(width) - 2 * g->frameWidth();
+    const int h = Twips::toPixelsY(height) - 2 * g->frameWidth();
+    const bool sideways = across > w;
+    const bool scrolls = down > h - (sideways ? bar : 0);
+    return {std::max(0, across - w + (scrolls ? bar : 0)), std::max(0, down - h + (sideways ? bar : 0))};
+}
+
+// The width a tree's texts need with every item shown, its frame and, where it shows, its scroll
+// bar with them (twips).
+double treeTextsWidth(QTreeWidget *tree)
+{
+    const QFontMetrics fm(tree->font());
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        int depth = tree->rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem *up = (*it)->parent(); up; up = up->parent())
+            ++depth;
+        const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width() + fm.averageCharWidth();
+        widest = std::max(widest, depth * tree->indentation() + icon + fm.horizontalAdvance((*it)->text(0)));
+    }
+    const int frame = 2 * tree->frameWidth() + 2 * fm.averageCharWidth();
+    const int bar = tree->verticalScrollBar()->isVisible() ? tree->verticalScrollBar()->width() : 0;
+    return Twips::fromPixelsX(widest + frame + bar);
+}
 }  // namespace
 
 void frmMain::Form_Resize()
@@ -189,12 +228,23 @@ void frmMain::LayoutInstrumentPage(double PW, double PH)
 
 void frmMain::LayoutLogPage(double PW, double PH)
 {
-    place(tvwLog, 120, 240, 0.35 * PW, 0.75 * PH);
+    // The preview shows what it is for, its last column and its last row, where the tree can spare
+    // the width (down to what its own texts need) and the list the height (down to half its share).
+    double treeWidth = 0.35 * PW;
+    double listHeight = 0.42 * PH;
+    const QSize lack = previewLack(vfgLog, PW - treeWidth - 360, listHeight);
+    const double across = Twips::fromPixelsX(lack.width());
+    if (across > 0 && treeWidth - across >= treeTextsWidth(tvwLog))
+        treeWidth -= across;
+    const double down = Twips::fromPixelsY(lack.height());
+    if (down > 0 && down <= listHeight / 2)
+        listHeight -= down;
+    place(tvwLog, 120, 240, treeWidth, 0.75 * PH);
     place(fraLog, 120, Tp(tvwLog) + Ht(tvwLog), Wd(tvwLog), PH - Tp(tvwLog) - Ht(tvwLog) - 120);
     centre(fraLogCenter);
     const double right = Lf(tvwLog) + Wd(tvwLog);
-    place(lvwLog, right + 120, 240, PW - Lf(tvwLog) - Wd(tvwLog) - 240, 0.42 * PH);
-    place(vfgLog, right + 120, Tp(lvwLog) + Ht(lvwLog) + 120, Wd(lvwLog), 0.42 * PH);
+    place(lvwLog, right + 120, 240, PW - Lf(tvwLog) - Wd(tvwLog) - 240, listHeight);
+    place(vfgLog, right + 120, Tp(lvwLog) + Ht(lvwLog) + 120, Wd(lvwLog), 0.84 * PH - listHeight);
     place(cmdDetail, right + 180 + 0.48 * Wd(vfgLog) / 2, Tp(vfgLog) + Ht(vfgLog) + 240, 0.48 * Wd(vfgLog),
           PH - Tp(vfgLog) - Ht(vfgLog) - 480);
     place(chkRawData, Lf(cmdDetail) + Wd(cmdDetail) + 100, Tp(cmdDetail));
@@ -259,19 +309,18 @@ void frmMain::LayoutViewerPage(double PW, double PH)
     TextFit::widen(chkOutline);
 
     const double B = Tp(optBrowse[0]) + Ht(optBrowse[0]);
+    double graphHeight = PH - B - 1200;
     if (!vfgSummary->isHidden()) {
         const double h = (table || graph) ? 0.3 * PH : 0.8 * PH;
         place(vfgSummary, 120, B + 120, PW - 240, h);
         const double below = Tp(vfgSummary) + Ht(vfgSummary);
         place(vfgBrowse, 120, below + 120, PW - 240, PH - below - 240);
-        if (!tsmGraph->isHidden())
-            place(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), PH - below - 1200);
+        graphHeight = PH - below - 1200;
     } else {
         place(vfgBrowse, 120, B + 120, PW - 240, PH - B - 240);
-        place(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), PH - B - 1200);
     }
 
-    const double R = PlaceChannelBoxes(tsmGraph, chkBrowse, PW);
+    const double R = PlaceChannelBoxes(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), graphHeight, chkBrowse, PW);
     place(lblTitle[1], 120, R);
     place(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, R);
     place(fraIr, 5 * PW / 7, Tp(cmbBrowse));

@@ -19,7 +19,6 @@
 #include "platform/Twips.h"
 
 namespace {
-constexpr double kSmallestPoints = 6;
 constexpr const char *kOwnFont = "qmFitOwnFont";   // the font the control had before it was shrunk
 constexpr const char *kInherits = "qmFitInherits";  // it had none of its own
 
@@ -151,8 +150,8 @@ void shrinkFont(QWidget *w)
         return;
     w->setProperty(kOwnFont, f);
     w->setProperty(kInherits, !w->testAttribute(Qt::WA_SetFont));
-    while (TextFit::shortfall(w) > 0 && f.pointSizeF() > kSmallestPoints) {
-        f.setPointSizeF(std::max(kSmallestPoints, f.pointSizeF() - 0.5));
+    while (TextFit::shortfall(w) > 0 && f.pointSizeF() > TextFit::SmallestPoints) {
+        f.setPointSizeF(std::max(TextFit::SmallestPoints, f.pointSizeF() - 0.5));
         w->setFont(f);
     }
 }

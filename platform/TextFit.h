@@ -7,6 +7,8 @@ class QWidget;
 // not fit its room in its own face, the control grows as far as its frame allows without covering
 // a neighbour, then the text takes a smaller size of the same face; a text is never cut.
 namespace TextFit {
+// The smallest size a fitted text takes, in points.
+inline constexpr double SmallestPoints = 6;
 // How many pixels the control's text lacks in its room (0 when it shows whole or has no text).
 int shortfall(const QWidget *control);
 // Gives the control, in its own font, the width its text needs (it never narrows it); for layouts

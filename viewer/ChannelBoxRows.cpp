@@ -6,7 +6,8 @@
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
 
-double PlaceChannelBoxes(QWidget *graph, const std::array<QCheckBox *, 8> &chkBrowse, double pageWidth)
+double PlaceChannelBoxes(QWidget *graph, double left, double top, double width, double height,
+                         const std::array<QCheckBox *, 8> &chkBrowse, double pageWidth)
 {
     QList<QWidget *> channels;
     QList<double> sevenths;
@@ -14,10 +15,9 @@ double PlaceChannelBoxes(QWidget *graph, const std::array<QCheckBox *, 8> &chkBr
         channels << chkBrowse[size_t(k)];
         sevenths << (k + 1) * pageWidth / 7;
     }
-    const double top = Twips::top(graph) + Twips::height(graph) + 120;
-    const double next = top + Twips::height(chkBrowse[0]);
-    const double first = TextFit::placeRows(channels, sevenths, next, 120, Twips::left(graph) + Twips::width(graph));
-    if (first < top)
-        Twips::resize(graph, Twips::width(graph), Twips::height(graph) - (top - first));
+    const double row = top + height + 120;
+    const double next = row + Twips::height(chkBrowse[0]);
+    const double first = TextFit::placeRows(channels, sevenths, next, 120, left + width);
+    Twips::setGeometry(graph, left, top, width, first < row ? height - (row - first) : height);
     return next;
 }

@@ -905,6 +905,75 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
+    // Channels of the longest names an instrument's user gives them (ten letters, Latin or
+    // Japanese), one to six of them, or one shown among six, under three locales, on a graph as wide
+    // as the data viewer's at the window's first size and wider: the plot keeps at least a third of
+    // the graph's width, no text stands on another or is cut at the edge, on the picture or on paper.
+    // A name that does not fit its column takes a smaller face or an ellipsis; the read-out names it
+    // whole.
+    void plotKeepsAThird_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("series");
+        QTest::addColumn<bool>("oneShown");  // only the first series shown
+        QTest::addColumn<int>("width");      // twips
+        for (const char *locale : {"en_US", "ja_JP", "ar_EG"})
+            for (const QString &name : {QStringLiteral("WWWWWWWWWW"), QStringLiteral("可燃性ガス硫化水素計")})
+                for (int width : {9600, 14000})
+                    for (int series = 1; series <= 6; ++series)
+                        for (bool oneShown : {false, true})
+                            if (!oneShown || series == 6)
+                                QTest::addRow("%s %s %d twips, %d series%s", locale, name.at(0) == u'W' ? "Latin" : "Japanese",
+                                              width, series, oneShown ? ", one shown" : "")
+                                    << QString::fromLatin1(locale) << name << series << oneShown << width;
+    }
+    void plotKeepsAThird()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(int, series);
+        QFETCH(bool, oneShown);
+        QFETCH(int, width);
+        const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+        QLocale::setDefault(QLocale(locale));
+        const QColor colours[] = {QColor(255, 0, 0),   QColor(0, 0, 255),    QColor(0, 128, 0),
+                                  QColor(255, 0, 255), QColor(128, 64, 0), QColor(0, 160, 160)};
+        Trend t;
+        for (int s = 0; s < series; ++s)
+            t.series.push_back({name, colours[s], "%LEL", "#0", 100, "", 0});
+        Shown w;
+        w.g.resize(Twips::toPixelsX(width), Twips::toPixelsY(7000));
+        load(w.g, t);
+        if (oneShown) {
+            for (int s = 1; s < series; ++s)
+                w.g.setSampleVisible(s, false);
+            w.g.Refresh();
+        }
+        const double graphWidth = Twips::width(w.g.Picture());
+        const double plot = w.g.xPos(w.g.MaxX()) - w.g.xPos(w.g.MinX());
+        QVERIFY2(plot >= graphWidth / 3 - Twips::perPixelX(),
+                 qPrintable(QStringLiteral("plot %1 of %2 twips").arg(plot).arg(graphWidth)));
+        QStringList faults = TestSupport::graphTextOverlaps(w.g);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+        // the read-out names the series whole
+        QTest::mouseClick(w.g.Picture(), Qt::LeftButton, {}, QPoint(toPx(w.g.xPos(60 * 50)), 40));
+        QVERIFY2(readout(w.g)->text().contains(name + QStringLiteral(" : ")), qPrintable(readout(w.g)->text()));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("graph.pdf"));
+        printGraph(w.g, file, [&](float, float) {
+            const double printed = w.g.xPos(w.g.MaxX()) - w.g.xPos(w.g.MinX());
+            QVERIFY2(printed >= w.g.SetDrawWidth() / 3 - 1,
+                     qPrintable(QStringLiteral("printed plot %1 of %2 twips").arg(printed).arg(w.g.SetDrawWidth())));
+        });
+        const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(file);
+        QVERIFY(!pages.empty());
+        faults = TestSupport::pdfLayoutFaults(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
     // A scale whose step its format would round (no full scale: steps of 0.7 under "#0") shows the
     // decimals that tell its labels apart; a whole step keeps the format.
     void scaleLabelsTellTheirStepsApart()

@@ -108,6 +108,19 @@ QStringList channelBoxFaults(QWidget *window, const QWidget *page, const std::ar
     return faults;
 }
 
+// A click on a check box's box, as the user ticks or clears it.
+void clickBox(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); }
+
+// The data viewer's print to a PDF, read back: its words that stand on one another or off the page.
+QStringList printedGraphFaults(frmMain &w, TestSupport::PdfPrint &print)
+{
+    QFile::remove(print.file);
+    print.choosePdf();
+    w.cmdBrowse[0]->click();
+    const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(print.file);
+    return pages.empty() ? QStringList{QStringLiteral("no page printed")} : TestSupport::pdfLayoutFaults(pages);
+}
+
 QString xvfbFailure(QProcess &p)
 {
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
@@ -318,7 +331,7 @@ private slots:
                 }
                 // the read-out right of the cursor line: its last column blank
                 if (!w.chkBrowse[7]->isChecked())
-                    QTest::mouseClick(w.chkBrowse[7], Qt::LeftButton, {}, QPoint(8, w.chkBrowse[7]->height() / 2));
+                    clickBox(w.chkBrowse[7]);
                 QWidget *picture = w.tsmGraph->Picture();
                 QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(picture->width() / 3, picture->height() / 2));
                 auto *readout = w.tsmGraph->findChild<QLabel *>(QStringLiteral("lblMsg"));
@@ -327,12 +340,7 @@ private slots:
                 for (int y = 0; y < box.height(); ++y)
                     if (box.pixel(box.width() - 1, y) != box.pixel(box.width() - 1, 0))
                         faults << what + QStringLiteral(": the read-out inked at its right edge in row %1").arg(y);
-                QFile::remove(print.file);
-                print.choosePdf();
-                w.cmdBrowse[0]->click();
-                const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(print.file);
-                QVERIFY(!pages.empty());
-                for (const QString &f : TestSupport::pdfLayoutFaults(pages))
+                for (const QString &f : printedGraphFaults(w, print))
                     faults << what + QStringLiteral(" printed: ") + f;
             }
         }
@@ -340,9 +348,11 @@ private slots:
     }
 
     // The channel boxes under the graph, on the data viewer page and in the trend-search window,
-    // with one to six channels of the longest names an instrument gives them, at the window's first
-    // size, a larger one and back: each box stands clear of the others in the page's font, its
-    // caption whole.
+    // with one to six channels of the longest names an instrument gives them, or ten letters of
+    // Latin or Japanese, at the window's first size, larger ones and back: each box stands clear of
+    // the others in the page's font, its caption whole; the graph's plot keeps a third of its width
+    // and no text of the graph stands on another or is cut, also with the boxes of all but one
+    // channel cleared, and on paper.
     void channelBoxesApart()
     {
         TestSupport::DownloadedProgram p;
@@ -350,41 +360,88 @@ private slots:
         QVERIFY(p.download());
         frmMain &w = *p.w;
         auto *browser = w.findChild<LogBrowser *>();
-        const QStringList names{"ISOBUTYLEN", "WWWWWWWWWW", "H2_CO-H2", "ISOBUTYLEN", "WWWWWWWWWW", "ISOBUTYLEN"};
-        const QList<QSize> sizes{MainWindowSize::first(), QSize(1100, 820), MainWindowSize::first()};
+        TestSupport::PdfPrint print;
+        const QList<QStringList> nameSets{
+            {"ISOBUTYLEN", "WWWWWWWWWW", "H2_CO-H2", "ISOBUTYLEN", "WWWWWWWWWW", "ISOBUTYLEN"},
+            QStringList(6, QStringLiteral("WWWWWWWWWW")),
+            QStringList(6, QStringLiteral("可燃性ガス硫化水素計"))};
+        const QList<QSize> sizes{MainWindowSize::first(), QSize(1100, 820), QSize(1475, 867), MainWindowSize::first()};
         QStringList faults;
-        for (int channels = 1; channels <= 6; ++channels) {
-            // every gas channel with a range of the longest text ("(100%LEL)")
-            for (int c = 0; c < 6; ++c)
-                QVERIFY(TestSupport::dbExec(
-                    QStringLiteral("UPDATE Log_head SET Gas%1Name = ?, Gas%1Enable = ?, Gas%1Full = 100, Gas%1Point = 0, "
-                                   "Gas%1Unit = ? WHERE Types = %2")
-                        .arg(c + 1)
-                        .arg(clsAlarm::AlarmTypes),
-                    {names[c], c < channels ? 1 : 0, QStringLiteral("%LEL")}));
-            w.resize(MainWindowSize::first());
-            w.optBrowse[1]->setChecked(true);
-            const QString why = TestSupport::viewStoredLog(w, *browser, clsAlarm::AlarmTypes);
-            QVERIFY2(why.isEmpty(), qPrintable(why));
-            QString error;
-            frmIntermittence *search = openTrendSearch(w, &error);
-            QVERIFY2(search, qPrintable(error));
-            QVERIFY(QTest::qWaitForWindowExposed(search));
-            QVERIFY(w.tsmGraph->isVisible() && search->tsmGraph->isVisible());
-            for (const QSize size : sizes) {
-                w.resize(size);
-                search->resize(size);
-                QCoreApplication::processEvents();
-                const QString at = QStringLiteral("%1 channels at %2x%3, ").arg(channels).arg(size.width()).arg(size.height());
-                for (const QString &f : channelBoxFaults(&w, w.fraMenu[3], w.chkBrowse, channels))
-                    faults << at + QStringLiteral("viewer: ") + f;
-                for (const QString &f : channelBoxFaults(search, search->fraMenu, search->chkBrowse, channels))
-                    faults << at + QStringLiteral("trend search: ") + f;
+        const auto graphFaults = [](const uclTsmGraph &graph) {
+            QStringList found = TestSupport::graphTextOverlaps(graph);
+            const double plot = graph.xPos(graph.MaxX()) - graph.xPos(graph.MinX());
+            const double width = Twips::width(graph.Picture());
+            if (plot < width / 3 - Twips::perPixelX())
+                found << QStringLiteral("the plot %1 of the graph's %2 twips").arg(plot).arg(width);
+            return found;
+        };
+        for (const QStringList &names : nameSets)
+            for (int channels = 1; channels <= 6; ++channels) {
+                // every gas channel with a range of the longest text ("(100%LEL)")
+                for (int c = 0; c < 6; ++c)
+                    QVERIFY(TestSupport::dbExec(
+                        QStringLiteral("UPDATE Log_head SET Gas%1Name = ?, Gas%1Enable = ?, Gas%1Full = 100, Gas%1Point = 0, "
+                                       "Gas%1Unit = ? WHERE Types = %2")
+                            .arg(c + 1)
+                            .arg(clsAlarm::AlarmTypes),
+                        {names[c], c < channels ? 1 : 0, QStringLiteral("%LEL")}));
+                w.resize(MainWindowSize::first());
+                w.optBrowse[1]->setChecked(true);
+                const QString why = TestSupport::viewStoredLog(w, *browser, clsAlarm::AlarmTypes);
+                QVERIFY2(why.isEmpty(), qPrintable(why));
+                QString error;
+                frmIntermittence *search = openTrendSearch(w, &error);
+                QVERIFY2(search, qPrintable(error));
+                QVERIFY(QTest::qWaitForWindowExposed(search));
+                QVERIFY(w.tsmGraph->isVisible() && search->tsmGraph->isVisible());
+                const QString tag = names[0] != names[1]     ? QStringLiteral("mixed")
+                                    : names[0].at(0) == u'W' ? QStringLiteral("latin")
+                                                             : QStringLiteral("japanese");
+                const QString shot = QStringLiteral("%1_%2").arg(tag).arg(channels);
+                // all channels shown, then only the first: the cleared ones keep no room
+                for (bool onlyFirst : {false, true}) {
+                    if (onlyFirst) {
+                        if (channels == 1)
+                            break;
+                        for (int c = 1; c < channels; ++c) {
+                            clickBox(w.chkBrowse[size_t(c)]);
+                            clickBox(search->chkBrowse[size_t(c)]);
+                        }
+                        QVERIFY(!w.tsmGraph->SampleVisible(1) && !search->tsmGraph->SampleVisible(1));
+                    }
+                    for (const QSize size : sizes) {
+                        w.resize(size);
+                        search->resize(size);
+                        QCoreApplication::processEvents();
+                        const QString at = QStringLiteral("%1 %2 channels%3 at %4x%5, ")
+                                               .arg(names.join(u','))
+                                               .arg(channels)
+                                               .arg(onlyFirst ? QStringLiteral(" (the first shown)") : QString())
+                                               .arg(size.width())
+                                               .arg(size.height());
+                        for (const QString &f : channelBoxFaults(&w, w.fraMenu[3], w.chkBrowse, channels))
+                            faults << at + QStringLiteral("viewer: ") + f;
+                        for (const QString &f : channelBoxFaults(search, search->fraMenu, search->chkBrowse, channels))
+                            faults << at + QStringLiteral("trend search: ") + f;
+                        for (const QString &f : graphFaults(*w.tsmGraph))
+                            faults << at + QStringLiteral("viewer's graph: ") + f;
+                        for (const QString &f : graphFaults(*search->tsmGraph))
+                            faults << at + QStringLiteral("trend search's graph: ") + f;
+                    }
+                    const QString shown = shot + (onlyFirst ? QStringLiteral("_first_shown") : QString());
+                    QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("channel_boxes_viewer_") + shown)));
+                    QVERIFY(TestSupport::saveScreenshot(search, shotName(QStringLiteral("channel_boxes_search_") + shown)));
+                }
+                search->hide();
+                if (channels == 6) {
+                    // the graph printed with its six channels
+                    for (int c = 1; c < channels; ++c)
+                        clickBox(w.chkBrowse[size_t(c)]);
+                    for (const QString &f : printedGraphFaults(w, print))
+                        faults << shot + QStringLiteral(" printed: ") + f;
+                    QFile::copy(print.file, TestSupport::screenshotFolder() + QLatin1Char('/') + shotName(QStringLiteral("graph_printed_") + shot) + QStringLiteral(".pdf"));
+                }
             }
-            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("channel_boxes_viewer_%1").arg(channels))));
-            QVERIFY(TestSupport::saveScreenshot(search, shotName(QStringLiteral("channel_boxes_search_%1").arg(channels))));
-            search->hide();
-        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -415,7 +472,8 @@ private slots:
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
         };
         QStringList faults;
-        for (const QSize size : {MainWindowSize::first(), QSize(1100, 820), QSize(1380, 980), MainWindowSize::first()}) {
+        for (const QSize size : {MainWindowSize::first(), QSize(1100, 820), QSize(1475, 867), QSize(1380, 980),
+                                 MainWindowSize::first()}) {
             w.resize(size);
             for (QTreeWidgetItem *folder : folders) {
                 click(tree, folder);
@@ -450,8 +508,15 @@ private slots:
                 const bool trendSheet = w.vfgLog->cols() >= 6;
                 const int rowsHigh = w.vfgLog->verticalHeader()->length();
                 const int room = w.vfgLog->viewport()->height();
-                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0 && 2 * rowsHigh <= room)
-                    faults << at + QStringLiteral("the preview scrolls sideways where two lines show it whole");
+                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0)
+                    faults << at + QStringLiteral("the preview scrolls sideways, its last column (\"%1\") out of view")
+                                       .arg(w.vfgLog->textMatrix(0, w.vfgLog->cols() - 1));
+                // a trend sheet's statistics and alarm points, down to its last row, in view from the
+                // second size on
+                if (trendSheet && size != MainWindowSize::first() && rowsHigh > room)
+                    faults << at + QStringLiteral("%1 rows of the preview shown whole, of %2")
+                                       .arg(w.vfgLog->rowAt(room) < 0 ? w.vfgLog->rows() : w.vfgLog->rowAt(room))
+                                       .arg(w.vfgLog->rows());
                 if (w.vfgLog->twoLines() && rowsHigh > room)
                     faults << at + QStringLiteral("the preview's rows two lines high hide some of them");
                 for (const QString &f : TestSupport::layoutFaults(&w))
@@ -522,7 +587,7 @@ private slots:
         // in the user's locale: the graph also where the dates take digits of their own
         const std::tuple<const char *, const char *, const char *> inLocales[] = {
             {"graphWhole", "en_US", "en"}, {"graphWhole", "ja_JP", "ja"}, {"graphWhole", "bn_BD", "en"},
-            {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"},
+            {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}, {"browseWhole", "ar_EG", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)

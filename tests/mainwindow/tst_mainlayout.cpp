@@ -16,6 +16,7 @@
 #include "graph/uclTsmGraph.h"
 #include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "platform/Twips.h"
@@ -327,6 +328,53 @@ private slots:
         const double PW6 = Twips::width(w.fraMenu[6]);
         QVERIFY(near(Twips::left(w.Frame1) + Twips::width(w.Frame1), PW6 - 120));
         QVERIFY(Twips::left(w.Frame1) > Twips::left(w.cmbSerial) + Twips::width(w.cmbSerial));
+    }
+
+    // The option page's colour buttons show the graph's colours as they are, pure green as
+    // (0, 255, 0) and not a lighter shade: as the settings give them, and as the user picks one.
+    void colourButtonsShowTheGraphsColours()
+    {
+        const auto saved = gGraphColors;
+        const auto restore = qScopeGuard([saved] {
+            gGraphColors = saved;
+            Dialogs::setScripted(false);
+        });
+        const QColor colours[] = {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255),
+                                  QColor(255, 255, 0), QColor(0, 0, 0),  QColor(128, 0, 128)};
+        for (size_t i = 0; i < 6; ++i)
+            gGraphColors[i] = colours[i].red() + 256 * colours[i].green() + 65536 * colours[i].blue();
+        Dialogs::setScripted(true);
+        frmMain w;
+        showOnly(w, 5);
+        setClient(w, 12000, 9900);
+        w.ShowColourButtons();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // the face, inside its border and clear of the caption: both ends of its middle row, the
+        // middle of its top row
+        const auto faceFaults = [](QWidget *button, const QColor &expected) {
+            const QImage face = button->grab().toImage();
+            QStringList faults;
+            for (const QPoint at : {QPoint(4, face.height() / 2), QPoint(face.width() - 5, face.height() / 2),
+                                    QPoint(face.width() / 2, 3)})
+                if (face.pixelColor(at) != expected)
+                    faults << QStringLiteral("%1 at %2,%3: %4, the graph's %5")
+                                  .arg(button->objectName())
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(face.pixelColor(at).name(), expected.name());
+            return faults;
+        };
+        QStringList faults;
+        for (size_t i = 0; i < 6; ++i)
+            faults << faceFaults(w.cmdOptionDisp[i + 1], QmGrid::vbColor(gGraphColors[i]));
+        // a colour picked for the second channel
+        const QColor picked(0, 128, 255);
+        Dialogs::queueAnswer(picked);
+        QTest::mouseClick(w.cmdOptionDisp[2], Qt::LeftButton);
+        QCOMPARE(QmGrid::vbColor(gGraphColors[1]), picked);
+        faults << faceFaults(w.cmdOptionDisp[2], picked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void menuSwitchesPagesWithScreenshots()

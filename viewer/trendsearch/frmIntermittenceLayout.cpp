@@ -67,18 +67,16 @@ void frmIntermittence::Form_Resize()
 
     const double T0 = Tp(optBrowse[0]) + Ht(optBrowse[0]) + 120;
     const double G = W - 240;
+    double below = Tp(optBrowse[0]) + Ht(optBrowse[0]);
     if (!vfgSummary->isHidden()) {
         Twips::setGeometry(vfgSummary, 120, T0, G, 0.3 * H);
-        const double below = Tp(vfgSummary) + Ht(vfgSummary);
+        below = Tp(vfgSummary) + Ht(vfgSummary);
         Twips::setGeometry(vfgBrowse, 120, below + 120, G, H - below - 240);
-        Twips::setGeometry(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), H - below - 1200);
     } else {
-        const double below = Tp(optBrowse[0]) + Ht(optBrowse[0]);
         Twips::setGeometry(vfgBrowse, 120, T0, G, H - below - 240);
-        Twips::setGeometry(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), H - below - 1200);
     }
 
-    const double Y2 = PlaceChannelBoxes(tsmGraph, chkBrowse, W);
+    const double Y2 = PlaceChannelBoxes(tsmGraph, 120, Tp(vfgBrowse), Wd(vfgBrowse), H - below - 1200, chkBrowse, W);
     Twips::move(lblTitle[1], 120, Y2);
     Twips::move(cmbBrowse, Lf(lblTitle[1]) + Wd(lblTitle[1]) + 240, Y2);
     Twips::move(chkBrowse[6], 3 * W / 7, Y2);
