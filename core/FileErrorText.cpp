@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/ResourceStrings.h"
+#include "core/SaveTarget.h"
 
 namespace {
 struct Reason {
@@ -126,7 +127,8 @@ int UnwritableCode(const QString &path)
 QString ReplaceRefusal(const QString &path)
 {
     const int code = UnwritableCode(path);
-    return code ? FileFailureText(path, code) : QString();
+    // the file the save would have written, which is what may not be written
+    return code ? FileFailureText(SaveTarget(path), code) : QString();
 }
 
 QString SystemErrorText(int code)
@@ -138,6 +140,12 @@ QString SystemErrorText(int code)
 QString FileFailureText(const QString &path, const QString &reason)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(": ") + reason;
+}
+
+QString ReasonBeyondFile(const QString &path, const QString &text)
+{
+    const QString named = FileFailureText(path, QString());
+    return text.startsWith(named) ? text.mid(named.size()) : text;
 }
 
 QString FileFailureText(const QFileDevice &file)

@@ -13,6 +13,9 @@ QString FileFailureText(const QFileDevice &file);
 QString FileFailureText(const QString &path, int code);
 // "<file>: <reason>" for a reason of the program's own (a file it cannot decode, say).
 QString FileFailureText(const QString &path, const QString &reason);
+// A failure text without the "<file>: " it begins with when that is the file at path: for a
+// message that names the file itself, so that the file is named once.
+QString ReasonBeyondFile(const QString &path, const QString &text);
 // Why a file that is there may not be written, so that it is never replaced either: EROFS on a
 // read-only file system, EACCES for a write-protected file; 0 for one that may be written or is not
 // there.

@@ -1,5 +1,6 @@
 #include "core/GeneralDate.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "core/FormatPattern.h"
@@ -148,13 +149,32 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale)
     return FormatGeneralDate(d.toDateTime(), locale);
 }
 
+namespace {
+// The locale whose general form the files take for dates of this locale: its own where that form
+// holds ASCII digits and marks alone, once its digits are made plain, else US English.
+QLocale fileDateLocale(const QLocale &locale)
+{
+    static QHash<QString, bool> ownForm;
+    const QString key = locale.bcp47Name() + u'|' + locale.name();
+    auto known = ownForm.constFind(key);
+    if (known == ownForm.constEnd()) {
+        // A morning and an afternoon, every field of two digits: the words a date of the locale can hold.
+        bool ascii = true;
+        for (const QTime &t : {QTime(1, 2, 3), QTime(13, 14, 15)}) {
+            const QDateTime probe(QDate(2023, 12, 28), t);
+            const QString text = WithoutDirectionMarks(PlainDigits(FormatGeneralDate(probe, locale), locale));
+            ascii = ascii && std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+        }
+        known = ownForm.insert(key, ascii);
+    }
+    return *known ? locale : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+}  // namespace
+
 QString FormatFileDate(const QDateTime &dt, const QLocale &locale)
 {
-    const QString text = PlainDigits(FormatGeneralDate(dt, locale), locale);
-    for (QChar c : text)
-        if (c.unicode() >= 128)
-            return FormatGeneralDate(dt, QLocale(QLocale::English, QLocale::UnitedStates));
-    return text;
+    const QLocale form = fileDateLocale(locale);
+    return WithoutDirectionMarks(PlainDigits(FormatGeneralDate(dt, form), form));
 }
 
 QString LocaleDateSeparator(const QLocale &locale)

@@ -49,8 +49,10 @@ private:
 };
 
 // The "General Date" in the program's own files of a single-byte code page (the serial log, the
-// dump list, the settings file): the locale's form in ASCII digits, without direction marks; the
-// US English form where the locale writes words of another script (a day half "ص", "오후").
+// dump list, the settings file, the exports): the locale's form in ASCII digits, without direction
+// marks; the US English form where the locale writes words of another script (a day half "ص",
+// "오후"). The form is the locale's choice, never the date's: a midnight, which has no time words,
+// is written in the same form as the other dates of its file.
 QString FormatFileDate(const QDateTime &dt, const QLocale &locale = UserLocale());
 
 // The "Medium Date" form of the locale: day, abbreviated month name and two-digit year

@@ -22,13 +22,13 @@ bool wideApplies(bool wideAllowed)
     return wideAllowed && ResModelName() == QLatin1String("QM-7TPro");
 }
 
-QString channelDateText(float value, const VbDate &date)
+QString channelDateText(float value, const VbDate &date, const QLocale &locale)
 {
     if (value == -118.0f)
         return QStringLiteral("-----");
     if (date.isEmptyDate())
         return QStringLiteral("*****");
-    return FormatDatePattern(date, QStringLiteral("mm/dd hh:nn:ss"));
+    return FormatDatePattern(date, QStringLiteral("mm/dd hh:nn:ss"), locale);
 }
 }  // namespace
 
@@ -115,12 +115,12 @@ bool IsAllDigits(const QString &text)
     return true;
 }
 
-QString MaxDateText(float value, const VbDate &date)
+QString MaxDateText(float value, const VbDate &date, const QLocale &locale)
 {
-    return channelDateText(value, date);
+    return channelDateText(value, date, locale);
 }
 
-QString MinDateText(float value, const VbDate &date)
+QString MinDateText(float value, const VbDate &date, const QLocale &locale)
 {
-    return channelDateText(value, date);
+    return channelDateText(value, date, locale);
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "core/GeneralDate.h"
 #include "core/VbDate.h"
 
 // Character checks for instrument texts and for the station and user IDs, and the placeholders of
@@ -24,5 +25,5 @@ bool IsAllDigits(const QString &text);
 
 // The date of a channel's maximum or minimum: "-----" for an out-of-range value (-118), "*****" for
 // the empty date, else "mm/dd hh:nn:ss" with the locale's separators and digits (FormatDatePattern).
-QString MaxDateText(float value, const VbDate &date);
-QString MinDateText(float value, const VbDate &date);
+QString MaxDateText(float value, const VbDate &date, const QLocale &locale = UserLocale());
+QString MinDateText(float value, const VbDate &date, const QLocale &locale = UserLocale());

@@ -47,7 +47,7 @@ void tellUnusable(QWidget *parent, const QString &what, const QString &file, con
                   const QString &details = QString())
 {
     QString text = what + QStringLiteral("\n") + QDir::toNativeSeparators(file);
-    for (const QString &part : {reason, advice ? GetResText(advice) : QString()})
+    for (const QString &part : {ReasonBeyondFile(file, reason), advice ? GetResText(advice) : QString()})
         if (!part.isEmpty())
             text += QStringLiteral("\n\n") + part;
     Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Critical), QStringLiteral("QM-7T"), parent, details);
@@ -307,8 +307,9 @@ bool frmMain::PrepareDatabase()
         tellUnusable(this, GetResText(what), file, why, advice, details);
         // The pane's line is all a user of a later download sees: whole, on one line.
         StoreRefusal = GetResText(what) + u' ' + QDir::toNativeSeparators(file);
-        if (!why.isEmpty())
-            StoreRefusal += QStringLiteral(": ") + QString(why).replace(u'\n', QStringLiteral("; "));
+        // a reason that names the file already ("<file>: <reason>") names it once
+        if (const QString reason = ReasonBeyondFile(file, why); !reason.isEmpty())
+            StoreRefusal += QStringLiteral(": ") + QString(reason).replace(u'\n', QStringLiteral("; "));
     };
     if (!UnreadSettingsFile().isEmpty()) {
         if (dataFolderUnread()) {

@@ -20,6 +20,7 @@
 #include "core/FileErrorText.h"
 #include "core/OneLineText.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveTarget.h"
 #include "platform/Printers.h"
 
 namespace {
@@ -78,8 +79,9 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     if (asked && pdf.isEmpty())
         throw failure(30006);
     if (asked || (!fixed.isEmpty() && deviceName == Printers::PdfDeviceName(fixed))) {
-        // Written beside the target and moved over it only when the document ends.
-        m_pdfTarget = QFileInfo(pdf).absoluteFilePath();
+        // Written beside the target and moved over it only when the document ends; through a
+        // link to its target, the link left a link, as every other file the user names is saved.
+        m_pdfTarget = SaveTarget(pdf);
         // a file the user may not write is not replaced, on this road as on every other
         if (const QString refused = ReplaceRefusal(m_pdfTarget); !refused.isEmpty())
             throw PrintFailure(refused.toStdString());

@@ -155,11 +155,11 @@ private:
             f.ColumnAlign[size_t(k)] = g.cellBackColor(row, k).isValid() ? 0 : 1;
     }
 
-    // A heading stands over its column's values, aligned as they are.
+    // Every heading centred over its column; the rows below keep their own alignment.
     void headings()
     {
         dataAlignment();
-        f.PrintTableRow(t, l.headings);
+        f.PrintHeadingRow(t, l.headings);
         f.PrintRule(t);
     }
 

@@ -154,11 +154,11 @@ private:
         if (!q.next())
             fail(GetResText(30005));
         // The block's labels take the number and date columns, which hold nothing there; the
-        // headings "Property" and "Value" stand over the labels and values, left-aligned as they are.
+        // headings "Property" and "Value" are centred over the labels and values.
         const float dateColumn = f.ColumnX[1];
         f.ColumnX[1] = f.ColumnX[2];
         align({});
-        f.PrintTableRow(t, {GetResText(5604), QString(), GetResText(5605)});
+        f.PrintHeadingRow(t, {GetResText(5604), QString(), GetResText(5605)});
         f.PrintRule(t);
         blankRows(1);
         f.PrintTableRow(t, {GetResText(5608), QString(), q.value(1).toString()});
@@ -195,11 +195,12 @@ private:
         return texts;
     }
 
-    // The heading row over the data rows of a page, in their alignment, and its rule.
+    // The heading row over the data rows of a page, every heading centred, and its rule; the data
+    // rows then in their alignment.
     void headings(const QStringList &texts, const std::vector<int> &centred)
     {
         align(centred);
-        f.PrintTableRow(t, texts);
+        f.PrintHeadingRow(t, texts);
         f.PrintRule(t);
     }
 

@@ -59,8 +59,8 @@ public:
     }
 
 private:
-    // A heading stands over its column's values, aligned as they are.
-    void headings() { f.PrintTableRow(t, rowOf(g, 0)); }
+    // Every heading centred over its column; the rows below keep their own alignment.
+    void headings() { f.PrintHeadingRow(t, rowOf(g, 0)); }
 
     void dataAlignment()
     {

@@ -116,11 +116,11 @@ private:
 
     void statisticRows(const LogRecord &record, const Shown &shown, bool average)
     {
-        const auto dateRow = [&](int label, QString (*text)(float, const VbDate &), float LogChannel::*value,
-                                 VbDate LogChannel::*date) {
+        const auto dateRow = [&](int label, QString (*text)(float, const VbDate &, const QLocale &),
+                                 float LogChannel::*value, VbDate LogChannel::*date) {
             channelRow(GetResText(label), [&](int c) {
                 const LogChannel &ch = record.channel(c);
-                return shown[size_t(c)] ? text(ch.*value, ch.*date) : kNoValue;
+                return shown[size_t(c)] ? text(ch.*value, ch.*date, UserLocale()) : kNoValue;
             });
         };
         if (average)

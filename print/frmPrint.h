@@ -74,14 +74,20 @@ public:
     // text of the row) goes on over further lines in its column, the row then as much taller.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
+    // A table's heading row as PrintTableRow prints it, but every heading centred in its column,
+    // whatever the alignment of the data below, which ColumnAlign keeps: a heading wider than its
+    // column goes on over further lines there, clear of its neighbours.
+    void PrintHeadingRow(QmPrinter &target, const QStringList &texts);
     // How far PrintTableRow would move the position down for that row.
     double TableRowHeight(const QmPrinter &target, const QStringList &texts) const;
     // Before a table prints, its data rows' ColumnAlign set: columns 0 to columns - 1 share the line
     // between ColumnX(0) and ColumnX(columns), which stay. A column whose widest text
-    // (text(row, column) over every row the table prints, row 0 its headings) lacks room, clear of
-    // its neighbours, takes it from the columns wider than their own texts, in proportion. Where the
-    // line is too short for every text on one line, the headings go on over further lines first,
-    // then the longest data texts, each broken after a blank or before "(" where it can.
+    // (text(row, column) over every row the table prints, row 0 its headings, centred) lacks room,
+    // clear of its neighbours, takes it from the columns wider than their own texts, in proportion.
+    // Where the line is too short for every text on one line, the headings go on over further lines
+    // first, then the few texts far wider than the most of their column's (nine in ten keep their
+    // line), then the longest data texts, each broken after a blank or before "(" where it can: a
+    // column takes the room of its own texts, never that of one outlier.
     void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.

@@ -1,8 +1,9 @@
 // The print window's row printer and the page rules every table, list and event report follows.
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -83,6 +84,22 @@ double LongestWordWidth(const QmPrinter &target, const QString &text)
 }
 
 double Sum(const std::vector<double> &widths) { return std::accumulate(widths.begin(), widths.end(), 0.0); }
+
+// The share of a column's data rows whose texts keep their line however the line is shared: the
+// rest, far wider than the column's others (one long ID among dates), go on over further lines
+// before every row of another column does.
+constexpr double kMostRows = 0.9;
+
+// The least width that a share of the widths (0 to 1) stays within; 0 for none.
+double MostOf(std::vector<double> widths, double share)
+{
+    if (widths.empty())
+        return 0;
+    const size_t kept = size_t(std::ceil(share * double(widths.size())));
+    const size_t at = std::clamp<size_t>(kept, 1, widths.size()) - 1;
+    std::nth_element(widths.begin(), widths.begin() + std::ptrdiff_t(at), widths.end());
+    return widths[at];
+}
 
 // Column widths from lower to upper that fill the line where they can: each column at least its lower
 // width, and those of the least upper widths up to theirs first.
@@ -175,28 +192,50 @@ double frmPrint::TableRowHeight(const QmPrinter &target, const QStringList &text
     return RowHeightOf(target, tallest);
 }
 
+void frmPrint::PrintHeadingRow(QmPrinter &target, const QStringList &texts)
+{
+    const std::array<qint32, kColumns> dataAlign = ColumnAlign;
+    ColumnAlign.fill(Centre);
+    PrintTableRow(target, texts);
+    ColumnAlign = dataAlign;
+}
+
 void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
 {
     // What each column needs for its texts on one line; for its data on one line, its heading
-    // broken between words; and for the longest word of all.
+    // broken between words; for most of its data on one line; and for the longest word of that.
     std::vector<double> need(size_t(columns), 0);
     std::vector<double> data(size_t(columns), 0);
+    std::vector<double> most(size_t(columns), 0);
     std::vector<double> least(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
         const size_t i = size_t(c);
-        QSet<QString> measured;  // a column repeats its texts: each is measured once
+        // a column repeats its texts: each is measured once, and counted as often as it stands
+        QHash<QString, std::pair<double, double>> measured;
+        std::vector<double> lines;
+        std::vector<double> words;
         for (int r = 0; r < rows; ++r) {
             const QString t = text(r, c);
-            if (t.isEmpty() || measured.contains(t))
+            if (t.isEmpty())
                 continue;
-            measured.insert(t);
-            const Align align = Resolved(ColumnAlign[i], t);
-            const double oneLine = Needed(target.TextWidth(t), align);
-            const double word = Needed(LongestWordWidth(target, t), align);
+            auto known = measured.constFind(t);
+            if (known == measured.constEnd()) {
+                const Align align = r == 0 ? Centre : Resolved(ColumnAlign[i], t);
+                known = measured.insert(t, {Needed(target.TextWidth(t), align),
+                                            Needed(LongestWordWidth(target, t), align)});
+            }
+            const auto [oneLine, word] = *known;
             need[i] = std::max(need[i], oneLine);
-            data[i] = std::max(data[i], r == 0 ? word : oneLine);
-            least[i] = std::max(least[i], word);
+            if (r == 0) {
+                data[i] = most[i] = least[i] = word;
+            } else {
+                lines.push_back(oneLine);
+                words.push_back(word);
+            }
         }
+        data[i] = std::max(data[i], MostOf(lines, 1.0));
+        most[i] = std::max(most[i], MostOf(lines, kMostRows));
+        least[i] = std::max(least[i], MostOf(words, kMostRows));
     }
     const double line = ColumnX[size_t(columns)] - ColumnX[0];
     std::vector<double> widths(static_cast<size_t>(columns));
@@ -217,9 +256,12 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
         }
     } else {
         // The line is too short for every text on one line: a heading goes on over further lines
-        // before the data, which would make every row taller, and a text breaks between its words
-        // before it breaks in a word.
-        widths = Sum(data) <= line ? Filled(data, need, line) : Filled(least, data, line);
+        // before the data, which would make every row taller; the few texts far wider than their
+        // column's others before the rest; and a text breaks between its words before it breaks
+        // in a word.
+        widths = Sum(data) <= line   ? Filled(data, need, line)
+                 : Sum(most) <= line ? Filled(most, data, line)
+                                     : Filled(least, most, line);
         const double sum = Sum(widths);
         if (sum > line)  // not even the longest words fit: they share the line
             for (double &w : widths)

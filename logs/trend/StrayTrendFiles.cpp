@@ -213,7 +213,7 @@ void removeStrayFiles(StoreEnd end)
 }
 
 // The mark is the program's own and goes with the store: a failure names the trend file the line
-// was for.
+// was for, or the mark itself for its commit line, which is for no file of the store's.
 bool appendToMark(const QByteArray &line, const QString &trendFile, QString *error)
 {
     QFile mark(markPath());
@@ -282,5 +282,5 @@ TrendStoreMark::~TrendStoreMark()
 bool TrendStoreMark::committing(QString *error)
 {
     return !QFileInfo::exists(markPath())
-        || appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", gDatabasePath, error);
+        || appendToMark(kCommitLine + ' ' + databaseIdentity() + " --", markPath(), error);
 }

@@ -464,7 +464,8 @@ private slots:
         QVERIFY2(!said.isEmpty(), "not ended in order");
 
         const TestSupport::InterfaceLanguage language(japanese);
-        const QString reason = FileFailureText(path, limited ? GetResText(30871, {limit}) : SystemErrorText(ENOSPC));
+        // the file named once, above its reason
+        const QString reason = limited ? GetResText(30871, {limit}) : SystemErrorText(ENOSPC);
         const QString message = GetResText(made ? 30217 : 30872) + QStringLiteral("\n") + path + QStringLiteral("\n\n")
                                 + reason + QStringLiteral("\n\n") + GetResText(made ? 30874 : 30873);
         QVERIFY2(said.contains(message), qPrintable(said));

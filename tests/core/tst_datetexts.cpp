@@ -130,19 +130,29 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 60).join(u'\n')));
     }
 
-    // The general date in the program's single-byte files: ASCII under every locale, the locale's
-    // own form where its digits are all it needs of another script, else US English.
+    // The general date in the program's single-byte files: ASCII under every locale, in one form
+    // per locale for every date, a midnight (no time words) and a morning and an evening among
+    // them: the locale's own where all its dates need of another script is their digits, else US
+    // English.
     void fileDatesEverywhere()
     {
-        const QString english = FormatGeneralDate(kMoment, QLocale(QLocale::English, QLocale::UnitedStates));
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        const VbDate moments[] = {kMoment, VbDate::fromParts(2024, 3, 25), VbDate::fromParts(2023, 1, 2, 1, 2, 3),
+                                  VbDate::fromParts(2023, 12, 31, 23, 59, 59)};
+        const auto isAscii = [](const QString &t) {
+            return std::all_of(t.begin(), t.end(), [](QChar c) { return c.unicode() < 128; });
+        };
         QStringList faults;
         for (const QLocale &l : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-            const QString text = FormatFileDate(kMoment.toDateTime(), l);
-            const QString own = asciiDigits(FormatGeneralDate(kMoment, l));
-            const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
-            const bool ownAscii = std::all_of(own.begin(), own.end(), [](QChar c) { return c.unicode() < 128; });
-            if (!ascii || text != (ownAscii ? own : english))
-                faults << l.name() + QStringLiteral(": \"") + text + u'"';
+            bool ownAscii = true;
+            for (const VbDate &m : moments)
+                ownAscii = ownAscii && isAscii(asciiDigits(FormatGeneralDate(m, l)));
+            for (const VbDate &m : moments) {
+                const QString text = FormatFileDate(m.toDateTime(), l);
+                const QString expected = ownAscii ? asciiDigits(FormatGeneralDate(m, l)) : FormatGeneralDate(m, english);
+                if (!isAscii(text) || text != expected)
+                    faults << l.name() + QStringLiteral(": \"") + text + QStringLiteral("\" for \"") + expected + u'"';
+            }
         }
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + u'\n' + faults.mid(0, 20).join(u'\n')));
     }

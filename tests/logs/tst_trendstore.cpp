@@ -1083,7 +1083,9 @@ private slots:
             QVERIFY(mark.remove() && QDir(gDataFolder).mkdir(QStringLiteral("Storing")));
             QString error;
             QVERIFY(!storing.committing(&error));
-            QVERIFY2(error.startsWith(QDir::toNativeSeparators(gDatabasePath) + QStringLiteral(": ")), qPrintable(error));
+            // named as the mark, the file that failed, never as the database, which was not written
+            QVERIFY2(error.startsWith(QDir::toNativeSeparators(mark.fileName()) + QStringLiteral(": ")), qPrintable(error));
+            QVERIFY2(!error.contains(QDir::toNativeSeparators(gDatabasePath)), qPrintable(error));
             QVERIFY(QFile::exists(unmarked.Item(1)->TrendFilePath()));
             QVERIFY(QDir(gDataFolder).rmdir(QStringLiteral("Storing")));
             QVERIFY(mark.open(QIODevice::WriteOnly) && mark.write("24/07/iv09080000_SN7.Dat\n") > 0);

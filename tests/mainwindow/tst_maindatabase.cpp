@@ -402,6 +402,9 @@ private slots:
         const QString refusal = s.window->StoreRefusal;
         QVERIFY2(refusal.startsWith(text.section(u'\n', 0, 0) + u' ' + program.filePath(named)), qPrintable(refusal));
         QVERIFY(!refusal.contains(u'\n'));
+        // the file named once, in the box as on the line
+        QVERIFY2(refusal.count(program.filePath(named)) == 1, qPrintable(refusal));
+        QVERIFY2(text.count(program.filePath(named)) == 1, qPrintable(text));
         if (!listed)
             QVERIFY2(refusal.contains(reason, Qt::CaseInsensitive), qPrintable(refusal));
         QVERIFY2(!text.contains(QLatin1String("Unable to fetch row")), qPrintable(text));

@@ -175,11 +175,14 @@ std::vector<LineText> textsOf(const std::vector<const PdfWord *> &line)
 
 // The heading rows of a printout's tables (a line starting with one of starts) against the rows
 // below them, down to the next heading row, on every page: each heading stands over its own column's
-// cells and clear of its neighbours'. A column is a strip of the line that cells fill, with no cell
-// across its edges.
-QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &starts)
+// cells, or over the paper right of them, and clear of its neighbours'. A column is a strip of the
+// line that cells fill, with no cell across its edges. The headings of a line starting with one of
+// centred are centred in their columns: on the centre of its cells where they are centred, at
+// least 6 points right of their edge where they start at one edge.
+QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &starts, const QStringList &centred)
 {
     constexpr double kOver = 0.3;  // points: boxes of neighbours may touch
+    constexpr double kClear = 6 - 0.1;
     QStringList faults;
     int headingRows = 0;
     for (const PdfPage &page : pages) {
@@ -188,17 +191,22 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
             if (!starts.contains(lines[i][0]->text))
                 continue;
             ++headingRows;
-            std::vector<std::pair<double, double>> cells;
+            std::vector<LineText> cells;
             for (size_t j = i + 1; j < lines.size() && !starts.contains(lines[j][0]->text); ++j)
                 for (const LineText &t : textsOf(lines[j]))
-                    cells.emplace_back(t.xMin, t.xMax);
-            std::sort(cells.begin(), cells.end());
-            std::vector<std::pair<double, double>> columns;
-            for (const auto &c : cells) {
-                if (!columns.empty() && c.first < columns.back().second + kOver)
-                    columns.back().second = std::max(columns.back().second, c.second);
+                    cells.push_back(t);
+            std::sort(cells.begin(), cells.end(), [](const LineText &a, const LineText &b) { return a.xMin < b.xMin; });
+            struct Column {
+                double xMin, xMax;
+                std::vector<const LineText *> cells;
+            };
+            std::vector<Column> columns;
+            for (const LineText &c : cells) {
+                if (!columns.empty() && c.xMin < columns.back().xMax + kOver)
+                    columns.back().xMax = std::max(columns.back().xMax, c.xMax);
                 else
-                    columns.push_back(c);
+                    columns.push_back({c.xMin, c.xMax, {}});
+                columns.back().cells.push_back(&c);
             }
             if (columns.empty())
                 continue;
@@ -208,17 +216,44 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
                 const QString where = QStringLiteral("heading \"%1\" on page %2 at %3").arg(heading).arg(lines[i][0]->page + 1).arg(h.xMin);
                 std::vector<size_t> over;
                 for (size_t c = 0; c < columns.size(); ++c)
-                    if (std::min(h.xMax, columns[c].second) - std::max(h.xMin, columns[c].first) > kOver)
+                    if (std::min(h.xMax, columns[c].xMax) - std::max(h.xMin, columns[c].xMin) > kOver)
                         over.push_back(c);
                 if (over.size() > 1)
                     faults << where + QStringLiteral(": over %1 columns of cells").arg(over.size());
-                if (over.empty()) {
-                    faults << where + QStringLiteral(": over blank paper");
+                // over its cells, else over the paper right of the column left of it
+                size_t own = over.empty() ? columns.size() : over[0];
+                for (size_t c = 0; over.empty() && c < columns.size() && columns[c].xMin < h.xMin; ++c)
+                    own = c;
+                if (own == columns.size()) {
+                    faults << where + QStringLiteral(": left of every column");
                     continue;
                 }
-                if (!claimed[over[0]].isEmpty())
-                    faults << where + QStringLiteral(": over the column of \"%1\"").arg(claimed[over[0]]);
-                claimed[over[0]] = heading;
+                if (!claimed[own].isEmpty())
+                    faults << where + QStringLiteral(": over the column of \"%1\"").arg(claimed[own]);
+                claimed[own] = heading;
+                if (!centred.contains(lines[i][0]->text))
+                    continue;
+                // the column's cells: most starting at its edge, or most on one centre
+                const Column &column = columns[own];
+                std::vector<double> middles;
+                qsizetype atEdge = 0;
+                for (const LineText *c : column.cells) {
+                    atEdge += c->xMin - column.xMin < 0.5 ? 1 : 0;
+                    middles.push_back((c->xMin + c->xMax) / 2);
+                }
+                std::sort(middles.begin(), middles.end());
+                const double middle = middles[middles.size() / 2];
+                const auto onMiddle = std::count_if(middles.begin(), middles.end(), [&](double m) { return std::abs(m - middle) < 1; });
+                const bool centredCells = 2 * onMiddle > qsizetype(middles.size());
+                const bool edgeCells = 2 * atEdge > qsizetype(middles.size());
+                const double headingMiddle = (h.xMin + h.xMax) / 2;
+                const bool onTheirMiddle = std::abs(headingMiddle - middle) <= 1;
+                const bool clearOfTheEdge = h.xMin - column.xMin >= kClear;
+                // cells of one width tell no alignment: either will do
+                if (centredCells && !onTheirMiddle && !(edgeCells && clearOfTheEdge))
+                    faults << where + QStringLiteral(": centred at %1 over cells centred at %2").arg(headingMiddle).arg(middle);
+                else if (edgeCells && !centredCells && !clearOfTheEdge)
+                    faults << where + QStringLiteral(": %1 pt right of its column's edge, not centred").arg(h.xMin - column.xMin);
             }
         }
     }
@@ -626,7 +661,8 @@ private slots:
             const QStringList sizes = sizeFaults(TestSupport::pdfRuns(m_print->file));
             QVERIFY2(sizes.isEmpty(), qPrintable(sizes.mid(0, 12).join(u'\n')));
             const QStringList headings =
-                headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")});
+                headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")},
+                              {GetResText(5620), QStringLiteral("No.")});
             QVERIFY2(headings.isEmpty(), qPrintable(headings.mid(0, 12).join(u'\n')));
             // every numbered row on paper, once, in the order of the screen; a bar hole prints its
             // property sheet alone

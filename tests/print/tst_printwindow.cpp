@@ -3,14 +3,18 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -425,6 +429,58 @@ private slots:
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("report.pdf")});
     }
 
+    // A print and an export to a symbolic link write through it to its target, in another folder,
+    // and leave the link a link; a target the user may not write is refused by both with the target
+    // named, and stays as it was.
+    void aPrintOrExportToALinkWritesItsTarget_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("protectedTarget");
+        QTest::newRow("print") << true << false;
+        QTest::newRow("export") << false << false;
+        QTest::newRow("print, target write-protected") << true << true;
+        QTest::newRow("export, target write-protected") << false << true;
+    }
+    void aPrintOrExportToALinkWritesItsTarget()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, protectedTarget);
+        PdfPrint t;
+        QVERIFY(QDir(t.dir.path()).mkdir(QStringLiteral("reports")));
+        const QString target = t.dir.filePath(QStringLiteral("reports/target.pdf"));
+        const QString link = t.file;
+        // the link as users make them, relative to its folder
+        QVERIFY(QFile::link(QStringLiteral("reports/target.pdf"), link));
+        std::unique_ptr<WriteProtectedFile> earlier;
+        if (protectedTarget) {
+            earlier = std::make_unique<WriteProtectedFile>(target, "earlier report");
+            QVERIFY(earlier->isValid());
+        } else {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier report") > 0);
+        }
+        QString error;
+        const bool written =
+            print ? printSettingChanges(t, &error)
+                  : ExportFile::WriteTextFile(
+                        link, [](const ExportFile::TextSink &sink) { return sink(QStringLiteral("new report\r\n")); },
+                        &error);
+        QCOMPARE(written, !protectedTarget);
+        QCOMPARE(error, protectedTarget ? FileFailureText(target, EACCES) : QString());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (protectedTarget)
+            QCOMPARE(bytes, QByteArray("earlier report"));
+        else
+            QVERIFY2(bytes.startsWith(print ? "%PDF" : "new report"), bytes.left(20).constData());
+        // nothing left beside either
+        QCOMPARE(QDir(t.dir.filePath(QStringLiteral("reports"))).entryList(QDir::Files), QStringList{QStringLiteral("target.pdf")});
+        QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("report.pdf")});
+    }
+
     // A printer that cannot take the document (here a PDF file in a folder that does not exist)
     // is a failure the caller hears of, with the file and the system's reason.
     void printerFailure()
@@ -486,6 +542,57 @@ private slots:
         const auto *plain = findWord(layout[0], QStringLiteral("R6"));
         QVERIFY(event && plain);
         QVERIFY(plain->xMin - event->xMin > 10);
+    }
+
+    // One long event text in four channel columns of a long trend table takes further lines of its
+    // own: every date of the table stays on its row's one line, and the table takes no more pages
+    // than that one row's further lines need.
+    void oneLongCellTakesNoOtherColumnsRoom()
+    {
+        constexpr int kRows = 182;
+        const QString outlier = QStringLiteral("S ID Change:ST'N-0123456789");
+        int pagesWithout = 0;
+        for (const bool withOutlier : {false, true}) {
+            PdfPrint t;
+            clsInterval record;
+            for (int c = 0; c < 6; ++c) {
+                record.channel(c).Name = QStringLiteral("CH%1").arg(c + 1);
+                record.channel(c).Full = 100;
+                record.channel(c).Unit = QStringLiteral("%LEL");
+            }
+            QList<QStringList> rows{{"No", "Date/Time", "a", "b", "c", "d", "e", "f"}};
+            for (int r = 1; r <= kRows; ++r)
+                rows << QStringList{QString::number(r),
+                                    QStringLiteral("2024/01/04 19:%1:30").arg(r % 60, 2, 10, QLatin1Char('0')),
+                                    "12.5 %LEL", "20.9 vol%", "0 ppm", "0.0 ppm", "0 ppm", "25.0 C"};
+            if (withOutlier)
+                for (int c = 2; c < 6; ++c)
+                    rows[91][c] = outlier;
+            t.fillGrid(rows);
+            frmPrint p;
+            p.DataType = frmPrint::IntervalTrend;
+            p.IntervalData = &record;
+            QString error;
+            QVERIFY2(t.print(p, &error), qPrintable(error));
+            const auto layout = pdfLayout(t.file);
+            int dates = 0;
+            for (const auto &page : layout)
+                for (const auto &day : page.words) {
+                    if (day.text != QLatin1String("2024/01/04"))
+                        continue;
+                    ++dates;
+                    // its time on its line, right of it
+                    const auto time = std::find_if(page.words.begin(), page.words.end(), [&](const auto &w) {
+                        return w.text.startsWith(QLatin1String("19:")) && std::abs(w.yMin - day.yMin) < 1 && w.xMin > day.xMax;
+                    });
+                    QVERIFY2(time != page.words.end(), qPrintable(QStringLiteral("a date broken at %1,%2").arg(day.xMin).arg(day.yMin)));
+                }
+            QCOMPARE(dates, kRows);
+            if (!withOutlier)
+                pagesWithout = int(layout.size());
+            else
+                QVERIFY2(int(layout.size()) <= pagesWithout + 1, qPrintable(QString::number(layout.size())));
+        }
     }
 
     // The lists and the normal-operation snapshot print landscape, the rest portrait.

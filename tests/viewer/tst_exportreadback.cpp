@@ -20,13 +20,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/TextDirection.h"
 #include "core/ValueCodes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
@@ -86,11 +89,19 @@ qsizetype otherDigits(const QString &text)
     return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isDigit() && c.unicode() >= 128; });
 }
 
-// A date in the US English general form, as files write a locale's date that holds words of another script.
-bool usDate(const QString &text)
+// A date of a file read in one locale's general form, in ASCII digits and without marks: its
+// short date and long time, or its short date alone (a midnight).
+std::optional<QDateTime> readFileDate(const QString &text, const QLocale &form)
 {
-    static const QRegularExpression us(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{4} \\d{1,2}:\\d{2}:\\d{2} [AP]M$"));
-    return us.match(text).hasMatch();
+    QString date = WithoutDirectionMarks(form.dateFormat(QLocale::ShortFormat));
+    if (!date.contains(QLatin1String("yyyy")))
+        date.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QString time = WithoutDirectionMarks(GeneralDateFormat::timePatternOf(form));
+    const QLocale c = QLocale::c();
+    QDateTime dt = c.toDateTime(text, date + u' ' + time);
+    if (!dt.isValid() && c.toDate(text, date).isValid())
+        dt = QDateTime(c.toDate(text, date), QTime(0, 0));
+    return dt.isValid() ? std::optional<QDateTime>(dt) : std::nullopt;
 }
 
 // Kinds a download stores, and the snapshots; the unit layout where the kind offers it.
@@ -115,6 +126,72 @@ class TestExportReadBack : public QObject {
     DataViewer *v = nullptr;
 
     QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    // The dates of the files: the setting changes' export, "Time.csv" and a trend's raw data, one
+    // list of each, in the files' order.
+    QList<QStringList> fileDates()
+    {
+        QList<QStringList> dates(3);
+        if (!open(14))
+            return {};
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        const QList<QStringList> records = text ? ReadCsv(*text, ListSeparator()) : QList<QStringList>();
+        const int rows = w->vfgBrowse->rows();
+        if (records.size() < 6 + rows)
+            return {};
+        dates[0] << records[4][1];
+        for (int r = 1; r < rows; ++r)
+            dates[0] << records[6 + r][1];
+
+        w->cmdInst_Click(6);
+        const QString path = file(QStringLiteral("Time.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        const std::optional<QString> summary = DecodeExport(fileBytes(path), false);
+        w->ShowPage(3);
+        if (!summary)
+            return {};
+        const QList<QStringList> lines = ReadCsv(*summary, QStringLiteral(","));
+        for (qsizetype r = 1; r < lines.size(); ++r)
+            if (lines[r].size() > 1)
+                dates[1] << lines[r][1];
+
+        w->chkRawData->setChecked(true);
+        const bool opened = open(1);
+        w->chkRawData->setChecked(false);
+        if (!opened)
+            return {};
+        const QString raw =
+            QDir(gStartFolder).filePath(b->BrowseSelection().Interval().GasBaseInfo(0).toString() + QStringLiteral(".csv"));
+        const QList<QStringList> values = ReadCsv(latin1(fileBytes(raw)), QStringLiteral(","));
+        QFile::remove(raw);
+        for (const QStringList &r : values)
+            dates[2] << r.value(0);
+        return dates;
+    }
+
+    // The interval trend's Max and Min Date/Time cells of its export.
+    QStringList extremeTimes()
+    {
+        if (!open(1))
+            return {};
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        const QList<QStringList> records = text ? ReadCsv(*text, ListSeparator()) : QList<QStringList>();
+        QStringList cells;
+        for (qsizetype r = 0; r < records.size(); ++r) {
+            const qsizetype max = records[r].indexOf(GetResText(5663));
+            const qsizetype min = records[r].indexOf(GetResText(5664));
+            if (max < 0 || min < 0)
+                continue;
+            for (qsizetype c = r + 1; c < records.size() && records[c].size() > min; ++c)
+                cells << records[c][max] << records[c][min];
+        }
+        static const QRegularExpression form(QStringLiteral("^(\\d{2}/\\d{2} \\d{2}:\\d{2}:\\d{2}|-----|\\*\\*\\*\\*\\*)$"));
+        for (const QString &cell : std::as_const(cells))
+            if (!form.match(cell).hasMatch())
+                return {QStringLiteral("not in the files' form: ") + cell};
+        return cells;
+    }
 
     bool open(int types)
     {
@@ -770,66 +847,65 @@ private slots:
         QCOMPARE(otherDigits(w->vfgBrowse->textMatrix(1, 3)) > 0, locale == QLatin1String("fa_IR"));
     }
 
-    // Dates in the program's files are in ASCII digits, in the US English form where the locale's
-    // form holds words of another script (ar_EG's "ص", ko_KR's "오후") and in the locale's own form
-    // otherwise: the setting changes' export, "Time.csv" and a trend's raw data.
+    // Dates in the program's files are in ASCII digits, without direction marks, in one form per
+    // locale: the US English form where the locale's form holds words of another script (ar_EG's
+    // "ص", ja_JP's "時", ko_KR's "오후") and the locale's own form otherwise, a midnight, which has
+    // no time words, in the same form as the other dates of its column. Each date of the setting
+    // changes' export, "Time.csv" and a trend's raw data reads with that one form as the date it is
+    // under en_US; a trend's maximum and minimum times are "mm/dd hh:nn:ss" under every locale.
     void datesInFilesInTheFilesForm_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("usForm");
         QTest::newRow("ar_EG") << "ar_EG" << true;
         QTest::newRow("ko_KR") << "ko_KR" << true;
+        QTest::newRow("ja_JP") << "ja_JP" << true;
         QTest::newRow("fa_IR") << "fa_IR" << false;
         QTest::newRow("de_DE") << "de_DE" << false;
+        QTest::newRow("he_IL") << "he_IL" << false;
+        QTest::newRow("en_US") << "en_US" << true;
     }
     void datesInFilesInTheFilesForm()
     {
         QFETCH(QString, locale);
         QFETCH(bool, usForm);
+        // a midnight among the setting changes and the trouble events (rows of "Time.csv")
+        const KeptTables kept({QStringLiteral("Setting_Event"), QStringLiteral("Trouble_Event")});
+        QVERIFY(kept.ok());
+        const QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Update Setting_Event Set ChangeDate = substr(ChangeDate, 1, 10) || ' 00:00:00' "
+                                          "Where SeqNo In (Select Min(SeqNo) From Setting_Event Group By RelNo)")));
+        QVERIFY(DbExec(db, QStringLiteral("Update Trouble_Event Set Dates = substr(Dates, 1, 10) || ' 00:00:00' "
+                                          "Where SeqNo In (Select Min(SeqNo) From Trouble_Event Group By RelNo)")));
+
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        QLocale::setDefault(us);
+        const QList<QStringList> truth = fileDates();
+        const QStringList extremes = extremeTimes();
         QLocale::setDefault(QLocale(locale));
-        QStringList dates;
-        QVERIFY(open(14));
-        const QmGrid &table = *w->vfgBrowse;
-        const std::optional<QString> text = DecodeExport(exported(0), false);
-        QVERIFY(text);
-        const QList<QStringList> records = ReadCsv(*text, ListSeparator());
-        QVERIFY(records.size() >= 6 + table.rows());
-        dates << records[4][1];
-        for (int r = 1; r < table.rows(); ++r) {
-            QCOMPARE(records[6 + r].mid(2), (QStringList{table.textMatrix(r, 2), table.textMatrix(r, 3)}));
-            dates << records[6 + r][1];
-        }
+        const QList<QStringList> dates = fileDates();
+        QCOMPARE(extremeTimes(), extremes);
 
-        w->cmdInst_Click(6);
-        const QString path = file(QStringLiteral("Time.csv"));
-        Dialogs::queueAnswer(path);
-        w->cmdSave->click();
-        const std::optional<QString> summary = DecodeExport(fileBytes(path), false);
-        QVERIFY(summary);
-        const QList<QStringList> rows = ReadCsv(*summary, QStringLiteral(","));
-        QVERIFY(rows.size() > 5);
-        for (qsizetype r = 1; r < rows.size(); ++r)
-            dates << rows[r][1];
-        w->ShowPage(3);
-
-        w->chkRawData->setChecked(true);
-        QVERIFY(open(1));
-        w->chkRawData->setChecked(false);
-        const QString raw =
-            QDir(gStartFolder).filePath(b->BrowseSelection().Interval().GasBaseInfo(0).toString() + QStringLiteral(".csv"));
-        const QList<QStringList> values = ReadCsv(latin1(fileBytes(raw)), QStringLiteral(","));
-        QVERIFY(QFile::remove(raw));
-        QVERIFY(!values.isEmpty());
-        for (const QStringList &r : values)
-            dates << r[0];
-
-        for (const QString &date : std::as_const(dates)) {
-            QVERIFY2(!date.isEmpty() && std::all_of(date.begin(), date.end(), [](QChar c) { return c.unicode() < 128; }),
-                     qPrintable(date));
-            QVERIFY2(usDate(date) == usForm, qPrintable(date));
+        const QLocale form = usForm ? us : QLocale(locale);
+        QCOMPARE(dates.size(), truth.size());
+        for (qsizetype column = 0; column < dates.size(); ++column) {
+            QCOMPARE(dates[column].size(), truth[column].size());
+            QVERIFY(!dates[column].isEmpty());
+            int midnights = 0;
+            for (qsizetype r = 0; r < dates[column].size(); ++r) {
+                const QString &date = dates[column][r];
+                QVERIFY2(std::all_of(date.begin(), date.end(), [](QChar c) { return c.unicode() < 128; }),
+                         qPrintable(date));
+                const std::optional<QDateTime> read = readFileDate(date, form);
+                const std::optional<QDateTime> meant = readFileDate(truth[column][r], us);
+                QVERIFY2(meant, qPrintable(truth[column][r]));
+                QVERIFY2(read == meant, qPrintable(QStringLiteral("column %1: %2 for %3").arg(column).arg(date, truth[column][r])));
+                midnights += meant->time() == QTime(0, 0) ? 1 : 0;
+            }
+            // the raw data's samples need hold no midnight
+            QVERIFY2(midnights > 0 || column == 2, qPrintable(QString::number(column) + u' ' + dates[column].join(u'|')));
         }
     }
-
     // A benzene-select log whose first enabled channel has no name: the export shows the channel
     // the table shows, the first named one.
     void benzeneExportShowsTheTablesChannel()

@@ -138,6 +138,8 @@ void intervalChannels(const clsInterval &record, bool barHole, DataSampleText &o
         heading << alarmPointHeadings(record);
     out.line(heading);
 
+    // "/", ":" and ASCII digits, as the file's other dates ("yyyy/mm/dd hh:nn:ss"), under every locale
+    const QLocale fileForm(QLocale::English, QLocale::UnitedStates);
     for (int c = 0; c < kChannels; ++c) {
         const LogChannel &ch = record.channel(c);
         const bool hasData = ch.Max != float(ValueCode::NoValue);
@@ -145,9 +147,9 @@ void intervalChannels(const clsInterval &record, bool barHole, DataSampleText &o
         if (!barHole)
             cells << statisticCell(record, c, &LogChannel::Avr, 16);
         cells << statisticCell(record, c, &LogChannel::Max, 32)
-              << (hasData ? PlainDigits(MaxDateText(ch.Max, ch.MaxDate)) : QStringLiteral("-----"))
+              << (hasData ? MaxDateText(ch.Max, ch.MaxDate, fileForm) : QStringLiteral("-----"))
               << statisticCell(record, c, &LogChannel::Min, 64)
-              << (hasData ? PlainDigits(MinDateText(ch.Min, ch.MinDate)) : QStringLiteral("-----"));
+              << (hasData ? MinDateText(ch.Min, ch.MinDate, fileForm) : QStringLiteral("-----"));
         if (!barHole)
             cells << alarmPointCells(record, c);
         out.line(cells);
