@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -526,8 +525,7 @@ private slots:
     // A database that another program holds at start is healthy: it is said to be in use, with what
     // to do, and never called damaged nor to be moved aside; the file stays as it was. A writer that
     // leaves it readable holds it as much: nothing can be stored; so does a reader, which leaves no
-    // commit through. It is said after one busy wait of
-    // the engine (5 s), not after one for each statement of the opening. A data folder given with -D:
+    // commit through (how long it waits is bench_heldstart's). A data folder given with -D:
     // that cannot be made says what to do. Both in the interface language.
     void saidInTheUsersLanguage()
     {
@@ -547,13 +545,8 @@ private slots:
             const TestSupport::DatabaseHolder other(path, TestSupport::DatabaseHolder::Hold(hold));
             QVERIFY(other.held());
             Dialogs::clearShown();
-            QElapsedTimer took;
-            took.start();
             Start s(program.path());
             QVERIFY(s.loaded);
-            // one busy wait and the start around it, with room for a busy machine: a wait per statement
-            // of the opening took 17 s or more
-            QVERIFY2(took.elapsed() < 3 * 5000, qPrintable(QString::number(took.elapsed())));
             QCOMPARE(s.window->StoreRefusal, GetResText(30406) + u' ' + QDir::toNativeSeparators(path));
             s.window->closeWithoutQuestion();
             for (const Dialogs::Shown &shown : Dialogs::shown())
