@@ -109,8 +109,10 @@ class TestDeleteCommand : public QObject {
                 const QString &station = QStringLiteral("S1"), const QString &user = QStringLiteral("U1"))
     {
         exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Types, Model, SerialNo, UserID, StationID, FolderID, Names,"
-                            " Dates, Sampling) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2024-05-01 08:00:00', 0)"),
+                            " Dates, Interval, Sampling, Dcount, LunchBreak) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2024-05-01 08:00:00', 0,"
+                            " 0, 1, 0)"),
              {seqNo, types, model, serial, user, station, folder, names});
+        storeChannels(seqNo);
         exec(QStringLiteral("INSERT INTO %1 (RelNo) VALUES (?)").arg(table), {seqNo});
         if (types == 1 || types == 2) {
             const QString path = TrendFilePath(folder, names);
@@ -118,6 +120,22 @@ class TestDeleteCommand : public QObject {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write(QByteArray(32, '\1')) == 32);
         }
+    }
+
+    // Every channel column of the log holds a value, as a download stores them: a preview shows the
+    // log, never a refusal of a value it lacks.
+    void storeChannels(int seqNo)
+    {
+        QStringList columns;
+        QSqlQuery q(db());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA table_info(Log_head)")));
+        while (q.next())
+            if (q.value(1).toString().startsWith(QLatin1String("Gas")))
+                columns << q.value(1).toString();
+        for (const QString &c : columns)
+            exec(QStringLiteral("UPDATE Log_head SET %1 = ? WHERE SeqNo = ?").arg(c),
+                 {c.endsWith(QLatin1String("Date")) ? QVariant(QStringLiteral("2024-05-01 08:00:00")) : QVariant(0),
+                  seqNo});
     }
 
     bool trendFile(const QString &names) { return QFileInfo::exists(TrendFilePath(QStringLiteral("05/24"), names)); }

@@ -176,7 +176,7 @@ class TestLogDeletion : public QObject {
     {
         const int seqNo = count(QStringLiteral("SELECT COALESCE(MAX(SeqNo), 0) + 1 FROM Log_head"));
         exec(QStringLiteral("INSERT INTO Log_head (SeqNo, Model, Types, Names, SerialNo, StationID, UserID, FolderID,"
-                            " Dates) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            " Dates, Interval, Sampling, Dcount, LunchBreak) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 1, 0)"),
              {seqNo, model, types, name, serial, QString(16, u'-'), QStringLiteral("USER01"), folder, DbDate(date)});
         m_log.insert(name, seqNo);
         return seqNo;
@@ -193,6 +193,12 @@ class TestLogDeletion : public QObject {
         exec(QStringLiteral("INSERT INTO %1 (RelNo, SerialNo, UserID, StationID, Dates) VALUES (?, ?, ?, ?, ?)")
                  .arg(table),
              {relNo, serial, QStringLiteral("USER01"), QString(16, u'-'), DbDate(date)});
+        // each channel's title and reading, as a download stores them
+        for (int n = 1; n <= 6; ++n)
+            exec(QStringLiteral("UPDATE %1 SET Gas%2Name = 'CO', Gas%2Full = 500, Gas%2Point = 0, Gas%2Unit = 1,"
+                                " Gas%2val = 0, Gas%2sts = 0 WHERE SeqNo = (SELECT MAX(SeqNo) FROM %1)")
+                     .arg(table)
+                     .arg(n));
     }
 
     // The SnapShot rows' SeqNo, each with the Names of its log.
