@@ -216,10 +216,13 @@ bool uclQmif::answersPendingCommand(const ReplyFrame &reply) const
 
 void uclQmif::WaitWhileStatus(qint32 state)
 {
-    // A cancelled wait leaves the transaction cancelled, so that nothing resends it afterwards.
+    // A cancelled wait leaves the transaction cancelled, so that nothing resends it afterwards. Its
+    // answer is given up as a time-out gives it up: it may still come, a block's bytes as no frame.
     const auto endCancelled = [this, state] {
-        if (m_cancel && m_status == state)
+        if (m_cancel && m_status == state) {
+            m_ledger.gaveUp();
             setStatus(StCancelled);
+        }
     };
     if (m_status != state || m_cancel) {
         endCancelled();

@@ -223,7 +223,11 @@ private slots:
         else if (moment != QLatin1String("first request"))
             QVERIFY2(log.lastIndexOf(QLatin1String("= timeout ="), cancelAt) >= 0, qPrintable(log));
         QStringList after = sentAfter(log, QStringLiteral("= User Cancel ="));
-        after.removeAll(QStringLiteral("IN,R"));
+        // the serial number is read once, on a settled line (no late byte is taken for its answer)
+        const bool readBefore = moment == QLatin1String("IN,R") || dumpList;
+        QCOMPARE(after.removeAll(QStringLiteral("IN,R")), qsizetype(readBefore ? 0 : 1));
+        for (const QString &line : log.mid(cancelAt).split(QStringLiteral("\r\n")))
+            QVERIFY2(!line.contains(QLatin1String(" < ")) || line.contains(QLatin1String(" < [STX]")), qPrintable(line));
         after.removeAll(QStringLiteral("RC,R"));  // marks that let late answers in
         QCOMPARE(after.removeAll(QStringLiteral("RO,W")), qsizetype(automatic));
         QCOMPARE(after, QStringList());
