@@ -10,6 +10,7 @@
 #include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/FileErrorText.h"
+#include "core/IdText.h"
 #include "core/Globals.h"
 #include "core/PowerWindow.h"
 #include "core/ResourceStrings.h"
@@ -131,7 +132,7 @@ bool DeleteHeaders(QSqlDatabase db, const Headers &h, const QStringList &tables,
 
 // The logs of a snapshot kind and model that own a row of the log's instrument inside the power-on
 // window around the log's date, the log itself first; none when the log is gone. The serial number
-// is compared exactly, as the power window and the log tree compare it.
+// is compared exactly, as the power window compares it.
 bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32 seqNo, const QString &table,
                      PeriodReach &reach, QString *error)
 {
@@ -148,10 +149,13 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
     if (!LogRowReader(head, QStringLiteral("Log_head"), error).requiredDate(QStringLiteral("Dates"), dates))
         return false;
     const QString serial = head.value(1).toString();
-    // where a log lies in the tree, beside its kind, model and instrument
+    // where a log lies in the tree, beside its kind, model and instrument: its month, user and
+    // station as the tree shows them (a Null or blank one as its placeholder)
     const auto place = [](const QSqlQuery &q, int first) {
-        return QStringList{q.value(first).toString(), q.value(first + 1).toString(), q.value(first + 2).toString()}
-            .join(u'\n');
+        QStringList texts;
+        for (const int kind : {IdFolder, IdUser, IdStation})
+            texts << BlankIdText(q.value(first + int(texts.size())).toString(), kind);
+        return texts.join(u'\n');
     };
     const QString own = place(head, 2);
     if (!GetPowerWindow(model, serial, table, types, dates, reach.period, error))

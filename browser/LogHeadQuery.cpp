@@ -5,9 +5,21 @@
 
 void LogCondition::add(const QString &column, const QVariant &value)
 {
+    addTerm(column + QStringLiteral(" = ?"), value);
+}
+
+void LogCondition::addShown(const QString &column, const QString &text, bool placeholder)
+{
+    addTerm(placeholder ? QStringLiteral("(%1 Is Null Or Trim(%1) In ('', ?))").arg(column)
+                        : QStringLiteral("Trim(%1) = ?").arg(column),
+            text);
+}
+
+void LogCondition::addTerm(const QString &term, const QVariant &value)
+{
     if (!m_sql.isEmpty())
         m_sql += QStringLiteral(" And ");
-    m_sql += column + QStringLiteral(" = ?");
+    m_sql += term;
     m_binds << value;
 }
 

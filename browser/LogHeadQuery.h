@@ -10,6 +10,9 @@ class LogCondition {
 public:
     // Adds "column = value", joined to what is there by " And ".
     void add(const QString &column, const QVariant &value);
+    // Adds the rows whose column shows as text: its value with the blanks at its ends trimmed equals
+    // text; for the placeholder of a blank value also a Null or blank one, which show as it.
+    void addShown(const QString &column, const QString &text, bool placeholder);
     // Adds the other condition's terms after these.
     void append(const LogCondition &other);
     bool isEmpty() const { return m_sql.isEmpty(); }
@@ -17,6 +20,8 @@ public:
     QVariantList binds() const { return m_binds; }
 
 private:
+    void addTerm(const QString &term, const QVariant &value);
+
     QString m_sql;
     QVariantList m_binds;
 };

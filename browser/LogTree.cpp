@@ -3,7 +3,6 @@
 // closed one are made when it is opened.
 #include <QCheckBox>
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 #include <QStyle>
 #include <QTreeWidget>
@@ -105,70 +104,67 @@ bool codePointLess(const QString &a, const QString &b)
     return a.size() < b.size();
 }
 
-// The children of a group: the level's stored values in the engine's text order (Null first, then
-// by their bytes), each shown once as its text; the rows below a child are those whose value equals
-// that text, as the child's condition (NodeWhereText) selects them.
+// The children of a group: one for each text the level's stored values show as (a Null or blank
+// value as its placeholder, another with the blanks at its ends trimmed), with every row that shows
+// as it below, as the child's condition (NodeWhereText) selects them. A child stands where the first
+// of its stored values stands in the engine's text order (Null first, then by their bytes).
 using ChildGroups = QList<std::pair<QString, LogTreeRows>>;
 
 ChildGroups groupRows(const LogTreeRows &rows, const GroupLevel &level)
 {
-    const auto valueAt = [&rows, &level](qint32 k) -> const QVariant & { return rows.at(k).ids[size_t(level.slot)]; };
+    const auto shownAt = [&rows, &level](qint32 k, bool &null, QString &value) {
+        const QVariant &v = rows.at(k).ids[size_t(level.slot)];
+        null = v.isNull();
+        value = null ? QString() : v.toString();
+        return BlankIdText(value, level.blankKind);
+    };
     if (rows.size() == 1) {  // most groups of a fleet of many instruments: nothing to sort or merge
-        const QVariant &v = valueAt(0);
-        const QString value = v.isNull() ? QString() : v.toString();
-        const QString text = BlankIdText(value, level.blankKind);
-        return {{text, !v.isNull() && value == text ? rows : LogTreeRows()}};
+        bool null = false;
+        QString value;
+        return {{shownAt(0, null, value), rows}};
     }
-    // The rows by their values, Null before every text; the rows of one value stay in their order.
     struct Keyed {
+        QString shown;
         QString value;
         bool null;
         qint32 row;
     };
+    const auto storedBefore = [](const Keyed &a, const Keyed &b) {
+        return a.null != b.null ? a.null : codePointLess(a.value, b.value);
+    };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(rows.size()));
     for (qint32 k = 0; k < rows.size(); ++k) {
-        const QVariant &v = valueAt(k);
-        keyed.push_back({v.isNull() ? QString() : v.toString(), v.isNull(), rows.rowIndex(k)});
+        Keyed key{QString(), QString(), false, rows.rowIndex(k)};
+        key.shown = shownAt(k, key.null, key.value);
+        keyed.push_back(std::move(key));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return a.null != b.null ? a.null : codePointLess(a.value, b.value);
-    });
-    // Runs of one value each, in that order.
+    // The rows by their text; the rows of one text stay in their order.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed &a, const Keyed &b) { return codePointLess(a.shown, b.shown); });
+    // Runs of one text each, with the first of their stored values.
     struct Run {
         qint32 begin, end;
+        const Keyed *first;
     };
     auto order = std::make_shared<std::vector<qint32>>();
     order->reserve(keyed.size());
     std::vector<Run> runs;
     for (size_t k = 0; k < keyed.size(); ++k) {
         const Keyed &key = keyed[k];
-        if (runs.empty() || key.null != keyed[k - 1].null || key.value != keyed[k - 1].value)
-            runs.push_back({qint32(k), qint32(k)});
-        ++runs.back().end;
+        if (runs.empty() || key.shown != keyed[k - 1].shown)
+            runs.push_back({qint32(k), qint32(k), &key});
+        Run &run = runs.back();
+        ++run.end;
+        if (storedBefore(key, *run.first))
+            run.first = &key;
         order->push_back(key.row);
     }
-    const auto runValue = [&keyed](const Run &run) -> const Keyed & { return keyed[size_t(run.begin)]; };
-    // The run of the stored value that equals a text: mostly the text's own.
-    const auto rowsOf = [&](const QString &text, const Run &own) {
-        const Run *run = &own;
-        if (runValue(own).null || runValue(own).value != text) {
-            const auto found = std::lower_bound(runs.cbegin(), runs.cend(), text, [&](const Run &r, const QString &t) {
-                return runValue(r).null || codePointLess(runValue(r).value, t);
-            });
-            run = found != runs.cend() && !runValue(*found).null && runValue(*found).value == text ? &*found : nullptr;
-        }
-        return run ? LogTreeRows(rows.allRows(), order, run->begin, run->end) : LogTreeRows();
-    };
+    std::stable_sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return storedBefore(*a.first, *b.first); });
     ChildGroups out;
-    QSet<QString> shown;  // a list's contains() would make a fleet's tree quadratic in its instruments
-    for (const Run &run : runs) {
-        const QString text = BlankIdText(runValue(run).value, level.blankKind);
-        if (!shown.contains(text)) {
-            shown.insert(text);
-            out.append({text, rowsOf(text, run)});
-        }
-    }
+    out.reserve(qsizetype(runs.size()));
+    for (const Run &run : runs)
+        out.append({run.first->shown, LogTreeRows(rows.allRows(), order, run.begin, run.end)});
     if (&level == &kMonthLevel)
         std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return monthBefore(a.first, b.first); });
     return out;
@@ -397,7 +393,8 @@ bool LogBrowser::NodeWhereText(const QString &key, LogCondition &condition)
         }
         for (const GroupLevel *level : {&kSerialLevel, &kStationLevel, &kUserLevel, &kMonthLevel})
             if (letter == QString(level->letter))
-                condition.add(QLatin1String(level->column), node->text(0));
+                condition.addShown(QLatin1String(level->column), node->text(0),
+                                   node->text(0) == BlankIdText(QString(), level->blankKind));
     }
     return true;
 }

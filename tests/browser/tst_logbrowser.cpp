@@ -212,8 +212,8 @@ private slots:
 
     // The groups of a level come in the engine's order of texts (by their bytes: capitals before
     // small letters, a character beyond U+FFFF after U+E000), a Null first as the blank's
-    // placeholder; IDs alike but for blanks at their ends show once, with the logs of the ID that
-    // equals the text below it, as the node's condition selects them.
+    // placeholder; IDs alike but for blanks at their ends show once, with every log that shows as the
+    // text below it (a Null or blank ID under the placeholder), as the node's condition selects them.
     void theGroupsComeInTheEnginesTextOrder()
     {
         const QString smiley = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -237,11 +237,24 @@ private slots:
             serials << root->child(i)->text(0);
         QCOMPARE(serials, (QStringList{QString(20, u'-'), "A", "B", "b", privateUse, smiley}));
         b->MakeEveryNode();
-        QCOMPARE(root->child(0)->childCount(), 0);  // no log is stored under the placeholder itself
+        const auto listed = [this](QTreeWidgetItem *month) {
+            QStringList names;
+            for (int i = 0; i < month->childCount(); ++i) {
+                const QString key = month->child(i)->data(0, LogBrowser::KeyRole).toString();
+                if (!b->FillLogList(key, "QM-7T"))
+                    return QStringList{"not filled"};
+                for (const QString &row : listRows(w->lvwLog))
+                    names << row.section(u'|', 1, 1);
+            }
+            return names;
+        };
+        QCOMPARE(root->child(0)->childCount(), 1);  // the Null and the blank serial number
+        QCOMPARE(listed(root->child(0)->child(0)), (QStringList{"7", "9"}));
         QStringList months;
         for (int i = 0; i < root->child(1)->childCount(); ++i)
             months << root->child(1)->child(i)->text(0);
-        QCOMPARE(months, (QStringList{"05/23", "07/23"}));
+        QCOMPARE(months, (QStringList{"05/23", "06/23", "07/23"}));
+        QCOMPARE(listed(root->child(1)->child(1)), (QStringList{"3"}));
         QCOMPARE(root->child(5)->child(0)->child(0)->data(0, LogBrowser::KeyRole).toString(),
                  "1." + smiley + "05/23 I");
     }
@@ -253,7 +266,7 @@ private slots:
         openPage();
         LogCondition c;
         QVERIFY(b->NodeWhereText("1.SN4711QUSER0105/23 I", c));
-        QCOMPARE(c.sql(), QStringLiteral("Types = ? And FolderID = ? And UserID = ? And SerialNo = ?"));
+        QCOMPARE(c.sql(), QStringLiteral("Types = ? And Trim(FolderID) = ? And Trim(UserID) = ? And Trim(SerialNo) = ?"));
         QCOMPARE(c.binds(), (QVariantList{1, "05/23", "USER01", "SN4711Q"}));
         LogCondition root;
         QVERIFY(b->NodeWhereText("0 #", root));

@@ -486,8 +486,8 @@ class TestPrintedPages : public QObject {
             {kAlarmEventCopies}));
         // The snapshots' instrument switched on before them: the first snapshot log holds them all.
         QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Log_head (SeqNo, Model, Types, SerialNo, StationID, UserID, "
-                                                   "Dates) VALUES (?, 'QM-7T', 7, 'SN0001', 'ST9', 'U9', "
-                                                   "'2024-06-10 11:00:00')"),
+                                                   "Dates, FolderID, Names) VALUES (?, 'QM-7T', 7, 'SN0001', 'ST9', 'U9', "
+                                                   "'2024-06-10 11:00:00', '-----', 'Power Events')"),
                                     {kSnapshotPowerLog}));
         QVERIFY(TestSupport::dbExec(QStringLiteral("INSERT INTO Power_Event (RelNo, LogCnt, Dates, Power_Type) "
                                                    "VALUES (?, 0, '2024-06-10 11:00:00', 1)"),

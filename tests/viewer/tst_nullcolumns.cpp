@@ -245,9 +245,6 @@ class TestNullColumns : public QObject {
                 QVERIFY2(text.contains(said), qPrintable(text));
             return;
         }
-        // (the browser's grouping does not list a log whose month folder is Null: left for its own mend)
-        if (head && column == QLatin1String("FolderID"))
-            QEXPECT_FAIL("", "a log with a Null folder is not listed", Abort);
         QCOMPARE(after.size(), expected.size());  // no row left out, none added
         if (isSwitch) {
             QCOMPARE(after, expected);
