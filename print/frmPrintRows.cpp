@@ -240,8 +240,6 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
         most[i] = std::max(most[i], MostOf(lines, kMostRows));
         whole[i] = std::max(whole[i], MostOf(words, 1.0));
         least[i] = std::max(least[i], MostOf(words, kMostRows));
-        // most of the data on one line, but none of its words broken
-        most[i] = std::max(most[i], whole[i]);
     }
     const double line = ColumnX[size_t(columns)] - ColumnX[0];
     std::vector<double> widths(static_cast<size_t>(columns));
@@ -263,8 +261,9 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
     } else {
         // The line is too short for every text on one line: a heading goes on over further lines
         // before the data, which would make every row taller; the few texts far wider than their
-        // column's others before the rest; a text breaks between its words before it breaks in a
-        // word; the few longest data words before the rest; and a heading's words last.
+        // column's others before the rest, even inside their words; a text breaks between its words
+        // before it breaks in a word; the few longest data words before the rest; and a heading's
+        // words last.
         const std::array<const std::vector<double> *, 6> levels{&need, &data, &most, &whole, &least, &heading};
         size_t at = 1;
         while (at + 1 < levels.size() && Sum(*levels[at]) > line)
