@@ -87,7 +87,8 @@ public:
     // Where the line is too short for every text on one line, the headings go on over further lines
     // first, then the few texts far wider than the most of their column's (nine in ten keep their
     // line), then the longest data texts, each broken after a blank or before "(" where it can: a
-    // column takes the room of its own texts, never that of one outlier.
+    // column takes the room of its own texts, never that of one outlier. A word is broken only where
+    // the line cannot hold every column's longest word, and a heading's words last of all.
     void ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // A black rule across the page, 30 twips below the current position, which then lies on it;
     // the pen width is 1 again afterwards.

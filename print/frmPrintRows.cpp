@@ -203,11 +203,14 @@ void frmPrint::PrintHeadingRow(QmPrinter &target, const QStringList &texts)
 void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
 {
     // What each column needs for its texts on one line; for its data on one line, its heading
-    // broken between words; for most of its data on one line; and for the longest word of that.
+    // broken between words; for most of its data on one line; for every word of its texts; for its
+    // heading's words and the longest word of most of its data; and for its heading's words.
     std::vector<double> need(size_t(columns), 0);
     std::vector<double> data(size_t(columns), 0);
     std::vector<double> most(size_t(columns), 0);
+    std::vector<double> whole(size_t(columns), 0);
     std::vector<double> least(size_t(columns), 0);
+    std::vector<double> heading(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
         const size_t i = size_t(c);
         // a column repeats its texts: each is measured once, and counted as often as it stands
@@ -227,7 +230,7 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
             const auto [oneLine, word] = *known;
             need[i] = std::max(need[i], oneLine);
             if (r == 0) {
-                data[i] = most[i] = least[i] = word;
+                data[i] = most[i] = whole[i] = least[i] = heading[i] = word;
             } else {
                 lines.push_back(oneLine);
                 words.push_back(word);
@@ -235,6 +238,7 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
         }
         data[i] = std::max(data[i], MostOf(lines, 1.0));
         most[i] = std::max(most[i], MostOf(lines, kMostRows));
+        whole[i] = std::max(whole[i], MostOf(words, 1.0));
         least[i] = std::max(least[i], MostOf(words, kMostRows));
     }
     const double line = ColumnX[size_t(columns)] - ColumnX[0];
@@ -257,13 +261,16 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
     } else {
         // The line is too short for every text on one line: a heading goes on over further lines
         // before the data, which would make every row taller; the few texts far wider than their
-        // column's others before the rest; and a text breaks between its words before it breaks
-        // in a word.
-        widths = Sum(data) <= line   ? Filled(data, need, line)
-                 : Sum(most) <= line ? Filled(most, data, line)
-                                     : Filled(least, most, line);
+        // column's others before the rest, even inside their words; a text breaks between its words
+        // before it breaks in a word; the few longest data words before the rest; and a heading's
+        // words last.
+        const std::array<const std::vector<double> *, 6> levels{&need, &data, &most, &whole, &least, &heading};
+        size_t at = 1;
+        while (at + 1 < levels.size() && Sum(*levels[at]) > line)
+            ++at;
+        widths = Filled(*levels[at], *levels[at - 1], line);
         const double sum = Sum(widths);
-        if (sum > line)  // not even the longest words fit: they share the line
+        if (sum > line)  // not even the headings' words fit: they share the line
             for (double &w : widths)
                 w *= line / sum;
     }

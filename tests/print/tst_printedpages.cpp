@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,6 +261,45 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
     if (headingRows == 0)
         faults << QStringLiteral("no heading row");
     return faults;
+}
+
+// The words of a heading row (a line starting with one of starts) that are not whole words of the
+// texts a table may head with: a heading broken inside a word over two lines. A word breaks after a
+// blank or before "(", so a printed word is one or more such pieces of one text.
+QStringList brokenHeadingWords(const std::vector<PdfPage> &pages, const QStringList &starts, const QStringList &texts)
+{
+    QSet<QString> pieces;
+    for (const QString &text : texts)
+        for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+            for (const QString &piece : word.split(QRegularExpression(QStringLiteral("(?=\\()")), Qt::SkipEmptyParts))
+                pieces.insert(piece);
+    const auto whole = [&](const QString &word) {
+        std::vector<bool> ends(size_t(word.size()) + 1, false);
+        ends[0] = true;
+        for (qsizetype i = 0; i < word.size(); ++i)
+            for (qsizetype j = i + 1; ends[size_t(i)] && j <= word.size(); ++j)
+                ends[size_t(j)] = ends[size_t(j)] || pieces.contains(word.mid(i, j - i));
+        return bool(ends.back());
+    };
+    QStringList faults;
+    for (const PdfPage &page : pages)
+        for (const auto &line : linesOf(page))
+            if (starts.contains(line[0]->text))
+                for (const PdfWord *w : line)
+                    if (!whole(w->text))
+                        faults << QStringLiteral("heading word \"%1\" on page %2 at %3 is not a whole word").arg(w->text).arg(w->page + 1).arg(w->xMin);
+    return faults;
+}
+
+// The texts of every table of a window, its headings among them.
+QStringList gridTexts(const QWidget &window)
+{
+    QStringList texts;
+    for (const QmGrid *grid : window.findChildren<QmGrid *>())
+        for (int r = 0; r < grid->rows(); ++r)
+            for (int c = 0; c < grid->cols(); ++c)
+                texts << grid->textMatrix(r, c);
+    return texts;
 }
 
 // Texts of a line that stand closer than 6 points to their neighbour: a gap wider than a blank (a
@@ -664,6 +704,11 @@ private slots:
                 headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")},
                               {GetResText(5620), QStringLiteral("No.")});
             QVERIFY2(headings.isEmpty(), qPrintable(headings.mid(0, 12).join(u'\n')));
+            const QStringList broken = brokenHeadingWords(
+                pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")},
+                gridTexts(*w) << GetResText(5604) << GetResText(5605) << GetResText(5750) << QStringLiteral("No.")
+                              << GetResText(5620) << GetResText(5621) << QStringLiteral("SensorNO Gas FullScale"));
+            QVERIFY2(broken.isEmpty(), qPrintable(broken.mid(0, 12).join(u'\n')));
             // every numbered row on paper, once, in the order of the screen; a bar hole prints its
             // property sheet alone
             const bool sheetAlone = what == QLatin1String("viewed") && types == 9;

@@ -356,6 +356,46 @@ private slots:
         QVERIFY(three->yMin > lowest - 0.5);
     }
 
+    // Columns of long unbroken data on a line too short for it: a column is still as wide as its
+    // heading's longest word and its data's when the line holds those, whatever the data around it.
+    void sharedColumnsKeepWholeWords_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("English heading") << QStringLiteral("Temperature") << QStringLiteral("25.0");
+        QTest::newRow("Japanese heading") << QString::fromUtf8("インターバル時間") << QStringLiteral("10");
+    }
+    void sharedColumnsKeepWholeWords()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, data);
+        const QString longWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+        const QStringList headings{"A", heading, "B", "C", "D", "E", "F"};
+        QStringList row(headings.size(), longWord);
+        row[1] = data;
+        PdfPrint t;
+        frmPrint p;
+        {
+            QmPrinter printer(Printers::PdfDeviceName(t.file));
+            printer.setFontSize(9);
+            p.ColumnX.fill(0);
+            p.ColumnX[0] = 1440;
+            p.ColumnX[size_t(headings.size())] = 1440 * 7;  // six inches
+            p.ColumnAlign.fill(1);
+            p.ShareColumns(printer, int(headings.size()), 3,
+                           [&](int r, int c) { return r == 0 ? headings[c] : row[c]; });
+            printer.CurrentY = 1440;
+            p.PrintHeadingRow(printer, headings);
+            p.PrintTableRow(printer, row);
+            p.PrintTableRow(printer, row);
+            printer.EndDoc();
+        }
+        const auto pages = pdfLayout(t.file);
+        QCOMPARE(pages.size(), size_t(1));
+        QVERIFY2(findWord(pages[0], heading), qPrintable(heading));
+        QVERIFY2(findWord(pages[0], data), qPrintable(data));
+    }
+
     // A report of setting changes: the header, the property sheet and the window's table.
     void settingChangeReport()
     {
