@@ -642,6 +642,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30025, u8"The disk is full."},
     {30026, u8"The database file cannot be opened."},
     {30027, u8"A row of the same key is already stored: ~2"},
+    {30028, u8"The settings before this change cannot be read: its changes are not listed."},
     {30200, u8"The settings file could not be written:"},
     {30201, u8"Permission denied"},
     {30202, u8"Operation not permitted"},

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "instrument/clsInstrument.h"
+#include "logs/LogHeadRow.h"
 #include "logs/LogRowReader.h"
 
 namespace {
@@ -54,12 +55,9 @@ bool storeLatest(QSqlDatabase db, const clsInstrument &r, const LatestTable &t, 
             return false;
     }
     q.finish();
-    if (!DbSelect(q, QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table), {}, error))
+    qint32 seqNo = 0;
+    if (!NextSeqNo(db, table, seqNo, error))
         return false;
-    if (!q.next())
-        return fail(error, QStringLiteral("no result from %1").arg(table));
-    const qint64 seqNo = q.value(0).isNull() ? 1 : q.value(0).toLongLong() + 1;
-    q.finish();
 
     QStringList columns{QStringLiteral("SeqNo"), QStringLiteral("UserID"), QStringLiteral("SerialNo"),
                         QStringLiteral("StationID"), QStringLiteral("WriteDates"), QString::fromLatin1(t.limitColumn)};

@@ -56,7 +56,7 @@ bool readCounter(QSqlDatabase db, QString *text, qint32 *value, QString *error)
 // The number a new certificate takes: one above the counter, or above the highest number stored when
 // the counter lags behind it (set back, or a database put together from two), so that a stored number
 // is never offered again.
-bool nextNumber(QSqlDatabase db, qint32 *number, QString *error)
+bool nextNumber(QSqlDatabase db, qint64 *number, QString *error)
 {
     QString counter;
     qint32 last = 0;
@@ -96,7 +96,7 @@ bool PrepareCertificate(QSqlDatabase db, qint32 relNo, qint32 seqNo, const QStri
     }
     if (q.next()) {
         draft->New = false;
-        draft->Number = q.value(0).toInt();
+        draft->Number = q.value(0).toLongLong();
         draft->Guid = q.value(1).toString();
         draft->Texts = textsOf(q);
         return true;
@@ -146,7 +146,7 @@ bool StoreCertificate(QSqlDatabase db, const CertificateDraft &draft, QString *e
         }
     } else {
         // The counter moves only to the number the certificate was given, while that is the next free one.
-        qint32 next = 0;
+        qint64 next = 0;
         if (!nextNumber(db, &next, error))
             return false;
         if (next != draft.Number) {

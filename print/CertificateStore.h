@@ -20,12 +20,16 @@ struct CertificateDraft {
     qint32 RelNo = 0;  // Log_head.SeqNo of the calibration-history log
     qint32 SeqNo = 0;  // the record's cHistory row
     bool New = true;
-    qint32 Number = 0;
-    QString Guid;      // the identity of the database the number belongs to
+    qint64 Number = 0;  // as stored: a stored certificate's number is never cut to fit
+    QString Guid;       // the identity of the database the number belongs to
     CertificateTexts Texts;
 
-    // The number as printed: identity, a hyphen and the running number.
-    QString NumberText() const { return Guid + QLatin1Char('-') + QString::number(Number); }
+    // The number as printed: identity, a hyphen and the running number. Without its identity a
+    // stored number would read as a negative one ("-1"), so no number is shown then.
+    QString NumberText() const
+    {
+        return Guid.trimmed().isEmpty() ? QString() : Guid + QLatin1Char('-') + QString::number(Number);
+    }
 };
 
 // The record's stored certificate, or a new one: numbered one above the counter of M_RIGHTUSE (above

@@ -141,25 +141,36 @@ bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &sele
                         std::vector<SettingChange> &changes, QString *error)
 {
     changes.clear();
+    // What each image is compared with: the first with unwritten memory, whose every byte is FF; a
+    // later one with the last image that could be read. When none before it could be read, what it
+    // changed is not known, and it is listed as not comparable rather than against FFs.
+    enum class Before { Unwritten, Read, Unknown };
+    Before before = Before::Unwritten;
     QString previous;
-    bool first = true;
     const bool ok = readEventRows(
         databasePath, selection,
         QStringLiteral("Select ChangeDate, SettingData From Setting_Event Where RelNo = ? Order By ChangeDate, SeqNo"),
         [&](const QSqlQuery &q) {
             const QString image = q.value(1).toString();
-            // The first image is compared with unwritten memory, whose every byte is FF.
-            if (first)
-                previous = QString(image.size(), u'F');
             std::optional<VbDate> date;
             if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), date))
                 return false;
+            if (before == Before::Unwritten)
+                previous = QString(image.size(), u'F');
             QStringList lines;
             qint16 count = 0;
-            if (!clsSettingEvent::getChangeData(previous, image, lines, count)) {
-                // the next image is compared with the last one that could be read, or with FFs
+            // an image that cannot be compared even with itself cannot be read
+            const bool read = clsSettingEvent::getChangeData(before == Before::Unknown ? image : previous, image,
+                                                             lines, count);
+            if (!read) {
                 changes.push_back({date, GetResText(30003), QString()});
+                if (before == Before::Unwritten)
+                    before = Before::Unknown;
                 return true;
+            }
+            if (before == Before::Unknown) {
+                changes.push_back({date, GetResText(30028), QString()});
+                count = 0;
             }
             for (int k = 0; k < count; ++k) {
                 const QString &line = lines.at(k);
@@ -167,7 +178,7 @@ bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &sele
                 changes.push_back({date, tab < 0 ? line : line.left(tab), tab < 0 ? QString() : line.mid(tab + 1)});
             }
             previous = image;
-            first = false;
+            before = Before::Read;
             return true;
         },
         error);

@@ -188,6 +188,40 @@ private slots:
         QCOMPARE(bump[0][0].toInt(), 30);
     }
 
+    // The keys are 32-bit: the last key is still given, the one past it is refused with the table and
+    // its column, and both tables keep their previous rows.
+    void theNextKeyNeverPasses32Bits_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("calibration") << "cLatestHist";
+        QTest::newRow("bump test") << "cLatestBumpHist";
+    }
+    void theNextKeyNeverPasses32Bits()
+    {
+        QFETCH(QString, table);
+        clsInstrument a = instrument("U1");
+        a.setBumpFunction(1);
+        QVERIFY(a.HistoryUpdate());
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        const QString other = QStringLiteral("INSERT INTO %1 (SeqNo, UserID, StationID, SerialNo) VALUES (?, 'X', 'X', 'X')")
+                                  .arg(table);
+        QVERIFY(DbExec(db, other, {qint64(INT32_MAX) - 1}));
+        QVERIFY(a.HistoryUpdate());
+        QCOMPARE(rows(QStringLiteral("SELECT MAX(SeqNo) FROM %1").arg(table)).value(0).value(0).toLongLong(),
+                 qint64(INT32_MAX));
+
+        // another instrument: the one key left is taken
+        clsInstrument b = instrument("U2");
+        b.setBumpFunction(1);
+        QString error;
+        QVERIFY(!b.HistoryUpdate(&error));
+        QCOMPARE(error, GetResText(30748, {table, QStringLiteral("SeqNo"), 1, INT32_MAX}));
+        QVERIFY(rows("SELECT SeqNo FROM cLatestHist WHERE UserID = 'U2'").isEmpty());
+        QVERIFY(rows("SELECT SeqNo FROM cLatestBumpHist WHERE UserID = 'U2'").isEmpty());
+        QCOMPARE(rows("SELECT COUNT(*) FROM cLatestHist WHERE UserID = 'U1'").value(0).value(0).toInt(), 1);
+        QCOMPARE(rows("SELECT COUNT(*) FROM cLatestBumpHist WHERE UserID = 'U1'").value(0).value(0).toInt(), 1);
+    }
+
     void missingFileDoesNothing()
     {
         Database::closeAll();

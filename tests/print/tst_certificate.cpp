@@ -455,6 +455,78 @@ private slots:
         QVERIFY(printed().contains(gDatabaseGuid + u'-' + offered.last()));
     }
 
+    // A stored certificate with one column Null, each in turn: the form and the paper show what the
+    // row holds, and a Null is an empty text, never a made-up value. Without its database identity
+    // the number is not shown at all ("-1" would read as a number); a row whose record numbers are
+    // Null belongs to no record, so the record gets a new certificate. C_NUMBER is the row's key and
+    // cannot be Null.
+    void aStoredCertificateWithANullColumn_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("number");  // the number shown and printed: "stored", "none" or "new"
+        QTest::addColumn<int>("emptyText");   // the text box that shows empty, -1: none
+        QTest::newRow("CERTIFICATE") << "CERTIFICATE" << "none" << -1;
+        QTest::newRow("RELNO") << "RELNO" << "new" << -1;
+        QTest::newRow("SEQNO") << "SEQNO" << "new" << -1;
+        const char *texts[] = {"LABO_NAME", "LABO_ADDRESS", "STANDARD", "TRACEABILITY", "ENVIRONMENTAL", "OBSERVATIONS",
+                               "EXECUTOR"};
+        for (int i = 0; i < 7; ++i)
+            QTest::newRow(texts[i]) << texts[i] << "stored" << i;
+    }
+    void aStoredCertificateWithANullColumn()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, number);
+        QFETCH(int, emptyText);
+        const QStringList typed{"Lab Alpha", "Street Bravo", "Norm Charlie", "Trace Delta", "Room Echo", "Fine Foxtrot", "Jo Golf"};
+        const auto boxes = [](frmCertificate &f) {
+            QStringList out;
+            for (const QTextEdit *box : {f.txtLABO_NAME, f.txtLABO_ADR, f.txtSTD, f.txtTRACE, f.txtENV, f.txtOBSERV})
+                out << frmCertificate::Text(box);
+            return out << f.txtEXEC->text();
+        };
+        report(0, [&](frmCertificate &f) {
+            int i = 0;
+            for (QTextEdit *box : {f.txtLABO_NAME, f.txtLABO_ADR, f.txtSTD, f.txtTRACE, f.txtENV, f.txtOBSERV})
+                frmCertificate::setText(box, typed.at(i++));
+            f.txtEXEC->setText(typed.last());
+            f.cmdPrint->click();
+        });
+        QCOMPARE(certificates(), 1);
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE T_CERTIFICATE SET %1 = NULL").arg(column)));
+
+        QString shownNumber;
+        QStringList shownTexts;
+        report(0, [&](frmCertificate &f) {
+            shownNumber = f.lblNumber_val->text();
+            shownTexts = boxes(f);
+            f.cmdPrint->click();
+        });
+        const QString expectedNumber = number == QLatin1String("none")  ? QString()
+                                       : number == QLatin1String("new") ? gDatabaseGuid + QStringLiteral("-2")
+                                                                         : gDatabaseGuid + QStringLiteral("-1");
+        QStringList expectedTexts = typed;
+        if (emptyText >= 0)
+            expectedTexts[emptyText].clear();
+        QCOMPARE(shownNumber, expectedNumber);
+        QCOMPARE(shownTexts, expectedTexts);
+        // the paper says what the form said
+        const QStringList words = printed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QVERIFY(!words.contains(QStringLiteral("-1")));
+        QVERIFY(!words.contains(QStringLiteral("-2")));
+        if (!expectedNumber.isEmpty())
+            QVERIFY(words.contains(expectedNumber));
+        else
+            QVERIFY(!printed().contains(gDatabaseGuid));
+        for (const QString &text : expectedTexts)
+            for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+                QVERIFY2(words.contains(word), qPrintable(word));
+        if (emptyText >= 0)
+            QVERIFY(!words.contains(typed.at(emptyText).section(u' ', -1)));
+        QCOMPARE(certificates(), number == QLatin1String("new") ? 2 : 1);
+        QCOMPARE(counter(), number == QLatin1String("new") ? QStringLiteral("2") : QStringLiteral("1"));
+    }
+
     // When the pop-up menu is offered, and which row it keeps.
     void menuOffered_data()
     {

@@ -83,11 +83,11 @@ class TestLatestListPrint : public QObject {
         }
     }
 
-    std::vector<PdfPage> printList(bool bump)
+    // By default the view by calibration or test date, which lists every instrument.
+    std::vector<PdfPage> printList(bool bump, int view = 1)
     {
         w->cmdInst_Click(3);
-        // the view by calibration or test date lists every instrument
-        (bump ? w->optBumpHistory : w->optHistory)[1]->click();
+        (bump ? w->optBumpHistory : w->optHistory)[view]->click();
         m_print->choosePdf();
         (bump ? w->cmdLastBump : w->cmdLastCal)->click();
         return TestSupport::pdfLayout(m_pdf);
@@ -192,6 +192,39 @@ private slots:
         const QStringList unreadable = TestSupport::pdfUnreadableWords(m_pdf, pages, m_dir.filePath(QStringLiteral("page")));
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u'\n')));
         QVERIFY(TestSupport::pdfLayoutFaults(pages).isEmpty());
+    }
+
+    // An instrument overdue by its dates whose interval is not stored: on paper, as on the page, no
+    // instrument needs one, and the list of every instrument still holds it. With its interval it
+    // is listed.
+    void aNullLimitMakesNoInstrumentDueOnPaper_data()
+    {
+        QTest::addColumn<bool>("bump");
+        QTest::newRow("calibration") << false;
+        QTest::newRow("bump test") << true;
+    }
+    void aNullLimitMakesNoInstrumentDueOnPaper()
+    {
+        QFETCH(bool, bump);
+        storeInstruments(1);
+        const QString table = bump ? "cLatestBumpHist" : "cLatestHist";
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update %1 Set Gas1%2 = ?").arg(table, bump ? "BumpDate" : "CalDate"),
+                       {DbDate(VbDate::now().addDays(-400))}));
+        std::vector<PdfPage> pages = printList(bump, 0);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(serialsOn(pages.front()), QStringList{serial(1)});
+
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update %1 Set %2 = Null").arg(table, bump ? "BumpLimit" : "CalLimit")));
+        pages = printList(bump, 0);
+        QCOMPARE((bump ? w->vfgBumpHistory : w->vfgHistory)->rows(), 1);
+        QCOMPARE(pages.size(), size_t(1));
+        QVERIFY(findWord(pages.front(), QStringLiteral("SerialNo")));
+        QVERIFY(serialsOn(pages.front()).isEmpty());
+        pages = printList(bump, 1);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(serialsOn(pages.front()), QStringList{serial(1)});
     }
 
     // A long list goes on over pages, each starting with the header and the heading row; every

@@ -541,6 +541,70 @@ private slots:
         QCOMPARE(table().textMatrix(1, 3), lines.value(0).section(u'\t', 1));
     }
 
+    // A stored setting image that cannot be read is said so on its own row. The next image is compared
+    // with the last one that could be read; when none before it could, what it changed is not known
+    // and it says so, rather than listing every setting against unwritten memory. Every other row is
+    // a real change.
+    void settingChangesAfterAnImageThatCannotBeRead_data()
+    {
+        QTest::addColumn<int>("unreadable");  // the event, oldest first, whose image is Null
+        QTest::newRow("the first") << 0;
+        QTest::newRow("a middle one") << 1;
+        QTest::newRow("the last") << 3;
+    }
+    void settingChangesAfterAnImageThatCannotBeRead()
+    {
+        QFETCH(int, unreadable);
+        QList<QByteArray> images{QByteArray(248, '\0')};
+        images[0][0] = 2;
+        images << images.last();
+        images[1][0] = 3;
+        images[1][196] = 1;
+        images << images.last();
+        images[2][247] = 1;
+        images << images.last();
+        images[3][0] = 4;
+        const VbDate t0 = VbDate::fromParts(2024, 5, 31, 14, 0, 0);
+        MemoryImage image;
+        for (int i = 0; i < images.size(); ++i)
+            WriteEventBlock(image, EventArea::SettingEvents, i, SettingEventBlock(t0.addDays(i), 300 + i, images.at(i)));
+        store(image);
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update Setting_Event Set SettingData = Null Where SeqNo = "
+                                      "(Select Min(SeqNo) From Setting_Event) + ?"),
+                       {unreadable}));
+
+        const auto hex = [](const QByteArray &b) { return QString::fromLatin1(b.toHex().toUpper()); };
+        QList<QStringList> expected;  // date, setting, value; newest event first
+        QString before = QString(496, u'F');
+        for (int i = 0; i < images.size(); ++i) {
+            QList<QStringList> rows;
+            const QString date = FormatGeneralDate(t0.addDays(i));
+            if (i == unreadable) {
+                rows << QStringList{date, GetResText(30003), QString()};
+                if (i == 0)
+                    before.clear();
+            } else if (before.isEmpty()) {
+                rows << QStringList{date, GetResText(30028), QString()};
+                before = hex(images.at(i));
+            } else {
+                QStringList lines;
+                qint16 count = 0;
+                QVERIFY(clsSettingEvent::getChangeData(before, hex(images.at(i)), lines, count));
+                for (int k = 0; k < count; ++k)
+                    rows << QStringList{date, lines.at(k).section(u'\t', 0, 0), lines.at(k).section(u'\t', 1)};
+                before = hex(images.at(i));
+            }
+            expected = rows + expected;
+        }
+
+        QVERIFY(show(14, seqNoOf(14)));
+        QList<QStringList> shown;
+        for (int r = 1; r < table().rows(); ++r)
+            shown << row(r).mid(1);
+        QCOMPARE(shown, expected);
+    }
+
     void snapShotTablesShowReadingsAndStatus()
     {
         // The snapshots of one power-on period of their instrument.

@@ -705,6 +705,36 @@ private slots:
         QVERIFY(text->contains(value));
     }
 
+    // A stored setting image that cannot be read: the file says so where the table does, and the
+    // next change is said to be not comparable in both, never compared with unwritten memory.
+    void anUnreadableSettingImageExportsAsTheTableShowsIt()
+    {
+        // the log's first change, a day later once more, and the first image then Null
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        const QString first = QStringLiteral("(Select SeqNo From Setting_Event Where RelNo = (Select Min(SeqNo) From "
+                                             "Log_head Where Types = 14) Order By ChangeDate, SeqNo Limit 1)");
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Setting_Event (SeqNo, RelNo, Dates, ChangeDate, Pno, SettingData) "
+                                          "Select (Select Max(SeqNo) + 1 From Setting_Event), RelNo, Dates, "
+                                          "datetime(ChangeDate, '+1 day'), Pno, SettingData From Setting_Event "
+                                          "Where SeqNo = ") + first));
+        QVERIFY(DbExec(db, QStringLiteral("Update Setting_Event Set SettingData = Null Where SeqNo = ") + first));
+        QVERIFY(open(14));
+        const QmGrid &table = *w->vfgBrowse;
+        QStringList settings;
+        for (int r = 1; r < table.rows(); ++r)
+            settings << table.textMatrix(r, 2);
+        QCOMPARE(settings.count(GetResText(30003)), 1);
+        QCOMPARE(settings.count(GetResText(30028)), 1);
+        QVERIFY(settings.indexOf(GetResText(30028)) < settings.indexOf(GetResText(30003)));  // newest first
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        QVERIFY(text);
+        const QList<QStringList> file = ReadCsv(*text, ListSeparator());
+        QVERIFY(file.size() >= 6 + table.rows());
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c : {0, 2, 3})
+                QCOMPARE(file[6 + r][c], table.textMatrix(r, c));
+    }
+
     // One question before a file is replaced: the program's own, the save dialog does not ask. The
     // time summary's dialog asks itself instead.
     void oneQuestionBeforeReplacing()

@@ -21,6 +21,7 @@
 #include "browser/frmPassword.h"
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "download/DueDates.h"
 #include "mainwindow/frmMain.h"
@@ -71,6 +72,38 @@ QStringList rowTexts(QmGrid *grid, int row)
     for (int c = 0; c < grid->cols(); ++c)
         out << grid->textMatrix(row, c);
     return out;
+}
+
+// The columns of a latest table that its list reads, beside the identity.
+struct LatestColumnsOf {
+    QString limit, date;
+    QStringList values, lowFlags;
+};
+
+LatestColumnsOf columnsOf(bool bump)
+{
+    if (bump)
+        return {"BumpLimit", "Gas%1BumpDate", {"Gas%1Result", "Gas%1Concentration"},
+                {"Gas5ResultLoFlag", "Gas5ConcentrationLoFlag"}};
+    return {"CalLimit", "Gas%1CalDate", {"Gas%1Before", "Gas%1After", "Gas%1AutoCal"},
+            {"Gas5BeforeLoFlag", "Gas5AfterLoFlag", "Gas5AutoCalisLo"}};
+}
+
+// What one view shows: every cell's text and which cells are coloured (by colour name).
+struct ShownView {
+    QList<QStringList> texts;
+    QMap<QPair<int, int>, QString> colours;
+    bool operator==(const ShownView &o) const { return texts == o.texts && colours == o.colours; }
+};
+
+char *toString(const ShownView &v)
+{
+    QStringList lines;
+    for (const QStringList &row : v.texts)
+        lines << row.join(u'|');
+    for (auto it = v.colours.cbegin(); it != v.colours.cend(); ++it)
+        lines << QStringLiteral("(%1,%2) %3").arg(it.key().first).arg(it.key().second).arg(it.value());
+    return qstrdup(qPrintable(lines.join(u'\n')));
 }
 
 }  // namespace
@@ -471,6 +504,132 @@ private slots:
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown().last().text, GetResText(why, {table, column}));
         QCOMPARE(grid->rows(), 1);
+    }
+
+    // Every column either list reads, Null in turn in a real database: the three views show what a
+    // Null means there, and nothing else changes. A reading is an empty cell, never "0"; a decimal
+    // count not stored shows the reading as stored; a limit not stored makes no channel due; a date
+    // not stored is an empty cell and never due; a switch or low-range flag not stored is off; a
+    // name or an ID is empty (the ID's dashes).
+    void aNullColumnMeansWhatTheListsSay_data()
+    {
+        QTest::addColumn<bool>("bump");
+        QTest::addColumn<QString>("column");
+        for (const bool bump : {false, true}) {
+            const LatestColumnsOf c = columnsOf(bump);
+            QStringList all{"SerialNo", "UserID", "StationID", "WriteDates", c.limit, "Gas5Point_l"};
+            all << c.lowFlags;
+            for (int n = 1; n <= 5; ++n)
+                for (const QString &pattern : QStringList{"Gas%1Name", "Gas%1Enable", "Gas%1Point", c.date} + c.values)
+                    all << pattern.arg(n);
+            for (const QString &column : all)
+                QTest::addRow("%s.%s", bump ? "cLatestBumpHist" : "cLatestHist", qPrintable(column)) << bump << column;
+        }
+    }
+    void aNullColumnMeansWhatTheListsSay()
+    {
+        QFETCH(bool, bump);
+        QFETCH(QString, column);
+        const LatestColumnsOf c = columnsOf(bump);
+        const QString table = bump ? "cLatestBumpHist" : "cLatestHist";
+        QmGrid *grid = bump ? w->vfgBumpHistory : w->vfgHistory;
+        auto &views = bump ? w->optBumpHistory : w->optHistory;
+        const auto show = [&](int view) {
+            views[(view + 1) % 3]->setChecked(true);
+            views[view]->setChecked(true);
+            ShownView out;
+            for (int r = 0; r < grid->rows(); ++r) {
+                out.texts << rowTexts(grid, r);
+                for (int col = 0; col < grid->cols(); ++col)
+                    for (const int due : {DueDates::kOverdueColor, DueDates::kDueSoonColor, DueDates::kOldDownloadColor})
+                        if (grid->cellBackColor(r, col) == QmGrid::vbColor(due))
+                            out.colours[{r, col}] = QmGrid::vbColor(due).name();
+            }
+            return out;
+        };
+        // Every channel in use, overdue, its readings 12.2 with two decimals.
+        QStringList columns{"SerialNo", "UserID", "StationID", "WriteDates", c.limit, "Gas5Point_l"};
+        QVariantList values{"SN1", "U1", "S1", iso(1), 30, 3};
+        for (const QString &flag : c.lowFlags) {
+            columns << flag;
+            values << 0;
+        }
+        for (int n = 1; n <= 5; ++n) {
+            columns << QString("Gas%1Name").arg(n) << QString("Gas%1Enable").arg(n) << QString("Gas%1Point").arg(n)
+                    << c.date.arg(n);
+            values << QString("G%1").arg(n) << 1 << 2 << iso(40);
+            for (const QString &v : c.values) {
+                columns << v.arg(n);
+                values << 12.2;
+            }
+        }
+        const QString sql = QString("Insert Into %1 (%2) Values (%3)")
+                                .arg(table, columns.join(','), QStringList(columns.size(), "?").join(','));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, sql, values));
+        std::array<ShownView, 3> expected;
+        for (int view : {0, 1, 2})
+            expected[size_t(view)] = show(view);
+        QCOMPARE(expected[2].texts.value(1).value(5), QStringLiteral("12.20"));
+        QCOMPARE(expected[0].texts.size(), 2);  // due
+
+        // What the Null changes, derived from the column.
+        const int last = bump ? 7 : 8;  // the record view's days left
+        const auto channelOf = [&column](const QString &pattern) {
+            for (int n = 1; n <= 5; ++n)
+                if (column == pattern.arg(n))
+                    return n;
+            return 0;
+        };
+        const auto noDue = [&](int n) {  // channel n is no longer due
+            for (int view : {0, 1})
+                expected[size_t(view)].colours.remove({1, 3 + n});
+            expected[2].colours.remove({n, last});
+        };
+        const QStringList ids{"SerialNo", "UserID", "StationID"};
+        if (ids.contains(column)) {
+            const int kinds[] = {2, 0, 1};
+            const int i = int(ids.indexOf(column));
+            for (ShownView &v : expected)
+                v.texts[1][1 + i] = BlankIdText(QString(), kinds[i]);
+        } else if (column == QLatin1String("WriteDates")) {
+            for (int view : {0, 1})
+                expected[size_t(view)].texts[1][9].clear();
+        } else if (column == c.limit) {
+            for (int n = 1; n <= 5; ++n) {
+                noDue(n);
+                expected[2].texts[n][last].clear();
+            }
+            expected[0].texts = expected[0].texts.mid(0, 1);  // no instrument needs one
+            expected[0].colours.clear();
+        } else if (const int n = channelOf("Gas%1Name")) {
+            for (int view : {0, 1})
+                expected[size_t(view)].texts[0][3 + n].clear();
+            expected[2].texts[n][4].clear();
+        } else if (const int n = channelOf("Gas%1Enable")) {
+            noDue(n);
+            for (int view : {0, 1})
+                expected[size_t(view)].texts[1][3 + n] = "-----";
+            for (int col = 5; col <= last; ++col)
+                expected[2].texts[n][col] = "-----";
+        } else if (const int n = channelOf("Gas%1Point")) {
+            for (int col = 5; col < last; ++col)
+                expected[2].texts[n][col] = "12.2";
+        } else if (const int n = channelOf(c.date)) {
+            noDue(n);
+            for (int view : {0, 1})
+                expected[size_t(view)].texts[1][3 + n].clear();
+            expected[2].texts[n][last].clear();
+        } else {
+            for (int k = 0; k < c.values.size(); ++k)
+                if (const int n = channelOf(c.values.at(k)))
+                    expected[2].texts[n][5 + k].clear();
+        }
+
+        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set %2 = Null").arg(table, column)));
+        for (int view : {0, 1, 2})
+            QCOMPARE(show(view), expected[size_t(view)]);
+        QVERIFY(Dialogs::shown().isEmpty());
     }
 
     void theBumpListShowsResultsAndDaysLeft()

@@ -5,7 +5,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,7 +35,7 @@ struct LatestRow {
     QString serial, user, station;
     VbDate written;
     QString writtenText;
-    int limit = 0;
+    std::optional<int> limit;  // none stored: no channel is due
     struct Channel {
         QString name;
         bool inUse = false;
@@ -80,18 +82,29 @@ private:
     int m_channelWidth;
 };
 
+// A reading whose decimal count is not stored, as it was stored: a whole number (a value code among
+// them) as ReadingToText gives it, any other with the digits it holds.
+QString readingAsStored(float reading)
+{
+    return std::trunc(reading) == reading ? ReadingToText(reading, 0) : FormatGeneralNumber(reading);
+}
+
 // The texts of one read, each distinct reading (with its decimals) worked out once: a fleet's
-// calibrations repeat their gas values.
+// calibrations repeat their gas values. No reading stored is an empty cell.
 class ReadingTextsOnce {
 public:
-    QString text(float reading, int decimals)
+    QString text(std::optional<double> stored, std::optional<int> decimals)
     {
+        if (!stored)
+            return QString();
+        const float reading = float(*stored);
         quint32 bits = 0;
         std::memcpy(&bits, &reading, sizeof bits);
-        const quint64 key = (quint64(quint32(decimals)) << 32) | bits;
+        constexpr quint64 kAsStored = quint64(1) << 48;
+        const quint64 key = (decimals ? quint64(quint16(*decimals)) << 32 : kAsStored) | bits;
         auto it = m_texts.constFind(key);
         if (it == m_texts.constEnd())
-            it = m_texts.insert(key, ReadingToText(reading, decimals));
+            it = m_texts.insert(key, decimals ? ReadingToText(reading, *decimals) : readingAsStored(reading));
         return *it;
     }
 
@@ -105,20 +118,33 @@ struct RowTexts {
     ReadingTextsOnce readings;
 };
 
-// The number stored in column i, Null as 0; false with the reason when it is no number, which is
-// never shown as another value.
-bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, double &out,
-                  QString *error)
+// The number stored in column i, none for Null; false with the reason when it is no number, which
+// is never shown as another value.
+bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns,
+                  std::optional<double> &out, QString *error)
 {
     const QVariant v = q.value(i);
-    bool ok = true;
-    out = v.isNull() ? 0 : v.toDouble(&ok);
-    if (!ok && error)
-        *error = GetResText(30742, {kind.table, columns.name(i)});
-    return ok;
+    out.reset();
+    if (v.isNull())
+        return true;
+    bool ok = false;
+    const double number = v.toDouble(&ok);
+    if (!ok) {
+        if (error)
+            *error = GetResText(30742, {kind.table, columns.name(i)});
+        return false;
+    }
+    out = number;
+    return true;
 }
 
-// The same of a date (Null as the default date) and of a yes/no (Null as no).
+// A stored count taken as a 16-bit number, as the list takes its limits and decimal counts.
+std::optional<int> sixteenBit(const std::optional<double> &number)
+{
+    return number ? std::optional<int>(qint16(*number)) : std::nullopt;
+}
+
+// The same of a date (Null as day 0: an empty cell, never due) and of a yes/no (Null as no).
 bool storedDate(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns, VbDate &out,
                 QString *error)
 {
@@ -143,7 +169,7 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
              LatestRow &row, QString *error)
 {
     using C = LatestColumns;
-    double limit = 0, lowPoint = 0;
+    std::optional<double> limit, lowPoint;
     if (!storedNumber(q, C::kLimit, kind, columns, limit, error)
         || !storedNumber(q, C::kLowPoint, kind, columns, lowPoint, error))
         return false;
@@ -155,11 +181,11 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
     if (!storedDate(q, C::kWritten, kind, columns, row.written, error))
         return false;
     row.writtenText = DueDates::DueDateText(row.written, texts.dates);
-    row.limit = qint16(limit);
+    row.limit = sixteenBit(limit);
     for (int n = 1; n <= kChannels; ++n) {
         LatestRow::Channel &c = row.channels[size_t(n - 1)];
         c.name = q.value(columns.channel(n, 0)).toString();
-        double point = 0;
+        std::optional<double> point;
         if (!storedYesNo(q, columns.channel(n, 1), kind, columns, c.inUse, error)
             || !storedNumber(q, columns.channel(n, 2), kind, columns, point, error)
             || !storedDate(q, columns.channel(n, 3), kind, columns, c.date, error))
@@ -168,11 +194,11 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
         for (int v = 0; v < kind.values.size(); ++v) {
             // Channel 5 may hold each reading in its low range, with that range's decimals.
             bool low = false;
-            double reading = 0;
+            std::optional<double> reading;
             if ((n == 5 && !storedYesNo(q, C::lowFlag(v), kind, columns, low, error))
                 || !storedNumber(q, columns.channel(n, 4 + v), kind, columns, reading, error))
                 return false;
-            c.values << texts.readings.text(float(reading), qint16(low ? lowPoint : point));
+            c.values << texts.readings.text(reading, sixteenBit(low ? lowPoint : point));
         }
     }
     return true;
@@ -262,6 +288,17 @@ private:
     std::vector<std::pair<int, QVariant>> m_data;
 };
 
+// A channel's due colour and days left; without a stored limit nothing is due.
+int dueColor(const LatestRow &r, const LatestRow::Channel &c, const VbDate &now)
+{
+    return r.limit ? DueDates::DueColor(c.date, *r.limit, c.inUse, now) : 0;
+}
+
+QString remainingDays(const LatestRow &r, const LatestRow::Channel &c, const VbDate &now)
+{
+    return r.limit ? DueDates::RemainingDaysText(c.date, *r.limit, now) : QString();
+}
+
 // "Need ..." and "... Date": one row per instrument, a date per channel under the newest row's names.
 void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, const VbDate &now)
 {
@@ -276,7 +313,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, con
         bool due = false;
         for (int n = 0; n < kChannels; ++n) {
             const LatestRow::Channel &c = r.channels[size_t(n)];
-            colors[size_t(n)] = DueDates::DueColor(c.date, r.limit, c.inUse, now);
+            colors[size_t(n)] = dueColor(r, c, now);
             due = due || colors[size_t(n)] > 0;
         }
         if (dueOnly && !due)
@@ -311,11 +348,11 @@ void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestList
                                        : QStringList{QString(), QString(), QString(), QString()};
             cells << c.name;
             if (c.inUse)
-                cells << c.values << DueDates::RemainingDaysText(c.date, r.limit, now);
+                cells << c.values << remainingDays(r, c, now);
             else
                 for (int k = 0; k <= c.values.size(); ++k)
                     cells << none;
-            fill.colour(fill.add(std::move(cells)), dueCol, DueDates::DueColor(c.date, r.limit, c.inUse, now));
+            fill.colour(fill.add(std::move(cells)), dueCol, dueColor(r, c, now));
         }
     }
     fill.put(dueCol);
