@@ -474,29 +474,37 @@ private slots:
         QCOMPARE(w->vfgHistory->rows(), 1);
     }
 
-    // A stored reading, decimal count or interval that is no number is never listed as 0, a date that
-    // is no date never as another day, an in-use flag that is neither yes nor no never as either: the
-    // page names the value, in the words of View Data, and lists no row.
+    // A stored reading, decimal count or interval that is no number is never listed as 0, a count
+    // beyond 16 bits never as another, a date that is no date never as another day, an in-use flag
+    // that is neither yes nor no never as either: the page names the value, in the words of View
+    // Data, and lists no row.
     void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("why");
-        QTest::newRow("reading") << "cLatestHist" << "Gas2Before" << 30742;
-        QTest::newRow("decimals") << "cLatestHist" << "Gas1Point" << 30742;
-        QTest::newRow("interval") << "cLatestHist" << "CalLimit" << 30742;
-        QTest::newRow("bump result") << "cLatestBumpHist" << "Gas3Result" << 30742;
-        QTest::newRow("written") << "cLatestHist" << "WriteDates" << 30746;
-        QTest::newRow("calibrated") << "cLatestHist" << "Gas2CalDate" << 30746;
-        QTest::newRow("in use") << "cLatestBumpHist" << "Gas1Enable" << 30745;
+        QTest::addColumn<QVariant>("stored");
+        const QVariant text("zz");
+        QTest::newRow("reading") << "cLatestHist" << "Gas2Before" << 30742 << text;
+        QTest::newRow("decimals") << "cLatestHist" << "Gas1Point" << 30742 << text;
+        QTest::newRow("interval") << "cLatestHist" << "CalLimit" << 30742 << text;
+        QTest::newRow("bump result") << "cLatestBumpHist" << "Gas3Result" << 30742 << text;
+        QTest::newRow("written") << "cLatestHist" << "WriteDates" << 30746 << text;
+        QTest::newRow("calibrated") << "cLatestHist" << "Gas2CalDate" << 30746 << text;
+        QTest::newRow("in use") << "cLatestBumpHist" << "Gas1Enable" << 30745 << text;
+        QTest::newRow("decimals past 16 bits") << "cLatestBumpHist" << "Gas2Point" << 30743 << QVariant(40000);
+        QTest::newRow("interval past 16 bits") << "cLatestHist" << "CalLimit" << 30743 << QVariant(-32769);
+        QTest::newRow("low decimals past 16 bits") << "cLatestHist" << "Gas5Point_l" << 30743 << QVariant(1e12);
     }
     void aValueThatDoesNotReadIsSaidSo()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(int, why);
+        QFETCH(QVariant, stored);
         insert(table, {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
-        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update %1 Set %2 = 'zz'").arg(table, column)));
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update %1 Set %2 = ?").arg(table, column),
+                       {stored}));
         Dialogs::clearShown();
         QmGrid *grid = table == QLatin1String("cLatestHist") ? w->vfgHistory : w->vfgBumpHistory;
         auto &views = table == QLatin1String("cLatestHist") ? w->optHistory : w->optBumpHistory;

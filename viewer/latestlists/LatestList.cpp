@@ -138,10 +138,23 @@ bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const L
     return true;
 }
 
-// A stored count taken as a 16-bit number, as the list takes its limits and decimal counts.
-std::optional<int> sixteenBit(const std::optional<double> &number)
+// The same of a count the list takes as a 16-bit number (a limit, a decimal count); one beyond
+// that range is refused, never wrapped.
+bool storedCount(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns,
+                 std::optional<int> &out, QString *error)
 {
-    return number ? std::optional<int>(qint16(*number)) : std::nullopt;
+    std::optional<double> number;
+    out.reset();
+    if (!storedNumber(q, i, kind, columns, number, error))
+        return false;
+    if (number && !(*number > -32769 && *number < 32768)) {
+        if (error)
+            *error = GetResText(30743, {kind.table, columns.name(i)});
+        return false;
+    }
+    if (number)
+        out = qint16(*number);
+    return true;
 }
 
 // The same of a date (Null as day 0: an empty cell, never due) and of a yes/no (Null as no).
@@ -169,9 +182,9 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
              LatestRow &row, QString *error)
 {
     using C = LatestColumns;
-    std::optional<double> limit, lowPoint;
-    if (!storedNumber(q, C::kLimit, kind, columns, limit, error)
-        || !storedNumber(q, C::kLowPoint, kind, columns, lowPoint, error))
+    std::optional<int> lowPoint;
+    if (!storedCount(q, C::kLimit, kind, columns, row.limit, error)
+        || !storedCount(q, C::kLowPoint, kind, columns, lowPoint, error))
         return false;
     for (int i = C::kStation; i <= C::kSerial; ++i)
         row.identity << q.value(i);
@@ -181,13 +194,12 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
     if (!storedDate(q, C::kWritten, kind, columns, row.written, error))
         return false;
     row.writtenText = DueDates::DueDateText(row.written, texts.dates);
-    row.limit = sixteenBit(limit);
     for (int n = 1; n <= kChannels; ++n) {
         LatestRow::Channel &c = row.channels[size_t(n - 1)];
         c.name = q.value(columns.channel(n, 0)).toString();
-        std::optional<double> point;
+        std::optional<int> point;
         if (!storedYesNo(q, columns.channel(n, 1), kind, columns, c.inUse, error)
-            || !storedNumber(q, columns.channel(n, 2), kind, columns, point, error)
+            || !storedCount(q, columns.channel(n, 2), kind, columns, point, error)
             || !storedDate(q, columns.channel(n, 3), kind, columns, c.date, error))
             return false;
         c.dateText = c.inUse ? DueDates::DueDateText(c.date, texts.dates) : QStringLiteral("-----");
@@ -198,7 +210,7 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
             if ((n == 5 && !storedYesNo(q, C::lowFlag(v), kind, columns, low, error))
                 || !storedNumber(q, columns.channel(n, 4 + v), kind, columns, reading, error))
                 return false;
-            c.values << texts.readings.text(reading, sixteenBit(low ? lowPoint : point));
+            c.values << texts.readings.text(reading, low ? lowPoint : point);
         }
     }
     return true;
