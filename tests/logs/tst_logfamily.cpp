@@ -1,16 +1,22 @@
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/Database.h"
+#include "core/DatabaseSchema.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/LogHeaderBytes.h"
+#include "imagebuilder/MemoryImage.h"
+#include "instrument/clsInstrument.h"
 #include "logs/LogCollection.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
 #include "logs/LogRecord.h"
+#include "support/ImageLogs.h"
 #include "support/LogTables.h"
 
 namespace {
@@ -480,6 +486,70 @@ private slots:
         QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo) Values (2147483647)")));
         QVERIFY(!NextSeqNo(db, QStringLiteral("Log_head"), next, &error));
         QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo >= 2147483645")));
+    }
+
+    // Every table whose next key is its highest plus one, at the last key, under a download of every
+    // kind: the logs that need a key there are refused, naming the table's key, and nothing of them
+    // is kept; the other logs are stored.
+    void everyTablesKeysStopBefore32Bits_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QList<int>>("kinds");  // the log kinds refused; empty: every one
+        QTest::newRow("Log_head") << "Log_head" << QList<int>{};
+        QTest::newRow("Interval_Event") << "Interval_Event" << QList<int>{1};
+        QTest::newRow("Alarm_Event") << "Alarm_Event" << QList<int>{5};
+        QTest::newRow("Trouble_Event") << "Trouble_Event" << QList<int>{6};
+        QTest::newRow("Power_Event") << "Power_Event" << QList<int>{7};
+        QTest::newRow("Setting_Event") << "Setting_Event" << QList<int>{14};
+        QTest::newRow("cHistory") << "cHistory" << QList<int>{3};
+        QTest::newRow("Bump") << "Bump" << QList<int>{10};
+        QTest::newRow("SnapShot") << "SnapShot" << QList<int>{11, 16};
+        QTest::newRow("Leak") << "Leak" << QList<int>{13};
+    }
+    void everyTablesKeysStopBefore32Bits()
+    {
+        QFETCH(QString, table);
+        QFETCH(QList<int>, kinds);
+        MemoryImage image;
+        QVERIFY(FindImageScenario(QStringLiteral("download")));
+        FindImageScenario(QStringLiteral("download"))->build(image);
+        const QString path = m_dir.filePath(QStringLiteral("QM7T.DAT"));
+        QVERIFY(image.save(path));
+        gDatabasePath = m_dir.filePath(table + QStringLiteral(".mdb"));
+        QString why;
+        QVERIFY2(CreateDatabaseFile(gDatabasePath, &why), qPrintable(why));
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        for (int n = 1; n <= 6; ++n)  // as the program's start adds them
+            QVERIFY(DbExec(db, QStringLiteral("Alter Table Log_head Add Column Gas%1UpperLimit Float").arg(n)));
+        QVERIFY2(DbExec(db, QStringLiteral("Insert Into %1 (SeqNo) Values (?)").arg(table), {INT32_MAX}, &why),
+                 qPrintable(why));
+        const auto count = [&db](const QString &sql) {
+            QSqlQuery q(db);
+            return DbSelect(q, sql) && q.next() ? q.value(0).toLongLong() : -1;
+        };
+        QStringList refused;
+        for (int kind : kinds)
+            refused << QString::number(kind);
+        const QString ofKinds = kinds.isEmpty() ? QStringLiteral("Types Is Not Null")
+                                                : QStringLiteral("Types In (%1)").arg(refused.join(u','));
+
+        clsInstrument instrument;
+        instrument.setSerialNo(QStringLiteral("SN0042"));
+        instrument.setStationID(QStringLiteral("ST-A"));
+        instrument.setUserID(QStringLiteral("USER-1"));
+        const QString failures = TestSupport::storeEveryKind(path, &instrument);
+        QString said = QRegularExpression::escape(GetResText(30748, {table, QStringLiteral("SeqNo"), 999, INT32_MAX}));
+        said.replace(QStringLiteral("999"), QStringLiteral("\\d+"));
+        // (the head table is named "Log_Head" by its stores)
+        const QRegularExpression refusal(said, QRegularExpression::CaseInsensitiveOption);
+        QVERIFY(!failures.isEmpty());
+        for (const QString &failure : failures.split(u'\n'))
+            QVERIFY2(refusal.match(failure).hasMatch(), qPrintable(failures));
+        QCOMPARE(count(QStringLiteral("Select Max(SeqNo) From ") + table), qint64(INT32_MAX));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From ") + table), 1);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head Where ") + ofKinds), 0);
+        if (!kinds.isEmpty())
+            QVERIFY(count(QStringLiteral("Select Count(*) From Log_head Where Types Not In (%1)").arg(refused.join(u','))) > 0);
     }
 
     // A stored value the record cannot take is refused with the column and what is wrong with it.
