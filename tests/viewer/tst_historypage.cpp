@@ -516,9 +516,9 @@ private slots:
 
     // Every column either list reads, Null in turn in a real database: the three views show what a
     // Null means there, and nothing else changes. A reading is an empty cell, never "0"; a decimal
-    // count not stored shows the reading as stored; a limit not stored makes no channel due; a date
-    // not stored is an empty cell and never due; a switch or low-range flag not stored is off; a
-    // name or an ID is empty (the ID's dashes).
+    // count not stored (the low range's too) shows the reading as stored; a limit not stored makes
+    // no channel due; a date not stored is an empty cell and never due; a switch or low-range flag
+    // not stored is off; a name or an ID is empty (the ID's dashes).
     void aNullColumnMeansWhatTheListsSay_data()
     {
         QTest::addColumn<bool>("bump");
@@ -555,12 +555,13 @@ private slots:
             }
             return out;
         };
-        // Every channel in use, overdue, its readings 12.2 with two decimals.
+        // Every channel in use, overdue, its readings 12.2 with two decimals; channel 5's second
+        // reading in its low range, with three.
         QStringList columns{"SerialNo", "UserID", "StationID", "WriteDates", c.limit, "Gas5Point_l"};
         QVariantList values{"SN1", "U1", "S1", iso(1), 30, 3};
         for (const QString &flag : c.lowFlags) {
             columns << flag;
-            values << 0;
+            values << (flag == c.lowFlags.at(1) ? 1 : 0);
         }
         for (int n = 1; n <= 5; ++n) {
             columns << QString("Gas%1Name").arg(n) << QString("Gas%1Enable").arg(n) << QString("Gas%1Point").arg(n)
@@ -579,6 +580,7 @@ private slots:
         for (int view : {0, 1, 2})
             expected[size_t(view)] = show(view);
         QCOMPARE(expected[2].texts.value(1).value(5), QStringLiteral("12.20"));
+        QCOMPARE(expected[2].texts.value(5).value(6), QStringLiteral("12.200"));
         QCOMPARE(expected[0].texts.size(), 2);  // due
 
         // What the Null changes, derived from the column.
@@ -620,9 +622,14 @@ private slots:
                 expected[size_t(view)].texts[1][3 + n] = "-----";
             for (int col = 5; col <= last; ++col)
                 expected[2].texts[n][col] = "-----";
+        } else if (column == QLatin1String("Gas5Point_l")) {
+            expected[2].texts[5][6] = "12.2";
+        } else if (column == c.lowFlags.at(1)) {
+            expected[2].texts[5][6] = "12.20";
         } else if (const int n = channelOf("Gas%1Point")) {
             for (int col = 5; col < last; ++col)
-                expected[2].texts[n][col] = "12.2";
+                if (n != 5 || col != 6)
+                    expected[2].texts[n][col] = "12.2";
         } else if (const int n = channelOf(c.date)) {
             noDue(n);
             for (int view : {0, 1})
