@@ -51,6 +51,14 @@ QList<QVariantList> rows(const QString &sql)
     return out;
 }
 
+// A data column "table": each of the two tables.
+void addTables()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("calibration") << "cLatestHist";
+    QTest::newRow("bump test") << "cLatestBumpHist";
+}
+
 clsInstrument instrument(const QString &user)
 {
     clsInstrument r;
@@ -161,12 +169,7 @@ private slots:
     }
 
     // A failed insert into either table keeps the previous rows of both.
-    void failedInsertKeepsThePreviousRows_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::newRow("calibration") << "cLatestHist";
-        QTest::newRow("bump test") << "cLatestBumpHist";
-    }
+    void failedInsertKeepsThePreviousRows_data() { addTables(); }
     void failedInsertKeepsThePreviousRows()
     {
         QFETCH(QString, table);
@@ -190,12 +193,7 @@ private slots:
 
     // The keys are 32-bit: the last key is still given, the one past it is refused with the table and
     // its column, and both tables keep their previous rows.
-    void theNextKeyNeverPasses32Bits_data()
-    {
-        QTest::addColumn<QString>("table");
-        QTest::newRow("calibration") << "cLatestHist";
-        QTest::newRow("bump test") << "cLatestBumpHist";
-    }
+    void theNextKeyNeverPasses32Bits_data() { addTables(); }
     void theNextKeyNeverPasses32Bits()
     {
         QFETCH(QString, table);

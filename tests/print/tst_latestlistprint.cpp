@@ -39,6 +39,14 @@ QStringList serialsOn(const PdfPage &page)
     return out;
 }
 
+// A data column "bump": the calibration list, then the bump-test list.
+void addLists()
+{
+    QTest::addColumn<bool>("bump");
+    QTest::newRow("calibration") << false;
+    QTest::newRow("bump test") << true;
+}
+
 const PdfWord *findWord(const PdfPage &page, const QString &text)
 {
     for (const PdfWord &w : page.words)
@@ -163,12 +171,7 @@ private slots:
 
     // A printer that keeps portrait orientation gets the lists in smaller type, but none below 6
     // points, whatever the program's font.
-    void aPortraitPrinterPrintsNoTextBelowSixPoints_data()
-    {
-        QTest::addColumn<bool>("bump");
-        QTest::newRow("calibration") << false;
-        QTest::newRow("bump test") << true;
-    }
+    void aPortraitPrinterPrintsNoTextBelowSixPoints_data() { addLists(); }
     void aPortraitPrinterPrintsNoTextBelowSixPoints()
     {
         QFETCH(bool, bump);
@@ -197,12 +200,7 @@ private slots:
     // An instrument overdue by its dates whose interval is not stored: on paper, as on the page, no
     // instrument needs one, and the list of every instrument still holds it. With its interval it
     // is listed.
-    void aNullLimitMakesNoInstrumentDueOnPaper_data()
-    {
-        QTest::addColumn<bool>("bump");
-        QTest::newRow("calibration") << false;
-        QTest::newRow("bump test") << true;
-    }
+    void aNullLimitMakesNoInstrumentDueOnPaper_data() { addLists(); }
     void aNullLimitMakesNoInstrumentDueOnPaper()
     {
         QFETCH(bool, bump);
