@@ -592,6 +592,60 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // At the window's first size, every kind's preview of names as long as an instrument keeps them
+    // (ten of its widest letter), readings of the most digits, the dates of the longest form, and the
+    // bump test filed under the placeholders of blank IDs: no text cut, in the preview, the tree and
+    // the list.
+    void previewsWholeOfLongNames()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        QStringList names;
+        for (int n = 1; n <= 5; ++n)
+            names << QStringLiteral("Gas%1Name = 'WWWWWWWWWW', Gas%1Full = 10000, Gas%1Point = 0").arg(n);
+        for (const char *table : {"Log_head", "Bump", "cHistory"})
+            QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), names.join(u','))));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Bump SET Dates = '2026-12-28 22:59:58', Gas1Before = 9999, "
+                                                   "Gas1After = 9999")));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET Gas1Max = 9999, Gas1Warning = 9999, "
+                                                   "Gas1Alarm = 9999")));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET UserID = '', StationID = '', SerialNo = '' "
+                                                   "WHERE Types = 10")));
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        QTreeWidget *tree = w.tvwLog;
+        QTreeWidget *list = w.lvwLog;
+        tree->expandAll();
+        QList<QTreeWidgetItem *> folders;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
+                folders << *it;
+        QVERIFY(folders.size() >= 10);
+        QCOMPARE(w.size(), MainWindowSize::first());
+        QStringList faults;
+        for (QTreeWidgetItem *folder : folders) {
+            tree->scrollToItem(folder);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(folder).center());
+            QVERIFY(list->topLevelItemCount() > 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+            QCoreApplication::processEvents();
+            const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
+            const QString at = QStringLiteral("%1 (%2): ").arg(folder->text(0), kind);
+            QmGrid *sheet = w.vfgLog;
+            // Names of ten of the widest letter are wider than the pane of this size can hold beside
+            // the tree: such a sheet shows its last columns whole behind its scroll bar (said here,
+            // to look at), never cut.
+            if (sheet->horizontalScrollBar()->maximum() > 0)
+                qInfo("%s", qPrintable(at + QStringLiteral("scrolls sideways by %1 px")
+                                                 .arg(sheet->horizontalScrollBar()->maximum())));
+            for (const QString &f : TestSupport::layoutFaults(&w))
+                faults << at + f;
+            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("long_names_browse_") + kind)));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // One start and exit of the main window under a window manager: the outer size the settings
     // ask for (at least the minimum), centred with its caption on the screen; the exit saves it.
     void mainWindowStartAndExit()
@@ -656,6 +710,8 @@ private slots:
             {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}, {"browseWhole", "ar_EG", "en"},
             {"trendSearchSummaryOfLongNames", "en_US", "en"}, {"trendSearchSummaryOfLongNames", "ja_JP", "ja"},
             {"trendSearchSummaryOfLongNames", "ar_EG", "en"},
+            {"previewsWholeOfLongNames", "en_US", "en"}, {"previewsWholeOfLongNames", "ja_JP", "ja"},
+            {"previewsWholeOfLongNames", "ar_EG", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)
