@@ -27,6 +27,7 @@
 #include "mainwindow/MainWindowSize.h"
 #include "mainwindow/WindowPlacement.h"
 #include "platform/AppFont.h"
+#include "platform/CaptionColour.h"
 #include "platform/QmFrameStyle.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -84,7 +85,7 @@ void frmMain::SetBackColor(QWidget *control, const QColor &color)
     control->setProperty("BackColor", color);
     // A border of its own has the style sheet paint the face flat, in exactly the colour; under the
     // platform's bevel the face would be a lighter shade of it. The caption stays readable on it.
-    const QString caption = qGray(color.rgb()) < 128 ? QStringLiteral("white") : QStringLiteral("black");
+    const QString caption = CaptionColourOn(color).name();
     control->setStyleSheet(QStringLiteral("* { background-color: %1; color: %2; border: 2px outset palette(mid); } "
                                           "*:pressed { border-style: inset; }")
                                .arg(color.name(), caption));

@@ -93,7 +93,9 @@ double treeTextsWidth(QTreeWidget *tree)
         const int icon = (*it)->icon(0).isNull() ? 0 : tree->iconSize().width() + fm.averageCharWidth();
         widest = std::max(widest, depth * tree->indentation() + icon + fm.horizontalAdvance((*it)->text(0)));
     }
-    const int frame = 2 * tree->frameWidth() + 2 * fm.averageCharWidth();
+    // the margins the view draws a text within
+    const int margins = 3 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const int frame = 2 * tree->frameWidth() + 2 * fm.averageCharWidth() + margins;
     const int bar = tree->verticalScrollBar()->isVisible() ? tree->verticalScrollBar()->width() : 0;
     return Twips::fromPixelsX(widest + frame + bar);
 }
@@ -229,13 +231,17 @@ void frmMain::LayoutInstrumentPage(double PW, double PH)
 void frmMain::LayoutLogPage(double PW, double PH)
 {
     // The preview shows what it is for, its last column and its last row, where the tree can spare
-    // the width (down to what its own texts need) and the list the height (down to half its share).
+    // the width (as much as it can, down to what its own texts and the boxes under it need) and the
+    // list the height (down to half its share).
     double treeWidth = 0.35 * PW;
     double listHeight = 0.42 * PH;
     const QSize lack = previewLack(vfgLog, PW - treeWidth - 360, listHeight);
     const double across = Twips::fromPixelsX(lack.width());
-    if (across > 0 && treeWidth - across >= treeTextsWidth(tvwLog))
-        treeWidth -= across;
+    if (across > 0) {
+        // the tree keeps its texts and the frame under it its boxes
+        const double least = std::max(treeTextsWidth(tvwLog), Twips::fromPixelsX(fraLogCenter->width()) + 240);
+        treeWidth = std::max(std::min(treeWidth, least), treeWidth - across);
+    }
     const double down = Twips::fromPixelsY(lack.height());
     if (down > 0 && down <= listHeight / 2)
         listHeight -= down;

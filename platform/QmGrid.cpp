@@ -1,5 +1,6 @@
 #include "platform/QmGrid.h"
 
+#include "platform/CaptionColour.h"
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "core/OneLineText.h"
+#include "platform/CaptionColour.h"
 #include "platform/Twips.h"
 
 namespace {
@@ -122,6 +124,9 @@ public:
         case Qt::ForegroundRole:
             if (a && a->fore.isValid())
                 return a->fore;
+            // a cell of a colour of its own keeps its text readable on it, whatever the palette
+            if (a && a->back.isValid())
+                return CaptionColourOn(a->back);
             return {};
         case Qt::FontRole:
             if (a && a->bold) {
@@ -255,6 +260,16 @@ public:
         else if (index.row() < m_grid->m_headingRows && m_grid->headingOnTwoLines(index.column())
                  && m_grid->mergedRange(index.row(), index.column()).width() <= 1)
             option->text = m_grid->twoLineText(option->text);
+    }
+
+    // A merged cell's text stands in the part of it in view: a heading over several columns stays
+    // readable while the sheet is scrolled sideways.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem shown = option;
+        if (m_grid)
+            shown.rect = m_grid->partInView(option.widget, index, option.rect);
+        QStyledItemDelegate::paint(painter, shown, index);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -970,6 +985,28 @@ void QmGrid::syncFrozenSizes()
     updateFrozen();
 }
 
+int QmGrid::frozenWidth() const
+{
+    int fw = 0;
+    for (int c = 0; c < std::min(m_fixedCols, cols()); ++c)
+        if (!isColumnHidden(c))
+            fw += columnWidth(c);
+    return fw;
+}
+
+QRect QmGrid::partInView(const QWidget *view, const QModelIndex &index, const QRect &rect) const
+{
+    const auto *table = qobject_cast<const QTableView *>(view);
+    if (!table || mergedRange(index.row(), index.column()).width() <= 1)
+        return rect;
+    QRect seen = table->viewport()->rect();
+    // the fixed columns stand over the scrolled ones
+    if (index.column() >= m_fixedCols && (table == this || table == m_frozenRows))
+        seen.setLeft(std::min(frozenWidth(), seen.right()));
+    const QRect part = rect.intersected(seen);
+    return part.isEmpty() ? rect : part;
+}
+
 void QmGrid::updateFrozen()
 {
     if (!m_redraw)
@@ -979,12 +1016,8 @@ void QmGrid::updateFrozen()
     for (int r = 0; r < std::min(m_fixedRows, rows()); ++r)
         if (!isRowHidden(r))
             fh += QTableView::rowHeight(r);
-    int fw = 0;
-    for (int c = 0; c < std::min(m_fixedCols, cols()); ++c)
-        if (!isColumnHidden(c))
-            fw += columnWidth(c);
     fh = std::min(fh, vp.height());
-    fw = std::min(fw, vp.width());
+    const int fw = std::min(frozenWidth(), vp.width());
     auto place = [](QTableView *v, bool on, const QRect &r) {
         v->setVisible(on && r.width() > 0 && r.height() > 0);
         v->setGeometry(r);
@@ -1013,6 +1046,11 @@ void QmGrid::scrollContentsBy(int dx, int dy)
     QTableView::scrollContentsBy(dx, dy);
     m_frozenRows->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
     m_frozenCols->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    // a merged cell's text moves with the part in view, not with the cell
+    if (dx != 0 && !m_spans.isEmpty()) {
+        viewport()->update();
+        m_frozenRows->viewport()->update();
+    }
 }
 
 void QmGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

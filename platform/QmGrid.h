@@ -196,6 +196,10 @@ private:
     bool validCell(int row, int col) const;
     void moveCurrent(int row, int col);
     void scheduleMerge();
+    // The width the fixed columns take.
+    int frozenWidth() const;
+    // Of a merged cell drawn at rect in view, the part in view, clear of the fixed columns.
+    QRect partInView(const QWidget *view, const QModelIndex &index, const QRect &rect) const;
     void applyMerges();
     void updateFrozen();
     void syncFrozenSizes();

@@ -178,6 +178,12 @@ private:
 
 }  // namespace
 
+QStringList DataTableHeadings(const frmPrint &print)
+{
+    const QmGrid &grid = print.BrowseGrid();
+    return LayoutOf(print, grid).headings;
+}
+
 void PrintDataTable(frmPrint &print, QmPrinter &target)
 {
     const double w = target.ScaleWidth();

@@ -123,13 +123,26 @@ public:
         // every number, date and word clear of its neighbours, in the alignment of the later pages,
         // which centres more
         const QStringList heading = headingTexts(*kind);
+        const auto text = [&](int r, int c) { return r == 0 ? heading.value(c) : rows[size_t(r) - 1].value(c); };
+        const int columns = int(heading.size());
+        const int tableRows = int(rows.size()) + 1;
         align(kind->centredColumnsLater);
-        f.ShareColumns(t, int(heading.size()), int(rows.size()) + 1,
-                       [&](int r, int c) { return r == 0 ? heading.value(c) : rows[size_t(r) - 1].value(c); });
-        headings(heading, kind->centredColumns);
+        f.ShareColumns(t, columns, tableRows, text);
+        // The heading row over the data rows of a page, every heading over its values, and its rule;
+        // the data rows then in their alignment, measured again where it changes.
+        const std::vector<int> *measured = &kind->centredColumnsLater;
+        const auto headings = [&](const std::vector<int> &centred) {
+            align(centred);
+            if (measured != &centred)
+                f.MeasureValues(t, columns, tableRows, text);
+            measured = &centred;
+            f.PrintHeadingRow(t, heading);
+            f.PrintRule(t);
+        };
+        headings(kind->centredColumns);
         for (size_t j = 0; j < rows.size(); ++j) {
             if (j > 0 && f.BreakPage(t, f.TableRowHeight(t, rows[j])))
-                headings(heading, kind->centredColumnsLater);
+                headings(kind->centredColumnsLater);
             f.PrintTableRow(t, rows[j]);
         }
     }
@@ -158,13 +171,18 @@ private:
         const float dateColumn = f.ColumnX[1];
         f.ColumnX[1] = f.ColumnX[2];
         align({});
-        f.PrintHeadingRow(t, {GetResText(5604), QString(), GetResText(5605)});
+        const std::vector<QStringList> block{
+            {GetResText(5604), QString(), GetResText(5605)},
+            {GetResText(5608), QString(), q.value(1).toString()},
+            {GetResText(5609), QString(), q.value(2).toString()},
+            {GetResText(5610), QString(), q.value(3).toString()},
+            {GetResText(5668), QString(), dateText(q, QStringLiteral("Log_head"))}};
+        f.MeasureValues(t, 3, int(block.size()), [&](int r, int c) { return block[size_t(r)].value(c); });
+        f.PrintHeadingRow(t, block[0]);
         f.PrintRule(t);
         blankRows(1);
-        f.PrintTableRow(t, {GetResText(5608), QString(), q.value(1).toString()});
-        f.PrintTableRow(t, {GetResText(5609), QString(), q.value(2).toString()});
-        f.PrintTableRow(t, {GetResText(5610), QString(), q.value(3).toString()});
-        f.PrintTableRow(t, {GetResText(5668), QString(), dateText(q, QStringLiteral("Log_head"))});
+        for (size_t r = 1; r < block.size(); ++r)
+            f.PrintTableRow(t, block[r]);
         f.ColumnX[1] = dateColumn;
         blankRows(2);
         return q.value(0).toInt();
@@ -193,15 +211,6 @@ private:
         QStringList texts{GetResText(5620), GetResText(5621)};
         texts << kind.headings;
         return texts;
-    }
-
-    // The heading row over the data rows of a page, every heading centred, and its rule; the data
-    // rows then in their alignment.
-    void headings(const QStringList &texts, const std::vector<int> &centred)
-    {
-        align(centred);
-        f.PrintHeadingRow(t, texts);
-        f.PrintRule(t);
     }
 
     void align(const std::vector<int> &centred)

@@ -34,6 +34,15 @@ const QString kCombinedSensor = QStringLiteral("H2_CO-H2");
 
 using Shown = std::array<bool, kChannels>;
 
+// The channel table's first row: the titles under their label.
+QStringList ChannelTitleRow(const LogRecord &record)
+{
+    QStringList cells{GetResText(5750)};
+    for (int c = 0; c < kChannels; ++c)
+        cells << GasTitleOf(record, c, true);
+    return cells;
+}
+
 class SummaryPrint {
 public:
     SummaryPrint(frmPrint &print, QmPrinter &target) : f(print), t(target) {}
@@ -82,7 +91,7 @@ public:
         f.ColumnAlign[0] = 0;
         row({QString()});
         m_channelRows.clear();
-        channelRow(GetResText(5750), [&](int c) { return GasTitleOf(record, c, true); });
+        m_channelRows.push_back(ChannelTitleRow(record));
         if (statistics)
             statisticRows(record, shown, average);
         if (alarmPoints)
@@ -181,6 +190,16 @@ void AlarmSheet(SummaryPrint &sheet, const clsAlarm &r)
 }
 
 }  // namespace
+
+QStringList SummaryTableHeadings(const frmPrint &print)
+{
+    switch (print.DataType) {
+    case frmPrint::IntervalTrend:
+    case frmPrint::BarHole: return ChannelTitleRow(frmPrint::Required(print.IntervalData));
+    case frmPrint::AlarmTrend: return ChannelTitleRow(frmPrint::Required(print.AlarmData));
+    default: return {};
+    }
+}
 
 void PrintLogSummary(frmPrint &print, QmPrinter &target)
 {

@@ -4,9 +4,11 @@
 
 #include "print/frmPrint.h"
 
-void PrintReportBody(frmPrint &print, QmPrinter &target)
+namespace {
+// The kinds whose report is the log's property sheet and its table.
+bool PrintsDataTable(qint32 kind)
 {
-    switch (print.DataType) {
+    switch (kind) {
     case frmPrint::IntervalTrend:
     case frmPrint::AlarmTrend:
     case frmPrint::CalibrationHistory:
@@ -14,10 +16,30 @@ void PrintReportBody(frmPrint &print, QmPrinter &target)
     case frmPrint::NormalSnapshot:
     case frmPrint::LeakCheck:
     case frmPrint::SettingChanges:
-    case frmPrint::BenzeneSelect:
+    case frmPrint::BenzeneSelect: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+QList<QStringList> ReportTableHeadings(const frmPrint &print)
+{
+    QList<QStringList> tables;
+    if (const QStringList summary = SummaryTableHeadings(print); !summary.isEmpty())
+        tables << summary;
+    if (!print.PrintType && PrintsDataTable(print.DataType))
+        tables << DataTableHeadings(print);
+    return tables;
+}
+
+void PrintReportBody(frmPrint &print, QmPrinter &target)
+{
+    if (PrintsDataTable(print.DataType)) {
         PrintLogSummary(print, target);
         PrintDataTable(print, target);
         return;
+    }
+    switch (print.DataType) {
     case frmPrint::BarHole: PrintLogSummary(print, target); return;
     case frmPrint::LatestCalibrationList: PrintLatestCalibrationList(print, target); return;
     case frmPrint::LatestBumpList: PrintLatestBumpList(print, target); return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QStringList>
 
 class QmPrinter;
 class frmPrint;
@@ -6,6 +8,13 @@ class frmPrint;
 // The body of the text report that print.DataType names, printed on target below the page header.
 // A report kind without a body fails (std::invalid_argument): the run then prints nothing.
 void PrintReportBody(frmPrint &print, QmPrinter &target);
+
+// The heading rows of the tables the report prints (FitBodyType keeps their words whole).
+QList<QStringList> ReportTableHeadings(const frmPrint &print);
+// The headings of the property sheet's channel table; none for a log without one.
+QStringList SummaryTableHeadings(const frmPrint &print);
+// The headings of the table of a stored log.
+QStringList DataTableHeadings(const frmPrint &print);
 
 // The property sheet of a stored log at the top of its report.
 void PrintLogSummary(frmPrint &print, QmPrinter &target);

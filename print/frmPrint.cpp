@@ -128,7 +128,9 @@ bool frmPrint::cmdPrint_Click(QString *error)
         const bool landscape =
             DataType == LatestCalibrationList || DataType == NormalSnapshot || DataType == LatestBumpList;
         printer.setOrientation(landscape ? 2 : 1);  // a printer that refuses keeps its own
+        BodyPoints = 9;
         PrintPageHeader(printer);
+        FitBodyType(printer, ReportTableHeadings(*this));
         if (PrintType)
             printGraph(printer);
         else
@@ -228,4 +230,5 @@ void frmPrint::PrintPageHeader(QmPrinter &target)
     target.CurrentY = top;
     target.Print(now);
     target.setFontBold(false);
+    target.setFontSize(BodyPoints);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 class QPushButton;
 class QmGrid;
@@ -66,18 +67,30 @@ public:
     std::array<qint32, kColumns> ColumnAlign{};
 
     // The title line at the top of a page, in 12-point bold; the body then starts at the left edge
-    // on the next line in 9-point regular type.
+    // on the next line in regular type of BodyPoints.
     void PrintPageHeader(QmPrinter &target);
+    // The size of the body's type: 9 points, less where the words of a table's headings would not
+    // fit its line whole (FitBodyType).
+    double BodyPoints = 9;
+    // Before the body prints: its type made smaller, down to QmPrinter::SmallestFittedPoints, until
+    // every word of each of its tables' headings fits the line of a table across the page beside
+    // those of its row.
+    void FitBodyType(QmPrinter &target, const QList<QStringList> &tables);
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
     // (1.1 times the height of "W") lower. Every text keeps the row's size and stays 6 points clear
     // of its neighbours: one wider than its column (a left-aligned one: than the space up to the next
     // text of the row) goes on over further lines in its column, the row then as much taller.
     // Fails (std::out_of_range) on more texts.
     void PrintTableRow(QmPrinter &target, const QStringList &texts);
-    // A table's heading row as PrintTableRow prints it, but every heading centred in its column,
-    // whatever the alignment of the data below, which ColumnAlign keeps: a heading wider than its
-    // column goes on over further lines there, clear of its neighbours.
+    // A table's heading row as PrintTableRow prints it, but every heading centred over the width
+    // its column's values take (MeasureValues), within its column, whatever the alignment of the
+    // data below, which ColumnAlign keeps; centred in its column when no values were measured. A
+    // heading wider than its column goes on over further lines there, clear of its neighbours.
     void PrintHeadingRow(QmPrinter &target, const QStringList &texts);
+    // Before a table's heading row prints: where the values of each of its columns stand,
+    // text(row, column) for rows 1 to rows - 1 printed by PrintTableRow in the current ColumnX and
+    // ColumnAlign; those of an earlier table are forgotten. ShareColumns measures its table.
+    void MeasureValues(const QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text);
     // How far PrintTableRow would move the position down for that row.
     double TableRowHeight(const QmPrinter &target, const QStringList &texts) const;
     // Before a table prints, its data rows' ColumnAlign set: columns 0 to columns - 1 share the line
@@ -125,4 +138,7 @@ private:
     QString kindText() const;
 
     qint16 m_defaultPrinter = -1;
+    // Where the values of each column of the table being printed stand across the page, from and
+    // to; none where from is not left of to.
+    std::array<std::pair<double, double>, kColumns> m_values{};
 };

@@ -1,6 +1,7 @@
 // The print window's row printer and the page rules every table, list and event report follows.
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <array>
@@ -125,7 +126,9 @@ std::vector<double> Filled(const std::vector<double> &lower, const std::vector<d
 // there on one line.
 struct Cell {
     const QString *text;
+    size_t column;
     double left;
+    double width;  // on its lines
     double room;
     Align align;
     bool fits;
@@ -155,7 +158,7 @@ void EachCell(const frmPrint &print, const QmPrinter &target, const QStringList 
         const bool fits = textWidth <= room;
         if (!fits)
             textWidth = target.WrappedWidth(text, room);
-        each(Cell{&text, StartX(left, width, textWidth, align), room, align, fits});
+        each(Cell{&text, size_t(i), StartX(left, width, textWidth, align), textWidth, room, align, fits});
     }
 }
 
@@ -165,14 +168,15 @@ double RowHeightOf(const QmPrinter &target, double tallestText)
     const double h = frmPrint::RowHeight(target);
     return std::max(h, h / target.TextHeight(QString()) * tallestText);
 }
-}  // namespace
 
-void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
+// Prints a row, each text where place puts it (its left edge).
+template <typename Place>
+void PrintCells(const frmPrint &print, QmPrinter &target, const QStringList &texts, Place place)
 {
     const double y = target.CurrentY;
     double tallest = 0;  // a text too wide for its column takes further lines
-    EachCell(*this, target, texts, [&](const Cell &c) {
-        target.CurrentX = c.left;
+    EachCell(print, target, texts, [&](const Cell &c) {
+        target.CurrentX = place(c);
         target.CurrentY = y;
         if (c.fits)
             target.Print(*c.text, false);
@@ -180,6 +184,12 @@ void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
             tallest = std::max(tallest, target.PrintWrapped(*c.text, c.room, c.align != Left));
     });
     target.CurrentY = y + RowHeightOf(target, tallest);
+}
+}  // namespace
+
+void frmPrint::PrintTableRow(QmPrinter &target, const QStringList &texts)
+{
+    PrintCells(*this, target, texts, [](const Cell &c) { return c.left; });
 }
 
 double frmPrint::TableRowHeight(const QmPrinter &target, const QStringList &texts) const
@@ -196,12 +206,41 @@ void frmPrint::PrintHeadingRow(QmPrinter &target, const QStringList &texts)
 {
     const std::array<qint32, kColumns> dataAlign = ColumnAlign;
     ColumnAlign.fill(Centre);
-    PrintTableRow(target, texts);
+    PrintCells(*this, target, texts, [&](const Cell &c) {
+        const double left = ColumnX[c.column];
+        const double width = ColumnX[c.column + 1] - left;
+        const auto [from, to] = m_values[c.column];
+        if (from >= to || c.width > width - kClear)
+            return c.left;
+        // within its column, clear of the next one's texts
+        return std::clamp((from + to - c.width) / 2, left, left + width - kClear - c.width);
+    });
     ColumnAlign = dataAlign;
+}
+
+void frmPrint::MeasureValues(const QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
+{
+    // the width most of a column's values take: one long text does not carry its heading away from
+    // the rest
+    std::array<std::vector<double>, kColumns> lefts;
+    std::array<std::vector<double>, kColumns> rights;
+    for (int r = 1; r < rows; ++r) {
+        QStringList row;
+        for (int c = 0; c < columns && c < kColumns; ++c)
+            row << text(r, c);
+        EachCell(*this, target, row, [&](const Cell &c) {
+            lefts[c.column].push_back(-c.left);
+            rights[c.column].push_back(c.left + c.width);
+        });
+    }
+    for (size_t c = 0; c < size_t(kColumns); ++c)
+        m_values[c] = {-MostOf(lefts[c], kMostRows), MostOf(rights[c], kMostRows)};
 }
 
 void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std::function<QString(int, int)> &text)
 {
+    // the values stand where the shared columns put them
+    const auto measured = qScopeGuard([&] { MeasureValues(target, columns, rows, text); });
     // What each column needs for its texts on one line; for its data on one line, its heading
     // broken between words; for most of its data on one line; for every word of its texts; for its
     // heading's words and the longest word of most of its data; and for its heading's words.
@@ -279,6 +318,28 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
         ColumnX[size_t(c)] = float(x);
         x += widths[size_t(c)];
     }
+}
+
+void frmPrint::FitBodyType(QmPrinter &target, const QList<QStringList> &tables)
+{
+    const double line = (1.00 - 0.02) * target.ScaleWidth();
+    const auto fits = [&] {
+        for (const QStringList &headings : tables) {
+            double need = 0;
+            for (const QString &h : headings)
+                need += h.isEmpty() ? 0 : Needed(LongestWordWidth(target, h), Centre);
+            if (need > line)
+                return false;
+        }
+        return true;
+    };
+    constexpr double kStep = 0.25;  // points
+    double points = target.Font().pointSizeF();
+    while (!fits() && points - kStep >= QmPrinter::SmallestFittedPoints) {
+        points -= kStep;
+        target.setFontSize(points);
+    }
+    BodyPoints = points;
 }
 
 double frmPrint::RowHeight(const QmPrinter &target) { return 1.1 * target.TextHeight(QStringLiteral("W")); }

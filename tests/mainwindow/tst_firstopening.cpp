@@ -219,6 +219,72 @@ private slots:
         t.hide();
     }
 
+    // The summary of a trend of the longest names at the window's first size, wider than its
+    // sheet: scrolled from one end to the other, its merged heading "Value" and the log's name
+    // merged over the channel columns stay whole in view, never a row that looks empty.
+    void trendSearchSummaryOfLongNames()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        QVERIFY(TestSupport::dbExec(QStringLiteral(
+            "UPDATE Log_head SET Gas1Name = 'WWWWWWWWWW', Gas2Name = 'WWWWWWWWWW', Gas3Name = 'WWWWWWWWWW', "
+            "Gas4Name = 'WWWWWWWWWW', Gas5Name = 'WWWWWWWWWW', Gas4Full = 100, Gas4Unit = '%LEL', Gas5Full = 100, "
+            "Gas5Unit = '%LEL', Gas4Enable = 1, Gas5Enable = 1 WHERE Types = 2")));
+        frmMain &w = *p.w;
+        p.viewAlarmTrend();
+        QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);
+        QString error;
+        frmIntermittence *search = openTrendSearch(w, &error);
+        QVERIFY2(search, qPrintable(error));
+        frmIntermittence &t = *search;
+        QVERIFY(QTest::qWaitForWindowExposed(&t));
+        QCoreApplication::processEvents();
+        QCOMPARE(t.size(), MainWindowSize::first());
+        QmGrid *sheet = t.vfgSummary;
+        QVERIFY(sheet->isVisible());
+        QVERIFY(sheet->mergedRange(0, 1).width() > 1);
+        QScrollBar *bar = sheet->horizontalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the sheet fits: the names are too short for this case");
+        QStringList faults;
+        for (int step = 0; step <= 8; ++step) {
+            const int at = bar->maximum() * step / 8;
+            bar->setValue(at);
+            QCoreApplication::processEvents();
+            const QImage image = sheet->grab().toImage();
+            // right of the fixed column, the merged heading and the log's name: the ink of each as
+            // wide as its text
+            for (const int row : {0, 1}) {
+                const QString text = sheet->textMatrix(row, 1);
+                const int textWidth = sheet->fontMetrics().horizontalAdvance(text);
+                const int top = sheet->viewport()->y() + sheet->rowViewportPosition(row);
+                const int left = sheet->viewport()->x() + sheet->columnWidth(0) + 2;
+                const int right = sheet->viewport()->x() + sheet->viewport()->width() - 2;
+                const QColor back = image.pixelColor(left + 1, top + 2);
+                int inkLeft = right;
+                int inkRight = left;
+                for (int y = top + 2; y < top + sheet->rowHeight(row) / Twips::perPixelY() - 2; ++y)
+                    for (int x = left; x < right; ++x)
+                        if (qAbs(qGray(image.pixel(x, y)) - qGray(back.rgb())) > 96) {
+                            inkLeft = std::min(inkLeft, x);
+                            inkRight = std::max(inkRight, x);
+                        }
+                if (inkRight - inkLeft + 3 < textWidth)
+                    faults << QStringLiteral("scrolled to %1 of %2: row %3 shows %4 px of \"%5\" (%6 px)")
+                                  .arg(at)
+                                  .arg(bar->maximum())
+                                  .arg(row)
+                                  .arg(std::max(0, inkRight - inkLeft + 1))
+                                  .arg(text)
+                                  .arg(textWidth);
+            }
+            QVERIFY(image.save(TestSupport::screenshotFolder() + QLatin1Char('/')
+                               + shotName(QStringLiteral("trend_search_long_names_%1.png").arg(step))));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        t.hide();
+    }
+
     // After a view switch both latest lists show their identity columns from the left, and their
     // columns reach the grid's edge.
     void latestListsAfterViewSwitch()
@@ -526,6 +592,60 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // At the window's first size, every kind's preview of names as long as an instrument keeps them
+    // (ten of its widest letter), readings of the most digits, the dates of the longest form, and the
+    // bump test filed under the placeholders of blank IDs: no text cut, in the preview, the tree and
+    // the list.
+    void previewsWholeOfLongNames()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        QStringList names;
+        for (int n = 1; n <= 5; ++n)
+            names << QStringLiteral("Gas%1Name = 'WWWWWWWWWW', Gas%1Full = 10000, Gas%1Point = 0").arg(n);
+        for (const char *table : {"Log_head", "Bump", "cHistory"})
+            QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), names.join(u','))));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Bump SET Dates = '2026-12-28 22:59:58', Gas1Before = 9999, "
+                                                   "Gas1After = 9999")));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET Gas1Max = 9999, Gas1Warning = 9999, "
+                                                   "Gas1Alarm = 9999")));
+        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET UserID = '', StationID = '', SerialNo = '' "
+                                                   "WHERE Types = 10")));
+        frmMain &w = *p.w;
+        w.cmdInst_Click(2);
+        QTreeWidget *tree = w.tvwLog;
+        QTreeWidget *list = w.lvwLog;
+        tree->expandAll();
+        QList<QTreeWidgetItem *> folders;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
+                folders << *it;
+        QVERIFY(folders.size() >= 10);
+        QCOMPARE(w.size(), MainWindowSize::first());
+        QStringList faults;
+        for (QTreeWidgetItem *folder : folders) {
+            tree->scrollToItem(folder);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(folder).center());
+            QVERIFY(list->topLevelItemCount() > 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+            QCoreApplication::processEvents();
+            const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
+            const QString at = QStringLiteral("%1 (%2): ").arg(folder->text(0), kind);
+            QmGrid *sheet = w.vfgLog;
+            // Names of ten of the widest letter are wider than the pane of this size can hold beside
+            // the tree: such a sheet shows its last columns whole behind its scroll bar (said here,
+            // to look at), never cut.
+            if (sheet->horizontalScrollBar()->maximum() > 0)
+                qInfo("%s", qPrintable(at + QStringLiteral("scrolls sideways by %1 px")
+                                                 .arg(sheet->horizontalScrollBar()->maximum())));
+            for (const QString &f : TestSupport::layoutFaults(&w))
+                faults << at + f;
+            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("long_names_browse_") + kind)));
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // One start and exit of the main window under a window manager: the outer size the settings
     // ask for (at least the minimum), centred with its caption on the screen; the exit saves it.
     void mainWindowStartAndExit()
@@ -588,6 +708,10 @@ private slots:
         const std::tuple<const char *, const char *, const char *> inLocales[] = {
             {"graphWhole", "en_US", "en"}, {"graphWhole", "ja_JP", "ja"}, {"graphWhole", "bn_BD", "en"},
             {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}, {"browseWhole", "ar_EG", "en"},
+            {"trendSearchSummaryOfLongNames", "en_US", "en"}, {"trendSearchSummaryOfLongNames", "ja_JP", "ja"},
+            {"trendSearchSummaryOfLongNames", "ar_EG", "en"},
+            {"previewsWholeOfLongNames", "en_US", "en"}, {"previewsWholeOfLongNames", "ja_JP", "ja"},
+            {"previewsWholeOfLongNames", "ar_EG", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)

@@ -1,6 +1,7 @@
 // The main window's pages, page switching and layout, with screenshots of every page written to
 // the build folder (screens/).
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include "graph/uclTsmGraph.h"
 #include "mainwindow/MainWindowSize.h"
 #include "mainwindow/frmMain.h"
+#include "platform/CaptionColour.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
@@ -374,6 +376,55 @@ private slots:
         QTest::mouseClick(w.cmdOptionDisp[2], Qt::LeftButton);
         QCOMPARE(QmGrid::vbColor(gGraphColors[1]), picked);
         faults << faceFaults(w.cmdOptionDisp[2], picked);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // Each caption as drawn, on every default colour and every basic colour of the colour dialog: its
+    // darkest or lightest ink against the face at least 4.5:1, which black or white gives on any face.
+    void colourButtonCaptionsStandOut()
+    {
+        const auto saved = gGraphColors;
+        const auto restore = qScopeGuard([saved] {
+            gGraphColors = saved;
+            Dialogs::setScripted(false);
+        });
+        Dialogs::setScripted(true);
+        frmMain w;
+        w.SetDefaults();
+        w.LoadCaptions();
+        showOnly(w, 5);
+        setClient(w, 11910, 9840);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList faults;
+        const auto captionFaults = [&](QPushButton *button, const QColor &face, const QString &what) {
+            QVERIFY(!button->text().isEmpty());
+            const QImage image = button->grab().toImage();
+            double ink = 1;
+            for (int y = 3; y < image.height() - 3; ++y)
+                for (int x = 3; x < image.width() - 3; ++x)
+                    ink = std::max(ink, ContrastRatio(image.pixelColor(x, y), face));
+            if (ink < 4.5)
+                faults << QStringLiteral("%1 on %2 (%3): the caption stands out %4:1")
+                              .arg(button->text(), face.name(), what)
+                              .arg(ink, 0, 'f', 2);
+        };
+        for (size_t i = 0; i < 6; ++i)
+            captionFaults(w.cmdOptionDisp[i + 1], QmGrid::vbColor(gGraphColors[i]), QStringLiteral("default"));
+        const auto keep = [&](const QString &name) {
+            QVERIFY(w.fraMenu[5]->grab().save(screens() + QLatin1Char('/') + name + QStringLiteral(".png")));
+        };
+        keep(QStringLiteral("colour_buttons_default"));
+        for (int i = 0; i < 48; ++i) {
+            const QColor basic = QColorDialog::standardColor(i);
+            QPushButton *button = w.cmdOptionDisp[size_t(1 + i % 6)];
+            Dialogs::queueAnswer(basic);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(QmGrid::vbColor(gGraphColors[size_t(i % 6)]), basic);
+            captionFaults(button, basic, QStringLiteral("basic colour %1").arg(i));
+            if (i % 6 == 5)
+                keep(QStringLiteral("colour_buttons_basic_%1").arg(i / 6));
+        }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 

@@ -177,13 +177,12 @@ std::vector<LineText> textsOf(const std::vector<const PdfWord *> &line)
 // The heading rows of a printout's tables (a line starting with one of starts) against the rows
 // below them, down to the next heading row, on every page: each heading stands over its own column's
 // cells, or over the paper right of them, and clear of its neighbours'. A column is a strip of the
-// line that cells fill, with no cell across its edges. The headings of a line starting with one of
-// centred are centred in their columns: on the centre of its cells where they are centred, at
-// least 6 points right of their edge where they start at one edge.
+// line that cells fill, with no cell across its edges. A heading stands over its values: on the
+// centre of its cells where they are centred, else centred on the width they take, or across all
+// of them; the headings of a line not starting with one of centred may also start at their edge.
 QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &starts, const QStringList &centred)
 {
     constexpr double kOver = 0.3;  // points: boxes of neighbours may touch
-    constexpr double kClear = 6 - 0.1;
     QStringList faults;
     int headingRows = 0;
     for (const PdfPage &page : pages) {
@@ -232,8 +231,6 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
                 if (!claimed[own].isEmpty())
                     faults << where + QStringLiteral(": over the column of \"%1\"").arg(claimed[own]);
                 claimed[own] = heading;
-                if (!centred.contains(lines[i][0]->text))
-                    continue;
                 // the column's cells: most starting at its edge, or most on one centre
                 const Column &column = columns[own];
                 std::vector<double> middles;
@@ -249,12 +246,21 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
                 const bool edgeCells = 2 * atEdge > qsizetype(middles.size());
                 const double headingMiddle = (h.xMin + h.xMax) / 2;
                 const bool onTheirMiddle = std::abs(headingMiddle - middle) <= 1;
-                const bool clearOfTheEdge = h.xMin - column.xMin >= kClear;
+                // over its values: its middle over them, across all of them, or at their edge with
+                // them. A heading stands alike on every page, over most values of the whole table:
+                // a page's values may be narrower.
+                const bool onTheirWidth = headingMiddle >= column.xMin - 1 && headingMiddle <= column.xMax + 1;
+                const bool acrossThem = h.xMin <= column.xMin + 1 && h.xMax >= column.xMax - 1;
+                const bool atTheirEdge = edgeCells && std::abs(h.xMin - column.xMin) <= 1;
+                const bool centredHeading = centred.contains(lines[i][0]->text);
                 // cells of one width tell no alignment: either will do
-                if (centredCells && !onTheirMiddle && !(edgeCells && clearOfTheEdge))
+                if (centredCells && !edgeCells && !onTheirMiddle && !acrossThem)
                     faults << where + QStringLiteral(": centred at %1 over cells centred at %2").arg(headingMiddle).arg(middle);
-                else if (edgeCells && !centredCells && !clearOfTheEdge)
-                    faults << where + QStringLiteral(": %1 pt right of its column's edge, not centred").arg(h.xMin - column.xMin);
+                else if (!(centredCells && !edgeCells) && !onTheirWidth && !acrossThem && !(atTheirEdge && !centredHeading))
+                    faults << where + QStringLiteral(": its middle at %1, over values from %2 to %3")
+                                          .arg(headingMiddle)
+                                          .arg(column.xMin)
+                                          .arg(column.xMax);
             }
         }
     }
@@ -641,6 +647,10 @@ private slots:
                     << l << "bump list" << view << false;
             }
             QTest::newRow(qPrintable("certificate" + in)) << l << "certificate" << 0 << false;
+            // last: the trends' channels then keep the longest names an instrument takes
+            for (const auto &[name, types] : {std::pair{"interval", 1}, std::pair{"alarm", 2}, std::pair{"bar hole", 9}})
+                QTest::newRow(qPrintable(QStringLiteral("%1 of ten-letter names%2").arg(QLatin1String(name), in)))
+                    << l << "ten-letter names" << types << false;
         }
     }
     void everyPrintout()
@@ -654,7 +664,13 @@ private slots:
         QVERIFY(w && m_print);
         QFile::remove(m_print->file);
         Dialogs::clearShown();
-        if (what == QLatin1String("viewed"))
+        const bool viewed = what == QLatin1String("viewed") || what == QLatin1String("ten-letter names");
+        if (what == QLatin1String("ten-letter names"))
+            QVERIFY(TestSupport::dbExec(QStringLiteral(
+                "UPDATE Log_head SET Gas1Name = 'WWWWWWWWWW', Gas2Name = 'WWWWWWWWWW', Gas3Name = 'WWWWWWWWWW', "
+                "Gas4Name = 'WWWWWWWWWW', Gas5Name = 'WWWWWWWWWW', Gas1Full = 100, Gas1Point = 0, Gas1Unit = '%LEL', "
+                "Gas4Full = 100, Gas4Point = 0, Gas4Unit = '%LEL' WHERE Types IN (1, 2, 9)")));
+        if (viewed)
             printViewed(types, graph);
         else if (what == QLatin1String("sensor"))
             printSensorHistory();
@@ -675,7 +691,7 @@ private slots:
 
         const std::vector<PdfPage> pages = TestSupport::pdfLayout(m_print->file);
         QVERIFY(!pages.empty());
-        if (what == QLatin1String("viewed") && (types == 3 || types == 10)) {
+        if (viewed && (types == 3 || types == 10)) {
             QVERIFY2(pages.size() >= 2, "the history fills more than a page");
             const auto [first, last] = recordEnds(types);
             int records = 0;
@@ -685,7 +701,7 @@ private slots:
             }
             QCOMPARE(records, types == 3 ? kCalibrations : kBumpTests);
         }
-        if (what == QLatin1String("viewed") && types == 14) {
+        if (viewed && types == 14) {
             // the SEP No's line breaks and control character print as marks inside its cell
             int marked = 0;
             for (const PdfPage &page : pages)
@@ -693,28 +709,30 @@ private slots:
             QCOMPARE(marked, 1);
             QVERIFY(pages.size() > 10);
         }
-        if (what == QLatin1String("viewed") && (types == 3 || types == 10 || types == 14)) {
+        if (viewed && (types == 3 || types == 10 || types == 14)) {
             const QStringList dateFaults = dateColumnFaults(pages, types == 14 ? QString() : GetResText(5631));
             QVERIFY2(dateFaults.isEmpty(), qPrintable(dateFaults.mid(0, 12).join(u'\n')));
         }
         if (!graph && what != QLatin1String("certificate")) {
             const QStringList sizes = sizeFaults(TestSupport::pdfRuns(m_print->file));
             QVERIFY2(sizes.isEmpty(), qPrintable(sizes.mid(0, 12).join(u'\n')));
-            const QStringList headings =
-                headingFaults(pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")},
-                              {GetResText(5620), QStringLiteral("No.")});
+            // the channel table's label goes on over two lines, between its words, where the line
+            // is short
+            const QStringList starts{GetResText(5604), GetResText(5620), GetResText(5750),
+                                     GetResText(5750).section(u'(', 0, 0), QStringLiteral("No.")};
+            const QStringList headings = headingFaults(pages, starts, {GetResText(5620), QStringLiteral("No.")});
             QVERIFY2(headings.isEmpty(), qPrintable(headings.mid(0, 12).join(u'\n')));
             const QStringList broken = brokenHeadingWords(
-                pages, {GetResText(5604), GetResText(5620), GetResText(5750), QStringLiteral("No.")},
+                pages, starts,
                 gridTexts(*w) << GetResText(5604) << GetResText(5605) << GetResText(5750) << QStringLiteral("No.")
                               << GetResText(5620) << GetResText(5621) << QStringLiteral("SensorNO Gas FullScale"));
             QVERIFY2(broken.isEmpty(), qPrintable(broken.mid(0, 12).join(u'\n')));
             // every numbered row on paper, once, in the order of the screen; a bar hole prints its
             // property sheet alone
-            const bool sheetAlone = what == QLatin1String("viewed") && types == 9;
+            const bool sheetAlone = viewed && types == 9;
             const QList<int> expected = what == QLatin1String("sensor")          ? sequence(kSensorChanges)
                                         : sheetAlone                             ? QList<int>()
-                                        : what == QLatin1String("viewed")        ? gridRowNumbers(*w->vfgBrowse)
+                                        : viewed        ? gridRowNumbers(*w->vfgBrowse)
                                         : what == QLatin1String("bump list")     ? gridRowNumbers(*w->vfgBumpHistory)
                                                                                  : gridRowNumbers(*w->vfgHistory);
             QVERIFY(sheetAlone || !expected.isEmpty());
