@@ -1,12 +1,12 @@
 #include "logs/NullColumns.h"
 
+#include <array>
 #include <initializer_list>
 
 #include <QSqlQuery>
 #include <QVariant>
 
 #include "core/Database.h"
-
 #include "core/ResourceStrings.h"
 
 namespace {
@@ -119,28 +119,41 @@ constexpr Rule kRules[] = {
     {"Bump", "Gas#Unit_l", kAll, NullMeaning::Refused},
 };
 
+// The channel (1 to 6) of a channel column ("Gas3Max"), 0 for another column.
+int channelOf(const QString &column)
+{
+    const bool channel = column.size() > 3 && column.startsWith(QLatin1String("Gas")) && column.at(3) >= u'1'
+                         && column.at(3) <= u'6';
+    return channel ? column.at(3).unicode() - u'0' : 0;
+}
+
 bool matches(const char *pattern, const QString &column)
 {
     const QLatin1StringView p(pattern);
     if (!p.startsWith(QLatin1String("Gas#")))
         return column == p;
-    return column.size() == p.size() && column.startsWith(QLatin1String("Gas")) && column.at(3) >= u'1'
-           && column.at(3) <= u'6' && QStringView(column).mid(4) == p.mid(4);
+    return channelOf(column) && column.size() == p.size() && QStringView(column).mid(4) == p.mid(4);
 }
 
-const char *const kChannelFields[] = {"Name", "Full",   "Desit",   "Enable",  "Point",  "Unit",   "Max",
-                                      "Avr",  "Min",    "MaxDate", "MinDate", "Warning", "Alarm", "STEL",
-                                      "TWA",  "Ratio",  "Full_l",  "Desit_l", "Point_l", "Unit_l", "Change",
-                                      "Factor", "LoFlag", "Third", "UpperLimit"};
-
-bool refusedNull(const QSqlRecord &head, const QString &column, int types, QString *error)
+// Whether the row's column holds Null and the rule refuses the log for it; error names the column.
+bool refusedNull(const QSqlRecord &row, const QString &table, const QString &column, int types, QString *error)
 {
-    if (!head.contains(column) || !head.isNull(column) || NullMeaningOf(QStringLiteral("Log_head"), column, types)
-                                                              != NullMeaning::Refused)
+    if (!row.contains(column) || !row.isNull(column) || NullMeaningOf(table, column, types) != NullMeaning::Refused)
         return false;
     if (error)
-        *error = GetResText(30741, {QStringLiteral("Log_head"), column});
+        *error = GetResText(30741, {table, column});
     return true;
+}
+
+bool named(const QSqlRecord &head, int channel)
+{
+    return !head.value(GasColumn(channel, "Name")).toString().trimmed().isEmpty();
+}
+
+bool switchOn(const QSqlRecord &head, int types, int channel)
+{
+    const QVariant enable = head.value(GasColumn(channel, "Enable"));
+    return enable.isNull() ? NullSwitchOn(types, channel, named(head, channel)) : enable.toDouble() != 0;
 }
 }  // namespace
 
@@ -157,6 +170,7 @@ NullMeaning NullMeaningOf(const QString &table, const QString &column, int types
 
 bool NullSwitchOn(int types, int channel, bool named)
 {
+    // (the leak check, kind 13, keeps its fourth channel's reading beside the first: shown when stored on)
     return named && !(types == 13 && channel == 4);
 }
 
@@ -165,18 +179,9 @@ QString GasColumn(int channel, const char *field)
     return QStringLiteral("Gas%1%2").arg(channel).arg(QLatin1String(field));
 }
 
-namespace {
-bool named(const QSqlRecord &head, int channel)
-{
-    return !head.value(GasColumn(channel, "Name")).toString().trimmed().isEmpty();
-}
-}  // namespace
-
 bool ChannelSwitchOn(const QSqlRecord &head, int channel)
 {
-    const QVariant enable = head.value(GasColumn(channel, "Enable"));
-    return enable.isNull() ? NullSwitchOn(head.value(QStringLiteral("Types")).toInt(), channel, named(head, channel))
-                           : enable.toDouble() != 0;
+    return switchOn(head, head.value(QStringLiteral("Types")).toInt(), channel);
 }
 
 bool ChannelInUse(const QSqlRecord &head, int channel)
@@ -187,23 +192,14 @@ bool ChannelInUse(const QSqlRecord &head, int channel)
 bool RowShowable(const QSqlRecord &row, const QString &table, int types, QString *error)
 {
     for (int i = 0; i < row.count(); ++i)
-        if (row.isNull(i) && NullMeaningOf(table, row.fieldName(i), types) == NullMeaning::Refused) {
-            if (error)
-                *error = GetResText(30741, {table, row.fieldName(i)});
+        if (refusedNull(row, table, row.fieldName(i), types, error))
             return false;
-        }
     return true;
 }
 
 bool HistoryEntryShowable(const QSqlRecord &row, const QString &table, int types, QString *error)
 {
-    const auto refused = [&](const QString &column) {
-        if (!row.contains(column) || !row.isNull(column) || NullMeaningOf(table, column, types) != NullMeaning::Refused)
-            return false;
-        if (error)
-            *error = GetResText(30741, {table, column});
-        return true;
-    };
+    const auto refused = [&](const QString &column) { return refusedNull(row, table, column, types, error); };
     const auto isReading = [&](const QString &column) {
         return !row.isNull(column) && row.value(column).toDouble() != -101;
     };
@@ -242,17 +238,15 @@ bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int ty
 
 bool LogHeadShowable(const QSqlRecord &head, int types, QString *error)
 {
+    // a channel not in use (no name, not switched on) has nothing to show
+    std::array<bool, 7> inUse{true};
+    for (int n = 1; n <= 6; ++n)
+        inUse[n] = named(head, n) || switchOn(head, types, n);
+    const QString table = QStringLiteral("Log_head");
     for (int i = 0; i < head.count(); ++i) {
         const QString column = head.fieldName(i);
-        if (!column.startsWith(QLatin1String("Gas")) && refusedNull(head, column, types, error))
+        if (inUse[channelOf(column)] && refusedNull(head, table, column, types, error))
             return false;
-    }
-    for (int n = 1; n <= 6; ++n) {
-        if (!ChannelInUse(head, n))
-            continue;
-        for (const char *field : kChannelFields)
-            if (refusedNull(head, GasColumn(n, field), types, error))
-                return false;
     }
     return true;
 }
