@@ -575,7 +575,7 @@ private slots:
         QVERIFY2(!pages.empty(), "nothing printed");
         for (const TestSupport::PdfPage &page : pages)
             for (const TestSupport::PdfWord &word : page.words)
-                for (const char *madeUp : {"-101", "1899"})
+                for (const char *madeUp : {"-101", "1899", "1900"})
                     QVERIFY2(!word.text.contains(QLatin1String(madeUp)), qPrintable(word.text));
     }
 
