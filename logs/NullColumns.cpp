@@ -50,8 +50,8 @@ constexpr Rule kRules[] = {
     {"Log_head", "Gas6Avr", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6MaxDate", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6MinDate", kIntervals, NullMeaning::Placeholder},
-    // A trend channel's readings are sized by its range and unit; its sheet shows its statistics,
-    // their times, its alarm points and in which range each is.
+    // A channel's readings are sized by its range and unit; a trend's statistics and alarm points
+    // are read in the range its flags give (a statistic or point not stored is no value: "-----").
     {"Log_head", "Gas#Full", kTrendsAndSnapshots, NullMeaning::Refused},
     {"Log_head", "Gas#Point", kTrendsAndSnapshots, NullMeaning::Refused},
     {"Log_head", "Gas#Unit", kTrendsAndSnapshots, NullMeaning::Refused},
@@ -59,13 +59,6 @@ constexpr Rule kRules[] = {
     {"Log_head", "Gas#Point_l", kTrendsAndSnapshots, NullMeaning::Refused},
     {"Log_head", "Gas#Unit_l", kTrendsAndSnapshots, NullMeaning::Refused},
     {"Log_head", "Gas#Factor", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Max", kTrends, NullMeaning::Refused},
-    {"Log_head", "Gas#Min", kTrends, NullMeaning::Refused},
-    {"Log_head", "Gas#Avr", kTrends, NullMeaning::Refused},
-    {"Log_head", "Gas#Warning", kTrends, NullMeaning::Refused},
-    {"Log_head", "Gas#Alarm", kTrends, NullMeaning::Refused},
-    {"Log_head", "Gas#STEL", kTrends, NullMeaning::Refused},
-    {"Log_head", "Gas#TWA", kTrends, NullMeaning::Refused},
     {"Log_head", "Gas#LoFlag", kTrends, NullMeaning::Refused},
     // The time of a maximum or minimum not stored: none (no 1899 date), shown as no data.
     {"Log_head", "Gas#MaxDate", kAll, NullMeaning::Empty},

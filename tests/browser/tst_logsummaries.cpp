@@ -785,7 +785,6 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("trend average") << "100 G" << "Log_head" << "Gas2Avr" << QVariant();
         QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit" << QVariant();
         QTest::newRow("trend name") << "100 G" << "Log_head" << "Names" << QVariant();
         QTest::newRow("trend decimals a text") << "100 G" << "Log_head" << "Gas1Point" << QVariant("two");
@@ -817,12 +816,13 @@ private slots:
     void emptyColumnsThatMayBeEmpty()
     {
         QVariantMap head = headRow(110, 1);
-        for (const char *column : {"LunchBreak", "Last", "AH1", "Gas1UpperLimit", "Gas6Third", "Gas2MinDate"})
+        for (const char *column : {"LunchBreak", "Last", "AH1", "Gas1UpperLimit", "Gas6Third", "Gas2MinDate", "Gas2Max"})
             head[column] = QVariant();
         QVERIFY(insertRow("Log_head", head));
         QVERIFY2(show("110 a"), qPrintable(lastError));
         QCOMPARE(row(16).at(6), kNo);
         QCOMPARE(row(13).at(2), kStars);
+        QCOMPARE(row(10).at(2), kNo);  // a statistic not stored is no value
         // the count sizes the trend file's readings, a bar hole's too: the data viewer cannot do without it
         head["SeqNo"] = 111;
         head["Dcount"] = QVariant();

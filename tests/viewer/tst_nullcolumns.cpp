@@ -416,6 +416,9 @@ private slots:
                                              << placeholder;
         QTest::addRow("snapshot lunch break") << "Log_head" << "LunchBreak" << QList<int>{11, 13} << placeholder;
         QTest::addRow("benzene mode") << "Log_head" << "LunchBreak" << QList<int>{16} << int(NullMeaning::Empty);
+        for (const char *c : {"Gas1Max", "Gas2Avr", "Gas3Warning", "Gas4STEL", "Gas5TWA", "Gas6Alarm"})
+            QTest::addRow("trend statistics %s", c) << "Log_head" << QString::fromLatin1(c) << QList<int>{1, 9, 2}
+                                                    << placeholder;
         QTest::addRow("interval sampling") << "Log_head" << "Sampling" << QList<int>{1, 9} << placeholder;
         QTest::addRow("history names") << "Log_head" << "Names" << QList<int>{3, 10, 8} << placeholder;
         QTest::addRow("snapshot readings") << "SnapShot" << "Gas3val" << QList<int>{11, 16} << placeholder;
