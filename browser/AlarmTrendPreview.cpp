@@ -42,7 +42,7 @@ struct AlarmChannel {
 AlarmChannel channelOf(StoredRow &head, int n)
 {
     AlarmChannel c;
-    c.shown = head.yesNo(GasColumn(n, "Enable"), true);  // a switch not stored counts as on
+    c.shown = ChannelSwitchOn(head.record(), n);
     c.range = GasRangeOf(head, n);
     c.upperLimit = float(head.numberOrMissing(GasColumn(n, "UpperLimit"), ValueCode::NoValue));
     c.loFlag = qint16(head.numberOrMissing(GasColumn(n, "LoFlag"), 0));
@@ -74,7 +74,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
         return false;
     if (!query.next())
         return QueryEndedWell(query, error);
-    StoredRow head(query.record(), QStringLiteral("Log_head"));
+    StoredRow head(query.record(), QStringLiteral("Log_head"), true);
 
     std::array<AlarmChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n)
@@ -83,7 +83,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     auto identity = [&](int row, int label, const QString &text) {
         FillGridRow(g, row, 0, true, {GetResText(label), text});
     };
-    identity(1, 5606, head.text(QStringLiteral("Names")));
+    identity(1, 5606, head.text(QStringLiteral("Names"), QStringLiteral("Name None")));
     identity(2, 5616, FieldDateText(head, QStringLiteral("Dates")));
     identity(3, 5608, BlankIdText(head.text(QStringLiteral("SerialNo"), QString()), IdSerial));
     identity(4, 5609, BlankIdText(head.text(QStringLiteral("StationID"), QString()), IdStation));

@@ -75,7 +75,9 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
     FillGridRow(g, 0, 0, false, {"DateTime", "Gas", "Test Result", "Concentration", "Judge"});
 
     qint32 relNo = 0;
-    if (!FindLogHead(db, seqNo, model, relNo, error))
+    // refused as the data viewer refuses it: every test, not only those shown
+    if (!FindLogHead(db, seqNo, model, relNo, error)
+        || !LogRowsShowable(db, kTable, relNo, 10, error, HistoryEntryShowable))
         return false;
     QSqlQuery query(db);
     qint64 count = 0;
@@ -84,7 +86,7 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
         return false;
     std::array<BumpChannel, kChannels> channels;
     for (int test = 0; test < kHistoryShownRecords && query.next(); ++test) {
-        StoredRow record(query.record(), kTable);
+        StoredRow record(query.record(), kTable, true);
         if (test == 0)
             channels = channelsOf(record);
         for (int n = 1; n <= kChannels; ++n)

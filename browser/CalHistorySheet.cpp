@@ -66,7 +66,7 @@ bool readRecords(QSqlDatabase db, qint32 logNo, QList<QStringList> &rows, qint64
         return false;
     std::array<CalChannel, kChannels> channels;
     for (int k = 0; k < kHistoryShownRecords && records.next(); ++k) {
-        StoredRow record(records.record(), kTable);
+        StoredRow record(records.record(), kTable, true);
         if (k == 0)
             for (int n = 1; n <= kChannels; ++n)
                 channels[size_t(n - 1)] = channelOf(record, n);
@@ -97,7 +97,9 @@ bool PreviewCalHistory(QmGrid *grid, const QString &key, const QString &model, Q
     if (found) {
         StoredRow headRow(head.record(), QStringLiteral("Log_head"));
         const qint32 logNo = headRow.int32(QStringLiteral("SeqNo"));
-        if (!RowReadWell(headRow, error) || !readRecords(db, logNo, rows, count, error))
+        // refused as the data viewer refuses it: every calibration, not only those shown
+        if (!RowReadWell(headRow, error) || !LogRowsShowable(db, kTable, logNo, 3, error, HistoryEntryShowable)
+            || !readRecords(db, logNo, rows, count, error))
             return false;
     }
     WriteHistorySheet(grid, rows, count);

@@ -5,6 +5,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
+#include "browser/PreviewSheet.h"
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"
@@ -80,6 +81,13 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     if (!OpenLogDatabase(gDatabasePath, db, error))
         return false;
     const qint32 seqNo = LogNumberOfKey(KeyBase(key), nullptr);
+    // a log is refused as the data viewer refuses it, by the same rule, before any preview reads it
+    QSqlQuery head(db);
+    bool found = false;
+    if (!SelectSummaryHead(head, key, model, found, error)
+        || (found && !LogHeadShowable(head.record(), kind->types, error)))
+        return false;
+    head.finish();
     auto summary = [&](const SummaryPreview &preview) { return !preview || preview(key, model, db, error); };
     switch (kind->types) {
     case 1:

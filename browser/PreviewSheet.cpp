@@ -45,7 +45,7 @@ void StartSummarySheet(QmGrid *grid, int cols, int rows)
 bool WriteIdentityRows(QmGrid *grid, StoredRow &head, const QString &dateText, QString *error)
 {
     const std::pair<int, QString> rows[] = {
-        {5606, head.text(QStringLiteral("Names"))},
+        {5606, head.text(QStringLiteral("Names"), QStringLiteral("Name None"))},
         {5607, dateText},
         {5608, BlankIdText(head.text(QStringLiteral("SerialNo"), QString()), IdSerial)},
         {5609, BlankIdText(head.text(QStringLiteral("StationID"), QString()), IdStation)},

@@ -109,11 +109,6 @@ QString FieldDateText(StoredRow &row, const QString &name)
     return row.isNull(name) ? QString() : FormatGeneralDate(row.date(name));
 }
 
-QString GasColumn(int channel, const char *field)
-{
-    return QStringLiteral("Gas%1%2").arg(channel).arg(QLatin1String(field));
-}
-
 QString GasRange::reading(float value, int lowFlag, const QString &unit, float upperLimit) const
 {
     QString unitOut;

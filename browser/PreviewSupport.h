@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include "logs/NullColumns.h"
+
 class QmGrid;
 class StoredRow;
 
@@ -42,8 +44,6 @@ bool QueryEndedWell(const QSqlQuery &query, QString *error);
 // A stored date in the "General Date" form; "" for Null.
 QString FieldDateText(StoredRow &row, const QString &name);
 
-// The column of a channel (1 to 6): "Gas", the channel, the field ("Gas3Full_l").
-QString GasColumn(int channel, const char *field);
 
 // The normal and low range of a channel as a stored row gives them (Gas<n>Point and Full, Point_l,
 // Full_l and Unit_l; an empty low range counts as 0 and no unit), and a reading's text in them.

@@ -12,6 +12,7 @@
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
 #include "download/FillGridRow.h"
+#include "logs/snapshot/clsSnapShot.h"
 #include "platform/QmGrid.h"
 
 namespace {
@@ -34,10 +35,11 @@ QString readingText(StoredRow &head, StoredRow &detail, int n)
     GasRange range;
     ReadNormalRange(detail, n, range);
     ReadLowRange(head, n, range);
+    // a reading not stored is none
     const QString text = range.reading(detail.single(GasColumn(n, "val")),
                                        detail.int16(GasColumn(n, "sts")) & kLowRangeStatus,
                                        detail.text(GasColumn(n, "Unit")));
-    return head.yesNo(GasColumn(n, "Enable"), true) ? text : kNoValue;  // a switch not stored counts as on
+    return ChannelSwitchOn(head.record(), n) ? text : kNoValue;
 }
 
 // Rows 8 and 9 of a kind, from its newest detail row; false with the reason, writing nothing, when a
@@ -45,6 +47,7 @@ QString readingText(StoredRow &head, StoredRow &detail, int n)
 using DetailRows = bool (*)(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *error);
 
 struct SnapshotKind {
+    int types;
     int columns;
     const char *table;
     DetailRows detailRows;
@@ -99,12 +102,12 @@ bool benzeneRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *erro
             shown = n;
     }
     const QString reading = shown ? readingText(head, detail, shown) : QString();
-    const bool concentration = head.int16(QStringLiteral("LunchBreak")) == 4;
+    const QString mode = clsSnapShot::ModeText(head.int16(QStringLiteral("LunchBreak")));
     if (!RowReadWell(head, error) || !RowReadWell(detail, error))
         return false;
     if (shown) {
         FillGridRow(grid, kSummaryTitleRow, 0, false, {GetResText(5750), title});
-        FillGridRow(grid, kReadingRow, 0, false, {GetResText(concentration ? 5691 : 5692), reading});
+        FillGridRow(grid, kReadingRow, 0, false, {mode, reading});
     }
     return true;
 }
@@ -120,7 +123,7 @@ bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key,
         return false;
     // Without its Log_head row a log has no detail rows to show.
     if (found) {
-        StoredRow head(headQuery.record(), QStringLiteral("Log_head"));
+        StoredRow head(headQuery.record(), QStringLiteral("Log_head"), true);
         const qint32 logNo = head.int32(QStringLiteral("SeqNo"));
         if (!WriteIdentityRows(grid, head, FormatGeneralDate(head.date(QStringLiteral("Dates"))), error))
             return false;
@@ -130,10 +133,11 @@ bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key,
         const QString table = QLatin1String(kind.table);
         QSqlQuery detailQuery(db);
         qint64 count = 0;
-        if (!SelectNewestRows(db, detailQuery, table, logNo, 1, count, error))
+        // a row without its time or serial number refuses the log, as the data viewer refuses it
+        if (!LogRowsShowable(db, table, logNo, kind.types, error) || !SelectNewestRows(db, detailQuery, table, logNo, 1, count, error))
             return false;
         if (detailQuery.next()) {
-            StoredRow detail(detailQuery.record(), table);
+            StoredRow detail(detailQuery.record(), table, true);
             if (!kind.detailRows(grid, head, detail, error))
                 return false;
             MarkMergeRows(grid, 1, kSummaryTitleRow - 1, true);
@@ -146,9 +150,9 @@ bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key,
     return true;
 }
 
-constexpr SnapshotKind kNormalOperation{7, "SnapShot", normalOperationRows};
-constexpr SnapshotKind kLeakCheck{2, "Leak", leakCheckRows};
-constexpr SnapshotKind kBenzene{2, "SnapShot", benzeneRows};
+constexpr SnapshotKind kNormalOperation{11, 7, "SnapShot", normalOperationRows};
+constexpr SnapshotKind kLeakCheck{13, 2, "Leak", leakCheckRows};
+constexpr SnapshotKind kBenzene{16, 2, "SnapShot", benzeneRows};
 }  // namespace
 
 bool PreviewSnapShot(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)

@@ -6,6 +6,7 @@
 
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 
 namespace {
 // The whole number of a value: 30742 when it is no number, else why when it is no whole number
@@ -37,9 +38,14 @@ QVariant StoredRow::value(const QString &column)
         return {};
     }
     const QVariant v = m_record.value(i);
-    if (v.isNull())
+    if (v.isNull() && !m_ruled)
         fail(column, 30741);
     return v;
+}
+
+double StoredRow::noNumber() const
+{
+    return m_ruled ? ValueCode::NoValue : 0;
 }
 
 bool StoredRow::isNull(const QString &column)
@@ -57,7 +63,7 @@ double StoredRow::number(const QString &column)
 {
     const QVariant v = value(column);
     if (v.isNull())
-        return 0;
+        return noNumber();
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
@@ -81,7 +87,7 @@ qint16 StoredRow::int16(const QString &column)
     const QVariant v = value(column);
     qint64 n = 0;
     if (v.isNull())
-        return 0;
+        return qint16(noNumber());
     if (const int why = readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743, n))
         fail(column, why);
     return qint16(n);
@@ -92,7 +98,7 @@ qint32 StoredRow::int32(const QString &column)
     const QVariant v = value(column);
     qint64 n = 0;
     if (v.isNull())
-        return 0;
+        return qint32(noNumber());
     if (const int why = readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744, n))
         fail(column, why);
     return qint32(n);
@@ -111,6 +117,8 @@ bool StoredRow::yesNo(const QString &column)
 VbDate StoredRow::date(const QString &column)
 {
     const QVariant v = value(column);
+    if (v.isNull() && m_ruled)
+        return VbDate::emptyDate();
     const std::optional<VbDate> d = DbReadDate(v);
     if (!d)
         fail(column, v.isNull() ? 30741 : 30746);

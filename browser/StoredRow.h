@@ -12,7 +12,12 @@
 // reads with a fallback.
 class StoredRow {
 public:
-    StoredRow(const QSqlRecord &record, const QString &table) : m_record(record), m_table(table) {}
+    // ruled: the row's Nulls were judged by the rule of its table (LogHeadShowable, RowShowable):
+    // one left reads as no value (-101, "", the empty date, off) and is no failure.
+    StoredRow(const QSqlRecord &record, const QString &table, bool ruled = false)
+        : m_record(record), m_table(table), m_ruled(ruled)
+    {
+    }
 
     QString text(const QString &column);
     double number(const QString &column);
@@ -34,17 +39,22 @@ public:
     // The stored value as it is; a missing column reads as Null.
     QVariant valueOr(const QString &column) const { return m_record.value(column); }
 
+    const QSqlRecord &record() const { return m_record; }
+
     bool failed() const { return !m_error.isEmpty(); }
     // "<table>.<column>: <what is wrong>" of the first failure.
     QString error() const { return m_error; }
 
 private:
     QVariant value(const QString &column);
+    // what a Null number reads as
+    double noNumber() const;
     // why: the resource text of the failure, given the table and the column
     void fail(const QString &column, int why);
 
     QSqlRecord m_record;
     QString m_table;
+    bool m_ruled = false;
     QString m_error;
 };
 

@@ -39,12 +39,12 @@ struct TrendChannel {
 TrendChannel readChannel(StoredRow &head, int n)
 {
     TrendChannel c;
-    c.enabled = head.yesNo(GasColumn(n, "Enable"), true);  // a switch not stored counts as on
+    c.enabled = ChannelSwitchOn(head.record(), n);
     ReadNormalRange(head, n, c.range);
     ReadLowRange(head, n, c.range);
     c.unit = head.text(GasColumn(n, "Unit"));
     // Rows stored before the column existed hold Null: no "-OVER" test.
-    c.upperLimit = float(head.number(GasColumn(n, "UpperLimit"), ValueCode::NoValue));
+    c.upperLimit = float(head.number(GasColumn(n, "UpperLimit")));
     c.loFlag = qint16(head.int32(GasColumn(n, "LoFlag")));
     return c;
 }
@@ -63,13 +63,13 @@ struct StatisticRow {
     bool nullIsNoValue; // the third alarm point may be Null
 };
 
-// Rows 9 to 18.
+// Rows 9 to 18. The temperature's statistics are not read (the data viewer shows none either).
 constexpr StatisticRow kStatistics[] = {
     {5613, "Avr", 16, Cell::Reading, Cell::NoData, true, false},
     {5614, "Max", 32, Cell::Reading, Cell::NoData, false, false},
-    {5663, "Max", 0, Cell::MaxDate, Cell::MaxDate, false, false},
+    {5663, "Max", 0, Cell::MaxDate, Cell::NoData, false, false},
     {5615, "Min", 64, Cell::Reading, Cell::NoData, false, false},
-    {5664, "Min", 0, Cell::MinDate, Cell::MinDate, false, false},
+    {5664, "Min", 0, Cell::MinDate, Cell::NoData, false, false},
     {5642, "Warning", 1, Cell::Reading, Cell::NoData, true, false},
     {5643, "Alarm", 2, Cell::Reading, Cell::Reading, true, false},
     {5658, "Third", 2, Cell::Reading, Cell::Reading, true, true},
@@ -121,7 +121,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSq
         return false;
     if (!found)
         return true;
-    StoredRow head(query.record(), QStringLiteral("Log_head"));
+    StoredRow head(query.record(), QStringLiteral("Log_head"), true);
 
     if (!WriteIdentityRows(grid, head, periodText(head), error))
         return false;

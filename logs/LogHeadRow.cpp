@@ -19,6 +19,7 @@
 #include "core/SameModel.h"
 #include "logs/LogRecord.h"
 #include "logs/LogRowReader.h"
+#include "logs/NullColumns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -132,14 +133,13 @@ double sevenDigits(float v)
     return d;
 }
 
-bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogHeadLoad &load)
+bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
 {
-    // Every kind stores its name, start, IDs and counts: a Null there is never turned into a value
-    // that the views would show or count with, the log is refused naming the column. An ID not
-    // stored is a blank one: its dashes, on every road.
+    // A column the log cannot be shown without was refused before (LogHeadShowable); the others read
+    // as their placeholder, or (a last download) as no date. An ID not stored is a blank one.
     switch (index) {
-    case BaseInfo::Names: return r.requiredText(QStringLiteral("Names"), h.Names);
-    case BaseInfo::Dates: return r.requiredDate(QStringLiteral("Dates"), h.Dates);
+    case BaseInfo::Names: return r.text(QStringLiteral("Names"), QStringLiteral("Name None"), h.Names);
+    case BaseInfo::Dates: return r.date(QStringLiteral("Dates"), VbDate::emptyDate(), h.Dates);
     case BaseInfo::Last: return r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.Last);
     case BaseInfo::UserID:
         if (!r.text(QStringLiteral("UserID"), QStringLiteral(" "), h.UserID))
@@ -152,19 +152,15 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogH
         h.StationID = BlankIdText(h.StationID, 1);
         return true;
     case BaseInfo::SerialNo:
-        if ((load.rowsBySerial && !r.stored(QStringLiteral("SerialNo")))
-            || !r.text(QStringLiteral("SerialNo"), QStringLiteral(" "), h.SerialNo))
+        if (!r.text(QStringLiteral("SerialNo"), QStringLiteral(" "), h.SerialNo))
             return false;
         h.SerialNo = BlankIdText(h.SerialNo, 2);
         return true;
-    case BaseInfo::FolderID: return r.requiredText(QStringLiteral("FolderID"), h.FolderID);
-    case BaseInfo::Interval:
-        return r.stored(QStringLiteral("Interval")) && r.int32(QStringLiteral("Interval"), 0, h.Interval);
-    case BaseInfo::Sampling:
-        return r.stored(QStringLiteral("Sampling")) && r.int16(QStringLiteral("Sampling"), 0, h.Sampling);
-    case BaseInfo::Dcount: return r.required(QStringLiteral("Dcount"), h.Dcount);
-    case BaseInfo::LunchBreak:
-        return r.stored(QStringLiteral("LunchBreak")) && r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
+    case BaseInfo::FolderID: return r.text(QStringLiteral("FolderID"), QStringLiteral("00/00"), h.FolderID);
+    case BaseInfo::Interval: return r.int32(QStringLiteral("Interval"), 0, h.Interval);
+    case BaseInfo::Sampling: return r.int16(QStringLiteral("Sampling"), 0, h.Sampling);
+    case BaseInfo::Dcount: return r.int32(QStringLiteral("Dcount"), 0, h.Dcount);
+    case BaseInfo::LunchBreak: return r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
     case BaseInfo::AH1: return r.int16(QStringLiteral("AH1"), 0, h.AH1);
     case BaseInfo::LEL_lo: return r.int32(QStringLiteral("LEL_lo"), -101, h.LEL_lo);
     case BaseInfo::LEL_hi: return r.int32(QStringLiteral("LEL_hi"), -101, h.LEL_hi);
@@ -176,52 +172,28 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index, const LogH
     }
 }
 
-// The columns of a stored channel that the kind writes and the views show or compute with; Enable
-// is not among them (a switch not stored counts as on), nor Third (an instrument without a third
-// alarm point: no value).
-QList<const char *> storedChannelFields(const LogHeadLoad &load, bool stats)
-{
-    QList<const char *> fields{"Full", "Point", "Unit", "Warning", "Alarm", "STEL", "TWA", "LoFlag"};
-    if (stats)
-        fields << "Max" << "Min" << "Avr" << "MaxDate" << "MinDate";
-    if (load.thirdAndUpperLimit && load.upperLimit)
-        fields << "UpperLimit";
-    if (load.lowRange)
-        fields << "Full_l" << "Point_l" << "Unit_l" << "Factor";
-    return fields;
-}
-
 bool loadChannel(LogRowReader &r, LogChannel &c, int n, const LogHeadLoad &load)
 {
     const auto col = [n](const char *field) { return channelColumn(n, field); };
     const VbDate nullDate = VbDate::fromDays(-101);
     const bool stats = !(load.fixedTemperatureStats && n == 5);
-    QVariant name;
     std::optional<bool> enable;
-    if (!r.value(col("Name"), name) || !r.boolean(col("Enable"), enable))
+    if (!r.text(col("Name"), QString(), c.Name) || !r.boolean(col("Enable"), enable))
         return false;
-    c.Enable = enable.value_or(true);
-    // A channel the kind has not is stored without a name nor a switch: its values stay those of no
-    // value. One it has keeps every value it showed: a Null among them refuses the log.
-    if (!name.isNull() || enable.has_value()) {
-        if (!r.stored(col("Name")))
-            return false;
-        for (const char *field : storedChannelFields(load, stats))
-            if (!r.stored(col(field)))
-                return false;
-    }
-    bool ok = r.text(col("Name"), QString(), c.Name) && r.single(col("Full"), c.Full)
-              && r.single(col("Desit"), c.Desit) && r.int16(col("Point"), -101, c.Point)
+    c.Enable = enable.value_or(NullSwitchOn(load.types, n + 1, !c.Name.trimmed().isEmpty()));
+    bool ok = r.single(col("Full"), c.Full) && r.single(col("Desit"), c.Desit) && r.int16(col("Point"), -101, c.Point)
               && r.text(col("Unit"), QString(), c.Unit);
     ok = ok && r.single(col("Warning"), c.Warning) && r.single(col("Alarm"), c.Alarm)
               && r.single(col("STEL"), c.Stel) && r.single(col("TWA"), c.Twa) && r.single(col("Ratio"), c.Ratio);
     if (ok && stats)
         ok = r.single(col("Max"), c.Max) && r.single(col("Min"), c.Min) && r.single(col("Avr"), c.Avr)
-             && r.date(col("MaxDate"), nullDate, c.MaxDate) && r.date(col("MinDate"), nullDate, c.MinDate);
+             && r.date(col("MaxDate"), VbDate::emptyDate(), c.MaxDate)
+             && r.date(col("MinDate"), VbDate::emptyDate(), c.MinDate);
     if (ok && !stats) {
         c.Max = c.Min = c.Avr = -121;
         c.MaxDate = c.MinDate = VbDate::emptyDate();
     }
+    // an upper limit not stored (rows older than the column) is none: no "-OVER" test
     if (ok && load.thirdAndUpperLimit)
         ok = r.single(col("Third"), c.Third) && (!load.upperLimit || r.single(col("UpperLimit"), c.UpperLimit));
     if (ok && load.trendRules && n == 2 && c.Name == QLatin1String("H2_CO-H2") && !gModelSwitch) {
@@ -388,9 +360,11 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     if (!q.next())
         return true;
     found = true;
+    if (!LogHeadShowable(q.record(), load.types, error))
+        return false;
     LogRowReader r(q, QStringLiteral("Log_head"), error);
     for (int index : load.headerColumns)
-        if (!loadHeaderColumn(r, record.header(), index, load))
+        if (!loadHeaderColumn(r, record.header(), index))
             return false;
     for (int n = 0; n < 6; ++n)
         if ((load.channelMask & (1u << n)) && !loadChannel(r, record.channel(n), n, load))

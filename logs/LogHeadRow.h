@@ -44,6 +44,7 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
                    qint32 *seqNo = nullptr, QList<StoredLogRow> *rows = nullptr);
 
 struct LogHeadLoad {
+    qint32 types = 0;                // the log's kind: what a Null means (NullMeaningOf)
     QList<int> headerColumns;        // BaseInfo indexes the kind reads back
     bool modelAlways = false;        // ask for the model also when it is empty
     bool thirdAndUpperLimit = true;  // the kind keeps Third and UpperLimit
@@ -51,11 +52,10 @@ struct LogHeadLoad {
     unsigned channelMask = 0x3F;     // bit n: channel n is read
     bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
     bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
-    bool lowRange = true;            // the kind stores the channels' low-range columns
-    bool rowsBySerial = false;       // the log's rows are found by its serial number: a Null there refuses it
 };
 // Loads the row SeqNo (and ModelName) into the record's header and channel table. A missing row is
-// no failure (found false, nothing changed); a column that cannot be converted ends the load with false.
+// no failure (found false, nothing changed); a Null the kind cannot be shown without (LogHeadShowable)
+// or a column that cannot be converted ends the load with false.
 bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bool &found, QString *error = nullptr);
 
 // A single-precision value as the database keeps it: its seven significant digits.

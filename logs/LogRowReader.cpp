@@ -172,9 +172,3 @@ bool LogRowReader::stored(const QString &column)
     return notNull(column, v);
 }
 
-bool LogRowReader::nullIn(const QString &table, const QString &column)
-{
-    if (m_error)
-        *m_error = GetResText(30741, {table, column});
-    return false;
-}

@@ -37,8 +37,6 @@ public:
     bool requiredDate(const QString &column, VbDate &out);
     // Fails naming the column when it holds Null: a value the readers would show or compute with.
     bool stored(const QString &column);
-    // The failure of a Null read under another name (a column of a joined table): names where it is stored.
-    bool nullIn(const QString &table, const QString &column);
 
 private:
     bool number(const QString &column, double nullValue, double lo, double hi, bool whole, double &out);

@@ -27,5 +27,6 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
     log.serialNo = q.value(1).toString();
     log.userId = q.value(2).toString();
     log.stationId = q.value(4).toString();
-    return LogRowReader(q, QStringLiteral("Log_head"), error).requiredDate(QStringLiteral("Dates"), log.dates);
+    // a last download not stored is none: the empty date, shown as an empty cell
+    return LogRowReader(q, QStringLiteral("Log_head"), error).date(QStringLiteral("Dates"), VbDate::emptyDate(), log.dates);
 }

@@ -27,7 +27,7 @@ void fillSummary(QmGrid &summary, const SelectedLog &log, const GeneralDateForma
     FillGridRow(&summary, 0, 0, true, {GetResText(5604), GetResText(5605)});
     FillGridRow(&summary, 1, 0, true, {GetResText(5608), log.serialNo});
     FillGridRow(&summary, 2, 0, true, {GetResText(5610), log.userId});
-    FillGridRow(&summary, 3, 0, true, {GetResText(5668), log.found ? dates.general(log.dates) : QString()});
+    FillGridRow(&summary, 3, 0, true, {GetResText(5668), log.found && !log.dates.isEmptyDate() ? dates.general(log.dates) : QString()});
     for (int c = 0; c < summary.cols(); ++c) {
         summary.setCellAlignment(0, c, QmGrid::AlignCenterCenter);
         for (int r = 1; r < summary.rows(); ++r)

@@ -117,7 +117,7 @@ bool FillBenzeneTable(const DataTableContext &ctx, QString *)
             shown < 0 ? QString()
                       : withUnit(snapReading(rec.GasValue(shown, i), qint16(rec.GasEvent(shown, i)), range), range.unit);
         rows.push_back({QString::number(i + 1), rec.UserID(i), rec.StationID(i), dates.general(rec.GasDate(i)),
-                        GetResText(rec.LunchBreak(i) == 4 ? 5691 : 5692), reading});
+                        clsSnapShot::ModeText(rec.LunchBreak(i)), reading});
     }
     QmGrid &grid = ctx.table;
     DataTable::Start(grid, header);

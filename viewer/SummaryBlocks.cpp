@@ -28,10 +28,12 @@ void writeBlock(QmGrid *grid, const HeadRows &rows)
 
 HeadRows IdentityRows(const LogRecord &record)
 {
+    // a last download not stored is none
+    const VbDate last = record.GasBaseInfo(BaseInfo::Dates).toDate();
     return {{GetResText(5608), record.GasBaseInfo(BaseInfo::SerialNo).toString()},
             {GetResText(5609), record.GasBaseInfo(BaseInfo::StationID).toString()},
             {GetResText(5610), record.GasBaseInfo(BaseInfo::UserID).toString()},
-            {GetResText(5668), FormatGeneralDate(record.GasBaseInfo(BaseInfo::Dates).toDate())}};
+            {GetResText(5668), last.isEmptyDate() ? QString() : FormatGeneralDate(last)}};
 }
 
 HeadRows SnapshotRows(const LogRecord &record)

@@ -82,7 +82,7 @@ bool GasEventRecord::ReLoad(QString *error)
                           BaseInfo::SerialNo, BaseInfo::Interval, BaseInfo::FolderID, BaseInfo::AH1};
     load.modelAlways = true;
     load.thirdAndUpperLimit = false;
-    load.lowRange = false;
+    load.types = kind().types;
     bool found = false;
     return reloadHeader(load, found, error);
 }

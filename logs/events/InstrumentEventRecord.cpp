@@ -49,7 +49,7 @@ bool InstrumentEventRecord::ReLoad(QString *error)
                           BaseInfo::ppm_lo,   BaseInfo::ppm_hi, BaseInfo::vol_lo,   BaseInfo::vol_hi};
     load.modelAlways = true;
     load.thirdAndUpperLimit = false;
-    load.lowRange = false;
+    load.types = kind().types;
     bool found = false;
     return reloadHeader(load, found, error);
 }

@@ -20,6 +20,7 @@
 #include "logs/LogHeader.h"
 #include "logs/LogRowReader.h"
 #include "logs/LogStore.h"
+#include "logs/NullColumns.h"
 #include "logs/history/HistoryWalkState.h"
 
 namespace {
@@ -337,6 +338,7 @@ bool clsHistory::ReLoad(QString *error)
                           BaseInfo::Dates, BaseInfo::AH1};
     load.modelAlways = true;
     load.channelMask = 0;
+    load.types = CalibrationTypes;  // the bump test's head reads alike
     bool found = false;
     if (!LoadLogHead(db, *this, load, found, error))
         return false;
@@ -365,7 +367,8 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;
-        if (!r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
+        if (!HistoryEntryShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
+            || !r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);
         for (int g = 0; g < 5; ++g)
@@ -377,30 +380,12 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
             HistoryEntry &e = m_entries.ref(g, i);
             e.LunchBreak = lunchBreak;
             const auto col = [g](const char *f) { return gasColumn(g, f); };
-            // A named gas keeps every value its entry was stored with: a Null among them (a unit, a
-            // range flag, a decimal count) would show a made-up reading, the history is refused.
-            QVariant named;
-            if (!r.value(col("Name"), named))
-                return false;
-            // (a gas stored without a name but with its readings would hide them behind "---(---)")
-            QVariant before;
-            if (!r.value(col("Before"), before))
-                return false;
-            if (named.isNull() && !before.isNull())
-                return r.stored(col("Name"));
-            if (!named.isNull() && !named.toString().isEmpty()) {
-                for (const char *f : {"Full", "Point", "Unit", "Before", "After", "LoFlag"})
-                    if (!r.stored(col(f)))
-                        return false;
-                if (bump && !r.stored(col("Judge")))
-                    return false;
-            }
             if (!r.single(col("Full"), -101, e.FullScale) || !r.single(col("Desit"), -101, e.Digit)
-                || !r.int16(col("Point"), -101, e.Points) || !r.text(col("Unit"), QStringLiteral("True"), e.unit)
+                || !r.int16(col("Point"), -101, e.Points) || !r.text(col("Unit"), QString(), e.unit)
                 || !r.single(col("Ratio"), -1, e.Ratio) || !r.single(col("Change"), -101, e.Change_l)
                 || !r.single(col("Factor"), -101, e.Factor_l) || !r.single(col("Full_l"), -101, e.FullScale_l)
                 || !r.single(col("Desit_l"), -101, e.Degit_l) || !r.int16(col("Point_l"), -101, e.Point_l)
-                || !r.text(col("Unit_l"), QStringLiteral("-101"), e.unit_l))
+                || !r.text(col("Unit_l"), QString(), e.unit_l))
                 return false;
             e.Factor_l = RescaleValue(e.Factor_l, e.Points, e.Point_l);
         }

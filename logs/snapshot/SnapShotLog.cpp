@@ -9,6 +9,7 @@
 #include "core/SameModel.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogRowReader.h"
+#include "logs/NullColumns.h"
 
 namespace {
 LogRecordTraits snapshotTraits()
@@ -76,15 +77,8 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     m_powerOff = period.powerOff;
     // A row of the log without a date or serial number falls in no period: the log is refused,
     // naming the column, rather than shown without it.
-    if (!DbSelect(q, QStringLiteral("Select Count(*), Sum(Dates Is Null) From %1 Where RelNo = ? And (Dates Is Null"
-                                    " Or SerialNo Is Null)").arg(query.table), {SeqNo()}, error))
+    if (!LogRowsShowable(db, query.table, SeqNo(), types, error))
         return false;
-    if (q.next() && q.value(0).toLongLong() > 0) {
-        if (error)
-            *error = GetResText(30741, {query.table, q.value(1).toLongLong() > 0 ? QStringLiteral("Dates")
-                                                                                 : QStringLiteral("SerialNo")});
-        return false;
-    }
 
     // The rows the instrument took in the period for logs of this log's kind and model, in time
     // order: those that deleting the log's row takes. The serial number compared exactly, as the
@@ -99,7 +93,7 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
     qint32 count = 0;
     for (; q.next(); ++count) {
         m_rowCount = count;
-        if (!readRow(r, m_rows.ref(count)))
+        if (!RowShowable(q.record(), query.table, types, error) || !readRow(r, m_rows.ref(count)))
             return false;
     }
     m_rowCount = count;

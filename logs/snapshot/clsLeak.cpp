@@ -33,7 +33,7 @@ bool clsLeak::ReLoad(QString *error)
                           BaseInfo::LunchBreak, BaseInfo::AH1, BaseInfo::LEL_lo, BaseInfo::LEL_hi,
                           BaseInfo::ppm_lo, BaseInfo::ppm_hi, BaseInfo::vol_lo, BaseInfo::vol_hi};
     load.modelAlways = true;
-    load.rowsBySerial = true;
+    load.types = 13;
     load.thirdAndUpperLimit = false;
     load.channelMask = (1u << 0) | (1u << 3);  // the first and the fourth gas channel
     return reloadPeriod(load, PeriodQuery{QStringLiteral("Leak"), QString()}, error);
@@ -48,10 +48,7 @@ bool clsLeak::readRow(LogRowReader &r, SnapRow &row)
     for (int n : {0, 3}) {
         SnapRowChannel &c = row.Channels[size_t(n)];
         const QString g = QStringLiteral("Gas%1").arg(n + 1);
-        // stored with its title and reading, which the pane shows
-        for (const char *f : {"Name", "Full", "Point", "Unit", "val", "sts"})
-            if (!r.stored(g + QLatin1String(f)))
-                return false;
+        // (its title was checked with the row, RowShowable; a reading not stored is none)
         if (!r.single(g + QStringLiteral("Full"), -101, c.Full) || !r.single(g + QStringLiteral("Desit"), -101, c.Desit)
             || !r.int16(g + QStringLiteral("Point"), -101, c.Point)
             || !r.text(g + QStringLiteral("Unit"), QString(), c.Unit)

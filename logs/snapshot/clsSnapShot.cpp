@@ -268,6 +268,13 @@ bool clsSnapShot::insertRow(QSqlDatabase db, qint32 types, qint32 headSeqNo, QSt
                   values, error);
 }
 
+QString clsSnapShot::ModeText(qint32 lunchBreak)
+{
+    if (lunchBreak == ValueCode::NoValue)
+        return QString();
+    return GetResText(lunchBreak == 4 ? 5691 : 5692);
+}
+
 bool clsSnapShot::ReLoad(QString *error)
 {
     LogHeadLoad load;
@@ -276,7 +283,7 @@ bool clsSnapShot::ReLoad(QString *error)
                           BaseInfo::LunchBreak, BaseInfo::LEL_lo, BaseInfo::LEL_hi, BaseInfo::ppm_lo,
                           BaseInfo::ppm_hi, BaseInfo::vol_lo, BaseInfo::vol_hi};
     load.modelAlways = true;
-    load.rowsBySerial = true;
+    load.types = 11;  // the benzene-select snapshot (16) reads alike
     load.upperLimit = false;
     PeriodQuery query;
     query.table = QStringLiteral("SnapShot");
@@ -290,18 +297,11 @@ bool clsSnapShot::readRow(LogRowReader &r, SnapRow &row)
         || !r.requiredText(QStringLiteral("StationID"), row.StationID)
         || !r.required(QStringLiteral("SeqNo"), row.SeqNo))
         return false;
-    QVariant lunchBreak;
-    if (!r.value(QStringLiteral("HeadLunchBreak"), lunchBreak))
+    // (the titles were checked with the row, RowShowable; a reading or a mode not stored is none)
+    qint16 lunchBreak = 0;
+    if (!r.int16(QStringLiteral("HeadLunchBreak"), ValueCode::NoValue, lunchBreak))
         return false;
-    if (lunchBreak.isNull())
-        return r.nullIn(QStringLiteral("Log_head"), QStringLiteral("LunchBreak"));
-    if (!r.required(QStringLiteral("HeadLunchBreak"), row.LunchBreak))
-        return false;
-    // every channel of a row is stored with its title and reading, which the pane shows
-    for (int n = 0; n < 6; ++n)
-        for (const char *f : {"Name", "Full", "Point", "Unit", "val", "sts"})
-            if (!r.stored(gasColumn(n, f)))
-                return false;
+    row.LunchBreak = lunchBreak;
     for (int n = 0; n < 6; ++n)
         if (!r.single(gasColumn(n, "val"), -101, row.Channels[size_t(n)].Value))
             return false;

@@ -32,6 +32,9 @@ public:
     QString StationID(int row) const { return rows().at(row).StationID; }
     QString UserID(int row) const { return rows().at(row).UserID; }
     qint16 LunchBreak(int row) const { return qint16(rows().at(row).LunchBreak); }
+    // The benzene-select mode of a log's LunchBreak: a concentration reading (4) or STEL; none when
+    // it is not stored (-101).
+    static QString ModeText(qint32 lunchBreak);
 
     // The page header at st; st ends after the mode bytes, or 96 bytes on from where a refused or
     // unreadable header stopped. A refused header is never stored.

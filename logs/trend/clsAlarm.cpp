@@ -209,6 +209,7 @@ bool clsAlarm::ReLoad(QString *error)
     load.headerColumns = {BaseInfo::Names,    BaseInfo::Dates,    BaseInfo::UserID,
                           BaseInfo::StationID, BaseInfo::SerialNo, BaseInfo::Interval,
                           BaseInfo::Sampling, BaseInfo::FolderID, BaseInfo::AH1, BaseInfo::Dcount};
+    load.types = AlarmTypes;
     load.trendRules = true;
     bool found = false;
     if (!LoadLogHead(db, *this, load, found, error))

@@ -586,6 +586,7 @@ bool clsInterval::ReLoad(QString *error)
                               BaseInfo::Dcount,   BaseInfo::FolderID, BaseInfo::LunchBreak, BaseInfo::AH1,
                               BaseInfo::LEL_lo,   BaseInfo::LEL_hi,   BaseInfo::ppm_lo,     BaseInfo::ppm_hi,
                               BaseInfo::vol_lo,   BaseInfo::vol_hi};
+        load.types = IntervalTypes;  // a bar-hole measurement reads alike
         load.trendRules = true;
         load.fixedTemperatureStats = true;
         bool found = false;

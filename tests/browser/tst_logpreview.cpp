@@ -466,7 +466,7 @@ private slots:
             {"H2S", "ppm", 100, 1, 5.5, 50, 1, 1, 10, 2, "ppb"},
             {" ", "ppm", 100, 0, 1, 1, 2, 0, 0, 0, ""},
             {"O2", "%vol", 25, 1, -118, -121, 2, 0, 0, 0, ""},
-            {"LEL", "%LEL", 100, 0, 5, 5, 0, 3, null, null, null},
+            {"LEL", "%LEL", 100, 0, 5, 5, 0, 0, null, null, null},
         };
         // older tests: the third channel named, values plain
         QList<BumpChannelRow> older{
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(row(2), QStringList({d6, "H2S(100.0ppm)", "5.50 ppb", "50.0 ppm", "FAIL"}));
         QCOMPARE(row(3), QStringList({"", "----(---)", "-----", "-----", ""}));
         QCOMPARE(row(4), QStringList({d6, "O2(25.0%vol)", "-----", "*****", "PASS"}));
-        QCOMPARE(row(5), QStringList({d6, "LEL(100%LEL)", "over", "over", "-----"}));
+        QCOMPARE(row(5), QStringList({d6, "LEL(100%LEL)", "5 %LEL", "5 %LEL", "-----"}));
         QCOMPARE(row(6), QStringList(5, QString()));
         const QString d5 = general(kBase.addDays(5));
         QCOMPARE(row(7), QStringList({d5, "CO(500ppm)", "40 ppm", "41 ppm", "PASS"}));
@@ -504,6 +504,10 @@ private slots:
         QCOMPARE(grid()->mergeCells(), int(QmGrid::MergeRestrictRows));
         for (int r = 0; r < grid()->rows(); ++r)
             QVERIFY(!grid()->mergeRow(r));
+        // readings flagged in a low range not stored are no readings: the pane refuses as View Data does
+        QVERIFY(storeBumpTest(20, kBase.addDays(7), {{"LEL", "%LEL", 100, 0, 5, 5, 0, 3, null, null, null}}));
+        QVERIFY(!show("20 b"));
+        QCOMPARE(lastError, GetResText(30741, {QStringLiteral("Bump"), QStringLiteral("Gas1Full_l")}));
 
         // one and two tests: blocks without a total; a blank first channel keeps the date
         QVERIFY(storeHead(21, 10, kModel));

@@ -79,7 +79,7 @@ QVariantMap headRow(qint32 seqNo, qint32 types, const QString &model = kModel)
                                   {"Warning", 30},    {"Alarm", 40},      {"Third", 45},
                                   {"STEL", 50},       {"TWA", 55},        {"UpperLimit", 100},
                                   {"Point_l", 1},     {"Full_l", 50},     {"Unit_l", "lo"},
-                                  {"LoFlag", 0}};
+                                  {"LoFlag", 0},      {"Factor", 1}};
         for (auto it = channel.begin(); it != channel.end(); ++it)
             m.insert(gas(n, qPrintable(it.key())), it.value());
     }
@@ -89,7 +89,8 @@ QVariantMap headRow(qint32 seqNo, qint32 types, const QString &model = kModel)
 // A SnapShot or Leak row: channel n reads the value of vals, status 0, every channel enabled.
 QVariantMap snapshotRow(qint32 relNo, const VbDate &at, const QList<double> &vals = {12, 20.9, 3.5, 25, 400, 23})
 {
-    QVariantMap m{{"RelNo", relNo}, {"Dates", DbDate(at)}};
+    QVariantMap m{{"RelNo", relNo},         {"Dates", DbDate(at)}, {"SerialNo", "SN4711"},
+                  {"StationID", "ST01"},    {"UserID", "USER01"}};
     for (int n = 1; n <= 6; ++n) {
         const ChannelDef &c = kChannels[n - 1];
         m.insert(gas(n, "Name"), c.name);
@@ -258,9 +259,9 @@ private slots:
              "Temperature"},
             {"Avg", "10 %LEL", "10.0 vol%", "10.0 ppm", "10 ppm", kNo, kStars},
             {"Max", "20 %LEL", "20.0 vol%", "20.0 ppm", kNo, kNo, kStars},
-            {"Max Date/Time", "03/05 12:34:56", "03/05 12:34:56", "03/05 12:34:56", kNo, kNo, "03/05 12:34:56"},
+            {"Max Date/Time", "03/05 12:34:56", "03/05 12:34:56", "03/05 12:34:56", kNo, kNo, kStars},
             {"Min", "1.0 lo", "1.0 vol%", "1.0 ppm", "1 ppm", kNo, kStars},
-            {"Min Date/Time", "03/05 11:00:05", "03/05 11:00:05", "03/05 11:00:05", kStars, kNo, "03/05 11:00:05"},
+            {"Min Date/Time", "03/05 11:00:05", "03/05 11:00:05", "03/05 11:00:05", kStars, kNo, kStars},
             {"Warning", "30 %LEL", "30.0 vol%", "30.0 ppm", "30 ppm", kNo, kStars},
             {"Alarm", "40 %LEL", "40.0 lo", "40.0 ppm", "40 ppm", kNo, "40 C"},
             {"AlarmH", "45 %LEL", "45.0 lo", kNo, "45 ppm", kNo, "45 C"},
@@ -479,17 +480,14 @@ private slots:
         QVERIFY(insertRow("Log_head", headRow(40, 3)));
         QVERIFY(insertRow("Log_head", headRow(41, 3)));
         QVariantMap r = calRow(40, kStart);
-        r["Gas1Point_l"] = QVariant();
-        r["Gas1Full_l"] = QVariant();
-        r["Gas1Unit_l"] = QVariant();
-        r["Gas1LoFlag"] = 3;
         r["Gas1Before"] = 0;
         r["Gas2Name"] = QVariant();
         r["Gas2Before"] = QVariant();
+        r["Gas2After"] = QVariant();
         r["Gas3Full"] = -101;
         QVERIFY(insertRow("cHistory", r));
         QVERIFY2(show("40 H"), qPrintable(lastError));
-        QCOMPARE(row(1), QStringList({general(kStart), "CH4(100%LEL)", "0 ", "over"}));
+        QCOMPARE(row(1), QStringList({general(kStart), "CH4(100%LEL)", "0 %LEL", "50 %LEL"}));
         QCOMPARE(row(2), QStringList({"", kUnnamed, kNo, kNo}));
         QCOMPARE(row(3), QStringList({general(kStart), "H2S(-101.0ppm)", kNo, kNo}));
 
@@ -499,6 +497,16 @@ private slots:
         QVERIFY(!show("41 H"));
         QVERIFY2(lastError.contains("Gas4After"), qPrintable(lastError));
         verifyEmptiedPane();
+
+        // readings flagged in a low range not stored: no reading is made of them ("over")
+        QVERIFY(insertRow("Log_head", headRow(42, 3)));
+        QVariantMap low = calRow(42, kStart);
+        for (const char *column : {"Gas1Point_l", "Gas1Full_l", "Gas1Unit_l"})
+            low[column] = QVariant();
+        low["Gas1LoFlag"] = 3;
+        QVERIFY(insertRow("cHistory", low));
+        QVERIFY(!show("42 H"));
+        QVERIFY2(lastError.contains("cHistory.Gas1Full_l"), qPrintable(lastError));
     }
 
     // Normal operation: six titles and readings of the newest detail row, the header's enable flags
@@ -777,16 +785,13 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("trend average") << "100 G" << "Log_head" << "Gas2Avr" << QVariant();
         QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit" << QVariant();
         QTest::newRow("trend name") << "100 G" << "Log_head" << "Names" << QVariant();
         QTest::newRow("trend decimals a text") << "100 G" << "Log_head" << "Gas1Point" << QVariant("two");
         QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000);
         QTest::newRow("trend date a text") << "100 G" << "Log_head" << "Gas3MaxDate" << QVariant("soon");
         QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval" << QVariant();
-        QTest::newRow("snapshot reading") << "100 c" << "SnapShot" << "Gas6val" << QVariant();
         QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode" << QVariant();
-        QTest::newRow("benzene mode") << "100 e" << "Log_head" << "LunchBreak" << QVariant();
         QTest::newRow("benzene status") << "100 e" << "SnapShot" << "Gas1sts" << QVariant(1.5);
     }
     void emptyColumnsFail()
@@ -811,15 +816,21 @@ private slots:
     void emptyColumnsThatMayBeEmpty()
     {
         QVariantMap head = headRow(110, 1);
-        for (const char *column : {"LunchBreak", "Last", "AH1", "Gas1UpperLimit", "Gas6Third", "Gas2MinDate"})
+        for (const char *column : {"LunchBreak", "Last", "AH1", "Gas1UpperLimit", "Gas6Third", "Gas2MinDate", "Gas2Max"})
             head[column] = QVariant();
-        head["Dcount"] = QVariant();  // a bar hole does not read it
         QVERIFY(insertRow("Log_head", head));
         QVERIFY2(show("110 a"), qPrintable(lastError));
         QCOMPARE(row(16).at(6), kNo);
         QCOMPARE(row(13).at(2), kStars);
-        QVERIFY(!show("110 G"));
-        QVERIFY2(lastError.contains("Dcount"), qPrintable(lastError));
+        QCOMPARE(row(10).at(2), kNo);  // a statistic not stored is no value
+        // the count sizes the trend file's readings, a bar hole's too: the data viewer cannot do without it
+        head["SeqNo"] = 111;
+        head["Dcount"] = QVariant();
+        QVERIFY(insertRow("Log_head", head));
+        for (const char *key : {"111 a", "111 G"}) {
+            QVERIFY(!show(key));
+            QVERIFY2(lastError.contains("Dcount"), qPrintable(lastError));
+        }
     }
 };
 

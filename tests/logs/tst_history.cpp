@@ -508,7 +508,7 @@ private slots:
         QCOMPARE(h.entry(0, 2).gasName, QStringLiteral("CH4(100%LEL)"));
         QCOMPARE(h.entry(1, 0).gasName, QStringLiteral("O2(25.0vol%)"));
         QCOMPARE(h.entry(5, 0).gasName, QStringLiteral("---(---)"));
-        QCOMPARE(h.entry(5, 0).unit, QStringLiteral("True"));
+        QCOMPARE(h.entry(5, 0).unit, QString());  // no unit stored: none, never "True"
         QCOMPARE(h.entry(0, 0).Ratio, -1.0f);
         QCOMPARE(h.entry(0, 2).RealSeqNo, 1);
         QCOMPARE(h.GasBaseInfo(10).toString(), QStringLiteral("-----"));

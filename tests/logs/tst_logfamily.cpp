@@ -442,18 +442,19 @@ private slots:
     {
         QVERIFY(TestSupport::createLogTables(gDatabasePath));
         QSqlDatabase db = Database::connection(gDatabasePath);
-        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo, Names, Dates, FolderID) "
-                                          "Values (3, 'n', '2024-01-02 03:04:05', '01/24')")));
+        QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo, Names, Dates, FolderID, Dcount, Interval) "
+                                          "Values (3, 'n', '2024-01-02 03:04:05', '01/24', 0, 10)")));
         FamilyRecord r;
         r.setSeqNo(3);
         LogHeadLoad load;
+        load.types = 1;  // an interval trend: its file is named by Names and FolderID
         load.headerColumns = {BaseInfo::Names, BaseInfo::Dates, BaseInfo::FolderID, BaseInfo::UserID, BaseInfo::LEL_lo};
         bool found = false;
         QVERIFY(LoadLogHead(db, r, load, found));
         QVERIFY(found);
         QCOMPARE(r.header().UserID, QString(16, u'-'));
         QCOMPARE(r.header().LEL_lo, -101);
-        QVERIFY(r.channel(0).Enable);
+        QVERIFY(!r.channel(0).Enable);  // no name, no switch: nothing to show
         QCOMPARE(r.channel(0).Factor, -101.0f);
 
         const auto refusal = [&](const QString &set) {
@@ -469,6 +470,13 @@ private slots:
         // a channel with a name keeps every value it shows
         QCOMPARE(refusal(QStringLiteral("Dates = '2024-01-02 03:04:05', Gas1Name = 'CO'")),
                  GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Gas1Full")}));
+
+        // an alarm-event log shows none of them: the placeholders, and no date for its last download
+        load.types = 5;
+        QCOMPARE(refusal(QStringLiteral("Names = Null, Dates = Null, FolderID = Null")), QString());
+        QCOMPARE(r.header().Names, QStringLiteral("Name None"));
+        QCOMPARE(r.header().FolderID, QStringLiteral("00/00"));
+        QVERIFY(r.header().Dates.isEmptyDate());
     }
 
     // The keys are 32-bit: a store whose keys would pass the highest is refused before any wraps.

@@ -1,5 +1,7 @@
 #include "support/ViewStoredLog.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -8,9 +10,10 @@
 #include "browser/LogBrowser.h"
 #include "core/BrowseKey.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 
 namespace TestSupport {
-QString viewStoredLog(frmMain &w, LogBrowser &browser, int types, qint32 seqNo)
+QString viewStoredLog(frmMain &w, LogBrowser &browser, int types, qint32 seqNo, int *paneMessages)
 {
     w.NewDataFlag = true;
     w.cmdInst_Click(2);
@@ -38,6 +41,11 @@ QString viewStoredLog(frmMain &w, LogBrowser &browser, int types, qint32 seqNo)
     if (!chosen)
         return QStringLiteral("log %1 of kind %2 not listed").arg(seqNo).arg(types);
     browser.lvwLog_ItemClick(chosen);
+    if (paneMessages) {
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        *paneMessages = int(std::count_if(shown.begin(), shown.end(),
+                                          [](const Dialogs::Shown &s) { return s.kind == QLatin1String("message"); }));
+    }
     if (browser.BrowseSelection().Types != types)
         return QStringLiteral("choosing log %1 selected kind %2").arg(seqNo).arg(browser.BrowseSelection().Types);
     w.cmdDetail->click();

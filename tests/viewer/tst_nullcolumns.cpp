@@ -1,9 +1,11 @@
-// Every stored column made Null in turn, in the database of a real download: each log opened as the
-// user opens it (its row in the browse list, then "View Data") and exported. A column the program
-// shows becomes an empty cell, or the log is refused with words that name the table and column, in
-// the pane and in View Data alike; no cell shows a value the row does not hold (a default date,
-// "True", -101, a guessed range), no row is left out without a word, and a channel switch that is
-// not stored counts as on.
+// Every stored column made Null in turn (every channel, every kind, the detail tables), in the
+// database of a real download: each log opened as the user opens it (its row in the browse list, then
+// "View Data") and exported. What the rule of NullColumns says decides: the log is refused, naming
+// the table and column, by the pane and by View Data alike, or both show it with an empty cell or the
+// column's placeholder; no cell shows a value the row does not hold (a default date, "True", -101, a
+// guessed range), no row is left out without a word, and a channel switch that is not stored reads as
+// the rule says. A database upgraded from one without the upper limits opens every trend whole, and
+// each kind prints with every column Null that it is not refused for.
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -26,6 +28,7 @@
 #include "core/ResourceStrings.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
+#include "logs/NullColumns.h"
 #include "logs/snapshot/SnapShotImport.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
@@ -34,6 +37,8 @@
 #include "support/DownloadedProgram.h"
 #include "support/InstrumentWait.h"
 #include "support/KeptTables.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 #include "support/SimulatorProcess.h"
 #include "support/ViewStoredLog.h"
 #include "viewer/DataViewer.h"
@@ -46,21 +51,42 @@ QSqlDatabase db()
     return Database::connection(gDatabasePath);
 }
 
-// The columns of a table a test makes Null: its own columns and those of the first gas channel (the
-// channels are read alike); not the keys that tie a row to its log.
-QStringList nullableColumns(const QString &table)
+// The columns of a table a test makes Null, those of the channels from..to (0: the table's own
+// columns); not the keys that tie a row to its log.
+QStringList nullableColumns(const QString &table, int from = 0, int to = 0)
 {
     QSqlRecord record = db().record(table);
-    static const QRegularExpression otherChannel(QStringLiteral("^Gas[2-6]"));
+    static const QRegularExpression channel(QStringLiteral("^Gas([1-6])"));
     static const QStringList keys{QStringLiteral("SeqNo"), QStringLiteral("RelNo"), QStringLiteral("Types"),
                                   QStringLiteral("Model")};
     QStringList columns;
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i);
-        if (!keys.contains(name) && !otherChannel.match(name).hasMatch())
+        const QRegularExpressionMatch m = channel.match(name);
+        const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+        if (!keys.contains(name) && (from == 0 ? n == 0 : n >= from && n <= to))
             columns << name;
     }
     return columns;
+}
+
+QSqlRecord logHead(qint32 log)
+{
+    QSqlQuery q(db());
+    return DbSelect(q, QStringLiteral("Select * From Log_head Where SeqNo = ?"), {log}) && q.next() ? q.record()
+                                                                                                   : QSqlRecord();
+}
+
+// Whether the rule refuses the log as it is stored now.
+bool refusedByRule(const QString &table, int types, qint32 log)
+{
+    if (table == QLatin1String("Log_head"))
+        return !LogHeadShowable(logHead(log), types, nullptr);
+    if (table == QLatin1String("SnapShot") || table == QLatin1String("Leak"))
+        return !LogRowsShowable(db(), table, log, types, nullptr);
+    if (table == QLatin1String("cHistory") || table == QLatin1String("Bump"))
+        return !LogRowsShowable(db(), table, log, types, nullptr, HistoryEntryShowable);
+    return false;
 }
 
 // Digit runs of a text: a cell that lost some characters keeps its numbers whole or not at all.
@@ -123,6 +149,8 @@ class TestNullColumns : public QObject {
     }
     QString m_refusal;  // why View Data, opened directly, refused the log
     bool m_viewerOpened = false;  // the viewer page came up for the log
+    bool m_paneRefused = false;   // choosing the log's row in the list showed a refusal
+    bool m_viewerRefused = false; // View Data refused the log
 
     // What the user was told instead of the log.
     QStringList refusals() const
@@ -150,11 +178,20 @@ class TestNullColumns : public QObject {
     {
         Dialogs::clearShown();
         m_refusal.clear();
+        int paneMessages = 0;
         const QString why =
-            listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types)) : openDirectly(types);
+            listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types), &paneMessages)
+                          : openDirectly(types);
         refused = !refusals().isEmpty();
-        // a refusal is the answer of every road: View Data did not open what the pane refused
+        m_paneRefused = paneMessages > 0;
         m_viewerOpened = !w->fraMenu[3]->isHidden();
+        m_viewerRefused = listed(types) ? messages().size() > paneMessages || !m_viewerOpened : refused;
+        // what the pane refused, View Data is asked directly too: both roads give one answer
+        if (m_paneRefused && why.isEmpty()) {
+            openDirectly(types);
+            m_viewerRefused = !m_refusal.isEmpty();
+            m_viewerOpened = !m_viewerRefused;
+        }
         if (!why.isEmpty() || refused) {
             if (!why.isEmpty())
                 qWarning() << why;
@@ -194,11 +231,13 @@ class TestNullColumns : public QObject {
         QTest::addColumn<QString>("column");
     }
 
-    static void addRows(const QString &table, const QList<int> &kinds)
+    static void addRows(const QString &table, const QList<int> &kinds, int from = 0, int to = 0)
     {
         for (int types : kinds)
-            for (const QString &column : nullableColumns(table))
-                QTest::addRow("%d %s.%s", types, qPrintable(table), qPrintable(column)) << types << table << column;
+            for (const QString &column : nullableColumns(table, from, to))
+                // (the comparison after an unreadable image is a concern of its own)
+                if (column != QLatin1String("SettingData"))
+                    QTest::addRow("%d %s.%s", types, qPrintable(table), qPrintable(column)) << types << table << column;
     }
 
     // The column made Null in the first log of the kind (the first of its rows in a detail table),
@@ -212,7 +251,11 @@ class TestNullColumns : public QObject {
         QVERIFY(!stored.isEmpty());
         const qint32 log = TestSupport::firstLog(types);
         const bool head = table == QLatin1String("Log_head");
-        const bool isSwitch = column.endsWith(QLatin1String("Enable")) && head;
+        const bool isSwitch = column.endsWith(QLatin1String("Enable"));
+        // a channel without its name is an unnamed one
+        const bool nameless = column.endsWith(QLatin1String("Name"));
+        // the time of an extreme not stored is no data
+        const bool extremeTime = column.endsWith(QLatin1String("MaxDate")) || column.endsWith(QLatin1String("MinDate"));
         const KeptTables kept({table});
         QVERIFY(kept.ok());
         const QString row = head ? QStringLiteral("?")
@@ -222,23 +265,33 @@ class TestNullColumns : public QObject {
         QVERIFY(DbSelect(q, QStringLiteral("Select Count(*) From %1 Where %2 = %3").arg(table, key, row), {log}));
         QVERIFY2(q.next() && q.value(0).toInt() == 1, "the log has no such row");
         q.finish();
-        // a switch not stored reads as a stored "on"
+        // a switch not stored reads as the stored switch the rule gives it
         QList<QStringList> expected = stored;
         if (isSwitch) {
-            QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set %1 = 1 Where SeqNo = ?").arg(column), {log}));
+            // (a detail row's own switch not stored is off: the leak check's mark of its fourth channel)
+            const int channel = column.mid(3, 1).toInt();
+            const bool named = !logHead(log).value(GasColumn(channel, "Name")).toString().trimmed().isEmpty();
+            const bool on = head && NullSwitchOn(types, channel, named);
+            QVERIFY(DbExec(db(), QStringLiteral("Update %1 Set %2 = ? Where %3 = %4").arg(table, column, key, row),
+                           {on ? 1 : 0, log}));
             bool refused = false;
             expected = seen(types, refused);
             QVERIFY(!refused);
         }
         QVERIFY(DbExec(db(), QStringLiteral("Update %1 Set %2 = Null Where %3 = %4").arg(table, column, key, row),
                        {log}));
+        const bool ruled = refusedByRule(table, types, log);
 
         bool refused = false;
         const QList<QStringList> after = seen(types, refused);
+        // the rule's answer, on every road
+        if (listed(types))
+            QVERIFY2(m_paneRefused == ruled, ruled ? "the pane showed a log the rule refuses" : "the pane refused a log the rule shows");
+        QVERIFY2(m_viewerRefused == ruled,
+                 ruled ? "View Data showed a log the rule refuses" : "View Data refused a log the rule shows");
+        QVERIFY2(refused == ruled, qPrintable(refusals().join(u'|')));
         if (refused) {
             QVERIFY2(!isSwitch, "a switch not stored refused the log");
-            QVERIFY2(table != QLatin1String("Interval_Event"), "one event row refused the whole log");
-            QVERIFY2(!listed(types) || !m_viewerOpened, "View Data showed what the pane refused");
             // the pane and View Data say the same: the value is missing, where it is stored
             const QString said = GetResText(30741, {table, column});
             for (const QString &text : refusals())
@@ -246,6 +299,9 @@ class TestNullColumns : public QObject {
             return;
         }
         QCOMPARE(after.size(), expected.size());  // no row left out, none added
+        // the benzene-select log shows its first named channel: without the name, the next one's
+        if (types == 16 && head && nameless)
+            return;
         if (isSwitch) {
             QCOMPARE(after, expected);
             return;
@@ -256,15 +312,21 @@ class TestNullColumns : public QObject {
                                    : column == QLatin1String("SerialNo")  ? IdSerial
                                                                           : -1;
         const QString blankId = idKind < 0 ? QString() : BlankIdText(QString(), idKind);
-        // a third alarm point not stored is none (instruments without one)
-        const QString noValue = column.endsWith(QLatin1String("Third")) ? QStringLiteral("-----") : QString();
+        // a placeholder shows as none: "-----" for a number, or the placeholder's own text
+        const QString noValue = QStringLiteral("-----");
+        const QString placeholder = !head ? QString()
+                                    : column == QLatin1String("Names")    ? QStringLiteral("Name None")
+                                    : column == QLatin1String("FolderID") ? QStringLiteral("00/00")
+                                                                          : QString();
         // each row as it was, but for values left out; a row without its time may stand elsewhere
         const auto sameRow = [&](const QStringList &now, const QStringList &was, qsizetype from = 0) {
             if (now.size() != was.size())
                 return false;
             for (qsizetype c = from; c < now.size(); ++c)
                 if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]) && (blankId.isEmpty() || now[c] != blankId)
-                    && (noValue.isEmpty() || !now[c].startsWith(noValue)))
+                    && !now[c].startsWith(noValue) && (placeholder.isEmpty() || !now[c].contains(placeholder))
+                    && !(nameless && (now[c] == QLatin1String("----(---)") || now[c] == QLatin1String("---(---)")))
+                    && !(extremeTime && now[c] == QLatin1String("*****")))
                     return false;
             return true;
         };
@@ -333,51 +395,233 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
     }
 
+    // The rule itself, where the reasons are plain: a column no view of the kind needs never refuses
+    // it; a placeholder is applied; only what locates, sizes or times a log's values refuses it.
+    void theRule_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<int>("meaning");
+        const QList<int> all{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16};
+        const int placeholder = int(NullMeaning::Placeholder), refused = int(NullMeaning::Refused);
+        for (int n = 1; n <= 6; ++n)
+            QTest::addRow("upper limit %d", n) << "Log_head" << GasColumn(n, "UpperLimit") << all << placeholder;
+        for (const char *c : {"Names", "FolderID", "Gas3Warning", "Gas2Max", "Dcount", "Sampling", "LunchBreak",
+                              "Interval", "Gas1Full", "Gas4Enable"})
+            QTest::addRow("event kinds %s", c) << "Log_head" << QString::fromLatin1(c) << QList<int>{5, 6, 7, 14}
+                                               << placeholder;
+        for (const char *c : {"Interval", "Sampling", "Gas1Avr", "Gas1Max", "Gas1Warning", "Gas1LoFlag", "Names", "FolderID", "Gas2Name"})
+            QTest::addRow("snapshots %s", c) << "Log_head" << QString::fromLatin1(c) << QList<int>{11, 13, 16}
+                                             << placeholder;
+        QTest::addRow("snapshot lunch break") << "Log_head" << "LunchBreak" << QList<int>{11, 13} << placeholder;
+        QTest::addRow("benzene mode") << "Log_head" << "LunchBreak" << QList<int>{16} << int(NullMeaning::Empty);
+        for (const char *c : {"Gas1Max", "Gas2Avr", "Gas3Warning", "Gas4STEL", "Gas5TWA", "Gas6Alarm"})
+            QTest::addRow("trend statistics %s", c) << "Log_head" << QString::fromLatin1(c) << QList<int>{1, 9, 2}
+                                                    << placeholder;
+        QTest::addRow("interval sampling") << "Log_head" << "Sampling" << QList<int>{1, 9} << placeholder;
+        QTest::addRow("history names") << "Log_head" << "Names" << QList<int>{3, 10, 8} << placeholder;
+        QTest::addRow("snapshot readings") << "SnapShot" << "Gas3val" << QList<int>{11, 16} << placeholder;
+        QTest::addRow("snapshot status") << "SnapShot" << "Gas2sts" << QList<int>{11, 16} << placeholder;
+        QTest::addRow("trend file name") << "Log_head" << "Names" << QList<int>{1, 9, 2} << refused;
+        QTest::addRow("trend file folder") << "Log_head" << "FolderID" << QList<int>{1, 9, 2} << refused;
+        QTest::addRow("trend count") << "Log_head" << "Dcount" << QList<int>{1, 9, 2} << refused;
+        QTest::addRow("snapshot period") << "Log_head" << "Dates" << QList<int>{11, 13, 16} << refused;
+        QTest::addRow("snapshot row time") << "SnapShot" << "Dates" << QList<int>{11, 16} << refused;
+        QTest::addRow("leak row serial") << "Leak" << "SerialNo" << QList<int>{13} << refused;
+        QTest::addRow("history low range") << "cHistory" << "Gas5Full_l" << QList<int>{3} << refused;
+        QTest::addRow("time of a maximum") << "Log_head" << "Gas2MaxDate" << all << int(NullMeaning::Empty);
+        QTest::addRow("last download") << "Log_head" << "Dates" << QList<int>{3, 10, 8, 5, 6, 7, 14}
+                                       << int(NullMeaning::Empty);
+    }
+    void theRule()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QList<int>, kinds);
+        QFETCH(int, meaning);
+        for (int types : kinds)
+            QVERIFY2(int(NullMeaningOf(table, column, types)) == meaning, qPrintable(QString::number(types)));
+        // a switch not stored: as the Part of the view says
+        QVERIFY(NullSwitchOn(1, 2, true));
+        QVERIFY(!NullSwitchOn(1, 2, false));
+        QVERIFY(!NullSwitchOn(13, 4, true));
+    }
+
     void trendHeads_data()
     {
         columns();
         addRows(QStringLiteral("Log_head"), {1, 2});
     }
     void trendHeads() { checkNull(); }
+    void trendChannels12_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {1, 2}, 1, 2);
+    }
+    void trendChannels12() { checkNull(); }
+    void trendChannels34_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {1, 2}, 3, 4);
+    }
+    void trendChannels34() { checkNull(); }
+    void trendChannels56_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {1, 2}, 5, 6);
+    }
+    void trendChannels56() { checkNull(); }
     void historyHeads_data()
     {
         columns();
         addRows(QStringLiteral("Log_head"), {3, 10, 8});
+        addRows(QStringLiteral("Log_head"), {3, 10, 8}, 1, 2);
     }
     void historyHeads() { checkNull(); }
+    void historyChannels_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {3, 10, 8}, 3, 6);
+    }
+    void historyChannels() { checkNull(); }
     void eventHeads_data()
     {
         columns();
         addRows(QStringLiteral("Log_head"), {5, 6, 7, 14});
+        addRows(QStringLiteral("Log_head"), {5, 6, 7, 14}, 1, 1);
     }
     void eventHeads() { checkNull(); }
+    void eventChannels_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {5, 6, 7, 14}, 2, 6);
+    }
+    void eventChannels() { checkNull(); }
     void snapshotHeads_data()
     {
         columns();
         addRows(QStringLiteral("Log_head"), {11, 16, 13});
+        addRows(QStringLiteral("Log_head"), {11, 16, 13}, 1, 2);
     }
     void snapshotHeads() { checkNull(); }
+    void snapshotChannels_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {11, 16, 13}, 3, 6);
+    }
+    void snapshotChannels() { checkNull(); }
     void historyEntries_data()
     {
         columns();
-        addRows(QStringLiteral("cHistory"), {3});
-        addRows(QStringLiteral("Bump"), {10});
-        addRows(QStringLiteral("SensorHistory"), {8});
+        for (const auto &[table, types] : {std::pair{"cHistory", 3}, {"Bump", 10}, {"SensorHistory", 8}}) {
+            addRows(QString::fromLatin1(table), {types});
+            addRows(QString::fromLatin1(table), {types}, 1, 6);
+        }
     }
     void historyEntries() { checkNull(); }
-    void trendEvents_data()
+    void eventRows_data()
     {
         columns();
-        addRows(QStringLiteral("Interval_Event"), {1});
+        for (const auto &[table, types] : {std::pair{"Interval_Event", 1}, {"Alarm_Event", 5}, {"Trouble_Event", 6},
+                                           {"Power_Event", 7}, {"Setting_Event", 14}})
+            addRows(QString::fromLatin1(table), {types});
     }
-    void trendEvents() { checkNull(); }
+    void eventRows() { checkNull(); }
     void snapshotRows_data()
     {
         columns();
-        addRows(QStringLiteral("SnapShot"), {11, 16});
-        addRows(QStringLiteral("Leak"), {13});
+        for (const auto &[table, types] : {std::pair{"SnapShot", 11}, {"SnapShot", 16}, {"Leak", 13}}) {
+            addRows(QString::fromLatin1(table), {types});
+            addRows(QString::fromLatin1(table), {types}, 1, 6);
+        }
     }
     void snapshotRows() { checkNull(); }
+
+    // Each kind printed with every Log_head column Null that the rule does not refuse it for: the
+    // printout comes, without a message and without a made-up value.
+    void printouts_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {1, 2, 3, 10, 5, 6, 7, 14, 11, 16, 13})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void printouts()
+    {
+        QFETCH(int, types);
+        const qint32 log = TestSupport::firstLog(types);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        const QSqlRecord head = logHead(log);
+        QStringList nulls;
+        for (int i = 0; i < head.count(); ++i) {
+            const QString column = head.fieldName(i);
+            if (QStringList{"SeqNo", "Types", "Model"}.contains(column))
+                continue;
+            const int channel = column.startsWith(QLatin1String("Gas")) ? column.mid(3, 1).toInt() : 0;
+            const bool ruled = NullMeaningOf(QStringLiteral("Log_head"), column, types) == NullMeaning::Refused
+                               && (channel == 0 || ChannelInUse(head, channel));
+            if (!ruled && !column.endsWith(QLatin1String("Enable")) && !column.endsWith(QLatin1String("Name")))
+                nulls << column + QStringLiteral(" = Null");
+        }
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set %1 Where SeqNo = ?").arg(nulls.join(u',')), {log}));
+        QVERIFY(!refusedByRule(QStringLiteral("Log_head"), types, log));
+        bool refused = false;
+        seen(types, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        TestSupport::PdfPrint pdf;
+        Dialogs::clearShown();
+        pdf.choosePdf();
+        w->cmdBrowse[0]->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
+        const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(pdf.file);
+        QVERIFY2(!pages.empty(), "nothing printed");
+        for (const TestSupport::PdfPage &page : pages)
+            for (const TestSupport::PdfWord &word : page.words)
+                for (const char *madeUp : {"-101", "1899", "1900"})
+                    QVERIFY2(!word.text.contains(QLatin1String(madeUp)), qPrintable(word.text));
+    }
+
+    // A database of a version without the upper limits, upgraded as the program opens it: every
+    // trend opens whole, its readings without "-OVER".
+    void upgradedDatabase()
+    {
+        for (int types : {1, 2})
+            before(types);
+        w.reset();
+        Database::closeAll();
+        {
+            QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+            older.setDatabaseName(gDatabasePath);
+            QVERIFY(older.open());
+            for (int n = 1; n <= 6; ++n)
+                QVERIFY(QSqlQuery(older).exec(QStringLiteral("Alter Table Log_head Drop Column Gas%1UpperLimit").arg(n)));
+            older.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+        w = std::make_unique<frmMain>();
+        QVERIFY(w->Form_Load());
+        w->show();
+        b = w->findChild<LogBrowser *>();
+        v = w->findChild<DataViewer *>();
+        QVERIFY(b && v);
+        w->ShowPage(3);
+        QSqlQuery q(db());
+        QVERIFY(DbSelect(q, QStringLiteral("Select Count(*) From Log_head Where Gas1UpperLimit Is Not Null")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);  // the rows stored before keep Null
+        for (int types : {1, 2}) {
+            bool refused = false;
+            const QList<QStringList> now = seen(types, refused);
+            QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+            const QList<QStringList> &was = m_before[types];
+            QCOMPARE(now.size(), was.size());
+            for (qsizetype r = 0; r < now.size(); ++r)
+                for (qsizetype c = 0; c < now[r].size() && c < was[r].size(); ++c)
+                    QVERIFY2(now[r][c] == QString(was[r][c]).remove(QStringLiteral("-OVER")),
+                             qPrintable(now[r][c] + QStringLiteral(" for ") + was[r][c]));
+        }
+    }
 };
 
 QTEST_MAIN(TestNullColumns)

@@ -106,7 +106,7 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     out.property(5608, log.serialNo);
     out.property(5609, log.stationId);
     out.property(5610, log.userId);
-    out.property(5668, SampleDate(log.dates));
+    out.property(5668, log.dates.isEmptyDate() ? QString() : SampleDate(log.dates));
     out.emptyLine();
     out.line(QStringList{GetResText(5620), GetResText(5621)} + kind.headings);
 
@@ -138,7 +138,8 @@ bool ExportSettingChanges(BrowseDatasType &selection, const QString &databasePat
     out.title(QStringLiteral("Change Setting Events"));
     for (int r = 1; r < kDateRow; ++r)
         out.line({summary.textMatrix(r, 0), summary.textMatrix(r, 1)});
-    out.line({summary.textMatrix(kDateRow, 0), fileDate(selection.Setting().GasBaseInfo(BaseInfo::Dates).toDate())});
+    const VbDate last = selection.Setting().GasBaseInfo(BaseInfo::Dates).toDate();  // none stored: none shown
+    out.line({summary.textMatrix(kDateRow, 0), last.isEmptyDate() ? QString() : fileDate(last)});
     out.emptyLine();
     out.line({table.textMatrix(0, 0), table.textMatrix(0, 1), table.textMatrix(0, 2), table.textMatrix(0, 3)});
     int n = 0;

@@ -14,7 +14,6 @@
 namespace {
 constexpr int kChannels = 6;
 constexpr int kLowRangeFlag = 64;
-constexpr int kBenzeneMode = 4;  // a concentration reading; the other benzene mode is STEL
 constexpr int kLeakSecondChannel = 3;
 
 // A reading in the range its status byte flags.
@@ -85,7 +84,7 @@ void ExportBenzeneSelect(const clsSnapShot &record, DataSampleText &out)
     for (int r = 0; r < record.SnapCount(); ++r) {
         // without a named channel there is no reading, as on the screen
         out.line({QString::number(r + 1), record.UserID(r), record.StationID(r), SampleDate(record.GasDate(r)),
-                  GetResText(record.LunchBreak(r) == kBenzeneMode ? 5691 : 5692),
+                  clsSnapShot::ModeText(record.LunchBreak(r)),
                   channel < 0 ? QString()
                               : snapReading(record, channel, record.GasValue(channel, r), int(record.GasEvent(channel, r)))});
     }
