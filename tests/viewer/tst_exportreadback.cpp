@@ -951,8 +951,11 @@ private slots:
         const QList<QStringList> file = ReadCsv(latin1(exported(0)), QStringLiteral(","));
         QVERIFY(file.size() > 5);
         QCOMPARE(file[5][5], shown);
-        for (qsizetype r = 6; r < file.size(); ++r)
+        // the rows up to the blank line that ends the table, one a row of the table
+        qsizetype r = 6;
+        for (; r < file.size() && file[r].size() > 5; ++r)
             QVERIFY2(w->vfgBrowse->textMatrix(int(r) - 5, 5).startsWith(file[r][5]), qPrintable(file[r].join(u'|')));
+        QCOMPARE(int(r) - 5, w->vfgBrowse->rows());
     }
 
     // A missing value is never shown as a value. A Null date, on/off, event code or channel of
