@@ -23,6 +23,7 @@
 #include "core/ResourceStrings.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ItemText.h"
 #include "platform/ListColumns.h"
 #include "platform/QmGrid.h"
 
@@ -156,7 +157,7 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
         if (const BrowseKind *kind = KindOfFolderLetter(letter))
             row->setText(0, GetResText(kind->caption));
         else if (IsGroupLetter(letter))
-            row->setText(0, child->text(0));
+            SetItemText(row, 0, ItemText(child, 0));
         rows << row;
     }
     // The first column's heading follows the last child that names one.
@@ -243,7 +244,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         const QString rowKey = QString::number(q.value(SeqNo).toInt()) + QLatin1Char(' ') + kind->itemLetter;
         QTreeWidgetItem *row = makeRow(rowKey, image, image);
         for (int c = 0; c < cells.size(); ++c)
-            row->setText(c, cells.at(c));
+            SetItemText(row, c, cells.at(c));
         row->setData(0, TagRole, model);
         rows.append({cells.first(), row});
     } while (q.next());
