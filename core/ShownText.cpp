@@ -1,18 +1,37 @@
 #include "core/ShownText.h"
 
+#include <QStringList>
+
 #include "core/WholeCharacters.h"
 
 namespace {
 // A line of a list or cell holds far fewer characters than these.
 constexpr qsizetype kShownLength = 256;
+// The longest path the system takes (PATH_MAX) stays whole in a message.
+constexpr qsizetype kMessageLineLength = 4096;
 constexpr qsizetype kTipLineLength = 100;
 constexpr qsizetype kTipLines = 40;
 const QString kCut = QStringLiteral("\u2026");
+
+QString cut(const QString &text, qsizetype length)
+{
+    return text.size() <= length ? text : LeftWhole(text, length) + kCut;
+}
 }  // namespace
 
 QString ShownText(const QString &text)
 {
-    return text.size() <= kShownLength ? text : LeftWhole(text, kShownLength) + kCut;
+    return cut(text, kShownLength);
+}
+
+QString ShownMessage(const QString &text)
+{
+    if (text.size() <= kMessageLineLength)
+        return text;
+    QStringList lines = text.split(u'\n');
+    for (QString &line : lines)
+        line = cut(line, kMessageLineLength);
+    return lines.join(u'\n');
 }
 
 QString ShownToolTip(const QString &text)

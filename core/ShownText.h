@@ -8,6 +8,9 @@
 
 // The text, or its first characters and "…" when it is longer than a line can show.
 QString ShownText(const QString &text);
+// A message's text of any number of lines, each line that would pass the screen many times over
+// cut as above; a line the user can read (a path, a reason) stays whole.
+QString ShownMessage(const QString &text);
 // What the tool tip of a cut text shows: the text in lines that a screen can hold, cut only where
 // it would pass the screen, as a tool tip takes it (markup, the text escaped); empty for a text
 // that ShownText shows whole.

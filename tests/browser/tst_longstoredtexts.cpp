@@ -14,6 +14,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ItemText.h"
@@ -149,6 +150,30 @@ private slots:
         QCOMPARE(cutBadly(w.vfgBrowse), QString());
         QVERIFY(w.isVisible());
         QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text.left(300)));
+    }
+
+    // A trend's value file is named after its log: a name of megabytes names no file there can be, and
+    // View Data says so in a message whose lines the box can lay out, the name cut.
+    void aTrendOfALongNameIsRefusedInLinesABoxCanHold()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        const QString name = longText(u'N', 10 * 1024 * 1024);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Names = ? Where Types = ?"));
+        q.addBindValue(name);
+        q.addBindValue(clsAlarm::AlarmTypes);
+        QVERIFY(q.exec());
+        Dialogs::clearShown();
+        p.viewAlarmTrend();
+        QTRY_COMPARE(Dialogs::shown().size(), 1);
+        const QString said = Dialogs::shown().first().text;
+        QVERIFY2(said.startsWith(GetResText(30004, {QString()})), qPrintable(said.left(300)));
+        QVERIFY(said.contains(name.left(1000)));
+        for (const QString &line : said.split(u'\n'))
+            QVERIFY(line.size() <= 4097);
+        QVERIFY(p.w->isVisible());
     }
 };
 
