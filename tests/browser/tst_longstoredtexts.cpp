@@ -1,8 +1,9 @@
 // Stored texts of any length, as a database written by another program may hold them: a log whose
 // name, serial number, station and user IDs run to kilobytes or megabytes is browsed and viewed as
 // any other. Each long text shows cut, whole in its tool tip, and every window stays answering: the
-// tree, the list, the pane and View Data.
+// tree, the list, the pane, View Data and the time summary.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -148,6 +149,16 @@ private slots:
         QTRY_VERIFY(w.fraMenu[3]->isVisible());
         QCOMPARE(cutBadly(w.vfgSummary, 3), QString());
         QCOMPARE(cutBadly(w.vfgBrowse), QString());
+
+        // the time summary lists the instrument by its number, cut, and sums its events
+        QTest::mouseClick(w.cmdInst[6], Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[6]->isVisible());
+        const int entry = w.cmbSerial->findData(serial);
+        QVERIFY(entry >= 0);
+        QCOMPARE(shownBadly(w.cmbSerial->itemText(entry), w.cmbSerial->itemData(entry, Qt::ToolTipRole).toString(), serial),
+                 QString());
+        w.cmbSerial->setCurrentIndex(entry);
+        QTRY_VERIFY(w.vfgTimeSummary->rows() > 1);
         QVERIFY(w.isVisible());
         QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text.left(300)));
     }
