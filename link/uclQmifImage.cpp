@@ -4,8 +4,8 @@
 
 #include "core/FileCopy.h"
 #include "core/FileErrorText.h"
-#include "core/ReplacedFile.h"
 #include "core/GeneralDate.h"
+#include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 

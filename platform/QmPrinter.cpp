@@ -14,13 +14,12 @@
 #include <filesystem>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
 #include "core/OneLineText.h"
-#include "core/ResourceStrings.h"
 #include "core/ReplacedFile.h"
+#include "core/ResourceStrings.h"
 #include "core/SaveTarget.h"
 #include "platform/Printers.h"
 

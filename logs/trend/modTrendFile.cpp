@@ -16,8 +16,8 @@
 
 #include "core/DiskSync.h"
 #include "core/FileErrorText.h"
-#include "core/ReplacedFile.h"
 #include "core/Globals.h"
+#include "core/ReplacedFile.h"
 #include "core/WriteAll.h"
 #include "core/ResourceStrings.h"
 
