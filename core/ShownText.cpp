@@ -24,6 +24,11 @@ QString ShownText(const QString &text)
     return cut(text, kShownLength);
 }
 
+qsizetype ShownCharacters()
+{
+    return kTipLines * kTipLineLength + 1;
+}
+
 QString ShownMessage(const QString &text)
 {
     if (text.size() <= kMessageLineLength)

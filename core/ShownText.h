@@ -8,6 +8,9 @@
 
 // The text, or its first characters and "…" when it is longer than a line can show.
 QString ShownText(const QString &text);
+// How many of a text's first characters the line and the tool tip show, and one more, by which they
+// tell that it was longer: a reader that only shows the text needs no more of it.
+qsizetype ShownCharacters();
 // A message's text of any number of lines, each line that would pass the screen many times over
 // cut as above; a line the user can read (a path, a reason) stays whole.
 QString ShownMessage(const QString &text);
