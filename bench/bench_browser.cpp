@@ -6,8 +6,9 @@
 // 10,000 logs: its list and the pane on the first. Each log is a whole Log_head row, every column
 // filled as a download fills it. Then the clicks on two snapshot folders, whose rows gather the
 // snapshots of a power-on period: one instrument's 10,000 snapshots over 1,000 power-ons, and a
-// fleet's month of 20 instruments with a year of power events each. Prints the medians against the
-// targets (box click at most 0.1 s, folder click at most 0.2 s); exit code 1 when one is missed.
+// fleet's month of 20 instruments with a year of power events each; last a folder of ten logs whose
+// name and IDs are 1 KB, 1 MB and 10 MB each. Prints the medians against the targets (box click at
+// most 0.1 s, folder click at most 0.2 s); exit code 1 when one is missed.
 // "--runs N" sets the runs of each figure (5). Run it under a real X display as well:
 // "QT_QPA_PLATFORM=xcb xvfb-run -a build/bin/bench_browser".
 #include <QApplication>
@@ -146,6 +147,18 @@ LogPlace folderLog(int i)
 {
     return {QStringLiteral("QM4700"), QStringLiteral("STATION1"), QStringLiteral("USER1"), monthFolder(5),
             monthDates(5, i), 1};
+}
+
+// A folder's logs whose name and IDs another program stored at that many characters each.
+bool storeLongTexts(int logs, int characters)
+{
+    if (!storeLogs(folderLog, logs))
+        return false;
+    QSqlQuery q(Database::connection(gDatabasePath));
+    q.prepare(QStringLiteral("Update Log_head Set Names = ?, SerialNo = ?, StationID = ?, UserID = ?"));
+    for (const char letter : {'N', 'R', 'S', 'U'})
+        q.addBindValue(QString(characters, QLatin1Char(letter)));
+    return q.exec();
 }
 
 void setBoxes(frmMain &w, int grouping)
@@ -393,6 +406,11 @@ int main(int argc, char *argv[])
     for (const SnapshotFolder &f : snapshotFolders())
         met = clickFolder(dir.path(), QLatin1String(f.name), QStringLiteral(" O"), runs,
                           [&f] { return storeSnapshotFolder(f); })
+              && met;
+    // Names and IDs of any length show cut: the list fills as fast as one of short texts.
+    for (const int characters : {1024, 1024 * 1024, 10 * 1024 * 1024})
+        met = clickFolder(dir.path(), QStringLiteral("a folder of 10 logs, name and IDs of %1 characters").arg(characters),
+                          QStringLiteral(" I"), runs, [characters] { return storeLongTexts(10, characters); })
               && met;
     return met ? 0 : 1;
 }

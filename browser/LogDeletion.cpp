@@ -14,6 +14,7 @@
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/ItemText.h"
 
 namespace {
 const QString kFirstRoot = QStringLiteral("0 #");
@@ -33,7 +34,7 @@ QList<WayNode> WayTo(QTreeWidget *tree, QTreeWidgetItem *node)
         const int at = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
         const int siblings = parent ? parent->childCount() : tree->topLevelItemCount();
         QTreeWidgetItem *next = at + 1 < siblings ? (parent ? parent->child(at + 1) : tree->topLevelItem(at + 1)) : nullptr;
-        way.prepend(WayNode{node->text(0), next ? next->text(0) : QString()});
+        way.prepend(WayNode{ItemText(node, 0), next ? ItemText(next, 0) : QString()});
     }
     return way;
 }
@@ -55,7 +56,7 @@ QTreeWidgetItem *ChildNamed(QTreeWidget *tree, QTreeWidgetItem *parent, const QS
     const int n = parent ? parent->childCount() : tree->topLevelItemCount();
     for (int i = 0; i < n; ++i) {
         QTreeWidgetItem *child = parent ? parent->child(i) : tree->topLevelItem(i);
-        if (child->text(0) == text)
+        if (ItemText(child, 0) == text)
             return child;
     }
     return nullptr;

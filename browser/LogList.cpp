@@ -21,8 +21,10 @@
 #include "core/Globals.h"
 #include "core/PowerWindow.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ItemText.h"
 #include "platform/ListColumns.h"
 #include "platform/QmGrid.h"
 
@@ -156,7 +158,7 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
         if (const BrowseKind *kind = KindOfFolderLetter(letter))
             row->setText(0, GetResText(kind->caption));
         else if (IsGroupLetter(letter))
-            row->setText(0, child->text(0));
+            SetItemText(row, 0, ItemText(child, 0));
         rows << row;
     }
     // The first column's heading follows the last child that names one.
@@ -193,10 +195,17 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     LogCondition condition;
     QSqlQuery q(Database::connection(gDatabasePath));
     q.setForwardOnly(true);
-    // Snapshots by date, so that those of one power-on period come together and make one row.
+    // Snapshots by date, so that those of one power-on period come together and make one row. Of the
+    // name and IDs only what the row shows is read, so that texts of megabytes fill the list as fast
+    // as short ones; a snapshot's serial number is read whole, as it finds the instrument's power events.
+    const QString shown = QStringLiteral("substr(%1, 1, ") + QString::number(ShownCharacters()) + u')';
+    const QString columns = QStringList{QStringLiteral("SeqNo"), shown.arg(QStringLiteral("Names")),
+                                        snapshots ? QStringLiteral("SerialNo") : shown.arg(QStringLiteral("SerialNo")),
+                                        shown.arg(QStringLiteral("StationID")), shown.arg(QStringLiteral("UserID")),
+                                        QStringLiteral("Dates"), QStringLiteral("Sampling")}
+                                .join(QStringLiteral(", "));
     const bool read = NodeWhereText(key, condition)
-                      && SelectLogHead(q, QStringLiteral("SeqNo, Names, SerialNo, StationID, UserID, Dates, Sampling"),
-                                       model, condition,
+                      && SelectLogHead(q, columns, model, condition,
                                        snapshots ? QStringLiteral("Dates, SeqNo") : QString());
     if (!read || !q.next()) {
         showEmptyFolder();
@@ -243,7 +252,7 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
         const QString rowKey = QString::number(q.value(SeqNo).toInt()) + QLatin1Char(' ') + kind->itemLetter;
         QTreeWidgetItem *row = makeRow(rowKey, image, image);
         for (int c = 0; c < cells.size(); ++c)
-            row->setText(c, cells.at(c));
+            SetItemText(row, c, cells.at(c));
         row->setData(0, TagRole, model);
         rows.append({cells.first(), row});
     } while (q.next());

@@ -26,6 +26,7 @@
 #include "link/uclQmif.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
+#include "platform/ItemText.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
 
@@ -341,7 +342,7 @@ QTreeWidgetItem *LogBrowser::newNode(QString base, QChar letter, const QString &
         key = base + QLatin1Char(' ') + letter;
     }
     auto *node = new QTreeWidgetItem();
-    node->setText(0, text);
+    SetItemText(node, 0, text);
     node->setData(0, KeyRole, key);
     node->setData(0, ImageRole, image);
     node->setIcon(0, BrowseIcon(image, selectedImage));
@@ -393,8 +394,8 @@ bool LogBrowser::NodeWhereText(const QString &key, LogCondition &condition)
         }
         for (const GroupLevel *level : {&kSerialLevel, &kStationLevel, &kUserLevel, &kMonthLevel})
             if (letter == QString(level->letter))
-                condition.addShown(QLatin1String(level->column), node->text(0),
-                                   node->text(0) == BlankIdText(QString(), level->blankKind));
+                condition.addShown(QLatin1String(level->column), ItemText(node, 0),
+                                   ItemText(node, 0) == BlankIdText(QString(), level->blankKind));
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
+#include "platform/WholeTextValidator.h"
 
 namespace {
 constexpr double kClientWidth = 4332;
@@ -35,6 +36,8 @@ frmPassword::frmPassword(QWidget *parent)
     lblPass->setObjectName(QStringLiteral("lblPass"));
     txtPass->setObjectName(QStringLiteral("txtPass"));
     txtPass->setEchoMode(QLineEdit::Password);
+    // a password the box cuts inside a character keeps the whole ones, as the settings file does
+    KeepWholeCharacters(txtPass);
     txtPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     for (int i = 0; i < 2; ++i) {
         cmdPass[size_t(i)] = new QPushButton(this);

@@ -116,8 +116,9 @@ int UnwritableCode(const QString &path)
 {
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     // by the rights the process acts with, as its write would meet them
-    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0
-        || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
+    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0)
+        return errno == ELOOP ? ELOOP : 0;  // a loop of links leads to no file that could be replaced
+    if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
         return 0;
     struct statvfs disk {};
     const bool readOnly = ::statvfs(name.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY);
@@ -127,8 +128,11 @@ int UnwritableCode(const QString &path)
 QString ReplaceRefusal(const QString &path)
 {
     const int code = UnwritableCode(path);
-    // the file the save would have written, which is what may not be written
-    return code ? FileFailureText(SaveTarget(path), code) : QString();
+    if (!code)
+        return QString();
+    // the file the save would have written, which is what may not be written; a name the system
+    // cannot follow is told as given
+    return FileFailureText(code == ELOOP ? path : SaveTarget(path), code);
 }
 
 QString SystemErrorText(int code)

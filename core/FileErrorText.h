@@ -17,8 +17,8 @@ QString FileFailureText(const QString &path, const QString &reason);
 // message that names the file itself, so that the file is named once.
 QString ReasonBeyondFile(const QString &path, const QString &text);
 // Why a file that is there may not be written, so that it is never replaced either: EROFS on a
-// read-only file system, EACCES for a write-protected file; 0 for one that may be written or is not
-// there.
+// read-only file system, EACCES for a write-protected file, ELOOP for a name whose links lead round
+// in a loop (or further than the system follows); 0 for one that may be written or is not there.
 int UnwritableCode(const QString &path);
 // "<file>: <reason>" for such a file, which a save in its place (written aside, then renamed over
 // it) must not replace; empty when it may be replaced.

@@ -728,10 +728,9 @@ bool WriteSettingsFile(QString *error)
 
     const QString text = fileLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const QByteArray bytes = FileTextBytes(text);
-    QSaveFile file(SettingsFilePath());
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && CommitSaveFile(file))
-        return true;
-    return fail(error, FileFailureText(file));
+    QString failure;
+    const auto write = [&bytes](QSaveFile &file) { return file.write(bytes) == bytes.size(); };
+    return WriteFileWhole(SettingsFilePath(), write, &failure) || fail(error, failure);
 }
 
 QString ScrambleText(const QString &text)

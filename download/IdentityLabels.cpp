@@ -7,6 +7,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ShownText.h"
 #include "instrument/clsInstrument.h"
 
 namespace {
@@ -32,10 +33,13 @@ private:
     bool m_visible;
 };
 
+// An ID stored by another program may be of any length: shown cut, whole in the tool tip.
 void setText(QLabel *label, const QString &text)
 {
-    if (label)
-        label->setText(text);
+    if (!label)
+        return;
+    label->setText(ShownText(text));
+    label->setToolTip(ShownToolTip(text));
 }
 
 }  // namespace
@@ -69,8 +73,12 @@ bool FillSerialList(QWidget *fraMenu6, QComboBox *cmbSerial, const QString &data
         return false;
     while (query.next()) {
         const QVariant serial = query.value(0);
-        if (!serial.isNull())
-            cmbSerial->addItem(serial.toString());
+        if (serial.isNull())
+            continue;
+        // the whole number is the entry's data: a long one shows cut
+        const QString whole = serial.toString();
+        cmbSerial->addItem(ShownText(whole), whole);
+        cmbSerial->setItemData(cmbSerial->count() - 1, ShownToolTip(whole), Qt::ToolTipRole);
     }
     // selecting the first entry builds the time summary of that instrument
     cmbSerial->setCurrentIndex(cmbSerial->count() > 0 ? 0 : -1);

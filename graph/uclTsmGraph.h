@@ -18,6 +18,7 @@
 
 #include <memory>
 
+#include "core/ShownText.h"
 #include "core/VbDate.h"
 #include "graph/GraphStore.h"
 
@@ -120,7 +121,8 @@ public:
     QString ScaleXFormat() const { return m_g.FormatX; }
     void setScaleXFormat(const QString &format) { m_g.FormatX = format; }
     QString TitleTop() const { return m_g.TitleTop; }
-    void setTitleTop(const QString &t) { m_g.TitleTop = t; }
+    // a title of a stored name of any length stays one line the graph can draw
+    void setTitleTop(const QString &t) { m_g.TitleTop = ShownText(t); }
     QString TitleBottom() const { return m_g.TitleBottom; }
     void setTitleBottom(const QString &t) { m_g.TitleBottom = t; }
     QColor ScaleColor() const { return m_g.ScaleColor; }

@@ -103,19 +103,8 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
                 + (needsQuotes(id) ? u'"' + QString(id).replace(u'"', QStringLiteral("\"\"")) + u'"' : id)
                 + QStringLiteral("\r\n");
     }
-    if (const QString refused = ReplaceRefusal(path); !refused.isEmpty()) {
-        if (error)
-            *error = refused;
-        return false;
-    }
     const QByteArray bytes = FileTextBytes(text);
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    if (written && CommitSaveFile(file))
-        return true;
-    if (error)
-        *error = FileFailureText(file);
-    return false;
+    return WriteFileWhole(path, [&bytes](QSaveFile &file) { return file.write(bytes) == bytes.size(); }, error);
 }
 
 std::optional<QStringList> Read(const QString &path, int maxLines, QString *error)

@@ -4,6 +4,7 @@
 
 #include "core/Cp1252.h"
 #include "core/FileErrorText.h"
+#include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
 
 #include <QElapsedTimer>
@@ -100,7 +101,10 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     }
     writeLine(*m_dumpList, QString());
     writeLine(*m_dumpList, QStringLiteral(";\tTotal Download Time = ") + elapsedText(started.elapsed()));
-    const bool written = m_dumpList->flush() && (m_dumpList->close(), m_dumpList->error() == QFile::NoError);
+    const bool flushed = m_dumpList->flush();
+    if (flushed)
+        TakeReplacedAttributes(m_dumpList->handle(), FileNames);
+    const bool written = flushed && (m_dumpList->close(), m_dumpList->error() == QFile::NoError);
     // rename() replaces a link at the name itself
     const bool placed = written && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(FileNames).constData()) == 0;
     if (!placed) {

@@ -5,6 +5,7 @@
 #include "core/FileCopy.h"
 #include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
+#include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
 #include "platform/ports/IrPortCtl.h"
 
@@ -99,9 +100,11 @@ bool uclQmif::closeImage(bool whole)
 {
     QString failure;
     if (m_image) {
-        const bool written = !whole
-            || (m_image->seek(0) && m_image->write(m_imageBytes) == m_imageBytes.size() && m_image->flush()
-                && (m_image->close(), m_image->error() == QFileDevice::NoError));
+        const bool flushed = !whole
+            || (m_image->seek(0) && m_image->write(m_imageBytes) == m_imageBytes.size() && m_image->flush());
+        if (whole && flushed)
+            TakeReplacedAttributes(m_image->handle(), m_imagePath);
+        const bool written = !whole || (flushed && (m_image->close(), m_image->error() == QFileDevice::NoError));
         if (!written)
             failure = GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)});
         whole = whole && written;

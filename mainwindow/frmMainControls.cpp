@@ -21,6 +21,7 @@
 #include "platform/QmGrid.h"
 #include "platform/QmShape.h"
 #include "platform/Twips.h"
+#include "platform/WholeTextValidator.h"
 
 namespace {
 QString arrayName(const char *name, int index)
@@ -105,6 +106,7 @@ void frmMain::CreateDownloadPage()
     picOptionToTalmo = make<QWidget>(fraDown[3], "picOptionToTalmo", 120, 1740, 5055, 615);
     lblStatus[11] = make<QLabel>(picOptionToTalmo, "lblStatus", 11, 240, 60, 435, 180);
     txtSuffix = make<QLineEdit>(picOptionToTalmo, "txtSuffix", 240, 300, 4575, 270);
+    KeepWholeCharacters(txtSuffix);
     fraDown[1] = make<QGroupBox>(page, "fraDown", 1, 6180, 240, 3000, 1095);
     for (int i = 0; i < 3; ++i)
         chkAutoLoad[size_t(i)] = make<QCheckBox>(fraDown[1], "chkAutoLoad", i, 120, 240 + 240 * i, 2412, 225);
@@ -240,8 +242,10 @@ void frmMain::CreateOptionPage()
     lblOption[5] = make<QLabel>(f, "lblOption", 5, 2280, 1920, 2535, 255);
     lblOption[6] = make<QLabel>(f, "lblOption", 6, 2280, 2280, 2535, 255);
     lblOption[11] = make<QLabel>(f, "lblOption", 11, 2280, 3420, 2415, 255);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         txtOption[size_t(i)] = make<QLineEdit>(f, "txtOption", i, 2280, 360 * i, 3495, 330);
+        KeepWholeCharacters(txtOption[size_t(i)]);
+    }
     cmbStation = make<QComboBox>(f, "cmbStation", 2280, 360, 3495, 345);
     cmbUser = make<QComboBox>(f, "cmbUser", 2280, 720, 3495, 345);
     // The station and user lists lie on the text boxes of the same IDs, which could never be reached.

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "platform/TerminationSignals.h"
 
 namespace {
@@ -143,11 +144,15 @@ public:
 };
 }  // namespace
 
-int Dialogs::message(const QString &text, int style, const QString &givenTitle, QWidget *parent, const QString &details)
+int Dialogs::message(const QString &givenText, int style, const QString &givenTitle, QWidget *parent,
+                     const QString &givenDetails)
 {
     const UsersTurn turn;
-    // A box without a title of its own shows the program's.
-    const QString title = givenTitle.isEmpty() ? GetResText(5001) : givenTitle;
+    // A box without a title of its own shows the program's. A stored name of megabytes in a message
+    // shows cut, as everywhere, so that the box can be laid out.
+    const QString title = givenTitle.isEmpty() ? GetResText(5001) : ShownText(givenTitle);
+    const QString text = ShownMessage(givenText);
+    const QString details = ShownMessage(givenDetails);
     const QList<int> results = buttonResults(style & 7);
     const int defIndex = qBound(0, (style & 0x300) >> 8, int(results.size()) - 1);
     int answer = results.at(defIndex);

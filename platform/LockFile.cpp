@@ -71,7 +71,8 @@ LockFile::Result LockFile::acquire(const QString &path)
     int error = fd < 0 ? errno : 0;
     if (fd >= 0 && lockWhole(fd)) {
         const QByteArray lines = FileTextBytes(computerName() + QStringLiteral("\r\n") + userName() + QStringLiteral("\r\n"));
-        if (::ftruncate(fd, 0) == 0 && WriteAll(fd, lines.constData(), lines.size()) == lines.size()) {
+        const bool emptied = ::ftruncate(fd, 0) == 0;
+        if (emptied && WriteAll(fd, lines.constData(), lines.size()) == lines.size()) {
             // Writable for every user, so that a file left behind by one user's program that ended
             // abruptly does not shut the others out of a shared folder.
             ::fchmod(fd, 0666);
@@ -80,6 +81,10 @@ LockFile::Result LockFile::acquire(const QString &path)
         }
         m_failureCode = errno;
         m_failure = SystemErrorText(m_failureCode);
+        // A lock file that names no holder (created or emptied here, then not written: a full disk)
+        // is not left behind; removed while still locked, as at release.
+        if (emptied)
+            QFile::remove(path);
         ::close(fd);
         return Failed;
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/OneLineText.h"
+#include "core/ShownText.h"
 #include "platform/CaptionColour.h"
 #include "platform/Twips.h"
 
@@ -110,9 +111,14 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             // A data cell is one line: a value holding a line break is seen whole, the break as a mark.
+            // A text too long for any line shows cut, its whole in the tool tip.
             if (!isFixed(r, c))
-                return OneLineText(rows[size_t(r)].text[size_t(c)]);
-            return rows[size_t(r)].text[size_t(c)];
+                return OneLineText(ShownText(rows[size_t(r)].text[size_t(c)]));
+            return ShownText(rows[size_t(r)].text[size_t(c)]);
+        case Qt::ToolTipRole: {
+            const QString tip = ShownToolTip(rows[size_t(r)].text[size_t(c)]);
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         case Qt::EditRole:
             return rows[size_t(r)].text[size_t(c)];
         case Qt::BackgroundRole:
@@ -139,7 +145,7 @@ public:
             int code = a ? a->align : -1;
             if (code < 0)
                 code = r < m_grid->fixedRows() ? fixedAlign[size_t(c)] : colAlign[size_t(c)];
-            return int(toQt(code, rows[size_t(r)].text[size_t(c)]));
+            return int(toQt(code, ShownText(rows[size_t(r)].text[size_t(c)])));
         }
         case Qt::CheckStateRole:
             if (a && a->checked != QmGrid::NoCheckbox)
@@ -606,7 +612,7 @@ void QmGrid::setColWidth(int c, double twips)
     setColumnWidth(c, px);
 }
 
-const QString &QmGrid::cellText(int r, int c) const { return m_model->rows[size_t(r)].text[size_t(c)]; }
+QString QmGrid::cellText(int r, int c) const { return ShownText(m_model->rows[size_t(r)].text[size_t(c)]); }
 
 quint64 QmGrid::textChanges() const { return m_model->changes; }
 

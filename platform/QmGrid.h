@@ -226,13 +226,14 @@ private:
     bool m_twoLines = false;
     int m_oneLineHeight = 0;
     std::vector<bool> m_twoLineCols;  // the columns whose texts take two lines
-    // A cell's text as set, and its width estimated for the column's widest texts.
+    // A cell's width estimated for the column's widest texts.
     struct SizedText {
         int row;
         bool bold;
         double estimate;
     };
-    const QString &cellText(int row, int col) const;
+    // A cell's text as it is shown (a long one cut, core/ShownText.h), which its column is sized to.
+    QString cellText(int row, int col) const;
     // Counts every change of the cells' texts, so that a measured width knows when it is stale.
     quint64 textChanges() const;
     // A column's width measured (under a key of the column's), kept as long as its cells, the font and

@@ -14,11 +14,11 @@
 #include <filesystem>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
 #include "core/OneLineText.h"
+#include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
 #include "core/SaveTarget.h"
 #include "platform/Printers.h"
@@ -61,14 +61,6 @@ PrintFailure failure(int text, const QString &argument = QString())
 {
     return PrintFailure(GetResText(text, {argument}).toStdString());
 }
-
-// What a newly created file gets: read and write for all, less the process's umask.
-std::filesystem::perms filePermissions()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return std::filesystem::perms(0666 & ~mask);
-}
 }  // namespace
 
 QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_deviceName(deviceName)
@@ -88,11 +80,10 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
         m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
         if (!m_pdfFile->open())
             throw pdfFileFailure(FileErrorText(*m_pdfFile));
+        // A temporary file is private to its owner; the report takes the place of the file it
+        // replaces as every saved file does, or is a new file like the program's others.
+        TakeReplacedAttributes(m_pdfFile->handle(), m_pdfTarget);
         m_pdfFile->close();
-        // A temporary file is private to its owner; the report is a file like the program's others.
-        std::error_code ignored;
-        std::filesystem::permissions(m_pdfFile->fileName().toStdString(), filePermissions(),
-                                     std::filesystem::perm_options::replace, ignored);
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(m_pdfFile->fileName());

@@ -21,9 +21,11 @@
 
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/WholeCharacters.h"
 #include "platform/AppFont.h"
 #include "platform/TextFit.h"
 #include "platform/Twips.h"
+#include "platform/WholeTextValidator.h"
 #include "print/CertificateLines.h"
 
 namespace {
@@ -209,6 +211,7 @@ void frmCertificate::CreatePage()
     txtOBSERV = textBox("txtOBSERV", kContentLeft, 8895, kContentWidth, 1335, 5);
     cell(pic2, kContentLeft, 10230, 6420 - kContentLeft, kRow);
     txtEXEC = new QLineEdit(pic2);
+    KeepWholeCharacters(txtEXEC);
     name(txtEXEC, QStringLiteral("txtEXEC"));
     txtEXEC->setFont(textFont());
     Twips::setGeometry(txtEXEC, 6420, 10230, 3255, kRow);
@@ -290,8 +293,8 @@ void frmCertificate::showPrintedLines(QTextEdit *box, bool keepCursor)
     QString text = Text(box);
     const int limit = box->property(kMaxLength).toInt();
     if (limit > 0 && text.size() > limit) {
-        // A cut that would split a line end drops the whole of it.
-        text.truncate(limit);
+        // A cut that would split a line end or a character drops the whole of it.
+        text = LeftWhole(text, limit);
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
     }

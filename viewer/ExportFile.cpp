@@ -5,7 +5,6 @@
 #include <QSaveFile>
 
 #include "core/AnsiCodePage.h"
-#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/SaveFileCommit.h"
 #include "core/ResourceStrings.h"
@@ -39,27 +38,11 @@ QString Choose(QWidget *parent, const QString &proposed, int filterText, int *fi
     return answer == Dialogs::Yes ? path : QString();
 }
 
-bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error)
-{
-    if (const QString refused = ReplaceRefusal(path); !refused.isEmpty()) {
-        if (error && error->isEmpty())
-            *error = refused;
-        return false;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && CommitSaveFile(file))
-        return true;
-    if (error && error->isEmpty())
-        *error = FileFailureText(file);
-    file.cancelWriting();
-    return false;
-}
-
 bool WriteTextFile(const QString &path, const std::function<bool(const TextSink &)> &write, QString *error)
 {
     bool lacking = false;
     const auto pass = [&](bool utf8) {
-        return Write(
+        return WriteFileWhole(
             path,
             [&](QSaveFile &file) {
                 if (utf8 && file.write(kUtf8Bom) != kUtf8Bom.size())
@@ -97,7 +80,7 @@ bool WriteText(const QString &path, const QString &text, QString *error)
 bool WriteGraphPicture(const QString &path, const uclTsmGraph &graph, QString *error)
 {
     const QImage picture = graph.Picture()->image();
-    return Write(path, [&picture](QSaveFile &f) { return picture.save(&f, "BMP"); }, error);
+    return WriteFileWhole(path, [&picture](QSaveFile &f) { return picture.save(&f, "BMP"); }, error);
 }
 
 }  // namespace ExportFile

@@ -3,7 +3,6 @@
 
 #include <functional>
 
-class QSaveFile;
 class QWidget;
 class uclTsmGraph;
 
@@ -17,9 +16,6 @@ QString ProposedName(const QString &last, const QString &extension);
 // an existing file is replaced (the dialog does not). Empty when cancelled or when an existing file
 // is not to be replaced.
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex);
-// An old file of that name stays until the new one is complete. False with the reason on failure:
-// the file's name and the system's reason in the interface language, unless write gave its own.
-bool Write(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error);
 // Text handed on in pieces; false stops the writing.
 using TextSink = std::function<bool(const QString &)>;
 // Exported text keeps every character (core/AnsiCodePage.h): it is written in the code page of the

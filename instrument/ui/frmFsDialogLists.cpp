@@ -10,12 +10,14 @@
 
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
+#include "core/WholeCharacters.h"
 #include "instrument/IdListFile.h"
 #include "instrument/clsInstrument.h"
 #include "instrument/ui/frmFsDialog.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/Twips.h"
+#include "platform/WholeTextValidator.h"
 
 namespace {
 constexpr int IdLength = 16;
@@ -39,10 +41,11 @@ void frmFsDialog::setUpIdGrid(QmGrid *grid)
     grid->installEventFilter(this);
     connect(grid, &QmGrid::editorStarted, this, [this, grid](int, int, QLineEdit *editor) {
         editor->installEventFilter(this);
+        KeepWholeCharacters(editor);
         connect(editor, &QLineEdit::textChanged, this, [this, grid](const QString &text) { ShowLeftSpaceCount(grid, &text); });
     });
     // An ID longer than the instrument keeps is cut, pasted or not.
-    connect(grid, &QmGrid::validateEdit, this, [grid](int, int, bool &) { grid->setEditText(grid->editText().left(IdLength)); });
+    connect(grid, &QmGrid::validateEdit, this, [grid](int, int, bool &) { grid->setEditText(LeftWhole(grid->editText(), IdLength)); });
     connect(grid, &QmGrid::afterEdit, this, [this, grid](int row, int) { markIdCell(grid, row); });
     connect(grid, &QmGrid::rowColChange, this, [this, grid] { ShowLeftSpaceCount(grid); });
 }

@@ -281,14 +281,15 @@ bool TrendLogRecord::compareStoredDetails(QSqlDatabase, qint32, StoredDetails &d
 
 bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) const
 {
-    QSaveFile f(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")));
     // each line ends with CR LF: a log without values gives an empty file
     QString joined;
     for (const QString &line : lines)
         joined += line + QStringLiteral("\r\n");
     const QByteArray text = EncodeKeptText(joined);
-    const bool written = f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
-    return (written && CommitSaveFile(f)) || fail(error, FileFailureText(f));
+    QString failure;
+    return WriteFileWhole(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")),
+                          [&text](QSaveFile &f) { return f.write(text) == text.size(); }, &failure)
+           || fail(error, failure);
 }
 
 QString TrendLogRecord::rawValueLine(const VbDate &time, const float *values)

@@ -472,6 +472,8 @@ private slots:
         QCOMPARE(said.count(QLatin1String("dialog message")), 1);
         QVERIFY(fileBytes(path) == before);
         QVERIFY(!QFile::exists(path + QStringLiteral("-journal")));
+        // nor a lock file the disk took no line of
+        QVERIFY(!QFile::exists(QFileInfo(path).dir().filePath(QStringLiteral("QM7T.LCK"))));
         // nothing of a file begun is left beside it
         if (made)
             QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*QM7T.mdb*")}, QDir::Files | QDir::Hidden), QStringList());

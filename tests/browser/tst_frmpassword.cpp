@@ -1,6 +1,8 @@
 // The access password window on real widgets, driven through the scripted dialog service: the right
 // password (in any letter case) closes it accepted, a wrong one is reported and keeps it open, an
 // empty "Continue" or the close box closes it not accepted; the change sequence; Enter and Esc.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +257,66 @@ private slots:
             QCOMPARE(messages(), QStringList{GetResText(7102) + QStringLiteral(": ") + GetResText(7101)});
         }
         QVERIFY(ask([&](frmPassword *w) { typeAndPress(w, password, 0); }));
+        program->closeWithoutQuestion();
+        Database::closeAll();
+    }
+
+    // A paste longer than the box takes (32,767 units) fills it with whole characters: one that the
+    // limit would cut in two (an emoji, a character beyond the 16-bit range) is left out. The same
+    // paste sets the password, confirms it, and opens the window after the program's next start;
+    // "qmt" no longer does.
+    void aPasteThatFillsTheBoxOpensItAfterTheNextStart_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        const QString emoji = QStringLiteral(u"😀");
+        const QString han = QStringLiteral(u"𠮟");  // a CJK character beyond the 16-bit range
+        QTest::newRow("emoji") << emoji.repeated(16384) << emoji.repeated(16383);
+        QTest::newRow("a letter, then emoji") << QStringLiteral("a") + emoji.repeated(16384)
+                                              << QStringLiteral("a") + emoji.repeated(16383);
+        QTest::newRow("CJK beyond 16 bits") << han.repeated(20000) << han.repeated(16383);
+        QTest::newRow("Japanese") << QStringLiteral(u"東").repeated(40000) << QStringLiteral(u"東").repeated(32767);
+        QTest::newRow("Latin") << QStringLiteral(u"é").repeated(40000) << QStringLiteral(u"é").repeated(32767);
+    }
+    void aPasteThatFillsTheBoxOpensItAfterTheNextStart()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QTemporaryDir dir;
+        const auto pasteAndPress = [&pasted](frmPassword *w, int button) {
+            w->txtPass->clear();
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(w->txtPass, Qt::Key_V, Qt::ControlModifier);
+            QVERIFY(!w->txtPass->text().isEmpty());
+            press(w, button);
+        };
+        {
+            const std::unique_ptr<frmMain> program = TestSupport::startedMainWindow(dir.path());
+            QVERIFY(program);
+            QVERIFY(ask([&](frmPassword *w) {
+                press(w, 1);
+                type(w, QStringLiteral("qmt"));
+                press(w, 1);
+                pasteAndPress(w, 1);
+                pasteAndPress(w, 1);
+                press(w, 0);
+            }));
+            QCOMPARE(messages(), QStringList{GetResText(7104) + QStringLiteral(": ") + GetResText(7103)});
+            QCOMPARE(gAccessPassword, kept);
+            program->closeWithoutQuestion();
+            QTRY_VERIFY(!program->isVisible());
+            Database::closeAll();
+        }
+        const std::unique_ptr<frmMain> program = TestSupport::startedMainWindow(dir.path());
+        QVERIFY(program);
+        QCOMPARE(gAccessPassword, kept);
+        QVERIFY(!ask([&](frmPassword *w) {
+            type(w, QStringLiteral("qmt"));
+            press(w, 0);
+            w->reject();
+        }));
+        QCOMPARE(messages(), QStringList{GetResText(7102) + QStringLiteral(": ") + GetResText(7101)});
+        QVERIFY(ask([&](frmPassword *w) { pasteAndPress(w, 0); }));
         program->closeWithoutQuestion();
         Database::closeAll();
     }

@@ -11,6 +11,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "OptionPageFixture.h"
 #include "download/LogColors.h"
 #include "download/LogPane.h"
@@ -18,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
+#include "support/OrdinaryUser.h"
 #include "support/PostedClick.h"
 #include "support/WorkProgress.h"
 
@@ -248,6 +252,33 @@ private slots:
         QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), dangling ? QStringList() : QStringList{QStringLiteral("notes.txt")});
         QVERIFY(dangling || (notes.open(QIODevice::ReadOnly) && notes.readAll() == "someone's notes\n"));
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}), QStringList{QStringLiteral("DumpEF.dat")});
+    }
+
+    // A list that replaces an earlier one keeps that one's owner and mode: a private list stays private.
+    void listKeepsTheEarlierListsOwnerAndMode()
+    {
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+            QSKIP("needs root and a user \"nobody\": the earlier list is given to another user");
+        OptionPageFixture f;
+        QVERIFY(startRecorded(f));
+        const QString path = f.file(QStringLiteral("DumpEF.dat"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier list\n") == 13);
+        earlier.close();
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), 0600) == 0);
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(groupsUnlikeMemory(fileLines(path)), QString());
+        struct stat st {};
+        QVERIFY(::stat(name.constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+        QCOMPARE(st.st_uid, uid);
+        QCOMPARE(st.st_gid, gid);
     }
 
     // An instrument that connects while the question is open, in the automatic mode: nothing but

@@ -20,6 +20,7 @@
 
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
+#include "instrument/IdListFile.h"
 #include "core/ResourceStrings.h"
 #include "logs/events/clsSettingEvent.h"
 #include "logs/snapshot/clsSnapShot.h"
@@ -31,6 +32,7 @@
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
 #include "support/InterfaceLanguage.h"
+#include "support/OrdinaryUser.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 #include "support/UnreadableFile.h"
@@ -84,6 +86,10 @@ bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error)
     return p.GoPrinter(error);
 }
 
+// A save to path by one of the roads that replace a file: "print" (a PDF report), "export" (a text
+// export, as Time.csv too), "ID list"; false with the reason when it cannot be.
+bool saveBy(const QString &road, TestSupport::PdfPrint &t, const QString &path, QString *error);
+
 // An empty setting-change report printed to t's file; false with the reason when it cannot be.
 bool printSettingChanges(PdfPrint &t, QString *error)
 {
@@ -92,6 +98,24 @@ bool printSettingChanges(PdfPrint &t, QString *error)
     p.DataType = frmPrint::SettingChanges;
     p.SettingData = &record;
     return t.print(p, error);
+}
+bool saveBy(const QString &road, TestSupport::PdfPrint &t, const QString &path, QString *error)
+{
+    if (road == QLatin1String("print")) {
+        t.file = path;
+        Printers::setPdfFile(path);
+        return printSettingChanges(t, error);
+    }
+    if (road == QLatin1String("export"))
+        return ExportFile::WriteTextFile(
+            path, [](const ExportFile::TextSink &sink) { return sink(QStringLiteral("new report\r\n")); }, error);
+    return IdListFile::Write(path, {QStringLiteral("STATION-A")}, error);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 }  // namespace
 
@@ -519,6 +543,121 @@ private slots:
         // nothing left beside either
         QCOMPARE(QDir(t.dir.filePath(QStringLiteral("reports"))).entryList(QDir::Files), QStringList{QStringLiteral("target.pdf")});
         QCOMPARE(QDir(t.dir.path()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("report.pdf")});
+    }
+
+    // A save over a file keeps the file's owner and mode, so that a private file stays private: named
+    // directly, through a link or through a chain of links, by every road that replaces a file. As
+    // root the file is another user's and stays that user's; as an ordinary user it is the user's own.
+    void aSaveOverAFileKeepsItsOwnerAndMode_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("links");
+        QTest::addColumn<bool>("ordinary");
+        for (const char *road : {"print", "export", "ID list"})
+            for (const int mode : {0600, 0640, 0644})
+                for (const int links : {0, 1, 2})
+                    for (const bool ordinary : {false, true})
+                        QTest::addRow("%s, %o, %d links%s", road, mode, links, ordinary ? ", ordinary user" : "")
+                            << QString::fromLatin1(road) << mode << links << ordinary;
+    }
+    void aSaveOverAFileKeepsItsOwnerAndMode()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, mode);
+        QFETCH(int, links);
+        QFETCH(bool, ordinary);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+            QSKIP("needs root and a user \"nobody\": the file is given to another user");
+        PdfPrint t;
+        const QByteArray folder = QFile::encodeName(t.dir.path());
+        QVERIFY(::chown(folder.constData(), uid, gid) == 0);
+        QVERIFY(QDir(t.dir.path()).mkdir(QStringLiteral("reports")));
+        QVERIFY(::chown(QFile::encodeName(t.dir.filePath(QStringLiteral("reports"))).constData(), uid, gid) == 0);
+        const QString target = t.dir.filePath(QStringLiteral("reports/target"));
+        QString path = target;
+        for (int i = 1; i <= links; ++i) {
+            const QString link = t.dir.filePath(QStringLiteral("link%1").arg(i));
+            QVERIFY(QFile::link(QFileInfo(path).absoluteFilePath(), link));
+            path = link;
+        }
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier") == 7);
+        old.close();
+        const QByteArray name = QFile::encodeName(target);
+        QVERIFY(::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), mode_t(mode)) == 0);
+        QString error;
+        bool written = false;
+        {
+            std::unique_ptr<OrdinaryUser> user;
+            if (ordinary) {
+                user = std::make_unique<OrdinaryUser>();
+                QVERIFY(user->isValid());
+            }
+            written = saveBy(road, t, path, &error);
+        }
+        QVERIFY2(written, qPrintable(error));
+        QVERIFY(readAll(target) != "earlier");
+        struct stat st {};
+        QVERIFY(::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode));
+        QCOMPARE(int(st.st_mode & 07777), mode);
+        QCOMPARE(st.st_uid, uid);
+        QCOMPARE(st.st_gid, gid);
+        for (int i = 1; i <= links; ++i)
+            QVERIFY(QFileInfo(t.dir.filePath(QStringLiteral("link%1").arg(i))).isSymLink());
+        QCOMPARE(QDir(t.dir.filePath(QStringLiteral("reports"))).entryList(QDir::Files), QStringList{QStringLiteral("target")});
+    }
+
+    // A name whose links lead round in a loop is refused by every road as the system words it, the
+    // name given, in the interface language; the links stay as they were and nothing is left beside.
+    void aLoopOfLinksIsRefused_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<bool>("ordinary");
+        for (const char *road : {"print", "export", "ID list"})
+            for (const bool japanese : {false, true})
+                for (const bool ordinary : {false, true})
+                    QTest::addRow("%s, %s%s", road, japanese ? "ja" : "en", ordinary ? ", ordinary user" : "")
+                        << QString::fromLatin1(road) << japanese << ordinary;
+    }
+    void aLoopOfLinksIsRefused()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, japanese);
+        QFETCH(bool, ordinary);
+        PdfPrint t;
+        if (ordinary) {
+            uid_t uid = 0;
+            gid_t gid = 0;
+            if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+                QSKIP("needs root and a user \"nobody\" to act as an ordinary user");
+            QVERIFY(::chown(QFile::encodeName(t.dir.path()).constData(), uid, gid) == 0);
+        }
+        const QString path = t.dir.filePath(QStringLiteral("report.pdf"));
+        const QString other = t.dir.filePath(QStringLiteral("other.pdf"));
+        QVERIFY(QFile::link(QStringLiteral("other.pdf"), path));
+        QVERIFY(QFile::link(QStringLiteral("report.pdf"), other));
+        const TestSupport::InterfaceLanguage language(japanese);
+        QString error;
+        bool written = true;
+        {
+            std::unique_ptr<OrdinaryUser> user;
+            if (ordinary) {
+                user = std::make_unique<OrdinaryUser>();
+                QVERIFY(user->isValid());
+            }
+            written = saveBy(road, t, path, &error);
+        }
+        QVERIFY(!written);
+        QCOMPARE(error, FileFailureText(path, ELOOP));
+        QVERIFY(error.contains(GetResText(30875)));
+        QCOMPARE(QFileInfo(path).symLinkTarget(), other);
+        QCOMPARE(QFileInfo(other).symLinkTarget(), path);
+        QCOMPARE(QDir(t.dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("other.pdf"), QStringLiteral("report.pdf")}));
     }
 
     // A printer that cannot take the document (here a PDF file in a folder that does not exist)

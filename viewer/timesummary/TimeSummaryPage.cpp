@@ -69,7 +69,7 @@ void TimeSummaryPage::cmbSerial_Click()
         return;
     std::vector<Row> rows;
     QString error;
-    if (!ReadRows(gDatabasePath, w->cmbSerial->currentText(), rows, &error)) {
+    if (!ReadRows(gDatabasePath, w->cmbSerial->currentData().toString(), rows, &error)) {
         Dialogs::message(error, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), w);
         return;
     }

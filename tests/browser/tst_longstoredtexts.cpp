@@ -1,0 +1,192 @@
+// Stored texts of any length, as a database written by another program may hold them: a log whose
+// name, serial number, station and user IDs run to kilobytes or megabytes is browsed and viewed as
+// any other. Each long text shows cut, whole in its tool tip, and every window stays answering: the
+// tree, the list, the pane, View Data and the time summary.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "browser/LogBrowser.h"
+#include "core/Database.h"
+#include "core/Globals.h"
+#include "core/ResourceStrings.h"
+#include "logs/trend/clsAlarm.h"
+#include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
+#include "platform/ItemText.h"
+#include "platform/QmGrid.h"
+#include "support/DownloadedProgram.h"
+
+namespace {
+// One line of a list, tree or cell never shows more of a text than this.
+constexpr qsizetype kLongestShown = 257;
+// A kind whose data the name does not lead to (a trend's file is named after its log).
+constexpr int kAlarmEvents = 5;
+
+// The text of that many characters for one column: a letter of its own, then an end that only the
+// whole text holds.
+QString longText(QChar letter, qsizetype size)
+{
+    return QString(size - 6, letter) + QStringLiteral("-end-") + letter;
+}
+
+void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
+{
+    view->scrollToItem(item);
+    const QRect r = view->visualItemRect(item);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 24, r.center().y()));
+}
+
+QTreeWidgetItem *findNode(QTreeWidgetItem *node, const std::function<bool(QTreeWidgetItem *)> &wanted)
+{
+    if (wanted(node))
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QTreeWidgetItem *found = findNode(node->child(i), wanted))
+            return found;
+    return nullptr;
+}
+
+// Why a long stored text is not shown as its beginning cut with "…", the whole in the tip.
+QString shownBadly(const QString &shown, const QString &tip, const QString &whole)
+{
+    if (shown.size() > kLongestShown || !shown.endsWith(QChar(0x2026)) || !whole.startsWith(shown.chopped(1)))
+        return QStringLiteral("shown: %1 characters").arg(shown.size());
+    if (!tip.contains(whole.left(100)))
+        return QStringLiteral("no whole text in the tip");
+    return QString();
+}
+// Why a grid's long cells are not shown as they should be, or not as many as expected of them.
+QString cutBadly(const QmGrid *grid, int expected = 0)
+{
+    int longCells = 0;
+    for (int r = 0; r < grid->rows(); ++r)
+        for (int c = 0; c < grid->cols(); ++c) {
+            const QString whole = grid->textMatrix(r, c);
+            if (whole.size() <= kLongestShown)
+                continue;
+            ++longCells;
+            const QModelIndex index = grid->model()->index(r, c);
+            const QString why = shownBadly(index.data(Qt::DisplayRole).toString(), index.data(Qt::ToolTipRole).toString(), whole);
+            if (!why.isEmpty())
+                return QStringLiteral("%1 %2,%3: %4").arg(grid->objectName()).arg(r).arg(c).arg(why);
+        }
+    return longCells >= expected ? QString() : QStringLiteral("%1: %2 long cells").arg(grid->objectName()).arg(longCells);
+}
+}  // namespace
+
+class TestLongStoredTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        SetResLanguage(ResLanguage::English);
+        Dialogs::setScripted(true);
+    }
+
+    void aLongStoredTextNeverStallsAWindow_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("1 KB") << 1024;
+        QTest::newRow("1 MB") << 1024 * 1024;
+        QTest::newRow("10 MB") << 10 * 1024 * 1024;
+    }
+    void aLongStoredTextNeverStallsAWindow()
+    {
+        QFETCH(int, size);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        const qint32 log = TestSupport::firstLog(kAlarmEvents);
+        const QString name = longText(u'N', size), serial = longText(u'R', size), station = longText(u'S', size),
+                      user = longText(u'U', size);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Names = ?, SerialNo = ?, StationID = ?, UserID = ? Where SeqNo = ?"));
+        for (const QVariant &v : {QVariant(name), QVariant(serial), QVariant(station), QVariant(user), QVariant(log)})
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+
+        // grouped by serial number, station and user, as the boxes are ticked
+        QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
+        for (QCheckBox *box : w.chkLog)
+            box->click();
+        QTRY_VERIFY(w.tvwLog->topLevelItemCount() > 0);
+        w.findChild<LogBrowser *>()->MakeEveryNode();
+        const auto groupOf = [&](const QString &text) {
+            return findNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
+        };
+        for (const QString &text : {serial, station, user}) {
+            const QTreeWidgetItem *node = groupOf(text);
+            QVERIFY(node);
+            QCOMPARE(shownBadly(node->text(0), node->toolTip(0), text), QString());
+        }
+        QTreeWidgetItem *folder = findNode(groupOf(user), [](QTreeWidgetItem *n) {
+            return n->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1String(" E"));
+        });
+        QVERIFY(folder);
+        clickItem(w.tvwLog, folder);
+        QTRY_COMPARE(w.lvwLog->topLevelItemCount(), 1);
+        QTreeWidgetItem *row = w.lvwLog->topLevelItem(0);
+        QCOMPARE(row->data(0, LogBrowser::KeyRole).toString(), QStringLiteral("%1 V").arg(log));
+        const QStringList stored{name, serial, station, user};
+        for (int c = 0; c < stored.size(); ++c)
+            QCOMPARE(shownBadly(row->text(c), row->toolTip(c), stored.at(c)), QString());
+        // the list keeps its columns' shares of its width
+        QVERIFY(w.lvwLog->header()->length() <= w.lvwLog->viewport()->width() + 1);
+
+        // the row previewed in the pane, then opened in View Data, whose summary names the log
+        clickItem(w.lvwLog, row);
+        QTRY_VERIFY(w.vfgLog->rows() > 2);
+        QCOMPARE(cutBadly(w.vfgLog), QString());
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QCOMPARE(cutBadly(w.vfgSummary, 3), QString());
+        QCOMPARE(cutBadly(w.vfgBrowse), QString());
+
+        // the time summary lists the instrument by its number, cut, and sums its events
+        QTest::mouseClick(w.cmdInst[6], Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[6]->isVisible());
+        const int entry = w.cmbSerial->findData(serial);
+        QVERIFY(entry >= 0);
+        QCOMPARE(shownBadly(w.cmbSerial->itemText(entry), w.cmbSerial->itemData(entry, Qt::ToolTipRole).toString(), serial),
+                 QString());
+        w.cmbSerial->setCurrentIndex(entry);
+        QTRY_VERIFY(w.vfgTimeSummary->rows() > 1);
+        QVERIFY(w.isVisible());
+        QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text.left(300)));
+    }
+
+    // A trend's value file is named after its log: a name of megabytes names no file there can be, and
+    // View Data says so in a message whose lines the box can lay out, the name cut.
+    void aTrendOfALongNameIsRefusedInLinesABoxCanHold()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        const QString name = longText(u'N', 10 * 1024 * 1024);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Names = ? Where Types = ?"));
+        q.addBindValue(name);
+        q.addBindValue(clsAlarm::AlarmTypes);
+        QVERIFY(q.exec());
+        Dialogs::clearShown();
+        p.viewAlarmTrend();
+        QTRY_COMPARE(Dialogs::shown().size(), 1);
+        const QString said = Dialogs::shown().first().text;
+        QVERIFY2(said.startsWith(GetResText(30004, {QString()})), qPrintable(said.left(300)));
+        QVERIFY(said.contains(name.left(1000)));
+        for (const QString &line : said.split(u'\n'))
+            QVERIFY(line.size() <= 4097);
+        QVERIFY(p.w->isVisible());
+    }
+};
+
+QTEST_MAIN(TestLongStoredTexts)
+#include "tst_longstoredtexts.moc"

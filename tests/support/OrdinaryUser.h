@@ -1,0 +1,25 @@
+#pragma once
+#include <sys/types.h>
+
+#include <vector>
+
+// The process acts as an ordinary user ("nobody") for as long as the object lives: its effective
+// user and group and no supplementary groups, as a program started by that user would. Only root
+// can do this (and undo it): elsewhere the object is not valid and the caller skips.
+class OrdinaryUser {
+public:
+    OrdinaryUser();
+    ~OrdinaryUser();
+    OrdinaryUser(const OrdinaryUser &) = delete;
+    OrdinaryUser &operator=(const OrdinaryUser &) = delete;
+
+    bool isValid() const { return m_valid; }
+    // The user and group acted as, which the test gives its files and folders before it starts.
+    static bool find(uid_t *uid, gid_t *gid);
+
+private:
+    std::vector<gid_t> m_groups;
+    gid_t m_group = 0;
+    bool m_changed = false;
+    bool m_valid = false;
+};
