@@ -150,13 +150,14 @@ void DownloadWorkflow::AppendLogLine(const QString &text, QRgb color)
 
 void DownloadWorkflow::notThere(int paneText, const QString &serialLine)
 {
-    AppendLogLine(GetResText(paneText), LogColors::Failure);
-    if (!serialLine.isEmpty())
-        link().AddLog(serialLine);
     if (link().AnotherInstrument()) {
         AppendLogLine(GetResText(30385), LogColors::Failure);
         link().AddLog(GetResText(30385));
+        return;
     }
+    AppendLogLine(GetResText(paneText), LogColors::Failure);
+    if (!serialLine.isEmpty())
+        link().AddLog(serialLine);
 }
 
 void DownloadWorkflow::ArchiveSerialLog()

@@ -266,6 +266,7 @@ private:
     void countAnswers(qsizetype rawBytes, const QByteArray &text);
     void drainLateAnswers();
     void takeDrained(const QByteArray &bytes);
+    void lateRawBytes(const QByteArray &raw);
     // True, with the transaction cancelled, once the link is stopped.
     bool refusedWhenStopped();
     bool walkDisturbed();

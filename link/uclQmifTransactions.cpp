@@ -119,7 +119,9 @@ void uclQmif::drainLateAnswers()
     QTimer quiet;
     quiet.setSingleShot(true);
     connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    quiet.start(int(qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500));
+    // A stalled block's rest is waited for as long as its request would have been, every attempt.
+    const qint64 answerWait = qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500;
+    quiet.start(int(m_ledger.tailAwaited() ? answerWait * (qMax<qint64>(m_retry, 1) + 1) : answerWait));
     m_drainLoop = &loop;
     m_drainQuiet = &quiet;
     m_drained.clear();
@@ -138,18 +140,22 @@ void uclQmif::drainLateAnswers()
     const bool marked = std::exchange(m_drainMarked, false);
     if (m_cancel || !InstrumentThere())
         return;
-    if (marked && m_ledger.settled() && !m_ledger.owesAnswers()) {
+    if (marked && m_ledger.settled() && !m_ledger.owesAnswers() && !m_ledger.tailAwaited()) {
         m_ledger.forgetMarks();
-    } else if (m_ledger.owes() || !m_ledger.settled()) {
+    } else if (m_ledger.owes() || !m_ledger.settled() || m_ledger.tailAwaited()) {
         WriteSerialLogLine(GetResText(30732));
+        if (m_ledger.tailAwaited())
+            m_ledger.tailWaitedInVain();
         m_ledger.waitedInVain(marked);
     }
 }
 
 // Bytes that came while a mark's answer is awaited: late answers, dropped, then the marks' own.
 // Each frame among them is logged as received and dropped; the raw bytes of a late block answer
-// are no frame and are dropped unlogged, as a block's bytes always are. What came before the first
-// mark's answer is kept aside: it is all that was still owed (requestBlock may take it).
+// are no frame and are dropped unlogged, as a block's bytes always are: while a block's rest may
+// come, only a frame whose checksum holds is one. What came before the first mark's answer is kept
+// aside: it is all that was still owed (requestBlock may take it). The wait ends once the marks are
+// answered and no block's rest is awaited.
 void uclQmif::takeDrained(const QByteArray &bytes)
 {
     m_drained += bytes;
@@ -158,27 +164,48 @@ void uclQmif::takeDrained(const QByteArray &bytes)
         const int end = FirstTerminatorPos(int(m_drained.indexOf(LinkChar::ETB)) + 1,
                                            int(m_drained.indexOf(LinkChar::EOT)) + 1, 0);
         if (end == 0)
-            return;
+            break;
         const QByteArray bytesToEnd = m_drained.left(end);
         m_drained.remove(0, end);
         const qsizetype start = bytesToEnd.lastIndexOf(LinkChar::STX);
         const QByteArray frame = start < 0 ? QByteArray() : bytesToEnd.mid(start);
         const ReplyFrame reply = ParseReplyFrame(frame);
+        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || !m_ledger.blockMayStillCome());
         const bool mark = reply.check == ReplyFrame::Accepted && reply.code == "RC,R";
+        lateRawBytes(isFrame ? bytesToEnd.left(start) : bytesToEnd);
+        if (!isFrame)
+            continue;
         if (!m_lateAnswer.marked) {
-            m_lateAnswer.bytes += mark ? bytesToEnd.left(start) : bytesToEnd;
+            if (!mark)
+                m_lateAnswer.bytes += frame;
             m_lateAnswer.framed = m_lateAnswer.framed || (!mark && reply.check == ReplyFrame::Accepted);
             m_lateAnswer.marked = mark;
         }
-        if (start < 0)
-            continue;
         WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame) + GetResText(mark ? 30731 : 30730));
         // The answers of marks sent after this one come right behind it.
-        if (mark && !m_ledger.markAnswered()) {
-            m_drainLoop->quit();
-            return;
-        }
+        if (mark)
+            m_ledger.markAnswered();
     }
+    if (m_ledger.marksOwed())
+        return;
+    // Once the marks are answered only a block's rest is owed: bytes that cannot begin a frame, or
+    // as many as it owes, are that rest.
+    if (!m_drained.isEmpty() && (m_drained.front() != LinkChar::STX || m_drained.size() >= m_ledger.blockTail())) {
+        lateRawBytes(m_drained);
+        m_drained.clear();
+    }
+    if (!m_ledger.tailAwaited())
+        m_drainLoop->quit();
+}
+
+// Raw bytes that came late in a drain: no frame. Before the first mark's answer they may be a
+// block's answer given up; they count against what a block's rest still owes.
+void uclQmif::lateRawBytes(const QByteArray &raw)
+{
+    if (!m_lateAnswer.marked)
+        m_lateAnswer.bytes += raw;
+    if (m_ledger.blockMayStillCome())
+        m_ledger.tailCame(raw.size());
 }
 
 // Counts what arrived against what was asked; over infrared a drain ends once all has come.
@@ -413,8 +440,11 @@ void uclQmif::FrameScan()
         // dropped unlogged as a block's always are.
         if (m_ledger.blockMayStillCome()) {
             const qsizetype start = frame.lastIndexOf(LinkChar::STX);
+            const QByteArray tail = frame;
             frame = start < 0 ? QByteArray() : frame.mid(start);
-            if (ParseReplyFrame(frame).check != ReplyFrame::Accepted)
+            const bool isFrame = ParseReplyFrame(frame).check == ReplyFrame::Accepted;
+            m_ledger.tailCame(isFrame ? start : tail.size());
+            if (!isFrame)
                 continue;
         }
         const ReplyFrame reply = ParseReplyFrame(frame);

@@ -1161,13 +1161,26 @@ private slots:
         QCOMPARE(stored, left);
     }
 
-    // By hand as in the automatic mode, clearing the instrument is offered only after a download
-    // that stored every kind: a failed store takes the offer back, also after the information read.
+    // By hand as in the automatic mode, clearing the instrument is offered exactly after a download
+    // that stored every kind: "Instrument Information" then "Download Logger Data" offers it (and it
+    // clears), a failed store takes the offer back, also after the information read.
     void clearIsOfferedOnlyAfterEveryKindIsStored()
     {
         Program p;
         QVERIFY(p.start(kManual));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(b->isEnabled());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());  // what it cleared is stored: clearing again is harmless
+
         QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
         const QString refuse = QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
                                               " Begin Select Raise(Abort, 'snapshot refused'); End");
@@ -1190,7 +1203,7 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
         QCOMPARE(p.pane().count(red(5470)), 2);
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
-        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+        QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
     }
 
     // A database found damaged at start: the download commands say why instead of starting, and the
