@@ -12,8 +12,9 @@ void LineLedger::gaveUp()
     if (!m_lastBlock)
         return;
     // What the block's answer still owes; uncounted, the whole of it.
-    const qint64 owed = qint64(m_answers) * BlockSize - m_blockBytes;
-    m_blockTail = qMax(m_blockTail, m_uncounted || owed <= 0 ? BlockSize : qint32(qMin<qint64>(owed, BlockSize)));
+    const qint64 owed = m_uncounted ? BlockSize : qint64(m_answers) * BlockSize - m_blockBytes;
+    if (owed > 0)
+        m_blockTail = qMax(m_blockTail, qint32(qMin<qint64>(owed, BlockSize)));
     m_tailWaited = false;
 }
 
@@ -24,6 +25,7 @@ void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
     m_disturbed = m_disturbed || beyondAsked(rawBytes);
     qint64 answers = terminators;
     if (m_lastBlock) {
+        tailCame(rawBytes);
         const qint64 total = m_blockBytes + rawBytes;
         answers = total / BlockSize;
         m_blockBytes = qint32(total % BlockSize);

@@ -61,8 +61,9 @@ public:
     qint32 blockTail() const { return m_blockTail; }
     // Bytes that are no frame came where a block answer's rest may: they are its rest.
     void tailCame(qsizetype rawBytes) { m_blockTail = qint32(qMax<qint64>(m_blockTail - rawBytes, 0)); }
-    // The rest of a block answer given up is waited for before anything more is asked, once.
-    bool tailAwaited() const { return m_blockTail > 0 && !m_tailWaited; }
+    // The rest of a block answer given up that stopped part-way is waited for before anything more
+    // is asked, once. Of an answer that never began, a mark's answer tells it is lost.
+    bool tailAwaited() const { return m_blockTail > 0 && m_blockTail < BlockSize && !m_tailWaited; }
     void tailWaitedInVain() { m_tailWaited = true; }
     // Bytes past the block answers owed on a counted line: rule 6.
     bool beyondAsked(qsizetype rawBytes) const

@@ -119,9 +119,7 @@ void uclQmif::drainLateAnswers()
     QTimer quiet;
     quiet.setSingleShot(true);
     connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // A stalled block's rest is waited for as long as its request would have been, every attempt.
-    const qint64 answerWait = qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500;
-    quiet.start(int(m_ledger.tailAwaited() ? answerWait * (qMax<qint64>(m_retry, 1) + 1) : answerWait));
+    quiet.start(drainQuietMs());
     m_drainLoop = &loop;
     m_drainQuiet = &quiet;
     m_drained.clear();
@@ -150,6 +148,14 @@ void uclQmif::drainLateAnswers()
     }
 }
 
+// How long a drain waits in a quiet line: the time an answer takes; a stalled block's rest as long as
+// its request would have been waited for, every attempt.
+int uclQmif::drainQuietMs() const
+{
+    const qint64 answerWait = qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500;
+    return int(m_ledger.tailAwaited() ? answerWait * (qMax<qint64>(m_retry, 1) + 1) : answerWait);
+}
+
 // Bytes that came while a mark's answer is awaited: late answers, dropped, then the marks' own.
 // Each frame among them is logged as received and dropped; the raw bytes of a late block answer
 // are no frame and are dropped unlogged, as a block's bytes always are: while a block's rest may
@@ -159,7 +165,12 @@ void uclQmif::drainLateAnswers()
 void uclQmif::takeDrained(const QByteArray &bytes)
 {
     m_drained += bytes;
-    m_drainQuiet->start();
+    // Bytes before the first STX begin no frame: counted at once, so that a block's rest stalled
+    // part-way is known to be owed.
+    const qsizetype stx = m_drained.indexOf(LinkChar::STX);
+    lateRawBytes(m_drained.left(stx < 0 ? m_drained.size() : stx));
+    m_drained.remove(0, stx < 0 ? m_drained.size() : stx);
+    m_drainQuiet->start(drainQuietMs());
     for (;;) {
         const int end = FirstTerminatorPos(int(m_drained.indexOf(LinkChar::ETB)) + 1,
                                            int(m_drained.indexOf(LinkChar::EOT)) + 1, 0);
@@ -214,10 +225,10 @@ void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
     m_ledger.received(rawBytes, text.count(LinkChar::ETB) + text.count(LinkChar::EOT));
     if (!m_drainLoop)
         return;
-    if (!m_ledger.owes())
+    if (!m_ledger.owes() && !m_ledger.tailAwaited())
         m_drainLoop->quit();
     else
-        m_drainQuiet->start();
+        m_drainQuiet->start(drainQuietMs());
 }
 
 // A reply answers the command awaited when it carries the command's code and type and names no
@@ -246,10 +257,8 @@ void uclQmif::WaitWhileStatus(qint32 state)
     // A cancelled wait leaves the transaction cancelled, so that nothing resends it afterwards. Its
     // answer is given up as a time-out gives it up: it may still come, a block's bytes as no frame.
     const auto endCancelled = [this, state] {
-        if (m_cancel && m_status == state) {
-            m_ledger.gaveUp();
-            setStatus(StCancelled);
-        }
+        if (m_cancel && m_status == state)
+            cancelTransaction();
     };
     if (m_status != state || m_cancel) {
         endCancelled();
@@ -283,6 +292,13 @@ void uclQmif::WaitWhileStatus(qint32 state)
     m_waitState = outerState;
     writeHeldLog();
     endCancelled();
+}
+
+void uclQmif::cancelTransaction()
+{
+    if (m_status == StWaitRead || m_status == StWaitWrite || m_status == StBlock)
+        m_ledger.gaveUp();
+    setStatus(StCancelled);
 }
 
 void uclQmif::setReplyDecoder(const QByteArray &code, ReplyDecoder decoder, const QList<SelectorReader> &selectors)
@@ -358,7 +374,7 @@ void uclQmif::serialReceive()
     if (m_status != StBlock)
         m_buffer += bytes;
     if (m_cancel) {
-        setStatus(StCancelled);
+        cancelTransaction();
         m_buffer.clear();
         return;
     }
@@ -417,7 +433,7 @@ void uclQmif::irReceive()
             m_buffer += text;
     }
     if (m_cancel) {
-        setStatus(StCancelled);
+        cancelTransaction();
         m_buffer.clear();
     } else {
         FrameScan();

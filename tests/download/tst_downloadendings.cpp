@@ -531,31 +531,41 @@ private slots:
         }
     }
 
-    void aCancelInAStallAsksTheSerialNumberOnce_data()
+    void aStalledBlockIsNeverAFrame_data()
     {
+        QTest::addColumn<QString>("stall");   // block:bytes sent:quiet ms
         QTest::addColumn<bool>("answerFirst");  // the instrument answers the mark before the stalled block's rest
-        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("complete");  // "Completely Read": every block from 0 to 2559
+        QTest::addColumn<QString>("moment");  // of the Cancel
         for (const bool answerFirst : {false, true}) {
-            const char *stall = answerFirst ? "the mark answered first" : "answered in order";
-            QTest::addRow("%s, Cancel as the block is asked", stall) << answerFirst << "asked";
-            QTest::addRow("%s, Cancel in the quiet", stall) << answerFirst << "quiet";
-            QTest::addRow("%s, Cancel once the block is given up", stall) << answerFirst << "given up";
+            const char *order = answerFirst ? "the mark answered first" : "answered in order";
+            QTest::addRow("%s, no Cancel", order) << "0:128:5000" << answerFirst << false << "never";
+            QTest::addRow("%s, Cancel as the block is asked", order) << "0:128:5000" << answerFirst << false << "asked";
+            QTest::addRow("%s, Cancel in the quiet", order) << "0:128:5000" << answerFirst << false << "quiet";
+            QTest::addRow("%s, Cancel once the block is given up", order) << "0:128:5000" << answerFirst << false << "given up";
         }
+        QTest::newRow("a snapshot block short of its last byte, the mark answered first, read completely")
+            << "768:255:6000" << true << true << "never";
     }
-    // The first memory block's answer stops after 128 bytes, then 5 s of quiet (past the 2 s time-out),
-    // then its rest; the instrument answers the connect poll sent to let late answers in either in its
-    // turn or at once, before that rest. A Cancel at any moment of it: the serial number goes out once
-    // after the Cancel and is answered at once (no checksum error, nothing resent), and the serial log
-    // shows frames only: never the block's raw bytes as a frame.
-    void aCancelInAStallAsksTheSerialNumberOnce()
+    // A memory block's answer stops part-way, then a quiet past the 2 s time-out, then its rest; the
+    // instrument answers the connect poll sent to let late answers in either in its turn or at once,
+    // before that rest. The serial log shows frames only, never the block's raw bytes as one, and no
+    // checksum error. A Cancel at any moment of it: the serial number goes out once after the Cancel
+    // and is answered at once (nothing resent), and nothing is stored. Without one the download ends
+    // with every log stored.
+    void aStalledBlockIsNeverAFrame()
     {
+        QFETCH(QString, stall);
         QFETCH(bool, answerFirst);
+        QFETCH(bool, complete);
         QFETCH(QString, moment);
         Program p;
-        QStringList faults{QStringLiteral("--stall-block"), QStringLiteral("0:128:5000")};
+        QStringList faults{QStringLiteral("--stall-block"), stall};
         if (answerFirst)
             faults << QStringLiteral("--mark-first") << QStringLiteral("2000");
-        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t2\r\n"), faults));
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t2\r\nCompletely Read\t%1\r\n")
+                            .arg(complete ? QStringLiteral("True") : QStringLiteral("False")),
+                        faults));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         bool cancelled = false;
         const auto cancel = [&p, &cancelled] {
@@ -565,35 +575,28 @@ private slots:
             TestSupport::postClick(p.upload().cmdUpload);
         };
         const auto blockAsked = [&p] { return p.link().LastFrame().contains("EP,R,0000") && p.link().Status() == uclQmif::StBlock; };
-        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
-            QTimer::singleShot(0, p.w.get(), [&] {
-                if (moment == QLatin1String("asked") && blockAsked())
-                    cancel();
-            });
-        });
         QTimer quiet;  // a second into the quiet
         quiet.setSingleShot(true);
         QObject::connect(&quiet, &QTimer::timeout, p.w.get(), cancel);
         QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
             if (moment == QLatin1String("quiet") && !quiet.isActive() && !cancelled && blockAsked())
                 quiet.start(1000);
+            QTimer::singleShot(0, p.w.get(), [&] {
+                if (moment == QLatin1String("asked") && blockAsked())
+                    cancel();
+            });
         });
         const auto givenUp = blockGivenUpWatch(p, [&] {
             if (moment == QLatin1String("given up"))
                 cancel();
         });
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
-        QVERIFY(cancelled);
-        QVERIFY(p.paneHas(red(5462)));  // "Communication Canceled."
+        const bool cancelling = moment != QLatin1String("never");
+        QCOMPARE(cancelled, cancelling);
+        QCOMPARE(p.paneHas(red(5462)), cancelling);  // "Communication Canceled."
         const QString log = p.serialLog();
+        if (qEnvironmentVariableIsSet("DUMPLOG")) { QFile d(qEnvironmentVariable("DUMPLOG")); d.open(QIODevice::WriteOnly); d.write(log.toUtf8() + "\n=====\n" + p.received().toUtf8()); }
         QVERIFY2(!log.contains(QLatin1String("Check SUM error")), qPrintable(log));
-        QStringList after = sentAfter(log, QStringLiteral("= User Cancel ="));
-        QVERIFY2(after.count(QStringLiteral("IN,R")) == 1, qPrintable(log));
-        after.removeAll(QStringLiteral("RC,R"));  // marks that let late answers in
-        QCOMPARE(after, QStringList{QStringLiteral("IN,R")});
-        // what the instrument received after the block: marks and the serial number once
-        const QStringList received = framesIn(p.received());
-        QCOMPARE(received.mid(received.indexOf(QStringLiteral("EP,R"))).count(QStringLiteral("IN,R")), 1);
         static const QRegularExpression frameLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  < \\[STX\\]0001[\\x20-\\x7e]*\\[(EOT|ETB)\\]"));
         static const QRegularExpression byteCode(QStringLiteral("\\[[0-9A-F]{2}\\]"));
         for (const QString &line : log.split(QStringLiteral("\r\n"))) {
@@ -603,8 +606,20 @@ private slots:
                          && !line.contains(byteCode),
                      qPrintable(line));
         }
-        QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
-        QVERIFY(p.w->cmdDown[0]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        // after the Cancel, or the walk's last block: marks, and the serial number once
+        QStringList after = sentAfter(log, cancelling ? QStringLiteral("= User Cancel =") : QString());
+        after = after.mid(after.lastIndexOf(QStringLiteral("EP,R")) + 1);
+        after.removeAll(QStringLiteral("RC,R"));
+        QVERIFY2(after == QStringList{QStringLiteral("IN,R")}, qPrintable(log));
+        const QStringList received = framesIn(p.received());
+        QCOMPARE(received.mid(received.lastIndexOf(QStringLiteral("EP,R"))).count(QStringLiteral("IN,R")), 1);
+        if (cancelling) {
+            QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
+            QVERIFY(p.w->cmdDown[0]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        } else {
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            QVERIFY(p.w->cmdDown[3]->isEnabled());
+        }
     }
 
     void aTailAfterTheMarksAnswerIsNoBlock_data()
