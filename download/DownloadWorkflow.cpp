@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,9 +162,12 @@ void DownloadWorkflow::notThere(int paneText, const QString &serialLine)
         link().AddLog(serialLine);
 }
 
+// The log moves with the failure it holds; the new one begins by naming where that went.
 void DownloadWorkflow::ArchiveSerialLog()
 {
-    SerialLogFiles::ArchiveSerialLog(gStartFolder);
+    const QString archive = SerialLogFiles::ArchiveSerialLog(gStartFolder);
+    if (!archive.isEmpty())
+        link().AddLog(GetResText(30752, {QDir::toNativeSeparators(QStringLiteral("ErrorLogs/") + QFileInfo(archive).fileName())}));
 }
 
 void DownloadWorkflow::setWaitCursor(bool wait)

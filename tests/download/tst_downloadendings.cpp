@@ -595,7 +595,6 @@ private slots:
         QCOMPARE(cancelled, cancelling);
         QCOMPARE(p.paneHas(red(5462)), cancelling);  // "Communication Canceled."
         const QString log = p.serialLog();
-        if (qEnvironmentVariableIsSet("DUMPLOG")) { QFile d(qEnvironmentVariable("DUMPLOG")); d.open(QIODevice::WriteOnly); d.write(log.toUtf8() + "\n=====\n" + p.received().toUtf8()); }
         QVERIFY2(!log.contains(QLatin1String("Check SUM error")), qPrintable(log));
         static const QRegularExpression frameLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  < \\[STX\\]0001[\\x20-\\x7e]*\\[(EOT|ETB)\\]"));
         static const QRegularExpression byteCode(QStringLiteral("\\[[0-9A-F]{2}\\]"));

@@ -941,6 +941,13 @@ private slots:
             QVERIFY2(reasons.contains(why), qPrintable(reasons.join(u'\n')));
             QVERIFY(TestSupport::runLogText(p.dir.path()).value_or(QString()).contains(why));
         }
+        // a log moved with its failure into "ErrorLogs" is named by the first line of the new one
+        const QFileInfoList archived = QDir(p.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name);
+        QCOMPARE(!archived.isEmpty(), fault.startsWith(QLatin1String("folder")) && !failedKinds.isEmpty());
+        if (!archived.isEmpty()) {
+            const QString first = p.serialLog().section(QStringLiteral("\r\n"), 0, 0);
+            QVERIFY2(first.mid(9) == GetResText(30752, {QStringLiteral("ErrorLogs/") + archived.last().fileName()}), qPrintable(first));
+        }
         // the logs that were not stored leave no parsed file behind
         if (!blockerPath.isEmpty())
             QVERIFY(QFile::remove(blockerPath));
