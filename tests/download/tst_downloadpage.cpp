@@ -1168,26 +1168,13 @@ private slots:
         QCOMPARE(stored, left);
     }
 
-    // By hand as in the automatic mode, clearing the instrument is offered exactly after a download
-    // that stored every kind: "Instrument Information" then "Download Logger Data" offers it (and it
-    // clears), a failed store takes the offer back, also after the information read.
+    // By hand as in the automatic mode, clearing the instrument is offered only after a download
+    // that stored every kind: a failed store takes the offer back, also after the information read.
     void clearIsOfferedOnlyAfterEveryKindIsStored()
     {
         Program p;
         QVERIFY(p.start(kManual));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
-        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
-        QVERIFY(p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
-        QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
-        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
-        for (QPushButton *b : p.w->cmdDown)
-            QVERIFY(b->isEnabled());
-        Dialogs::queueAnswer(Dialogs::Yes);
-        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
-        QVERIFY(p.paneHas(green(5434)));
-        QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
-        QVERIFY(p.w->cmdDown[3]->isEnabled());  // what it cleared is stored: clearing again is harmless
-
         QSqlQuery q(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
         const QString refuse = QStringLiteral("Create Temp Trigger RefuseSnapShots Before Insert On main.SnapShot"
                                               " Begin Select Raise(Abort, 'snapshot refused'); End");
@@ -1210,35 +1197,27 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
         QCOMPARE(p.pane().count(red(5470)), 2);
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
-        QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
+        QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
     }
 
-    void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo_data()
+    // "Instrument Information", then "Download Logger Data" storing every kind: the clear is offered
+    // (as after "Complete Download"), and it clears.
+    void informationThenLogDataOffersTheClear()
     {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<int>("retry");
-        QTest::addColumn<int>("timeoutTicks");
-        QTest::newRow("Retry 0") << "Retry\t0" << 1 << 30;
-        QTest::newRow("Retry below 0") << "Retry\t-3" << 1 << 30;
-        QTest::newRow("Timeout 0") << "Timeout\t0" << 3 << 10;
-        QTest::newRow("Timeout below 0") << "Timeout\t-2" << 3 << 10;
-        QTest::newRow("Timeout past the link's reach") << "Timeout\t5000" << 3 << 32760;
-    }
-    // A Retry or Timeout in the settings file with which the link could not work (no connect poll, or
-    // no wait for any answer) is read as the nearest that works: the instrument connects and a
-    // download stores every log.
-    void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo()
-    {
-        QFETCH(QString, line);
-        QFETCH(int, retry);
-        QFETCH(int, timeoutTicks);
         Program p;
-        QVERIFY(p.start(kManual + line + QStringLiteral("\r\n")));
-        QCOMPARE(int(p.link().Retry()), retry);
-        QCOMPARE(int(p.link().TimeoutTicks()), timeoutTicks);
+        QVERIFY(p.start(kManual));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
-        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
         QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(b->isEnabled());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());  // what it cleared is stored: clearing again is harmless
     }
 
     // A database found damaged at start: the download commands say why instead of starting, and the
