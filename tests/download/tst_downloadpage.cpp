@@ -1220,6 +1220,34 @@ private slots:
         QVERIFY(p.w->cmdDown[3]->isEnabled());  // what it cleared is stored: clearing again is harmless
     }
 
+    void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("retry");
+        QTest::addColumn<int>("timeoutTicks");
+        QTest::newRow("Retry 0") << "Retry\t0" << 1 << 30;
+        QTest::newRow("Retry below 0") << "Retry\t-3" << 1 << 30;
+        QTest::newRow("Timeout 0") << "Timeout\t0" << 3 << 10;
+        QTest::newRow("Timeout below 0") << "Timeout\t-2" << 3 << 10;
+        QTest::newRow("Timeout past the link's reach") << "Timeout\t5000" << 3 << 32760;
+    }
+    // A Retry or Timeout in the settings file with which the link could not work (no connect poll, or
+    // no wait for any answer) is read as the nearest that works: the instrument connects and a
+    // download stores every log.
+    void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, retry);
+        QFETCH(int, timeoutTicks);
+        Program p;
+        QVERIFY(p.start(kManual + line + QStringLiteral("\r\n")));
+        QCOMPARE(int(p.link().Retry()), retry);
+        QCOMPARE(int(p.link().TimeoutTicks()), timeoutTicks);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+    }
+
     // A database found damaged at start: the download commands say why instead of starting, and the
     // instrument is not touched.
     void aDamagedDatabaseRefusesDownloads()
