@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/DbErrorText.h"
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 
 namespace {
@@ -51,9 +52,10 @@ bool execControl(QSqlDatabase db, const QString &sql, QString *error, bool *busy
     return false;
 }
 
-QString lostText()
+// Named by its file, as the database's other failures are, whichever of them met the undoing first.
+QString lostText(const QSqlDatabase &db)
 {
-    return GetResText(30704);
+    return FileFailureText(db.databaseName(), GetResText(30704));
 }
 
 // Whether the outermost transaction on db is gone although DbTransactions are still open on it. A
@@ -66,7 +68,7 @@ bool transactionLost(QSqlDatabase db, ConnectionState &state)
     if (!execControl(db, QStringLiteral("Begin"), nullptr))
         return false;
     execControl(db, QStringLiteral("Rollback"), nullptr);
-    state.lost = lostText();
+    state.lost = lostText(db);
     return true;
 }
 }  // namespace

@@ -80,6 +80,11 @@ QString GetResText(int id, const QVariantList &args)
     return fetch(id, modelName(), args, nullptr);
 }
 
+QString GetCountResText(qint64 count, int oneId, int manyId, const QVariantList &args)
+{
+    return GetResText(count == 1 ? oneId : manyId, args);
+}
+
 QString GetResTextForModel(int id, const QString &model, const QVariantList &args)
 {
     return fetch(id, model, args, nullptr);

@@ -20,6 +20,9 @@ QString GetResTextForModel(int id, const QString &model, const QVariantList &arg
 // As GetResText; ok says whether the id exists.
 QString GetResTextChecked(int id, bool *ok, const QVariantList &args = {});
 bool ResTextExists(int id);
+// A text that counts something: the text of oneId when count is 1 (its noun and verb in the
+// singular), else that of manyId.
+QString GetCountResText(qint64 count, int oneId, int manyId, const QVariantList &args = {});
 
 // The link reports the connected instrument's model ("QM-7T" until one connects).
 void SetResModelName(const QString &model);

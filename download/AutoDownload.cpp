@@ -100,9 +100,8 @@ void DownloadWorkflow::RunAutoDownload()
                 ok = false;
             } else if (const bool sent = downloadsOnDisk() && storedWhole(); sent && link().BodyDataClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
-                link().AddLog(GetResText(5557));
             } else {
-                clearFailed(GetResText(5558), sent);
+                clearFailed(sent);
                 ok = false;
             }
         }

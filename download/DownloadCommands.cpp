@@ -43,14 +43,19 @@ void DownloadWorkflow::LockDownloadButtons()
         c->setEnabled(false);
 }
 
-// Clearing the instrument is offered only while every kind of its last download is stored.
+// Clearing the instrument is offered exactly while every kind of its last download is stored,
+// whatever the button's state before the command: a log download by hand offers it too.
+void DownloadWorkflow::offerClear()
+{
+    m_w.cmdDown[3]->setEnabled(m_allKindsImported && link().InstrumentThere());
+}
+
 void DownloadWorkflow::UnlockDownloadButtons()
 {
     unlockButton(m_w.cmdInst[4]);
     for (QPushButton *b : m_w.cmdDown)
         unlockButton(b);
-    if (!m_allKindsImported)
-        m_w.cmdDown[3]->setEnabled(false);
+    offerClear();
     restoreAutoBoxes();
 }
 
@@ -64,7 +69,7 @@ void DownloadWorkflow::ReleaseDownloadButtons()
     m_w.cmdInst[4]->setEnabled(true);
     for (QPushButton *b : m_w.cmdDown)
         b->setEnabled(true);
-    m_w.cmdDown[3]->setEnabled(m_allKindsImported);
+    offerClear();
     restoreAutoBoxes();
 }
 
@@ -186,14 +191,11 @@ void DownloadWorkflow::clearLoggerData()
     } else {
         AppendLogLine(GetResText(5433), LogColors::Step);
         setWaitCursor(true);
-        if (!downloadsOnDisk() || !storedWhole()) {
-            // refused before anything was sent: the serial log closes the clear as failed too
-            clearFailed(GetResText(5558), false);
-        } else if (link().BodyDataClear()) {
+        const bool sent = downloadsOnDisk() && storedWhole();
+        if (sent && link().BodyDataClear())
             AppendLogLine(GetResText(5434), LogColors::Step);
-        } else {
-            clearFailed(GetResText(5559), true);
-        }
+        else
+            clearFailed(sent);
     }
     setWaitCursor(false);
     UnlockDownloadButtons();
@@ -201,12 +203,13 @@ void DownloadWorkflow::clearLoggerData()
 }
 
 // A clear that failed, or, once sent, whose end no check confirmed after the instrument had taken it:
-// its memory may be erased then, and the lines say so.
-void DownloadWorkflow::clearFailed(const QString &serialLine, bool sent)
+// its memory may be erased then, and the pane says so. A clear sent has its end line from the link;
+// one refused before anything was sent closes as failed here.
+void DownloadWorkflow::clearFailed(bool sent)
 {
-    const bool unconfirmed = sent && link().Unconfirmed();
-    AppendLogLine(GetResText(unconfirmed ? 30386 : 5435), LogColors::Failure);
-    link().AddLog(unconfirmed ? GetResText(30387) : serialLine);
+    AppendLogLine(GetResText(sent && link().Unconfirmed() ? 30386 : 5435), LogColors::Failure);
+    if (!sent)
+        link().AddLog(GetResText(5558));
 }
 
 bool DownloadWorkflow::downloadsOnDisk()

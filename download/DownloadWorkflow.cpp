@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,18 +152,22 @@ void DownloadWorkflow::AppendLogLine(const QString &text, QRgb color)
 
 void DownloadWorkflow::notThere(int paneText, const QString &serialLine)
 {
-    AppendLogLine(GetResText(paneText), LogColors::Failure);
-    if (!serialLine.isEmpty())
-        link().AddLog(serialLine);
     if (link().AnotherInstrument()) {
         AppendLogLine(GetResText(30385), LogColors::Failure);
         link().AddLog(GetResText(30385));
+        return;
     }
+    AppendLogLine(GetResText(paneText), LogColors::Failure);
+    if (!serialLine.isEmpty())
+        link().AddLog(serialLine);
 }
 
+// The log moves with the failure it holds; the new one begins by naming where that went.
 void DownloadWorkflow::ArchiveSerialLog()
 {
-    SerialLogFiles::ArchiveSerialLog(gStartFolder);
+    const QString archive = SerialLogFiles::ArchiveSerialLog(gStartFolder);
+    if (!archive.isEmpty())
+        link().AddLog(GetResText(30752, {QDir::toNativeSeparators(QStringLiteral("ErrorLogs/") + QFileInfo(archive).fileName())}));
 }
 
 void DownloadWorkflow::setWaitCursor(bool wait)

@@ -131,11 +131,12 @@ private:
     // A connection that waited for a command, a run or an answer has its turn.
     void resumeConnection();
     void portError();
-    // A step that sends nothing: no instrument is there, or (said too) another than the one the
-    // command or run was started for.
+    // A step that sends nothing: no instrument is there, or another than the one the command or run
+    // was started for, which answered the connect poll: that is said instead of "No Response".
     void notThere(int paneText, const QString &serialLine = QString());
     void clearLoggerData();
-    void clearFailed(const QString &serialLine, bool sent);
+    void clearFailed(bool sent);
+    void offerClear();
     // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that
     // fails the reason goes to the serial log and the memory must not be cleared.
     bool downloadsOnDisk();

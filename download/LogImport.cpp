@@ -348,7 +348,8 @@ void DownloadWorkflow::reportStoredKinds(bool stored, const QString &undone)
 void DownloadWorkflow::reportGrownTrends(bool stored)
 {
     for (const GrownTrend &log : std::as_const(m_grownTrends))
-        reportNotice(GetResText(stored ? 30356 : 30366, {QDir::toNativeSeparators(log.path), log.from, log.to}));
+        reportNotice(stored ? GetCountResText(log.from, 30357, 30356, {QDir::toNativeSeparators(log.path), log.from, log.to})
+                            : GetCountResText(log.from, 30369, 30366, {QDir::toNativeSeparators(log.path), log.from, log.to}));
     m_grownTrends.clear();
 }
 

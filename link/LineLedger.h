@@ -9,8 +9,10 @@
 // 2. An answer waited for in vain is given up, yet it may still come, whole or in part: the line is
 //    unsettled. Answers counted in full settle it again.
 // 3. A mark (a connect poll) asks for an answer that comes after every answer owed before it, since
-//    the instrument answers in the order it is asked: once a mark's answer is in, nothing earlier
-//    can come, and the line is settled whatever was given up.
+//    the instrument answers in the order it is asked: once a mark's answer is in, no earlier frame
+//    can come, and the line is settled whatever was given up. The rest of a block answer given up
+//    is the one exception: an instrument may answer a mark in the middle of a stalled block, so
+//    that rest is owed until its bytes are counted (they are no frame, wherever they land).
 // 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
 //    answer settles the line then.
 // 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
@@ -29,11 +31,7 @@ public:
     // else frames by their terminators.
     void received(qsizetype rawBytes, qsizetype terminators);
     // The answer waited for is no longer waited for, yet may still come.
-    void gaveUp()
-    {
-        m_givenUp = true;
-        m_blockMayCome = m_blockMayCome || m_lastBlock;
-    }
+    void gaveUp();
     void markSent() { ++m_marksOwed; }
     // A mark's answer came; true while the answers of later marks are still owed.
     bool markAnswered();
@@ -59,7 +57,14 @@ public:
     // Marks sent whose answers have not come.
     bool marksOwed() const { return m_marksOwed > 0; }
     // Bytes of a block answer given up may still come, wherever they land: they are no frame.
-    bool blockMayStillCome() const { return m_blockMayCome; }
+    bool blockMayStillCome() const { return m_blockTail > 0; }
+    qint32 blockTail() const { return m_blockTail; }
+    // Bytes that are no frame came where a block answer's rest may: they are its rest.
+    void tailCame(qsizetype rawBytes) { m_blockTail = qint32(qMax<qint64>(m_blockTail - rawBytes, 0)); }
+    // The rest of a block answer given up that stopped part-way is waited for before anything more
+    // is asked, once. Of an answer that never began, a mark's answer tells it is lost.
+    bool tailAwaited() const { return m_blockTail > 0 && m_blockTail < BlockSize && !m_tailWaited; }
+    void tailWaitedInVain() { m_tailWaited = true; }
     // Bytes past the block answers owed on a counted line: rule 6.
     bool beyondAsked(qsizetype rawBytes) const
     {
@@ -72,7 +77,8 @@ private:
     qint32 m_marksOwed = 0;
     bool m_lastBlock = false;  // the last request asked for a block
     bool m_givenUp = false;
-    bool m_blockMayCome = false;  // a block answer was given up since the line was last settled
+    qint32 m_blockTail = 0;    // bytes of block answers given up that have not come
+    bool m_tailWaited = false;  // a wait for that rest ended without it
     bool m_uncounted = false;  // bytes came uncounted since the line was last settled
     bool m_disturbed = false;
 };

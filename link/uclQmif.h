@@ -266,6 +266,10 @@ private:
     void countAnswers(qsizetype rawBytes, const QByteArray &text);
     void drainLateAnswers();
     void takeDrained(const QByteArray &bytes);
+    void lateRawBytes(const QByteArray &raw);
+    int drainQuietMs() const;
+    // The transaction waited on is cancelled; its answer, given up, may still come.
+    void cancelTransaction();
     // True, with the transaction cancelled, once the link is stopped.
     bool refusedWhenStopped();
     bool walkDisturbed();

@@ -50,9 +50,9 @@ QString dumpLine(qint32 address, const QByteArray &digits)
 }
 }  // namespace
 
+// The serial log's start and end lines of the list are its caller's, which writes both once.
 bool uclQmif::GetRomDump2(const QString &FileNames)
 {
-    WriteSerialLogLine(GetResText(5569, {generalNow()}));
     QElapsedTimer started;
     started.start();
     m_dumpListError.clear();

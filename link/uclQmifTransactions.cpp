@@ -119,7 +119,7 @@ void uclQmif::drainLateAnswers()
     QTimer quiet;
     quiet.setSingleShot(true);
     connect(&quiet, &QTimer::timeout, &loop, &QEventLoop::quit);
-    quiet.start(int(qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500));
+    quiet.start(drainQuietMs());
     m_drainLoop = &loop;
     m_drainQuiet = &quiet;
     m_drained.clear();
@@ -138,47 +138,85 @@ void uclQmif::drainLateAnswers()
     const bool marked = std::exchange(m_drainMarked, false);
     if (m_cancel || !InstrumentThere())
         return;
-    if (marked && m_ledger.settled() && !m_ledger.owesAnswers()) {
+    if (marked && m_ledger.settled() && !m_ledger.owesAnswers() && !m_ledger.tailAwaited()) {
         m_ledger.forgetMarks();
-    } else if (m_ledger.owes() || !m_ledger.settled()) {
+    } else if (m_ledger.owes() || !m_ledger.settled() || m_ledger.tailAwaited()) {
         WriteSerialLogLine(GetResText(30732));
+        if (m_ledger.tailAwaited())
+            m_ledger.tailWaitedInVain();
         m_ledger.waitedInVain(marked);
     }
 }
 
+// How long a drain waits in a quiet line: the time an answer takes; a stalled block's rest as long as
+// its request would have been waited for, every attempt.
+int uclQmif::drainQuietMs() const
+{
+    const qint64 answerWait = qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500;
+    return int(m_ledger.tailAwaited() ? answerWait * (qMax<qint64>(m_retry, 1) + 1) : answerWait);
+}
+
 // Bytes that came while a mark's answer is awaited: late answers, dropped, then the marks' own.
 // Each frame among them is logged as received and dropped; the raw bytes of a late block answer
-// are no frame and are dropped unlogged, as a block's bytes always are. What came before the first
-// mark's answer is kept aside: it is all that was still owed (requestBlock may take it).
+// are no frame and are dropped unlogged, as a block's bytes always are: while a block's rest may
+// come, only a frame whose checksum holds is one. What came before the first mark's answer is kept
+// aside: it is all that was still owed (requestBlock may take it). The wait ends once the marks are
+// answered and no block's rest is awaited.
 void uclQmif::takeDrained(const QByteArray &bytes)
 {
     m_drained += bytes;
-    m_drainQuiet->start();
+    // Bytes before the first STX begin no frame: counted at once, so that a block's rest stalled
+    // part-way is known to be owed.
+    const qsizetype stx = m_drained.indexOf(LinkChar::STX);
+    lateRawBytes(m_drained.left(stx < 0 ? m_drained.size() : stx));
+    m_drained.remove(0, stx < 0 ? m_drained.size() : stx);
+    m_drainQuiet->start(drainQuietMs());
     for (;;) {
         const int end = FirstTerminatorPos(int(m_drained.indexOf(LinkChar::ETB)) + 1,
                                            int(m_drained.indexOf(LinkChar::EOT)) + 1, 0);
         if (end == 0)
-            return;
+            break;
         const QByteArray bytesToEnd = m_drained.left(end);
         m_drained.remove(0, end);
         const qsizetype start = bytesToEnd.lastIndexOf(LinkChar::STX);
         const QByteArray frame = start < 0 ? QByteArray() : bytesToEnd.mid(start);
         const ReplyFrame reply = ParseReplyFrame(frame);
+        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || !m_ledger.blockMayStillCome());
         const bool mark = reply.check == ReplyFrame::Accepted && reply.code == "RC,R";
+        lateRawBytes(isFrame ? bytesToEnd.left(start) : bytesToEnd);
+        if (!isFrame)
+            continue;
         if (!m_lateAnswer.marked) {
-            m_lateAnswer.bytes += mark ? bytesToEnd.left(start) : bytesToEnd;
+            if (!mark)
+                m_lateAnswer.bytes += frame;
             m_lateAnswer.framed = m_lateAnswer.framed || (!mark && reply.check == ReplyFrame::Accepted);
             m_lateAnswer.marked = mark;
         }
-        if (start < 0)
-            continue;
         WriteSerialLogLine(QStringLiteral(" < ") + PrintableFrame(frame) + GetResText(mark ? 30731 : 30730));
         // The answers of marks sent after this one come right behind it.
-        if (mark && !m_ledger.markAnswered()) {
-            m_drainLoop->quit();
-            return;
-        }
+        if (mark)
+            m_ledger.markAnswered();
     }
+    if (m_ledger.marksOwed())
+        return;
+    // Once the marks are answered only a block's rest is owed: bytes that cannot begin a frame, or
+    // as many as it owes, are that rest.
+    if (!m_drained.isEmpty() && (m_drained.front() != LinkChar::STX || m_drained.size() >= m_ledger.blockTail())) {
+        lateRawBytes(m_drained);
+        m_drained.clear();
+    }
+    if (!m_ledger.tailAwaited())
+        m_drainLoop->quit();
+}
+
+// Raw bytes that came late in a drain: no frame. Before the first mark's answer they may be a
+// block's answer given up; they count against what a block's rest still owes.
+void uclQmif::lateRawBytes(const QByteArray &raw)
+{
+    if (!m_lateAnswer.marked)
+        m_lateAnswer.bytes += raw;
+    if (m_ledger.blockMayStillCome())
+        m_ledger.tailCame(raw.size());
 }
 
 // Counts what arrived against what was asked; over infrared a drain ends once all has come.
@@ -187,10 +225,10 @@ void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
     m_ledger.received(rawBytes, text.count(LinkChar::ETB) + text.count(LinkChar::EOT));
     if (!m_drainLoop)
         return;
-    if (!m_ledger.owes())
+    if (!m_ledger.owes() && !m_ledger.tailAwaited())
         m_drainLoop->quit();
     else
-        m_drainQuiet->start();
+        m_drainQuiet->start(drainQuietMs());
 }
 
 // A reply answers the command awaited when it carries the command's code and type and names no
@@ -219,10 +257,8 @@ void uclQmif::WaitWhileStatus(qint32 state)
     // A cancelled wait leaves the transaction cancelled, so that nothing resends it afterwards. Its
     // answer is given up as a time-out gives it up: it may still come, a block's bytes as no frame.
     const auto endCancelled = [this, state] {
-        if (m_cancel && m_status == state) {
-            m_ledger.gaveUp();
-            setStatus(StCancelled);
-        }
+        if (m_cancel && m_status == state)
+            cancelTransaction();
     };
     if (m_status != state || m_cancel) {
         endCancelled();
@@ -256,6 +292,13 @@ void uclQmif::WaitWhileStatus(qint32 state)
     m_waitState = outerState;
     writeHeldLog();
     endCancelled();
+}
+
+void uclQmif::cancelTransaction()
+{
+    if (m_status == StWaitRead || m_status == StWaitWrite || m_status == StBlock)
+        m_ledger.gaveUp();
+    setStatus(StCancelled);
 }
 
 void uclQmif::setReplyDecoder(const QByteArray &code, ReplyDecoder decoder, const QList<SelectorReader> &selectors)
@@ -331,7 +374,7 @@ void uclQmif::serialReceive()
     if (m_status != StBlock)
         m_buffer += bytes;
     if (m_cancel) {
-        setStatus(StCancelled);
+        cancelTransaction();
         m_buffer.clear();
         return;
     }
@@ -390,7 +433,7 @@ void uclQmif::irReceive()
             m_buffer += text;
     }
     if (m_cancel) {
-        setStatus(StCancelled);
+        cancelTransaction();
         m_buffer.clear();
     } else {
         FrameScan();
@@ -413,8 +456,11 @@ void uclQmif::FrameScan()
         // dropped unlogged as a block's always are.
         if (m_ledger.blockMayStillCome()) {
             const qsizetype start = frame.lastIndexOf(LinkChar::STX);
+            const QByteArray tail = frame;
             frame = start < 0 ? QByteArray() : frame.mid(start);
-            if (ParseReplyFrame(frame).check != ReplyFrame::Accepted)
+            const bool isFrame = ParseReplyFrame(frame).check == ReplyFrame::Accepted;
+            m_ledger.tailCame(isFrame ? start : tail.size());
+            if (!isFrame)
                 continue;
         }
         const ReplyFrame reply = ParseReplyFrame(frame);

@@ -234,7 +234,7 @@ bool NextSeqNo(QSqlDatabase db, const QString &table, qint32 &next, QString *err
     // the keys are 32-bit: a store that would pass the highest is refused before any key wraps
     if (highest > qint64(INT32_MAX) - qMax(count, 1)) {
         if (error)
-            *error = GetResText(30748, {table, QStringLiteral("SeqNo"), qMax(count, 1), INT32_MAX});
+            *error = GetCountResText(qMax(count, 1), 30749, 30748, {table, QStringLiteral("SeqNo"), qMax(count, 1), INT32_MAX});
         return false;
     }
     next = qint32(highest + 1);

@@ -133,8 +133,10 @@ bool frmMain::Form_Load()
     uclQM5530->setSerialComm(false);
     if (OpenInstrumentPort)
         OpenInstrumentPort();
-    uclQM5530->setRetry(gCommRetry);
-    uclQM5530->setTimeout(gCommTimeout);
+    // A Retry below 1 would never poll for the instrument, a Timeout below 1 s would give up on every
+    // answer, one past the link's reach would be dropped: each is read as the nearest that works.
+    uclQM5530->setRetry(qMax<qint16>(gCommRetry, 1));
+    uclQM5530->setTimeout(qBound(1, int(gCommTimeout), 3276));
 
     // The outer size: on the second start a share of the screen, else the saved one or the design's.
     QSize outer;

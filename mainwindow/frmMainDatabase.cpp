@@ -383,9 +383,9 @@ bool frmMain::PrepareDatabase()
         // The tables it has stay readable; a download that would fail in the missing ones does not start.
         QStringList why;
         if (!lacking.isEmpty())
-            why << GetResText(lacking.size() == 1 ? 30474 : 30411, {lacking.size()});
+            why << GetCountResText(lacking.size(), 30474, 30411, {lacking.size()});
         if (!wrongKeys.isEmpty())
-            why << GetResText(wrongKeys.size() == 1 ? 30473 : 30471, {wrongKeys.size()});
+            why << GetCountResText(wrongKeys.size(), 30473, 30471, {wrongKeys.size()});
         if (!why.isEmpty())
             unusable(30220, gDatabasePath, why.join(u'\n'), 30221, (lacking + wrongKeys).join(u'\n'));
     }

@@ -173,8 +173,8 @@ QString clsSnapShot::cutNote() const
     for (int n = 0; n < 6; ++n)
         if (m_cutChannels & (1u << n))
             names << (channel(n).Name.isEmpty() ? QString::number(n + 1) : channel(n).Name);
-    return GetResText(names.size() > 1 ? 30371 : 30465,
-                      {header().SerialNo, FormatGeneralDate(header().Dates), names.join(QStringLiteral(", "))});
+    return GetCountResText(names.size(), 30465, 30371,
+                           {header().SerialNo, FormatGeneralDate(header().Dates), names.join(QStringLiteral(", "))});
 }
 
 bool clsSnapShot::Update(QString *error)

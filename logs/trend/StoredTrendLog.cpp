@@ -54,7 +54,7 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
     }
     if (why)
         *why = bytes < 0 ? FileFailureText(path, ENOENT)
-                         : GetResText(30710, {path, bytes, records, records * TrendFileLayout::RecordSize});
+                         : GetCountResText(records, 30711, 30710, {path, bytes, records, records * TrendFileLayout::RecordSize});
     return false;
 }
 

@@ -337,7 +337,7 @@ bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendReco
         return failRead(FileErrorText(f));
     const qint64 size = f.size();
     if (size != logRecords * RecordSize)
-        return failRead(GetResText(30400, {size, logRecords, logRecords * RecordSize}));
+        return failRead(GetCountResText(logRecords, 30401, 30400, {size, logRecords, logRecords * RecordSize}));
     const QByteArray bytes = f.read(size);
     if (bytes.size() != size)
         return failRead(FileErrorText(f));

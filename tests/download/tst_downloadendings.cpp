@@ -30,6 +30,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
 #include "support/SimulatedProgram.h"
+#include "support/DatabaseHolder.h"
 #include "support/StoredLogs.h"
 
 namespace {
@@ -401,15 +402,33 @@ private slots:
         }
     }
 
-    // The instrument swapped for another while the question of "Date/Time Set" is open: Yes sends
-    // the other one nothing, and says why.
+    void aSwappedInstrumentGetsNothingOfAQuestionsCommand_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::newRow("Clear Logger Data") << "clear";
+        QTest::newRow("Power Off") << "power off";
+        QTest::newRow("Date/Time Set") << "clock";
+    }
+    // The instrument swapped for another while a question of the download page or the option page is
+    // open: Yes sends the other one nothing, and says only why (the instrument is another), never
+    // that the instrument did not respond: nothing was sent and nothing failed to answer.
     void aSwappedInstrumentGetsNothingOfAQuestionsCommand()
     {
+        QFETCH(QString, question);
         Program p;
         QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t1\r\n")));
         const Line connected(GetResText(5432), LogColors::Connected);
         QVERIFY(p.waitForWork([&] { return p.paneHas(connected); }));
-        QTest::mouseClick(p.w->cmdInst[4], Qt::LeftButton);  // the option page
+        QPushButton *button = p.w->cmdOption[1];
+        if (question == QLatin1String("clear")) {
+            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+            button = p.w->cmdDown[3];
+        } else if (question == QLatin1String("power off")) {
+            button = p.w->cmdDown[4];
+        } else {
+            QTest::mouseClick(p.w->cmdInst[4], Qt::LeftButton);  // the option page
+        }
+        QVERIFY(button->isEnabled());
         InstrumentSwap swap(p, std::nullopt);
         bool reconnected = false, answered = false;
         Dialogs::clearShown();
@@ -417,15 +436,189 @@ private slots:
             swap();
             reconnected = swap.done() && p.waitForWork([&] { return p.pane().count(connected) == 2; });
         }, &answered);
-        QTest::mouseClick(p.w->cmdOption[1], Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(answered && reconnected);
         const QStringList second = framesIn(p.received(QStringLiteral("second.txt")));
         QCOMPARE(second, QStringList(second.size(), QStringLiteral("RC,R")));
         QStringList boxes;
         for (const auto &box : Dialogs::shown())
             boxes << box.text;
-        QVERIFY2(boxes.contains(GetResText(30385)) && !boxes.contains(GetResText(5311)), qPrintable(boxes.join(u'|')));
-        QVERIFY(p.paneHas(red(30385)));
+        QVERIFY2(!boxes.contains(GetResText(5311)), qPrintable(boxes.join(u'|')));
+        QCOMPARE(boxes.contains(GetResText(30385)), question == QLatin1String("clock"));
+        QCOMPARE(p.pane().count(red(30385)), 1);
+        const QString log = p.serialLog();
+        QCOMPARE(log.count(GetResText(30385)), 1);
+        const QString noResponse = QStringLiteral("No Response");
+        for (const Line &line : p.pane())
+            QVERIFY2(!line.first.contains(noResponse, Qt::CaseInsensitive), qPrintable(line.first));
+        QVERIFY2(!log.contains(noResponse, Qt::CaseInsensitive), qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("Data Remove")), qPrintable(log));
+    }
+
+    void eachRemovalEndsItsLineOnce_data()
+    {
+        QTest::addColumn<bool>("automatic");
+        QTest::addColumn<QString>("ending");
+        for (const bool automatic : {false, true})
+            for (const char *ending : {"confirmed", "not confirmed", "failed", "refused"})
+                QTest::addRow("%s, %s", automatic ? "automatic" : "by hand", ending) << automatic << QString::fromLatin1(ending);
+    }
+    // The removal of the instrument's data, by hand after a complete download or by the automatic run,
+    // has one end line in the serial log, whatever became of it: finished, not confirmed (the instrument
+    // took the command, the check that it ended went unanswered), failed (the command went unanswered),
+    // or failed before anything was sent (another program holds the database at the check before it,
+    // which says so). The pane says the same once: green, or red.
+    void eachRemovalEndsItsLineOnce()
+    {
+        QFETCH(bool, automatic);
+        QFETCH(QString, ending);
+        Program p;
+        QStringList faults;
+        if (ending == QLatin1String("not confirmed"))
+            faults << QStringLiteral("--mute") << QStringLiteral("XC,C");
+        else if (ending == QLatin1String("failed"))
+            faults << QStringLiteral("--mute") << QStringLiteral("XC,W");
+        const bool refused = ending == QLatin1String("refused");
+        QVERIFY(p.start(automatic ? TestSupport::kAutomatic
+                                  : QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t1\r\nRetry\t1\r\n"),
+                        faults));
+        std::unique_ptr<TestSupport::DatabaseHolder> other;
+        const auto hold = [&] {
+            if (!other)
+                other = std::make_unique<TestSupport::DatabaseHolder>(p.file(QStringLiteral("QM7T.mdb")));
+        };
+        if (automatic) {
+            // held in the pause before the removal
+            QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
+                if (refused && p.paneHas(green(5454)))
+                    hold();
+            });
+            QVERIFY2(p.waitForWork([&] { return p.paneHas(red(5411))
+                                                || p.paneHas({GetResText(5410).remove(QStringLiteral("\r\n")), LogColors::AutoEnd}); }),
+                     qPrintable(p.serialLog()));
+        } else {
+            QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+            QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+            QVERIFY(p.w->cmdDown[3]->isEnabled());
+            if (refused)
+                hold();
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        }
+        QVERIFY(!refused || (other && other->held()));
+        other.reset();
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        const QString log = p.serialLog();
+        const auto lines = [&log](int id) { return int(log.count(GetResText(id).remove(QStringLiteral("\r\n")))); };
+        const std::map<QString, std::pair<int, Line>> endings{
+            {QStringLiteral("confirmed"), {5557, green(5434)}},
+            {QStringLiteral("not confirmed"), {30387, red(30386)}},
+            {QStringLiteral("failed"), {5558, red(5435)}},
+            {QStringLiteral("refused"), {5558, red(5435)}}};
+        const auto [line, pane] = endings.at(ending);
+        QVERIFY2(lines(line) == 1, qPrintable(log));
+        QCOMPARE(lines(5557) + lines(30387) + lines(5558) + lines(5559), 1);
+        QCOMPARE(lines(5556), refused ? 0 : 1);  // the start line: a clear begun
+        QCOMPARE(p.pane().count(pane), 1);
+        QCOMPARE(p.pane().count(green(5434)) + p.pane().count(red(30386)) + p.pane().count(red(5435)), 1);
+        QVERIFY(!log.contains(QLatin1String("No response"), Qt::CaseInsensitive));
+        QCOMPARE(framesIn(p.received()).count(QStringLiteral("XC,W")), refused ? 0 : 1);
+        if (refused) {
+            QVERIFY(p.paneHas(red(30362)));
+            // the reason, then the end line
+            QVERIFY(log.indexOf(GetResText(30362).remove(QStringLiteral("\r\n")))
+                    < log.indexOf(GetResText(5558).remove(QStringLiteral("\r\n"))));
+        }
+    }
+
+    void aStalledBlockIsNeverAFrame_data()
+    {
+        QTest::addColumn<QString>("stall");   // block:bytes sent:quiet ms
+        QTest::addColumn<bool>("answerFirst");  // the instrument answers the mark before the stalled block's rest
+        QTest::addColumn<bool>("complete");  // "Completely Read": every block from 0 to 2559
+        QTest::addColumn<QString>("moment");  // of the Cancel
+        for (const bool answerFirst : {false, true}) {
+            const char *order = answerFirst ? "the mark answered first" : "answered in order";
+            QTest::addRow("%s, no Cancel", order) << "0:128:5000" << answerFirst << false << "never";
+            QTest::addRow("%s, Cancel as the block is asked", order) << "0:128:5000" << answerFirst << false << "asked";
+            QTest::addRow("%s, Cancel in the quiet", order) << "0:128:5000" << answerFirst << false << "quiet";
+            QTest::addRow("%s, Cancel once the block is given up", order) << "0:128:5000" << answerFirst << false << "given up";
+        }
+        QTest::newRow("a snapshot block short of its last byte, the mark answered first, read completely")
+            << "768:255:6000" << true << true << "never";
+    }
+    // A memory block's answer stops part-way, then a quiet past the 2 s time-out, then its rest; the
+    // instrument answers the connect poll sent to let late answers in either in its turn or at once,
+    // before that rest. The serial log shows frames only, never the block's raw bytes as one, and no
+    // checksum error. A Cancel at any moment of it: the serial number goes out once after the Cancel
+    // and is answered at once (nothing resent), and nothing is stored. Without one the download ends
+    // with every log stored.
+    void aStalledBlockIsNeverAFrame()
+    {
+        QFETCH(QString, stall);
+        QFETCH(bool, answerFirst);
+        QFETCH(bool, complete);
+        QFETCH(QString, moment);
+        Program p;
+        QStringList faults{QStringLiteral("--stall-block"), stall};
+        if (answerFirst)
+            faults << QStringLiteral("--mark-first") << QStringLiteral("2000");
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t2\r\nCompletely Read\t%1\r\n")
+                            .arg(complete ? QStringLiteral("True") : QStringLiteral("False")),
+                        faults));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        bool cancelled = false;
+        const auto cancel = [&p, &cancelled] {
+            if (cancelled || !p.upload().cmdUpload->isEnabled())
+                return;
+            cancelled = true;
+            TestSupport::postClick(p.upload().cmdUpload);
+        };
+        const auto blockAsked = [&p] { return p.link().LastFrame().contains("EP,R,0000") && p.link().Status() == uclQmif::StBlock; };
+        QTimer quiet;  // a second into the quiet
+        quiet.setSingleShot(true);
+        QObject::connect(&quiet, &QTimer::timeout, p.w.get(), cancel);
+        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
+            if (moment == QLatin1String("quiet") && !quiet.isActive() && !cancelled && blockAsked())
+                quiet.start(1000);
+            QTimer::singleShot(0, p.w.get(), [&] {
+                if (moment == QLatin1String("asked") && blockAsked())
+                    cancel();
+            });
+        });
+        const auto givenUp = blockGivenUpWatch(p, [&] {
+            if (moment == QLatin1String("given up"))
+                cancel();
+        });
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        const bool cancelling = moment != QLatin1String("never");
+        QCOMPARE(cancelled, cancelling);
+        QCOMPARE(p.paneHas(red(5462)), cancelling);  // "Communication Canceled."
+        const QString log = p.serialLog();
+        QVERIFY2(!log.contains(QLatin1String("Check SUM error")), qPrintable(log));
+        static const QRegularExpression frameLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  < \\[STX\\]0001[\\x20-\\x7e]*\\[(EOT|ETB)\\]"));
+        static const QRegularExpression byteCode(QStringLiteral("\\[[0-9A-F]{2}\\]"));
+        for (const QString &line : log.split(QStringLiteral("\r\n"))) {
+            if (!line.contains(QLatin1String(" < ")))
+                continue;
+            QVERIFY2(frameLine.match(line).hasMatch() && line.count(QLatin1String("[STX]")) == 1
+                         && !line.contains(byteCode),
+                     qPrintable(line));
+        }
+        // after the Cancel, or the walk's last block: marks, and the serial number once
+        QStringList after = sentAfter(log, cancelling ? QStringLiteral("= User Cancel =") : QString());
+        after = after.mid(after.lastIndexOf(QStringLiteral("EP,R")) + 1);
+        after.removeAll(QStringLiteral("RC,R"));
+        QVERIFY2(after == QStringList{QStringLiteral("IN,R")}, qPrintable(log));
+        const QStringList received = framesIn(p.received());
+        QCOMPARE(received.mid(received.lastIndexOf(QStringLiteral("EP,R"))).count(QStringLiteral("IN,R")), 1);
+        if (cancelling) {
+            QCOMPARE(p.stored(), TestSupport::nothingStored(p.expected));
+            QVERIFY(p.w->cmdDown[0]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        } else {
+            QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+            QVERIFY(p.w->cmdDown[3]->isEnabled());
+        }
     }
 
     void aTailAfterTheMarksAnswerIsNoBlock_data()

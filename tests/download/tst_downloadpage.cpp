@@ -941,6 +941,13 @@ private slots:
             QVERIFY2(reasons.contains(why), qPrintable(reasons.join(u'\n')));
             QVERIFY(TestSupport::runLogText(p.dir.path()).value_or(QString()).contains(why));
         }
+        // a log moved with its failure into "ErrorLogs" is named by the first line of the new one
+        const QFileInfoList archived = QDir(p.file(QStringLiteral("ErrorLogs"))).entryInfoList(QDir::Files, QDir::Name);
+        QCOMPARE(!archived.isEmpty(), fault.startsWith(QLatin1String("folder")) && !failedKinds.isEmpty());
+        if (!archived.isEmpty()) {
+            const QString first = p.serialLog().section(QStringLiteral("\r\n"), 0, 0);
+            QVERIFY2(first.mid(9) == GetResText(30752, {QStringLiteral("ErrorLogs/") + archived.last().fileName()}), qPrintable(first));
+        }
         // the logs that were not stored leave no parsed file behind
         if (!blockerPath.isEmpty())
             QVERIFY(QFile::remove(blockerPath));
@@ -1191,6 +1198,54 @@ private slots:
         QCOMPARE(p.pane().count(red(5470)), 2);
         QVERIFY(!p.w->cmdDown[3]->isEnabled());
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
+    }
+
+    // "Instrument Information", then "Download Logger Data" storing every kind: the clear is offered
+    // (as after "Complete Download"), and it clears.
+    void informationThenLogDataOffersTheClear()
+    {
+        Program p;
+        QVERIFY(p.start(kManual));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[2]->isEnabled() && !p.w->cmdDown[3]->isEnabled());
+        QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        for (QPushButton *b : p.w->cmdDown)
+            QVERIFY(b->isEnabled());
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        QVERIFY(p.paneHas(green(5434)));
+        QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());  // what it cleared is stored: clearing again is harmless
+    }
+
+    void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("retry");
+        QTest::addColumn<int>("timeoutTicks");
+        QTest::newRow("Retry 0") << "Retry\t0" << 1 << 30;
+        QTest::newRow("Retry below 0") << "Retry\t-3" << 1 << 30;
+        QTest::newRow("Timeout 0") << "Timeout\t0" << 3 << 10;
+        QTest::newRow("Timeout below 0") << "Timeout\t-2" << 3 << 10;
+        QTest::newRow("Timeout past the link's reach") << "Timeout\t5000" << 3 << 32760;
+    }
+    // A Retry or Timeout in the settings file with which the link could not work (no connect poll, or
+    // no wait for any answer) is read as the nearest that works: the instrument connects and a
+    // download stores every log.
+    void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, retry);
+        QFETCH(int, timeoutTicks);
+        Program p;
+        QVERIFY(p.start(kManual + line + QStringLiteral("\r\n")));
+        QCOMPARE(int(p.link().Retry()), retry);
+        QCOMPARE(int(p.link().TimeoutTicks()), timeoutTicks);
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
     }
 
     // A database found damaged at start: the download commands say why instead of starting, and the

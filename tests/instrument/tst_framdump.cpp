@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(windowTitles.count(QStringLiteral("FRAM Dump List")), windowTitles.size());
         QVERIFY(w.fraMenu[5]->isEnabled() && w.cmdInst[5]->isEnabled());
         QVERIFY(!w.findChild<frmUpload *>()->isVisible());
-        QVERIFY(f.serialLog().contains(QLatin1String("--- Dump List Download Started. ---(")));
+        QCOMPARE(f.serialLog().count(QLatin1String("--- Dump List Download Started. ---(")), 1);
         QVERIFY(f.serialLog().contains(QLatin1String("--- Dump List Download Finished. ---(")));
         QCOMPARE(LogPane::Lines(w.rtbLog),
                  (QList<QPair<QString, QRgb>>{{GetResText(5463), LogColors::AutoStart}, {GetResText(5464), LogColors::AutoStart}}));

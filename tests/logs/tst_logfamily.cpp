@@ -493,6 +493,8 @@ private slots:
         QCOMPARE(error, GetResText(30748, {QStringLiteral("Log_head"), QStringLiteral("SeqNo"), 3, INT32_MAX}));
         QVERIFY(DbExec(db, QStringLiteral("Insert Into Log_head(SeqNo) Values (2147483647)")));
         QVERIFY(!NextSeqNo(db, QStringLiteral("Log_head"), next, &error));
+        // one key is said as one
+        QCOMPARE(error, QStringLiteral("Log_head.SeqNo: the next key would pass the highest, 2147483647: nothing is stored"));
         QVERIFY(DbExec(db, QStringLiteral("Delete From Log_head Where SeqNo >= 2147483645")));
     }
 
