@@ -103,7 +103,7 @@ bool EventRecord::Update(QString *error)
         insert.romNum = Instrument()->RomNumber();
         insert.header = &h;
         headerInsert(insert);
-        if (!NextSeqNo(db, QStringLiteral("Log_Head"), rel, error))
+        if (!NextSeqNo(db, QStringLiteral("Log_head"), rel, error))
             return false;
         insert.seqNo = rel;
         if (!InsertLogHead(db, *this, insert, error))

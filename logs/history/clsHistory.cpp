@@ -245,7 +245,7 @@ bool clsHistory::HistoryUpdate(QString *error)
         if (!DbExecPrepared(db, QStringLiteral("Delete From Log_Head Where SeqNo = ? And %1").arg(kSameModel),
                     {headSeqNo, ModelName()}, error))
             return false;
-    } else if (!NextSeqNo(db, QStringLiteral("Log_Head"), headSeqNo, error)) {
+    } else if (!NextSeqNo(db, QStringLiteral("Log_head"), headSeqNo, error)) {
         return false;
     }
 

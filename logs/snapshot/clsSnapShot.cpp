@@ -214,7 +214,7 @@ bool clsSnapShot::save(qint32 types, QString *error)
     if (found)
         return true;
     qint32 headSeqNo = 0;
-    if (!NextSeqNo(db, QStringLiteral("Log_Head"), headSeqNo, error))
+    if (!NextSeqNo(db, QStringLiteral("Log_head"), headSeqNo, error))
         return false;
     LogHeaderValues row = header();
     row.Dcount = 1;

@@ -179,7 +179,7 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     } else {
         QString names;
         if (!FreeTrendLogName(db, header().FolderID, header().Names, names, error)
-            || !NextSeqNo(db, QStringLiteral("Log_Head"), insert.seqNo, error))
+            || !NextSeqNo(db, QStringLiteral("Log_head"), insert.seqNo, error))
             return false;
         header().Names = names;
     }

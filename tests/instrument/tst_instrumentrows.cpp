@@ -213,7 +213,7 @@ private slots:
         b.setBumpFunction(1);
         QString error;
         QVERIFY(!b.HistoryUpdate(&error));
-        QCOMPARE(error, GetResText(30748, {table, QStringLiteral("SeqNo"), 1, INT32_MAX}));
+        QCOMPARE(error, GetResText(30749, {table, QStringLiteral("SeqNo"), 1, INT32_MAX}));
         QVERIFY(rows("SELECT SeqNo FROM cLatestHist WHERE UserID = 'U2'").isEmpty());
         QVERIFY(rows("SELECT SeqNo FROM cLatestBumpHist WHERE UserID = 'U2'").isEmpty());
         QCOMPARE(rows("SELECT COUNT(*) FROM cLatestHist WHERE UserID = 'U1'").value(0).value(0).toInt(), 1);

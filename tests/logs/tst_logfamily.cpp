@@ -368,7 +368,7 @@ private slots:
         QVERIFY(TestSupport::createLogTables(gDatabasePath));
         QSqlDatabase db = Database::connection(gDatabasePath);
         qint32 next = 0;
-        QVERIFY(NextSeqNo(db, QStringLiteral("Log_Head"), next));
+        QVERIFY(NextSeqNo(db, QStringLiteral("Log_head"), next));
         QCOMPARE(next, 1);
 
         FamilyRecord stored;
@@ -548,10 +548,11 @@ private slots:
         instrument.setStationID(QStringLiteral("ST-A"));
         instrument.setUserID(QStringLiteral("USER-1"));
         const QString failures = TestSupport::storeEveryKind(path, &instrument);
-        QString said = QRegularExpression::escape(GetResText(30748, {table, QStringLiteral("SeqNo"), 999, INT32_MAX}));
-        said.replace(QStringLiteral("999"), QStringLiteral("\\d+"));
-        // (the head table is named "Log_Head" by its stores)
-        const QRegularExpression refusal(said, QRegularExpression::CaseInsensitiveOption);
+        // the refusal names the table and its key, of one key or of several
+        QString many = QRegularExpression::escape(GetResText(30748, {table, QStringLiteral("SeqNo"), 999, INT32_MAX}));
+        many.replace(QStringLiteral("999"), QStringLiteral("\\d+"));
+        const QString one = QRegularExpression::escape(GetResText(30749, {table, QStringLiteral("SeqNo"), 1, INT32_MAX}));
+        const QRegularExpression refusal(QStringLiteral("(%1|%2)").arg(many, one));
         QVERIFY(!failures.isEmpty());
         for (const QString &failure : failures.split(u'\n'))
             QVERIFY2(refusal.match(failure).hasMatch(), qPrintable(failures));

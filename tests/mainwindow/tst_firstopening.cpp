@@ -52,6 +52,18 @@ QString language() { return qEnvironmentVariable(kCaseVariable); }
 
 QString shotName(const QString &what) { return QStringLiteral("first_%1_%2").arg(language(), what); }
 
+// The browse page's folders of one log kind each, the whole tree opened.
+QList<QTreeWidgetItem *> kindFolders(frmMain &w)
+{
+    w.cmdInst_Click(2);
+    w.tvwLog->expandAll();
+    QList<QTreeWidgetItem *> folders;
+    for (QTreeWidgetItemIterator it(w.tvwLog); *it; ++it)
+        if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
+            folders << *it;
+    return folders;
+}
+
 int columnsTotal(const QmGrid *grid, int from, int to)
 {
     int total = 0;
@@ -524,14 +536,9 @@ private slots:
         // the bump tests of the longest date ("12/28/2026 10:59:58 PM")
         QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Bump SET Dates = '2026-12-28 22:59:58'")));
         frmMain &w = *p.w;
-        w.cmdInst_Click(2);
         QTreeWidget *tree = w.tvwLog;
         QTreeWidget *list = w.lvwLog;
-        tree->expandAll();
-        QList<QTreeWidgetItem *> folders;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
-                folders << *it;
+        const QList<QTreeWidgetItem *> folders = kindFolders(w);
         QVERIFY(folders.size() >= 10);
         const auto click = [](QTreeWidget *view, QTreeWidgetItem *item) {
             view->scrollToItem(item);
@@ -613,14 +620,9 @@ private slots:
         QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET UserID = '', StationID = '', SerialNo = '' "
                                                    "WHERE Types = 10")));
         frmMain &w = *p.w;
-        w.cmdInst_Click(2);
         QTreeWidget *tree = w.tvwLog;
         QTreeWidget *list = w.lvwLog;
-        tree->expandAll();
-        QList<QTreeWidgetItem *> folders;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if (KindOfFolderLetter(KeyKind((*it)->data(0, LogBrowser::KeyRole).toString())))
-                folders << *it;
+        const QList<QTreeWidgetItem *> folders = kindFolders(w);
         QVERIFY(folders.size() >= 10);
         QCOMPARE(w.size(), MainWindowSize::first());
         QStringList faults;
