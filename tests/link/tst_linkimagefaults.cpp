@@ -11,31 +11,43 @@
 class tst_linkimagefaults : public QObject {
     Q_OBJECT
 private slots:
-    void readGivesTheInstrumentsImage_data();
-    void readGivesTheInstrumentsImage();
+    void readGivesTheWholeImage_data();
+    void readGivesTheWholeImage();
+    void readGivesTheImageByArea_data();
+    void readGivesTheImageByArea();
     void aStalledAnswerNeverMakesABlock_data();
     void aStalledAnswerNeverMakesABlock();
 };
 
 using namespace LinkImageFixture;
 
-void tst_linkimagefaults::readGivesTheInstrumentsImage_data()
+namespace {
+// The faults each reading road meets. The roads are functions of their own, so that a suite part
+// each takes them side by side: a corrupted answer costs a wait for its rest.
+void addFaultRows()
 {
-    QTest::addColumn<bool>("fast");
     QTest::addColumn<QStringList>("faults");
-    const QStringList corrupt{QStringLiteral("--corrupt-rate"), QStringLiteral("0.02"), QStringLiteral("--seed"), QStringLiteral("5")};
-    const QStringList split{QStringLiteral("--split"), QStringLiteral("16"), QStringLiteral("--split-gap-us"), QStringLiteral("20")};
-    QTest::newRow("complete, 2% corrupted") << false << corrupt;
-    QTest::newRow("complete, split replies") << false << split;
-    QTest::newRow("by area, 2% corrupted") << true << corrupt;
-    QTest::newRow("by area, split replies") << true << split;
+    QTest::newRow("2% corrupted") << QStringList{QStringLiteral("--corrupt-rate"), QStringLiteral("0.02"),
+                                                 QStringLiteral("--seed"), QStringLiteral("5")};
+    QTest::newRow("split replies") << QStringList{QStringLiteral("--split"), QStringLiteral("16"),
+                                                  QStringLiteral("--split-gap-us"), QStringLiteral("20")};
+}
+}  // namespace
+
+void tst_linkimagefaults::readGivesTheWholeImage_data() { addFaultRows(); }
+
+void tst_linkimagefaults::readGivesTheWholeImage()
+{
+    QFETCH(QStringList, faults);
+    verifyReadGivesTheInstrumentsImage(false, faults);
 }
 
-void tst_linkimagefaults::readGivesTheInstrumentsImage()
+void tst_linkimagefaults::readGivesTheImageByArea_data() { addFaultRows(); }
+
+void tst_linkimagefaults::readGivesTheImageByArea()
 {
-    QFETCH(bool, fast);
     QFETCH(QStringList, faults);
-    verifyReadGivesTheInstrumentsImage(fast, faults);
+    verifyReadGivesTheInstrumentsImage(true, faults);
 }
 
 void tst_linkimagefaults::aStalledAnswerNeverMakesABlock_data()
