@@ -26,4 +26,10 @@ void WriteHistorySheet(QmGrid *grid, const QList<QStringList> &channelRows, qint
     grid->setColAlignment(1, QmGrid::AlignLeftCenter);
     AlignCells(grid, 0, 0, 0, grid->cols() - 1, QmGrid::AlignCenterCenter);
     MarkMergeRows(grid, 0, grid->rows() - 1, false);
+    // Where the columns are wider than the pane, the rows of the widest texts (a long gas name, a
+    // date) take two lines, even where the rows then scroll: the judgement stays in view.
+    QList<int> rows;
+    for (int r = 0; r < grid->rows(); ++r)
+        rows << r;
+    grid->setTwoLineRows(rows);
 }

@@ -40,6 +40,10 @@ void StartSummarySheet(QmGrid *grid, int cols, int rows)
     const QString value = GetResText(5605);
     FillGridRow(grid, 0, 0, false, {GetResText(5604), value, value, value, value});
     grid->setMergeRow(0, true);
+    // The channel titles may break before their range, so that every channel's column fits the pane;
+    // the labels above them stay one line high, as a label's two lines would push the values out of
+    // view.
+    grid->setTwoLineRows({kSummaryTitleRow});
 }
 
 bool WriteIdentityRows(QmGrid *grid, StoredRow &head, const QString &dateText, QString *error)

@@ -18,7 +18,8 @@ inline constexpr int kSummaryTitleRow = 8;
 bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &model, bool &found, QString *error);
 
 // Sizes the grid, merges equal neighbours only in rows marked for it, and writes row 0: "Property"
-// and "Value" four times from column 0 (as far as the columns go), marked.
+// and "Value" four times from column 0 (as far as the columns go), marked; the title row a heading
+// that may break into two lines.
 void StartSummarySheet(QmGrid *grid, int cols, int rows);
 // Rows 1 to 5: the log's name, the date text, its serial number, station and user IDs (placeholders
 // when blank), each value repeated across the row. False with the reason, writing nothing, when the

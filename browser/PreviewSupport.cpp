@@ -17,6 +17,7 @@
 
 void ResetDetailPane(QmGrid *grid)
 {
+    grid->setTwoLineRows({});
     grid->setRows(0);
     grid->setMergeCells(QmGrid::MergeNever);
     grid->setCols(2);

@@ -16,8 +16,8 @@ class StoredRow;
 // (Null) column never ends a preview and a value that is no number does, as in the data viewer.
 
 
-// The pane emptied of the previous preview: no size, merge, hidden column or cell format survives;
-// 2 x 2 cells under the heading row.
+// The pane emptied of the previous preview: no size, merge, heading row, hidden column or cell format
+// survives; 2 x 2 cells under the heading row.
 void ResetDetailPane(QmGrid *grid);
 // The sheet of a folder: "Property"/"Value" over "Type"/"Folder", in a pane of 2 x 2 cells.
 void ShowFolderSheet(QmGrid *grid);

@@ -132,8 +132,8 @@ void frmMain::CreateInstrumentPage()
     vfgBump = make<QmGrid>(page, "vfgBump", 2740, 2680, 7000, 2200);
     // Beside the status frame a date and the due-days heading are wider than the grid at the
     // window's design size: the heading then shows on two lines rather than run off the grid.
-    vfgInst->setHeadingTwoLineFit(2);
-    vfgBump->setHeadingTwoLineFit(2);
+    vfgInst->setTwoLineRows({0, 1});
+    vfgBump->setTwoLineRows({0, 1});
     vfgInstSensor = make<QmGrid>(page, "vfgInstSensor", 120, 5160, 9600, 3000);
 }
 

@@ -263,7 +263,7 @@ public:
         if (m_grid->m_twoLines && size_t(index.column()) < m_grid->m_twoLineCols.size()
             && m_grid->m_twoLineCols[size_t(index.column())])
             option->text = m_grid->twoLineText(option->text);
-        else if (index.row() < m_grid->m_headingRows && m_grid->headingOnTwoLines(index.column())
+        else if (m_grid->isTwoLineRow(index.row()) && m_grid->headingOnTwoLines(index.column())
                  && m_grid->mergedRange(index.row(), index.column()).width() <= 1)
             option->text = m_grid->twoLineText(option->text);
     }

@@ -81,19 +81,21 @@ public:
     // keep the room they leave.
     void setColumnsToEdge(bool on);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
-    // of the columns that gain most at a blank into two lines (the rows then two lines high), until
+    // of the columns that gain most into two lines (at a blank, or before a bracket after a word) (the rows then two lines high), until
     // the columns fit the grid's width; one line again where the grid is wide enough. Where breaking
     // never fits them, every column that gains breaks, or, onlyWhereItFits, none (the grid scrolls
     // sideways on one line); onlyWhereItFits also keeps one line where the rows two lines high would
     // not all show.
     void setTwoLineFit(bool on, bool onlyWhereItFits = false);
     bool twoLines() const { return m_twoLines; }
-    // The first headingRows rows are headings: where the texts are wider than the grid,
-    // fitColumnsToText breaks the headings of the columns that gain most at a blank into two lines,
-    // their rows two lines high (0: none).
-    void setHeadingTwoLineFit(int headingRows);
+    // These rows (headings, or rows of a few wide texts) may break: where the texts are wider than the
+    // grid, fitColumnsToText breaks their texts in the columns that gain most into two lines, as the
+    // two-line fit breaks them, a row holding a broken one two lines high (none: nothing breaks, the
+    // rows one line again). The other rows stay one line high.
+    void setTwoLineRows(const QList<int> &breakable);
+    QList<int> twoLineRows() const { return m_twoLineRows; }
     bool headingOnTwoLines(int col) const;
-    // The width in pixels a column needs with each text broken at its best blank into two lines.
+    // The width in pixels a column needs with each text broken where best into two lines.
     int twoLineWidthNeeded(int col) const;
     double rowHeight(int row) const;
     void setRowHeight(int row, double twips);
@@ -251,17 +253,23 @@ private:
     mutable MeasuredWidths m_twoLineWidths;
     // The column's texts to be shown in its own cells: every row's, but empty and merged cells.
     std::vector<SizedText> columnTexts(int col) const;
-    int m_headingRows = 0;
+    bool isTwoLineRow(int row) const { return m_twoLineRows.contains(row); }
+    QList<int> m_twoLineRows;
     std::vector<bool> m_twoLineHeadings;  // the columns whose headings take two lines
     // The width in pixels a column needs, its headings broken into two lines where headingsBroken.
     int widestText(int col, bool headingsBroken) const;
     // Breaks the headings of the columns that gain most until need fits the grid's width.
     void fitHeadings(std::vector<int> &need);
-    // The text broken at its best blank into two lines, as a two-line column shows it.
+    // The text broken where best into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
-    // Rows two lines of lineHeight pixels high, or one line again.
     // The height of a row two lines high, each line at least lineHeight.
     int twoLineRowHeight(int lineHeight) const;
+    // The height of a row two lines high whose one line is oneLine pixels high.
+    int twoLineHeight(int oneLine, int lineHeight) const;
+    // The height of the text's first line as laid out (a line of another script's face may stand
+    // taller than the grid's own).
+    int lineHeightOf(const QString &text) const;
+    // Rows two lines of lineHeight pixels high, or one line again.
     void setTwoLines(bool on, int lineHeight);
     void scheduleFit();
     // The width last given to the column in pixels (by setColWidth), else the default.

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 #include <QTimer>
@@ -17,13 +18,28 @@
 #include "platform/QmGrid.h"
 
 namespace {
-// The blank that leaves the longer of a text's two lines shortest (-1: none), and that line's width.
-qsizetype bestBlank(const QFontMetrics &metrics, const QString &text, int *width)
+// Where a text may break into two lines: at a blank (which goes), or before an opening bracket that
+// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line).
+bool opensBracket(QChar c) { return c == u'(' || c == u'\uFF08'; }
+bool breaksAt(const QString &text, qsizetype at)
+{
+    if (at <= 0 || at >= text.size())
+        return false;
+    return text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' ');
+}
+// The text after a break at at: a blank is dropped, a bracket starts the second line.
+qsizetype secondLineStart(const QString &text, qsizetype at) { return text.at(at) == u' ' ? at + 1 : at; }
+
+// The break that leaves the longer of a text's two lines shortest (-1: none), and that line's width.
+qsizetype bestBreak(const QFontMetrics &metrics, const QString &text, int *width)
 {
     qsizetype best = -1;
     *width = metrics.horizontalAdvance(text);
-    for (qsizetype at = text.indexOf(u' '); at > 0; at = text.indexOf(u' ', at + 1)) {
-        const int longer = std::max(metrics.horizontalAdvance(text.left(at)), metrics.horizontalAdvance(text.mid(at + 1)));
+    for (qsizetype at = 1; at < text.size(); ++at) {
+        if (!breaksAt(text, at))
+            continue;
+        const int longer = std::max(metrics.horizontalAdvance(text.left(at)),
+                                    metrics.horizontalAdvance(text.mid(secondLineStart(text, at))));
         if (longer < *width) {
             *width = longer;
             best = at;
@@ -65,15 +81,16 @@ public:
             width += of(c);
         return width;
     }
-    // The longer line of the text broken at its best blank, as bestBlank breaks it.
+    // The longer line of the text broken where it is best, as bestBreak breaks it.
     double twoLines(const QString &text)
     {
         const double whole = oneLine(text);
         double best = whole;
         double before = 0;
-        for (QChar c : text) {
-            if (c == u' ' && before > 0)
-                best = std::min(best, std::max(before, whole - before - of(c)));
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const QChar c = text.at(at);
+            if (breaksAt(text, at))
+                best = std::min(best, std::max(before, whole - before - (c == u' ' ? of(c) : 0)));
             before += of(c);
         }
         return best;
@@ -153,7 +170,7 @@ int QmGrid::twoLineWidthNeeded(int c) const
         auto it = measured.constFind(text);
         if (it == measured.constEnd()) {
             int width = 0;
-            bestBlank(plain, text, &width);
+            bestBreak(plain, text, &width);
             it = measured.insert(text, width);
         }
         return *it;
@@ -161,9 +178,16 @@ int QmGrid::twoLineWidthNeeded(int c) const
     return keepWidth(m_twoLineWidths, c, widest > 0 ? widest + textMargin(this) : 0);
 }
 
-void QmGrid::setHeadingTwoLineFit(int headingRows)
+void QmGrid::setTwoLineRows(const QList<int> &breakable)
 {
-    m_headingRows = headingRows;
+    // a row that may no longer break is one line again
+    for (int r : std::as_const(m_twoLineRows))
+        if (r < rows() && !breakable.contains(r)) {
+            QTableView::setRowHeight(r, verticalHeader()->defaultSectionSize());
+            m_frozenCols->setRowHeight(r, verticalHeader()->defaultSectionSize());
+        }
+    m_twoLineRows = breakable;
+    m_twoLineHeadings.clear();
     m_oneLineWidths.clear();
     if (m_fitToText)
         fitColumnsToText();
@@ -196,14 +220,21 @@ void QmGrid::fitHeadings(std::vector<int> &need)
         need[size_t(c)] = broken[size_t(c)];
         m_twoLineHeadings[size_t(c)] = true;
     }
-    // A heading row holding a broken heading is two lines high; the others keep one line.
+    // A heading row holding a broken heading is two lines high, each as high as its texts' lines
+    // stand; the others keep one line.
     const int oneLine = verticalHeader()->defaultSectionSize();
-    for (int r = 0; r < std::min(m_headingRows, rows()); ++r) {
+    for (int r : std::as_const(m_twoLineRows)) {
+        if (r >= rows())
+            continue;
         bool twoLines = false;
-        for (int c = 0; c < n && !twoLines; ++c)
-            twoLines = m_twoLineHeadings[size_t(c)] && mergedRange(r, c).width() <= 1
-                       && twoLineText(textMatrix(r, c)) != textMatrix(r, c);
-        const int height = twoLines ? oneLine + fontMetrics().lineSpacing() : oneLine;
+        int lineHeight = 0;
+        for (int c = 0; c < n; ++c)
+            if (m_twoLineHeadings[size_t(c)] && mergedRange(r, c).width() <= 1
+                && twoLineText(textMatrix(r, c)) != textMatrix(r, c)) {
+                twoLines = true;
+                lineHeight = std::max(lineHeight, lineHeightOf(textMatrix(r, c)));
+            }
+        const int height = twoLines ? twoLineHeight(oneLine, lineHeight) : oneLine;
         QTableView::setRowHeight(r, height);
         m_frozenCols->setRowHeight(r, height);
     }
@@ -220,8 +251,21 @@ void QmGrid::setTwoLineFit(bool on, bool onlyWhereItFits)
 
 int QmGrid::twoLineRowHeight(int lineHeight) const
 {
-    const int oneLine = m_twoLines ? m_oneLineHeight : verticalHeader()->defaultSectionSize();
+    return twoLineHeight(m_twoLines ? m_oneLineHeight : verticalHeader()->defaultSectionSize(), lineHeight);
+}
+
+int QmGrid::twoLineHeight(int oneLine, int lineHeight) const
+{
     return std::max(oneLine + fontMetrics().lineSpacing(), oneLine - fontMetrics().height() + 2 * lineHeight);
+}
+
+int QmGrid::lineHeightOf(const QString &text) const
+{
+    QTextLayout layout(text, font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return int(std::ceil(line.height()));
 }
 
 void QmGrid::setTwoLines(bool on, int lineHeight)
@@ -247,12 +291,10 @@ void QmGrid::setTwoLines(bool on, int lineHeight)
 QString QmGrid::twoLineText(const QString &text) const
 {
     int width = 0;
-    const qsizetype at = bestBlank(fontMetrics(), text, &width);
+    const qsizetype at = bestBreak(fontMetrics(), text, &width);
     if (at < 0)
         return text;
-    QString broken = text;
-    broken[at] = QChar::LineSeparator;
-    return broken;
+    return text.left(at) + QChar(QChar::LineSeparator) + text.mid(secondLineStart(text, at));
 }
 
 int QmGrid::textWidthNeeded(int c) const
@@ -273,7 +315,7 @@ int QmGrid::widestText(int c, bool headingsBroken) const
     const QFontMetrics metrics[2] = {QFontMetrics(font()), QFontMetrics(boldFont)};
     CharAdvances advances[2] = {CharAdvances(font()), CharAdvances(boldFont)};
     std::vector<SizedText> texts = columnTexts(c);
-    const auto broken = [&](const SizedText &t) { return headingsBroken && t.row < m_headingRows; };
+    const auto broken = [&](const SizedText &t) { return headingsBroken && isTwoLineRow(t.row); };
     for (SizedText &t : texts) {
         t.bold = cellFontBold(t.row, c);
         const QString &text = cellText(t.row, c);
@@ -285,7 +327,7 @@ int QmGrid::widestText(int c, bool headingsBroken) const
         const QString &text = cellText(t.row, c);
         if (broken(t)) {
             int width = 0;
-            bestBlank(metrics[t.bold], text, &width);
+            bestBreak(metrics[t.bold], text, &width);
             return width;
         }
         auto it = measured[t.bold].constFind(text);
@@ -379,17 +421,14 @@ void QmGrid::fitColumnsToText()
                 continue;
             wrap = true;
             // a line of another script's face (a Japanese time) may stand taller than the grid's own
-            for (int r = 0; r < std::min(rows(), fixedRows() + 1); ++r) {
-                QTextLayout layout(textMatrix(r, c), font());
-                layout.beginLayout();
-                const QTextLine line = layout.createLine();
-                layout.endLayout();
-                lineHeight = std::max(lineHeight, int(std::ceil(line.height())));
-            }
+            for (int r = 0; r < std::min(rows(), fixedRows() + 1); ++r)
+                lineHeight = std::max(lineHeight, lineHeightOf(textMatrix(r, c)));
         }
         // Only where it fits: rows two lines high that no longer all show would hide more than a
-        // sideways scroll does.
-        if (wrap && m_twoLineOnlyWhereItFits && rows() * twoLineRowHeight(lineHeight) > viewport()->height()) {
+        // sideways scroll does. Broken, the columns fit the width: a sideways scroll bar shown now goes.
+        const int heightRoom = viewport()->height()
+                               + (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0);
+        if (wrap && m_twoLineOnlyWhereItFits && rows() * twoLineRowHeight(lineHeight) > heightRoom) {
             m_twoLineCols.assign(size_t(n), false);
             wrap = false;
         }
@@ -398,7 +437,7 @@ void QmGrid::fitColumnsToText()
                 need[size_t(c)] = two[size_t(c)];
         setTwoLines(wrap, lineHeight);
     }
-    if (m_headingRows > 0)
+    if (!m_twoLineRows.isEmpty())
         fitHeadings(need);
     std::vector<int> fitted = width;
     int slack = 0;
@@ -438,3 +477,4 @@ void QmGrid::fitColumnsToText()
         if (!isColumnHidden(c) && columnWidth(c) != fitted[size_t(c)])
             setColumnWidth(c, fitted[size_t(c)]);
 }
+

@@ -50,7 +50,32 @@ constexpr const char *kCaseVariable = "QM7T_FIRST_OPENING_LANGUAGE";
 
 QString language() { return qEnvironmentVariable(kCaseVariable); }
 
-QString shotName(const QString &what) { return QStringLiteral("first_%1_%2").arg(language(), what); }
+// Named by language and, where the case runs in a locale of its own, by that locale too.
+QString shotName(const QString &what)
+{
+    const QString locale = qEnvironmentVariable("LC_ALL").section(QLatin1Char('.'), 0, 0);
+    return QStringLiteral("first_%1_%2").arg(locale.isEmpty() ? language() : language() + QLatin1Char('_') + locale, what);
+}
+
+// A preview scrolls sideways only where it cannot show its columns whole: the seven columns of a trend
+// or snapshot sheet, in the Japanese texts (whose tree takes more of the window) or of names too wide
+// for the pane, and then with every column no wider than its texts.
+QStringList sidewaysFaults(const QmGrid *sheet, bool mayScroll, const QString &at)
+{
+    QStringList faults;
+    if (sheet->horizontalScrollBar()->maximum() == 0)
+        return faults;
+    if (!mayScroll || sheet->cols() < 7)
+        faults << at + QStringLiteral("the preview scrolls sideways by %1 px").arg(sheet->horizontalScrollBar()->maximum());
+    for (int c = 0; c < sheet->cols(); ++c)
+        if (sheet->columnWidth(c) > sheet->textWidthNeeded(c))
+            faults << at + QStringLiteral("column %1 is %2 px wide for %3 px of text while the preview scrolls sideways")
+                               .arg(c)
+                               .arg(sheet->columnWidth(c))
+                               .arg(sheet->textWidthNeeded(c));
+    qInfo("%s", qPrintable(at + QStringLiteral("scrolls sideways by %1 px").arg(sheet->horizontalScrollBar()->maximum())));
+    return faults;
+}
 
 // The browse page's folders of one log kind each, the whole tree opened.
 QList<QTreeWidgetItem *> kindFolders(frmMain &w)
@@ -525,9 +550,9 @@ private slots:
 
     // The browse page at the window's first size and after resizes, every kind folder and the
     // preview of its first log: a list never scrolls sideways, its texts all whole where it holds
-    // them (cut with an ellipsis where it cannot), and every preview sheet whole (the trend sheets'
-    // seven columns, wider than the pane, whole behind its scroll bar), never two lines high where
-    // that hides rows.
+    // them (cut with an ellipsis where it cannot), and every preview sheet's columns whole in the pane
+    // (titles and labels on two lines where that brings them in), never all rows two lines high
+    // where that hides rows.
     void browseWhole()
     {
         TestSupport::DownloadedProgram p;
@@ -576,14 +601,11 @@ private slots:
                 if (size == MainWindowSize::first())
                     QVERIFY(TestSupport::saveScreenshot(
                         &w, shotName(QStringLiteral("browse_") + KeyKind(folder->data(0, LogBrowser::KeyRole).toString()))));
-                // A sheet breaks its texts onto two lines where that brings it into the pane and
-                // keeps all its rows in view; else it scrolls sideways on one line.
+                // A sheet breaks its texts onto two lines where that brings it into the pane.
                 const bool trendSheet = w.vfgLog->cols() >= 6;
                 const int rowsHigh = w.vfgLog->verticalHeader()->length();
                 const int room = w.vfgLog->viewport()->height();
-                if (!trendSheet && w.vfgLog->horizontalScrollBar()->maximum() > 0)
-                    faults << at + QStringLiteral("the preview scrolls sideways, its last column (\"%1\") out of view")
-                                       .arg(w.vfgLog->textMatrix(0, w.vfgLog->cols() - 1));
+                faults << sidewaysFaults(w.vfgLog, size == MainWindowSize::first() && language() == QLatin1String("ja"), at);
                 // a trend sheet's statistics and alarm points, down to its last row, in view from the
                 // second size on
                 if (trendSheet && size != MainWindowSize::first() && rowsHigh > room)
@@ -635,12 +657,10 @@ private slots:
             const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
             const QString at = QStringLiteral("%1 (%2): ").arg(folder->text(0), kind);
             QmGrid *sheet = w.vfgLog;
-            // Names of ten of the widest letter are wider than the pane of this size can hold beside
-            // the tree: such a sheet shows its last columns whole behind its scroll bar (said here,
-            // to look at), never cut.
-            if (sheet->horizontalScrollBar()->maximum() > 0)
-                qInfo("%s", qPrintable(at + QStringLiteral("scrolls sideways by %1 px")
-                                                 .arg(sheet->horizontalScrollBar()->maximum())));
+            // Six names of ten of the widest letter are wider than the pane of this size can hold
+            // beside the tree: such a sheet shows its last columns whole behind its scroll bar, never
+            // cut. Every other preview shows its columns whole.
+            faults << sidewaysFaults(sheet, true, at);
             for (const QString &f : TestSupport::layoutFaults(&w))
                 faults << at + f;
             QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("long_names_browse_") + kind)));

@@ -246,6 +246,53 @@ private slots:
                                     .arg(line + 1).arg(fixed[line]).arg(other[line])));
     }
 
+    // A row that may break takes two lines where the columns need it, in the fixed column as in the
+    // others, and stands as high as its script's lines: both lines show (an elided one line would
+    // stand in the middle of the cell). A row that may not break stays one line high.
+    void gridTwoLineRowsShowBothLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("title before its range") << QStringLiteral("CH4(100%LEL)");
+        QTest::newRow("Japanese label before its bracket") << QString::fromUtf8("ガス(フルスケール)");
+        QTest::newRow("Japanese label at its blank") << QString::fromUtf8("インターバル時間 (秒)");
+    }
+
+    void gridTwoLineRowsShowBothLines()
+    {
+        QFETCH(QString, text);
+        QmGrid g;
+        g.setFont(QFont(QStringLiteral("Arial"), 9));
+        g.setCols(2);
+        g.setRows(3);
+        g.setFixedCols(1);
+        g.setRowTexts(1, {{text, text}, {QStringLiteral("-----"), QStringLiteral("-----")}});
+        for (int c = 0; c < 2; ++c)
+            g.setColAlignment(c, QmGrid::AlignLeftCenter);
+        g.setTwoLineRows({1});
+        const int broken = g.twoLineWidthNeeded(0) + g.twoLineWidthNeeded(1);
+        QVERIFY(broken < 2 * g.textWidthNeeded(0));
+        g.resize(broken + 2 * g.frameWidth() + 4, 300);
+        g.fitColumnsToText();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(g.rowHeight(2), g.rowHeight(0));
+        QVERIFY(g.rowHeight(1) > g.rowHeight(0));
+        const QImage shown = g.grab().toImage();
+        for (int c = 0; c < 2; ++c) {
+            const QRect r = g.visualRect(g.model()->index(1, c)).translated(g.viewport()->pos());
+            const auto inkBetween = [&](int top, int bottom) {
+                for (int y = top; y < bottom; ++y)
+                    for (int x = 2; x < r.width() - 2; ++x)
+                        if (qGray(shown.pixel(r.topLeft() + QPoint(x, y))) < 128)
+                            return true;
+                return false;
+            };
+            QVERIFY2(inkBetween(1, r.height() / 4) && inkBetween(r.height() * 3 / 4, r.height() - 2),
+                     qPrintable(QStringLiteral("column %1 shows one line in a row %2 px high").arg(c).arg(r.height())));
+        }
+    }
+
     // Under "never" a selection is kept but drawn in the cells' own colours.
     void gridHighlightNeverShowsCellColours()
     {
