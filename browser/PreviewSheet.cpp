@@ -32,6 +32,14 @@ bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &mode
     return found || QueryEndedWell(query, error);
 }
 
+QList<int> SummaryLabelRows()
+{
+    QList<int> rows;
+    for (int r = 1; r <= kSummaryTitleRow; ++r)
+        rows << r;
+    return rows;
+}
+
 void StartSummarySheet(QmGrid *grid, int cols, int rows)
 {
     grid->setCols(cols);
@@ -40,10 +48,9 @@ void StartSummarySheet(QmGrid *grid, int cols, int rows)
     const QString value = GetResText(5605);
     FillGridRow(grid, 0, 0, false, {GetResText(5604), value, value, value, value});
     grid->setMergeRow(0, true);
-    // The channel titles may break before their range, so that every channel's column fits the pane;
-    // the labels above them stay one line high, as a label's two lines would push the values out of
-    // view.
-    grid->setTwoLineRows({kSummaryTitleRow});
+    // The labels and the channel titles (before their range) may break, so that every channel's
+    // column fits the pane.
+    grid->setTwoLineRows(SummaryLabelRows());
 }
 
 bool WriteIdentityRows(QmGrid *grid, StoredRow &head, const QString &dateText, QString *error)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -17,9 +18,12 @@ inline constexpr int kSummaryTitleRow = 8;
 // there is none; false with the reason when the key names no log number or the query fails.
 bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &model, bool &found, QString *error);
 
+// The rows of the labels from the log's name down to the channel titles.
+QList<int> SummaryLabelRows();
+
 // Sizes the grid, merges equal neighbours only in rows marked for it, and writes row 0: "Property"
-// and "Value" four times from column 0 (as far as the columns go), marked; the title row a heading
-// that may break into two lines.
+// and "Value" four times from column 0 (as far as the columns go), marked; the label rows may break
+// into two lines.
 void StartSummarySheet(QmGrid *grid, int cols, int rows);
 // Rows 1 to 5: the log's name, the date text, its serial number, station and user IDs (placeholders
 // when blank), each value repeated across the row. False with the reason, writing nothing, when the

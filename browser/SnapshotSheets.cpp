@@ -116,11 +116,6 @@ bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key,
                      QSqlDatabase db, QString *error)
 {
     StartSummarySheet(grid, kind.columns, kRows);
-    // Its few rows leave room for the labels too to take two lines where the columns need it.
-    QList<int> labelRows;
-    for (int r = 1; r <= kSummaryTitleRow; ++r)
-        labelRows << r;
-    grid->setTwoLineRows(labelRows);
 
     QSqlQuery headQuery(db);
     bool found = false;

@@ -179,7 +179,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSq
     AlignCells(grid, kMinDateRow, 0, kMinDateRow, lastCol, QmGrid::AlignLeftCenter);
     MarkMergeRows(grid, 1, kSummaryTitleRow - 1, true);
     MarkMergeRows(grid, kSummaryTitleRow, grid->rows() - 1, false);
-    // the times of the extremes may break between date and time too
-    grid->setTwoLineRows(grid->twoLineRows() << kMaxDateRow << kMinDateRow);
+    // the times of the extremes may break too, between date and time
+    grid->setTwoLineRows(SummaryLabelRows() << kMaxDateRow << kMinDateRow);
     return true;
 }

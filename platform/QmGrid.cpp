@@ -263,8 +263,7 @@ public:
         if (m_grid->m_twoLines && size_t(index.column()) < m_grid->m_twoLineCols.size()
             && m_grid->m_twoLineCols[size_t(index.column())])
             option->text = m_grid->twoLineText(option->text);
-        else if (m_grid->isTwoLineRow(index.row()) && m_grid->headingOnTwoLines(index.column())
-                 && m_grid->mergedRange(index.row(), index.column()).width() <= 1)
+        else if (m_grid->breaksInItsRow(index.row(), index.column()))
             option->text = m_grid->twoLineText(option->text);
     }
 
@@ -1045,6 +1044,14 @@ void QmGrid::resizeEvent(QResizeEvent *event)
     updateFrozen();
     if (viewport()->width() != m_fittedRoom)
         scheduleFit();
+}
+
+// A type given from outside is the grid's own again.
+void QmGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && !m_fittingType)
+        m_typeReduced = false;
 }
 
 void QmGrid::scrollContentsBy(int dx, int dy)

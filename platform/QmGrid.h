@@ -69,6 +69,8 @@ public:
     // own font and padding, a heading on two lines by its longer line; merged and empty cells ask
     // for nothing.
     int textWidthNeeded(int col) const;
+    // The width the shown columns take.
+    int columnsTotal() const;
     // After a layout set the widths: a column narrower than its texts widens to show them whole, the
     // room taken from columns wider than their own texts, so that all columns stay within the grid's
     // width where the texts allow (a hidden, zero-width column stays hidden).
@@ -80,6 +82,10 @@ public:
     // takes it, so that the columns reach the grid's edge. Off: widths given narrower than the grid
     // keep the room they leave.
     void setColumnsToEdge(bool on);
+    // Where the columns are wider than the grid even with their texts broken, fitColumnsToText takes
+    // the grid's type down in half points, at most to smallestScale of its own, where that brings them
+    // in; its own type again once other texts come or the room changes (1: never).
+    void setSmallerTypeToFit(double smallestScale);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
     // of the columns that gain most into two lines (at a blank, or before a bracket after a word) (the rows then two lines high), until
     // the columns fit the grid's width; one line again where the grid is wide enough. Where breaking
@@ -93,8 +99,6 @@ public:
     // two-line fit breaks them, a row holding a broken one two lines high (none: nothing breaks, the
     // rows one line again). The other rows stay one line high.
     void setTwoLineRows(const QList<int> &breakable);
-    QList<int> twoLineRows() const { return m_twoLineRows; }
-    bool headingOnTwoLines(int col) const;
     // The width in pixels a column needs with each text broken where best into two lines.
     int twoLineWidthNeeded(int col) const;
     double rowHeight(int row) const;
@@ -187,6 +191,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -255,10 +260,17 @@ private:
     std::vector<SizedText> columnTexts(int col) const;
     bool isTwoLineRow(int row) const { return m_twoLineRows.contains(row); }
     QList<int> m_twoLineRows;
-    std::vector<bool> m_twoLineHeadings;  // the columns whose headings take two lines
+    // Per column, the width its texts of the rows that may break were narrowed to (0: not narrowed).
+    std::vector<int> m_narrowedWidths;
+    bool columnNarrowed(int col) const;
+    // A cell's text on one line, with its margin, in the cell's font.
+    int oneLineWidth(int row, int col) const;
+    // The cell of a row that may break shows two lines: its column was narrowed below its one line.
+    bool breaksInItsRow(int row, int col) const;
     // The width in pixels a column needs, its headings broken into two lines where headingsBroken.
     int widestText(int col, bool headingsBroken) const;
-    // Breaks the headings of the columns that gain most until need fits the grid's width.
+    // Narrows the columns that gain most, breaking the texts of the rows that may break, until need
+    // fits the grid's width.
     void fitHeadings(std::vector<int> &need);
     // The text broken where best into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
@@ -272,6 +284,14 @@ private:
     // Rows two lines of lineHeight pixels high, or one line again.
     void setTwoLines(bool on, int lineHeight);
     void scheduleFit();
+    // One fit of the columns in the grid's present type.
+    void fitAtThisType();
+    double m_smallestTypeScale = 1;
+    bool m_fittingType = false;
+    bool m_typeReduced = false;
+    QFont m_ownFont;
+    int m_typeTrialRoom = -1;        // the room and the texts of the last trial of smaller types
+    quint64 m_typeTrialChanges = 0;
     // The width last given to the column in pixels (by setColWidth), else the default.
     int givenWidth(int col) const;
     std::vector<int> m_givenWidths;  // -1: none given

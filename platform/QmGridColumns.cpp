@@ -187,15 +187,28 @@ void QmGrid::setTwoLineRows(const QList<int> &breakable)
             m_frozenCols->setRowHeight(r, verticalHeader()->defaultSectionSize());
         }
     m_twoLineRows = breakable;
-    m_twoLineHeadings.clear();
+    m_narrowedWidths.clear();
     m_oneLineWidths.clear();
     if (m_fitToText)
         fitColumnsToText();
 }
 
-bool QmGrid::headingOnTwoLines(int c) const
+bool QmGrid::columnNarrowed(int c) const
 {
-    return c >= 0 && size_t(c) < m_twoLineHeadings.size() && m_twoLineHeadings[size_t(c)];
+    return c >= 0 && size_t(c) < m_narrowedWidths.size() && m_narrowedWidths[size_t(c)] > 0;
+}
+
+int QmGrid::oneLineWidth(int r, int c) const
+{
+    QFont cellFont = font();
+    cellFont.setBold(cellFontBold(r, c));
+    return QFontMetrics(cellFont).horizontalAdvance(cellText(r, c)) + textMargin(this);
+}
+
+bool QmGrid::breaksInItsRow(int r, int c) const
+{
+    return isTwoLineRow(r) && columnNarrowed(c) && mergedRange(r, c).width() <= 1
+           && twoLineText(cellText(r, c)) != cellText(r, c) && oneLineWidth(r, c) > m_narrowedWidths[size_t(c)];
 }
 
 void QmGrid::fitHeadings(std::vector<int> &need)
@@ -203,25 +216,40 @@ void QmGrid::fitHeadings(std::vector<int> &need)
     const int n = cols();
     const int room = viewport()->width();
     int needed = std::accumulate(need.begin(), need.end(), 0);
-    std::vector<int> broken(static_cast<size_t>(n), 0);
+    std::vector<int> narrowest(static_cast<size_t>(n), 0);
     std::vector<int> order;
     for (int c = 0; c < n; ++c) {
-        broken[size_t(c)] = need[size_t(c)] > 0 ? widestText(c, true) : 0;
+        narrowest[size_t(c)] = need[size_t(c)] > 0 ? widestText(c, true) : 0;
         order.push_back(c);
     }
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return need[size_t(a)] - broken[size_t(a)] > need[size_t(b)] - broken[size_t(b)];
+        return need[size_t(a)] - narrowest[size_t(a)] > need[size_t(b)] - narrowest[size_t(b)];
     });
-    m_twoLineHeadings.assign(size_t(n), false);
+    // A column narrows no further than the excess asks: only the texts wider than it break, so that
+    // a short label beside a long one keeps its one line.
+    m_narrowedWidths.assign(size_t(n), 0);
+    const std::vector<int> unbroken = need;
     for (int c : order) {
-        if (needed <= room || broken[size_t(c)] >= need[size_t(c)])
+        if (needed <= room || narrowest[size_t(c)] >= need[size_t(c)])
             break;
-        needed -= need[size_t(c)] - broken[size_t(c)];
-        need[size_t(c)] = broken[size_t(c)];
-        m_twoLineHeadings[size_t(c)] = true;
+        const int target = std::max(narrowest[size_t(c)], need[size_t(c)] - (needed - room));
+        int width = narrowest[size_t(c)];
+        for (int r : std::as_const(m_twoLineRows))
+            if (r < rows() && mergedRange(r, c).width() <= 1 && !cellText(r, c).isEmpty())
+                if (const int one = oneLineWidth(r, c); one <= target)
+                    width = std::max(width, one);
+        needed -= need[size_t(c)] - width;
+        need[size_t(c)] = width;
+        m_narrowedWidths[size_t(c)] = width;
     }
-    // A heading row holding a broken heading is two lines high, each as high as its texts' lines
-    // stand; the others keep one line.
+    // Where even that leaves them wider than the grid could be (without its scroll bar), nothing
+    // breaks: rows two lines high would hide rows and the grid scrolls sideways all the same.
+    if (needed > room + (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0)) {
+        need = unbroken;
+        m_narrowedWidths.assign(size_t(n), 0);
+    }
+    // A row holding a broken text is two lines high, each as high as its texts' lines stand; the
+    // others keep one line.
     const int oneLine = verticalHeader()->defaultSectionSize();
     for (int r : std::as_const(m_twoLineRows)) {
         if (r >= rows())
@@ -229,10 +257,9 @@ void QmGrid::fitHeadings(std::vector<int> &need)
         bool twoLines = false;
         int lineHeight = 0;
         for (int c = 0; c < n; ++c)
-            if (m_twoLineHeadings[size_t(c)] && mergedRange(r, c).width() <= 1
-                && twoLineText(textMatrix(r, c)) != textMatrix(r, c)) {
+            if (breaksInItsRow(r, c)) {
                 twoLines = true;
-                lineHeight = std::max(lineHeight, lineHeightOf(textMatrix(r, c)));
+                lineHeight = std::max(lineHeight, lineHeightOf(cellText(r, c)));
             }
         const int height = twoLines ? twoLineHeight(oneLine, lineHeight) : oneLine;
         QTableView::setRowHeight(r, height);
@@ -299,7 +326,7 @@ QString QmGrid::twoLineText(const QString &text) const
 
 int QmGrid::textWidthNeeded(int c) const
 {
-    return widestText(c, headingOnTwoLines(c));
+    return columnNarrowed(c) ? m_narrowedWidths[size_t(c)] : widestText(c, false);
 }
 
 int QmGrid::widestText(int c, bool headingsBroken) const
@@ -396,7 +423,60 @@ void QmGrid::setColumnsToEdge(bool on)
         fitColumnsToText();
 }
 
+void QmGrid::setSmallerTypeToFit(double smallestScale)
+{
+    m_smallestTypeScale = smallestScale;
+    if (m_fitToText)
+        fitColumnsToText();
+}
+
+int QmGrid::columnsTotal() const
+{
+    int total = 0;
+    for (int c = 0; c < cols(); ++c)
+        if (!isColumnHidden(c))
+            total += columnWidth(c);
+    return total;
+}
+
 void QmGrid::fitColumnsToText()
+{
+    if (m_smallestTypeScale >= 1 || m_fittingType) {
+        fitAtThisType();
+        return;
+    }
+    m_fittingType = true;
+    const int room = viewport()->width();
+    // A trial of the smaller types is made once for the texts and the room: the fits that its font
+    // changes bring do not repeat it.
+    const bool tried = textChanges() == m_typeTrialChanges && room == m_typeTrialRoom;
+    if (m_typeReduced && !tried) {
+        setFont(m_ownFont);
+        m_typeReduced = false;
+    }
+    fitAtThisType();
+    if (!m_typeReduced && !tried && columnsTotal() > viewport()->width()) {
+        m_ownFont = font();
+        m_typeTrialRoom = room;
+        m_typeTrialChanges = textChanges();
+        const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale - 0.01;
+        while (columnsTotal() > viewport()->width() && font().pointSizeF() - 0.5 >= smallest) {
+            QFont smaller = font();
+            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+            setFont(smaller);
+            fitAtThisType();
+        }
+        // a smaller type that does not bring the columns in only makes them harder to read
+        m_typeReduced = columnsTotal() <= viewport()->width();
+        if (!m_typeReduced) {
+            setFont(m_ownFont);
+            fitAtThisType();
+        }
+    }
+    m_fittingType = false;
+}
+
+void QmGrid::fitAtThisType()
 {
     m_fitToText = true;
     m_fittedRoom = viewport()->width();

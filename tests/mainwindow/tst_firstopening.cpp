@@ -57,9 +57,9 @@ QString shotName(const QString &what)
     return QStringLiteral("first_%1_%2").arg(locale.isEmpty() ? language() : language() + QLatin1Char('_') + locale, what);
 }
 
-// A preview scrolls sideways only where it cannot show its columns whole: the seven columns of a trend
-// or snapshot sheet, in the Japanese texts (whose tree takes more of the window) or of names too wide
-// for the pane, and then with every column no wider than its texts.
+// A preview scrolls sideways only where it cannot show its columns whole (the seven columns of a
+// trend or snapshot sheet of names too wide for the pane, mayScroll), and then with every column no
+// wider than its texts.
 QStringList sidewaysFaults(const QmGrid *sheet, bool mayScroll, const QString &at)
 {
     QStringList faults;
@@ -605,7 +605,7 @@ private slots:
                 const bool trendSheet = w.vfgLog->cols() >= 6;
                 const int rowsHigh = w.vfgLog->verticalHeader()->length();
                 const int room = w.vfgLog->viewport()->height();
-                faults << sidewaysFaults(w.vfgLog, size == MainWindowSize::first() && language() == QLatin1String("ja"), at);
+                faults << sidewaysFaults(w.vfgLog, false, at);
                 // a trend sheet's statistics and alarm points, down to its last row, in view from the
                 // second size on
                 if (trendSheet && size != MainWindowSize::first() && rowsHigh > room)

@@ -293,6 +293,48 @@ private slots:
         }
     }
 
+    // Columns a little wider than the grid take a smaller type rather than a scroll bar; far wider ones
+    // scroll in the own type; the own type comes back with the room, and with other texts.
+    void gridTakesSmallerTypeBeforeScrolling()
+    {
+        QmGrid g;
+        const QFont own(QStringLiteral("Arial"), 10);
+        g.setFont(own);
+        g.setCols(3);
+        g.setRows(2);
+        g.setFixedCols(0);
+        g.setFixedRows(0);
+        const QString text = QStringLiteral("Concentration");
+        g.setRowTexts(0, {{text, text, text}, {text, text, text}});
+        g.setSmallerTypeToFit(0.9);
+        int wide = 0;  // what the texts need in the own type
+        for (int c = 0; c < g.cols(); ++c)
+            wide += g.textWidthNeeded(c);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const int frame = g.width() - g.viewport()->width();
+        const auto fitIn = [&](int room) {
+            g.resize(room + frame, 200);
+            QTRY_COMPARE(g.viewport()->width(), room);
+            g.fitColumnsToText();
+        };
+        fitIn(wide * 96 / 100);
+        QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+        QVERIFY(g.font().pointSizeF() < own.pointSizeF());
+        QVERIFY(g.font().pointSizeF() >= 0.9 * own.pointSizeF());
+        fitIn(wide * 70 / 100);
+        QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(g.font(), own);
+        fitIn(wide + 10);
+        QCOMPARE(g.font(), own);
+        QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+        fitIn(wide * 96 / 100);
+        QVERIFY(g.font().pointSizeF() < own.pointSizeF());
+        g.setRowTexts(0, {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
+        g.fitColumnsToText();
+        QCOMPARE(g.font(), own);
+    }
+
     // Under "never" a selection is kept but drawn in the cells' own colours.
     void gridHighlightNeverShowsCellColours()
     {
