@@ -123,6 +123,20 @@ frmIntermittence *openTrendSearch(frmMain &w, QString *error)
     return &t;
 }
 
+// The alarm trend in the viewer, its summary shown where asked, then the trend-search window on it,
+// shown on the screen; null with the reason when it did not load.
+frmIntermittence *searchFromTheViewer(TestSupport::DownloadedProgram &p, bool summary, QString *error)
+{
+    p.viewAlarmTrend();
+    if (summary)
+        QTest::mouseClick(p.w->cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
+    frmIntermittence *search = openTrendSearch(*p.w, error);
+    if (search && !QTest::qWaitForWindowExposed(search))
+        *error = QStringLiteral("the trend-search window is not shown");
+    QCoreApplication::processEvents();
+    return search && search->isVisible() ? search : nullptr;
+}
+
 // What is wrong under a window's graph with `channels` channels in use: any fault of the window's
 // layout, a channel without its box, a box in a font smaller than its page's.
 QStringList channelBoxFaults(QWidget *window, const QWidget *page, const std::array<QCheckBox *, 8> &boxes, int channels)
@@ -210,17 +224,11 @@ private slots:
         TestSupport::DownloadedProgram p;
         QVERIFY(p.start());
         QVERIFY(p.download());
-        frmMain &w = *p.w;
-        p.viewAlarmTrend();
-        if (summary)
-            QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);  // the summary opens with the window
-        QCOMPARE(w.vfgSummary->isVisible(), summary);
         QString error;
-        frmIntermittence *search = openTrendSearch(w, &error);
+        frmIntermittence *search = searchFromTheViewer(p, summary, &error);
         QVERIFY2(search, qPrintable(error));
+        QCOMPARE(p.w->vfgSummary->isVisible(), summary);
         frmIntermittence &t = *search;
-        QVERIFY(QTest::qWaitForWindowExposed(&t));
-        QCoreApplication::processEvents();
         const QString name = summary ? QStringLiteral("trend_search") : QStringLiteral("trend_search_no_summary");
         QVERIFY(TestSupport::saveScreenshot(&t, shotName(name)));
         QCOMPARE(t.vfgBrowse->cols(), 8);
@@ -268,15 +276,10 @@ private slots:
             "UPDATE Log_head SET Gas1Name = 'WWWWWWWWWW', Gas2Name = 'WWWWWWWWWW', Gas3Name = 'WWWWWWWWWW', "
             "Gas4Name = 'WWWWWWWWWW', Gas5Name = 'WWWWWWWWWW', Gas4Full = 100, Gas4Unit = '%LEL', Gas5Full = 100, "
             "Gas5Unit = '%LEL', Gas4Enable = 1, Gas5Enable = 1 WHERE Types = 2")));
-        frmMain &w = *p.w;
-        p.viewAlarmTrend();
-        QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);
         QString error;
-        frmIntermittence *search = openTrendSearch(w, &error);
+        frmIntermittence *search = searchFromTheViewer(p, true, &error);
         QVERIFY2(search, qPrintable(error));
         frmIntermittence &t = *search;
-        QVERIFY(QTest::qWaitForWindowExposed(&t));
-        QCoreApplication::processEvents();
         QCOMPARE(t.size(), MainWindowSize::first());
         QmGrid *sheet = t.vfgSummary;
         QVERIFY(sheet->isVisible());
