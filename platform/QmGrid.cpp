@@ -1046,12 +1046,14 @@ void QmGrid::resizeEvent(QResizeEvent *event)
         scheduleFit();
 }
 
-// A type given from outside is the grid's own again.
+// A type given from outside is the grid's own again, to be tried afresh.
 void QmGrid::changeEvent(QEvent *event)
 {
     QTableView::changeEvent(event);
-    if (event->type() == QEvent::FontChange && !m_fittingType)
+    if (event->type() == QEvent::FontChange && !m_fittingType) {
         m_typeReduced = false;
+        m_typeTrialRoom = -1;
+    }
 }
 
 void QmGrid::scrollContentsBy(int dx, int dy)

@@ -87,11 +87,11 @@ public:
     // in; its own type again once other texts come or the room changes (1: never).
     void setSmallerTypeToFit(double smallestScale);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
-    // of the columns that gain most into two lines (at a blank, or before a bracket after a word) (the rows then two lines high), until
-    // the columns fit the grid's width; one line again where the grid is wide enough. Where breaking
-    // never fits them, every column that gains breaks, or, onlyWhereItFits, none (the grid scrolls
-    // sideways on one line); onlyWhereItFits also keeps one line where the rows two lines high would
-    // not all show.
+    // of the columns that gain most into two lines, at a blank or before a bracket after a word (the
+    // rows then two lines high), until the columns fit the grid's width; one line again where the
+    // grid is wide enough. Where breaking never fits them, every column that gains breaks, or,
+    // onlyWhereItFits, none (the grid scrolls sideways on one line); onlyWhereItFits also keeps one
+    // line where the rows two lines high would not all show.
     void setTwoLineFit(bool on, bool onlyWhereItFits = false);
     bool twoLines() const { return m_twoLines; }
     // These rows (headings, or rows of a few wide texts) may break: where the texts are wider than the
