@@ -290,6 +290,8 @@ private:
     bool m_fittingType = false;
     bool m_typeReduced = false;
     QFont m_ownFont;
+    bool m_ownFontInherited = true;
+    void restoreOwnType();
     int m_typeTrialRoom = -1;        // the room and the texts of the last trial of smaller types
     quint64 m_typeTrialChanges = 0;
     // The width last given to the column in pixels (by setColWidth), else the default.

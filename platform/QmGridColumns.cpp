@@ -189,8 +189,7 @@ void QmGrid::setTwoLineRows(const QList<int> &breakable)
     m_twoLineRows = breakable;
     m_narrowedWidths.clear();
     m_oneLineWidths.clear();
-    if (m_fitToText)
-        fitColumnsToText();
+    scheduleFit();
 }
 
 bool QmGrid::columnNarrowed(int c) const
@@ -426,8 +425,7 @@ void QmGrid::setColumnsToEdge(bool on)
 void QmGrid::setSmallerTypeToFit(double smallestScale)
 {
     m_smallestTypeScale = smallestScale;
-    if (m_fitToText)
-        fitColumnsToText();
+    scheduleFit();
 }
 
 int QmGrid::columnsTotal() const
@@ -450,13 +448,12 @@ void QmGrid::fitColumnsToText()
     // A trial of the smaller types is made once for the texts and the room: the fits that its font
     // changes bring do not repeat it.
     const bool tried = textChanges() == m_typeTrialChanges && room == m_typeTrialRoom;
-    if (m_typeReduced && !tried) {
-        setFont(m_ownFont);
-        m_typeReduced = false;
-    }
+    if (m_typeReduced && !tried)
+        restoreOwnType();
     fitAtThisType();
     if (!m_typeReduced && !tried && columnsTotal() > viewport()->width()) {
         m_ownFont = font();
+        m_ownFontInherited = !testAttribute(Qt::WA_SetFont);
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
         const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale - 0.01;
@@ -467,13 +464,20 @@ void QmGrid::fitColumnsToText()
             fitAtThisType();
         }
         // a smaller type that does not bring the columns in only makes them harder to read
-        m_typeReduced = columnsTotal() <= viewport()->width();
-        if (!m_typeReduced) {
-            setFont(m_ownFont);
+        m_typeReduced = true;
+        if (columnsTotal() > viewport()->width()) {
+            restoreOwnType();
             fitAtThisType();
         }
     }
     m_fittingType = false;
+}
+
+// A type the grid took from its window is taken from it again, so that later changes there reach it.
+void QmGrid::restoreOwnType()
+{
+    setFont(m_ownFontInherited ? QFont() : m_ownFont);
+    m_typeReduced = false;
 }
 
 void QmGrid::fitAtThisType()

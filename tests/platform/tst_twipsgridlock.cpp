@@ -294,12 +294,15 @@ private slots:
     }
 
     // Columns a little wider than the grid take a smaller type rather than a scroll bar; far wider ones
-    // scroll in the own type; the own type comes back with the room, and with other texts.
+    // scroll in the own type; the own type, the window's, comes back with the room and with other
+    // texts, and follows the window's type after.
     void gridTakesSmallerTypeBeforeScrolling()
     {
-        QmGrid g;
+        QWidget window;
         const QFont own(QStringLiteral("Arial"), 10);
-        g.setFont(own);
+        window.setFont(own);
+        auto *grid = new QmGrid(&window);
+        QmGrid &g = *grid;
         g.setCols(3);
         g.setRows(2);
         g.setFixedCols(0);
@@ -310,8 +313,8 @@ private slots:
         int wide = 0;  // what the texts need in the own type
         for (int c = 0; c < g.cols(); ++c)
             wide += g.textWidthNeeded(c);
-        g.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int frame = g.width() - g.viewport()->width();
         const auto fitIn = [&](int room) {
             g.resize(room + frame, 200);
@@ -333,6 +336,9 @@ private slots:
         g.setRowTexts(0, {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}});
         g.fitColumnsToText();
         QCOMPARE(g.font(), own);
+        const QFont larger(QStringLiteral("Arial"), 12);
+        window.setFont(larger);
+        QCOMPARE(g.font(), larger);
     }
 
     // Under "never" a selection is kept but drawn in the cells' own colours.
