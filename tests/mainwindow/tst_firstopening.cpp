@@ -733,10 +733,11 @@ private slots:
         const std::tuple<const char *, const char *, const char *> inLocales[] = {
             {"graphWhole", "en_US", "en"}, {"graphWhole", "ja_JP", "ja"}, {"graphWhole", "bn_BD", "en"},
             {"browseWhole", "en_US", "en"}, {"browseWhole", "ja_JP", "ja"}, {"browseWhole", "ar_EG", "en"},
+            {"browseWhole", "fa_IR", "en"},
             {"trendSearchSummaryOfLongNames", "en_US", "en"}, {"trendSearchSummaryOfLongNames", "ja_JP", "ja"},
             {"trendSearchSummaryOfLongNames", "ar_EG", "en"},
             {"previewsWholeOfLongNames", "en_US", "en"}, {"previewsWholeOfLongNames", "ja_JP", "ja"},
-            {"previewsWholeOfLongNames", "ar_EG", "en"},
+            {"previewsWholeOfLongNames", "ar_EG", "en"}, {"previewsWholeOfLongNames", "fa_IR", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)
