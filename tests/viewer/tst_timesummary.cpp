@@ -302,6 +302,36 @@ private slots:
         QVERIFY(Dialogs::shown().isEmpty());
     }
 
+    // No logs at all, on a window that never showed a table and on one that did: the heading row alone,
+    // and Export writes that one line.
+    void noLogs_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("first opening") << false;
+        QTest::newRow("after a table") << true;
+    }
+    void noLogs()
+    {
+        QFETCH(bool, shownBefore);
+        if (shownBefore) {
+            w->cmdInst[6]->click();
+            QVERIFY(grid().rows() > 1);
+        }
+        QVERIFY(exec(QStringLiteral("Delete From Log_head")));
+        w->cmdInst[6]->click();
+        QCOMPARE(w->cmbSerial->count(), 0);
+        QCOMPARE(grid().rows(), 1);
+        QCOMPARE(row(0).join(u','), QStringLiteral("No,Date Time,Power Event,Trouble Event,Interval Trend,"
+                                                   "Alarm Event,Alarm Trend,Calibration,Bump Test,Setting Event"));
+        const QString path = QDir::current().filePath(QStringLiteral("empty.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), row(0).join(u',').toLatin1() + "\r\n");
+        QVERIFY(Dialogs::shown().last().kind == QStringLiteral("save"));
+    }
+
     // Unticking a box hides its kind column, also across rebuilds; the export still writes it.
     void hiddenColumnsAndExport()
     {

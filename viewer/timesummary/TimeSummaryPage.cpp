@@ -36,6 +36,8 @@ TimeSummaryPage::TimeSummaryPage(frmMain *window) : QObject(window), w(window)
     for (int i = 0; i < int(w->chkItem.size()); ++i)
         connect(w->chkItem[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkItem_Click(i); });
     connect(w->cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    // Without a serial number to choose no table is built: the page shows the heading row alone.
+    resetTable();
 }
 
 void TimeSummaryPage::resetTable()
