@@ -311,13 +311,21 @@ QString remainingDays(const LatestRow &r, const LatestRow::Channel &c, const VbD
     return r.limit ? DueDates::RemainingDaysText(c.date, *r.limit, now) : QString();
 }
 
+// The titles of "Need ..." and "... Date": the channels are named as in the newest row; without any
+// row the channel titles stay empty, the others still head their columns.
+void setDateTitles(QmGrid *grid, const QList<LatestRow> &rows)
+{
+    QVariantList names(kChannels, QString());
+    if (!rows.isEmpty())
+        for (int n = 0; n < kChannels; ++n)
+            names[n] = rows.first().channels[size_t(n)].name;
+    grid->setFormatString(GetResText(5661, names));
+}
+
 // "Need ..." and "... Date": one row per instrument, a date per channel under the newest row's names.
 void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, const VbDate &now)
 {
-    QVariantList names;
-    for (const LatestRow::Channel &c : rows.first().channels)
-        names << c.name;
-    grid->setFormatString(GetResText(5661, names));
+    setDateTitles(grid, rows);
     GridFill fill(grid);
     for (int i = 0; i < rows.size(); ++i) {
         const LatestRow &r = rows.at(i);
@@ -443,6 +451,8 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
         if (ok && !kind.reportsEmpty)
             w->BumpListEmpty = rows.isEmpty();
         if (ok && rows.isEmpty()) {
+            if (view != 2)
+                setDateTitles(grid, rows);
             if (kind.reportsEmpty)
                 Dialogs::message(GetResText(5352), int(Dialogs::OkOnly) + int(Dialogs::Critical), GetResText(5353), w);
         } else if (ok && view == 2) {
