@@ -471,7 +471,18 @@ private slots:
         QCOMPARE(shown.at(0).title, GetResText(5353));
         QVERIFY(w->BumpListEmpty);
         QVERIFY(!w->fraMenu42->isVisible());
-        QCOMPARE(w->vfgHistory->rows(), 1);
+        // each view keeps its titles over the empty list; the channels have no names to show
+        const QStringList dateTitles{"No.", "SerialNo", "UserID", "StationID", "", "", "", "", "", "Last Download"};
+        const QStringList recordTitles = GetResText(5662).split(u'|');
+        for (int view : {0, 1, 2}) {
+            if (view > 0)
+                w->optHistory[size_t(view)]->click();
+            QCOMPARE(w->vfgHistory->rows(), 1);
+            QStringList titles;
+            for (int c = 0; c < w->vfgHistory->cols(); ++c)
+                titles << w->vfgHistory->textMatrix(0, c);
+            QCOMPARE(titles, view == 2 ? recordTitles : dateTitles);
+        }
     }
 
     // A stored reading, decimal count or interval that is no number is never listed as 0, a count
