@@ -168,6 +168,9 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     }
     header().Dcount = qint32(TrendRecordCount(parsedFile.size())) + extraCount;
 
+    QByteArray records;
+    if (!readParsedRecords(records, error))
+        return false;
     LogHeadInsert insert;
     insert.types = types;
     insert.romNum = Instrument()->RomNumber();
@@ -178,7 +181,7 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
             return false;
     } else {
         QString names;
-        if (!FreeTrendLogName(db, header().FolderID, header().Names, names, error)
+        if (!FreeTrendLogName(db, header().FolderID, header().Names, records, names, error)
             || !NextSeqNo(db, QStringLiteral("Log_head"), insert.seqNo, error))
             return false;
         header().Names = names;
@@ -188,9 +191,6 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
     if (details && !details(db, insert.seqNo, error))
         return false;
     const QString trendFile = TrendFilePath();
-    QByteArray records;
-    if (!readParsedRecords(records, error))
-        return false;
     QString why;
     if (storedRow) {
         // the stored file set aside until the store is known to have committed
@@ -206,6 +206,10 @@ bool TrendLogRecord::storeTrendLog(qint32 types, bool withLast, qint32 extraCoun
         }
         DropTrendFileSetAside(trendFile);
         m_grownFrom = storedRecords;
+    } else if (QFileInfo::exists(trendFile)) {
+        // the log's own file, kept with its data folder: it stays, whatever becomes of the store
+        if (!store.commit(error))
+            return false;
     } else {
         // No row names this file and none lies there: one that came meanwhile is not written over.
         if (!NoteNewTrendFile(trendFile, &why) || PutTrendFileInPlace(m_parsedPath, trendFile, &why, false) < 0)

@@ -60,8 +60,8 @@ protected:
     // The save of both trend kinds, in one transaction: nothing when the log is stored already; a
     // failed lookup or a missing parsed file sets Error and stores nothing; Dcount is the parsed
     // records plus extraCount; then the Log_head row (under a name whose file neither a stored log
-    // has nor lies in the data folder), the kind's rows and the parsed file put in the trend file's
-    // place, synced. A log stored already whole (its file holds the parsed bytes) leaves its trend file
+    // has nor lies in the data folder but with the parsed bytes), the kind's rows and the parsed file
+    // put in the trend file's place, synced (a file there with the parsed bytes stays as it is). A log stored already whole (its file holds the parsed bytes) leaves its trend file
     // as it is; one whose file does not gets the parsed file in its place when that holds the records
     // its row counts, else fails. A stored log whose readings and detail rows the parse holds (the
     // instrument went on writing it) is stored anew in its place: its rows under its SeqNo, the parsed

@@ -63,7 +63,7 @@ QMap<QString, QByteArray> trendFileBytes(const QString &dataFolder)
     return files;
 }
 
-// The storable logs with every trend log under its name followed by "(2)".
+// The storable logs with every trend log but the bar holes under its name followed by "(2)".
 QJsonObject underSecondNames(const QJsonObject &expected)
 {
     QJsonObject logs = TestSupport::storableLogs(expected);
@@ -71,6 +71,8 @@ QJsonObject underSecondNames(const QJsonObject &expected)
         QJsonArray trends = logs.value(kind).toArray();
         for (qsizetype i = 0; i < trends.size(); ++i) {
             QJsonObject log = trends.at(i).toObject();
+            if (log.value(QStringLiteral("Types")).toInt() == 9)
+                continue;
             log.insert(QStringLiteral("Names"), log.value(QStringLiteral("Names")).toString() + QStringLiteral("(2)"));
             trends.replace(i, log);
         }
@@ -437,7 +439,8 @@ private slots:
     // A download stores every log; its database is moved aside, as the start-up message advises for one
     // it cannot open. The next download, of the same logs with other readings, into a new database,
     // writes over none of the first one's files: its logs take names of their own, and the first
-    // database still reads its logs' own readings.
+    // database still reads its logs' own readings. The bar hole's readings are the same in both
+    // images: its file is its own, and its log takes it.
     void aDownloadBesideADatabaseMovedAsideWritesOverNoFile()
     {
         AutoRun run;
@@ -461,10 +464,77 @@ private slots:
         const QMap<QString, QByteArray> now = trendFileBytes(data);
         for (auto it = stored.begin(); it != stored.end(); ++it)
             QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key()));
-        QCOMPARE(now.size(), 10);
+        QCOMPARE(now.size(), 9);
         QCOMPARE(TestSupport::storedLogs(first, firstExpected), TestSupport::storableLogs(firstExpected));
         QCOMPARE(TestSupport::storedLogs(run.file(QStringLiteral("QM7T.mdb")), run.expected),
                  underSecondNames(run.expected));
+    }
+
+    // A download stores every log; its database is moved aside and the same image is downloaded into
+    // a new one beside the data folder kept. A file at a log's name that holds the log's own readings
+    // is that log's file: the log takes its name and the file as it is. One whose readings differ is
+    // another log's: it stays as it was and the log takes a name of its own.
+    void aDownloadBesideItsOwnFilesTakesThem_data()
+    {
+        QTest::addColumn<bool>("oneDiffers");
+        QTest::newRow("the same files") << false;
+        QTest::newRow("one file differs") << true;
+    }
+    void aDownloadBesideItsOwnFilesTakesThem()
+    {
+        QFETCH(bool, oneDiffers);
+        AutoRun run;
+        QVERIFY(run.prepare(kStoreOnly));
+        QVERIFY2(runAutomaticOnce(run), qPrintable(run.serialLog()));
+        const QString data = run.file(QStringLiteral("Data"));
+        QMap<QString, QByteArray> stored = trendFileBytes(data);
+        QCOMPARE(stored.size(), 5);  // an interval trend, a bar hole and three alarm trends
+        const QString first = run.file(QStringLiteral("QM7T first.mdb"));
+        QVERIFY(moveAside(run, first));
+        // the first alarm trend's file with one reading changed
+        QJsonObject expected = TestSupport::storableLogs(run.expected);
+        QString changed, second;
+        if (oneDiffers) {
+            QJsonArray alarms = expected.value(QStringLiteral("alarm")).toArray();
+            QJsonObject alarm = alarms.at(0).toObject();
+            const QString names = alarm.value(QStringLiteral("Names")).toString();
+            const QString folder = alarm.value(QStringLiteral("FolderID")).toString();
+            changed = QStringLiteral("%1/%2/%3/").arg(data, folder.right(2), folder.left(2));
+            second = changed + SanitizeFileName(names + QStringLiteral("(2)")) + QStringLiteral(".Dat");
+            changed += SanitizeFileName(names) + QStringLiteral(".Dat");
+            QVERIFY2(stored.contains(changed), qPrintable(changed));
+            stored[changed][40] = char(stored[changed][40] ^ 0x55);
+            QFile file(changed);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(stored[changed]) == stored[changed].size());
+            file.close();
+            alarm.insert(QStringLiteral("Names"), names + QStringLiteral("(2)"));
+            alarms.replace(0, alarm);
+            expected.insert(QStringLiteral("alarm"), alarms);
+        }
+
+        QVERIFY2(runAgainClearing(run), qPrintable(run.serialLog()));
+        const QString log = run.serialLog();
+        QVERIFY2(log.contains(QLatin1String("---Automatic Mode Camplate Finished---")), qPrintable(log));
+        QVERIFY(run.received(QStringLiteral("second.txt")).contains(QLatin1String("XC,W,")));
+        const QString db = run.file(QStringLiteral("QM7T.mdb"));
+        QCOMPARE(TestSupport::storedLogs(db, run.expected), expected);
+        // the changed file is the first database's alone
+        QCOMPARE(TestSupport::strayTrendFiles(db),
+                 oneDiffers ? QStringList{QDir(data).relativeFilePath(changed)} : QStringList());
+        const QMap<QString, QByteArray> now = trendFileBytes(data);
+        for (auto it = stored.begin(); it != stored.end(); ++it)
+            QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(now.size(), oneDiffers ? 6 : 5);
+        if (oneDiffers)
+            QCOMPARE(now.value(second).size(), stored[changed].size());
+        // the database moved aside still reads its logs, the changed one aside
+        QJsonObject firstExpected = TestSupport::storableLogs(run.expected);
+        QJsonObject firstStored = TestSupport::storedLogs(first, run.expected);
+        if (oneDiffers) {
+            firstExpected.remove(QStringLiteral("alarm"));
+            firstStored.remove(QStringLiteral("alarm"));
+        }
+        QCOMPARE(firstStored, firstExpected);
     }
 
     // The mark of a store cut short is a file like any other: a line that names anything but a trend
