@@ -3,12 +3,15 @@
 // they open too. Nothing may crash, warn or show a table without its heading; what asks for a file is
 // answered once with a file of a fresh folder, and what it writes is read back.
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -75,8 +78,8 @@ public:
                         press(b, depth);
                     else if (auto *combo = qobject_cast<QComboBox *>(c))
                         chooseSome(combo, depth);
-                    else if (auto *tree = qobject_cast<QTreeWidget *>(c))
-                        clickEach(tree, depth);
+                    else if (auto *view = qobject_cast<QAbstractItemView *>(c); view && (qobject_cast<QTreeWidget *>(c) || qobject_cast<QmGrid *>(c)))
+                        clickEach(view, depth);
                 }
         }
     }
@@ -194,23 +197,55 @@ private:
         }
     }
 
-    void clickEach(QTreeWidget *tree, int depth)
+    // Each item of a tree, the first rows of a table: clicked, double-clicked and right-clicked,
+    // each entry of a menu the right click opens chosen in turn.
+    void clickEach(QAbstractItemView *view, int depth)
     {
-        QList<QTreeWidgetItem *> items;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            items << *it;
-        for (int i = 0; i < items.size() && i < 50; ++i)
-            act(tree, QStringLiteral("%1 item %2").arg(place(tree)).arg(i), depth, [tree, i] {
-                QTreeWidgetItemIterator it(tree);
-                for (int k = 0; k < i && *it; ++k)
-                    ++it;
-                if (!*it || !tree->isVisible())
+        QList<QModelIndex> cells;
+        if (auto *tree = qobject_cast<QTreeWidget *>(view)) {
+            for (QTreeWidgetItemIterator it(tree); *it && cells.size() < 50; ++it)
+                cells << tree->indexFromItem(*it);
+        } else {
+            for (int r = 0; r < view->model()->rowCount() && r < 3; ++r)
+                cells << view->model()->index(r, 0);
+        }
+        for (int i = 0; i < cells.size(); ++i) {
+            const QPersistentModelIndex cell = cells[i];
+            const QString what = QStringLiteral("%1 item %2").arg(place(view)).arg(i);
+            const auto at = [view, cell] {
+                view->scrollTo(cell);
+                return view->visualRect(cell).center();
+            };
+            act(view, what, depth, [view, cell, at] {
+                if (!cell.isValid() || !view->isVisible())
                     return;
-                tree->scrollToItem(*it);
-                const QRect r = tree->visualItemRect(*it);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-                QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at());
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at());
             });
+            const auto rightClick = [view, cell, at]() -> QMenu * {
+                if (!cell.isValid() || !view->isVisible())
+                    return nullptr;
+                QCursor::setPos(view->viewport()->mapToGlobal(at()));
+                QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at());
+                return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            };
+            QList<QAction *> entries;
+            act(view, what + QStringLiteral(" right"), depth, [&] {
+                if (QMenu *menu = rightClick()) {
+                    entries = menu->actions();
+                    menu->close();
+                }
+            });
+            for (int e = 0; e < entries.size(); ++e)
+                act(view, QStringLiteral("%1 right, %2").arg(what, entries[e]->text()), depth, [rightClick, e] {
+                    if (QMenu *menu = rightClick()) {
+                        QAction *entry = menu->actions().value(e);
+                        menu->close();
+                        if (entry && entry->isEnabled())
+                            entry->trigger();
+                    }
+                });
+        }
     }
 
     QString m_folder;
