@@ -1,7 +1,9 @@
 // A user's first look at a program that holds no logs at all: every page of the main window, opened
 // through its menu button, and every control enabled there clicked as a user clicks it, the windows
 // they open too. Nothing may crash, warn or show a table without its heading; what asks for a file is
-// answered once with a file of a fresh folder, and what it writes is read back.
+// answered once with a file of a fresh folder, and what it writes is read back. In both interface
+// languages. A build with -fsanitize=address,undefined runs it as it stands; QM7T_CRAWL_LIST=1 lists
+// the actions, QM7T_CRAWL_SHOTS=<folder> keeps each page's picture and the printout.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/QmGrid.h"
+#include "support/InterfaceLanguage.h"
 
 namespace {
 // The menu buttons of the pages the database feeds, and what they open.
@@ -260,18 +263,21 @@ class TestEmptyDatabase : public QObject {
 private slots:
     void initTestCase()
     {
-        SetResLanguage(ResLanguage::English);
         Dialogs::setScripted(true);
         QVERIFY(m_dir.isValid());
         g_previous = qInstallMessageHandler(noteWarning);
     }
 
+    void everyPageAndCommand_data() { TestSupport::addLanguageRows(); }
     void everyPageAndCommand()
     {
-        const QString folder = m_dir.filePath(QStringLiteral("program"));
-        const QString files = m_dir.filePath(QStringLiteral("files"));
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        const QString run = m_dir.filePath(QTest::currentDataTag());
+        const QString folder = run + QStringLiteral("/program");
+        const QString files = run + QStringLiteral("/files");
         QVERIFY(QDir().mkpath(folder) && QDir().mkpath(files) && QDir::setCurrent(folder));
-        Printers::setPdfFile(m_dir.filePath(QStringLiteral("printed.pdf")));
+        Printers::setPdfFile(run + QStringLiteral("/printed.pdf"));
         ResetGlobals();
         gShowDebugControls = true;  // the time summary's menu button
         frmMain w;
@@ -288,10 +294,10 @@ private slots:
             QTest::mouseClick(menu, Qt::LeftButton);
             crawl.lookAtTables(&w, menu->objectName());
             if (qEnvironmentVariableIsSet("QM7T_CRAWL_SHOTS"))
-                w.grab().save(QStringLiteral("%1/page%2.png").arg(qEnvironmentVariable("QM7T_CRAWL_SHOTS")).arg(page));
+                w.grab().save(QStringLiteral("%1/%2-page%3.png").arg(qEnvironmentVariable("QM7T_CRAWL_SHOTS"), QTest::currentDataTag()).arg(page));
             crawl.walk(w.fraMenu[size_t(w.shownPage())], 0);
             if (qEnvironmentVariableIsSet("QM7T_CRAWL_SHOTS"))
-                w.grab().save(QStringLiteral("%1/page%2-after.png").arg(qEnvironmentVariable("QM7T_CRAWL_SHOTS")).arg(page));
+                w.grab().save(QStringLiteral("%1/%2-page%3-after.png").arg(qEnvironmentVariable("QM7T_CRAWL_SHOTS"), QTest::currentDataTag()).arg(page));
         }
         qInfo().noquote() << crawl.clicked.size() << "actions; written:" << crawl.written.join(u' ');
         if (qEnvironmentVariableIsSet("QM7T_CRAWL_LIST"))
@@ -300,7 +306,7 @@ private slots:
         // the one print a database without logs offers: the latest calibrations' heading
         QVERIFY(QFileInfo(Printers::pdfFile()).size() > 0);
         if (qEnvironmentVariableIsSet("QM7T_CRAWL_SHOTS"))
-            QFile::copy(Printers::pdfFile(), qEnvironmentVariable("QM7T_CRAWL_SHOTS") + QStringLiteral("/printed.pdf"));
+            QFile::copy(Printers::pdfFile(), QStringLiteral("%1/%2-printed.pdf").arg(qEnvironmentVariable("QM7T_CRAWL_SHOTS"), QTest::currentDataTag()));
         Printers::setPdfFile(QString());
     }
 
