@@ -1,9 +1,10 @@
 // A user's first look at a program that holds no logs at all: every page of the main window, opened
 // through its menu button, and every control enabled there clicked as a user clicks it, the windows
-// they open too. Nothing may crash, warn or show a table without its heading; what asks for a file is
-// answered once with a file of a fresh folder, and what it writes is read back. In both interface
-// languages. A build with -fsanitize=address,undefined runs it as it stands; QM7T_CRAWL_LIST=1 lists
-// the actions, QM7T_CRAWL_SHOTS=<folder> keeps each page's picture and the printout.
+// they open too, in both interface languages. Nothing may crash, warn or show a table without its
+// heading; what asks for a file is answered once with a file of a fresh folder, where the file must
+// then be; the program then ends and leaves no lock. A build with -fsanitize=address,undefined runs
+// it as it stands; QM7T_CRAWL_LIST=1 lists the actions, QM7T_CRAWL_SHOTS=<folder> keeps each page's
+// picture and the printout.
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -303,6 +304,13 @@ private slots:
         if (qEnvironmentVariableIsSet("QM7T_CRAWL_LIST"))
             qInfo().noquote() << crawl.clicked.join(u'\n');
         QVERIFY2(crawl.faults.isEmpty(), qPrintable(crawl.faults.join(u'\n')));
+        // the program ends as it should, leaving no lock behind
+        const QString lock = QFileInfo(gDatabasePath).dir().filePath(QStringLiteral("QM7T.LCK"));
+        QVERIFY(QFileInfo::exists(lock));
+        Dialogs::queueAnswer(int(Dialogs::Yes));
+        QTest::mouseClick(w.cmdInst[5], Qt::LeftButton);
+        QVERIFY(w.Closed());
+        QVERIFY(!QFileInfo::exists(lock));
         // the one print a database without logs offers: the latest calibrations' heading
         QVERIFY(QFileInfo(Printers::pdfFile()).size() > 0);
         if (qEnvironmentVariableIsSet("QM7T_CRAWL_SHOTS"))
