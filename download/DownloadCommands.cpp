@@ -43,8 +43,8 @@ void DownloadWorkflow::LockDownloadButtons()
         c->setEnabled(false);
 }
 
-// Clearing the instrument is offered exactly while every kind of its last download is stored,
-// whatever the button's state before the command: a log download by hand offers it too.
+// Clearing the instrument is offered exactly while every kind of the image its last download read is
+// stored, whatever the button's state before the command: a log download by hand offers it too.
 void DownloadWorkflow::offerClear()
 {
     m_w.cmdDown[3]->setEnabled(m_allKindsImported && link().InstrumentThere());
@@ -96,6 +96,12 @@ void DownloadWorkflow::restoreAutoBoxes()
 void DownloadWorkflow::cmdDown_Click(int Index)
 {
     const Running running(*this);
+    // A download begun takes back the offer to clear, however it ends (refused, cancelled, failed):
+    // only one that stores every kind of the image it reads offers it again.
+    if (Index >= 0 && Index <= 2) {
+        m_allKindsImported = false;
+        offerClear();
+    }
     if ((Index == 0 || Index == 2) && storeRefused())
         return;
     switch (Index) {

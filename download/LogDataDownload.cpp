@@ -62,6 +62,13 @@ bool DownloadWorkflow::DownloadLogData()
 
 bool DownloadWorkflow::DownloadDumpList(QString *why)
 {
+    // Another instrument than the run's: nothing is begun, and only that is said.
+    if (link().AnotherInstrument()) {
+        notThere(5405);
+        if (why)
+            *why = GetResText(30385);
+        return false;
+    }
     setWaitCursor(true);
     gBusyState = BusyLogDownload;
     m_upload->showModeless();
@@ -86,7 +93,6 @@ bool DownloadWorkflow::DownloadDumpList(QString *why)
         const QString fileError = there ? link().DumpListError() : QString();
         reason = !fileError.isEmpty()                   ? fileError
                  : there && !link().InstrumentThere() ? GetResText(30901)
-                 : link().AnotherInstrument()         ? GetResText(30385)
                                                         : GetResText(5405);
         AppendLogLine(reason, LogColors::Failure);
         if (fileError.isEmpty())

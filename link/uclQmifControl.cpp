@@ -1,6 +1,7 @@
 // Commands that make the instrument act: a write, then checks a second or more apart until the
 // instrument says the job is done; the power off and the instrument's switches.
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -11,16 +12,16 @@
 #include "platform/ports/SerialPortCtl.h"
 
 namespace {
-// Lets the window live until the clock's whole seconds have moved on by `seconds`.
+// Lets the window live until the clock's whole seconds have moved on by `seconds`. The wait is
+// measured, not left to one timer: a coarse timer may fire a little early.
 void pauseSeconds(int seconds)
 {
-    const qint64 target = (QDateTime::currentSecsSinceEpoch() + seconds) * 1000;
-    const qint64 wait = target - QDateTime::currentMSecsSinceEpoch();
-    if (wait <= 0)
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(int(wait), &loop, &QEventLoop::quit);
-    loop.exec();
+    const QDeadlineTimer until(seconds * 1000 - QDateTime::currentMSecsSinceEpoch() % 1000, Qt::PreciseTimer);
+    while (!until.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(int(until.remainingTime()), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 }  // namespace
 

@@ -36,6 +36,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
@@ -210,6 +211,7 @@ public:
     std::array<QPushButton *, 3> cmdCal{};
     QmGrid *vfgOption = nullptr;
     QLabel *lblUnwritten = nullptr;  // the edits a lost link dropped, until the instrument is read again
+    QScrollArea *scrUnwritten = nullptr;  // shows lblUnwritten, which scrolls where the grid leaves no room
 
     // Time summary page.
     QComboBox *cmbSerial = nullptr;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -272,9 +273,16 @@ void frmMain::CreateOptionPage()
         cmdCal[size_t(i)] = make<QmCommandButton>(fraOption[2], "cmdCal", i, 120 + 2100 * i, 4560, 1900, 1200);
     vfgOption = make<QmGrid>(page, "vfgOption", 120, 6360, 9600, 2500);
     vfgCal->setColumnsToEdge(false);  // the layout's widths leave a part of the grid free
-    lblUnwritten = make<QLabel>(page, "lblUnwritten", 120, 6360, 9600, 0);
+    scrUnwritten = make<QScrollArea>(page, "scrUnwritten", 120, 6360, 9600, 0);
+    scrUnwritten->setFrameShape(QFrame::NoFrame);
+    scrUnwritten->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrUnwritten->setWidgetResizable(true);
+    lblUnwritten = make<QLabel>(scrUnwritten, "lblUnwritten", 0, 0, 9600, 0);
     lblUnwritten->setWordWrap(true);
-    lblUnwritten->hide();
+    lblUnwritten->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrUnwritten->setWidget(lblUnwritten);
+    scrUnwritten->viewport()->setAutoFillBackground(false);
+    scrUnwritten->hide();
 }
 
 void frmMain::CreateTimeSummaryPage()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QHeaderView>
@@ -438,7 +439,20 @@ void frmMain::LayoutHistoryPage(double PW, double PH)
 
 void frmMain::LayoutOptionPage(double PW, double PH)
 {
-    place(fraOption[0], 120, 240, 0.3 * PW, 0.7 * PH);
+    // The note of unwritten edits, when there is one, lies above the alarm grid, which stays whole:
+    // the frames above give up what the settings' frame can spare for a few lines of the note, which
+    // scrolls where it is longer than its room.
+    const bool note = !scrUnwritten->isHidden();
+    const double gridBottom = PH - 240;
+    const double gridWhole = Twips::fromPixelsY(vfgOption->verticalHeader()->length() + 2 * vfgOption->frameWidth());
+    const double line = Twips::fromPixelsY(lblUnwritten->fontMetrics().lineSpacing());
+    double top = 0.7 * PH;
+    if (note && !fraOption[1]->isHidden()) {
+        const double title = Twips::fromPixelsY(fraOption[1]->contentsRect().top());
+        const double least = Ht(fraOptionCenter1) + 2 * title + Ht(cmdOption[0]) + 120;
+        top = std::max(least, std::min(top, gridBottom - gridWhole - 3 * line - 3 * 120 - 240));
+    }
+    place(fraOption[0], 120, 240, 0.3 * PW, top);
     centre(fraOptionCenter0);
     const double right = Lf(fraOption[0]) + Wd(fraOption[0]);
     if (!fraOption[1]->isHidden()) {
@@ -460,14 +474,14 @@ void frmMain::LayoutOptionPage(double PW, double PH)
         place(cmdCal[1], Wd(vfgCal) - 0.666 * Wd(vfgCal), ct, cw, ch);
         place(cmdCal[2], Wd(vfgCal) - 0.333 * Wd(vfgCal) - 120, ct, cw, ch);
     }
-    // The note of unwritten edits, when there is one, lies above the grid at its whole height.
     double gridTop = Tp(fraOption[0]) + Ht(fraOption[0]) + 120;
-    if (!lblUnwritten->isHidden()) {
-        place(lblUnwritten, 120, gridTop, PW - 240,
-              Twips::fromPixelsY(lblUnwritten->heightForWidth(Twips::toPixelsX(PW - 240))));
-        gridTop += Ht(lblUnwritten) + 120;
+    if (note) {
+        const int bar = scrUnwritten->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrUnwritten);
+        const double whole = Twips::fromPixelsY(lblUnwritten->heightForWidth(Twips::toPixelsX(PW - 240) - bar));
+        place(scrUnwritten, 120, gridTop, PW - 240, std::min(whole, std::max(gridBottom - gridTop - 120 - gridWhole, 2 * line)));
+        gridTop += Ht(scrUnwritten) + 120;
     }
-    place(vfgOption, 120, gridTop, PW - 240, PH - gridTop - 240);
+    place(vfgOption, 120, gridTop, PW - 240, gridBottom - gridTop);
     const QString lang = language();
     if (lang == QLatin1String("EN") || lang == QLatin1String("JP")) {
         if (lang == QLatin1String("EN"))

@@ -118,6 +118,7 @@ void OptionPage::ShowInstrumentSettings()
 
     if (instrumentDataPresent()) {
         clearUnwrittenNote();
+        m_uploadUnsettled = m_uploadUnsettled && !unwrittenEdits().isEmpty();
         fillInstrumentGrid();
     } else
         fillBlankGrid();

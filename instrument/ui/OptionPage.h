@@ -92,6 +92,9 @@ private:
 
     frmMain *w;
     frmFsDialog *m_detail = nullptr;  // a child of the window
+    // An upload runs, or one that failed had sent some of the edits still flagged: those may have
+    // reached the instrument. Settled once no edit is flagged.
+    bool m_uploadUnsettled = false;
 };
 
 // Creates the option page of the window and sets its hook.

@@ -17,7 +17,8 @@ void OptionPage::FramDump()
     w->HoldRunsWhile([this] {
         const QString path = QDir::toNativeSeparators(DownloadWorkflow::DumpListPath());
         if (Dialogs::message(GetResText(30900, {path}), int(Dialogs::YesNo) + Dialogs::Question, GetResText(6019), w)
-            != Dialogs::Yes)
+                != Dialogs::Yes
+            || refusedForAnotherInstrument(6019))
             return;
         QString why;
         bool ok = false;

@@ -2,6 +2,7 @@
 // the instrument is read again.
 #include <QComboBox>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "core/GasTitle.h"
 #include "core/ResourceStrings.h"
@@ -78,16 +79,17 @@ void OptionPage::NoteUnwrittenEdits()
     QPalette p = note->palette();
     p.setColor(QPalette::WindowText, InvalidColor());
     note->setPalette(p);
-    note->setText(GetResText(30384) + QLatin1Char('\n') + edits.join(QLatin1Char('\n')));
-    note->show();
+    // What is known: nothing of them was sent, or an upload had begun to write them.
+    note->setText(GetResText(m_uploadUnsettled ? 30384 : 30388) + QLatin1Char('\n') + edits.join(QLatin1Char('\n')));
+    w->scrUnwritten->show();
     w->Form_Resize();
 }
 
 void OptionPage::clearUnwrittenNote()
 {
-    if (w->lblUnwritten->isHidden())
+    if (w->scrUnwritten->isHidden())
         return;
-    w->lblUnwritten->hide();
+    w->scrUnwritten->hide();
     w->lblUnwritten->clear();
     w->Form_Resize();
 }

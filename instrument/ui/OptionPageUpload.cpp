@@ -134,8 +134,10 @@ void OptionPage::cmdOption_Click(int Index)
         uclQmif &link = *w->uclQM5530;
         if (Index == 0) {
             runUpload([&](bool &attempted) {
+                m_uploadUnsettled = true;
                 const bool ok = link.SetInstrument(&r, false);
                 attempted = link.UploadAttempted();
+                m_uploadUnsettled = !ok && attempted;
                 return ok;
             });
             return;

@@ -4,6 +4,7 @@
 // and a run the database refuses.
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
@@ -31,6 +32,7 @@
 #include "support/PostedClick.h"
 #include "support/SimulatedProgram.h"
 #include "support/DatabaseHolder.h"
+#include "support/EnglishWords.h"
 #include "support/StoredLogs.h"
 
 namespace {
@@ -408,10 +410,13 @@ private slots:
         QTest::newRow("Clear Logger Data") << "clear";
         QTest::newRow("Power Off") << "power off";
         QTest::newRow("Date/Time Set") << "clock";
+        QTest::newRow("Update") << "update";
+        QTest::newRow("FRAM DUMP") << "dump list";
     }
     // The instrument swapped for another while a question of the download page or the option page is
     // open: Yes sends the other one nothing, and says only why (the instrument is another), never
-    // that the instrument did not respond: nothing was sent and nothing failed to answer.
+    // that the instrument did not respond, nor that the command began or failed: nothing was sent and
+    // nothing failed to answer.
     void aSwappedInstrumentGetsNothingOfAQuestionsCommand()
     {
         QFETCH(QString, question);
@@ -426,7 +431,15 @@ private slots:
         } else if (question == QLatin1String("power off")) {
             button = p.w->cmdDown[4];
         } else {
+            if (question == QLatin1String("update"))
+                QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);  // read, so that it may be written back
             QTest::mouseClick(p.w->cmdInst[4], Qt::LeftButton);  // the option page
+            if (question == QLatin1String("update")) {
+                p.w->cmbInterval->setCurrentIndex(0);  // an edit to write
+                button = p.w->cmdOption[0];
+            } else if (question == QLatin1String("dump list")) {
+                button = p.w->cmdOptionDisp[8];
+            }
         }
         QVERIFY(button->isEnabled());
         InstrumentSwap swap(p, std::nullopt);
@@ -444,7 +457,8 @@ private slots:
         for (const auto &box : Dialogs::shown())
             boxes << box.text;
         QVERIFY2(!boxes.contains(GetResText(5311)), qPrintable(boxes.join(u'|')));
-        QCOMPARE(boxes.contains(GetResText(30385)), question == QLatin1String("clock"));
+        const bool optionPage = question != QLatin1String("clear") && question != QLatin1String("power off");
+        QCOMPARE(boxes.contains(GetResText(30385)), optionPage);
         QCOMPARE(p.pane().count(red(30385)), 1);
         const QString log = p.serialLog();
         QCOMPARE(log.count(GetResText(30385)), 1);
@@ -453,25 +467,40 @@ private slots:
             QVERIFY2(!line.first.contains(noResponse, Qt::CaseInsensitive), qPrintable(line.first));
         QVERIFY2(!log.contains(noResponse, Qt::CaseInsensitive), qPrintable(log));
         QVERIFY2(!log.contains(QLatin1String("Data Remove")), qPrintable(log));
+        // nothing begun once the other instrument connected: no start, no failure of its own
+        const QString swapped = log.mid(log.lastIndexOf(QLatin1String("---StartUp Connect Sequence Finished---")));
+        for (int begun : {5569, 30361, 5535})
+            QVERIFY2(!swapped.contains(GetResText(begun).section(QLatin1Char('('), 0, 0).section(QLatin1Char('.'), 0, 0)),
+                     qPrintable(swapped));
+        for (const Line &begun : {Line(GetResText(5463), LogColors::AutoStart), red(30360), green(5428), red(5430)})
+            QVERIFY2(!p.paneHas(begun), qPrintable(begun.first));
     }
 
     void eachRemovalEndsItsLineOnce_data()
     {
         QTest::addColumn<bool>("automatic");
         QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("japanese");
         for (const bool automatic : {false, true})
             for (const char *ending : {"confirmed", "not confirmed", "failed", "refused"})
-                QTest::addRow("%s, %s", automatic ? "automatic" : "by hand", ending) << automatic << QString::fromLatin1(ending);
+                QTest::addRow("%s, %s", automatic ? "automatic" : "by hand", ending)
+                    << automatic << QString::fromLatin1(ending) << false;
+        for (const char *ending : {"confirmed", "not confirmed", "failed", "refused"})
+            QTest::addRow("by hand, %s, Japanese", ending) << false << QString::fromLatin1(ending) << true;
     }
     // The removal of the instrument's data, by hand after a complete download or by the automatic run,
     // has one end line in the serial log, whatever became of it: finished, not confirmed (the instrument
     // took the command, the check that it ended went unanswered), failed (the command went unanswered),
     // or failed before anything was sent (another program holds the database at the check before it,
-    // which says so). The pane says the same once: green, or red.
+    // which says so). The pane says the same once: green, or red. Under the Japanese interface the
+    // serial log, read line by line, holds the removal's start and end lines in English, as an English
+    // site's log does, and no other English line.
     void eachRemovalEndsItsLineOnce()
     {
         QFETCH(bool, automatic);
         QFETCH(QString, ending);
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
         Program p;
         QStringList faults;
         if (ending == QLatin1String("not confirmed"))
@@ -529,6 +558,88 @@ private slots:
             QVERIFY(log.indexOf(GetResText(30362).remove(QStringLiteral("\r\n")))
                     < log.indexOf(GetResText(5558).remove(QStringLiteral("\r\n"))));
         }
+        if (!japanese)
+            return;
+        QFile file(p.file(QStringLiteral("SerialLog.log")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString serial = QStringDecoder("windows-31j").decode(file.readAll());
+        QStringList removal;
+        for (const QString &entry : serial.split(QStringLiteral("\r\n")))
+            if (entry.contains(QLatin1String("Data Remove")) || entry.contains(QStringLiteral("データ削除")))
+                removal << entry.mid(9);  // after "hh:nn:ss "
+        const std::map<QString, QString> endLine{{QStringLiteral("confirmed"), QStringLiteral("--- Data Remove Finished---.")},
+                                                 {QStringLiteral("not confirmed"), QStringLiteral("--- Data Remove Not Confirmed---.")},
+                                                 {QStringLiteral("failed"), QStringLiteral("--- Data Remove Failed---.")},
+                                                 {QStringLiteral("refused"), QStringLiteral("--- Data Remove Failed---.")}};
+        QStringList expected{endLine.at(ending)};
+        if (!refused)
+            expected.prepend(QStringLiteral("--- Data Remove Start Sequence---"));
+        QCOMPARE(removal, expected);
+        QCOMPARE(TestSupport::englishLines(serial), QStringList());
+    }
+
+    void theClearIsOfferedOnlyAfterADownloadThatStoredAll_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("Complete Download, its information read cancelled") << "information cancelled" << false;
+        QTest::newRow("Complete Download, its information read unanswered") << "information unanswered" << false;
+        QTest::newRow("Complete Download, its store failed") << "store failed" << false;
+        QTest::newRow("Instrument Information") << "information" << false;
+        QTest::newRow("Download Logger Data, cancelled") << "log data cancelled" << false;
+        QTest::newRow("Download Logger Data") << "log data" << true;
+    }
+    // After a complete download that stored every kind, "Clear Logger Data" is offered. The next
+    // download by hand takes the offer back as it begins: it is offered again only when that download
+    // too read the image and stored every kind of it. On the program's default Timeout and Retry.
+    void theClearIsOfferedOnlyAfterADownloadThatStoredAll()
+    {
+        QFETCH(QString, road);
+        QFETCH(bool, offered);
+        Program p;
+        QStringList faults;
+        if (road == QLatin1String("information cancelled"))
+            faults << QStringLiteral("--late-command") << QStringLiteral("SO,R:1000");
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n"), faults));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QCOMPARE(p.stored(), TestSupport::storableLogs(p.expected));
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+
+        bool cancelled = false;
+        const auto cancel = [&p, &cancelled] {
+            if (!std::exchange(cancelled, true))
+                TestSupport::postClick(p.upload().cmdUpload);
+        };
+        // looked at once the frame is out, while its answer is awaited
+        QObject::connect(&p.link(), &uclQmif::StsTransmit, p.w.get(), [&] {
+            QTimer::singleShot(0, p.w.get(), [&] {
+                if (road == QLatin1String("information cancelled") && p.link().LastFrame().contains("SO,R,"))
+                    cancel();
+            });
+        });
+        QObject::connect(&p.link(), &uclQmif::DumpMessage, p.w.get(), [&](const QString &text) {
+            if (road == QLatin1String("log data cancelled") && text.startsWith(QLatin1String("Get FLASH Image")))
+                cancel();
+        });
+        // held once the information is stored, as the log data step begins
+        std::unique_ptr<TestSupport::DatabaseHolder> other;
+        QObject::connect(p.w->rtbLog, &QTextEdit::textChanged, p.w.get(), [&] {
+            if (road == QLatin1String("store failed") && !other && p.pane().count(green(5465)) == 2)
+                other = std::make_unique<TestSupport::DatabaseHolder>(p.file(QStringLiteral("QM7T.mdb")));
+        });
+        if (road == QLatin1String("information unanswered"))
+            p.sim.silence();
+        const bool logData = road.startsWith(QLatin1String("log data"));
+        QTest::mouseClick(p.w->cmdDown[logData ? 2 : road == QLatin1String("information") ? 1 : 0], Qt::LeftButton);
+        p.sim.speak();
+        QCOMPARE(other && other->held(), road == QLatin1String("store failed"));
+        other.reset();
+
+        QCOMPARE(cancelled, road.endsWith(QLatin1String("cancelled")));
+        QCOMPARE(p.paneHas(red(5462)), cancelled);  // "Communication Canceled."
+        QCOMPARE(p.w->cmdDown[3]->isEnabled(), offered);
+        QVERIFY(p.w->cmdDown[0]->isEnabled());
     }
 
     void aStalledBlockIsNeverAFrame_data()

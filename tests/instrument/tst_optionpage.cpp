@@ -4,12 +4,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
 #include "OptionPageFixture.h"
 #include "download/LogPane.h"
 #include "instrument/ui/OptionPage.h"
+#include "mainwindow/MainWindowSize.h"
 #include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "support/InstrumentWait.h"
@@ -476,8 +480,10 @@ private slots:
         QCOMPARE(w.lblUnwritten->text(), GetResText(30384) + QStringLiteral("\n") + g->textMatrix(2, 0)
                                              + QStringLiteral(" ") + GetResText(5650) + QStringLiteral(": 15\n")
                                              + GetResText(5223) + QStringLiteral(": 10"));
-        QVERIFY(w.lblUnwritten->geometry().bottom() < g->geometry().top());
+        QVERIFY(w.scrUnwritten->geometry().bottom() < g->geometry().top());
         QVERIFY(w.lblUnwritten->width() > 0 && w.lblUnwritten->height() >= w.lblUnwritten->heightForWidth(w.lblUnwritten->width()));
+        QCoreApplication::processEvents();  // the note's scroll area settles
+        QVERIFY(!w.scrUnwritten->verticalScrollBar()->isVisible());  // room enough for all of it
 
         // plugged in again: the information read from the download page
         f.faults.clear();
@@ -518,10 +524,57 @@ private slots:
         QVERIFY(w.lblUnwritten->isVisibleTo(&w));
         const QString note = w.lblUnwritten->text();
         QCOMPARE(note, GetResText(30384) + QStringLiteral("\n") + GetResText(5210) + QStringLiteral(": STATION-B"));
-        QVERIFY2(note.contains(japanese ? QStringLiteral("確かめられていません") : QStringLiteral("before the instrument confirmed")),
+        QVERIFY2(note.contains(japanese ? QStringLiteral("届いている可能性") : QStringLiteral("may have reached the instrument")),
                  qPrintable(note));
-        QVERIFY2(!note.contains(japanese ? QStringLiteral("本体に届く前") : QStringLiteral("reached the instrument")),
+        QVERIFY2(!note.contains(japanese ? QStringLiteral("送信する前") : QStringLiteral("none of them was written")),
                  qPrintable(note));
+    }
+
+    void unwrittenNoteAtTheFirstSize_data()
+    {
+        TestSupport::addLanguageRows();
+    }
+    // Edits of every channel's warning and alarm and of the boxes above the grid, then the adapter is
+    // pulled out before any upload: at the window's first size the note says that none of them was
+    // sent, and the alarm grid stays whole under it, every channel row and column in view.
+    void unwrittenNoteAtTheFirstSize()
+    {
+        QFETCH(bool, japanese);
+        const TestSupport::InterfaceLanguage language(japanese);
+        OptionPageFixture f;
+        QVERIFY(f.start());
+        QVERIFY(f.read());
+        frmMain &w = f.w;
+        w.resize(MainWindowSize::first());
+        QmGrid *g = w.vfgOption;
+        for (int row = 2; row <= 5; ++row)
+            for (int col = 1; col <= 2; ++col)
+                if (g->cellBackColor(row, col) != f.w.findChild<OptionPage *>()->LockedColor())
+                    QVERIFY(typeIntoCell(g, row, col, g->textMatrix(row, col)));
+        w.cmbStation->setCurrentIndex(1);
+        w.cmbUser->setCurrentIndex(1);
+        w.cmbInterval->setCurrentIndex(0);
+        f.sim.stop();  // the adapter pulled out
+        QVERIFY(TestSupport::waitWhileWorking([&] { return w.lblUnwritten->isVisibleTo(&w); }, {f.dir.path()}));
+        QCoreApplication::processEvents();  // the note's scroll area settles
+        QVERIFY(w.grab().save(screensFolder() + QStringLiteral("/option_page_unwritten_%1.png").arg(japanese ? "ja" : "en")));
+        QVERIFY(f.writes().isEmpty());
+        const QStringList note = w.lblUnwritten->text().split(u'\n');
+        QCOMPARE(note.first(), GetResText(30388));
+        QVERIFY2(note.size() > 10, qPrintable(note.join(u'|')));
+        // the grid whole, under the note
+        QVERIFY(w.scrUnwritten->geometry().bottom() < g->geometry().top());
+        QVERIFY(g->geometry().bottom() < w.fraMenu[5]->contentsRect().bottom());
+        QVERIFY(!g->verticalScrollBar()->isVisible() && !g->horizontalScrollBar()->isVisible());
+        QVERIFY(g->verticalHeader()->length() <= g->viewport()->height());
+        QVERIFY(g->horizontalHeader()->length() <= g->viewport()->width());
+        // the note's first lines in view, the rest a scroll away
+        QVERIFY(w.scrUnwritten->height() >= 2 * w.lblUnwritten->fontMetrics().lineSpacing());
+        QScrollBar *bar = w.scrUnwritten->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum());
+        QCOMPARE(w.lblUnwritten->mapTo(w.scrUnwritten->viewport(), QPoint(0, w.lblUnwritten->height())).y(),
+                 w.scrUnwritten->viewport()->height());
     }
 
     void identityBoxes()

@@ -10,7 +10,7 @@
 #include "support/SimulatedLink.h"
 
 namespace {
-// The simulator's state file and write record live in the test's folder.
+// The simulator's state file, its write record and its timing of the frames live in the test's folder.
 class Sim {
 public:
     explicit Sim(const QStringList &stateLines = {}, const QStringList &extraArgs = {}, qint16 retry = 3,
@@ -22,7 +22,8 @@ public:
         state.close();
         qputenv("QM7T_SIM_STATE", link.file("state.txt").toLocal8Bit());
         qputenv("QM7T_SIM_WRITES", link.file("writes.txt").toLocal8Bit());
-        started = link.start(QStringList{"--record", link.file("received.txt")} + extraArgs, true, retry, timeoutTicks);
+        started = link.start(QStringList{"--record", link.file("received.txt"), "--timing", link.file("timing.txt")} + extraArgs,
+                             true, retry, timeoutTicks);
         qunsetenv("QM7T_SIM_STATE");
         qunsetenv("QM7T_SIM_WRITES");
     }
@@ -327,6 +328,23 @@ private slots:
         QVERIFY(log.contains("--- Data Remove Finished---."));
     }
 
+    // The power data's clear checks its end no sooner than 4 s after the instrument's last answer,
+    // as the simulator sees the checks come.
+    void powerDataClearChecksMoreThanFourSecondsApart()
+    {
+        Sim s;
+        QVERIFY(s.started);
+        QFile timing(s.link.file("timing.txt"));
+        QVERIFY(timing.open(QIODevice::ReadOnly));
+        timing.readAll();  // the connect's
+        QVERIFY(s.l().PowerDataClear());
+        QCOMPARE(s.commands(), (QStringList{"XY,W,", "XY,C,", "XY,C,", "XY,C,"}));
+        const QStringList turns = QString::fromLatin1(timing.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(turns.size(), 4);
+        for (const QString &checkAfter : turns.mid(1))
+            QVERIFY2(checkAfter.section(' ', 0, 0).toLongLong() > 4'000'000, qPrintable(turns.join('|')));
+    }
+
     void zeroAndSpanCalibration()
     {
         Sim s({"ZERO_RESULT\t00100", "SPAN_RESULT\t01000"});
@@ -421,9 +439,14 @@ private slots:
         QVERIFY(!s.l().BodyDataClear());
         QVERIFY(!s.l().ZeroCal("1111"));
         QVERIFY(s.l().BodyPowerOff());
-        const QString log = s.link.serialLog();
-        for (const char *line : {"---StartUp Connect Sequence Finished---\r\n", "--- Data Remove Start Sequence---\r\n",
-                                 "--- Data Remove Finished---.\r\n", "--- Data Remove Failed---.\r\n",
+        // a clear the instrument took, whose end no check confirmed
+        Sim unconfirmed({}, {"--mute", "XC,C"}, 1, 5);
+        QVERIFY(unconfirmed.started);
+        QVERIFY(!unconfirmed.l().BodyDataClear());
+        const QString log = s.link.serialLog() + unconfirmed.link.serialLog();
+        for (const char *line : {"---StartUp Connect Sequence Started---\r\n", "---StartUp Connect Sequence Finished---\r\n",
+                                 "--- Data Remove Start Sequence---\r\n", "--- Data Remove Finished---.\r\n",
+                                 "--- Data Remove Failed---.\r\n", "--- Data Remove Not Confirmed---.\r\n",
                                  "---Calibration Upload Failed---. Date = ", "---Auto Power OFF Start Sequence---.\r\n",
                                  "---Auto Power OFF Finished---.\r\n"})
             QVERIFY2(log.contains(QLatin1String(line)), line);

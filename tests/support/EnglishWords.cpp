@@ -18,12 +18,14 @@ namespace {
 bool markerLine(const QString &text)
 {
     static const QStringList markers = {
+        QStringLiteral("---StartUp Connect Sequence Started---"),
         QStringLiteral("---StartUp Connect Sequence Finished---"),
         QStringLiteral("---Auto Power OFF Start Sequence---."),
         QStringLiteral("---Auto Power OFF Finished---."),
         QStringLiteral("--- Data Remove Start Sequence---"),
         QStringLiteral("--- Data Remove Finished---."),
-        QStringLiteral("--- Data Remove Failed---."),
+        QStringLiteral("--- Data Remove Failed---"),
+        QStringLiteral("--- Data Remove Not Confirmed---."),
         QStringLiteral("---Calibration Upload Failed---. Date = "),
     };
     for (const QString &marker : markers)
