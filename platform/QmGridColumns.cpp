@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -19,13 +20,31 @@
 
 namespace {
 // Where a text may break into two lines: at a blank (which goes), or before an opening bracket that
-// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line).
+// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line). Japanese leaves no
+// blanks between its words: a text with neither that holds Japanese breaks between two characters
+// where the rules of line breaking let it, next to a Japanese character (never before a small kana
+// or a long-vowel mark). f(at) for each place, first to last.
 bool opensBracket(QChar c) { return c == u'(' || c == u'\uFF08'; }
-bool breaksAt(const QString &text, qsizetype at)
+bool isJapanese(QChar c)
 {
-    if (at <= 0 || at >= text.size())
-        return false;
-    return text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' ');
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
+}
+template <typename F>
+void forEachBreak(const QString &text, F f)
+{
+    bool found = false;
+    for (qsizetype at = 1; at < text.size(); ++at)
+        if (text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' ')) {
+            f(at);
+            found = true;
+        }
+    if (found || std::none_of(text.begin(), text.end(), isJapanese))
+        return;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
+        if (isJapanese(text.at(at - 1)) || isJapanese(text.at(at)))
+            f(at);
 }
 // The text after a break at at: a blank is dropped, a bracket starts the second line.
 qsizetype secondLineStart(const QString &text, qsizetype at) { return text.at(at) == u' ' ? at + 1 : at; }
@@ -35,16 +54,14 @@ qsizetype bestBreak(const QFontMetrics &metrics, const QString &text, int *width
 {
     qsizetype best = -1;
     *width = metrics.horizontalAdvance(text);
-    for (qsizetype at = 1; at < text.size(); ++at) {
-        if (!breaksAt(text, at))
-            continue;
+    forEachBreak(text, [&](qsizetype at) {
         const int longer = std::max(metrics.horizontalAdvance(text.left(at)),
                                     metrics.horizontalAdvance(text.mid(secondLineStart(text, at))));
         if (longer < *width) {
             *width = longer;
             best = at;
         }
-    }
+    });
     return best;
 }
 
@@ -87,12 +104,13 @@ public:
         const double whole = oneLine(text);
         double best = whole;
         double before = 0;
-        for (qsizetype at = 0; at < text.size(); ++at) {
+        qsizetype counted = 0;
+        forEachBreak(text, [&](qsizetype at) {
+            while (counted < at)
+                before += of(text.at(counted++));
             const QChar c = text.at(at);
-            if (breaksAt(text, at))
-                best = std::min(best, std::max(before, whole - before - (c == u' ' ? of(c) : 0)));
-            before += of(c);
-        }
+            best = std::min(best, std::max(before, whole - before - (c == u' ' ? of(c) : 0)));
+        });
         return best;
     }
     // How far an estimate may fall short of the measured width: a character's width.
