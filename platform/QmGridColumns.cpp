@@ -231,7 +231,7 @@ bool QmGrid::breaksInItsRow(int r, int c) const
 void QmGrid::fitHeadings(std::vector<int> &need)
 {
     const int n = cols();
-    const int room = viewport()->width();
+    const int room = columnsRoom();
     int needed = std::accumulate(need.begin(), need.end(), 0);
     std::vector<int> narrowest(static_cast<size_t>(n), 0);
     std::vector<int> order;
@@ -455,6 +455,15 @@ int QmGrid::columnsTotal() const
     return total;
 }
 
+int QmGrid::columnsRoom() const
+{
+    int room = viewport()->width();
+    if (!verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && verticalHeader()->length() > viewport()->height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return room;
+}
+
 void QmGrid::fitColumnsToText()
 {
     if (m_smallestTypeScale >= 1 || m_fittingType) {
@@ -462,20 +471,20 @@ void QmGrid::fitColumnsToText()
         return;
     }
     m_fittingType = true;
-    const int room = viewport()->width();
+    const int room = columnsRoom();
     // A trial of the smaller types is made once for the texts and the room: the fits that its font
     // changes bring do not repeat it.
     const bool tried = textChanges() == m_typeTrialChanges && room == m_typeTrialRoom;
     if (m_typeReduced && !tried)
         restoreOwnType();
     fitAtThisType();
-    if (!m_typeReduced && !tried && columnsTotal() > viewport()->width()) {
+    if (!m_typeReduced && !tried && columnsTotal() > columnsRoom()) {
         m_ownFont = font();
         m_ownFontInherited = !testAttribute(Qt::WA_SetFont);
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
         const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale - 0.01;
-        while (columnsTotal() > viewport()->width() && font().pointSizeF() - 0.5 >= smallest) {
+        while (columnsTotal() > columnsRoom() && font().pointSizeF() - 0.5 >= smallest) {
             QFont smaller = font();
             smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
             setFont(smaller);
@@ -483,7 +492,7 @@ void QmGrid::fitColumnsToText()
         }
         // a smaller type that does not bring the columns in only makes them harder to read
         m_typeReduced = true;
-        if (columnsTotal() > viewport()->width()) {
+        if (columnsTotal() > columnsRoom()) {
             restoreOwnType();
             fitAtThisType();
         }
@@ -501,7 +510,7 @@ void QmGrid::restoreOwnType()
 void QmGrid::fitAtThisType()
 {
     m_fitToText = true;
-    m_fittedRoom = viewport()->width();
+    m_fittedRoom = columnsRoom();
     const int n = cols();
     std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
@@ -515,7 +524,7 @@ void QmGrid::fitAtThisType()
         std::vector<int> two(static_cast<size_t>(n), 0);
         for (int c = 0; c < n; ++c)
             two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
-        m_twoLineCols = columnsToBreak(need, two, viewport()->width(), m_twoLineOnlyWhereItFits);
+        m_twoLineCols = columnsToBreak(need, two, m_fittedRoom, m_twoLineOnlyWhereItFits);
         bool wrap = false;
         int lineHeight = 0;
         for (int c = 0; c < n; ++c) {

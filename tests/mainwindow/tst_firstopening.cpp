@@ -683,18 +683,22 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // At the window's first size, every kind's preview of an instrument of five gases of the names
-    // instruments have, all in use: every sheet shows its columns whole, none scrolls sideways.
-    void previewsWholeOfFiveGases()
+    // At the window's first size, every kind's preview of an instrument of the four gases it comes
+    // with, all in use: every sheet shows its columns whole, none scrolls sideways (a sheet that does
+    // scroll ran its last column under the vertical scroll bar, "Temperature" cut). Under Japanese,
+    // the trend sheets' labels and times on one line are wider than the pane, and broken onto two
+    // lines their rows would not all show: there they scroll, their columns whole.
+    void previewsWholeOfFourGases()
     {
         TestSupport::DownloadedProgram p;
         QVERIFY(p.start());
         QVERIFY(p.download());
-        const QString gases = QStringLiteral(
-            "Gas4Name = 'H2S', Gas4Full = 100, Gas4Point = 1, Gas4Unit = 'ppm', Gas4Enable = 1");
+        const QString gases =
+            QStringLiteral("Gas4Name = 'H2S', Gas4Full = 100, Gas4Point = 1, Gas4Unit = 'ppm', Gas4Enable = 1");
         for (const char *table : {"Log_head", "Bump", "cHistory"})
             QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), gases)));
-        const QStringList faults = previewFaults(*p.w, false, QStringLiteral("five_gases_browse_"));
+        const QStringList faults =
+            previewFaults(*p.w, language() == QLatin1String("ja"), QStringLiteral("four_gases_browse_"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -795,8 +799,8 @@ private slots:
             {"previewsWholeOfLongNames", "ar_EG", "en"}, {"previewsWholeOfLongNames", "fa_IR", "en"},
             {"historyPageWhole", "en_US", "en"}, {"historyPageWhole", "de_DE", "en"},
             {"historyPageWhole", "ja_JP", "ja"}, {"historyPageWhole", "ar_EG", "en"},
-            {"previewsWholeOfFiveGases", "en_US", "en"}, {"previewsWholeOfFiveGases", "de_DE", "en"},
-            {"previewsWholeOfFiveGases", "ja_JP", "ja"}, {"previewsWholeOfFiveGases", "ar_EG", "en"},
+            {"previewsWholeOfFourGases", "en_US", "en"}, {"previewsWholeOfFourGases", "de_DE", "en"},
+            {"previewsWholeOfFourGases", "ja_JP", "ja"}, {"previewsWholeOfFourGases", "ar_EG", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)
