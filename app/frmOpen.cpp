@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "core/ResourceStrings.h"
+#include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/TerminationSignals.h"
 #include "platform/Twips.h"
@@ -22,7 +23,8 @@ std::function<void()> &handOverHook()
 
 QFont arial(double points, bool bold)
 {
-    QFont f(QStringLiteral("Arial"));
+    QFont f;
+    f.setFamilies(ProgramFaces(QStringLiteral("Arial")));
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

@@ -210,6 +210,9 @@ void frmMain::CreateHistoryPage()
     // two lines rather than run off the window.
     vfgHistory->setTwoLineFit(true);
     vfgBumpHistory->setTwoLineFit(true);
+    // and under Japanese headings, broken too, the last pixels come from a little less type
+    vfgHistory->setSmallerTypeToFit(0.9);
+    vfgBumpHistory->setSmallerTypeToFit(0.9);
     cmdLastCal = make<QmCommandButton>(fraMenu41, "cmdLastCal", 8400, 240, 1400, 252);
     cmdLastBump = make<QmCommandButton>(fraMenu42, "cmdLastBump", 8400, 240, 1400, 252);
 }

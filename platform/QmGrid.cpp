@@ -1042,7 +1042,7 @@ void QmGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
     updateFrozen();
-    if (viewport()->width() != m_fittedRoom)
+    if (columnsRoom() != m_fittedRoom)
         scheduleFit();
 }
 

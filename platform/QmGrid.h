@@ -87,8 +87,8 @@ public:
     // in; its own type again once other texts come or the room changes (1: never).
     void setSmallerTypeToFit(double smallestScale);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
-    // of the columns that gain most into two lines, at a blank or before a bracket after a word (the
-    // rows then two lines high), until the columns fit the grid's width; one line again where the
+    // of the columns that gain most into two lines, at a blank or before a bracket after a word, or
+    // where a Japanese text has neither, between two characters (the rows then two lines high), until the columns fit the grid's width; one line again where the
     // grid is wide enough. Where breaking never fits them, every column that gains breaks, or,
     // onlyWhereItFits, none (the grid scrolls sideways on one line); onlyWhereItFits also keeps one
     // line where the rows two lines high would not all show.
@@ -258,6 +258,10 @@ private:
     mutable MeasuredWidths m_twoLineWidths;
     // The column's texts to be shown in its own cells: every row's, but empty and merged cells.
     std::vector<SizedText> columnTexts(int col) const;
+    // The width the columns fit into: the viewport's, less the vertical scroll bar that rows taller
+    // than the viewport bring where it has not come yet (fitted to the wider room, the columns would
+    // run under it once it comes).
+    int columnsRoom() const;
     bool isTwoLineRow(int row) const { return m_twoLineRows.contains(row); }
     QList<int> m_twoLineRows;
     // Per column, the width its texts of the rows that may break were narrowed to (0: not narrowed).

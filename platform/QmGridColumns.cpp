@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -19,13 +20,31 @@
 
 namespace {
 // Where a text may break into two lines: at a blank (which goes), or before an opening bracket that
-// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line).
+// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line). Japanese leaves no
+// blanks between its words: a text with neither that holds Japanese breaks between two characters
+// where the rules of line breaking let it, next to a Japanese character (never before a small kana
+// or a long-vowel mark). f(at) for each place, first to last.
 bool opensBracket(QChar c) { return c == u'(' || c == u'\uFF08'; }
-bool breaksAt(const QString &text, qsizetype at)
+bool isJapanese(QChar c)
 {
-    if (at <= 0 || at >= text.size())
-        return false;
-    return text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' ');
+    const QChar::Script script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
+}
+template <typename F>
+void forEachBreak(const QString &text, F f)
+{
+    bool found = false;
+    for (qsizetype at = 1; at < text.size(); ++at)
+        if (text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' ')) {
+            f(at);
+            found = true;
+        }
+    if (found || std::none_of(text.begin(), text.end(), isJapanese))
+        return;
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
+        if (isJapanese(text.at(at - 1)) || isJapanese(text.at(at)))
+            f(at);
 }
 // The text after a break at at: a blank is dropped, a bracket starts the second line.
 qsizetype secondLineStart(const QString &text, qsizetype at) { return text.at(at) == u' ' ? at + 1 : at; }
@@ -35,16 +54,14 @@ qsizetype bestBreak(const QFontMetrics &metrics, const QString &text, int *width
 {
     qsizetype best = -1;
     *width = metrics.horizontalAdvance(text);
-    for (qsizetype at = 1; at < text.size(); ++at) {
-        if (!breaksAt(text, at))
-            continue;
+    forEachBreak(text, [&](qsizetype at) {
         const int longer = std::max(metrics.horizontalAdvance(text.left(at)),
                                     metrics.horizontalAdvance(text.mid(secondLineStart(text, at))));
         if (longer < *width) {
             *width = longer;
             best = at;
         }
-    }
+    });
     return best;
 }
 
@@ -87,12 +104,13 @@ public:
         const double whole = oneLine(text);
         double best = whole;
         double before = 0;
-        for (qsizetype at = 0; at < text.size(); ++at) {
+        qsizetype counted = 0;
+        forEachBreak(text, [&](qsizetype at) {
+            while (counted < at)
+                before += of(text.at(counted++));
             const QChar c = text.at(at);
-            if (breaksAt(text, at))
-                best = std::min(best, std::max(before, whole - before - (c == u' ' ? of(c) : 0)));
-            before += of(c);
-        }
+            best = std::min(best, std::max(before, whole - before - (c == u' ' ? of(c) : 0)));
+        });
         return best;
     }
     // How far an estimate may fall short of the measured width: a character's width.
@@ -213,7 +231,7 @@ bool QmGrid::breaksInItsRow(int r, int c) const
 void QmGrid::fitHeadings(std::vector<int> &need)
 {
     const int n = cols();
-    const int room = viewport()->width();
+    const int room = columnsRoom();
     int needed = std::accumulate(need.begin(), need.end(), 0);
     std::vector<int> narrowest(static_cast<size_t>(n), 0);
     std::vector<int> order;
@@ -437,6 +455,15 @@ int QmGrid::columnsTotal() const
     return total;
 }
 
+int QmGrid::columnsRoom() const
+{
+    int room = viewport()->width();
+    if (!verticalScrollBar()->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && verticalHeader()->length() > viewport()->height())
+        room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+    return room;
+}
+
 void QmGrid::fitColumnsToText()
 {
     if (m_smallestTypeScale >= 1 || m_fittingType) {
@@ -444,20 +471,20 @@ void QmGrid::fitColumnsToText()
         return;
     }
     m_fittingType = true;
-    const int room = viewport()->width();
+    const int room = columnsRoom();
     // A trial of the smaller types is made once for the texts and the room: the fits that its font
     // changes bring do not repeat it.
     const bool tried = textChanges() == m_typeTrialChanges && room == m_typeTrialRoom;
     if (m_typeReduced && !tried)
         restoreOwnType();
     fitAtThisType();
-    if (!m_typeReduced && !tried && columnsTotal() > viewport()->width()) {
+    if (!m_typeReduced && !tried && columnsTotal() > columnsRoom()) {
         m_ownFont = font();
         m_ownFontInherited = !testAttribute(Qt::WA_SetFont);
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
         const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale - 0.01;
-        while (columnsTotal() > viewport()->width() && font().pointSizeF() - 0.5 >= smallest) {
+        while (columnsTotal() > columnsRoom() && font().pointSizeF() - 0.5 >= smallest) {
             QFont smaller = font();
             smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
             setFont(smaller);
@@ -465,7 +492,7 @@ void QmGrid::fitColumnsToText()
         }
         // a smaller type that does not bring the columns in only makes them harder to read
         m_typeReduced = true;
-        if (columnsTotal() > viewport()->width()) {
+        if (columnsTotal() > columnsRoom()) {
             restoreOwnType();
             fitAtThisType();
         }
@@ -483,7 +510,7 @@ void QmGrid::restoreOwnType()
 void QmGrid::fitAtThisType()
 {
     m_fitToText = true;
-    m_fittedRoom = viewport()->width();
+    m_fittedRoom = columnsRoom();
     const int n = cols();
     std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
     for (int c = 0; c < n; ++c) {
@@ -497,7 +524,7 @@ void QmGrid::fitAtThisType()
         std::vector<int> two(static_cast<size_t>(n), 0);
         for (int c = 0; c < n; ++c)
             two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
-        m_twoLineCols = columnsToBreak(need, two, viewport()->width(), m_twoLineOnlyWhereItFits);
+        m_twoLineCols = columnsToBreak(need, two, m_fittedRoom, m_twoLineOnlyWhereItFits);
         bool wrap = false;
         int lineHeight = 0;
         for (int c = 0; c < n; ++c) {

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <memory>
+
+#include "platform/AppFont.h"
 #include <stdexcept>
 
 class QPrinter;
@@ -51,7 +53,7 @@ public:
 
     QFont Font() const { return m_font; }
     void setFont(const QFont &font) { m_font = font; }
-    void setFontName(const QString &name) { m_font.setFamily(name); }
+    void setFontName(const QString &name) { m_font.setFamilies(ProgramFaces(name)); }
     void setFontSize(double points) { m_font.setPointSizeF(points); }
     void setFontBold(bool bold) { m_font.setBold(bold); }
 

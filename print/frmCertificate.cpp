@@ -88,7 +88,8 @@ QLabel *heading(QWidget *page, double top, double height, const QString &caption
 
 QFont textFont()
 {
-    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    QFont font;
+    font.setFamilies(ProgramFaces(QStringLiteral("ＭＳ Ｐゴシック")));
     font.setPointSizeF(11.25);
     return font;
 }

@@ -172,6 +172,38 @@ QStringList printedGraphFaults(frmMain &w, TestSupport::PdfPrint &print)
     return pages.empty() ? QStringList{QStringLiteral("no page printed")} : TestSupport::pdfLayoutFaults(pages);
 }
 
+// Every kind's preview of its first log at the window's first size, each looked at (shot: the
+// pictures' name): the faults of the window's layout and of a sheet that scrolls sideways.
+QStringList previewFaults(frmMain &w, bool mayScroll, const QString &shot)
+{
+    QTreeWidget *tree = w.tvwLog;
+    QTreeWidget *list = w.lvwLog;
+    const QList<QTreeWidgetItem *> folders = kindFolders(w);
+    if (folders.size() < 10)
+        return {QStringLiteral("%1 kinds of log in the tree").arg(folders.size())};
+    if (w.size() != MainWindowSize::first())
+        return {QStringLiteral("the window is not at its first size")};
+    QStringList faults;
+    for (QTreeWidgetItem *folder : folders) {
+        tree->scrollToItem(folder);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(folder).center());
+        if (list->topLevelItemCount() == 0) {
+            faults << folder->text(0) + QStringLiteral(": no log listed");
+            continue;
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QCoreApplication::processEvents();
+        const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
+        const QString at = QStringLiteral("%1 (%2): ").arg(folder->text(0), kind);
+        faults << sidewaysFaults(w.vfgLog, mayScroll, at);
+        for (const QString &f : TestSupport::layoutFaults(&w))
+            faults << at + f;
+        if (!TestSupport::saveScreenshot(&w, shotName(shot + kind)))
+            faults << at + QStringLiteral("no screenshot");
+    }
+    return faults;
+}
+
 QString xvfbFailure(QProcess &p)
 {
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
@@ -644,29 +676,56 @@ private slots:
                                                    "Gas1Alarm = 9999")));
         QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE Log_head SET UserID = '', StationID = '', SerialNo = '' "
                                                    "WHERE Types = 10")));
+        // Six names of ten of the widest letter are wider than the pane of this size can hold
+        // beside the tree: such a sheet shows its last columns whole behind its scroll bar, never
+        // cut. Every other preview shows its columns whole.
+        const QStringList faults = previewFaults(*p.w, true, QStringLiteral("long_names_browse_"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // At the window's first size, every kind's preview of an instrument of the four gases it comes
+    // with, all in use: every sheet shows its columns whole, none scrolls sideways (a sheet that does
+    // scroll ran its last column under the vertical scroll bar, "Temperature" cut). Under Japanese,
+    // the trend sheets' labels and times on one line are wider than the pane, and broken onto two
+    // lines their rows would not all show: there they scroll, their columns whole.
+    void previewsWholeOfFourGases()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        const QString gases =
+            QStringLiteral("Gas4Name = 'H2S', Gas4Full = 100, Gas4Point = 1, Gas4Unit = 'ppm', Gas4Enable = 1");
+        for (const char *table : {"Log_head", "Bump", "cHistory"})
+            QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), gases)));
+        const QStringList faults =
+            previewFaults(*p.w, language() == QLatin1String("ja"), QStringLiteral("four_gases_browse_"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The latest calibrations and bump tests at the window's first size, each of their views as the
+    // user picks it: the frames' captions and the lists' columns whole, no list scrolls sideways.
+    void historyPageWhole()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
         frmMain &w = *p.w;
-        QTreeWidget *tree = w.tvwLog;
-        QTreeWidget *list = w.lvwLog;
-        const QList<QTreeWidgetItem *> folders = kindFolders(w);
-        QVERIFY(folders.size() >= 10);
         QCOMPARE(w.size(), MainWindowSize::first());
+        QTest::mouseClick(w.cmdInst[3], Qt::LeftButton);
+        QVERIFY(w.vfgHistory->isVisible() && w.vfgBumpHistory->isVisible());
         QStringList faults;
-        for (QTreeWidgetItem *folder : folders) {
-            tree->scrollToItem(folder);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(folder).center());
-            QVERIFY(list->topLevelItemCount() > 0);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        for (int view : {0, 1, 2, 0}) {
+            QTest::mouseClick(w.optHistory[size_t(view)], Qt::LeftButton, {}, QPoint(8, w.optHistory[size_t(view)]->height() / 2));
+            QTest::mouseClick(w.optBumpHistory[size_t(view)], Qt::LeftButton, {},
+                              QPoint(8, w.optBumpHistory[size_t(view)]->height() / 2));
             QCoreApplication::processEvents();
-            const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
-            const QString at = QStringLiteral("%1 (%2): ").arg(folder->text(0), kind);
-            QmGrid *sheet = w.vfgLog;
-            // Six names of ten of the widest letter are wider than the pane of this size can hold
-            // beside the tree: such a sheet shows its last columns whole behind its scroll bar, never
-            // cut. Every other preview shows its columns whole.
-            faults << sidewaysFaults(sheet, true, at);
+            const QString at = QStringLiteral("view %1: ").arg(view);
+            for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory})
+                if (list->horizontalScrollBar()->maximum() > 0)
+                    faults << at + QStringLiteral("%1 scrolls sideways by %2 px").arg(list->objectName()).arg(list->horizontalScrollBar()->maximum());
             for (const QString &f : TestSupport::layoutFaults(&w))
                 faults << at + f;
-            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("long_names_browse_") + kind)));
+            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("history_whole_view%1").arg(view))));
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
@@ -738,6 +797,10 @@ private slots:
             {"trendSearchSummaryOfLongNames", "ar_EG", "en"},
             {"previewsWholeOfLongNames", "en_US", "en"}, {"previewsWholeOfLongNames", "ja_JP", "ja"},
             {"previewsWholeOfLongNames", "ar_EG", "en"}, {"previewsWholeOfLongNames", "fa_IR", "en"},
+            {"historyPageWhole", "en_US", "en"}, {"historyPageWhole", "de_DE", "en"},
+            {"historyPageWhole", "ja_JP", "ja"}, {"historyPageWhole", "ar_EG", "en"},
+            {"previewsWholeOfFourGases", "en_US", "en"}, {"previewsWholeOfFourGases", "de_DE", "en"},
+            {"previewsWholeOfFourGases", "ja_JP", "ja"}, {"previewsWholeOfFourGases", "ar_EG", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)

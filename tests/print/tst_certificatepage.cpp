@@ -194,15 +194,17 @@ private slots:
             QVERIFY(qAbs(w.xMin - starts.front().xMin) < 0.5);
         for (const PdfWord &w : printed)
             QVERIFY2(w.xMax < page.width - 1200 / 20.0, qPrintable(w.text));
-        // and none smaller than 6 points: the page marker's box is that of 9 points
-        const PdfWord *marker = findWord(page, QStringLiteral("1/1"));
-        QVERIFY(marker);
-        for (const PdfWord &w : printed)
-            QVERIFY2(w.yMax - w.yMin >= (marker->yMax - marker->yMin) * 6 / 9 - 0.3, qPrintable(w.text.left(10)));
-        // one field, one size: every line in the size its widest line needs
-        for (const PdfWord &w : printed)
-            QVERIFY2(qAbs((w.yMax - w.yMin) - (printed.front().yMax - printed.front().yMin)) < 0.2,
-                     qPrintable(w.text.left(10)));
+        // One field, one size, the size its widest line needs and none below 6 points: the sizes the
+        // page sets for the field's lines.
+        QList<double> sizes;
+        for (TestSupport::PdfRun &r : TestSupport::pdfRuns(m_pdf))
+            if (ours.match(r.text.remove(u' ')).hasMatch())
+                sizes << r.size;
+        QVERIFY(sizes.size() >= lines.size());
+        for (double size : sizes) {
+            QVERIFY2(size >= 6 - 0.01, qPrintable(QString::number(size)));
+            QCOMPARE(size, sizes.front());
+        }
         // The form showed these lines, one to a line of its box.
         QStringList shown = shownLines(box);
         if (shown.size() > lines.size() && shown.last().isEmpty())

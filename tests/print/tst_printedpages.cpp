@@ -112,6 +112,27 @@ QStringList dateColumnFaults(const std::vector<PdfPage> &pages, const QString &n
     return faults;
 }
 
+// The page header, on every page, in a bold face: its title, its kind text in the interface's language and
+// its date, Japanese characters as well as Latin, none in a regular face drawn twice.
+QStringList headerFaults(const std::vector<TestSupport::PdfRun> &runs)
+{
+    constexpr double kLine = 4;  // points: a Japanese face's box starts higher on the same line
+    QStringList faults;
+    QSet<int> headed;
+    for (const TestSupport::PdfRun &title : runs) {
+        if (!title.text.startsWith(QLatin1String("QM-7T Data Logger"))
+            && !title.text.startsWith(QLatin1String("CALIBRATION REPORT")))
+            continue;
+        headed.insert(title.page);
+        for (const TestSupport::PdfRun &r : runs)
+            if (r.page == title.page && std::abs(r.top - title.top) < kLine && !r.bold)
+                faults << QStringLiteral("\"%1\" on page %2 in %3, not bold").arg(r.text).arg(r.page + 1).arg(r.face);
+    }
+    if (headed.isEmpty())
+        faults << QStringLiteral("no page header");
+    return faults;
+}
+
 // Every text of a printout but its page title and date (bold) at one size: headings, cells and the
 // further lines of a long text all at the size of their rows.
 QStringList sizeFaults(const std::vector<TestSupport::PdfRun> &runs)
@@ -713,8 +734,11 @@ private slots:
             const QStringList dateFaults = dateColumnFaults(pages, types == 14 ? QString() : GetResText(5631));
             QVERIFY2(dateFaults.isEmpty(), qPrintable(dateFaults.mid(0, 12).join(u'\n')));
         }
+        const std::vector<TestSupport::PdfRun> runs = TestSupport::pdfRuns(m_print->file);
+        const QStringList header = headerFaults(runs);
+        QVERIFY2(header.isEmpty(), qPrintable(header.mid(0, 12).join(u'\n')));
         if (!graph && what != QLatin1String("certificate")) {
-            const QStringList sizes = sizeFaults(TestSupport::pdfRuns(m_print->file));
+            const QStringList sizes = sizeFaults(runs);
             QVERIFY2(sizes.isEmpty(), qPrintable(sizes.mid(0, 12).join(u'\n')));
             // the channel table's label goes on over two lines, between its words, where the line
             // is short

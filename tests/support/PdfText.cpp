@@ -78,22 +78,24 @@ std::vector<TestSupport::PdfRun> TestSupport::pdfRuns(const QString &file)
         return {};
     const QString xml = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
     static const QRegularExpression page(QStringLiteral(R"re(<page number="(\d+)")re"));
-    static const QRegularExpression font(QStringLiteral(R"re(<fontspec id="(\d+)" size="([\d.]+)")re"));
+    static const QRegularExpression font(
+        QStringLiteral(R"re(<fontspec id="(\d+)" size="([\d.]+)" family="([^"]*)")re"));
     static const QRegularExpression run(QStringLiteral(
         R"re(<text top="([-\d.]+)" left="([-\d.]+)" width="[-\d.]+" height="[-\d.]+" font="(\d+)">(.*)</text>)re"));
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QHash<QString, double> sizes;
+    QHash<QString, std::pair<double, QString>> fonts;
     std::vector<PdfRun> runs;
     int pageNumber = 0;
     for (const QString &line : xml.split(QLatin1Char('\n'))) {
         if (const auto m = page.match(line); m.hasMatch())
             pageNumber = m.captured(1).toInt() - 1;
         if (const auto m = font.match(line); m.hasMatch())
-            sizes.insert(m.captured(1), m.captured(2).toDouble() / kZoom);
-        if (const auto m = run.match(line); m.hasMatch())
-            runs.push_back({pageNumber, m.captured(1).toDouble() / kZoom, m.captured(2).toDouble() / kZoom,
-                            sizes.value(m.captured(3)), m.captured(4).contains(QLatin1String("<b>")),
-                            unescape(m.captured(4).remove(tag))});
+            fonts.insert(m.captured(1), {m.captured(2).toDouble() / kZoom, m.captured(3)});
+        if (const auto m = run.match(line); m.hasMatch()) {
+            const auto &[size, face] = fonts.value(m.captured(3));
+            runs.push_back({pageNumber, m.captured(1).toDouble() / kZoom, m.captured(2).toDouble() / kZoom, size,
+                            m.captured(4).contains(QLatin1String("<b>")), unescape(m.captured(4).remove(tag)), face});
+        }
     }
     return runs;
 }

@@ -28,13 +28,16 @@ QStringList pdfLayoutFaults(const std::vector<PdfPage> &pages);
 // Words that leave the printable area of their page, the page less the margins the PDF printer keeps
 // (the same in either orientation).
 QStringList pdfOutsidePrintableArea(const std::vector<PdfPage> &pages);
-// One run of text in one font as pdftohtml reads it, its size in points (to a third of a point).
+// One run of text in one font as pdftohtml reads it: the size the page sets for it, in points (to a
+// third of a point), the face's name without its style, and whether the face is a bold one (a bold
+// the printer fakes by drawing a regular face twice is none).
 struct PdfRun {
     int page = 0;
     double top = 0, left = 0;  // points
     double size = 0;
     bool bold = false;
     QString text;
+    QString face;
 };
 std::vector<PdfRun> pdfRuns(const QString &file);
 
