@@ -20,8 +20,6 @@
 #include "viewer/SelectedLog.h"
 
 namespace {
-constexpr int kBodyGasNo = 15;
-
 // Runs the query of the selected log's event rows (its one bound value is the log's relation
 // number) and hands each row to take, which may refuse it with the reason. A log whose head row is
 // missing has no rows.
@@ -81,10 +79,8 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
             if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), kNoChannel, gasNo)
                 || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
                 return false;
-            const QString channel = gasNo == kNoChannel ? QString()
-                                    : gasNo == kBodyGasNo ? QStringLiteral("-")
-                                                          : QString::number(gasNo + 1);
-            rows.push_back({QString::number(rows.size() + 1), date, channel, q.value(2).toString(), EventCodeText(code)});
+            rows.push_back({QString::number(rows.size() + 1), date, EventChannelText(gasNo), q.value(2).toString(),
+                            EventCodeText(code)});
             return true;
         },
         error);

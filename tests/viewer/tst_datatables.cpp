@@ -499,6 +499,13 @@ private slots:
         QCOMPARE(column(2), (QStringList{"OFF", "ON"}));
         QCOMPARE(column(1), (QStringList{FormatGeneralDate(t2), FormatGeneralDate(t1)}));
 
+        // A stored channel number that names none (another program's) is no channel: an empty cell.
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       "Update Alarm_Event Set GasNo = Case GasNo When 15 Then -99999 Else 2147483647 End"));
+        QVERIFY(show(5, seqNoOf(5, QStringLiteral("ST-A"))));
+        QCOMPARE(column(2), (QStringList{"", "", ""}));
+        QCOMPARE(column(4), (QStringList{"DOWN", "ALARM", "WARNING"}));
+
         // A log that is not stored shows the header row alone.
         QVERIFY(show(5, 9999));
         QCOMPARE(table().rows(), 1);
