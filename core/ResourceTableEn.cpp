@@ -797,6 +797,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30931, u8"~1 instruments are listed without their results: a value of their row cannot be read."},
     {30932, u8"... and ~1 more"},
     {30933, u8"One instrument is listed without its results: a value of its row cannot be read."},
+    {30934, u8"Compared with the settings of ~1: the settings stored between cannot be read."},
+    {30935, u8"Compared with the last settings that could be read: the settings stored between cannot be read."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);
