@@ -799,6 +799,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30933, u8"One instrument is listed without its results: a value of its row cannot be read."},
     {30934, u8"Compared with the settings of ~1: the settings stored between cannot be read."},
     {30935, u8"Compared with the last settings that could be read: the settings stored between cannot be read."},
+    {30936, u8"the file is damaged: record ~1 holds no time or a reading that is no number"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

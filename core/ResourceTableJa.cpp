@@ -800,6 +800,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30933, u8"1 台の機器は、行の値を読み取れないため、結果を表示せずに一覧に載せています。"},
     {30934, u8"~1 の設定と比較しています（その間に保存された設定は読み取れません）。"},
     {30935, u8"読み取れた最後の設定と比較しています（その間に保存された設定は読み取れません）。"},
+    {30936, u8"ファイルが壊れています: 記録 ~1 の日時または測定値が正しい値ではありません"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);
