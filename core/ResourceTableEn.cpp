@@ -800,6 +800,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30934, u8"Compared with the settings of ~1: the settings stored between cannot be read."},
     {30935, u8"Compared with the last settings that could be read: the settings stored between cannot be read."},
     {30936, u8"the file is damaged: record ~1 holds no time or a reading that is no number"},
+    {30937, u8"~1 stored logs cannot be listed on the data page: their Model or Types is empty (Null)."},
+    {30938, u8"One stored log cannot be listed on the data page: its Model or Types is empty (Null)."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -801,6 +801,8 @@ const ResourceEntry kResourceTableJa[] = {
     {30934, u8"~1 の設定と比較しています（その間に保存された設定は読み取れません）。"},
     {30935, u8"読み取れた最後の設定と比較しています（その間に保存された設定は読み取れません）。"},
     {30936, u8"ファイルが壊れています: 記録 ~1 の日時または測定値が正しい値ではありません"},
+    {30937, u8"保存されているログのうち ~1 件は、Model または Types が空 (Null) のため、データ画面の一覧に表示できません。"},
+    {30938, u8"保存されているログのうち 1 件は、Model または Types が空 (Null) のため、データ画面の一覧に表示できません。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QtTest>
 
 #include "browser/LogBrowser.h"
@@ -765,10 +766,11 @@ private slots:
 
     }
 
-    // A database without the table (one that an older program made), or a sensor change whose date
+    // A database without the table (one that another program made), or a sensor change whose date
     // does not read as one: the preview and View Data say so in the same words, and neither shows the
-    // log as if it had no changes, nor a date as another. (Its number, gas and full scale are shown
-    // as stored: tst_exportreadback.)
+    // log as if it had no changes, nor a date as another. Without the table View Data still shows the
+    // log's header row and summary. (Its number, gas and full scale are shown as stored:
+    // tst_exportreadback.)
     void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer_data()
     {
         QTest::addColumn<QString>("damage");
@@ -801,6 +803,13 @@ private slots:
                 messages << shown.text;
         QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
         QVERIFY(table().rows() <= 1);
+        if (QByteArray(QTest::currentDataTag()) == "no table") {
+            QVERIFY(w->fraMenu[3]->isVisible());
+            QCOMPARE(row(0), (QStringList{"No", "Date/Time", "SensorNO", "Gas", "FullScale"}));
+            QCOMPARE(w->vfgSummary->textMatrix(1, 1), QStringLiteral("SN0042"));
+            QCOMPARE(w->vfgSummary->textMatrix(3, 1), FormatGeneralDate(kStart));
+            return;
+        }
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
     }
 
