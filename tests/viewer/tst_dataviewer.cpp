@@ -1000,6 +1000,36 @@ private slots:
         QCOMPARE(caption(), GetResText(5151) + u'(' + GetResText(5625) + u')');
     }
 
+    // Every kind that reads a trend file (interval, alarm and bar-hole trends) says a file of the
+    // right size filled with FF bytes is damaged, naming it and its first record, and shows nothing
+    // of it as readings.
+    void aDamagedTrendFileOfEachKindIsSaid_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {1, 2, 9})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void aDamagedTrendFileOfEachKindIsSaid()
+    {
+        QFETCH(int, types);
+        const qint32 seqNo = firstLog(types);
+        viewLog(seqNo, types);
+        QVERIFY(w->fraMenu[3]->isVisible());
+        BrowseDatasType &sel = b->BrowseSelection();
+        QFile file(types == 2 ? sel.Alarm().TrendFilePath() : sel.Interval().TrendFilePath());
+        const qint64 whole = file.size();
+        QVERIFY(whole >= 32 && file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(whole, '\xFF')), whole);
+        file.close();
+        w->cmdBrowse[4]->click();
+        viewLog(seqNo, types);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().text,
+                 GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ")
+                                    + GetResText(30936, {1})}));
+        QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
+    }
+
     // A trend file cut short by a record or grown by ten: View Data says the file is damaged, and
     // the print command, graph or report, says the same words and prints nothing.
     void printRefusedAfterADamagedTrendFile_data()
