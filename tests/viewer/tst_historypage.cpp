@@ -561,6 +561,12 @@ private slots:
                 QCOMPARE(rowTexts(grid, rowOf("SN1")), numbered(clean.at(0), rowOf("SN1")));
         }
 
+        if (QByteArray(QTest::currentDataTag()) == "reading") {
+            const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+            QVERIFY(QDir().mkpath(screens));
+            QVERIFY(w->grab().save(screens + QStringLiteral("/history_row_that_does_not_read.png")));
+        }
+
         // The damaged row is deleted from its right-click menu; the list then names nothing.
         QMenu *menu = bump ? page->mnuBumpHistDels : page->mnuHistDels;
         const QPoint onIt = grid->visualRect(grid->model()->index(rowOf("SN2"), 1)).center();
