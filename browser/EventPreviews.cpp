@@ -18,7 +18,6 @@
 namespace {
 constexpr int kShownAll = 10;   // a log of at most this many records shows them all
 constexpr int kShownNewest = 8; // ... else these newest and the total in row 10
-constexpr int kBodyChannel = 15;
 
 struct EventListKind {
     QChar letter;
@@ -30,14 +29,10 @@ struct EventListKind {
     QString newest;      // the list's order, newest first; empty: by the time the rows were stored
 };
 
-// "-" for the instrument body, else the channel counted from 1.
 QString channelText(StoredRow &r)
 {
     const QString column = QStringLiteral("GasNo");
-    if (r.isNull(column))
-        return QString();
-    const qint32 gasNo = r.int32(column);
-    return gasNo == kBodyChannel ? QStringLiteral("-") : QString::number(gasNo + 1);
+    return EventChannelText(r.isNull(column) ? std::nullopt : std::optional<qint32>(r.int32(column)));
 }
 
 QStringList gasEventCells(StoredRow &r)

@@ -303,10 +303,13 @@ QStringList MissingTables(const QSqlDatabase &db)
     if (DbSelect(q, QStringLiteral("Select name From sqlite_master Where type = 'table'")))
         while (q.next())
             present.insert(q.value(0).toString().toLower());
+    // SensorHistory's rows come from outside: a database another program made may well lack it, and
+    // its readers say so where its rows would be shown.
+    const QString optional = QStringLiteral("SensorHistory");
     QStringList missing;
     for (const QString &statement : DatabaseSchemaStatements()) {
         const QString name = statement.section(QLatin1Char(' '), 2, 2);
-        if (!present.contains(name.toLower()))
+        if (!present.contains(name.toLower()) && name != optional)
             missing << name;
     }
     return missing;

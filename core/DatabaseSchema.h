@@ -21,7 +21,8 @@ bool CreateDatabaseFile(const QString &path, QString *error = nullptr);
 // cannot be opened at all (the system's reason: no permission, a folder in its place, an I/O error),
 // which says nothing of what it holds.
 bool CheckDatabaseFile(const QString &path, QString *reason = nullptr, bool *inUse = nullptr, bool *unopened = nullptr);
-// The tables of the schema that the open database lacks, in the schema's order.
+// The tables of the schema that the open database lacks, in the schema's order; SensorHistory, which
+// another program's database may lack, is not among them.
 QStringList MissingTables(const QSqlDatabase &db);
 // The columns of the schema's tables that the open database lacks, as "Table.Column"; a table it
 // lacks altogether is left to MissingTables.

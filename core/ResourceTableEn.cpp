@@ -794,6 +794,15 @@ const ResourceEntry kResourceTableEn[] = {
     {30892, u8"The trend file stored before cannot be set aside, so it is not brought up to date: ~1"},
     {30900, u8"Download the FRAM dump list to ~1.~cReady?"},
     {30901, u8"The link to the instrument was lost: the dump list holds only what was read before."},
+    {30930, u8"SerialNo=~1 UserID=~2 StationID=~3: ~4"},
+    {30931, u8"~1 instruments are listed without their results: a value of their row cannot be read."},
+    {30932, u8"... and ~1 more"},
+    {30933, u8"One instrument is listed without its results: a value of its row cannot be read."},
+    {30934, u8"Compared with the settings of ~1: the settings stored between cannot be read."},
+    {30935, u8"Compared with the last settings that could be read: the settings stored between cannot be read."},
+    {30936, u8"the file is damaged: record ~1 holds no time or a reading that is no number"},
+    {30937, u8"~1 stored logs cannot be listed on the data page: their Model or Types is empty (Null)."},
+    {30938, u8"One stored log cannot be listed on the data page: its Model or Types is empty (Null)."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -133,6 +133,15 @@ QString FormatGeneralNumber(double value, int digits)
     return localeNumber(value, 'g', digits);
 }
 
+QString EventChannelText(const std::optional<qint32> &gasNo)
+{
+    constexpr qint32 kBody = 15;
+    constexpr qint32 kLastChannel = 5;
+    if (gasNo == kBody)
+        return QStringLiteral("-");
+    return gasNo && *gasNo >= 0 && *gasNo <= kLastChannel ? QString::number(*gasNo + 1) : QString();
+}
+
 QString PowerTypeText(const std::optional<bool> &on)
 {
     return on ? (*on ? QStringLiteral("ON") : QStringLiteral("OFF")) : QString();

@@ -44,6 +44,9 @@ QString ShownNegativeSign(const QLocale &locale);
 QString FormatFixed(double value, int decimals);
 // ... in the short general form, at most that many significant digits ("12.5", "0.125")
 QString FormatGeneralNumber(double value, int digits = 7);
+// The channel of a stored alarm or trouble event: 0 to 5 counted from 1, "-" for the instrument body
+// (15); "" where none is stored or the number names no channel.
+QString EventChannelText(const std::optional<qint32> &gasNo);
 // "ON" or "OFF" of a stored power event; "" where none is stored.
 QString PowerTypeText(const std::optional<bool> &on);
 // A value from outside the program, shown and written as it was stored, Null as "".

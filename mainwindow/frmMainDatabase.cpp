@@ -272,6 +272,19 @@ void addLookupIndexes(UpgradeWrites &writes)
                         .arg(QLatin1String(table), QLatin1String(columns))});
 }
 
+// The browser lists a log under its model and kind: one stored without either (by another program)
+// cannot be found there, and is said once at start rather than left out without a word.
+void sayUnlistedLogs(QWidget *window)
+{
+    QSqlQuery q(Database::connection(gDatabasePath));
+    if (!DbSelect(q, QStringLiteral("Select Count(*) From Log_head Where Model Is Null Or Types Is Null")) || !q.next())
+        return;  // a database without the table is said as such
+    const qint64 unlisted = q.value(0).toLongLong();
+    if (unlisted > 0)
+        Dialogs::message(GetCountResText(unlisted, 30938, 30937, {unlisted}),
+                         int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QStringLiteral("QM-7T"), window);
+}
+
 QString baseFolder()
 {
     return !gDataLocationOverride.isEmpty() ? gDataLocationOverride : gDataLocation;
@@ -394,6 +407,7 @@ bool frmMain::PrepareDatabase()
     case LockFile::Acquired:
         gLockFileNumber = 1;
         RemoveStrayTrendFiles();
+        sayUnlistedLogs(this);
         return true;
     case LockFile::HeldByOther:
         Dialogs::message(GetResText(300, {m_lock.holderComputer(), m_lock.holderUser()}), Dialogs::OkOnly,
@@ -407,6 +421,7 @@ bool frmMain::PrepareDatabase()
             else
                 unusable(30872, m_lock.path(), m_lock.failure(), 30873);
         }
+        sayUnlistedLogs(this);
         break;
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class BrowseDatasType;
 class QmGrid;
@@ -13,4 +14,6 @@ struct DataTableContext {
     BrowseDatasType &selection;
     bool eventOnly = false;
     QString databasePath;
+    // What the table shows without (rows whose table the database lacks): said once it is shown.
+    QStringList *notes = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "mainwindow/frmMain.h"
+#include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "viewer/DataTableContext.h"
 #include "viewer/EventTables.h"
@@ -69,10 +70,13 @@ void AttachDataTables(frmMain *window, LogBrowser *browser)
         QmGrid &table = *window->vfgBrowse;
         const bool redraw = table.redraw();
         table.setRedraw(false);
+        QStringList notes;
         const DataTableContext ctx{table, *window->vfgSummary, browser->BrowseSelection(),
-                                   window->chkEvent->isChecked(), gDatabasePath};
+                                   window->chkEvent->isChecked(), gDatabasePath, &notes};
         const bool ok = FillDataTableOf(ctx, error);
         table.setRedraw(redraw);
+        if (ok && !notes.isEmpty())
+            Dialogs::message(notes.join(u'\n'), int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), window);
         return ok;
     };
 }

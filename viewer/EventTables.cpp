@@ -20,8 +20,6 @@
 #include "viewer/SelectedLog.h"
 
 namespace {
-constexpr int kBodyGasNo = 15;
-
 // Runs the query of the selected log's event rows (its one bound value is the log's relation
 // number) and hands each row to take, which may refuse it with the reason. A log whose head row is
 // missing has no rows.
@@ -81,10 +79,8 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
             if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), kNoChannel, gasNo)
                 || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
                 return false;
-            const QString channel = gasNo == kNoChannel ? QString()
-                                    : gasNo == kBodyGasNo ? QStringLiteral("-")
-                                                          : QString::number(gasNo + 1);
-            rows.push_back({QString::number(rows.size() + 1), date, channel, q.value(2).toString(), EventCodeText(code)});
+            rows.push_back({QString::number(rows.size() + 1), date, EventChannelText(gasNo), q.value(2).toString(),
+                            EventCodeText(code)});
             return true;
         },
         error);
@@ -142,11 +138,14 @@ bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &sele
 {
     changes.clear();
     // What each image is compared with: the first with unwritten memory, whose every byte is FF; a
-    // later one with the last image that could be read. When none before it could be read, what it
-    // changed is not known, and it is listed as not comparable rather than against FFs.
+    // later one with the last image that could be read, which the list names when an image that
+    // could not be read lies between. When none before it could be read, what it changed is not
+    // known, and it is listed as not comparable rather than against FFs. Every event keeps a row.
     enum class Before { Unwritten, Read, Unknown };
     Before before = Before::Unwritten;
     QString previous;
+    std::optional<VbDate> previousDate;
+    bool skipped = false;  // an image that could not be read since the one in previous
     const bool ok = readEventRows(
         databasePath, selection,
         QStringLiteral("Select ChangeDate, SettingData From Setting_Event Where RelNo = ? Order By ChangeDate, SeqNo"),
@@ -166,11 +165,17 @@ bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &sele
                 changes.push_back({date, GetResText(30003), QString()});
                 if (before == Before::Unwritten)
                     before = Before::Unknown;
+                skipped = before == Before::Read;
                 return true;
             }
             if (before == Before::Unknown) {
                 changes.push_back({date, GetResText(30028), QString()});
                 count = 0;
+            } else if (skipped) {
+                changes.push_back({date,
+                                   previousDate ? GetResText(30934, {FormatGeneralDate(*previousDate)})
+                                                : GetResText(30935),
+                                   QString()});
             }
             for (int k = 0; k < count; ++k) {
                 const QString &line = lines.at(k);
@@ -178,7 +183,9 @@ bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &sele
                 changes.push_back({date, tab < 0 ? line : line.left(tab), tab < 0 ? QString() : line.mid(tab + 1)});
             }
             previous = image;
+            previousDate = date;
             before = Before::Read;
+            skipped = false;
             return true;
         },
         error);

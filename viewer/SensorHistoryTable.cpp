@@ -35,6 +35,48 @@ void fillSummary(QmGrid &summary, const SelectedLog &log, const GeneralDateForma
     }
 }
 
+// The log's rows, newest change first. A database another program made may lack the table: the
+// log then shows without rows, and the notes say why.
+bool readRows(const SelectedLog &log, const DataTableContext &ctx, const GeneralDateFormat &dates,
+              std::vector<QStringList> &rows, QString *error)
+{
+    QSqlQuery q(log.db);
+    q.setForwardOnly(true);
+    QString failure;
+    if (!DbSelect(q,
+                  QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory "
+                                 "Where RelNo = ? Order By Dates DESC"),
+                  {log.relNo}, &failure)) {
+        QString missing;
+        NameMissingTable(log.db, QStringLiteral("SensorHistory"), &missing);
+        if (!missing.isEmpty() && ctx.notes) {
+            *ctx.notes << missing;
+            return true;
+        }
+        if (error)
+            *error = missing.isEmpty() ? failure : missing;
+        return false;
+    }
+    while (q.next()) {
+        // a date that does not read is refused, never shown as another; the sensor's number and
+        // gas come from outside the program and are shown as stored, its full scale (a number
+        // column) in the locale's form
+        LogRowReader r(q, QStringLiteral("SensorHistory"), error);
+        std::optional<VbDate> date;
+        if (!r.date(QStringLiteral("Dates"), date))
+            return false;
+        rows.push_back({QString::number(rows.size() + 1), date ? dates.general(*date) : QString(),
+                        StoredText(q.value(1)), StoredText(q.value(2)),
+                        StoredValueText(q.value(3), NumberDigits::Shown)});
+    }
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = DbErrorText(q.lastError());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
@@ -46,34 +88,8 @@ bool FillSensorHistoryTable(const DataTableContext &ctx, QString *error)
     fillSummary(ctx.summary, log, dates);
 
     std::vector<QStringList> rows;
-    if (log.found) {
-        QSqlQuery q(log.db);
-        q.setForwardOnly(true);
-        if (!DbSelect(q,
-                      QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory "
-                                     "Where RelNo = ? Order By Dates DESC"),
-                      {log.relNo}, error)) {
-            NameMissingTable(log.db, QStringLiteral("SensorHistory"), error);
-            return false;
-        }
-        while (q.next()) {
-            // a date that does not read is refused, never shown as another; the sensor's number and
-            // gas come from outside the program and are shown as stored, its full scale (a number
-            // column) in the locale's form
-            LogRowReader r(q, QStringLiteral("SensorHistory"), error);
-            std::optional<VbDate> date;
-            if (!r.date(QStringLiteral("Dates"), date))
-                return false;
-            rows.push_back({QString::number(rows.size() + 1), date ? dates.general(*date) : QString(),
-                            StoredText(q.value(1)), StoredText(q.value(2)),
-                            StoredValueText(q.value(3), NumberDigits::Shown)});
-        }
-        if (q.lastError().isValid()) {
-            if (error)
-                *error = DbErrorText(q.lastError());
-            return false;
-        }
-    }
+    if (log.found && !readRows(log, ctx, dates, rows, error))
+        return false;
     QmGrid &grid = ctx.table;
     grid.setMergeCells(QmGrid::MergeRestrictRows);
     DataTable::Start(grid, {GetResText(5620), GetResText(5621), QStringLiteral("SensorNO"), QStringLiteral("Gas"),

@@ -1,6 +1,5 @@
 #include "logs/events/SettingChangeDecoder.h"
 
-#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -13,6 +12,7 @@ namespace {
 
 constexpr int kChannelBlockSize = 34;
 constexpr int kChannelCount = 5;
+constexpr int kImageSize = 248;
 
 enum class Render { Decimal, BitPattern, Text, Point, GroupLetter, Date, Choice, Word, FourDigit };
 enum class Prefix { None, Gas, StarGas };
@@ -231,20 +231,21 @@ bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat,
 {
     chgDat = QStringList{QString()};
     cnt = 0;
-    // The images are compared over their common length: a setting beyond it is not compared.
-    const int size = static_cast<int>((std::min(oDat.size(), dat.size()) + 1) / 2);
+    // Sized by the current image, which must hold every setting; a shorter previous one reads as
+    // zeros past its end, and digits past the settings are not read.
     Images images;
-    if (size == 0 || !hexToBytes(oDat, size, images.previous) || !hexToBytes(dat, size, images.current))
+    if ((dat.size() + 1) / 2 < kImageSize || !hexToBytes(oDat, kImageSize, images.previous)
+        || !hexToBytes(dat, kImageSize, images.current))
         return false;
 
     QStringList lines;
     const auto check = [&](const Field &f, int pos, int channel, int decimals) {
-        if (pos + f.width <= size && images.differs(f, pos))
+        if (images.differs(f, pos))
             lines.append(label(f, channel) + QLatin1Char('\t') + images.value(f, pos, decimals));
     };
     for (int i = 0; i < kChannelCount; ++i) {
         const int base = kChannelBlockSize * i;
-        const int decimals = base + 2 < size ? images.byte(images.current, base + 2) & 0x0F : 0;
+        const int decimals = images.byte(images.current, base + 2) & 0x0F;
         for (const Field &f : kChannelFields)
             check(f, base + f.offset, i + 1, decimals);
     }

@@ -6,8 +6,9 @@
 // Lists the settings that differ between two setting images (496 hexadecimal digits each): one
 // line per changed setting, the label, a tab and the new value, channels first, then the
 // instrument-wide settings. chgDat holds the lines (one empty text when none) and cnt their
-// number. Two texts of different lengths are compared over their common length; a setting beyond
-// it is not compared. An empty text or one not hexadecimal there gives no lines and false.
+// number. The current image must hold the 248 bytes (a last lone digit is a byte of its own); a
+// shorter previous one is compared as zeros past its end, digits past the 248 bytes are not read.
+// A current image too short, or a digit that is not hexadecimal, gives no lines and false.
 bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat, qint16 &cnt);
 
 // Binary digits of a number, most significant first, without leading zeros ("" for 0 and below).

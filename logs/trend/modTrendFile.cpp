@@ -41,6 +41,26 @@ float singleAt(const QByteArray &bytes, qint64 offset)
     return v;
 }
 
+// What no writer leaves in a record: a time that names no day (not a number, or past the dates a
+// day number can name), a reading that is no number, or readings without a time (only a record
+// that was skipped has none, and it holds nothing).
+bool recordDamaged(const QByteArray &bytes, qint64 at)
+{
+    const quint64 raw = qFromLittleEndian<quint64>(bytes.constData() + at);
+    double days = 0;
+    std::memcpy(&days, &raw, 8);
+    bool readings = false;
+    for (int c = 0; c < Channels; ++c) {
+        const float v = singleAt(bytes, at + 8 + c * 4);
+        if (!std::isfinite(v))
+            return true;
+        readings = readings || v != 0;
+    }
+    constexpr double kFirstDay = -657434;  // 1 January 100
+    constexpr double kPastLastDay = 2958466;  // 1 January 10000
+    return raw == 0 ? readings : !(days >= kFirstDay && days < kPastLastDay);
+}
+
 VbDate dateAt(const QByteArray &bytes, qint64 offset)
 {
     if (offset < 0 || offset + 8 > bytes.size())
@@ -320,6 +340,8 @@ bool GetTrendValue(const QString &path, qint32 record, int channel, float &value
     if (at < f.size() && f.seek(at))
         slot = f.read(4);
     value = MapTrendValue(singleAt(slot, 0));
+    if (!std::isfinite(value))
+        return fail(error, path, GetResText(30936, {record}));
     return true;
 }
 
@@ -345,6 +367,10 @@ bool ReadTrendFile(const QString &path, qint64 logRecords, std::vector<TrendReco
     for (qint64 n = 0; n < logRecords; ++n) {
         TrendRecord &r = records[size_t(n)];
         const qint64 at = n * RecordSize;
+        if (recordDamaged(bytes, at)) {
+            records.clear();
+            return failRead(GetResText(30936, {n + 1}));
+        }
         r.time = dateAt(bytes, at);
         for (int c = 0; c < Channels; ++c)
             r.values[size_t(c)] = MapTrendValue(singleAt(bytes, at + 8 + c * 4));

@@ -47,8 +47,8 @@ static bool makeOlderDatabase(const QString &path)
     for (int n = 1; n <= 6; ++n)
         statements << QStringLiteral("Alter Table Log_head Drop Column Gas%1LoFlag").arg(n);
     statements << QStringLiteral("With Recursive n(x) As (Select 1 Union All Select x + 1 From n Where x < 2000)"
-                                 " Insert Into Log_head (SeqNo, Names, UserID, StationID, SerialNo, Types)"
-                                 " Select x, printf('iv%08d_SN0042', x), 'USER', 'STATION', 'SN0042', 1 From n");
+                                 " Insert Into Log_head (SeqNo, Names, UserID, StationID, SerialNo, Types, Model)"
+                                 " Select x, printf('iv%08d_SN0042', x), 'USER', 'STATION', 'SN0042', 1, 'QM-7T' From n");
     const QString name = QStringLiteral("older");
     bool made = false;
     {

@@ -241,32 +241,36 @@ private slots:
         verifyEmptiedPane();
     }
 
-    // Alarm and trouble events, newest first, channel 15 as "-", the "Ch" column hidden; the next
-    // preview shows it again.
+    // Alarm and trouble events, newest first, channel 15 as "-", a stored number that names no
+    // channel as none, the "Ch" column hidden; the next preview shows it again.
     void gasEventLists()
     {
         for (auto [seq, types, table] : {std::tuple{3, 5, "Alarm_Event"}, std::tuple{4, 6, "Trouble_Event"}}) {
             QVERIFY(storeHead(seq, types, kModel));
-            const QList<std::tuple<int, QString, int, int>> events{
-                {0, "CH4", -104, 0}, {15, "", -135, 60}, {2, "CO", -999, 30}};
+            const QList<std::tuple<qint64, QString, int, int>> events{
+                {0, "CH4", -104, 0}, {15, "", -135, 60}, {2, "CO", -999, 30}, {-99999, "O2", -104, 90},
+                {2147483647, "H2S", -104, 120}, {6, "HCN", -104, 150}};
             for (const auto &[gasNo, name, code, secs] : events)
                 QVERIFY(insertRow(table, {{"RelNo", seq}, {"GasNo", gasNo}, {"GasName", name}, {"Alarm_Type", code},
                                           {"Dates", DbDate(kBase.addSeconds(secs))}}));
         }
         QVERIFY(show("3 V"));
         QCOMPARE(selection->Types, 5);
-        QCOMPARE(grid()->rows(), 4);
+        QCOMPARE(grid()->rows(), 7);
         QCOMPARE(row(0), QStringList({"DateTime", "Ch", "Gas", "Event"}));
-        QCOMPARE(row(1), QStringList({general(kBase.addSeconds(60)), "-", "", "Fail(Rom)"}));
-        QCOMPARE(row(2), QStringList({general(kBase.addSeconds(30)), "3", "CO", ""}));
-        QCOMPARE(row(3), QStringList({general(kBase), "1", "CH4", "ALARM"}));
+        QCOMPARE(row(1), QStringList({general(kBase.addSeconds(150)), "", "HCN", "ALARM"}));
+        QCOMPARE(row(2), QStringList({general(kBase.addSeconds(120)), "", "H2S", "ALARM"}));
+        QCOMPARE(row(3), QStringList({general(kBase.addSeconds(90)), "", "O2", "ALARM"}));
+        QCOMPARE(row(4), QStringList({general(kBase.addSeconds(60)), "-", "", "Fail(Rom)"}));
+        QCOMPARE(row(5), QStringList({general(kBase.addSeconds(30)), "3", "CO", ""}));
+        QCOMPARE(row(6), QStringList({general(kBase), "1", "CH4", "ALARM"}));
         QVERIFY(grid()->colHidden(1));
         QCOMPARE(grid()->colAlignment(1), int(QmGrid::AlignCenterCenter));
         QCOMPARE(grid()->colAlignment(3), int(QmGrid::AlignLeftCenter));
 
         QVERIFY(show("4 W"));
         QCOMPARE(row(0), QStringList({"DateTime", "Ch", "Gas/Body", "Event"}));
-        QCOMPARE(grid()->rows(), 4);
+        QCOMPARE(grid()->rows(), 7);
         QVERIFY(show("4 P"));
         QVERIFY(!grid()->colHidden(1));
     }

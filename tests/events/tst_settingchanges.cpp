@@ -134,14 +134,20 @@ private slots:
         QVERIFY(!getChangeData(QString(), QString(), lines, cnt));
         QVERIFY(!getChangeData(equal, QString(), lines, cnt));
 
-        // texts of different lengths are compared over their common length
+        // The current image sizes the comparison: one short of a byte holds not every setting; a
+        // short previous one reads as zeros past its end; digits past the settings are not read.
         current = baseImage();
         current[0] = 0x0A;
-        current[247] = 0x01;
-        QVERIFY(getChangeData(equal, hexOf(current).left(494), lines, cnt));
-        QCOMPARE(lines, QStringList{u"★ gas1 COMB\t10"_qs});
-        QVERIFY(getChangeData(hexOf(current).left(300), equal, lines, cnt));
-        QCOMPARE(lines, QStringList{u"★ gas1 COMB\t0"_qs});
+        current[196] = 0x01;  // alarm function ON
+        QVERIFY(!getChangeData(equal, hexOf(current).left(494), lines, cnt));
+        QCOMPARE(lines, QStringList{QString()});
+        QVERIFY(!getChangeData(equal, hexOf(current).left(10), lines, cnt));
+        QVERIFY(getChangeData(equal, hexOf(current).left(495), lines, cnt));  // a last lone digit
+        QCOMPARE(lines, (QStringList{u"★ gas1 COMB\t10"_qs, u"アラーム機能\tON"_qs}));
+        QVERIFY(getChangeData(hexOf(current).left(10), hexOf(current) + u"ZZ"_qs, lines, cnt));
+        QCOMPARE(lines, QStringList{u"アラーム機能\tON"_qs});
+        QVERIFY(getChangeData(QString(), hexOf(current), lines, cnt));
+        QCOMPARE(lines, (QStringList{u"★ gas1 COMB\t10"_qs, u"アラーム機能\tON"_qs}));
     }
 
     void binaryDigits()

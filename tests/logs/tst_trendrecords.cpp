@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "logs/trend/TrendPlotValue.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -251,6 +252,18 @@ private slots:
         const QByteArray bytes = raw.readAll();
         QCOMPARE(bytes.mid(8, 4), QByteArray("\x00\x00\xC8\xC2", 4));  // -100.0f little-endian
         QVERIFY(!GetTrendValue(m_dir.filePath(QStringLiteral("missing.Dat")), 1, 1, v));
+        raw.close();
+
+        // A reading that is no number is no reading: the file is said to be damaged, by the record.
+        QVERIFY(raw.open(QIODevice::ReadWrite) && raw.seek(2 * 32 + 8 + 4) && raw.write("\xFF\xFF\xFF\xFF", 4) == 4);
+        raw.close();
+        QString error;
+        QVERIFY(!GetTrendValue(path, 3, 2, v, &error));
+        QCOMPARE(error, QDir::toNativeSeparators(path) + QStringLiteral(": ") + GetResText(30936, {3}));
+        QVERIFY(GetTrendValue(path, 3, 1, v));
+        QVERIFY(!ReadTrendFile(path, 3, records, &error));
+        QVERIFY2(error.endsWith(GetResText(30936, {3})), qPrintable(error));
+        QVERIFY(records.empty());
     }
 
     // A file's records: every record begun counts, so that the readings of a last record whose

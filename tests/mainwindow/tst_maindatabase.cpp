@@ -338,7 +338,7 @@ private slots:
             }
             if (damage == "columns") {
                 // a row of an earlier version, whose flags the upgrade fills
-                QVERIFY(DbExec(Database::connection(path), "INSERT INTO Log_head (SeqNo, Types) VALUES (1, 5)"));
+                QVERIFY(DbExec(Database::connection(path), "INSERT INTO Log_head (SeqNo, Types, Model) VALUES (1, 5, 'QM-7T')"));
                 QVERIFY(DbExec(Database::connection(path), "DROP TABLE Alarm_Event"));
                 QVERIFY(DbExec(Database::connection(path), "CREATE TABLE Alarm_Event (SeqNo Integer, RelNo Integer)"));
                 Database::closeAll();
@@ -682,6 +682,53 @@ private slots:
         QVERIFY(!QFile::exists(lock));
         QVERIFY(QFile::exists(ini));
         QVERIFY(readAll(ini).contains("Execute Count"));
+    }
+
+    // A database another program wrote: without the SensorHistory table (whose rows come from
+    // outside) it is used as it is, never called damaged; logs stored without a model or a kind, which
+    // the browser cannot list, are counted once at start, in the interface language.
+    void anotherProgramsDatabaseOpensAsItIs_data()
+    {
+        QTest::addColumn<int>("unlisted");
+        QTest::addColumn<bool>("japanese");
+        QTest::newRow("no SensorHistory table") << 0 << false;
+        QTest::newRow("one log without a model") << 1 << false;
+        QTest::newRow("three logs without a model or a kind, Japanese") << 3 << true;
+    }
+    void anotherProgramsDatabaseOpensAsItIs()
+    {
+        QFETCH(int, unlisted);
+        QFETCH(bool, japanese);
+        QTemporaryDir program;
+        const QString path = program.filePath(QStringLiteral("QM7T.mdb"));
+        {
+            Start first(program.path());
+            QVERIFY(first.loaded);
+            first.window->closeWithoutQuestion();
+        }
+        const QSqlDatabase db = Database::connection(path);
+        QVERIFY(DbExec(db, "Drop Table SensorHistory"));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(DbExec(db, "Insert Into Log_head (Model, Types, SerialNo) Values (?, ?, 'SN1')",
+                           {i < unlisted && i != 1 ? QVariant() : QVariant("QM-7T"),
+                            i < unlisted && i == 1 ? QVariant() : QVariant(5 + i)}));
+        Database::closeAll();
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        Dialogs::clearShown();
+        Start s(program.path());
+        SetResLanguage(ResLanguage::English);
+        QVERIFY(s.loaded);
+        QCOMPARE(gDatabasePath, path);
+        QVERIFY(s.window->StoreRefusal.isEmpty());
+        QStringList said;
+        for (const Dialogs::Shown &shown : Dialogs::shown())
+            said << shown.text;
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        const QStringList expected = unlisted ? QStringList{GetCountResText(unlisted, 30938, 30937, {unlisted})}
+                                              : QStringList{};
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE(said, expected);
+        s.window->closeWithoutQuestion();
     }
 
     void settingsReachTheControls()

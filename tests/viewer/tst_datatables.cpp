@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QtTest>
 
 #include "browser/LogBrowser.h"
@@ -499,6 +500,13 @@ private slots:
         QCOMPARE(column(2), (QStringList{"OFF", "ON"}));
         QCOMPARE(column(1), (QStringList{FormatGeneralDate(t2), FormatGeneralDate(t1)}));
 
+        // A stored channel number that names none (another program's) is no channel: an empty cell.
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       "Update Alarm_Event Set GasNo = Case GasNo When 15 Then -99999 Else 2147483647 End"));
+        QVERIFY(show(5, seqNoOf(5, QStringLiteral("ST-A"))));
+        QCOMPARE(column(2), (QStringList{"", "", ""}));
+        QCOMPARE(column(4), (QStringList{"DOWN", "ALARM", "WARNING"}));
+
         // A log that is not stored shows the header row alone.
         QVERIFY(show(5, 9999));
         QCOMPARE(table().rows(), 1);
@@ -541,20 +549,27 @@ private slots:
         QCOMPARE(table().textMatrix(1, 3), lines.value(0).section(u'\t', 1));
     }
 
-    // A stored setting image that cannot be read is said so on its own row. The next image is compared
-    // with the last one that could be read; when none before it could, what it changed is not known
-    // and it says so, rather than listing every setting against unwritten memory. Every other row is
-    // a real change.
+    // A stored setting image that cannot be read (none stored, cut short, a character that is not a
+    // hexadecimal digit) is said so on its own row: every event keeps a row. The next image is
+    // compared with the last one that could be read, and says which (its date); when none before it
+    // could, what it changed is not known and it says so, rather than listing every setting against
+    // unwritten memory. Every other row is a real change.
     void settingChangesAfterAnImageThatCannotBeRead_data()
     {
-        QTest::addColumn<int>("unreadable");  // the event, oldest first, whose image is Null
-        QTest::newRow("the first") << 0;
-        QTest::newRow("a middle one") << 1;
-        QTest::newRow("the last") << 3;
+        QTest::addColumn<int>("unreadable");  // the event, oldest first, whose image is damaged
+        QTest::addColumn<QString>("damage");
+        const QList<std::pair<const char *, const char *>> damages{
+            {"Null", "Null"},
+            {"cut to 10 digits", "substr(SettingData, 1, 10)"},
+            {"one digit not hexadecimal", "substr(SettingData, 1, 200) || 'x' || substr(SettingData, 202)"}};
+        for (const auto &[name, damage] : damages)
+            for (const auto &[which, event] : {std::pair{"the first", 0}, {"a middle one", 1}, {"the last", 3}})
+                QTest::addRow("%s, %s", which, name) << event << QString::fromLatin1(damage);
     }
     void settingChangesAfterAnImageThatCannotBeRead()
     {
         QFETCH(int, unreadable);
+        QFETCH(QString, damage);
         QList<QByteArray> images{QByteArray(248, '\0')};
         images[0][0] = 2;
         images << images.last();
@@ -570,13 +585,16 @@ private slots:
             WriteEventBlock(image, EventArea::SettingEvents, i, SettingEventBlock(t0.addDays(i), 300 + i, images.at(i)));
         store(image);
         QVERIFY(DbExec(Database::connection(gDatabasePath),
-                       QStringLiteral("Update Setting_Event Set SettingData = Null Where SeqNo = "
-                                      "(Select Min(SeqNo) From Setting_Event) + ?"),
+                       QStringLiteral("Update Setting_Event Set SettingData = %1 Where SeqNo = "
+                                      "(Select Min(SeqNo) From Setting_Event) + ?")
+                           .arg(damage),
                        {unreadable}));
 
         const auto hex = [](const QByteArray &b) { return QString::fromLatin1(b.toHex().toUpper()); };
         QList<QStringList> expected;  // date, setting, value; newest event first
         QString before = QString(496, u'F');
+        QString beforeDate;
+        bool skipped = false;
         for (int i = 0; i < images.size(); ++i) {
             QList<QStringList> rows;
             const QString date = FormatGeneralDate(t0.addDays(i));
@@ -584,17 +602,22 @@ private slots:
                 rows << QStringList{date, GetResText(30003), QString()};
                 if (i == 0)
                     before.clear();
+                skipped = i > 0;
             } else if (before.isEmpty()) {
                 rows << QStringList{date, GetResText(30028), QString()};
                 before = hex(images.at(i));
             } else {
+                if (skipped)
+                    rows << QStringList{date, GetResText(30934, {beforeDate}), QString()};
                 QStringList lines;
                 qint16 count = 0;
                 QVERIFY(clsSettingEvent::getChangeData(before, hex(images.at(i)), lines, count));
                 for (int k = 0; k < count; ++k)
                     rows << QStringList{date, lines.at(k).section(u'\t', 0, 0), lines.at(k).section(u'\t', 1)};
                 before = hex(images.at(i));
+                skipped = false;
             }
+            beforeDate = i == unreadable ? beforeDate : date;
             expected = rows + expected;
         }
 
@@ -603,6 +626,14 @@ private slots:
         for (int r = 1; r < table().rows(); ++r)
             shown << row(r).mid(1);
         QCOMPARE(shown, expected);
+        // every event has its rows
+        QSet<QString> dates;
+        for (const QStringList &r : shown)
+            dates.insert(r.first());
+        QCOMPARE(dates.size(), images.size());
+        if (unreadable == 1)  // the event after it names the image it was compared with
+            QCOMPARE(shown.at(1), (QStringList{FormatGeneralDate(t0.addDays(2)),
+                                               GetResText(30934, {FormatGeneralDate(t0)}), QString()}));
     }
 
     void snapShotTablesShowReadingsAndStatus()
@@ -735,10 +766,11 @@ private slots:
 
     }
 
-    // A database without the table (one that an older program made), or a sensor change whose date
+    // A database without the table (one that another program made), or a sensor change whose date
     // does not read as one: the preview and View Data say so in the same words, and neither shows the
-    // log as if it had no changes, nor a date as another. (Its number, gas and full scale are shown
-    // as stored: tst_exportreadback.)
+    // log as if it had no changes, nor a date as another. Without the table View Data still shows the
+    // log's header row and summary. (Its number, gas and full scale are shown as stored:
+    // tst_exportreadback.)
     void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer_data()
     {
         QTest::addColumn<QString>("damage");
@@ -771,6 +803,13 @@ private slots:
                 messages << shown.text;
         QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
         QVERIFY(table().rows() <= 1);
+        if (QByteArray(QTest::currentDataTag()) == "no table") {
+            QVERIFY(w->fraMenu[3]->isVisible());
+            QCOMPARE(row(0), (QStringList{"No", "Date/Time", "SensorNO", "Gas", "FullScale"}));
+            QCOMPARE(w->vfgSummary->textMatrix(1, 1), QStringLiteral("SN0042"));
+            QCOMPARE(w->vfgSummary->textMatrix(3, 1), FormatGeneralDate(kStart));
+            return;
+        }
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
     }
 

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -922,20 +923,22 @@ private slots:
 
     void failedReloadIsReported_data()
     {
-        QTest::addColumn<int>("cut");  // bytes cut off the trend file's end; -1: the file removed
+        QTest::addColumn<QString>("damage");
         QTest::addColumn<bool>("japanese");
         for (const bool japanese : {false, true}) {
             const char *language = japanese ? ", Japanese" : "";
-            QTest::addRow("trend file gone%s", language) << -1 << japanese;
-            QTest::addRow("trend file 4 bytes short%s", language) << 4 << japanese;
+            for (const char *damage : {"gone", "4 bytes short", "all FF", "random bytes", "a reading no number",
+                                       "readings without a time"})
+                QTest::addRow("trend file %s%s", damage, language) << QString::fromLatin1(damage) << japanese;
         }
     }
-    // A trend file gone, or short by less than a record: the reload fails, the user is told in the
-    // interface language what failed, the file and the reason, the page is not shown (and nothing
-    // can be printed).
+    // A trend file gone, short by less than a record, or of the right size whose bytes are damaged
+    // (no record of a sample holds no time, nor a reading that is no number): the reload fails, the
+    // user is told in the interface language what failed, the file and the reason, the page is not
+    // shown (and nothing can be printed).
     void failedReloadIsReported()
     {
-        QFETCH(int, cut);
+        QFETCH(QString, damage);
         QFETCH(bool, japanese);
         const qint32 seqNo = firstLog(1);
         viewLog(seqNo, 1);
@@ -943,15 +946,45 @@ private slots:
         clsInterval &record = b->BrowseSelection().Interval();
         QFile file(record.TrendFilePath());
         const qint64 whole = file.size();
-        QVERIFY(whole > 0 && whole % 32 == 0);
-        QVERIFY(cut < 0 ? file.remove() : file.resize(whole - cut));
+        QVERIFY(whole > 64 && whole % 32 == 0);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        QList<qint64> damagedRecords;  // where a record is damaged, from 1
+        if (damage == "all FF") {
+            bytes.fill('\xFF');
+            damagedRecords << 1;
+        } else if (damage == "random bytes") {
+            QRandomGenerator random(95);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            for (qint64 n = 1; n <= whole / 32; ++n)
+                damagedRecords << n;  // which is first depends on the bytes drawn
+        } else if (damage == "a reading no number") {
+            bytes.replace(4 * 32 + 8 + 2 * 4, 4, QByteArray::fromHex("0000C07F"));  // record 5, channel 3: NaN
+            damagedRecords << 5;
+        } else if (damage == "readings without a time") {
+            bytes.replace(2 * 32, 8, QByteArray(8, '\0'));
+            damagedRecords << 3;
+        }
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), whole);
+        file.close();
+        QVERIFY(damage == "gone" ? file.remove() : damage != "4 bytes short" || file.resize(whole - 4));
         const TestSupport::InterfaceLanguage interfaceLanguage(japanese);
-        const QString reason = cut < 0 ? GetResText(30203) : GetResText(30400, {whole - cut, whole / 32, whole});
-        const QString said = GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + reason});
+        QStringList reasons;
+        if (damage == "gone")
+            reasons << GetResText(30203);
+        else if (damage == "4 bytes short")
+            reasons << GetResText(30400, {whole - 4, whole / 32, whole});
+        for (qint64 n : damagedRecords)
+            reasons << GetResText(30936, {n});
+        QStringList said;
+        for (const QString &reason : reasons)
+            said << GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ") + reason});
         // From the page: Condensed reloads and fails; the page is emptied.
         w->chkOutline->click();
         QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages().last().text, said);
+        QVERIFY2(said.contains(messages().last().text), qPrintable(messages().last().text));
         QCOMPARE(messages().last().style, int(Dialogs::OkOnly) + int(Dialogs::Exclamation));
         QCOMPARE(caption(), GetResText(5151));
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[3]->isEnabled());
@@ -959,12 +992,42 @@ private slots:
         // From the browser: the page stays hidden.
         viewLog(seqNo, 1);
         QCOMPARE(messages().size(), 2);
-        QCOMPARE(messages().last().text, said);
+        QVERIFY2(said.contains(messages().last().text), qPrintable(messages().last().text));
         QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
         // The program goes on: another log opens.
         viewLog(firstLog(2), 2);
         QVERIFY(w->fraMenu[3]->isVisible());
         QCOMPARE(caption(), GetResText(5151) + u'(' + GetResText(5625) + u')');
+    }
+
+    // Every kind that reads a trend file (interval, alarm and bar-hole trends) says a file of the
+    // right size filled with FF bytes is damaged, naming it and its first record, and shows nothing
+    // of it as readings.
+    void aDamagedTrendFileOfEachKindIsSaid_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {1, 2, 9})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void aDamagedTrendFileOfEachKindIsSaid()
+    {
+        QFETCH(int, types);
+        const qint32 seqNo = firstLog(types);
+        viewLog(seqNo, types);
+        QVERIFY(w->fraMenu[3]->isVisible());
+        BrowseDatasType &sel = b->BrowseSelection();
+        QFile file(types == 2 ? sel.Alarm().TrendFilePath() : sel.Interval().TrendFilePath());
+        const qint64 whole = file.size();
+        QVERIFY(whole >= 32 && file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(QByteArray(whole, '\xFF')), whole);
+        file.close();
+        w->cmdBrowse[4]->click();
+        viewLog(seqNo, types);
+        QCOMPARE(messages().size(), 1);
+        QCOMPARE(messages().last().text,
+                 GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ")
+                                    + GetResText(30936, {1})}));
+        QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
     }
 
     // A trend file cut short by a record or grown by ten: View Data says the file is damaged, and

@@ -487,9 +487,11 @@ private slots:
 
     // A stored reading, decimal count or interval that is no number is never listed as 0, a count
     // beyond 16 bits never as another, a date that is no date never as another day, an in-use flag
-    // that is neither yes nor no never as either: the page names the value, in the words of View
-    // Data, and lists no row.
-    void aValueThatDoesNotReadIsSaidSo_data()
+    // that is neither yes nor no never as either. In a fleet only that instrument's row goes without
+    // its results, in every view (among the due ones too: whether it is due is not known): the page
+    // names the instrument and the value, in the words of View Data, lists every other instrument as
+    // it is, and the row can be deleted like any other.
+    void aValueThatDoesNotReadRefusesItsRowAlone_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
@@ -505,24 +507,112 @@ private slots:
         QTest::newRow("in use") << "cLatestBumpHist" << "Gas1Enable" << 30745 << text;
         QTest::newRow("decimals past 16 bits") << "cLatestBumpHist" << "Gas2Point" << 30743 << QVariant(40000);
         QTest::newRow("interval past 16 bits") << "cLatestHist" << "CalLimit" << 30743 << QVariant(-32769);
+        QTest::newRow("bump interval past 16 bits") << "cLatestBumpHist" << "BumpLimit" << 30743 << QVariant(65536);
         QTest::newRow("low decimals past 16 bits") << "cLatestHist" << "Gas5Point_l" << 30743 << QVariant(1e12);
     }
-    void aValueThatDoesNotReadIsSaidSo()
+    void aValueThatDoesNotReadRefusesItsRowAlone()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
         QFETCH(int, why);
         QFETCH(QVariant, stored);
+        const bool bump = table == QLatin1String("cLatestBumpHist");
+        gLimitDays = 0;
+        gAccessPassword = "secret";
+        // Newest first: SN1, SN2 (the damaged row), SN3 (overdue on channel 2).
         insert(table, {"SN1", "U1", "S1", 1, {1, 2, 3, 4, 5}});
-        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update %1 Set %2 = ?").arg(table, column),
-                       {stored}));
+        insert(table, {"SN2", "U2", "S2", 2, {1, 2, 3, 4, 5}});
+        insert(table, {"SN3", "U3", "S3", 3, {1, 400, 3, 4, 5}});
+        w->ShowPage(4);
+        QmGrid *grid = bump ? w->vfgBumpHistory : w->vfgHistory;
+        auto &views = bump ? w->optBumpHistory : w->optHistory;
+        views[1]->setChecked(true);
+        const QList<QStringList> clean{rowTexts(grid, 1), rowTexts(grid, 3)};
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update %1 Set %2 = ? Where SerialNo = 'SN2'").arg(table, column), {stored}));
+        const QString said = GetResText(30933) + u'\n'
+                             + GetResText(30930, {"SN2", "U2", "S2", GetResText(why, {table, column})});
+        const QStringList blank{"", "", "", "", "", ""};
+
+        // The rows are in the order of their stored dates (a date that is no date among them as stored).
+        const auto rowOf = [grid](const QString &serial) {
+            for (int r = 1; r < grid->rows(); ++r)
+                if (grid->textMatrix(r, 1) == serial)
+                    return r;
+            return -1;
+        };
+        const auto numbered = [&](QStringList texts, int row) {
+            texts[0] = grid->textMatrix(row, 0);
+            return texts;
+        };
+        for (int view : {2, 0, 1}) {
+            Dialogs::clearShown();
+            views[size_t(view)]->setChecked(true);
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().last().text, said);
+            const int damaged = rowOf("SN2");
+            if (view == 2) {
+                QCOMPARE(grid->rows(), 16);
+                QCOMPARE(rowTexts(grid, damaged).mid(1, 4), (QStringList{"SN2", "U2", "S2", "G1"}));
+                for (int r = damaged; r < damaged + 5; ++r) {
+                    QCOMPARE(grid->textMatrix(r, 4), QStringLiteral("G%1").arg(r - damaged + 1));
+                    QCOMPARE(rowTexts(grid, r).mid(5), blank.mid(0, grid->cols() - 5));
+                    QVERIFY(!grid->cellBackColor(r, grid->cols() - 1).isValid());
+                }
+                QCOMPARE(grid->textMatrix(rowOf("SN3") + 1, grid->cols() - 1), GetResText(5637));  // channel 2
+                continue;
+            }
+            // SN2 listed with its identity alone, among the due ones as well; the others as before.
+            QCOMPARE(rowTexts(grid, damaged).mid(1), (QStringList{"SN2", "U2", "S2"} + blank));
+            for (int c = 4; c < 10; ++c)
+                QVERIFY(!grid->cellBackColor(damaged, c).isValid());
+            QCOMPARE(rowTexts(grid, rowOf("SN3")), numbered(clean.at(1), rowOf("SN3")));
+            QCOMPARE(grid->rows(), view == 0 ? 3 : 4);
+            if (view == 1)
+                QCOMPARE(rowTexts(grid, rowOf("SN1")), numbered(clean.at(0), rowOf("SN1")));
+        }
+
+        if (QByteArray(QTest::currentDataTag()) == "reading") {
+            const QString screens = TestSupport::buildDir() + QStringLiteral("/screens/") + QGuiApplication::platformName();
+            QVERIFY(QDir().mkpath(screens));
+            QVERIFY(w->grab().save(screens + QStringLiteral("/history_row_that_does_not_read.png")));
+        }
+
+        // The damaged row is deleted from its right-click menu; the list then names nothing.
+        QMenu *menu = bump ? page->mnuBumpHistDels : page->mnuHistDels;
+        const QPoint onIt = grid->visualRect(grid->model()->index(rowOf("SN2"), 1)).center();
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, onIt);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, onIt);
+        QVERIFY(menu->isVisible());
+        menu->hide();
         Dialogs::clearShown();
-        QmGrid *grid = table == QLatin1String("cLatestHist") ? w->vfgHistory : w->vfgBumpHistory;
-        auto &views = table == QLatin1String("cLatestHist") ? w->optHistory : w->optBumpHistory;
-        views[2]->setChecked(true);
+        answerPassword("secret");
+        Dialogs::queueAnswer(Dialogs::Yes);
+        menu->actions().first()->trigger();
+        QCOMPARE(rowsOf(table), 2);
+        QCOMPARE(grid->rows(), 3);
+        QCOMPARE(rowTexts(grid, 2).mid(1), clean.at(1).mid(1));
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QVERIFY(std::none_of(shown.begin(), shown.end(),
+                             [](const Dialogs::Shown &d) { return d.text.startsWith(GetResText(30933)); }));
+    }
+
+    // A fleet whose rows cannot be read: each is listed, the first ten named, the rest counted.
+    void manyRowsThatDoNotReadAreCounted()
+    {
+        for (int i = 0; i < 13; ++i)
+            insert("cLatestHist", {QString("SN%1").arg(i), "U", "S", double(i), {1, 2, 3, 4, 5}});
+        QVERIFY(DbExec(Database::connection(gDatabasePath), "Update cLatestHist Set Gas1After = 'x'"));
+        w->ShowPage(4);
+        Dialogs::clearShown();
+        w->optHistory[1]->setChecked(true);
+        QCOMPARE(w->vfgHistory->rows(), 14);
         QCOMPARE(Dialogs::shown().size(), 1);
-        QCOMPARE(Dialogs::shown().last().text, GetResText(why, {table, column}));
-        QCOMPARE(grid->rows(), 1);
+        const QStringList lines = Dialogs::shown().last().text.split(u'\n');
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines.first(), GetResText(30931, {13}));
+        QCOMPARE(lines.at(10), GetResText(30930, {"SN9", "U", "S", GetResText(30742, {"cLatestHist", "Gas1After"})}));
+        QCOMPARE(lines.last(), GetResText(30932, {3}));
     }
 
     // Every column either list reads, Null in turn in a real database: the three views show what a

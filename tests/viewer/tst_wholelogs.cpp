@@ -479,8 +479,9 @@ private slots:
         QCOMPARE(table().textMatrix(1 + 3 * (kEntries - 1), 0), QString::number(kEntries));
     }
 
-    // Images that cannot be compared are named in a row of their own; every other change is listed,
-    // an image of another length compared over the common length.
+    // Images that cannot be compared (no image, one too short for every setting) are named in a row
+    // of their own; every other change is listed, the next one against the last image read, named
+    // by its date.
     void unreadableSettingImagesHideNoChange()
     {
         storeScenario<clsSettingEvents>("events");
@@ -521,12 +522,17 @@ private slots:
         const GeneralDateFormat dates;
         // newest first; the first image, compared with unwritten memory, changes every setting
         QVERIFY(table().rows() > 5);
-        QCOMPARE(column(1).mid(0, 5), (QStringList{dates.general(t1.addDays(4)), dates.general(t1.addDays(3)),
+        QCOMPARE(column(1).mid(0, 7), (QStringList{dates.general(t1.addDays(4)), dates.general(t1.addDays(3)),
+                                                   dates.general(t1.addDays(3)), dates.general(t1.addDays(3)),
                                                    dates.general(t1.addDays(2)), dates.general(t1.addDays(1)),
                                                    dates.general(t1)}));
-        QCOMPARE(column(2).mid(0, 5), (QStringList{u"SEP No"_qs, u"★ gas1 COMB"_qs, u"gas1 SUBCOMB"_qs,
-                                                   u"A stored setting image cannot be read."_qs, u"★ gas1 COMB"_qs}));
-        QCOMPARE(column(3).mid(0, 5), (QStringList{u"AB\n12     "_qs, "5", "3", "", "2"}));
+        const QString unread = u"A stored setting image cannot be read."_qs;
+        QCOMPARE(column(2).mid(0, 7), (QStringList{u"SEP No"_qs,
+                                                   "Compared with the settings of " + dates.general(t1)
+                                                       + ": the settings stored between cannot be read.",
+                                                   u"★ gas1 COMB"_qs, u"gas1 SUBCOMB"_qs, unread, unread,
+                                                   u"★ gas1 COMB"_qs}));
+        QCOMPARE(column(3).mid(0, 7), (QStringList{u"AB\n12     "_qs, "", "5", "3", "", "", "2"}));
         // the value's line break is shown as a mark, the whole value on the cell's one line
         QCOMPARE(table().model()->index(1, 3).data().toString(), u"AB¶12     "_qs);
 
@@ -534,7 +540,8 @@ private slots:
         SetResLanguage(ResLanguage::Japanese);
         QVERIFY2(w->findChild<DataViewer *>()->OpenDataView(&error), qPrintable(error));
         SetResLanguage(ResLanguage::English);
-        QCOMPARE(column(2).at(3), QString::fromUtf8("保存されている設定データを読み取れません。"));
+        QCOMPARE(column(2).at(4), QString::fromUtf8("保存されている設定データを読み取れません。"));
+        QCOMPARE(column(2).at(1), dates.general(t1) + QString::fromUtf8(" の設定と比較しています（その間に保存された設定は読み取れません）。"));
     }
 
     // Stored times are the instrument's wall-clock times, also where the local clock skips them.

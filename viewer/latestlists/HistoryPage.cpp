@@ -76,16 +76,28 @@ void HistoryPage::report(const QString &error)
 
 void HistoryPage::ShowLatestCalibrationList()
 {
-    QString error;
-    if (!FillLatestList(w, w->vfgHistory, w->optHistory, LatestCalibrationKind(), &error))
-        report(error);
+    fill(w->vfgHistory, w->optHistory, LatestCalibrationKind());
 }
 
 void HistoryPage::ShowLatestBumpList()
 {
+    fill(w->vfgBumpHistory, w->optBumpHistory, LatestBumpKind());
+}
+
+// The rows that do not read are named after the fill, the first few of a fleet's in full.
+void HistoryPage::fill(QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind)
+{
     QString error;
-    if (!FillLatestList(w, w->vfgBumpHistory, w->optBumpHistory, LatestBumpKind(), &error))
+    QStringList unread;
+    if (!FillLatestList(w, grid, views, kind, &error, &unread))
         report(error);
+    if (unread.isEmpty())
+        return;
+    constexpr int kNamed = 10;
+    QStringList lines = unread.mid(0, kNamed);
+    if (unread.size() > kNamed)
+        lines << GetResText(30932, {unread.size() - kNamed});
+    report(GetCountResText(unread.size(), 30933, 30931, {unread.size()}) + u'\n' + lines.join(u'\n'));
 }
 
 // While the window loads (no database yet, or not yet shown) the defaults' clicks fill nothing:

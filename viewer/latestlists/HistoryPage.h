@@ -44,6 +44,7 @@ public:
 private:
     void connectControls();
     bool loading() const;
+    void fill(QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind);
     void popUpDelete(QmGrid *grid, const std::array<QRadioButton *, 3> &views, QMenu *menu, const QPoint &pos);
     void deleteRow(bool bump);
     void report(const QString &error);

@@ -44,6 +44,9 @@ struct LatestRow {
         QStringList values;  // the record view's readings, as text
     };
     std::array<Channel, kChannels> channels;
+    // Why the row's values cannot be read (the column and its fault); empty when they were. Such a
+    // row is listed with its identity and names alone, so that the user finds and can delete it.
+    QString unread;
 };
 
 // The columns the list reads, selected by name and read by position: a fleet's table holds
@@ -178,6 +181,20 @@ bool storedYesNo(const QSqlQuery &q, int i, const LatestListKind &kind, const La
     return yes.has_value();
 }
 
+// What every row shows whatever else it holds: the identity and the channel names, texts as stored.
+void readIdentity(const QSqlQuery &q, const LatestColumns &columns, LatestRow &row)
+{
+    using C = LatestColumns;
+    for (int i = C::kStation; i <= C::kSerial; ++i)
+        row.identity << q.value(i);
+    row.serial = BlankIdText(q.value(C::kSerial).toString(), 2);
+    row.user = BlankIdText(q.value(C::kUser).toString(), 0);
+    row.station = BlankIdText(q.value(C::kStation).toString(), 1);
+    for (int n = 1; n <= kChannels; ++n)
+        row.channels[size_t(n - 1)].name = q.value(columns.channel(n, 0)).toString();
+}
+
+// The row's values; false with the first that does not read.
 bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns &columns, RowTexts &texts,
              LatestRow &row, QString *error)
 {
@@ -186,17 +203,11 @@ bool readRow(const QSqlQuery &q, const LatestListKind &kind, const LatestColumns
     if (!storedCount(q, C::kLimit, kind, columns, row.limit, error)
         || !storedCount(q, C::kLowPoint, kind, columns, lowPoint, error))
         return false;
-    for (int i = C::kStation; i <= C::kSerial; ++i)
-        row.identity << q.value(i);
-    row.serial = BlankIdText(q.value(C::kSerial).toString(), 2);
-    row.user = BlankIdText(q.value(C::kUser).toString(), 0);
-    row.station = BlankIdText(q.value(C::kStation).toString(), 1);
     if (!storedDate(q, C::kWritten, kind, columns, row.written, error))
         return false;
     row.writtenText = DueDates::DueDateText(row.written, texts.dates);
     for (int n = 1; n <= kChannels; ++n) {
         LatestRow::Channel &c = row.channels[size_t(n - 1)];
-        c.name = q.value(columns.channel(n, 0)).toString();
         std::optional<int> point;
         if (!storedYesNo(q, columns.channel(n, 1), kind, columns, c.inUse, error)
             || !storedCount(q, columns.channel(n, 2), kind, columns, point, error)
@@ -241,10 +252,14 @@ bool readRows(QSqlDatabase db, const LatestListKind &kind, QList<LatestRow> &row
                   {}, error))
         return false;
     RowTexts texts;
+    // A row that does not read is refused alone: every other instrument is still listed.
     while (q.next()) {
         LatestRow row;
-        if (!readRow(q, kind, columns, texts, row, error))
-            return false;
+        QString unread;
+        if (!readRow(q, kind, columns, texts, row, &unread))
+            row = LatestRow{};  // none of what was read before the fault is shown
+        readIdentity(q, columns, row);
+        row.unread = unread;
         rows << row;
     }
     if (q.lastError().isValid()) {
@@ -336,7 +351,8 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, con
             colors[size_t(n)] = dueColor(r, c, now);
             due = due || colors[size_t(n)] > 0;
         }
-        if (dueOnly && !due)
+        // A row that cannot be read may be due: it is listed among the due ones as well.
+        if (dueOnly && !due && r.unread.isEmpty())
             continue;
         QStringList cells{QString::number(i + 1), r.serial, r.user, r.station};
         for (const LatestRow::Channel &c : r.channels)
@@ -346,7 +362,7 @@ void fillDateViews(QmGrid *grid, const QList<LatestRow> &rows, bool dueOnly, con
         fill.rowData(at, r.identity);
         for (int n = 0; n < kChannels; ++n)
             fill.colour(at, 4 + n, colors[size_t(n)]);
-        const int old = DueDates::DueColor(r.written, kDownloadAgeDays, true, now);
+        const int old = r.unread.isEmpty() ? DueDates::DueColor(r.written, kDownloadAgeDays, true, now) : 0;
         fill.colour(at, 9, old > 0 ? DueDates::kOldDownloadColor : 0);
     }
     fill.put(9);
@@ -367,7 +383,10 @@ void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestList
             QStringList cells = n == 0 ? QStringList{QString::number(i + 1), r.serial, r.user, r.station}
                                        : QStringList{QString(), QString(), QString(), QString()};
             cells << c.name;
-            if (c.inUse)
+            if (!r.unread.isEmpty())
+                for (int k = 0; k <= kind.values.size(); ++k)
+                    cells << QString();
+            else if (c.inUse)
                 cells << c.values << remainingDays(r, c, now);
             else
                 for (int k = 0; k <= c.values.size(); ++k)
@@ -428,7 +447,7 @@ bool DeleteLatestRow(const LatestListKind &kind, const QVariant &identity, int &
 }
 
 bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind,
-                    QString *error)
+                    QString *error, QStringList *unread)
 {
     int view = -1;
     for (int i = 2; i >= 0; --i)
@@ -447,6 +466,9 @@ bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3
             grid->setFormatString(GetResText(kind.recordTitles));
         QList<LatestRow> rows;
         ok = readRows(db, kind, rows, error);
+        for (const LatestRow &r : rows)
+            if (unread && !r.unread.isEmpty())
+                *unread << GetResText(30930, {r.serial, r.user, r.station, r.unread});
         // The bump-test frame is hidden while its table is empty, and comes back with its first row.
         if (ok && !kind.reportsEmpty)
             w->BumpListEmpty = rows.isEmpty();
