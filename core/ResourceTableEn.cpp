@@ -793,6 +793,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30892, u8"The trend file stored before cannot be set aside, so it is not brought up to date: ~1"},
     {30900, u8"Download the FRAM dump list to ~1.~cReady?"},
     {30901, u8"The link to the instrument was lost: the dump list holds only what was read before."},
+    {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -794,6 +794,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30892, u8"保存済みのトレンド ファイルを退避できないため、最新の状態に更新しませんでした: ~1"},
     {30900, u8"FRAM ダンプリストを ~1 にダウンロードします。~cよろしいですか?"},
     {30901, u8"機器との接続が切れました。ダンプリストには切れる前に読んだ分だけが入っています。"},
+    {30950, u8"ファイルは保存しましたが、セットユーザー ID とセットグループ ID のビットはシステムによって解除されました。設定し直せるのはファイルの所有者だけです。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);
