@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>

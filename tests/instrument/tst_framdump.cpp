@@ -11,6 +11,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include "support/InterfaceLanguage.h"
 #include "support/OrdinaryUser.h"
 #include "support/PostedClick.h"
+#include "support/SavedOverFile.h"
 #include "support/WorkProgress.h"
 
 namespace {
@@ -254,9 +258,17 @@ private slots:
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}), QStringList{QStringLiteral("DumpEF.dat")});
     }
 
-    // A list that replaces an earlier one keeps that one's owner and mode: a private list stays private.
-    void listKeepsTheEarlierListsOwnerAndMode()
+    // A list that replaces an earlier one keeps all that one had (a private list stays private, a
+    // second name of it sees the new list), the earlier one another user's.
+    void listKeepsAllTheEarlierListHad_data()
     {
+        QTest::addColumn<int>("carries");
+        for (const auto &[carries, name] : TestSupport::kCarried)
+            QTest::newRow(name) << int(carries);
+    }
+    void listKeepsAllTheEarlierListHad()
+    {
+        QFETCH(int, carries);
         uid_t uid = 0;
         gid_t gid = 0;
         if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
@@ -264,21 +276,17 @@ private slots:
         OptionPageFixture f;
         QVERIFY(startRecorded(f));
         const QString path = f.file(QStringLiteral("DumpEF.dat"));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier list\n") == 13);
-        earlier.close();
-        const QByteArray name = QFile::encodeName(path);
-        QVERIFY(::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), 0600) == 0);
+        const TestSupport::SavedOverFile earlier(path, TestSupport::Carries(carries), uid,
+                                                 TestSupport::Carries(carries) == TestSupport::Carries::OtherGroup ? 4242 : gid);
+        if (earlier.unmade().contains(QString::fromLocal8Bit(strerror(EOPNOTSUPP))))
+            QSKIP("the test's file system keeps no extended attributes");
+        QCOMPARE(earlier.unmade(), QString());
         Dialogs::queueAnswer(int(Dialogs::Yes));
         QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
 
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(groupsUnlikeMemory(fileLines(path)), QString());
-        struct stat st {};
-        QVERIFY(::stat(name.constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 07777), 0600);
-        QCOMPARE(st.st_uid, uid);
-        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(earlier.lost(), QString());
     }
 
     // An instrument that connects while the question is open, in the automatic mode: nothing but

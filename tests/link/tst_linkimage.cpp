@@ -3,11 +3,18 @@
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
+#include "support/OrdinaryUser.h"
+#include "support/SavedOverFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 class tst_linkimage : public QObject {
     Q_OBJECT
@@ -19,6 +26,8 @@ private slots:
     void emptyMemoryAreaReadOrder();
     void inRecordClassifiesBlocks_data();
     void inRecordClassifiesBlocks();
+    void anImageKeepsAllTheEarlierOneHad_data();
+    void anImageKeepsAllTheEarlierOneHad();
 };
 
 using namespace LinkImageFixture;
@@ -133,6 +142,37 @@ void tst_linkimage::inRecordClassifiesBlocks()
     uclQmif link;
     link.setBinDumpPath(path);
     QCOMPARE(link.inRecord(512, recsize, breakOnEmpty), result);
+}
+
+
+// An image read over an earlier one keeps all that one had, the earlier one another user's.
+void tst_linkimage::anImageKeepsAllTheEarlierOneHad_data()
+{
+    QTest::addColumn<int>("carries");
+    for (const auto &[carries, name] : TestSupport::kCarried)
+        QTest::newRow(name) << int(carries);
+}
+
+void tst_linkimage::anImageKeepsAllTheEarlierOneHad()
+{
+    QFETCH(int, carries);
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+        QSKIP("needs root and a user \"nobody\": the earlier image is given to another user");
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    const TestSupport::Carries what = TestSupport::Carries(carries);
+    const TestSupport::SavedOverFile earlier(dat, what, uid, what == TestSupport::Carries::OtherGroup ? 4242 : gid);
+    if (earlier.unmade().contains(QString::fromLocal8Bit(strerror(EOPNOTSUPP))))
+        QSKIP("the test's file system keeps no extended attributes");
+    QCOMPARE(earlier.unmade(), QString());
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))}));
+    QVERIFY2(s.link().GetFastBinDump(dat), qPrintable(s.serialLog().right(3000)));
+    QVERIFY(readFile(dat) == image);
+    QCOMPARE(earlier.lost(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_linkimage)

@@ -58,6 +58,12 @@ SavedOverFile::SavedOverFile(const QString &path, Carries carries, uid_t owner, 
     m_unmade = make(carries, owner, group);
 }
 
+SavedOverFile::~SavedOverFile()
+{
+    if (!m_secondName.isEmpty())
+        QDir(QFileInfo(m_secondName).absolutePath()).removeRecursively();
+}
+
 QString SavedOverFile::make(Carries carries, uid_t owner, gid_t group)
 {
     const QByteArray name = QFile::encodeName(m_path);

@@ -28,8 +28,12 @@ class SavedOverFile {
 public:
     // Makes path, holding "earlier", and gives it to owner and group with what it carries. The folder
     // of path is given to owner as well, so that the owner may save there; a second name goes in a
-    // folder beside it, so path's folder must lie in one of the test's own.
+    // folder beside it, which goes with the object.
     SavedOverFile(const QString &path, Carries carries, uid_t owner, gid_t group);
+    // Removes the second name's folder.
+    ~SavedOverFile();
+    SavedOverFile(const SavedOverFile &) = delete;
+    SavedOverFile &operator=(const SavedOverFile &) = delete;
 
     // Why the file could not be made as asked (a file system without extended attributes); empty
     // when it was.
