@@ -299,6 +299,53 @@ private slots:
         QFile f(path);
         QVERIFY(!copy || (f.open(QIODevice::ReadOnly) && f.readAll() == old));
     }
+
+    // A file with a second name takes the new bytes into itself once they are whole aside: a disk
+    // with room for them aside but not once more in the file leaves the file as it was under both
+    // names, and the failure says the disk is full.
+    void aFileWithASecondNameMeetingAFullDisk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("language");
+        for (const auto &road : TestSupport::kSaveRoads)
+            for (const ResLanguage language : {ResLanguage::English, ResLanguage::Japanese})
+                QTest::addRow("%s, %s", road[0], language == ResLanguage::English ? "English" : "Japanese")
+                    << road[0] << road[1] << int(language);
+    }
+    void aFileWithASecondNameMeetingAFullDisk()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(int, language);
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        if (!disk.mounted())
+            QSKIP("the room is counted on a tmpfs of its own, which only root may mount");
+        // the size the new file takes, written once where nothing else is
+        const QString measure = disk.filePath(QStringLiteral("measure"));
+        QVERIFY(QDir().mkpath(measure));
+        QString error;
+        QVERIFY2(writer(kind, true)(measure + u'/' + file, &error), qPrintable(error));
+        const qint64 size = QFileInfo(measure + u'/' + file).size();
+        QVERIFY(QDir(measure).removeRecursively());
+        const QString path = disk.filePath(file);
+        const QString second = disk.filePath(QStringLiteral("second name"));
+        const QByteArray old("the older file's bytes\r\n");
+        QVERIFY(writeOldFile(path, old));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
+        SetResLanguage(ResLanguage(language));
+        disk.fillLeaving(size + size / 2);
+        const bool written = writer(kind, true)(path, &error);
+        disk.free();
+        QVERIFY(!written);
+        QCOMPARE(error, expectedFailure(path, Cause::FullPartWay));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{file, QStringLiteral("second name")}));
+        for (const QString &name : {path, second}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::ReadOnly) && f.readAll() == old);
+        }
+    }
 };
 
 QTEST_MAIN(TestFullDisk)
