@@ -91,7 +91,8 @@ bool copyAttribute(int from, int to, const QByteArray &name)
 
 int syncFolder(const QString &file)
 {
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int code = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
     if (fd >= 0)
         ::close(fd);

@@ -9,10 +9,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
-#include <memory>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,8 +27,6 @@
 using TestSupport::Carries;
 
 namespace {
-constexpr gid_t kAnotherGroup = 4242;
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -98,23 +92,15 @@ private slots:
         const QString folder = dir.filePath(QStringLiteral("saves"));
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + u'/' + file;
-        const gid_t group = Carries(carries) != Carries::OtherGroup ? gid : ordinary ? 0 : kAnotherGroup;
+        const gid_t group = Carries(carries) != Carries::OtherGroup ? gid : ordinary ? 0 : TestSupport::kAnotherGroup;
         const TestSupport::SavedOverFile saved(path, Carries(carries), uid, group);
-        if (saved.unmade().contains(QString::fromLocal8Bit(strerror(EOPNOTSUPP))))
+        if (saved.unsupported())
             QSKIP("the test's file system keeps no extended attributes");
         QCOMPARE(saved.unmade(), QString());
         QStringList notices;
         ReplacedFile::setNotice([&notices](const QString &text) { notices << text; });
         QString error;
-        bool written = false;
-        {
-            std::unique_ptr<OrdinaryUser> user;
-            if (ordinary) {
-                user = std::make_unique<OrdinaryUser>();
-                QVERIFY(user->isValid());
-            }
-            written = TestSupport::saveRoad(road)(path, &error);
-        }
+        const bool written = OrdinaryUser::run(ordinary, [&] { return TestSupport::saveRoad(road)(path, &error); });
         QVERIFY2(written, qPrintable(error));
         QCOMPARE(saved.lost(), QString());
         QCOMPARE(notices, QStringList());
@@ -149,31 +135,25 @@ private slots:
         QVERIFY(writeFile(roots, "root's own", 0, 0, 04755));
         QVERIFY(QFile::link(mine, link));
         QString error;
-        bool written = false;
-        {
-            std::unique_ptr<OrdinaryUser> user;
-            if (ordinary) {
-                user = std::make_unique<OrdinaryUser>();
-                QVERIFY(user->isValid());
-            }
-            if (road == QLatin1String("export")) {
-                written = ExportFile::WriteTextFile(
+        const auto save = [&] {
+            if (road == QLatin1String("export"))
+                return ExportFile::WriteTextFile(
                     link,
                     [&](const ExportFile::TextSink &sink) { return repoint(link, roots) && sink(QStringLiteral("new")); },
                     &error);
-            } else {
-                try {
-                    QmPrinter printer(Printers::AskPdfDeviceName(), link);
-                    QVERIFY(repoint(link, roots));
-                    printer.Print(QStringLiteral("new"));
-                    printer.EndDoc();
-                    written = true;
-                } catch (const PrintFailure &failure) {
-                    error = QString::fromLocal8Bit(failure.what());
-                }
+            try {
+                QmPrinter printer(Printers::AskPdfDeviceName(), link);
+                if (!repoint(link, roots))
+                    return false;
+                printer.Print(QStringLiteral("new"));
+                printer.EndDoc();
+                return true;
+            } catch (const PrintFailure &failure) {
+                error = QString::fromLocal8Bit(failure.what());
+                return false;
             }
-        }
-        QVERIFY2(written, qPrintable(error));
+        };
+        QVERIFY2(OrdinaryUser::run(ordinary, save), qPrintable(error));
         QVERIFY(readAll(mine).startsWith(road == QLatin1String("export") ? "new" : "%PDF"));
         struct stat st {};
         QVERIFY(::lstat(QFile::encodeName(mine).constData(), &st) == 0);
@@ -206,12 +186,8 @@ private slots:
         QStringList notices;
         ReplacedFile::setNotice([&notices](const QString &text) { notices << text; });
         QString error;
-        bool written = false;
-        {
-            OrdinaryUser user;
-            QVERIFY(user.isValid());
-            written = TestSupport::saveRoad(QStringLiteral("export"))(path, &error);
-        }
+        const TestSupport::SaveRoad save = TestSupport::saveRoad(QStringLiteral("export"));
+        const bool written = OrdinaryUser::run(true, [&] { return save(path, &error); });
         QVERIFY2(written, qPrintable(error));
         QVERIFY(readAll(path).startsWith("No.,Date"));
         struct stat st {};

@@ -11,9 +11,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,9 +273,10 @@ private slots:
         OptionPageFixture f;
         QVERIFY(startRecorded(f));
         const QString path = f.file(QStringLiteral("DumpEF.dat"));
-        const TestSupport::SavedOverFile earlier(path, TestSupport::Carries(carries), uid,
-                                                 TestSupport::Carries(carries) == TestSupport::Carries::OtherGroup ? 4242 : gid);
-        if (earlier.unmade().contains(QString::fromLocal8Bit(strerror(EOPNOTSUPP))))
+        using TestSupport::Carries;
+        const gid_t group = Carries(carries) == Carries::OtherGroup ? TestSupport::kAnotherGroup : gid;
+        const TestSupport::SavedOverFile earlier(path, Carries(carries), uid, group);
+        if (earlier.unsupported())
             QSKIP("the test's file system keeps no extended attributes");
         QCOMPARE(earlier.unmade(), QString());
         Dialogs::queueAnswer(int(Dialogs::Yes));

@@ -11,9 +11,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
-
 #include <unistd.h>
 
 class tst_linkimage : public QObject {
@@ -144,7 +141,6 @@ void tst_linkimage::inRecordClassifiesBlocks()
     QCOMPARE(link.inRecord(512, recsize, breakOnEmpty), result);
 }
 
-
 // An image read over an earlier one keeps all that one had, the earlier one another user's.
 void tst_linkimage::anImageKeepsAllTheEarlierOneHad_data()
 {
@@ -164,9 +160,10 @@ void tst_linkimage::anImageKeepsAllTheEarlierOneHad()
     const QByteArray image = instrumentImage();
     QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
-    const TestSupport::Carries what = TestSupport::Carries(carries);
-    const TestSupport::SavedOverFile earlier(dat, what, uid, what == TestSupport::Carries::OtherGroup ? 4242 : gid);
-    if (earlier.unmade().contains(QString::fromLocal8Bit(strerror(EOPNOTSUPP))))
+    using TestSupport::Carries;
+    const gid_t group = Carries(carries) == Carries::OtherGroup ? TestSupport::kAnotherGroup : gid;
+    const TestSupport::SavedOverFile earlier(dat, Carries(carries), uid, group);
+    if (earlier.unsupported())
         QSKIP("the test's file system keeps no extended attributes");
     QCOMPARE(earlier.unmade(), QString());
     QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))}));

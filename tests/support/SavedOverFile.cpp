@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
 
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -68,7 +69,8 @@ QString SavedOverFile::make(Carries carries, uid_t owner, gid_t group)
 {
     const QByteArray name = QFile::encodeName(m_path);
     const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
-    const auto failed = [](const char *what) {
+    const auto failed = [this](const char *what) {
+        m_unsupported = errno == EOPNOTSUPP;
         return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(errno)));
     };
     QFile f(m_path);

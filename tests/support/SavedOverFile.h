@@ -18,6 +18,9 @@ enum class Carries {
     SetIds,      // the set-user-ID and set-group-ID bits
 };
 
+// A group no user is a member of, for a file of another group saved as root.
+inline constexpr gid_t kAnotherGroup = 4242;
+
 // Every case, with its name for a table row.
 inline constexpr std::pair<Carries, const char *> kCarried[] = {
     {Carries::Nothing, "nothing more"},      {Carries::AccessList, "access list"},
@@ -38,6 +41,8 @@ public:
     // Why the file could not be made as asked (a file system without extended attributes); empty
     // when it was.
     const QString &unmade() const { return m_unmade; }
+    // The file could not be made as the file system keeps no extended attributes: a case to skip.
+    bool unsupported() const { return m_unsupported; }
     // What the file at path has lost against what it had, in words; empty when it keeps all of it and
     // its bytes (and those of every other name it has) are no longer the earlier ones.
     QString lost() const;
@@ -48,6 +53,7 @@ private:
     QString m_path;
     QString m_secondName;
     QString m_unmade;
+    bool m_unsupported = false;
     struct stat m_before {};
     QByteArray m_accessList;
     QByteArray m_attribute;
