@@ -94,8 +94,8 @@ private slots:
         const QString path = folder + u'/' + file;
         const gid_t group = Carries(carries) != Carries::OtherGroup ? gid : ordinary ? 0 : TestSupport::kAnotherGroup;
         const TestSupport::SavedOverFile saved(path, Carries(carries), uid, group);
-        if (saved.unsupported())
-            QSKIP("the test's file system keeps no extended attributes");
+        if (!saved.skipped().isEmpty())
+            QSKIP(qPrintable(saved.skipped()));
         QCOMPARE(saved.unmade(), QString());
         QStringList notices;
         ReplacedFile::setNotice([&notices](const QString &text) { notices << text; });

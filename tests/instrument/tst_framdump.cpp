@@ -11,9 +11,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "OptionPageFixture.h"
 #include "download/LogColors.h"
 #include "download/LogPane.h"
@@ -21,7 +18,6 @@
 #include "platform/Dialogs.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
-#include "support/OrdinaryUser.h"
 #include "support/PostedClick.h"
 #include "support/SavedOverFile.h"
 #include "support/WorkProgress.h"
@@ -266,18 +262,12 @@ private slots:
     void listKeepsAllTheEarlierListHad()
     {
         QFETCH(int, carries);
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
-            QSKIP("needs root and a user \"nobody\": the earlier list is given to another user");
         OptionPageFixture f;
         QVERIFY(startRecorded(f));
         const QString path = f.file(QStringLiteral("DumpEF.dat"));
-        using TestSupport::Carries;
-        const gid_t group = Carries(carries) == Carries::OtherGroup ? TestSupport::kAnotherGroup : gid;
-        const TestSupport::SavedOverFile earlier(path, Carries(carries), uid, group);
-        if (earlier.unsupported())
-            QSKIP("the test's file system keeps no extended attributes");
+        const TestSupport::SavedOverFile earlier(path, TestSupport::Carries(carries));
+        if (!earlier.skipped().isEmpty())
+            QSKIP(qPrintable(earlier.skipped()));
         QCOMPARE(earlier.unmade(), QString());
         Dialogs::queueAnswer(int(Dialogs::Yes));
         QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);

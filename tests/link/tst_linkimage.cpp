@@ -3,7 +3,6 @@
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
-#include "support/OrdinaryUser.h"
 #include "support/SavedOverFile.h"
 
 #include <QFile>
@@ -11,7 +10,6 @@
 #include <QRegularExpression>
 #include <QtTest>
 
-#include <unistd.h>
 
 class tst_linkimage : public QObject {
     Q_OBJECT
@@ -152,19 +150,13 @@ void tst_linkimage::anImageKeepsAllTheEarlierOneHad_data()
 void tst_linkimage::anImageKeepsAllTheEarlierOneHad()
 {
     QFETCH(int, carries);
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
-        QSKIP("needs root and a user \"nobody\": the earlier image is given to another user");
     SimulatedLink s;
     const QByteArray image = instrumentImage();
     QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
-    using TestSupport::Carries;
-    const gid_t group = Carries(carries) == Carries::OtherGroup ? TestSupport::kAnotherGroup : gid;
-    const TestSupport::SavedOverFile earlier(dat, Carries(carries), uid, group);
-    if (earlier.unsupported())
-        QSKIP("the test's file system keeps no extended attributes");
+    const TestSupport::SavedOverFile earlier(dat, TestSupport::Carries(carries));
+    if (!earlier.skipped().isEmpty())
+        QSKIP(qPrintable(earlier.skipped()));
     QCOMPARE(earlier.unmade(), QString());
     QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))}));
     QVERIFY2(s.link().GetFastBinDump(dat), qPrintable(s.serialLog().right(3000)));

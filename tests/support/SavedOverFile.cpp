@@ -12,6 +12,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "support/OrdinaryUser.h"
+
 namespace TestSupport {
 namespace {
 constexpr char kAccessList[] = "system.posix_acl_access";
@@ -59,6 +61,16 @@ SavedOverFile::SavedOverFile(const QString &path, Carries carries, uid_t owner, 
     m_unmade = make(carries, owner, group);
 }
 
+SavedOverFile::SavedOverFile(const QString &path, Carries carries) : m_path(path)
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+        m_skipped = QStringLiteral("needs root and a user \"nobody\": the earlier file is given to another user");
+    else
+        m_unmade = make(carries, uid, carries == Carries::OtherGroup ? kAnotherGroup : gid);
+}
+
 SavedOverFile::~SavedOverFile()
 {
     if (!m_secondName.isEmpty())
@@ -70,7 +82,8 @@ QString SavedOverFile::make(Carries carries, uid_t owner, gid_t group)
     const QByteArray name = QFile::encodeName(m_path);
     const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
     const auto failed = [this](const char *what) {
-        m_unsupported = errno == EOPNOTSUPP;
+        if (errno == EOPNOTSUPP)
+            m_skipped = QStringLiteral("the test's file system keeps no extended attributes");
         return QStringLiteral("%1: %2").arg(QString::fromLatin1(what), QString::fromLocal8Bit(strerror(errno)));
     };
     QFile f(m_path);

@@ -33,6 +33,9 @@ public:
     // of path is given to owner as well, so that the owner may save there; a second name goes in a
     // folder beside it, which goes with the object.
     SavedOverFile(const QString &path, Carries carries, uid_t owner, gid_t group);
+    // The same, another user's ("nobody"'s, of that user's group or of kAnotherGroup), for a test that
+    // saves as root; skipped where the process is no root or there is no such user.
+    SavedOverFile(const QString &path, Carries carries);
     // Removes the second name's folder.
     ~SavedOverFile();
     SavedOverFile(const SavedOverFile &) = delete;
@@ -41,8 +44,8 @@ public:
     // Why the file could not be made as asked (a file system without extended attributes); empty
     // when it was.
     const QString &unmade() const { return m_unmade; }
-    // The file could not be made as the file system keeps no extended attributes: a case to skip.
-    bool unsupported() const { return m_unsupported; }
+    // Why the case is to be skipped (the file system keeps no extended attributes); empty when not.
+    const QString &skipped() const { return m_skipped; }
     // What the file at path has lost against what it had, in words; empty when it keeps all of it and
     // its bytes (and those of every other name it has) are no longer the earlier ones.
     QString lost() const;
@@ -53,7 +56,7 @@ private:
     QString m_path;
     QString m_secondName;
     QString m_unmade;
-    bool m_unsupported = false;
+    QString m_skipped;
     struct stat m_before {};
     QByteArray m_accessList;
     QByteArray m_attribute;
