@@ -1,24 +1,209 @@
 #include "core/ReplacedFile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QList>
 
-#include <sys/stat.h>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-void TakeReplacedAttributes(int fd, const QString &replaced)
+#include "core/FileErrorText.h"
+#include "core/ResourceStrings.h"
+#include "core/WriteAll.h"
+
+namespace {
+std::function<void(const QString &)> &noticeSink()
 {
-    struct stat old {};
-    if (::lstat(QFile::encodeName(replaced).constData(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+
+// The whole file from its start; false with errno set when a read fails.
+bool readWhole(int fd, QByteArray &bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        bytes.append(buffer, n);
+        at += n;
+    }
+}
+
+// The bytes as the whole file; 0 or the errno code.
+int writeWhole(int fd, const QByteArray &bytes)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0 || WriteAll(fd, bytes.constData(), bytes.size()) < bytes.size()
+        || ::ftruncate(fd, bytes.size()) != 0)
+        return errno;
+    return 0;
+}
+
+// The names of the file's extended attributes (its access control lists among them); none where the
+// file system keeps none.
+QList<QByteArray> attributeNames(int fd)
+{
+    QByteArray list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size <= 0)
+            return {};
+        list.resize(size);
+        const ssize_t got = ::flistxattr(fd, list.data(), size_t(size));
+        if (got >= 0) {
+            list.truncate(got);
+            break;
+        }
+        if (errno != ERANGE)  // grown meanwhile: asked again
+            return {};
+    }
+    QList<QByteArray> names = list.split('\0');
+    names.removeAll(QByteArray());
+    return names;
+}
+
+bool copyAttribute(int from, int to, const QByteArray &name)
+{
+    QByteArray value;
+    for (;;) {
+        const ssize_t size = ::fgetxattr(from, name.constData(), nullptr, 0);
+        if (size < 0)
+            return false;
+        value.resize(size);
+        const ssize_t got = ::fgetxattr(from, name.constData(), value.data(), size_t(size));
+        if (got >= 0) {
+            value.truncate(got);
+            break;
+        }
+        if (errno != ERANGE)
+            return false;
+    }
+    return ::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) == 0;
+}
+
+int syncFolder(const QString &file)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int code = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    return code;
+}
+}  // namespace
+
+ReplacedFile::ReplacedFile(const QString &target) : m_target(target)
+{
+    const QByteArray name = QFile::encodeName(target);
+    // Only a regular file is opened: opening a device or a pipe may itself do something. Opened for
+    // writing where it may be, as its new bytes may have to go into it.
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.constData(), O_RDWR | kFlags);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | kFlags);
+    if (fd < 0)
+        return;
+    if (::fstat(fd, &m_old) == 0 && S_ISREG(m_old.st_mode))
+        m_fd = fd;
+    else
+        ::close(fd);
+}
+
+ReplacedFile::~ReplacedFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void ReplacedFile::setNotice(std::function<void(const QString &)> notice)
+{
+    noticeSink() = std::move(notice);
+}
+
+int ReplacedFile::replaceWith(const QString &aside, bool synced)
+{
+    const QByteArray asideName = QFile::encodeName(aside);
+    const int fd = ::open(asideName.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    if (m_fd < 0) {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(fd, 0666 & ~mask);
-        return;
     }
-    // Only root may give the file to its old owner; another user keeps at least the group where a
-    // member of it. The set-user and set-group bits go only with the owner and group they name, and
-    // are set after them, as a change of owner clears them.
-    const bool owned = ::fchown(fd, old.st_uid, old.st_gid) == 0;
-    const bool grouped = owned || ::fchown(fd, uid_t(-1), old.st_gid) == 0;
-    const mode_t kept = 01777 | (grouped ? S_ISGID : 0) | (owned ? S_ISUID : 0);
-    ::fchmod(fd, old.st_mode & kept);
+    struct stat now {};
+    const bool named = m_fd >= 0 && ::fstat(m_fd, &now) == 0 && now.st_nlink > 1;
+    int code = 0;
+    if (m_fd >= 0 && (named || !giveAttributes(fd))) {
+        code = putInPlace(fd, synced);
+        ::close(fd);
+        if (!code)
+            ::unlink(asideName.constData());
+        return code;
+    }
+    if (synced && ::fsync(fd) != 0)
+        code = errno;
+    ::close(fd);
+    if (!code && ::rename(asideName.constData(), QFile::encodeName(m_target).constData()) != 0)
+        code = errno;
+    return code || !synced ? code : syncFolder(m_target);
+}
+
+bool ReplacedFile::giveAttributes(int asideFd) const
+{
+    // Owner and group first, as a change of either clears the set-id bits; the mode last, as setting
+    // an access control list sets the group's bits. Attributes the new file got where it was made
+    // (a folder's default list) and the old one lacks go.
+    if (::fchown(asideFd, m_old.st_uid, m_old.st_gid) != 0)
+        return false;
+    const QList<QByteArray> kept = attributeNames(m_fd);
+    for (const QByteArray &name : attributeNames(asideFd))
+        if (!kept.contains(name) && ::fremovexattr(asideFd, name.constData()) != 0)
+            return false;
+    for (const QByteArray &name : kept)
+        if (!copyAttribute(m_fd, asideFd, name))
+            return false;
+    struct stat given {};
+    // the system drops a set-group-id bit the process may not give
+    return ::fchmod(asideFd, m_old.st_mode & 07777) == 0 && ::fstat(asideFd, &given) == 0
+           && given.st_mode == m_old.st_mode;
+}
+
+int ReplacedFile::putInPlace(int asideFd, bool synced)
+{
+    // The new bytes are copied into the old file only once all of them are read and the disk holds
+    // room for them, so that a full disk or a size limit leaves the old file untouched; a write that
+    // fails part way puts the old bytes back.
+    QByteArray bytes;
+    QByteArray earlier;
+    if (!readWhole(asideFd, bytes) || !readWhole(m_fd, earlier))
+        return errno;
+    if (bytes.size() > earlier.size() && ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
+        && errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    int code = writeWhole(m_fd, bytes);
+    if (code) {
+        writeWhole(m_fd, earlier);
+        return code;
+    }
+    if (synced && ::fsync(m_fd) != 0)
+        return errno;
+    // A user who does not own the file clears its set-id bits by writing it; its owner sets them again.
+    struct stat now {};
+    if (::fstat(m_fd, &now) == 0 && now.st_mode != m_old.st_mode
+        && (::fchmod(m_fd, m_old.st_mode & 07777) != 0 || ::fstat(m_fd, &now) != 0 || now.st_mode != m_old.st_mode)
+        && noticeSink())
+        noticeSink()(FileFailureText(m_target, GetResText(30950)));
+    return 0;
 }

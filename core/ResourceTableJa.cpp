@@ -804,6 +804,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30936, u8"ファイルが壊れています: 記録 ~1 の日時または測定値が正しい値ではありません"},
     {30937, u8"保存されているログのうち ~1 件は、Model または Types が空 (Null) のため、データ画面の一覧に表示できません。"},
     {30938, u8"保存されているログのうち 1 件は、Model または Types が空 (Null) のため、データ画面の一覧に表示できません。"},
+    {30950, u8"ファイルは保存しましたが、セットユーザー ID とセットグループ ID のビットはシステムによって解除されました。設定し直せるのはファイルの所有者だけです。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);

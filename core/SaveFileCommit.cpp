@@ -1,32 +1,29 @@
 #include "core/SaveFileCommit.h"
 
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include "core/FileErrorText.h"
 #include "core/ReplacedFile.h"
 #include "core/SaveTarget.h"
 
-bool CommitSaveFile(QSaveFile &file)
+bool WriteFileWhole(const QString &path, const std::function<bool(QIODevice &)> &write, QString *error)
 {
-    // The failed flush records the reason; the file is dropped when its QSaveFile goes.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return false;
-    TakeReplacedAttributes(file.handle(), SaveTarget(file.fileName()));
-    return file.commit();
-}
-
-bool WriteFileWhole(const QString &path, const std::function<bool(QSaveFile &)> &write, QString *error)
-{
-    if (const QString refused = ReplaceRefusal(path); !refused.isEmpty()) {
+    const auto failed = [error](const QString &why) {
         if (error && error->isEmpty())
-            *error = refused;
+            *error = why;
         return false;
-    }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && write(file) && CommitSaveFile(file))
-        return true;
-    if (error && error->isEmpty())
-        *error = FileFailureText(file);
-    file.cancelWriting();
-    return false;
+    };
+    if (const QString refused = ReplaceRefusal(path); !refused.isEmpty())
+        return failed(refused);
+    // The name is followed once: the file saved over is the one found now, whatever the name leads to later.
+    const QString target = SaveTarget(path);
+    ReplacedFile replaced(target);
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    // A write the disk took only part of shows at the flush.
+    if (!file.open() || !write(file) || !file.flush() || file.error() != QFileDevice::NoError)
+        return failed(FileFailureText(path, FileErrorText(file)));
+    if (const int code = replaced.replaceWith(file.fileName()))
+        return failed(FileFailureText(path, code));
+    file.setAutoRemove(false);
+    return true;
 }

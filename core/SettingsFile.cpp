@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include <cmath>
 #include <limits>
@@ -729,7 +729,7 @@ bool WriteSettingsFile(QString *error)
     const QString text = fileLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     const QByteArray bytes = FileTextBytes(text);
     QString failure;
-    const auto write = [&bytes](QSaveFile &file) { return file.write(bytes) == bytes.size(); };
+    const auto write = [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); };
     return WriteFileWhole(SettingsFilePath(), write, &failure) || fail(error, failure);
 }
 

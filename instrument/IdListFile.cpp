@@ -1,7 +1,7 @@
 #include "instrument/IdListFile.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include "core/AnsiCodePage.h"
 #include "core/FileErrorText.h"
@@ -104,7 +104,7 @@ bool Write(const QString &path, const QStringList &ids, QString *error)
                 + QStringLiteral("\r\n");
     }
     const QByteArray bytes = FileTextBytes(text);
-    return WriteFileWhole(path, [&bytes](QSaveFile &file) { return file.write(bytes) == bytes.size(); }, error);
+    return WriteFileWhole(path, [&bytes](QIODevice &file) { return file.write(bytes) == bytes.size(); }, error);
 }
 
 std::optional<QStringList> Read(const QString &path, int maxLines, QString *error)

@@ -1,6 +1,7 @@
 #include "link/uclQmif.h"
 
 #include "core/GeneralDate.h"
+#include "core/ReplacedFile.h"
 #include "link/SerialLog.h"
 #include "platform/ports/NullIrPort.h"
 #include "platform/ports/SerialPortCtl.h"

@@ -21,6 +21,7 @@ class IrPortCtl;
 class QEventLoop;
 class QFile;
 class QTimer;
+class ReplacedFile;
 class SerialPortCtl;
 
 // The link to one instrument: the serial or IrDA port, framed commands and their transactions,
@@ -331,6 +332,7 @@ private:
     std::unique_ptr<QFile> m_image;
     QByteArray m_imageBytes;
     QString m_imagePath;  // the image being read aside; empty when none is
+    std::unique_ptr<ReplacedFile> m_replacedImage;  // the image the one read aside replaces
     qint64 m_blockOffset = 0;
     qint32 m_blockExpected = BlockSize;
     qint32 m_blockReceived = 0;

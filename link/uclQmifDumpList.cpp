@@ -10,9 +10,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
-
 namespace {
 QString hex6(qint32 address)
 {
@@ -56,9 +53,10 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     QElapsedTimer started;
     started.start();
     m_dumpListError.clear();
-    // The list is written beside its place and put there when all of it is on the disk: whatever
-    // lies at the name (an earlier list, a link to a file elsewhere) is replaced, never written through.
+    // The list is written beside its place and put there when all of it is on the disk: an earlier
+    // list there takes it with all it had; a link at the name is replaced, never written through.
     const QString aside = FileNames + QStringLiteral(".part");
+    ReplacedFile replaced(FileNames);
     QFile::remove(aside);
     m_dumpList = std::make_unique<QFile>(aside);
     const auto failed = [this, &FileNames](const QString &reason) {
@@ -101,14 +99,11 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     }
     writeLine(*m_dumpList, QString());
     writeLine(*m_dumpList, QStringLiteral(";\tTotal Download Time = ") + elapsedText(started.elapsed()));
-    const bool flushed = m_dumpList->flush();
-    if (flushed)
-        TakeReplacedAttributes(m_dumpList->handle(), FileNames);
-    const bool written = flushed && (m_dumpList->close(), m_dumpList->error() == QFile::NoError);
-    // rename() replaces a link at the name itself
-    const bool placed = written && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(FileNames).constData()) == 0;
+    const bool written = m_dumpList->flush() && (m_dumpList->close(), m_dumpList->error() == QFile::NoError);
+    const int code = written ? replaced.replaceWith(aside) : 0;
+    const bool placed = written && code == 0;
     if (!placed) {
-        failed(written ? SystemErrorText(errno) : FileErrorText(*m_dumpList));
+        failed(written ? SystemErrorText(code) : FileErrorText(*m_dumpList));
         // a list the disk took only part of is dropped: the earlier one stays
         m_dumpList->close();
         QFile::remove(aside);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <utility>
 
 #include <QDateTime>
@@ -63,6 +62,7 @@ bool uclQmif::openImage(const QString &path, bool blank)
         return false;
     }
     m_imagePath = path;
+    m_replacedImage = std::make_unique<ReplacedFile>(path);
     if (irdaActive()) {
         m_ir->setDumpFile(aside);
         if (!blank || m_ir->CreateDumpFile(ImageSize))
@@ -102,8 +102,6 @@ bool uclQmif::closeImage(bool whole)
     if (m_image) {
         const bool flushed = !whole
             || (m_image->seek(0) && m_image->write(m_imageBytes) == m_imageBytes.size() && m_image->flush());
-        if (whole && flushed)
-            TakeReplacedAttributes(m_image->handle(), m_imagePath);
         const bool written = !whole || (flushed && (m_image->close(), m_image->error() == QFileDevice::NoError));
         if (!written)
             failure = GetResText(30737, {m_image->fileName(), FileErrorText(*m_image)});
@@ -115,9 +113,11 @@ bool uclQmif::closeImage(bool whole)
     if (!m_imagePath.isEmpty()) {
         const QString path = std::exchange(m_imagePath, QString());
         const QString aside = asidePath(path);
-        placed = whole && std::rename(QFile::encodeName(aside).constData(), QFile::encodeName(path).constData()) == 0;
+        const std::unique_ptr<ReplacedFile> replaced = std::move(m_replacedImage);
+        const int code = whole ? replaced->replaceWith(aside) : 0;
+        placed = whole && code == 0;
         if (whole && !placed)
-            failure = GetResText(30714, {aside, path, SystemErrorText(errno)});
+            failure = GetResText(30714, {aside, path, SystemErrorText(code)});
         if (!placed)
             QFile::remove(aside);
     }

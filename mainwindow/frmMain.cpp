@@ -18,6 +18,7 @@
 
 #include "core/Defaults.h"
 #include "core/GeneralDate.h"
+#include "core/ReplacedFile.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
@@ -65,10 +66,15 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
             closeWithoutQuestion();
     });
     AttachSubsystems(this);
+    // what a file saved over could not keep is told when its save ends
+    ReplacedFile::setNotice([this](const QString &text) {
+        Dialogs::message(text, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QStringLiteral("QM-7T"), this);
+    });
 }
 
 frmMain::~frmMain()
 {
+    ReplacedFile::setNotice(nullptr);
     // Hidden while the members still live: a box that loses its focus now may still store its edit.
     hide();
 }

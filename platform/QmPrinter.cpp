@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,12 +76,10 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
         // a file the user may not write is not replaced, on this road as on every other
         if (const QString refused = ReplaceRefusal(m_pdfTarget); !refused.isEmpty())
             throw PrintFailure(refused.toStdString());
+        m_replaced = std::make_unique<ReplacedFile>(m_pdfTarget);
         m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
         if (!m_pdfFile->open())
             throw pdfFileFailure(FileErrorText(*m_pdfFile));
-        // A temporary file is private to its owner; the report takes the place of the file it
-        // replaces as every saved file does, or is a new file like the program's others.
-        TakeReplacedAttributes(m_pdfFile->handle(), m_pdfTarget);
         m_pdfFile->close();
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printer->setOutputFormat(QPrinter::PdfFormat);
@@ -348,12 +345,11 @@ void QmPrinter::EndDoc()
         throw why;
     }
     if (m_pdfFile) {
-        // Replaces an earlier file in one step, so a failure keeps it.
-        std::error_code failed;
-        std::filesystem::rename(m_pdfFile->fileName().toStdString(), m_pdfTarget.toStdString(), failed);
-        if (failed) {
+        // The report takes the earlier file's place with all that file had, once it is written
+        // whole; a failure keeps the earlier file.
+        if (const int failed = m_replaced->replaceWith(m_pdfFile->fileName())) {
             m_pdfFile->remove();
-            throw pdfFileFailure(SystemErrorText(failed.value()));
+            throw pdfFileFailure(SystemErrorText(failed));
         }
         m_pdfFile->setAutoRemove(false);
     }

@@ -12,6 +12,7 @@
 
 class QPrinter;
 class QTemporaryFile;
+class ReplacedFile;
 
 // A print failure: the printer could not start, take a page or end the document.
 class PrintFailure : public std::runtime_error {
@@ -128,6 +129,7 @@ private:
     QString m_deviceName;
     QString m_pdfTarget;
     std::unique_ptr<QTemporaryFile> m_pdfFile;
+    std::unique_ptr<ReplacedFile> m_replaced;  // the file the document replaces, as found when it began
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
     QFont m_font;

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include "core/AnsiCodePage.h"
 #include "core/Globals.h"
@@ -44,7 +44,7 @@ bool WriteTextFile(const QString &path, const std::function<bool(const TextSink 
     const auto pass = [&](bool utf8) {
         return WriteFileWhole(
             path,
-            [&](QSaveFile &file) {
+            [&](QIODevice &file) {
                 if (utf8 && file.write(kUtf8Bom) != kUtf8Bom.size())
                     return false;
                 const TextSink sink = [&](const QString &text) {
@@ -80,7 +80,7 @@ bool WriteText(const QString &path, const QString &text, QString *error)
 bool WriteGraphPicture(const QString &path, const uclTsmGraph &graph, QString *error)
 {
     const QImage picture = graph.Picture()->image();
-    return WriteFileWhole(path, [&picture](QSaveFile &f) { return picture.save(&f, "BMP"); }, error);
+    return WriteFileWhole(path, [&picture](QIODevice &f) { return picture.save(&f, "BMP"); }, error);
 }
 
 }  // namespace ExportFile

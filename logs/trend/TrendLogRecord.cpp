@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
 
 #include "core/AnsiCodePage.h"
 #include "core/CsvCell.h"
@@ -292,7 +292,7 @@ bool TrendLogRecord::writeRawData(const QStringList &lines, QString *error) cons
     const QByteArray text = EncodeKeptText(joined);
     QString failure;
     return WriteFileWhole(QDir(gStartFolder).filePath(SanitizeFileName(header().Names) + QStringLiteral(".csv")),
-                          [&text](QSaveFile &f) { return f.write(text) == text.size(); }, &failure)
+                          [&text](QIODevice &f) { return f.write(text) == text.size(); }, &failure)
            || fail(error, failure);
 }
 

@@ -109,16 +109,13 @@ bool readExisting(const QString &path, QByteArray &bytes, bool &missing, QString
 }
 
 // Writes bytes as the whole file, made when missing; false and the reason when that fails.
-// replaced: the file the one written is to take the place of, when there is one
-bool writeWhole(const QString &path, const QByteArray &bytes, QString &why, const QString &replaced = QString())
+bool writeWhole(const QString &path, const QByteArray &bytes, QString &why)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         why = systemError(errno);
         return false;
     }
-    if (!replaced.isEmpty())
-        TakeReplacedAttributes(fd, replaced);
     if (WriteAll(fd, bytes.constData(), bytes.size()) < bytes.size()) {
         why = systemError(errno);
         ::close(fd);
@@ -297,15 +294,14 @@ bool TrendFile::close(QString *error)
     // Written beside the file and put in its place at once, so that a failed write leaves the old
     // file whole. Not synced to the disk: a parse can always be run again from the image.
     const QString temporary = m_path + QStringLiteral(".new");
-    if (!writeWhole(temporary, bytes, why, m_path)) {
+    ReplacedFile replaced(m_path);
+    if (!writeWhole(temporary, bytes, why)) {
         QFile::remove(temporary);
         return fail(error, m_named, why);
     }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(temporary).toStdString(), QFile::encodeName(m_path).toStdString(), ec);
-    if (ec) {
+    if (const int code = replaced.replaceWith(temporary, false)) {
         QFile::remove(temporary);
-        return fail(error, m_named, systemError(ec.value()));
+        return fail(error, m_named, systemError(code));
     }
     return true;
 }

@@ -23,96 +23,28 @@
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
-#include "core/SettingsFile.h"
-#include "core/VbDate.h"
-#include "graph/uclTsmGraph.h"
-#include "instrument/IdListFile.h"
 #include "link/uclQmif.h"
 #include "logs/trend/StoredTrendLog.h"
-#include "platform/Printers.h"
-#include "platform/QmPrinter.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
+#include "support/SaveRoads.h"
 #include "support/StoredIntervalTrend.h"
-#include "viewer/ExportFile.h"
 
 namespace {
-using Writer = std::function<bool(const QString &path, QString *error)>;
+using Writer = TestSupport::SaveRoad;
 
 // Room left on the disk that fills part-way: less than any large file below.
 constexpr qint64 kRoomLeft = 12 * 1024;
 
-// The writers, each given a small file (smaller than a write buffer: the case that emptied files)
-// or a large one (several times kRoomLeft, written in pieces where the writer takes pieces).
+// The writers: every road that saves a file the user keeps, and the copy kept of a stored trend file.
 Writer writer(const QString &name, bool large)
 {
-    const int lines = large ? 3000 : 1;
-    if (name == QLatin1String("export"))
-        return [lines](const QString &path, QString *error) {
-            return ExportFile::WriteTextFile(
-                path,
-                [lines](const ExportFile::TextSink &sink) {
-                    if (!sink(QStringLiteral("No.,Date\r\n")))
-                        return false;
-                    for (int n = 1; n <= lines; ++n)
-                        if (!sink(QString::number(n) + QStringLiteral(",2024/03/07 09:00:00\r\n")))
-                            return false;
-                    return true;
-                },
-                error);
-        };
-    if (name == QLatin1String("bitmap"))
-        return [large](const QString &path, QString *error) {
-            uclTsmGraph graph;
-            graph.AddSample(QStringLiteral("CO"), Qt::red, QStringLiteral("ppm"), QStringLiteral("#0"), 100, QString(), 0);
-            for (int n = 0; n < 10; ++n) {
-                graph.setValueX(n, VbDate::fromParts(2024, 3, 7, 9, 0, n));
-                graph.setValueY(0, n, float(n));
-            }
-            graph.setSampleCount(10);
-            graph.resize(large ? QSize(240, 160) : QSize(80, 60));
-            graph.show();
-            graph.Refresh();
-            return ExportFile::WriteGraphPicture(path, graph, error);
-        };
-    if (name == QLatin1String("ID list"))
-        return [lines](const QString &path, QString *error) {
-            QStringList ids;
-            for (int n = 1; n <= lines + 1; ++n)
-                ids << QStringLiteral("STATION %1").arg(n);
-            return IdListFile::Write(path, ids, error);
-        };
     if (name == QLatin1String("trend copy"))
         return [](const QString &path, QString *error) {
             QString kept;
             return KeepReplacedTrendFile(path, kept, error);
         };
-    if (name == QLatin1String("settings"))
-        return [large](const QString &path, QString *error) {
-            gStartFolder = QFileInfo(path).absolutePath();
-            const QString suffix = gFactoryRecordSuffix;
-            if (large)
-                gFactoryRecordSuffix = QString(4 * kRoomLeft, u'S');
-            const bool written = WriteSettingsFile(error);
-            gFactoryRecordSuffix = suffix;
-            return written;
-        };
-    return [large](const QString &path, QString *error) {
-        try {
-            QmPrinter printer(Printers::AskPdfDeviceName(), path);
-            for (int page = 1; page <= (large ? 40 : 1); ++page) {
-                if (page > 1)
-                    printer.NewPage();
-                for (int line = 0; line < (large ? 40 : 1); ++line)
-                    printer.Print(QStringLiteral("Calibration certificate, page %1 line %2").arg(page).arg(line));
-            }
-            printer.EndDoc();
-            return true;
-        } catch (const PrintFailure &failure) {
-            *error = QString::fromLocal8Bit(failure.what());
-            return false;
-        }
-    };
+    return TestSupport::saveRoad(name, large);
 }
 
 // Why a write fails in a test: the setting made while the writer runs and the reason it gives.
@@ -172,8 +104,15 @@ bool writeOldFile(const QString &path, const QByteArray &old)
     return f.open(QIODevice::WriteOnly) && f.write(old) == old.size();
 }
 
-const char *const kWriters[][2] = {{"export", "Sample.csv"}, {"bitmap", "Sample.bmp"}, {"ID list", "IDList.csv"},
-                                   {"settings", "QM7T.ini"},   {"PDF", "report.pdf"},  {"trend copy", "iv.Dat"}};
+// the save roads' files, and a stored trend file
+QList<std::pair<const char *, const char *>> writers()
+{
+    QList<std::pair<const char *, const char *>> all;
+    for (const auto &road : TestSupport::kSaveRoads)
+        all.append(std::pair(road[0], road[1]));
+    all.append(std::pair<const char *, const char *>("trend copy", "iv.Dat"));
+    return all;
+}
 }  // namespace
 
 class TestFullDisk : public QObject {
@@ -191,13 +130,13 @@ private slots:
             {Cause::FullBefore, "full before"},         {Cause::FullPartWay, "fills part-way"},
             {Cause::SizeLimit, "file size limit"},      {Cause::ReadOnly, "read-only file system"},
             {Cause::NoPermission, "no permission"},     {Cause::MissingFolder, "missing folder"}};
-        for (const auto &w : kWriters)
+        for (const auto &[road, fileName] : writers())
             for (const ResLanguage language : {ResLanguage::English, ResLanguage::Japanese})
                 for (const auto &[cause, name] : causes)
                     // a file that lies in no folder has no copy to keep
-                    if (cause != Cause::MissingFolder || QLatin1String(w[0]) != QLatin1String("trend copy"))
-                        QTest::addRow("%s, %s, %s", w[0], language == ResLanguage::English ? "English" : "Japanese", name)
-                            << w[0] << w[1] << int(language) << int(cause);
+                    if (cause != Cause::MissingFolder || QLatin1String(road) != QLatin1String("trend copy"))
+                        QTest::addRow("%s, %s, %s", road, language == ResLanguage::English ? "English" : "Japanese", name)
+                            << road << fileName << int(language) << int(cause);
     }
     // The reason of every write that failed, for a file written over (or kept, for a trend file) where
     // there was one before, or meant for a folder that is not there.
@@ -336,8 +275,8 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("file");
-        for (const auto &w : kWriters)
-            QTest::newRow(w[0]) << w[0] << w[1];
+        for (const auto &[road, fileName] : writers())
+            QTest::newRow(road) << road << fileName;
     }
     void roomEnough()
     {
@@ -359,6 +298,53 @@ private slots:
         }
         QFile f(path);
         QVERIFY(!copy || (f.open(QIODevice::ReadOnly) && f.readAll() == old));
+    }
+
+    // A file with a second name takes the new bytes into itself once they are whole aside: a disk
+    // with room for them aside but not once more in the file leaves the file as it was under both
+    // names, and the failure says the disk is full.
+    void aFileWithASecondNameMeetingAFullDisk_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("language");
+        for (const auto &road : TestSupport::kSaveRoads)
+            for (const ResLanguage language : {ResLanguage::English, ResLanguage::Japanese})
+                QTest::addRow("%s, %s", road[0], language == ResLanguage::English ? "English" : "Japanese")
+                    << road[0] << road[1] << int(language);
+    }
+    void aFileWithASecondNameMeetingAFullDisk()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, file);
+        QFETCH(int, language);
+        FullDisk disk;
+        QVERIFY(disk.isValid());
+        if (!disk.mounted())
+            QSKIP("the room is counted on a tmpfs of its own, which only root may mount");
+        // the size the new file takes, written once where nothing else is
+        const QString measure = disk.filePath(QStringLiteral("measure"));
+        QVERIFY(QDir().mkpath(measure));
+        QString error;
+        QVERIFY2(writer(kind, true)(measure + u'/' + file, &error), qPrintable(error));
+        const qint64 size = QFileInfo(measure + u'/' + file).size();
+        QVERIFY(QDir(measure).removeRecursively());
+        const QString path = disk.filePath(file);
+        const QString second = disk.filePath(QStringLiteral("second name"));
+        const QByteArray old("the older file's bytes\r\n");
+        QVERIFY(writeOldFile(path, old));
+        QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(second).constData()) == 0);
+        SetResLanguage(ResLanguage(language));
+        disk.fillLeaving(size + size / 2);
+        const bool written = writer(kind, true)(path, &error);
+        disk.free();
+        QVERIFY(!written);
+        QCOMPARE(error, expectedFailure(path, Cause::FullPartWay));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files), (QStringList{file, QStringLiteral("second name")}));
+        for (const QString &name : {path, second}) {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::ReadOnly) && f.readAll() == old);
+        }
     }
 };
 

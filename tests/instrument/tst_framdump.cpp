@@ -11,9 +11,6 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "OptionPageFixture.h"
 #include "download/LogColors.h"
 #include "download/LogPane.h"
@@ -21,8 +18,8 @@
 #include "platform/Dialogs.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
-#include "support/OrdinaryUser.h"
 #include "support/PostedClick.h"
+#include "support/SavedOverFile.h"
 #include "support/WorkProgress.h"
 
 namespace {
@@ -254,31 +251,30 @@ private slots:
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}), QStringList{QStringLiteral("DumpEF.dat")});
     }
 
-    // A list that replaces an earlier one keeps that one's owner and mode: a private list stays private.
-    void listKeepsTheEarlierListsOwnerAndMode()
+    // A list that replaces an earlier one keeps all that one had (a private list stays private, a
+    // second name of it sees the new list), the earlier one another user's.
+    void listKeepsAllTheEarlierListHad_data()
     {
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
-            QSKIP("needs root and a user \"nobody\": the earlier list is given to another user");
+        QTest::addColumn<int>("carries");
+        for (const auto &[carries, name] : TestSupport::kCarried)
+            QTest::newRow(name) << int(carries);
+    }
+    void listKeepsAllTheEarlierListHad()
+    {
+        QFETCH(int, carries);
         OptionPageFixture f;
         QVERIFY(startRecorded(f));
         const QString path = f.file(QStringLiteral("DumpEF.dat"));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier list\n") == 13);
-        earlier.close();
-        const QByteArray name = QFile::encodeName(path);
-        QVERIFY(::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), 0600) == 0);
+        const TestSupport::SavedOverFile earlier(path, TestSupport::Carries(carries));
+        if (!earlier.skipped().isEmpty())
+            QSKIP(qPrintable(earlier.skipped()));
+        QCOMPARE(earlier.unmade(), QString());
         Dialogs::queueAnswer(int(Dialogs::Yes));
         QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
 
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(groupsUnlikeMemory(fileLines(path)), QString());
-        struct stat st {};
-        QVERIFY(::stat(name.constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 07777), 0600);
-        QCOMPARE(st.st_uid, uid);
-        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(earlier.lost(), QString());
     }
 
     // An instrument that connects while the question is open, in the automatic mode: nothing but

@@ -3,11 +3,13 @@
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
+#include "support/SavedOverFile.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+
 
 class tst_linkimage : public QObject {
     Q_OBJECT
@@ -19,6 +21,8 @@ private slots:
     void emptyMemoryAreaReadOrder();
     void inRecordClassifiesBlocks_data();
     void inRecordClassifiesBlocks();
+    void anImageKeepsAllTheEarlierOneHad_data();
+    void anImageKeepsAllTheEarlierOneHad();
 };
 
 using namespace LinkImageFixture;
@@ -133,6 +137,31 @@ void tst_linkimage::inRecordClassifiesBlocks()
     uclQmif link;
     link.setBinDumpPath(path);
     QCOMPARE(link.inRecord(512, recsize, breakOnEmpty), result);
+}
+
+// An image read over an earlier one keeps all that one had, the earlier one another user's.
+void tst_linkimage::anImageKeepsAllTheEarlierOneHad_data()
+{
+    QTest::addColumn<int>("carries");
+    for (const auto &[carries, name] : TestSupport::kCarried)
+        QTest::newRow(name) << int(carries);
+}
+
+void tst_linkimage::anImageKeepsAllTheEarlierOneHad()
+{
+    QFETCH(int, carries);
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    const TestSupport::SavedOverFile earlier(dat, TestSupport::Carries(carries));
+    if (!earlier.skipped().isEmpty())
+        QSKIP(qPrintable(earlier.skipped()));
+    QCOMPARE(earlier.unmade(), QString());
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))}));
+    QVERIFY2(s.link().GetFastBinDump(dat), qPrintable(s.serialLog().right(3000)));
+    QVERIFY(readFile(dat) == image);
+    QCOMPARE(earlier.lost(), QString());
 }
 
 QTEST_GUILESS_MAIN(tst_linkimage)

@@ -589,16 +589,7 @@ private slots:
         const QByteArray name = QFile::encodeName(target);
         QVERIFY(::chown(name.constData(), uid, gid) == 0 && ::chmod(name.constData(), mode_t(mode)) == 0);
         QString error;
-        bool written = false;
-        {
-            std::unique_ptr<OrdinaryUser> user;
-            if (ordinary) {
-                user = std::make_unique<OrdinaryUser>();
-                QVERIFY(user->isValid());
-            }
-            written = saveBy(road, t, path, &error);
-        }
-        QVERIFY2(written, qPrintable(error));
+        QVERIFY2(OrdinaryUser::run(ordinary, [&] { return saveBy(road, t, path, &error); }), qPrintable(error));
         QVERIFY(readAll(target) != "earlier");
         struct stat st {};
         QVERIFY(::lstat(name.constData(), &st) == 0 && S_ISREG(st.st_mode));

@@ -18,6 +18,14 @@ bool OrdinaryUser::find(uid_t *uid, gid_t *gid)
     return true;
 }
 
+bool OrdinaryUser::run(bool ordinary, const std::function<bool()> &act)
+{
+    if (!ordinary)
+        return act();
+    const OrdinaryUser user;
+    return user.isValid() && act();
+}
+
 OrdinaryUser::OrdinaryUser()
 {
     uid_t uid = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <functional>
 #include <vector>
 
 // The process acts as an ordinary user ("nobody") for as long as the object lives: its effective
@@ -16,6 +17,9 @@ public:
     bool isValid() const { return m_valid; }
     // The user and group acted as, which the test gives its files and folders before it starts.
     static bool find(uid_t *uid, gid_t *gid);
+    // Runs act as that user when ordinary is true, otherwise as the process is: what act gives, or
+    // false when the process cannot act as that user.
+    static bool run(bool ordinary, const std::function<bool()> &act);
 
 private:
     std::vector<gid_t> m_groups;

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
@@ -18,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/MainWindowFolder.h"
+#include "support/OrdinaryUser.h"
 #include "viewer/timesummary/TimeSummaryPage.h"
 #include "viewer/timesummary/TimeSummaryRows.h"
 
@@ -381,6 +385,46 @@ private slots:
         w->cmdSave->click();
         QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("message"));
         QVERIFY(Dialogs::shown().last().text.startsWith(QDir::current().filePath(QStringLiteral("folder.csv: "))));
+    }
+
+    // "Time.csv" saved over a file of root's that the user may write through its group, with a second
+    // name: both names show the new table, the file stays root's, and the set-group-ID bit the system
+    // clears as the user writes it is said, naming the file.
+    void savedOverAnotherUsersFileKeepsItsNamesAndSaysWhatItLost()
+    {
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+            QSKIP("needs root and a user \"nobody\" to write a file of root's group-wise");
+        w->cmdInst_Click(6);
+        QTemporaryDir dir;
+        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
+        const QString path = dir.filePath(QStringLiteral("Time.csv"));
+        const QString second = dir.filePath(QStringLiteral("Time copy.csv"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(::chown(name.constData(), 0, gid) == 0 && ::chmod(name.constData(), 02775) == 0);
+        QVERIFY(::link(name.constData(), QFile::encodeName(second).constData()) == 0);
+        Dialogs::queueAnswer(path);
+        QVERIFY(OrdinaryUser::run(true, [this] {
+            w->cmdSave->click();
+            return true;
+        }));
+        for (const QString &file : {path, second}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly) && f.readAll().startsWith("No,Date Time,"));
+        }
+        struct stat st {};
+        QVERIFY(::stat(name.constData(), &st) == 0);
+        QCOMPARE(st.st_uid, uid_t(0));
+        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(int(st.st_mode & 07777), 0775);
+        QCOMPARE(Dialogs::shown().last().kind, QStringLiteral("message"));
+        const QString said = Dialogs::shown().last().text;
+        QVERIFY2(said.startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ")) && said.contains(u"set-group-ID"),
+                 qPrintable(said));
     }
 };
 
