@@ -15,6 +15,7 @@ void LineLedger::gaveUp()
     const qint64 owed = m_uncounted ? BlockSize : qint64(m_answers) * BlockSize - m_blockBytes;
     if (owed > 0)
         m_blockTail = qMax(m_blockTail, qint32(qMin<qint64>(owed, BlockSize)));
+    m_tailWaited = false;
 }
 
 void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
@@ -65,5 +66,6 @@ void LineLedger::clear()
     m_marksOwed = 0;
     m_givenUp = false;
     m_blockTail = 0;
+    m_tailWaited = false;
     m_uncounted = false;
 }

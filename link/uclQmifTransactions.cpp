@@ -143,14 +143,19 @@ void uclQmif::drainLateAnswers()
         m_ledger.forgetMarks();
     } else if (m_ledger.owes() || !m_ledger.settled()) {
         WriteSerialLogLine(GetResText(30732));
+        if (m_ledger.tailAwaited())
+            m_ledger.tailWaitedInVain();
         m_ledger.waitedInVain(marked);
     }
 }
 
-// How long a drain waits in a quiet line: the time an answer takes.
+// How long a drain waits in a quiet line: the time an answer takes; behind a block's rest stalled
+// part-way, as long as the block's request would have been waited for, every attempt. The mark's
+// answer ends the wait: a block cut short, whose rest never comes, costs no more than that answer.
 int uclQmif::drainQuietMs() const
 {
-    return int(qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500);
+    const qint64 answerWait = qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500;
+    return int(m_ledger.tailAwaited() ? answerWait * (qMax<qint64>(m_retry, 1) + 1) : answerWait);
 }
 
 // Bytes that came while a mark's answer is awaited: late answers, dropped, then the marks' own.
