@@ -7,9 +7,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QRandomGenerator>
 
+#include "link/LinkImageFixture.h"
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
 
@@ -17,37 +16,19 @@ namespace {
 constexpr int kBlocks = 2560;
 double g_cleanSeconds = 0;  // the clean line's time, which the faults' cost is counted from
 
-QByteArray instrumentMemory()
-{
-    QByteArray memory(int(uclQmif::ImageSize), char(0xFF));
-    QRandomGenerator rng(96);
-    for (int i = 0; i < kBlocks * uclQmif::BlockSize; ++i)
-        memory[i] = char(rng.bounded(256));
-    return memory;
-}
-
-int wrongBlocks(const QByteArray &read, const QByteArray &memory)
-{
-    int wrong = 0;
-    for (int b = 0; b < kBlocks; ++b)
-        wrong += read.mid(b * uclQmif::BlockSize, uclQmif::BlockSize) != memory.mid(b * uclQmif::BlockSize, uclQmif::BlockSize);
-    return wrong;
-}
-
 void completeRead(benchmark::State &state, const QStringList &faults)
 {
-    const QByteArray memory = instrumentMemory();
+    const QByteArray memory = LinkImageFixture::instrumentImage();
     int timeouts = 0, wrong = 0, failed = 0, seed = 5;
     double seconds = 0;
     for (auto _ : state) {
         SimulatedLink s;  // Retry 3, Timeout 30 ticks: the main window's defaults
-        QFile image(s.file(QStringLiteral("instrument.img")));
-        if (!image.open(QIODevice::WriteOnly) || image.write(memory) != memory.size()) {
+        const QString image = s.file(QStringLiteral("instrument.img"));
+        if (!LinkImageFixture::writeFile(image, memory)) {
             state.SkipWithError("the instrument's memory cannot be written");
             return;
         }
-        image.close();
-        const QStringList args = QStringList{"--baud", "921600", "--seed", QString::number(seed++), "--image", image.fileName()} + faults;
+        const QStringList args = QStringList{"--baud", "921600", "--seed", QString::number(seed++), "--image", image} + faults;
         if (!s.start(args)) {
             state.SkipWithError("the simulator did not connect");
             return;
@@ -60,9 +41,8 @@ void completeRead(benchmark::State &state, const QStringList &faults)
         state.SetIterationTime(took);
         seconds += took;
         failed += !ok;
-        QFile read(dat);
-        if (ok && read.open(QIODevice::ReadOnly))
-            wrong += wrongBlocks(read.readAll(), memory);
+        if (ok)
+            wrong += int(LinkImageFixture::wrongBlocks(LinkImageFixture::readFile(dat), memory).size());
         timeouts += int(s.serialLog().count(QStringLiteral("= timeout =")));
     }
     const double runs = double(state.iterations());
