@@ -105,8 +105,9 @@ void tst_linkimagefaults::aStalledAnswerNeverMakesABlock()
     QFETCH(int, markFirst);
     QFETCH(bool, whole);
     QStringList faults{QStringLiteral("--stall-block"), stall};
+    // paced, so that the rest and the block asked again come in pieces, as on a line
     if (markFirst > 0)
-        faults << QStringLiteral("--mark-first") << QString::number(markFirst);
+        faults << QStringLiteral("--mark-first") << QString::number(markFirst) << QStringLiteral("--baud") << QStringLiteral("921600");
     verifyReadGivesTheInstrumentsImage(fast, faults, whole);
 }
 
