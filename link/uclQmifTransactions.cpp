@@ -20,6 +20,9 @@ bool neverResent(const QByteArray &frame)
     return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W") || frame.contains("S1,W");
 }
 
+// How an answer to a mark (a connect poll) begins.
+const QByteArray kMarkAnswerHead = QByteArray(1, LinkChar::STX) + "0001RC,R,";
+
 // Bytes that are whole reply frames and nothing else: a stray answer, no part of a block.
 bool onlyFrames(QByteArray bytes)
 {
@@ -183,8 +186,10 @@ void uclQmif::takeDrained(const QByteArray &bytes)
         const qsizetype start = bytesToEnd.lastIndexOf(LinkChar::STX);
         const QByteArray frame = start < 0 ? QByteArray() : bytesToEnd.mid(start);
         const ReplyFrame reply = ParseReplyFrame(frame);
-        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || !m_ledger.blockMayStillCome());
-        const bool mark = reply.check == ReplyFrame::Accepted && reply.code == "RC,R";
+        // The mark's answer, also with its checksum spoilt: it came after all that was owed before it.
+        const bool mark = (reply.check == ReplyFrame::Accepted && reply.code == "RC,R")
+            || (reply.check == ReplyFrame::ChecksumError && frame.startsWith(kMarkAnswerHead) && frame.endsWith(LinkChar::EOT));
+        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || mark || !m_ledger.blockMayStillCome());
         lateRawBytes(isFrame ? bytesToEnd.left(start) : bytesToEnd);
         if (!isFrame)
             continue;
