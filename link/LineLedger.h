@@ -9,10 +9,12 @@
 // 2. An answer waited for in vain is given up, yet it may still come, whole or in part: the line is
 //    unsettled. Answers counted in full settle it again.
 // 3. A mark (a connect poll) asks for an answer that comes after every answer owed before it, since
-//    the instrument answers in the order it is asked: once a mark's answer is in, no earlier frame
-//    can come, and the line is settled whatever was given up. The rest of a block answer given up
-//    is the one exception: an instrument may answer a mark in the middle of a stalled block, so
-//    that rest is owed until its bytes are counted (they are no frame, wherever they land).
+//    the instrument answers in the order it is asked: once a mark's answer is in, nothing earlier
+//    can come, and the line is settled whatever was given up. An instrument that answers a mark in
+//    the middle of a stalled block breaks that order: the rest of a block answer given up is owed
+//    until its bytes are counted (they are no frame, wherever they land), yet it is not waited for
+//    once the mark is answered. A block asked again meanwhile is taken only once the line stays
+//    quiet after its 256 bytes, so that a rest that comes with it is a byte too many (rule 6).
 // 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
 //    answer settles the line then.
 // 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
@@ -61,8 +63,9 @@ public:
     qint32 blockTail() const { return m_blockTail; }
     // Bytes that are no frame came where a block answer's rest may: they are its rest.
     void tailCame(qsizetype rawBytes) { m_blockTail = qint32(qMax<qint64>(m_blockTail - rawBytes, 0)); }
-    // The rest of a block answer given up that stopped part-way is waited for before anything more
-    // is asked, once. Of an answer that never began, a mark's answer tells it is lost.
+    // A block answer given up stopped part-way: an instrument that answers in order sends the mark's
+    // answer only after its rest, so that answer is waited for as long as the rest may stall, once.
+    // Of an answer that never began, the mark's answer comes at once or the answer is lost.
     bool tailAwaited() const { return m_blockTail > 0 && m_blockTail < BlockSize && !m_tailWaited; }
     void tailWaitedInVain() { m_tailWaited = true; }
     // Bytes past the block answers owed on a counted line: rule 6.
@@ -78,7 +81,7 @@ private:
     bool m_lastBlock = false;  // the last request asked for a block
     bool m_givenUp = false;
     qint32 m_blockTail = 0;    // bytes of block answers given up that have not come
-    bool m_tailWaited = false;  // a wait for that rest ended without it
+    bool m_tailWaited = false;  // a wait for the mark's answer behind that rest ended without it
     bool m_uncounted = false;  // bytes came uncounted since the line was last settled
     bool m_disturbed = false;
 };

@@ -256,6 +256,7 @@ private:
     void serialReceive();
     void irReceive();
     void captureBlockBytes(const QByteArray &bytes);
+    void endBlockCapture();
     void FrameScan();
     void tick();
     void connectPoll();
@@ -340,6 +341,7 @@ private:
     QByteArray m_blockBytes;       // the serial line's answer to the block request, replies taken out
     qsizetype m_blockCounted = 0;  // of those, the bytes counted as the block's answer so far
     bool m_replyInBlock = false;   // a reply frame came in the block's place
+    bool m_restMayCome = false;    // the block was asked while the rest of an answer given up may come
     bool m_bytesThisTick = false;
     QString m_completeImage;      // the image the last walk read completely
     int m_blocksDone = 0;         // progress of the walk that runs; no walk when m_blocksToRead is 0

@@ -178,6 +178,7 @@ void uclQmif::requestBlock(int block)
             QElapsedTimer took;
             took.start();
             m_blockGivenUp = false;
+            m_restMayCome = m_ledger.blockMayStillCome();
             DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
             setStatus(StBlock);
             WaitWhileStatus(StBlock);
@@ -195,7 +196,7 @@ void uclQmif::requestBlock(int block)
             setStatus(StFailed);
             break;
         }
-        WriteSerialLogLine(GetResText(!mayAsk ? 30738 : m_blockGivenUp ? 30739 : 30735));
+        WriteSerialLogLine(GetResText(!mayAsk ? 30738 : !m_blockGivenUp ? 30735 : m_blockBytes.isEmpty() && m_blockReceived == 0 ? 30729 : 30739));
     }
     if (m_ledger.disturbed() && m_status == StDone)
         setStatus(StFailed);

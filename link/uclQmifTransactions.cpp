@@ -20,6 +20,9 @@ bool neverResent(const QByteArray &frame)
     return frame.contains("UX,W") || frame.contains("XC,W") || frame.contains("SZ,W") || frame.contains("S1,W");
 }
 
+// How an answer to a mark (a connect poll) begins.
+const QByteArray kMarkAnswerHead = QByteArray(1, LinkChar::STX) + "0001RC,R,";
+
 // Bytes that are whole reply frames and nothing else: a stray answer, no part of a block.
 bool onlyFrames(QByteArray bytes)
 {
@@ -109,8 +112,9 @@ bool uclQmif::Transact(const QByteArray &command, qint32 waitState)
 // Before a request goes out, the answers still owed to earlier ones are let in and dropped, so that
 // a late one never takes the new request's place. On the serial line a connect poll goes out as a
 // mark: once its answer is in, every answer owed before it has come or never will (the ledger's
-// rules). Over infrared, where no mark is sent, the wait ends when all have come, or when the line
-// has stayed quiet for longer than the instrument took to answer.
+// rules), and the wait ends there; a block cut short costs its time-out and the mark's answer. Over
+// infrared, where no mark is sent, the wait ends when all have come, or when the line has stayed
+// quiet for longer than the instrument took to answer.
 void uclQmif::drainLateAnswers()
 {
     if ((!m_ledger.owes() && m_ledger.settled()) || m_cancel || !InstrumentThere())
@@ -138,9 +142,9 @@ void uclQmif::drainLateAnswers()
     const bool marked = std::exchange(m_drainMarked, false);
     if (m_cancel || !InstrumentThere())
         return;
-    if (marked && m_ledger.settled() && !m_ledger.owesAnswers() && !m_ledger.tailAwaited()) {
+    if (marked && m_ledger.settled() && !m_ledger.owesAnswers()) {
         m_ledger.forgetMarks();
-    } else if (m_ledger.owes() || !m_ledger.settled() || m_ledger.tailAwaited()) {
+    } else if (m_ledger.owes() || !m_ledger.settled()) {
         WriteSerialLogLine(GetResText(30732));
         if (m_ledger.tailAwaited())
             m_ledger.tailWaitedInVain();
@@ -148,8 +152,9 @@ void uclQmif::drainLateAnswers()
     }
 }
 
-// How long a drain waits in a quiet line: the time an answer takes; a stalled block's rest as long as
-// its request would have been waited for, every attempt.
+// How long a drain waits in a quiet line: the time an answer takes; behind a block's rest stalled
+// part-way, as long as the block's request would have been waited for, every attempt. The mark's
+// answer ends the wait: a block cut short, whose rest never comes, costs no more than that answer.
 int uclQmif::drainQuietMs() const
 {
     const qint64 answerWait = qMax<qint64>((m_timeoutTicks + 1) * 100, m_answerMs) + 500;
@@ -161,7 +166,7 @@ int uclQmif::drainQuietMs() const
 // are no frame and are dropped unlogged, as a block's bytes always are: while a block's rest may
 // come, only a frame whose checksum holds is one. What came before the first mark's answer is kept
 // aside: it is all that was still owed (requestBlock may take it). The wait ends once the marks are
-// answered and no block's rest is awaited.
+// answered: an instrument that answers in order sends nothing of earlier answers after them.
 void uclQmif::takeDrained(const QByteArray &bytes)
 {
     m_drained += bytes;
@@ -181,8 +186,10 @@ void uclQmif::takeDrained(const QByteArray &bytes)
         const qsizetype start = bytesToEnd.lastIndexOf(LinkChar::STX);
         const QByteArray frame = start < 0 ? QByteArray() : bytesToEnd.mid(start);
         const ReplyFrame reply = ParseReplyFrame(frame);
-        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || !m_ledger.blockMayStillCome());
-        const bool mark = reply.check == ReplyFrame::Accepted && reply.code == "RC,R";
+        // The mark's answer, also with its checksum spoilt: it came after all that was owed before it.
+        const bool mark = (reply.check == ReplyFrame::Accepted && reply.code == "RC,R")
+            || (reply.check == ReplyFrame::ChecksumError && frame.startsWith(kMarkAnswerHead) && frame.endsWith(LinkChar::EOT));
+        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || mark || !m_ledger.blockMayStillCome());
         lateRawBytes(isFrame ? bytesToEnd.left(start) : bytesToEnd);
         if (!isFrame)
             continue;
@@ -199,13 +206,13 @@ void uclQmif::takeDrained(const QByteArray &bytes)
     }
     if (m_ledger.marksOwed())
         return;
-    // Once the marks are answered only a block's rest is owed: bytes that cannot begin a frame, or
-    // as many as it owes, are that rest.
+    // Once the marks are answered only a block's rest may come: bytes that cannot begin a frame, or
+    // as many as it owes, are that rest. A frame's beginning is let end.
     if (!m_drained.isEmpty() && (m_drained.front() != LinkChar::STX || m_drained.size() >= m_ledger.blockTail())) {
         lateRawBytes(m_drained);
         m_drained.clear();
     }
-    if (!m_ledger.tailAwaited())
+    if (m_drained.isEmpty())
         m_drainLoop->quit();
 }
 
@@ -225,7 +232,7 @@ void uclQmif::countAnswers(qsizetype rawBytes, const QByteArray &text)
     m_ledger.received(rawBytes, text.count(LinkChar::ETB) + text.count(LinkChar::EOT));
     if (!m_drainLoop)
         return;
-    if (!m_ledger.owes() && !m_ledger.tailAwaited())
+    if (!m_ledger.owes())
         m_drainLoop->quit();
     else
         m_drainQuiet->start(drainQuietMs());
@@ -404,8 +411,14 @@ void uclQmif::captureBlockBytes(const QByteArray &bytes)
     // these came before this request's answer.
     countAnswers(m_blockBytes.size() - m_blockCounted, QByteArray());
     m_blockCounted = m_blockBytes.size();
-    if (m_blockBytes.size() < BlockSize)
-        return;
+    // Asked while the rest of an answer given up may still come, the block is taken once the line
+    // has stayed quiet after it (the tick ends it): a rest that came with it is a byte too many.
+    if (m_blockBytes.size() >= BlockSize && (!m_restMayCome || m_ledger.disturbed()))
+        endBlockCapture();
+}
+
+void uclQmif::endBlockCapture()
+{
     if (!m_replyInBlock && m_image && !m_ledger.disturbed())
         storeBlock(m_blockBytes);
     setStatus(StDone);
@@ -504,6 +517,10 @@ void uclQmif::timeoutRule()
 {
     if (m_bytesThisTick)  // a reply is arriving
         return;
+    if (m_status == StBlock && m_blockBytes.size() >= BlockSize) {
+        endBlockCapture();
+        return;
+    }
     if (m_timeoutCountdown > 0) {
         --m_timeoutCountdown;
         return;

@@ -674,6 +674,10 @@ private slots:
         QStringList faults{QStringLiteral("--stall-block"), stall};
         if (answerFirst)
             faults << QStringLiteral("--mark-first") << QStringLiteral("2000");
+        // The wait that follows a block given up ends at the mark's answer: answered late, it lasts
+        // long enough for a Cancel.
+        if (moment == QLatin1String("given up"))
+            faults << QStringLiteral("--poll-late") << QStringLiteral("500");
         QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\nTimeout\t2\r\nCompletely Read\t%1\r\n")
                             .arg(complete ? QStringLiteral("True") : QStringLiteral("False")),
                         faults));

@@ -41,12 +41,23 @@ struct CollectionSpy {
     bool ReadBinaryLog(const QString &) { ++calls; return true; }
 };
 
-// A complete (or area-by-area) read through the given faults: "QM7T.DAT" ends byte-identical to the
-// instrument's memory, and a complete read starts from a blank image, so nothing of the file that
-// was there before stays. Blocks re-requested after spoilt replies show in BinaryRetry. A read that
-// cannot be made whole (expectWhole false) fails and leaves the file there before as it was.
-inline void verifyReadGivesTheInstrumentsImage(bool fast, const QStringList &faults, qint16 retry = 5,
-                                               qint16 timeoutTicks = 0, bool expectWhole = true)
+// The blocks (0 to 2559) of an image read that differ from the instrument's memory.
+inline QList<int> wrongBlocks(const QByteArray &read, const QByteArray &memory)
+{
+    QList<int> wrong;
+    for (int b = 0; b < 2560; ++b)
+        if (read.mid(b * uclQmif::BlockSize, uclQmif::BlockSize) != memory.mid(b * uclQmif::BlockSize, uclQmif::BlockSize))
+            wrong << b;
+    return wrong;
+}
+
+// A complete (or area-by-area) read through the given faults on the main window's Timeout (3 s)
+// and Retry (3): "QM7T.DAT" ends as the instrument's memory block for block, and a complete read
+// starts from a blank image, so nothing of the file that was there before stays. A read that
+// cannot be made whole (expectWhole false) fails, leaves the file there before as it was and asks
+// its caller to read again (BinaryRetry). The serial log of the read goes to log when given.
+inline void verifyReadGivesTheInstrumentsImage(bool fast, const QStringList &faults, bool expectWhole = true,
+                                               QString *log = nullptr)
 {
     SimulatedLink s;
     const QByteArray image = instrumentImage();
@@ -54,20 +65,23 @@ inline void verifyReadGivesTheInstrumentsImage(bool fast, const QStringList &fau
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
     const QByteArray before(int(uclQmif::ImageSize), char(0x11));
     QVERIFY(writeFile(dat, before));
-    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + faults, true,
-                    retry, timeoutTicks));
+    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + faults));
     const bool ok = fast ? s.link().GetFastBinDump(dat) : s.link().GetBinDump(dat, 0, 2559);
+    if (log)
+        *log = s.serialLog();
     if (!expectWhole) {
         QVERIFY2(!ok, qPrintable(s.serialLog().right(3000)));
         QVERIFY(!s.link().ImageComplete(dat));
+        QVERIFY(s.link().BinaryRetry());
         QVERIFY(readFile(dat) == before);
         return;
     }
     QVERIFY2(ok, qPrintable(s.serialLog().right(3000)));
     QCOMPARE(s.link().Status(), qint32(uclQmif::StDone));
-    QVERIFY(readFile(dat) == image);
-    if (faults.value(0) == QLatin1String("--corrupt-rate"))
-        QVERIFY(s.link().BinaryRetry());
+    const QByteArray read = readFile(dat);
+    QCOMPARE(read.size(), image.size());
+    QCOMPARE(wrongBlocks(read, image), QList<int>());
+    QVERIFY(read == image);
     CollectionSpy spy;
     QVERIFY(s.link().ReadBinDump(dat, &spy));
     QCOMPARE(spy.calls, 1);

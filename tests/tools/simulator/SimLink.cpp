@@ -131,6 +131,11 @@ bool Link::lose()
     return m_faults.loseRate > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_faults.loseRate;
 }
 
+bool Link::cut()
+{
+    return m_faults.cutRate > 0 && std::uniform_real_distribution<double>(0, 1)(m_random) < m_faults.cutRate;
+}
+
 void Link::onFrame(const std::string &frame, int64_t earliest)
 {
     ++m_frames;
@@ -238,8 +243,11 @@ void Link::answer(const Reply &reply, int64_t earliestNs, const Faults::Stall *s
         return;
     if (!reply.raw.empty()) {
         std::string bytes = reply.raw;
+        // A block carries no checksum: spoilt, it is one cut short.
         if (spoil())
             bytes.resize(std::uniform_int_distribution<size_t>(0, bytes.size() - 1)(m_random));
+        else if (cut())
+            bytes.resize(std::uniform_int_distribution<size_t>(1, bytes.size() - 1)(m_random));
         if (stall && stall->bytes < bytes.size()) {
             sendBytes(bytes.substr(0, stall->bytes), earliestNs);
             if (m_faults.markFirstMs > 0) {

@@ -18,6 +18,7 @@ struct Faults {
     double corruptRate = 0;     // share of replies spoilt: a framed reply gets a wrong checksum,
                                 // a memory block loses its tail
     double loseRate = 0;        // share of requests answered with nothing at all
+    double cutRate = 0;         // share of memory block answers cut short: the rest never comes
     long silentAfter = -1;      // stop answering after this many received frames (-1: never)
     int splitBytes = 0;         // send replies in pieces of this many bytes ...
     int splitGapUs = 1000;      // ... this far apart
@@ -74,6 +75,7 @@ private:
     bool loseFirstRequest(const std::string &code, const std::string &params);
     bool spoil();
     bool lose();
+    bool cut();
     [[noreturn]] void unplug();
 
     int m_fd;

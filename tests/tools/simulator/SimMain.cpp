@@ -10,7 +10,9 @@
 //   --timing FILE       append a line for every frame received after an answer: the host's
 //                       turnaround (answer's last byte to the frame's last byte) and how late the
 //                       answer's last byte was written, both in microseconds
-//   --corrupt-rate R    spoil this share of replies (seeded by --seed N)
+//   --corrupt-rate R    spoil this share of replies (seeded by --seed N): a framed reply gets a wrong
+//                       checksum, a memory block (which has none) is cut short
+//   --cut-rate R        cut this share of memory block answers short: the rest never comes (seeded)
 //   --lose-rate R       answer nothing to this share of requests (seeded by --seed N)
 //   --silent-after N    answer nothing after N received frames; SIGUSR1 silences, SIGUSR2 revives
 //   --split N           send replies in pieces of N bytes, --split-gap-us apart (default 1000)
@@ -82,6 +84,7 @@ int main(int argc, char **argv)
         else if (opt == "--baud") baud = std::atol(value.c_str());
         else if (opt == "--corrupt-rate") faults.corruptRate = std::atof(value.c_str());
         else if (opt == "--lose-rate") faults.loseRate = std::atof(value.c_str());
+        else if (opt == "--cut-rate") faults.cutRate = std::atof(value.c_str());
         else if (opt == "--seed") faults.seed = unsigned(std::atol(value.c_str()));
         else if (opt == "--silent-after") faults.silentAfter = std::atol(value.c_str());
         else if (opt == "--split") faults.splitBytes = std::atoi(value.c_str());
