@@ -5,8 +5,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
@@ -15,12 +18,16 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ItemText.h"
 #include "platform/QmGrid.h"
 #include "support/DownloadedProgram.h"
+#include "support/LayoutCheck.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 
 namespace {
 // One line of a list, tree or cell never shows more of a text than this.
@@ -161,6 +168,73 @@ private slots:
         QTRY_VERIFY(w.vfgTimeSummary->rows() > 1);
         QVERIFY(w.isVisible());
         QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text.left(300)));
+    }
+
+    // A channel named at length by another program: every window of the log shows the name cut where
+    // it stands and the rest of the log beside it. The alarm-trend pane keeps every value of rows 9 to
+    // 14 in view, View Data draws the graph with the name cut in its box, the log prints, and the
+    // export writes the name as stored.
+    void aLongChannelNameIsCutWhereverItStands_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("1 KB") << 1024;
+        QTest::newRow("1 MB") << 1024 * 1024;
+        QTest::newRow("10 MB") << 10 * 1024 * 1024;
+    }
+    void aLongChannelNameIsCutWhereverItStands()
+    {
+        QFETCH(int, size);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        const QString name = longText(u'G', size);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Gas1Name = ? Where Types = ?"));
+        q.addBindValue(name);
+        q.addBindValue(clsAlarm::AlarmTypes);
+        QVERIFY(q.exec());
+
+        w.cmdInst_Click(2);
+        p.chooseAlarmTrend();
+        QmGrid *pane = w.vfgLog;
+        QTRY_COMPARE(pane->rows(), 15);
+        QCOMPARE(cutBadly(pane, 1), QString());
+        QVERIFY(pane->textMatrix(8, 1).startsWith(name.left(1000)));
+        // the layout settled, each value cell of the channels stands whole in the pane
+        QTRY_VERIFY(!pane->horizontalScrollBar()->isVisible());
+        for (int c = 1; c < pane->cols(); ++c) {
+            const int right = pane->columnViewportPosition(c) + pane->columnWidth(c);
+            QVERIFY2(pane->columnWidth(c) > 0 && right <= pane->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 px of %3").arg(c).arg(right).arg(pane->viewport()->width())));
+            for (int r = 9; r <= 14; ++r)
+                QVERIFY(!pane->textMatrix(r, c).isEmpty());
+        }
+        QVERIFY(TestSupport::saveScreenshot(&w, QStringLiteral("long_channel_name_pane_%1").arg(size)));
+
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QVERIFY(w.optBrowse[1]->isEnabled());
+        QTest::mouseClick(w.optBrowse[1], Qt::LeftButton);
+        QTRY_VERIFY(w.tsmGraph->isVisible());
+        QCheckBox *box = w.chkBrowse[0];
+        QCOMPARE(shownBadly(box->text(), box->toolTip(), name), QString());
+        QVERIFY(w.rect().contains(QRect(box->mapTo(&w, QPoint(0, 0)), box->size())));
+
+        TestSupport::PdfPrint pdf;
+        pdf.choosePdf();
+        w.cmdBrowse[0]->click();
+        QVERIFY(!TestSupport::pdfPages(pdf.file).isEmpty());
+        QTest::mouseClick(w.optBrowse[0], Qt::LeftButton);  // the table's text, not the graph's picture
+        const QString exported = pdf.dir.filePath(QStringLiteral("alarm.csv"));
+        Dialogs::queueAnswer(QVariantList{exported, 0});
+        w.cmdBrowse[2]->click();
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(name.toUtf8()), bytes.left(600).constData());
+        QVERIFY2(Dialogs::shown().isEmpty() || Dialogs::shown().back().kind != QLatin1String("message"),
+                 qPrintable(Dialogs::shown().back().text.left(300)));
     }
 
     // A trend's value file is named after its log: a name of megabytes names no file there can be, and
