@@ -52,7 +52,7 @@ struct Kind {
 const Kind kKinds[] = {{"interval trend", 1, u'I', nullptr, true},
                        {"alarm trend", 2, u'A', nullptr, true},
                        {"alarm events", 5, u'E', "Alarm_Event", false},
-                       {"calibration history", 3, u'D', "History", false}};
+                       {"calibration history", 3, u'D', "cHistory", false}};
 
 // Columns a log is found or located by: its data file is named after them, its model roots the tree.
 bool locates(const QString &column)
@@ -228,6 +228,7 @@ public:
             TestSupport::PdfPrint pdf;
             pdf.choosePdf();
             seconds[QStringLiteral("print")] = timed([&] { m_w.cmdBrowse[0]->click(); });
+            m_w.optBrowse[0]->click();  // the table's text is exported, not the graph's picture
             const QString path = pdf.dir.filePath(QStringLiteral("export.csv"));
             Dialogs::queueAnswer(QVariantList{path, 0});
             seconds[QStringLiteral("export")] = timed([&] { m_w.cmdBrowse[2]->click(); });

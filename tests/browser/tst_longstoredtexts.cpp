@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <csignal>
+
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -26,6 +28,7 @@
 #include "platform/QmGrid.h"
 #include "support/DownloadedProgram.h"
 #include "support/LayoutCheck.h"
+#include "support/ProgramChild.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
@@ -237,6 +240,52 @@ private slots:
                  qPrintable(Dialogs::shown().back().text.left(300)));
     }
 
+    // A log-off at any moment of a window on texts of megabytes: the request is served as soon as
+    // the window is done, and the program ends in order (exit 0, settings written, no lock left).
+    void aCloseRequestEndsTheProgramInOrderAtAnyWindow_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        const QStringList browse{"cmdInst_2"};
+        const QStringList view = browse + QStringList{"folder:A", "cmdDetail"};
+        QTest::newRow("tree") << browse;
+        QTest::newRow("folder, list and pane") << browse + QStringList{"folder:A"};
+        QTest::newRow("View Data") << view;
+        QTest::newRow("graph") << view + QStringList{"optBrowse_1"};
+    }
+    void aCloseRequestEndsTheProgramInOrderAtAnyWindow()
+    {
+        QFETCH(QStringList, steps);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        const QString text = longText(u'T', 10 * 1024 * 1024);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Gas1Name = ?, Gas1Unit = ?, SerialNo = ?, StationID = ?, UserID = ?"
+                                 " Where Types = ?"));
+        for (int i = 0; i < 5; ++i)
+            q.addBindValue(text);
+        q.addBindValue(clsAlarm::AlarmTypes);
+        QVERIFY(q.exec());
+        q.finish();
+        p.w->closeWithoutQuestion();
+        QTRY_VERIFY(!p.w->isVisible());
+        p.w.reset();
+        Database::closeAll();
+
+        const QString folder = p.dir.path();
+        TestSupport::ProgramChild child;
+        child.start(folder, steps + QStringList{"cmdInst_0"});  // a step that waits for the last one
+        QVERIFY2(child.waitForStep(steps.last()), qPrintable(child.output()));
+        ::kill(pid_t(child.process.processId()), SIGTERM);
+        QVERIFY2(child.process.waitForFinished(-1), qPrintable(child.output()));
+        const QString said = child.output() + QString::fromUtf8(child.process.readAll());
+        QVERIFY2(child.process.exitStatus() == QProcess::NormalExit && child.process.exitCode() == 0, qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("shown QMessageBox")), qPrintable(said));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/.qm7t-running.lock")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/QM7T.LCK")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/QM7T.ini")));
+    }
+
     // A trend's value file is named after its log: a name of megabytes names no file there can be, and
     // View Data says so in a message whose lines the box can lay out, the name cut.
     void aTrendOfALongNameIsRefusedInLinesABoxCanHold()
@@ -262,5 +311,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLongStoredTexts)
+// The test binary is also the program that aCloseRequestEndsTheProgramInOrderAtAnyWindow drives.
+int main(int argc, char *argv[])
+{
+    if (const int code = TestSupport::ProgramChild::runIfChild(argc, argv); code >= 0)
+        return code;
+    QApplication app(argc, argv);
+    TestLongStoredTexts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_longstoredtexts.moc"
