@@ -35,6 +35,7 @@
 #include "platform/ItemText.h"
 #include "support/DownloadedProgram.h"
 #include "support/PdfPrint.h"
+#include "support/TreeNodes.h"
 
 namespace {
 constexpr double kRatioTarget = 3;
@@ -155,16 +156,6 @@ void setBoxes(frmMain &w, int grouping)
     gDatabasePath = path;
 }
 
-QTreeWidgetItem *findNode(QTreeWidgetItem *node, const std::function<bool(QTreeWidgetItem *)> &wanted)
-{
-    if (wanted(node))
-        return node;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (QTreeWidgetItem *found = findNode(node->child(i), wanted))
-            return found;
-    return nullptr;
-}
-
 // The first message the program said, empty when none.
 QString messageSaid()
 {
@@ -195,7 +186,7 @@ public:
         browser->chkLog_Click(0);
         browser->MakeEveryNode();
         const QString folderEnd = QStringLiteral(" ") + m_kind.folder;
-        QTreeWidgetItem *folder = findNode(m_w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) {
+        QTreeWidgetItem *folder = TestSupport::FindNode(m_w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) {
             if (!n->data(0, LogBrowser::KeyRole).toString().endsWith(folderEnd))
                 return false;
             LogCondition c;

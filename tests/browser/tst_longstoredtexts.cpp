@@ -29,6 +29,7 @@
 #include "support/DownloadedProgram.h"
 #include "support/LayoutCheck.h"
 #include "support/ProgramChild.h"
+#include "support/TreeNodes.h"
 #include "support/PdfPrint.h"
 #include "support/PdfText.h"
 
@@ -52,14 +53,13 @@ void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 24, r.center().y()));
 }
 
-QTreeWidgetItem *findNode(QTreeWidgetItem *node, const std::function<bool(QTreeWidgetItem *)> &wanted)
+// The sizes a stored text is tried at: longer than a line shows, than a tool tip shows, and far longer.
+void textSizes()
 {
-    if (wanted(node))
-        return node;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (QTreeWidgetItem *found = findNode(node->child(i), wanted))
-            return found;
-    return nullptr;
+    QTest::addColumn<int>("size");
+    QTest::newRow("1 KB") << 1024;
+    QTest::newRow("1 MB") << 1024 * 1024;
+    QTest::newRow("10 MB") << 10 * 1024 * 1024;
 }
 
 // Why a long stored text is not shown as its beginning cut with "…", the whole in the tip.
@@ -102,10 +102,7 @@ private slots:
 
     void aLongStoredTextNeverStallsAWindow_data()
     {
-        QTest::addColumn<int>("size");
-        QTest::newRow("1 KB") << 1024;
-        QTest::newRow("1 MB") << 1024 * 1024;
-        QTest::newRow("10 MB") << 10 * 1024 * 1024;
+        textSizes();
     }
     void aLongStoredTextNeverStallsAWindow()
     {
@@ -130,14 +127,14 @@ private slots:
         QTRY_VERIFY(w.tvwLog->topLevelItemCount() > 0);
         w.findChild<LogBrowser *>()->MakeEveryNode();
         const auto groupOf = [&](const QString &text) {
-            return findNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
+            return TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
         };
         for (const QString &text : {serial, station, user}) {
             const QTreeWidgetItem *node = groupOf(text);
             QVERIFY(node);
             QCOMPARE(shownBadly(node->text(0), node->toolTip(0), text), QString());
         }
-        QTreeWidgetItem *folder = findNode(groupOf(user), [](QTreeWidgetItem *n) {
+        QTreeWidgetItem *folder = TestSupport::FindNode(groupOf(user), [](QTreeWidgetItem *n) {
             return n->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1String(" E"));
         });
         QVERIFY(folder);
@@ -179,10 +176,7 @@ private slots:
     // export writes the name as stored.
     void aLongChannelNameIsCutWhereverItStands_data()
     {
-        QTest::addColumn<int>("size");
-        QTest::newRow("1 KB") << 1024;
-        QTest::newRow("1 MB") << 1024 * 1024;
-        QTest::newRow("10 MB") << 10 * 1024 * 1024;
+        textSizes();
     }
     void aLongChannelNameIsCutWhereverItStands()
     {

@@ -13,6 +13,7 @@
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestSupport.h"
+#include "support/TreeNodes.h"
 
 namespace {
 const char *const kStepsVariable = "QM7T_TEST_PROGRAM_STEPS";
@@ -67,19 +68,15 @@ bool chooseFolder(const QString &step)
     if (!browser || !w->tvwLog->isVisible())
         return false;
     browser->MakeEveryNode();
-    QList<QTreeWidgetItem *> nodes;
+    const QString keyEnd = QStringLiteral(" ") + step.back();
     for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
-        nodes << w->tvwLog->topLevelItem(i);
-    for (qsizetype i = 0; i < nodes.size(); ++i) {
-        QTreeWidgetItem *node = nodes.at(i);
-        if (node->data(0, LogBrowser::KeyRole).toString().endsWith(QStringLiteral(" ") + step.back())) {
+        if (QTreeWidgetItem *folder = TestSupport::FindNode(w->tvwLog->topLevelItem(i), [&](QTreeWidgetItem *n) {
+                return n->data(0, LogBrowser::KeyRole).toString().endsWith(keyEnd);
+            })) {
             announce(step);
-            browser->tvwLog_NodeClick(node);
+            browser->tvwLog_NodeClick(folder);
             return true;
         }
-        for (int k = 0; k < node->childCount(); ++k)
-            nodes << node->child(k);
-    }
     return false;
 }
 
