@@ -10,6 +10,7 @@
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "browser/PreviewSheet.h"
+#include "browser/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
@@ -70,7 +71,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     QSqlQuery query(db);
     LogCondition condition;
     condition.add(QStringLiteral("SeqNo"), seqNo);
-    if (!SelectLogHead(query, QStringLiteral("*"), model, condition, QString(), error))
+    if (!SelectLogHead(query, ShownColumns(db, QStringLiteral("Log_head")), model, condition, QString(), error))
         return false;
     if (!query.next())
         return QueryEndedWell(query, error);

@@ -90,7 +90,7 @@ bool PreviewCalHistory(QmGrid *grid, const QString &key, const QString &model, Q
 
     QSqlQuery head(db);
     bool found = false;
-    if (!SelectSummaryHead(head, key, model, found, error))
+    if (!SelectSummaryHead(db, head, key, model, found, error))
         return false;
     QList<QStringList> rows;
     qint64 count = 0;

@@ -84,7 +84,7 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     // a log is refused as the data viewer refuses it, by the same rule, before any preview reads it
     QSqlQuery head(db);
     bool found = false;
-    if (!SelectSummaryHead(head, key, model, found, error)
+    if (!SelectSummaryHead(db, head, key, model, found, error)
         || (found && !LogHeadShowable(head.record(), kind->types, error)))
         return false;
     head.finish();

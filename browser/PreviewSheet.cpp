@@ -6,6 +6,7 @@
 
 #include "browser/LogHeadQuery.h"
 #include "browser/PreviewSupport.h"
+#include "browser/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"
@@ -14,7 +15,8 @@
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 
-bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &model, bool &found, QString *error)
+bool SelectSummaryHead(QSqlDatabase db, QSqlQuery &query, const QString &key, const QString &model, bool &found,
+                       QString *error)
 {
     found = false;
     bool ok = false;
@@ -26,7 +28,7 @@ bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &mode
     }
     LogCondition condition;
     condition.add(QStringLiteral("SeqNo"), seqNo);
-    if (!SelectLogHead(query, QStringLiteral("*"), model, condition, QString(), error))
+    if (!SelectLogHead(query, ShownColumns(db, QStringLiteral("Log_head")), model, condition, QString(), error))
         return false;
     found = query.next();
     return found || QueryEndedWell(query, error);

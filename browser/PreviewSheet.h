@@ -16,7 +16,9 @@ inline constexpr int kSummaryTitleRow = 8;
 
 // Opens the model's Log_head row named by the browse key, its log number bound. found is false when
 // there is none; false with the reason when the key names no log number or the query fails.
-bool SelectSummaryHead(QSqlQuery &query, const QString &key, const QString &model, bool &found, QString *error);
+// Its texts are read as far as they can be shown (browser/ShownColumns.h).
+bool SelectSummaryHead(QSqlDatabase db, QSqlQuery &query, const QString &key, const QString &model, bool &found,
+                       QString *error);
 
 // The rows of the labels from the log's name down to the channel titles.
 QList<int> SummaryLabelRows();

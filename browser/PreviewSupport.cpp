@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "browser/LogHeadQuery.h"
+#include "browser/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
@@ -92,8 +93,8 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
     // Rows stored at one moment (the events of one download) stand in the order they were stored,
     // oldest first: the last stored is the newest.
     const QString order = newest.isEmpty() ? QStringLiteral("Dates DESC, rowid DESC") : newest;
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2 LIMIT %3");
-    return DbSelect(query, sql.arg(table, order).arg(limit), {relNo}, error);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3 LIMIT %4");
+    return DbSelect(query, sql.arg(ShownColumns(db, table), table, order).arg(limit), {relNo}, error);
 }
 
 bool QueryEndedWell(const QSqlQuery &query, QString *error)

@@ -119,7 +119,7 @@ bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key,
 
     QSqlQuery headQuery(db);
     bool found = false;
-    if (!SelectSummaryHead(headQuery, key, model, found, error))
+    if (!SelectSummaryHead(db, headQuery, key, model, found, error))
         return false;
     // Without its Log_head row a log has no detail rows to show.
     if (found) {

@@ -117,7 +117,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSq
 
     QSqlQuery query(db);
     bool found = false;
-    if (!SelectSummaryHead(query, key, model, found, error))
+    if (!SelectSummaryHead(db, query, key, model, found, error))
         return false;
     if (!found)
         return true;

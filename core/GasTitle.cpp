@@ -13,7 +13,12 @@ QString GasTitleOf(const QString &name, float fullScale, int decimals, const QSt
 {
     if (TrimBlanks(name).isEmpty())
         return kNoTitle;
-    return name + QLatin1Char('(') + InDigits(FullScaleText(fullScale, decimals), digits) + unit + QLatin1Char(')');
+    // one copy of a stored name and unit of any length
+    const QString scale = InDigits(FullScaleText(fullScale, decimals), digits);
+    QString title;
+    title.reserve(name.size() + scale.size() + unit.size() + 2);
+    title.append(name).append(QLatin1Char('(')).append(scale).append(unit).append(QLatin1Char(')'));
+    return title;
 }
 
 QString GasTitleOf(const clsInstrument &instrument, int channel)

@@ -29,6 +29,11 @@ qsizetype ShownCharacters()
     return kTipLines * kTipLineLength + 1;
 }
 
+QString ShownStart(const QString &text)
+{
+    return LeftWhole(text, ShownCharacters());
+}
+
 QString ShownMessage(const QString &text)
 {
     if (text.size() <= kMessageLineLength)

@@ -11,6 +11,9 @@ QString ShownText(const QString &text);
 // How many of a text's first characters the line and the tool tip show, and one more, by which they
 // tell that it was longer: a reader that only shows the text needs no more of it.
 qsizetype ShownCharacters();
+// The first ShownCharacters() of a text: all of it that a line and its tool tip can show, for a text
+// that goes into a shown one (a unit after a reading).
+QString ShownStart(const QString &text);
 // A message's text of any number of lines, each line that would pass the screen many times over
 // cut as above; a line the user can read (a path, a reason) stays whole.
 QString ShownMessage(const QString &text);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/FormatPattern.h"
+#include "core/WholeCharacters.h"
 #include "core/Rounding.h"
 #include "graph/GraphDraw.h"
 #include "graph/GraphStore.h"
@@ -137,11 +138,14 @@ FittedText fitText(GraphSurface &s, const QString &text, double room)
             break;
     }
     if (s.TextWidth(text) > room) {
+        // the longest start that fits with its ellipsis, found by halving
         const QString ellipsis(QChar(0x2026));
-        QString cut = text;
-        while (!cut.isEmpty() && s.TextWidth(cut + ellipsis) > room)
-            cut.chop(1);
-        fitted.text = cut + ellipsis;
+        qsizetype fits = 0, over = text.size();
+        while (over - fits > 1) {
+            const qsizetype mid = (fits + over) / 2;
+            (s.TextWidth(LeftWhole(text, mid) + ellipsis) <= room ? fits : over) = mid;
+        }
+        fitted.text = LeftWhole(text, fits) + ellipsis;
     }
     s.setFont(face);
     return fitted;

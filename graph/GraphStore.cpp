@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/Rounding.h"
+#include "core/ShownText.h"
 
 using namespace GraphLimits;
 
@@ -44,8 +45,9 @@ int GraphStore::AddSample(const QString &names, const QColor &Colors, const QStr
             name = QStringLiteral("Temp.");
     }
     SeriesRecord &s = SeriesList[size_t(a)];
-    s.Name = name;
-    s.Unit = unit;
+    // a stored name or unit of any length is drawn cut: only what a line shows is measured
+    s.Name = ShownText(name);
+    s.Unit = ShownText(unit);
     s.Color = Colors;
     s.Visible = true;
     s.FullScale = FullScale;

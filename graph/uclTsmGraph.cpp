@@ -85,7 +85,7 @@ void uclTsmGraph::setValueName(qint32 Index, const QString &name)
 {
     checkSeries(Index);
     if (Index < m_g.N())
-        m_g.SeriesList[size_t(Index)].Name = name;
+        m_g.SeriesList[size_t(Index)].Name = ShownText(name);
 }
 
 QColor uclTsmGraph::ValueColor(qint32 Index) const

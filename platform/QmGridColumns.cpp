@@ -407,11 +407,16 @@ std::vector<QmGrid::SizedText> QmGrid::columnTexts(int c) const
         if (span.width() > 1 && span.left() <= c && c <= span.right())
             for (int r = std::max(0, span.top()); r <= std::min(rows() - 1, span.bottom()); ++r)
                 merged[size_t(r)] = true;
+    // A stored text shown cut (core/ShownText.h) gives way: the column is as wide as its other texts,
+    // and the cut text ends early in it, so that a name of a kilobyte does not carry the columns
+    // beside it out of view.
     std::vector<SizedText> texts;
     texts.reserve(size_t(rows()));
-    for (int r = 0; r < rows(); ++r)
-        if (!merged[size_t(r)] && !cellText(r, c).isEmpty())
+    for (int r = 0; r < rows(); ++r) {
+        const QString shown = cellText(r, c);
+        if (!merged[size_t(r)] && !shown.isEmpty() && shown.size() == textMatrix(r, c).size())
             texts.push_back({r, false, 0});
+    }
     return texts;
 }
 

@@ -20,10 +20,16 @@
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
 #include "core/SaveTarget.h"
+#include "core/ShownText.h"
 #include "platform/Printers.h"
 
 namespace {
 constexpr double kTwipsPerInch = 1440.0;
+
+// Of a text, paper shows what a line of the screen shows (a stored text of megabytes cut as there),
+// so that it is measured and broken as fast as a short one.
+QString printedText(const QString &text) { return OneLineText(ShownText(text)); }
+
 constexpr int kDotsPerInch = 600;
 
 // Why the PDF writer could not write the file: it keeps no reason of its own.
@@ -129,7 +135,7 @@ double QmPrinter::Height() const
 
 double QmPrinter::widthIn(const QFont &font, const QString &text) const
 {
-    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(OneLineText(text)) / dotsPerTwip();
+    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(printedText(text)) / dotsPerTwip();
 }
 
 double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
@@ -140,7 +146,7 @@ const QmPrinter::Fit &QmPrinter::fitted(const QString &text, double room, bool s
         return m_fit;
     QFont font = m_font;
     const double width = widthIn(font, text);
-    m_fit = {text, room, shrink, m_font, font, {OneLineText(text)}, width};
+    m_fit = {text, room, shrink, m_font, font, {printedText(text)}, width};
     if (width <= room || width <= 0)
         return m_fit;
     // Widths follow the size closely but not exactly (hinting, rounding): step down until it fits,
@@ -163,7 +169,7 @@ const QmPrinter::Fit &QmPrinter::fitted(const QString &text, double room, bool s
 
 QStringList QmPrinter::brokenLines(const QFont &font, const QString &text, double room) const
 {
-    QString rest = OneLineText(text);
+    QString rest = printedText(text);
     if (room <= 0)
         return {rest};
     rest = rest.trimmed();
@@ -297,7 +303,7 @@ void QmPrinter::Print(const QString &text, bool lineEnd)
     p.setPen(ForeColor);
     const QFontMetricsF metrics(m_font, m_printer.get());
     const double s = dotsPerTwip();
-    const QString line = OneLineText(text);
+    const QString line = printedText(text);
     const double y = CurrentY * s;
     const double x = CurrentX * s;
     p.drawText(QPointF(x, y + metrics.ascent()), line);

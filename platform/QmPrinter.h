@@ -68,7 +68,8 @@ public:
     void Box(double x1, double y1, double x2, double y2);
     // Prints the text with its top left corner at the current position, on one line: a line break or
     // other control character prints as a mark (core/OneLineText.h), so that a cell's text stays in
-    // its cell. lineEnd: the position moves to the left edge one line lower; otherwise it stays on
+    // its cell; a stored text longer than a line of the screen shows is cut as it is there
+    // (core/ShownText.h). lineEnd: the position moves to the left edge one line lower; otherwise it stays on
     // the line, after the text.
     void Print(const QString &text, bool lineEnd = true);
     // Prints the text as Print(text, false) does, in a smaller size where it is wider than room

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/LocaleNumbers.h"
+#include "core/ShownText.h"
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
@@ -69,11 +70,11 @@ double Needed(double textWidth, Align align)
 }
 
 // The width of the widest part of a text that is never broken over two lines: a line breaks after
-// a blank or before "(" (QmPrinter::PrintWrapped).
+// a blank or before "(" (QmPrinter::PrintWrapped), of what the page shows of it.
 double LongestWordWidth(const QmPrinter &target, const QString &text)
 {
     double widest = 0;
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : ShownText(text).split(u' ', Qt::SkipEmptyParts)) {
         for (qsizetype from = 0; from < word.size();) {
             const qsizetype at = word.indexOf(u'(', from + 1);
             const qsizetype end = at < 0 ? word.size() : at;

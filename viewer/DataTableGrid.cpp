@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/GasFormat.h"
+#include "core/ShownText.h"
 #include "logs/LogRecord.h"
 #include "platform/QmGrid.h"
 
@@ -21,12 +22,28 @@ ChannelRange ChannelRangeOf(const LogRecord &record, int channel, bool withLimit
     return r;
 }
 
-QString ReadingText(float value, const ChannelRange &range, bool lowRange)
+QString StoredReadingText(float value, const ChannelRange &range, bool lowRange)
 {
     QString unitOut;
     return FormatGasReading(value, range.decimals, range.upperLimit, range.fullScale, range.lowDecimals,
                             range.lowFullScale, lowRange ? 1 : 0, range.unit, range.lowUnit, unitOut);
 }
+
+namespace {
+ChannelRange shownRange(ChannelRange range)
+{
+    range.unit = ShownStart(range.unit);
+    range.lowUnit = ShownStart(range.lowUnit);
+    return range;
+}
+}  // namespace
+
+QString ReadingText(float value, const ChannelRange &range, bool lowRange)
+{
+    return StoredReadingText(value, shownRange(range), lowRange);
+}
+
+ReadingTexts::ReadingTexts(const ChannelRange &range) : m_range(shownRange(range)) {}
 
 QString ReadingTexts::text(float value, bool lowRange)
 {
@@ -35,7 +52,7 @@ QString ReadingTexts::text(float value, bool lowRange)
     const quint64 key = (quint64(lowRange) << 32) | bits;
     auto it = m_texts.constFind(key);
     if (it == m_texts.constEnd())
-        it = m_texts.insert(key, ReadingText(value, m_range, lowRange));
+        it = m_texts.insert(key, StoredReadingText(value, m_range, lowRange));
     return *it;
 }
 

@@ -26,13 +26,16 @@ struct ChannelRange {
 };
 // The range from a record's channel table; withLimit also takes its upper limit.
 ChannelRange ChannelRangeOf(const LogRecord &record, int channel, bool withLimit);
-// A reading as the tables show it: the number and its unit, "OVER"/"over" above the range's full
-// scale, "-----" or "*****" for the no-value codes.
+// A reading as stored: the number and its whole unit, "OVER"/"over" above the range's full scale,
+// "-----" or "*****" for the no-value codes.
+QString StoredReadingText(float value, const ChannelRange &range, bool lowRange);
+// The same as the tables show it: a unit of any length goes in only as far as the cell shows it
+// (core/ShownText.h), so that a table of a unit of megabytes fills as fast as any.
 QString ReadingText(float value, const ChannelRange &range, bool lowRange);
 // Reading texts of one channel, each distinct reading worked out once: a long table repeats few.
 class ReadingTexts {
 public:
-    explicit ReadingTexts(const ChannelRange &range = ChannelRange()) : m_range(range) {}
+    explicit ReadingTexts(const ChannelRange &range = ChannelRange());
     const ChannelRange &range() const { return m_range; }
     QString text(float value, bool lowRange);
 

@@ -13,6 +13,7 @@
 #include "core/GasTitle.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/ShownText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "graph/uclTsmGraph.h"
@@ -95,7 +96,9 @@ private:
             const QColor colour = QmGrid::vbColor(gGraphColors[size_t(c)]);
             QCheckBox *box = v.chkBrowse[size_t(c)];
             setTextColour(box, QPalette::WindowText, colour);
-            box->setText(caption(record, c));
+            const QString title = caption(record, c);
+            box->setText(ShownText(title));
+            box->setToolTip(ShownToolTip(title));
             addSeries(ch, c, colour);
             g.setEventVisible(c, eventsShown());
         }

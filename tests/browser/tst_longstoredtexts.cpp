@@ -5,22 +5,33 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <csignal>
 
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "graph/uclTsmGraph.h"
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ItemText.h"
 #include "platform/QmGrid.h"
 #include "support/DownloadedProgram.h"
+#include "support/LayoutCheck.h"
+#include "support/ProgramChild.h"
+#include "support/TreeNodes.h"
+#include "support/PdfPrint.h"
+#include "support/PdfText.h"
 
 namespace {
 // One line of a list, tree or cell never shows more of a text than this.
@@ -42,14 +53,13 @@ void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(r.left() + 24, r.center().y()));
 }
 
-QTreeWidgetItem *findNode(QTreeWidgetItem *node, const std::function<bool(QTreeWidgetItem *)> &wanted)
+// The sizes a stored text is tried at: longer than a line shows, than a tool tip shows, and far longer.
+void textSizes()
 {
-    if (wanted(node))
-        return node;
-    for (int i = 0; i < node->childCount(); ++i)
-        if (QTreeWidgetItem *found = findNode(node->child(i), wanted))
-            return found;
-    return nullptr;
+    QTest::addColumn<int>("size");
+    QTest::newRow("1 KB") << 1024;
+    QTest::newRow("1 MB") << 1024 * 1024;
+    QTest::newRow("10 MB") << 10 * 1024 * 1024;
 }
 
 // Why a long stored text is not shown as its beginning cut with "…", the whole in the tip.
@@ -92,10 +102,7 @@ private slots:
 
     void aLongStoredTextNeverStallsAWindow_data()
     {
-        QTest::addColumn<int>("size");
-        QTest::newRow("1 KB") << 1024;
-        QTest::newRow("1 MB") << 1024 * 1024;
-        QTest::newRow("10 MB") << 10 * 1024 * 1024;
+        textSizes();
     }
     void aLongStoredTextNeverStallsAWindow()
     {
@@ -120,14 +127,14 @@ private slots:
         QTRY_VERIFY(w.tvwLog->topLevelItemCount() > 0);
         w.findChild<LogBrowser *>()->MakeEveryNode();
         const auto groupOf = [&](const QString &text) {
-            return findNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
+            return TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
         };
         for (const QString &text : {serial, station, user}) {
             const QTreeWidgetItem *node = groupOf(text);
             QVERIFY(node);
             QCOMPARE(shownBadly(node->text(0), node->toolTip(0), text), QString());
         }
-        QTreeWidgetItem *folder = findNode(groupOf(user), [](QTreeWidgetItem *n) {
+        QTreeWidgetItem *folder = TestSupport::FindNode(groupOf(user), [](QTreeWidgetItem *n) {
             return n->data(0, LogBrowser::KeyRole).toString().endsWith(QLatin1String(" E"));
         });
         QVERIFY(folder);
@@ -163,6 +170,116 @@ private slots:
         QVERIFY2(Dialogs::shown().isEmpty(), qPrintable(Dialogs::shown().value(0).text.left(300)));
     }
 
+    // A channel named at length by another program: every window of the log shows the name cut where
+    // it stands and the rest of the log beside it. The alarm-trend pane keeps every value of rows 9 to
+    // 14 in view, View Data draws the graph with the name cut in its box, the log prints, and the
+    // export writes the name as stored.
+    void aLongChannelNameIsCutWhereverItStands_data()
+    {
+        textSizes();
+    }
+    void aLongChannelNameIsCutWhereverItStands()
+    {
+        QFETCH(int, size);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        const QString name = longText(u'G', size);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Gas1Name = ? Where Types = ?"));
+        q.addBindValue(name);
+        q.addBindValue(clsAlarm::AlarmTypes);
+        QVERIFY(q.exec());
+
+        w.cmdInst_Click(2);
+        p.chooseAlarmTrend();
+        QmGrid *pane = w.vfgLog;
+        QTRY_COMPARE(pane->rows(), 15);
+        QCOMPARE(cutBadly(pane, 1), QString());
+        QVERIFY(pane->textMatrix(8, 1).startsWith(name.left(1000)));
+        // the layout settled, each value cell of the channels stands whole in the pane
+        QTRY_VERIFY(!pane->horizontalScrollBar()->isVisible());
+        for (int c = 1; c < pane->cols(); ++c) {
+            const int right = pane->columnViewportPosition(c) + pane->columnWidth(c);
+            QVERIFY2(pane->columnWidth(c) > 0 && right <= pane->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1 ends at %2 px of %3").arg(c).arg(right).arg(pane->viewport()->width())));
+            for (int r = 9; r <= 14; ++r)
+                QVERIFY(!pane->textMatrix(r, c).isEmpty());
+        }
+        QVERIFY(TestSupport::saveScreenshot(&w, QStringLiteral("long_channel_name_pane_%1").arg(size)));
+
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QVERIFY(w.optBrowse[1]->isEnabled());
+        QTest::mouseClick(w.optBrowse[1], Qt::LeftButton);
+        QTRY_VERIFY(w.tsmGraph->isVisible());
+        QCheckBox *box = w.chkBrowse[0];
+        QCOMPARE(shownBadly(box->text(), box->toolTip(), name), QString());
+        QVERIFY(w.rect().contains(QRect(box->mapTo(&w, QPoint(0, 0)), box->size())));
+
+        TestSupport::PdfPrint pdf;
+        pdf.choosePdf();
+        w.cmdBrowse[0]->click();
+        QVERIFY(!TestSupport::pdfPages(pdf.file).isEmpty());
+        QTest::mouseClick(w.optBrowse[0], Qt::LeftButton);  // the table's text, not the graph's picture
+        const QString exported = pdf.dir.filePath(QStringLiteral("alarm.csv"));
+        Dialogs::queueAnswer(QVariantList{exported, 0});
+        w.cmdBrowse[2]->click();
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains(name.toUtf8()), bytes.left(600).constData());
+        QVERIFY2(Dialogs::shown().isEmpty() || Dialogs::shown().back().kind != QLatin1String("message"),
+                 qPrintable(Dialogs::shown().back().text.left(300)));
+    }
+
+    // A log-off at any moment of a window on texts of megabytes: the request is served as soon as
+    // the window is done, and the program ends in order (exit 0, settings written, no lock left).
+    void aCloseRequestEndsTheProgramInOrderAtAnyWindow_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        const QStringList browse{"cmdInst_2"};
+        const QStringList view = browse + QStringList{"folder:A", "cmdDetail"};
+        QTest::newRow("tree") << browse;
+        QTest::newRow("folder, list and pane") << browse + QStringList{"folder:A"};
+        QTest::newRow("View Data") << view;
+        QTest::newRow("graph") << view + QStringList{"optBrowse_1"};
+    }
+    void aCloseRequestEndsTheProgramInOrderAtAnyWindow()
+    {
+        QFETCH(QStringList, steps);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        const QString text = longText(u'T', 10 * 1024 * 1024);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set Gas1Name = ?, Gas1Unit = ?, SerialNo = ?, StationID = ?, UserID = ?"
+                                 " Where Types = ?"));
+        for (int i = 0; i < 5; ++i)
+            q.addBindValue(text);
+        q.addBindValue(clsAlarm::AlarmTypes);
+        QVERIFY(q.exec());
+        q.finish();
+        p.w->closeWithoutQuestion();
+        QTRY_VERIFY(!p.w->isVisible());
+        p.w.reset();
+        Database::closeAll();
+
+        const QString folder = p.dir.path();
+        TestSupport::ProgramChild child;
+        child.start(folder, steps + QStringList{"cmdInst_0"});  // a step that waits for the last one
+        QVERIFY2(child.waitForStep(steps.last()), qPrintable(child.output()));
+        ::kill(pid_t(child.process.processId()), SIGTERM);
+        QVERIFY2(child.process.waitForFinished(-1), qPrintable(child.output()));
+        const QString said = child.output() + QString::fromUtf8(child.process.readAll());
+        QVERIFY2(child.process.exitStatus() == QProcess::NormalExit && child.process.exitCode() == 0, qPrintable(said));
+        QVERIFY2(!said.contains(QLatin1String("shown QMessageBox")), qPrintable(said));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/.qm7t-running.lock")));
+        QVERIFY(!QFile::exists(folder + QStringLiteral("/QM7T.LCK")));
+        QVERIFY(QFile::exists(folder + QStringLiteral("/QM7T.ini")));
+    }
+
     // A trend's value file is named after its log: a name of megabytes names no file there can be, and
     // View Data says so in a message whose lines the box can lay out, the name cut.
     void aTrendOfALongNameIsRefusedInLinesABoxCanHold()
@@ -188,5 +305,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLongStoredTexts)
+// The test binary is also the program that aCloseRequestEndsTheProgramInOrderAtAnyWindow drives.
+int main(int argc, char *argv[])
+{
+    if (const int code = TestSupport::ProgramChild::runIfChild(argc, argv); code >= 0)
+        return code;
+    QApplication app(argc, argv);
+    TestLongStoredTexts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_longstoredtexts.moc"

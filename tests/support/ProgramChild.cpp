@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
 #include "app/RunProgram.h"
+#include "browser/LogBrowser.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "support/TestSupport.h"
+#include "support/TreeNodes.h"
 
 namespace {
 const char *const kStepsVariable = "QM7T_TEST_PROGRAM_STEPS";
@@ -49,6 +52,34 @@ QAbstractButton *shownButton(const QString &name)
     return nullptr;
 }
 
+// Announces a step that is being made.
+void announce(const QString &step)
+{
+    std::printf("step %s\n", qPrintable(step));
+    std::fflush(stdout);
+}
+
+// On the browse page, the first folder of the kind letter chosen, as a click on it chooses it (its
+// list filled and its first log previewed); false while there is none.
+bool chooseFolder(const QString &step)
+{
+    frmMain *w = mainWindow();
+    auto *browser = w ? w->findChild<LogBrowser *>() : nullptr;
+    if (!browser || !w->tvwLog->isVisible())
+        return false;
+    browser->MakeEveryNode();
+    const QString keyEnd = QStringLiteral(" ") + step.back();
+    for (int i = 0; i < w->tvwLog->topLevelItemCount(); ++i)
+        if (QTreeWidgetItem *folder = TestSupport::FindNode(w->tvwLog->topLevelItem(i), [&](QTreeWidgetItem *n) {
+                return n->data(0, LogBrowser::KeyRole).toString().endsWith(keyEnd);
+            })) {
+            announce(step);
+            browser->tvwLog_NodeClick(folder);
+            return true;
+        }
+    return false;
+}
+
 // Makes the first step that can be made now; asked again shortly, also while a window it opened
 // waits for its user.
 void nextStep(QStringList steps)
@@ -61,6 +92,8 @@ void nextStep(QStringList steps)
     if (step == QLatin1String("connected")) {
         const frmMain *w = mainWindow();
         done = w && w->uclQM5530->Connected();
+    } else if (step.startsWith(QLatin1String("folder:"))) {
+        done = chooseFolder(step);
     } else {
         button = shownButton(step);
         done = button != nullptr;
@@ -68,8 +101,10 @@ void nextStep(QStringList steps)
     if (done)
         steps.removeFirst();
     QTimer::singleShot(50, [steps] { nextStep(steps); });
-    if (button)
+    if (button) {
+        announce(step);
         button->click();
+    }
 }
 }  // namespace
 
@@ -102,7 +137,16 @@ void ProgramChild::start(const QString &folder, const QStringList &steps, const 
 
 bool ProgramChild::waitForShown(const QString &className)
 {
-    const QString line = QStringLiteral("shown ") + className + QLatin1Char(' ');
+    return waitForLine(QStringLiteral("shown ") + className + QLatin1Char(' '));
+}
+
+bool ProgramChild::waitForStep(const QString &step)
+{
+    return waitForLine(QStringLiteral("step ") + step + QLatin1Char('\n'));
+}
+
+bool ProgramChild::waitForLine(const QString &line)
+{
     QDeadlineTimer stall(60000);
     while (!m_output.contains(line)) {
         if (process.state() == QProcess::NotRunning || stall.hasExpired())

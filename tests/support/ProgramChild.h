@@ -10,9 +10,10 @@ namespace TestSupport {
 //
 // In the child the steps are made one after the other, each once it can be: the object name of a
 // button to click as soon as it is shown and enabled (in the main window or in a window it opened:
-// "cmdInst_4", "cmdOptionDisp_7"), or "connected", which waits until the link has found the
-// instrument. Every modal window is announced on standard output as it is shown: "shown <class>
-// <title>".
+// "cmdInst_4", "cmdOptionDisp_7"), "connected", which waits until the link has found the
+// instrument, or "folder:<kind folder letter>", which chooses the first such folder of the shown
+// browse tree as a click does. Every modal window is announced on standard output as it is shown:
+// "shown <class> <title>"; every step as it is made: "step <step>" (a click's just before it).
 class ProgramChild {
 public:
     // When this process was started as the program: runs it and returns its exit code; otherwise -1.
@@ -24,12 +25,15 @@ public:
     // Waits until a modal window of the class is shown; false when the program ended or stopped
     // making progress first.
     bool waitForShown(const QString &className);
+    // Waits until the step is being made; false as above.
+    bool waitForStep(const QString &step);
     // All the program wrote to standard output and standard error so far.
     QString output() const { return m_output; }
 
     QProcess process;
 
 private:
+    bool waitForLine(const QString &line);
     QString m_output;
 };
 }  // namespace TestSupport

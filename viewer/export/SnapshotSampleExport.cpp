@@ -19,7 +19,7 @@ constexpr int kLeakSecondChannel = 3;
 // A reading in the range its status byte flags.
 QString snapReading(const LogRecord &record, int channel, float value, int status)
 {
-    return PlainDigits(ReadingText(value, ChannelRangeOf(record, channel, false), (status & kLowRangeFlag) != 0));
+    return PlainDigits(StoredReadingText(value, ChannelRangeOf(record, channel, false), (status & kLowRangeFlag) != 0));
 }
 
 void head(const SnapShotLog &record, int kindText, DataSampleText &out)

@@ -8,6 +8,7 @@
 
 #include "core/DbErrorText.h"
 #include "core/Database.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "logs/LogRowReader.h"
 #include "viewer/EventCodeColor.h"
@@ -45,9 +46,10 @@ bool queryFailed(const QSqlQuery &q, QString *error)
 // The instrument's header rows of one kind, oldest stored first.
 bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vector<Head> &heads, QString *error)
 {
+    // a channel's name and unit go into every event's text: only as much of them as the text shows
     QString columns = QStringLiteral("SeqNo, Dates, Last");
     for (int g = 1; g <= kHeaderGases; ++g)
-        columns += QStringLiteral(", Gas%1Name, Gas%1Unit").arg(g);
+        columns += QStringLiteral(", substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters());
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!DbSelect(q, QStringLiteral("Select ") + columns +
