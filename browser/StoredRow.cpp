@@ -6,18 +6,19 @@
 
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
+#include "core/Rounding.h"
 #include "core/ValueCodes.h"
 
 namespace {
-// The whole number of a value: 30742 when it is no number, else why when it is no whole number
-// from lowest to highest; 0 when it reads well.
+// The whole number of a value, rounded as the records round it (halves to even): 30742 when it is
+// no number, else why when it falls outside lowest to highest; 0 when it reads well.
 int readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, int why, qint64 &out)
 {
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d = RoundHalfEven(v.toDouble(&ok));
     if (!ok)
         return 30742;
-    if (!(d >= double(lowest) && d <= double(highest)) || d != double(qint64(d)))
+    if (!(d >= double(lowest) && d <= double(highest)))
         return why;
     out = qint64(d);
     return 0;

@@ -13,6 +13,9 @@ QString GasTitleOf(const QString &name, float fullScale, int decimals, const QSt
 {
     if (TrimBlanks(name).isEmpty())
         return kNoTitle;
+    // a full scale not stored is left out
+    if (fullScale == -101.0f)
+        return name + QLatin1Char('(') + unit + QLatin1Char(')');
     return name + QLatin1Char('(') + InDigits(FullScaleText(fullScale, decimals), digits) + unit + QLatin1Char(')');
 }
 

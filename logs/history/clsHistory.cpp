@@ -367,7 +367,7 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;
-        if (!HistoryEntryShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
+        if (!RowShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
             || !r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);

@@ -85,7 +85,7 @@ bool refusedByRule(const QString &table, int types, qint32 log)
     if (table == QLatin1String("SnapShot") || table == QLatin1String("Leak"))
         return !LogRowsShowable(db(), table, log, types, nullptr);
     if (table == QLatin1String("cHistory") || table == QLatin1String("Bump"))
-        return !LogRowsShowable(db(), table, log, types, nullptr, HistoryEntryShowable);
+        return !LogRowsShowable(db(), table, log, types, nullptr);
     return false;
 }
 
