@@ -44,6 +44,14 @@ QVariant StoredRow::value(const QString &column)
     return v;
 }
 
+double StoredRow::unreadable(const QString &column, int why, double ruledValue)
+{
+    if (m_ruled)
+        return ruledValue;
+    fail(column, why);
+    return 0;
+}
+
 double StoredRow::noNumber() const
 {
     return m_ruled ? ValueCode::NoValue : 0;
@@ -68,8 +76,8 @@ double StoredRow::number(const QString &column)
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        fail(column, 30742);
-    return ok ? d : 0;
+        return unreadable(column, 30742, noNumber());
+    return d;
 }
 
 double StoredRow::numberOrMissing(const QString &column, double fallback)
@@ -90,7 +98,7 @@ qint16 StoredRow::int16(const QString &column)
     if (v.isNull())
         return qint16(noNumber());
     if (const int why = readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743, n))
-        fail(column, why);
+        return qint16(unreadable(column, why, noNumber()));
     return qint16(n);
 }
 
@@ -101,7 +109,7 @@ qint32 StoredRow::int32(const QString &column)
     if (v.isNull())
         return qint32(noNumber());
     if (const int why = readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744, n))
-        fail(column, why);
+        return qint32(unreadable(column, why, noNumber()));
     return qint32(n);
 }
 
@@ -111,8 +119,8 @@ bool StoredRow::yesNo(const QString &column)
     const QVariant v = value(column);
     const std::optional<bool> yes = v.isNull() ? false : DbReadYesNo(v);
     if (!yes)
-        fail(column, 30745);
-    return yes.value_or(false);
+        return unreadable(column, 30745, 0) != 0;
+    return *yes;
 }
 
 VbDate StoredRow::date(const QString &column)
@@ -121,6 +129,8 @@ VbDate StoredRow::date(const QString &column)
     if (v.isNull() && m_ruled)
         return VbDate::emptyDate();
     const std::optional<VbDate> d = DbReadDate(v);
+    if (!d && m_ruled)
+        return VbDate::emptyDate();
     if (!d)
         fail(column, v.isNull() ? 30741 : 30746);
     return d.value_or(VbDate());

@@ -151,8 +151,9 @@ bool named(const QSqlRecord &head, int channel)
 
 bool switchOn(const QSqlRecord &head, int types, int channel)
 {
-    const QVariant enable = head.value(GasColumn(channel, "Enable"));
-    return enable.isNull() ? NullSwitchOn(types, channel, named(head, channel)) : enable.toDouble() != 0;
+    // a switch that is neither yes nor no is one not stored
+    const std::optional<bool> on = DbReadYesNo(head.value(GasColumn(channel, "Enable")));
+    return on.value_or(NullSwitchOn(types, channel, named(head, channel)));
 }
 }  // namespace
 

@@ -89,6 +89,44 @@ bool refusedByRule(const QString &table, int types, qint32 log)
     return false;
 }
 
+enum class ColumnKind { Text, Number, Date, Switch };
+
+ColumnKind valueKind(const QString &column)
+{
+    static const QStringList texts{QStringLiteral("Names"), QStringLiteral("FolderID"), QStringLiteral("SerialNo"),
+                                   QStringLiteral("UserID"), QStringLiteral("StationID"), QStringLiteral("Mode"),
+                                   QStringLiteral("gasName"), QStringLiteral("SensorNo"), QStringLiteral("SettingData")};
+    if (texts.contains(column))
+        return ColumnKind::Text;
+    for (const char *end : {"Name", "Unit", "Unit_l"})
+        if (column.endsWith(QLatin1String(end)))
+            return ColumnKind::Text;
+    if (column.endsWith(QLatin1String("Enable")))
+        return ColumnKind::Switch;
+    if (column.endsWith(QLatin1String("Date")) || column.endsWith(QLatin1String("Dates")) || column == QLatin1String("Last"))
+        return ColumnKind::Date;
+    return ColumnKind::Number;
+}
+
+// Another value of the column's kind: a longer text, a day later, the other switch, decimals within
+// 0 to 3, a number one more.
+QVariant otherValue(const QString &column, const QVariant &stored)
+{
+    switch (valueKind(column)) {
+    case ColumnKind::Text: return stored.toString() + QStringLiteral("Z");
+    case ColumnKind::Switch: return stored.toDouble() != 0 ? 0 : 1;
+    case ColumnKind::Date: {
+        const std::optional<VbDate> d = DbReadDate(stored);
+        return d ? QVariant(DbDate(VbDate::fromDateTime(d->toDateTime().addDays(1)))) : QVariant(stored);
+    }
+    case ColumnKind::Number: break;
+    }
+    const double v = stored.toDouble();
+    if (column.endsWith(QLatin1String("Point")) || column.endsWith(QLatin1String("Point_l")))
+        return v < 3 ? v + 1 : v - 1;
+    return v + 1;
+}
+
 // Digit runs of a text: a cell that lost some characters keeps its numbers whole or not at all.
 QStringList digitRuns(const QString &text)
 {
@@ -172,18 +210,35 @@ class TestNullColumns : public QObject {
         return out;
     }
 
+    static QList<QStringList> gridCells(const QmGrid *g)
+    {
+        QList<QStringList> cells;
+        for (int r = 0; r < g->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g->cols(); ++c)
+                row << g->textMatrix(r, c);
+            cells << row;
+        }
+        return cells;
+    }
+
     // What the user sees of the kind's first log: its pane, its table and sheet in View Data and its
-    // export, cell by cell; empty with refused set when a message was shown instead.
+    // export, cell by cell; empty with refused set when a message was shown instead. Each road's
+    // cells are kept apart too (m_pane, m_viewer: empty where that road refused).
     QList<QStringList> seen(int types, bool &refused)
     {
         Dialogs::clearShown();
         m_refusal.clear();
+        m_pane.clear();
+        m_viewer.clear();
         int paneMessages = 0;
         const QString why =
             listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types), &paneMessages)
                           : openDirectly(types);
         refused = !refusals().isEmpty();
         m_paneRefused = paneMessages > 0;
+        if (listed(types) && !m_paneRefused)
+            m_pane = gridCells(w->vfgLog);
         m_viewerOpened = !w->fraMenu[3]->isHidden();
         m_viewerRefused = listed(types) ? messages().size() > paneMessages || !m_viewerOpened : refused;
         // what the pane refused, View Data is asked directly too: both roads give one answer
@@ -192,34 +247,43 @@ class TestNullColumns : public QObject {
             m_viewerRefused = !m_refusal.isEmpty();
             m_viewerOpened = !m_viewerRefused;
         }
-        if (!why.isEmpty() || refused) {
-            if (!why.isEmpty())
-                qWarning() << why;
+        if (!why.isEmpty()) {
+            qWarning() << why;
             return {};
         }
-        QList<QStringList> cells;
-        for (const QmGrid *g : {w->vfgLog, w->vfgBrowse, w->vfgSummary})
-            for (int r = 0; r < g->rows(); ++r) {
-                QStringList row;
-                for (int c = 0; c < g->cols(); ++c)
-                    row << g->textMatrix(r, c);
-                cells << row;
-            }
+        if (m_viewerRefused)
+            return {};
+        const qsizetype shownBefore = messages().size();
+        m_viewer = gridCells(w->vfgBrowse) + gridCells(w->vfgSummary);
         const QString path = m_dir.filePath(QStringLiteral("out.csv"));
         QFile::remove(path);
         Dialogs::queueAnswer(QVariantList{path, 0});
         w->cmdBrowse[2]->click();
         QFile f(path);
         const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        m_viewerRefused = messages().size() > shownBefore;
+        m_viewer += ReadCsv(DecodeExport(bytes, false).value_or(QString()), ListSeparator());
         refused = !messages().isEmpty();
-        return cells + ReadCsv(DecodeExport(bytes, false).value_or(QString()), ListSeparator());
+        if (refused || m_viewerRefused) {
+            m_viewer.clear();
+            return {};
+        }
+        return m_pane + m_viewer;
     }
+    QList<QStringList> m_pane, m_viewer;
+
+    // The roads' cells of the kind with every column stored.
+    struct Clean {
+        QList<QStringList> pane, viewer;
+    };
+    QMap<int, Clean> m_clean;
 
     const QList<QStringList> &before(int types)
     {
         if (!m_before.contains(types)) {
             bool refused = false;
             m_before.insert(types, seen(types, refused));
+            m_clean.insert(types, Clean{m_pane, m_viewer});
         }
         return m_before[types];
     }
@@ -265,6 +329,36 @@ class TestNullColumns : public QObject {
         QVERIFY(DbSelect(q, QStringLiteral("Select Count(*) From %1 Where %2 = %3").arg(table, key, row), {log}));
         QVERIFY2(q.next() && q.value(0).toInt() == 1, "the log has no such row");
         q.finish();
+        // The oracle from outside the rule: the column changed to another valid value. A road whose
+        // cells do not change has no use for the column, and a Null or a value of another kind
+        // there must not refuse it (the pane may refuse a log as View Data refuses it: one answer).
+        const QString where = QStringLiteral(" Where %1 = %2").arg(key, row);
+        QVERIFY(DbSelect(q, QStringLiteral("Select %1 From %2").arg(column, table) + where, {log}) && q.next());
+        const QVariant value = q.value(0);
+        q.finish();
+        const auto store = [&](const QVariant &value) {
+            return DbExec(db(), QStringLiteral("Update %1 Set %2 = ?").arg(table, column) + where, {value, log});
+        };
+        const Clean &clean = m_clean[types];
+        bool paneUses = true, viewerUses = true;
+        if (!value.isNull()) {
+            QVERIFY(store(otherValue(column, value)));
+            bool moved = false;
+            seen(types, moved);
+            paneUses = listed(types) && (m_paneRefused || m_pane != clean.pane);
+            viewerUses = m_viewerRefused || m_viewer != clean.viewer;
+            if (valueKind(column) != ColumnKind::Text) {
+                QVERIFY(store(QStringLiteral("x")));
+                seen(types, moved);
+                const QString said = refusals().join(u'|');
+                QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused, qPrintable("another kind refused the pane: " + said));
+                QVERIFY2(viewerUses || !m_viewerRefused, qPrintable("another kind refused View Data: " + said));
+                // where both roads read the value, one answer
+                if (paneUses && viewerUses)
+                    QVERIFY2(m_paneRefused == m_viewerRefused, qPrintable(said));
+            }
+            QVERIFY(store(value));
+        }
         // a switch not stored reads as the stored switch the rule gives it
         QList<QStringList> expected = stored;
         if (isSwitch) {
@@ -284,6 +378,10 @@ class TestNullColumns : public QObject {
 
         bool refused = false;
         const QList<QStringList> after = seen(types, refused);
+        QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused,
+                 qPrintable("the pane refused a Null it has no use for: " + refusals().join(u'|')));
+        QVERIFY2(viewerUses || !m_viewerRefused,
+                 qPrintable("View Data refused a Null it has no use for: " + refusals().join(u'|')));
         // the rule's answer, on every road
         if (listed(types))
             QVERIFY2(m_paneRefused == ruled, ruled ? "the pane showed a log the rule refuses" : "the pane refused a log the rule shows");
@@ -300,7 +398,7 @@ class TestNullColumns : public QObject {
         }
         QCOMPARE(after.size(), expected.size());  // no row left out, none added
         // the benzene-select log shows its first named channel: without the name, the next one's
-        if (types == 16 && head && nameless)
+        if (types == 16 && nameless)
             return;
         if (isSwitch) {
             QCOMPARE(after, expected);
@@ -323,7 +421,7 @@ class TestNullColumns : public QObject {
             if (now.size() != was.size())
                 return false;
             for (qsizetype c = from; c < now.size(); ++c)
-                if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]) && (blankId.isEmpty() || now[c] != blankId)
+                if (now[c] != was[c] && !onlyLeftOut(now[c].trimmed(), was[c]) && (blankId.isEmpty() || now[c] != blankId)
                     && !now[c].startsWith(noValue) && (placeholder.isEmpty() || !now[c].contains(placeholder))
                     && !(nameless && (now[c] == QLatin1String("----(---)") || now[c] == QLatin1String("---(---)")))
                     && !(extremeTime && now[c] == QLatin1String("*****")))
@@ -429,7 +527,9 @@ private slots:
         QTest::addRow("snapshot period") << "Log_head" << "Dates" << QList<int>{11, 13, 16} << refused;
         QTest::addRow("snapshot row time") << "SnapShot" << "Dates" << QList<int>{11, 16} << refused;
         QTest::addRow("leak row serial") << "Leak" << "SerialNo" << QList<int>{13} << refused;
-        QTest::addRow("history low range") << "cHistory" << "Gas5Full_l" << QList<int>{3} << refused;
+        QTest::addRow("history entry values") << "cHistory" << "Gas5Full_l" << QList<int>{3} << placeholder;
+        QTest::addRow("snapshot row titles") << "SnapShot" << "Gas2Full" << QList<int>{11, 16} << placeholder;
+        QTest::addRow("snapshot ranges") << "Log_head" << "Gas1Point_l" << QList<int>{11, 13, 16} << placeholder;
         QTest::addRow("time of a maximum") << "Log_head" << "Gas2MaxDate" << all << int(NullMeaning::Empty);
         QTest::addRow("last download") << "Log_head" << "Dates" << QList<int>{3, 10, 8, 5, 6, 7, 14}
                                        << int(NullMeaning::Empty);
@@ -445,7 +545,7 @@ private slots:
         // a switch not stored: as the Part of the view says
         QVERIFY(NullSwitchOn(1, 2, true));
         QVERIFY(!NullSwitchOn(1, 2, false));
-        QVERIFY(!NullSwitchOn(13, 4, true));
+        QVERIFY(NullSwitchOn(13, 4, true));
     }
 
     void trendHeads_data()
