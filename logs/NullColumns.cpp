@@ -47,6 +47,9 @@ constexpr Rule kRules[] = {
     {"Log_head", "Gas6Avr", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6MaxDate", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6MinDate", kIntervals, NullMeaning::Placeholder},
+    // A trend's temperature is shown in its decimals and unit, never against a full scale or a low range.
+    {"Log_head", "Gas6Full", kTrends, NullMeaning::Placeholder},
+    {"Log_head", "Gas6LoFlag", kTrends, NullMeaning::Placeholder},
     // A trend channel's readings are sized by its range and unit, its low range where the channel
     // has one (LowRangeInUse); its statistics and alarm points are read in the range its flags give
     // (a statistic or point not stored is no value: "-----"). A snapshot's readings come scaled: a
@@ -212,15 +215,9 @@ bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int ty
 
 bool LowRangeInUse(const QSqlRecord &head, int channel)
 {
-    const auto stored = [&](const char *field) {
-        const QVariant v = head.value(GasColumn(channel, field));
-        bool number = false;
-        const double d = v.toDouble(&number);
-        return !v.isNull() && (number ? d != -101 : !v.toString().trimmed().isEmpty());
-    };
-    const QVariant flag = head.value(GasColumn(channel, "LoFlag"));
-    return (!flag.isNull() && flag.toDouble() != 0) || stored("Full_l") || stored("Point_l") || stored("Factor")
-           || stored("Unit_l");
+    bool number = false;
+    const double flag = head.value(GasColumn(channel, "LoFlag")).toDouble(&number);
+    return number && flag != 0;
 }
 
 bool LogHeadShowable(const QSqlRecord &head, int types, QString *error)

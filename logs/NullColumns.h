@@ -26,8 +26,8 @@ bool ChannelSwitchOn(const QSqlRecord &head, int channel);
 // Whether channel n of a Log_head row is in use by its log: named, or switched on.
 bool ChannelInUse(const QSqlRecord &head, int channel);
 
-// Whether channel n of a Log_head row has a low range: a range flag set, or a low range stored (a
-// single-range channel holds none: -101). Its low range not stored refuses no log then.
+// Whether channel n of a Log_head row reads values in its low range: a range flag set. Its low range
+// not stored refuses no log otherwise.
 bool LowRangeInUse(const QSqlRecord &head, int channel);
 
 // Whether the Log_head row of a log of this kind can be shown: false, with "Log_head.<column>: the

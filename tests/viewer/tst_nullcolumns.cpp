@@ -101,7 +101,7 @@ ColumnKind valueKind(const QString &column)
     for (const char *end : {"Name", "Unit", "Unit_l"})
         if (column.endsWith(QLatin1String(end)))
             return ColumnKind::Text;
-    if (column.endsWith(QLatin1String("Enable")))
+    if (column.endsWith(QLatin1String("Enable")) || column == QLatin1String("Power_Type"))
         return ColumnKind::Switch;
     if (column.endsWith(QLatin1String("Date")) || column.endsWith(QLatin1String("Dates")) || column == QLatin1String("Last"))
         return ColumnKind::Date;
