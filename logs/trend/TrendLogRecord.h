@@ -6,12 +6,14 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "logs/LogHeadRow.h"
 #include "logs/LogRecord.h"
 #include "logs/trend/StoredTrendLog.h"
 
 class QSqlDatabase;
+struct TrendRecord;
 class TrendFile;
 
 // What the interval and alarm trend records share: the per-channel sample counters of the parse,

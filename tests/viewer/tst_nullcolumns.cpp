@@ -22,10 +22,12 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
+#include "core/GasFormat.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
 #include "logs/NullColumns.h"
@@ -551,13 +553,13 @@ private slots:
     void trendHeads_data()
     {
         columns();
-        addRows(QStringLiteral("Log_head"), {1, 2});
+        addRows(QStringLiteral("Log_head"), {1, 2, 9});
     }
     void trendHeads() { checkNull(); }
     void trendChannels12_data()
     {
         columns();
-        addRows(QStringLiteral("Log_head"), {1, 2}, 1, 2);
+        addRows(QStringLiteral("Log_head"), {1, 2, 9}, 1, 2);
     }
     void trendChannels12() { checkNull(); }
     void trendChannels34_data()
@@ -637,6 +639,95 @@ private slots:
         }
     }
     void snapshotRows() { checkNull(); }
+
+    // The leak check whose header holds no switch for its fourth channel: each road by one switch. The
+    // pane gives the channel its column by the reading's switch and shows the reading there; View
+    // Data loads the channel on, as every named channel, and shows it in a column of its own.
+    void leakCheckFourthChannelSwitch()
+    {
+        const qint32 log = TestSupport::firstLog(13);
+        QSqlQuery q(db());
+        QVERIFY(DbSelect(q, QStringLiteral("Select Gas4val, Gas4Enable From Leak Where RelNo = ?"), {log}) && q.next());
+        QVERIFY2(q.value(1).toInt() != 0, "the fixture's leak check shows no fourth channel");
+        const QString stored = FormatFixed(q.value(0).toDouble(), 0);
+        q.finish();
+        const QString title = GasTitleText(logHead(log).value(GasColumn(4, "Name")).toString(),
+                                           logHead(log).value(GasColumn(4, "Unit")).toString(),
+                                           float(logHead(log).value(GasColumn(4, "Full")).toDouble()),
+                                           logHead(log).value(GasColumn(4, "Point")).toInt());
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Gas4Enable = Null Where SeqNo = ?"), {log}));
+        bool refused = false;
+        seen(13, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        // the pane: a third column, its reading shown
+        QCOMPARE(w->vfgLog->cols(), 3);
+        QVERIFY2(w->vfgLog->textMatrix(9, 2).startsWith(stored), qPrintable(w->vfgLog->textMatrix(9, 2)));
+        // View Data: the channel's column, titled from the header, with the readings
+        QCOMPARE(w->vfgBrowse->cols(), 7);
+        QCOMPARE(w->vfgBrowse->textMatrix(0, 6), title);
+        QVERIFY(w->vfgBrowse->textMatrix(1, 6) != QLatin1String("-----"));
+    }
+
+    // An event log's IDs not stored are their dashes on every road: View Data, export and print.
+    void eventIdsNotStored_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {5, 6, 7})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void eventIdsNotStored()
+    {
+        QFETCH(int, types);
+        const qint32 log = TestSupport::firstLog(types);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set UserID = Null, SerialNo = Null Where SeqNo = ?"), {log}));
+        bool refused = false;
+        seen(types, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        const QString user = BlankIdText(QString(), IdUser), serial = BlankIdText(QString(), IdSerial);
+        // on the screen and in the export alike (the export is the viewer's last cells)
+        for (const QString &dashes : {user, serial}) {
+            int cells = 0;
+            for (const QStringList &row : m_viewer)
+                cells += int(row.count(dashes));
+            QVERIFY2(cells >= 2, qPrintable(dashes));
+        }
+        TestSupport::PdfPrint pdf;
+        Dialogs::clearShown();
+        pdf.choosePdf();
+        w->cmdBrowse[0]->click();
+        QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
+        QStringList words;
+        for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(pdf.file))
+            for (const TestSupport::PdfWord &word : page.words)
+                words << word.text;
+        QVERIFY2(words.contains(user) && words.contains(serial), qPrintable(words.join(u' ')));
+    }
+
+    // The interval preview shows the times of the temperature's extremes (rows 11 and 13, as the gas
+    // channels': month, day and time); one not stored is "*****".
+    void temperatureExtremeTimes()
+    {
+        const qint32 log = TestSupport::firstLog(1);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Gas6Max = 31.5, Gas6MaxDate = '2024-03-07 08:30:05', "
+                                            "Gas6Min = 12.5, Gas6MinDate = '2024-03-07 06:10:00' Where SeqNo = ?"),
+                       {log}));
+        bool refused = false;
+        seen(1, refused);
+        QVERIFY(!refused);
+        QCOMPARE(w->vfgLog->textMatrix(11, 6), QStringLiteral("03/07 08:30:05"));
+        QCOMPARE(w->vfgLog->textMatrix(13, 6), QStringLiteral("03/07 06:10:00"));
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Gas6MaxDate = Null Where SeqNo = ?"), {log}));
+        seen(1, refused);
+        QVERIFY(!refused);
+        QCOMPARE(w->vfgLog->textMatrix(11, 6), QStringLiteral("*****"));
+        QCOMPARE(w->vfgLog->textMatrix(13, 6), QStringLiteral("03/07 06:10:00"));
+    }
 
     // Each kind printed with every Log_head column Null that the rule does not refuse it for: the
     // printout comes, without a message and without a made-up value.
