@@ -613,8 +613,9 @@ bool clsInterval::ReLoad(QString *error)
 
 bool clsInterval::loadValues(qint64 logRecords, QString *error)
 {
+    QString path;
     std::vector<TrendRecord> records;
-    if (!readStoredTrendFile(logRecords, records, error))
+    if (!storedTrendFile(path, error) || !ReadTrendFile(path, logRecords, records, error))
         return false;
     const qint64 n = qint64(records.size());
     qint32 appended = 0;

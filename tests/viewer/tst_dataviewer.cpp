@@ -967,8 +967,8 @@ private slots:
         QCOMPARE(caption(), GetResText(5151) + u'(' + GetResText(5625) + u')');
     }
 
-    // A trend file cut short by a record or grown by ten: View Data says the file and the log's count
-    // disagree, and the print command, graph or report, says the same words and prints nothing.
+    // A trend file cut short by a record or grown by ten: View Data says the file is damaged, and
+    // the print command, graph or report, says the same words and prints nothing.
     void printRefusedAfterADamagedTrendFile_data()
     {
         QTest::addColumn<int>("change");  // bytes added to the trend file's end
@@ -989,11 +989,7 @@ private slots:
         viewLog(seqNo, 1);
         QCOMPARE(messages().size(), 1);
         const QString said = messages().last().text;
-        // whole records more or fewer than the log counts: the count is named beside the file
-        const QString path = QDir::toNativeSeparators(b->BrowseSelection().Interval().TrendFilePath());
-        QVERIFY2(said.contains(GetResText(30790, {QStringLiteral("Log_head"), QStringLiteral("Dcount"), whole / 32,
-                                                  path, (whole + change) / 32})),
-                 qPrintable(said));
+        QVERIFY2(said.contains(GetResText(30400, {whole + change, whole / 32, whole})), qPrintable(said));
         QVERIFY(!w->cmdBrowse[0]->isEnabled());
         const qsizetype shown = Dialogs::shown().size();
         for (const bool graph : {true, false}) {

@@ -280,6 +280,20 @@ class TestNullColumns : public QObject {
     };
     QMap<int, Clean> m_clean;
 
+    // The words of the viewed log printed (its Print command) to a PDF; messages() tells what was said.
+    QStringList printedWords()
+    {
+        TestSupport::PdfPrint pdf;
+        Dialogs::clearShown();
+        pdf.choosePdf();
+        w->cmdBrowse[0]->click();
+        QStringList words;
+        for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(pdf.file))
+            for (const TestSupport::PdfWord &word : page.words)
+                words << word.text;
+        return words;
+    }
+
     const QList<QStringList> &before(int types)
     {
         if (!m_before.contains(types)) {
@@ -695,15 +709,8 @@ private slots:
                 cells += int(row.count(dashes));
             QVERIFY2(cells >= 2, qPrintable(dashes));
         }
-        TestSupport::PdfPrint pdf;
-        Dialogs::clearShown();
-        pdf.choosePdf();
-        w->cmdBrowse[0]->click();
+        const QStringList words = printedWords();
         QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
-        QStringList words;
-        for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(pdf.file))
-            for (const TestSupport::PdfWord &word : page.words)
-                words << word.text;
         QVERIFY2(words.contains(user) && words.contains(serial), qPrintable(words.join(u' ')));
     }
 
@@ -760,17 +767,12 @@ private slots:
         bool refused = false;
         seen(types, refused);
         QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
-        TestSupport::PdfPrint pdf;
-        Dialogs::clearShown();
-        pdf.choosePdf();
-        w->cmdBrowse[0]->click();
+        const QStringList words = printedWords();
         QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
-        const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(pdf.file);
-        QVERIFY2(!pages.empty(), "nothing printed");
-        for (const TestSupport::PdfPage &page : pages)
-            for (const TestSupport::PdfWord &word : page.words)
-                for (const char *madeUp : {"-101", "1899", "1900"})
-                    QVERIFY2(!word.text.contains(QLatin1String(madeUp)), qPrintable(word.text));
+        QVERIFY2(!words.isEmpty(), "nothing printed");
+        for (const QString &word : words)
+            for (const char *madeUp : {"-101", "1899", "1900"})
+                QVERIFY2(!word.contains(QLatin1String(madeUp)), qPrintable(word));
     }
 
     // A database of a version without the upper limits, upgraded as the program opens it: every
