@@ -212,9 +212,12 @@ class TestNullColumns : public QObject {
         return out;
     }
 
+    // The cells of a grid the user sees (a bar hole's page hides its table, which keeps what it held).
     static QList<QStringList> gridCells(const QmGrid *g)
     {
         QList<QStringList> cells;
+        if (g->isHidden())
+            return cells;
         for (int r = 0; r < g->rows(); ++r) {
             QStringList row;
             for (int c = 0; c < g->cols(); ++c)
