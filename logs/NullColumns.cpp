@@ -50,8 +50,8 @@ constexpr Rule kRules[] = {
     // A trend's temperature is shown in its decimals and unit, never against a full scale or a low range.
     {"Log_head", "Gas6Full", kTrends, NullMeaning::Placeholder},
     {"Log_head", "Gas6LoFlag", kTrends, NullMeaning::Placeholder},
-    // A trend channel's readings are sized by its range and unit, its low range where the channel
-    // has one (LowRangeInUse); its statistics and alarm points are read in the range its flags give
+    // A trend channel's readings are sized by its range and unit, its low range where its flags read
+    // values in it (LowRangeInUse); its statistics and alarm points are read in the range its flags give
     // (a statistic or point not stored is no value: "-----"). A snapshot's readings come scaled: a
     // range not stored shows them as none.
     {"Log_head", "Gas#Full", kTrends, NullMeaning::Refused},

@@ -1,10 +1,12 @@
 // Every stored column made Null in turn (every channel, every kind, the detail tables), in the
 // database of a real download: each log opened as the user opens it (its row in the browse list, then
-// "View Data") and exported. What the rule of NullColumns says decides: the log is refused, naming
-// the table and column, by the pane and by View Data alike, or both show it with an empty cell or the
-// column's placeholder; no cell shows a value the row does not hold (a default date, "True", -101, a
-// guessed range), no row is left out without a word, and a channel switch that is not stored reads as
-// the rule says. A database upgraded from one without the upper limits opens every trend whole, and
+// "View Data") and exported. First the column is changed to another valid value: a road (the pane, or
+// View Data with its export) whose cells do not change has no use for it, and neither a Null nor a
+// value of another kind ('x') there may refuse that road; where both roads read it, a value of another
+// kind gets one answer. Then the Null: the log is refused, naming the table and column, by the pane
+// and by View Data alike, or both show it with an empty cell or the column's no-value; no cell shows a
+// value the row does not hold (a default date, "True", -101, a guessed range), no row is left out
+// without a word, and a channel switch that is not stored reads as the rule says. A database upgraded from one without the upper limits opens every trend whole, and
 // each kind prints with every column Null that it is not refused for.
 #include <QDir>
 #include <QFile>
@@ -212,12 +214,9 @@ class TestNullColumns : public QObject {
         return out;
     }
 
-    // The cells of a grid the user sees (a bar hole's page hides its table, which keeps what it held).
     static QList<QStringList> gridCells(const QmGrid *g)
     {
         QList<QStringList> cells;
-        if (g->isHidden())
-            return cells;
         for (int r = 0; r < g->rows(); ++r) {
             QStringList row;
             for (int c = 0; c < g->cols(); ++c)
@@ -259,7 +258,8 @@ class TestNullColumns : public QObject {
         if (m_viewerRefused)
             return {};
         const qsizetype shownBefore = messages().size();
-        m_viewer = gridCells(w->vfgBrowse) + gridCells(w->vfgSummary);
+        // (a bar hole's page has no table: the grid keeps what the log before left in it)
+        m_viewer = (types == 9 ? QList<QStringList>() : gridCells(w->vfgBrowse)) + gridCells(w->vfgSummary);
         const QString path = m_dir.filePath(QStringLiteral("out.csv"));
         QFile::remove(path);
         Dialogs::queueAnswer(QVariantList{path, 0});
