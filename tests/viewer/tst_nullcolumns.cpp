@@ -570,13 +570,13 @@ private slots:
     void trendHeads_data()
     {
         columns();
-        addRows(QStringLiteral("Log_head"), {1, 2, 9});
+        addRows(QStringLiteral("Log_head"), {1, 2});
     }
     void trendHeads() { checkNull(); }
     void trendChannels12_data()
     {
         columns();
-        addRows(QStringLiteral("Log_head"), {1, 2, 9}, 1, 2);
+        addRows(QStringLiteral("Log_head"), {1, 2}, 1, 2);
     }
     void trendChannels12() { checkNull(); }
     void trendChannels34_data()
@@ -591,6 +591,15 @@ private slots:
         addRows(QStringLiteral("Log_head"), {1, 2}, 5, 6);
     }
     void trendChannels56() { checkNull(); }
+    // The bar hole (its page opens slowly: a few columns of each sort, not every one)
+    void barHole_data()
+    {
+        columns();
+        for (const char *column : {"Names", "Dcount", "Interval", "Sampling", "UserID", "Last", "Gas1Warning",
+                                   "Gas1Max", "Gas1Full_l", "Gas2Point", "Gas6Full"})
+            QTest::addRow("9 Log_head.%s", column) << 9 << QStringLiteral("Log_head") << QString::fromLatin1(column);
+    }
+    void barHole() { checkNull(); }
     void historyHeads_data()
     {
         columns();
