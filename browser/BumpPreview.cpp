@@ -77,7 +77,7 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
     qint32 relNo = 0;
     // refused as the data viewer refuses it: every test, not only those shown
     if (!FindLogHead(db, seqNo, model, relNo, error)
-        || !LogRowsShowable(db, kTable, relNo, 10, error, HistoryEntryShowable))
+        || !LogRowsShowable(db, kTable, relNo, 10, error))
         return false;
     QSqlQuery query(db);
     qint64 count = 0;

@@ -98,7 +98,7 @@ bool PreviewCalHistory(QmGrid *grid, const QString &key, const QString &model, Q
         StoredRow headRow(head.record(), QStringLiteral("Log_head"));
         const qint32 logNo = headRow.int32(QStringLiteral("SeqNo"));
         // refused as the data viewer refuses it: every calibration, not only those shown
-        if (!RowReadWell(headRow, error) || !LogRowsShowable(db, kTable, logNo, 3, error, HistoryEntryShowable)
+        if (!RowReadWell(headRow, error) || !LogRowsShowable(db, kTable, logNo, 3, error)
             || !readRecords(db, logNo, rows, count, error))
             return false;
     }

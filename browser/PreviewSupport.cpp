@@ -123,10 +123,11 @@ GasRange GasRangeOf(StoredRow &row, int channel)
     GasRange range;
     range.decimals = qint16(row.numberOrMissing(GasColumn(channel, "Point"), ValueCode::NoValue));
     range.fullScale = float(row.numberOrMissing(GasColumn(channel, "Full"), ValueCode::NoValue));
-    // the low range only where a reading is flagged in it; older rows hold none
+    // the low range only where a reading is flagged in it; one not stored (or older rows without it)
+    // shows such a reading as none
     const QString point = GasColumn(channel, "Point_l"), full = GasColumn(channel, "Full_l");
-    range.lowDecimals = qint16(row.isNull(point) ? 0 : row.numberOrMissing(point, 0));
-    range.lowFullScale = float(row.isNull(full) ? 0 : row.numberOrMissing(full, 0));
+    range.lowDecimals = qint16(row.isNull(point) ? ValueCode::NoValue : row.numberOrMissing(point, ValueCode::NoValue));
+    range.lowFullScale = float(row.isNull(full) ? ValueCode::NoValue : row.numberOrMissing(full, ValueCode::NoValue));
     range.lowUnit = row.textOr(GasColumn(channel, "Unit_l"));
     return range;
 }

@@ -4,10 +4,13 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <optional>
+
 #include "browser/LogSummaries.h"
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
 #include "browser/PreviewSheet.h"
+#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
@@ -28,9 +31,10 @@ QString titleText(StoredRow &detail, int n)
                         detail.single(GasColumn(n, "Full")), detail.int16(GasColumn(n, "Point")));
 }
 
-// Channel n's reading, or "-----" when the log's header does not show the channel. The reading is
-// never tested against a lower limit.
-QString readingText(StoredRow &head, StoredRow &detail, int n)
+// Channel n's reading, or "-----" when the log's header does not show the channel (shown: the
+// header's switch, when a caller decides it otherwise). The reading is never tested against a lower
+// limit.
+QString readingText(StoredRow &head, StoredRow &detail, int n, std::optional<bool> shown = std::nullopt)
 {
     GasRange range;
     ReadNormalRange(detail, n, range);
@@ -39,7 +43,7 @@ QString readingText(StoredRow &head, StoredRow &detail, int n)
     const QString text = range.reading(detail.single(GasColumn(n, "val")),
                                        detail.int16(GasColumn(n, "sts")) & kLowRangeStatus,
                                        detail.text(GasColumn(n, "Unit")));
-    return ChannelSwitchOn(head.record(), n) ? text : kNoValue;
+    return shown.value_or(ChannelSwitchOn(head.record(), n)) ? text : kNoValue;
 }
 
 // Rows 8 and 9 of a kind, from its newest detail row; false with the reason, writing nothing, when a
@@ -76,9 +80,13 @@ bool leakCheckRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *er
     const QString title = titleText(detail, 1);
     const QString reading = readingText(head, detail, 1);
     const QString mode = detail.text(QStringLiteral("Mode"));
-    const bool channel4 = detail.yesNo(QStringLiteral("Gas4Enable"), false);
+    // the reading's own switch gives channel 4 its column (one not stored, or not a yes or no, gives
+    // none); the header's switch, where it holds one, whether its reading is shown there
+    const bool channel4 = DbReadYesNo(detail.valueOr(QStringLiteral("Gas4Enable"))).value_or(false);
+    const QVariant headSwitch = head.valueOr(GasColumn(4, "Enable"));
+    const std::optional<bool> shown4 = headSwitch.isNull() ? std::optional<bool>(channel4) : std::nullopt;
     const QString title4 = channel4 ? titleText(detail, 4) : QString();
-    const QString reading4 = channel4 ? readingText(head, detail, 4) : QString();
+    const QString reading4 = channel4 ? readingText(head, detail, 4, shown4) : QString();
     if (!RowReadWell(head, error) || !RowReadWell(detail, error))
         return false;
     FillGridRow(grid, kSummaryTitleRow, 0, false, {GetResText(5750), title});

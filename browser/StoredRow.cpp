@@ -6,18 +6,19 @@
 
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
+#include "core/Rounding.h"
 #include "core/ValueCodes.h"
 
 namespace {
-// The whole number of a value: 30742 when it is no number, else why when it is no whole number
-// from lowest to highest; 0 when it reads well.
+// The whole number of a value, rounded as the records round it (halves to even): 30742 when it is
+// no number, else why when it falls outside lowest to highest; 0 when it reads well.
 int readsAsWhole(const QVariant &v, qint64 lowest, qint64 highest, int why, qint64 &out)
 {
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d = RoundHalfEven(v.toDouble(&ok));
     if (!ok)
         return 30742;
-    if (!(d >= double(lowest) && d <= double(highest)) || d != double(qint64(d)))
+    if (!(d >= double(lowest) && d <= double(highest)))
         return why;
     out = qint64(d);
     return 0;
@@ -41,6 +42,14 @@ QVariant StoredRow::value(const QString &column)
     if (v.isNull() && !m_ruled)
         fail(column, 30741);
     return v;
+}
+
+double StoredRow::unreadable(const QString &column, int why, double ruledValue)
+{
+    if (m_ruled)
+        return ruledValue;
+    fail(column, why);
+    return 0;
 }
 
 double StoredRow::noNumber() const
@@ -67,8 +76,8 @@ double StoredRow::number(const QString &column)
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok)
-        fail(column, 30742);
-    return ok ? d : 0;
+        return unreadable(column, 30742, noNumber());
+    return d;
 }
 
 double StoredRow::numberOrMissing(const QString &column, double fallback)
@@ -89,7 +98,7 @@ qint16 StoredRow::int16(const QString &column)
     if (v.isNull())
         return qint16(noNumber());
     if (const int why = readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743, n))
-        fail(column, why);
+        return qint16(unreadable(column, why, noNumber()));
     return qint16(n);
 }
 
@@ -100,7 +109,7 @@ qint32 StoredRow::int32(const QString &column)
     if (v.isNull())
         return qint32(noNumber());
     if (const int why = readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744, n))
-        fail(column, why);
+        return qint32(unreadable(column, why, noNumber()));
     return qint32(n);
 }
 
@@ -110,8 +119,8 @@ bool StoredRow::yesNo(const QString &column)
     const QVariant v = value(column);
     const std::optional<bool> yes = v.isNull() ? false : DbReadYesNo(v);
     if (!yes)
-        fail(column, 30745);
-    return yes.value_or(false);
+        return unreadable(column, 30745, 0) != 0;
+    return *yes;
 }
 
 VbDate StoredRow::date(const QString &column)
@@ -120,6 +129,8 @@ VbDate StoredRow::date(const QString &column)
     if (v.isNull() && m_ruled)
         return VbDate::emptyDate();
     const std::optional<VbDate> d = DbReadDate(v);
+    if (!d && m_ruled)
+        return VbDate::emptyDate();
     if (!d)
         fail(column, v.isNull() ? 30741 : 30746);
     return d.value_or(VbDate());

@@ -12,8 +12,9 @@
 // reads with a fallback.
 class StoredRow {
 public:
-    // ruled: the row's Nulls were judged by the rule of its table (LogHeadShowable, RowShowable):
-    // one left reads as no value (-101, "", the empty date, off) and is no failure.
+    // ruled: the row was judged by the rule of its table (LogHeadShowable, RowShowable): a Null left,
+    // or a value not of its column's kind, reads as no value (-101, "", the empty date, off) and is
+    // no failure.
     StoredRow(const QSqlRecord &record, const QString &table, bool ruled = false)
         : m_record(record), m_table(table), m_ruled(ruled)
     {
@@ -49,6 +50,8 @@ private:
     QVariant value(const QString &column);
     // what a Null number reads as
     double noNumber() const;
+    // a value not of its kind: ruledValue in a ruled row, else the row's failure
+    double unreadable(const QString &column, int why, double ruledValue);
     // why: the resource text of the failure, given the table and the column
     void fail(const QString &column, int why);
 

@@ -63,13 +63,13 @@ struct StatisticRow {
     bool nullIsNoValue; // the third alarm point may be Null
 };
 
-// Rows 9 to 18. The temperature's statistics are not read (the data viewer shows none either).
+// Rows 9 to 18. The temperature's statistics are not shown, the times of its extremes are.
 constexpr StatisticRow kStatistics[] = {
     {5613, "Avr", 16, Cell::Reading, Cell::NoData, true, false},
     {5614, "Max", 32, Cell::Reading, Cell::NoData, false, false},
-    {5663, "Max", 0, Cell::MaxDate, Cell::NoData, false, false},
+    {5663, "Max", 0, Cell::MaxDate, Cell::MaxDate, false, false},
     {5615, "Min", 64, Cell::Reading, Cell::NoData, false, false},
-    {5664, "Min", 0, Cell::MinDate, Cell::NoData, false, false},
+    {5664, "Min", 0, Cell::MinDate, Cell::MinDate, false, false},
     {5642, "Warning", 1, Cell::Reading, Cell::NoData, true, false},
     {5643, "Alarm", 2, Cell::Reading, Cell::Reading, true, false},
     {5658, "Third", 2, Cell::Reading, Cell::Reading, true, true},

@@ -56,7 +56,9 @@ QString FormatGasReading(float value, int decimals, float upperLimit, float full
     const QString &u = low ? lowUnit : unit;
     const QString over = low ? QStringLiteral("over") : QStringLiteral("OVER");
     const QString t = FormatFixed(value, d);
-    if (fullScale == -101.0f) {
+    // a range whose full scale or decimals are not stored shows no reading (neither "over" nor a
+    // number rounded to digits it does not have)
+    if (fullScale == -101.0f || limit == -101.0f || (low ? lowDecimals : decimals) == ValueCode::NoValue) {
         unitOut.clear();
         return QStringLiteral("-----");
     }
@@ -98,7 +100,7 @@ QString GasTitleText(const QString &name, const QString &unit, float fullScale, 
 {
     if (TrimBlanks(name).isEmpty())
         return QStringLiteral("----(---)");
-    if (fullScale == -1.0f)
+    if (fullScale == -1.0f || fullScale == -101.0f)
         return name + QLatin1Char('(') + unit + QLatin1Char(')');
     return name + QLatin1Char('(') + InDigits(FullScaleText(fullScale, decimals), digits) + unit + QLatin1Char(')');
 }

@@ -13,8 +13,8 @@ QString GasTitleOf(const QString &name, float fullScale, int decimals, const QSt
 {
     if (TrimBlanks(name).isEmpty())
         return kNoTitle;
-    // one copy of a stored name and unit of any length
-    const QString scale = InDigits(FullScaleText(fullScale, decimals), digits);
+    // one copy of a stored name and unit of any length; a full scale not stored is left out
+    const QString scale = fullScale == -101.0f ? QString() : InDigits(FullScaleText(fullScale, decimals), digits);
     QString title;
     title.reserve(name.size() + scale.size() + unit.size() + 2);
     title.append(name).append(QLatin1Char('(')).append(scale).append(unit).append(QLatin1Char(')'));

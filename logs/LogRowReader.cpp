@@ -7,8 +7,8 @@
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 
-LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error)
-    : m_q(query), m_record(query.record()), m_table(table), m_error(error)
+LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error, bool ruled)
+    : m_q(query), m_record(query.record()), m_table(table), m_error(error), m_ruled(ruled)
 {
 }
 
@@ -49,11 +49,11 @@ bool LogRowReader::date(const QString &column, const VbDate &nullValue, VbDate &
     QVariant v;
     if (!value(column, v))
         return false;
-    if (v.isNull()) {
+    const std::optional<VbDate> d = DbReadDate(v);
+    if (v.isNull() || (!d && m_ruled)) {
         out = nullValue;
         return true;
     }
-    const std::optional<VbDate> d = DbReadDate(v);
     if (!d)
         return fail(column, 30746);
     out = *d;
@@ -67,6 +67,8 @@ bool LogRowReader::date(const QString &column, std::optional<VbDate> &out)
     if (!value(column, v))
         return false;
     if (v.isNull())
+        return true;
+    if (m_ruled && !DbReadDate(v))
         return true;
     VbDate d;
     if (!date(column, VbDate(), d))
@@ -88,6 +90,10 @@ bool LogRowReader::number(const QString &column, double nullValue, double lo, do
     double d = v.toDouble(&ok);
     if (whole)
         d = RoundHalfEven(d);
+    if (!ok && m_ruled) {
+        out = nullValue;
+        return true;
+    }
     if (!ok)
         return fail(column, 30742);
     if (!std::isfinite(d) || d < lo || d > hi)
@@ -132,7 +138,7 @@ bool LogRowReader::boolean(const QString &column, std::optional<bool> &out)
     if (v.isNull())
         return true;
     out = DbReadYesNo(v);
-    return out ? true : fail(column, 30745);
+    return out || m_ruled ? true : fail(column, 30745);
 }
 
 bool LogRowReader::boolean(const QString &column, bool &out)
@@ -141,6 +147,8 @@ bool LogRowReader::boolean(const QString &column, bool &out)
     std::optional<bool> yes;
     if (!notNull(column, v) || !boolean(column, yes))
         return false;
+    if (!yes)
+        return fail(column, 30745);
     out = *yes;
     return true;
 }

@@ -16,7 +16,9 @@
 // false and says which column and why in error.
 class LogRowReader {
 public:
-    LogRowReader(const QSqlQuery &query, const QString &table, QString *error);
+    // ruled: the row was judged by the rule of its table (LogHeadShowable, RowShowable): a value not
+    // of its column's kind reads as one not stored, where a Null is allowed.
+    LogRowReader(const QSqlQuery &query, const QString &table, QString *error, bool ruled = false);
 
     bool value(const QString &column, QVariant &out);
     bool text(const QString &column, const QString &nullValue, QString &out);
@@ -48,4 +50,5 @@ private:
     QSqlRecord m_record;
     QString m_table;
     QString *m_error;
+    bool m_ruled = false;
 };

@@ -13,9 +13,7 @@ namespace {
 // The log kinds (Log_head.Types) by family.
 constexpr std::initializer_list<int> kTrends{1, 9, 2};
 constexpr std::initializer_list<int> kIntervals{1, 9};
-constexpr std::initializer_list<int> kAlarmTrend{2};
 constexpr std::initializer_list<int> kSnapshots{11, 13, 16};
-constexpr std::initializer_list<int> kTrendsAndSnapshots{1, 9, 2, 11, 13, 16};
 constexpr std::initializer_list<int> kBenzene{16};
 constexpr std::initializer_list<int> kAll{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16};
 
@@ -34,11 +32,10 @@ constexpr Rule kRules[] = {
     {"Log_head", "FolderID", kTrends, NullMeaning::Refused},
     {"Log_head", "Dcount", kTrends, NullMeaning::Refused},
     // A trend's start and interval time its samples; a snapshot's start and serial number find its rows.
-    {"Log_head", "Dates", kTrendsAndSnapshots, NullMeaning::Refused},
+    {"Log_head", "Dates", kTrends, NullMeaning::Refused},
     {"Log_head", "Interval", kTrends, NullMeaning::Refused},
+    {"Log_head", "Dates", kSnapshots, NullMeaning::Refused},
     {"Log_head", "SerialNo", kSnapshots, NullMeaning::Refused},
-    // Which time the alarm trend's start is (its sampling or its alarm).
-    {"Log_head", "Sampling", kAlarmTrend, NullMeaning::Refused},
     // The benzene-select snapshot's mode: none stored, none shown.
     {"Log_head", "LunchBreak", kBenzene, NullMeaning::Empty},
     // Shown as the last download: none stored, none shown.
@@ -50,66 +47,38 @@ constexpr Rule kRules[] = {
     {"Log_head", "Gas6Avr", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6MaxDate", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6MinDate", kIntervals, NullMeaning::Placeholder},
-    // A channel's readings are sized by its range and unit; a trend's statistics and alarm points
-    // are read in the range its flags give (a statistic or point not stored is no value: "-----").
-    {"Log_head", "Gas#Full", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Point", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Unit", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Full_l", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Point_l", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Unit_l", kTrendsAndSnapshots, NullMeaning::Refused},
-    {"Log_head", "Gas#Factor", kTrendsAndSnapshots, NullMeaning::Refused},
+    // A trend's temperature is shown in its decimals and unit, never against a full scale or a low range.
+    {"Log_head", "Gas6Full", kTrends, NullMeaning::Placeholder},
+    {"Log_head", "Gas6LoFlag", kTrends, NullMeaning::Placeholder},
+    // A trend channel's readings are sized by its range and unit, its low range where its flags read
+    // values in it (LowRangeInUse); its statistics and alarm points are read in the range its flags give
+    // (a statistic or point not stored is no value: "-----"). A snapshot's readings come scaled: a
+    // range not stored shows them as none.
+    {"Log_head", "Gas#Full", kTrends, NullMeaning::Refused},
+    {"Log_head", "Gas#Point", kTrends, NullMeaning::Refused},
+    {"Log_head", "Gas#Unit", kTrends, NullMeaning::Refused},
+    {"Log_head", "Gas#Full_l", kTrends, NullMeaning::Refused},
+    {"Log_head", "Gas#Point_l", kTrends, NullMeaning::Refused},
+    {"Log_head", "Gas#Unit_l", kTrends, NullMeaning::Refused},
+    {"Log_head", "Gas#Factor", kTrends, NullMeaning::Refused},
     {"Log_head", "Gas#LoFlag", kTrends, NullMeaning::Refused},
     // The time of a maximum or minimum not stored: none (no 1899 date), shown as no data.
     {"Log_head", "Gas#MaxDate", kAll, NullMeaning::Empty},
     {"Log_head", "Gas#MinDate", kAll, NullMeaning::Empty},
-    // Snapshot and leak rows are found by their time and serial number; each row's titles are shown.
+    // Snapshot and leak rows are found by their time and serial number; each row's IDs are shown.
+    // (A row's channel titles and ranges read as none: "----(---)", "-----".)
     {"SnapShot", "Dates", kAll, NullMeaning::Refused},
     {"SnapShot", "SerialNo", kAll, NullMeaning::Refused},
     {"SnapShot", "UserID", kAll, NullMeaning::Refused},
     {"SnapShot", "StationID", kAll, NullMeaning::Refused},
-    {"SnapShot", "Gas#Name", kAll, NullMeaning::Refused},
-    {"SnapShot", "Gas#Full", kAll, NullMeaning::Refused},
-    {"SnapShot", "Gas#Point", kAll, NullMeaning::Refused},
-    {"SnapShot", "Gas#Unit", kAll, NullMeaning::Refused},
     {"Leak", "Dates", kAll, NullMeaning::Refused},
     {"Leak", "SerialNo", kAll, NullMeaning::Refused},
     {"Leak", "UserID", kAll, NullMeaning::Refused},
     {"Leak", "StationID", kAll, NullMeaning::Refused},
     {"Leak", "Mode", kAll, NullMeaning::Refused},
-    {"Leak", "Gas1Name", kAll, NullMeaning::Refused},
-    {"Leak", "Gas1Full", kAll, NullMeaning::Refused},
-    {"Leak", "Gas1Point", kAll, NullMeaning::Refused},
-    {"Leak", "Gas1Unit", kAll, NullMeaning::Refused},
-    {"Leak", "Gas4Name", kAll, NullMeaning::Refused},
-    {"Leak", "Gas4Full", kAll, NullMeaning::Refused},
-    {"Leak", "Gas4Point", kAll, NullMeaning::Refused},
-    {"Leak", "Gas4Unit", kAll, NullMeaning::Refused},
-    // A history entry's gas with a reading: its title, range, readings and their range flags (the low
-    // range where a flag marks a reading in it).
+    // A history entry is placed by its time; a value of it not stored is none in its cell.
     {"cHistory", "Dates", kAll, NullMeaning::Refused},
     {"Bump", "Dates", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Name", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Full", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Point", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Unit", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Before", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#After", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#LoFlag", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Full_l", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Point_l", kAll, NullMeaning::Refused},
-    {"cHistory", "Gas#Unit_l", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Name", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Full", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Point", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Unit", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Before", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#After", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#LoFlag", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Judge", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Full_l", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Point_l", kAll, NullMeaning::Refused},
-    {"Bump", "Gas#Unit_l", kAll, NullMeaning::Refused},
 };
 
 // The channel (1 to 6) of a channel column ("Gas3Max"), 0 for another column.
@@ -128,14 +97,54 @@ bool matches(const char *pattern, const QString &column)
     return channelOf(column) && column.size() == p.size() && QStringView(column).mid(4) == p.mid(4);
 }
 
-// Whether the row's column holds Null and the rule refuses the log for it; error names the column.
-bool refusedNull(const QSqlRecord &row, const QString &table, const QString &column, int types, QString *error)
+enum class ColumnType { Text, Number, Date };
+
+ColumnType typeOf(const QString &column)
 {
-    if (!row.contains(column) || !row.isNull(column) || NullMeaningOf(table, column, types) != NullMeaning::Refused)
+    static const QStringList texts{QStringLiteral("Names"), QStringLiteral("FolderID"), QStringLiteral("SerialNo"),
+                                   QStringLiteral("UserID"), QStringLiteral("StationID"), QStringLiteral("Mode")};
+    if (texts.contains(column) || column.endsWith(QLatin1String("Name")) || column.endsWith(QLatin1String("Unit"))
+        || column.endsWith(QLatin1String("Unit_l")))
+        return ColumnType::Text;
+    if (column.endsWith(QLatin1String("Dates")) || column == QLatin1String("Last") || column.endsWith(QLatin1String("Date")))
+        return ColumnType::Date;
+    return ColumnType::Number;
+}
+
+// The resource text of why a stored value does not read as its column's kind; 0 when it reads.
+int unreadable(const QVariant &value, const QString &column)
+{
+    switch (typeOf(column)) {
+    case ColumnType::Text: return 0;
+    case ColumnType::Date: return DbReadDate(value) ? 0 : 30746;
+    case ColumnType::Number: {
+        bool ok = false;
+        value.toDouble(&ok);
+        return ok ? 0 : 30742;
+    }
+    }
+    return 0;
+}
+
+// Whether the rule refuses the log for the row's column: Null, or a value that is not of its kind;
+// error names the column.
+bool refusedValue(const QSqlRecord &row, const QString &table, const QString &column, int types, QString *error)
+{
+    if (!row.contains(column) || NullMeaningOf(table, column, types) != NullMeaning::Refused)
         return false;
-    if (error)
-        *error = GetResText(30741, {table, column});
-    return true;
+    const QVariant value = row.value(column);
+    const int why = value.isNull() ? 30741 : unreadable(value, column);
+    if (why && error)
+        *error = GetResText(why, {table, column});
+    return why != 0;
+}
+
+bool isLowRangeColumn(const QString &column)
+{
+    for (const char *field : {"Full_l", "Point_l", "Unit_l", "Factor"})
+        if (column.endsWith(QLatin1String(field)))
+            return true;
+    return false;
 }
 
 bool named(const QSqlRecord &head, int channel)
@@ -145,8 +154,9 @@ bool named(const QSqlRecord &head, int channel)
 
 bool switchOn(const QSqlRecord &head, int types, int channel)
 {
-    const QVariant enable = head.value(GasColumn(channel, "Enable"));
-    return enable.isNull() ? NullSwitchOn(types, channel, named(head, channel)) : enable.toDouble() != 0;
+    // a switch that is neither yes nor no is one not stored
+    const std::optional<bool> on = DbReadYesNo(head.value(GasColumn(channel, "Enable")));
+    return on.value_or(NullSwitchOn(types, channel, named(head, channel)));
 }
 }  // namespace
 
@@ -163,8 +173,9 @@ NullMeaning NullMeaningOf(const QString &table, const QString &column, int types
 
 bool NullSwitchOn(int types, int channel, bool named)
 {
-    // (the leak check, kind 13, keeps its fourth channel's reading beside the first: shown when stored on)
-    return named && !(types == 13 && channel == 4);
+    Q_UNUSED(types);
+    Q_UNUSED(channel);
+    return named;
 }
 
 QString GasColumn(int channel, const char *field)
@@ -185,60 +196,45 @@ bool ChannelInUse(const QSqlRecord &head, int channel)
 bool RowShowable(const QSqlRecord &row, const QString &table, int types, QString *error)
 {
     for (int i = 0; i < row.count(); ++i)
-        if (refusedNull(row, table, row.fieldName(i), types, error))
+        if (refusedValue(row, table, row.fieldName(i), types, error))
             return false;
     return true;
 }
 
-bool HistoryEntryShowable(const QSqlRecord &row, const QString &table, int types, QString *error)
-{
-    const auto refused = [&](const QString &column) { return refusedNull(row, table, column, types, error); };
-    const auto isReading = [&](const QString &column) {
-        return !row.isNull(column) && row.value(column).toDouble() != -101;
-    };
-    for (int i = 0; i < row.count(); ++i)
-        if (!row.fieldName(i).startsWith(QLatin1String("Gas")) && refused(row.fieldName(i)))
-            return false;
-    for (int n = 1; n <= 6; ++n) {
-        const auto col = [n](const char *field) { return GasColumn(n, field); };
-        if (!row.contains(col("Name")))
-            continue;
-        if (row.value(col("Name")).toString().trimmed().isEmpty() && !isReading(col("Before")) && !isReading(col("After")))
-            continue;
-        for (const char *f : {"Name", "Full", "Point", "Unit", "Before", "After", "LoFlag", "Judge"})
-            if (refused(col(f)))
-                return false;
-        if (row.value(col("LoFlag")).toInt() == 0)
-            continue;
-        for (const char *f : {"Full_l", "Point_l", "Unit_l"})
-            if (refused(col(f)))
-                return false;
-    }
-    return true;
-}
-
-bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int types, QString *error, RowCheck check)
+bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int types, QString *error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!DbSelect(q, QStringLiteral("Select * From %1 Where RelNo = ?").arg(table), {relNo}, error))
         return false;
     while (q.next())
-        if (!check(q.record(), table, types, error))
+        if (!RowShowable(q.record(), table, types, error))
             return false;
     return true;
 }
 
+bool LowRangeInUse(const QSqlRecord &head, int channel)
+{
+    bool number = false;
+    const double flag = head.value(GasColumn(channel, "LoFlag")).toDouble(&number);
+    return number && flag != 0;
+}
+
 bool LogHeadShowable(const QSqlRecord &head, int types, QString *error)
 {
-    // a channel not in use (no name, not switched on) has nothing to show
+    // a channel not in use (no name, not switched on) has nothing to show, nor a low range not in use
     std::array<bool, 7> inUse{true};
-    for (int n = 1; n <= 6; ++n)
+    std::array<bool, 7> lowRange{true};
+    for (int n = 1; n <= 6; ++n) {
         inUse[n] = named(head, n) || switchOn(head, types, n);
+        lowRange[n] = LowRangeInUse(head, n);
+    }
     const QString table = QStringLiteral("Log_head");
     for (int i = 0; i < head.count(); ++i) {
         const QString column = head.fieldName(i);
-        if (inUse[channelOf(column)] && refusedNull(head, table, column, types, error))
+        const int n = channelOf(column);
+        if (inUse[n] && (n == 0 || lowRange[n] || !isLowRangeColumn(column))
+            && refusedValue(head, table, column, types, error))
             return false;
     }
     return true;

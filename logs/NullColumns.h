@@ -17,7 +17,8 @@ enum class NullMeaning {
 NullMeaning NullMeaningOf(const QString &table, const QString &column, int types);
 
 // Whether a Log_head channel switch that holds Null counts as on: a channel with a name shows as
-// stored; one without a name has nothing to show; the leak check's fourth channel counts as off.
+// stored (the leak check's fourth channel too: its record loads it enabled); one without a name has
+// nothing to show.
 bool NullSwitchOn(int types, int channel, bool named);
 
 // The switch of channel n (1 to 6) of a Log_head row, a Null one as NullSwitchOn says.
@@ -25,24 +26,22 @@ bool ChannelSwitchOn(const QSqlRecord &head, int channel);
 // Whether channel n of a Log_head row is in use by its log: named, or switched on.
 bool ChannelInUse(const QSqlRecord &head, int channel);
 
+// Whether channel n of a Log_head row reads values in its low range: a range flag set. Its low range
+// not stored refuses no log otherwise.
+bool LowRangeInUse(const QSqlRecord &head, int channel);
+
 // Whether the Log_head row of a log of this kind can be shown: false, with "Log_head.<column>: the
-// value is empty (Null)" in error, for the first column it is refused for.
+// value is empty (Null)" (or is not a number, not a date) in error, for the first column it is
+// refused for.
 bool LogHeadShowable(const QSqlRecord &head, int types, QString *error);
 
-// Whether a detail row (its columns as stored) can be shown: false, with "<table>.<column>: the value
-// is empty (Null)" in error, for the first column it is refused for.
+// Whether a detail row (its columns as stored) can be shown: false, with the reason as LogHeadShowable
+// gives it, for the first column it is refused for.
 bool RowShowable(const QSqlRecord &row, const QString &table, int types, QString *error);
 
-// check (RowShowable, HistoryEntryShowable) for every row of the log in a detail table (its RelNo);
-// false with the reason also when the query fails. table is the program's own text, never data.
-using RowCheck = bool (*)(const QSqlRecord &row, const QString &table, int types, QString *error);
-bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int types, QString *error,
-                     RowCheck check = RowShowable);
-
-// Whether a calibration or bump-test entry (a cHistory or Bump row) can be shown: each gas holding an
-// entry (a name, or a reading under an empty one) keeps every value it is shown with, and its low
-// range where a flag marks a reading in it. False with the reason for the first Null it is refused for.
-bool HistoryEntryShowable(const QSqlRecord &row, const QString &table, int types, QString *error);
+// RowShowable for every row of the log in a detail table (its RelNo); false with the reason also
+// when the query fails. table is the program's own text, never data.
+bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int types, QString *error);
 
 // The column of a channel (1 to 6): "Gas", the channel, the field ("Gas3Full_l").
 QString GasColumn(int channel, const char *field);

@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
+#include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/LogRowReader.h"
@@ -173,9 +174,9 @@ private:
         align({});
         const std::vector<QStringList> block{
             {GetResText(5604), QString(), GetResText(5605)},
-            {GetResText(5608), QString(), q.value(1).toString()},
-            {GetResText(5609), QString(), q.value(2).toString()},
-            {GetResText(5610), QString(), q.value(3).toString()},
+            {GetResText(5608), QString(), BlankIdText(q.value(1).toString(), IdSerial)},
+            {GetResText(5609), QString(), BlankIdText(q.value(2).toString(), IdStation)},
+            {GetResText(5610), QString(), BlankIdText(q.value(3).toString(), IdUser)},
             {GetResText(5668), QString(), dateText(q, QStringLiteral("Log_head"))}};
         f.MeasureValues(t, 3, int(block.size()), [&](int r, int c) { return block[size_t(r)].value(c); });
         f.PrintHeadingRow(t, block[0]);

@@ -5,6 +5,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogHeadQuery.h"
 #include "core/Database.h"
+#include "core/IdText.h"
 #include "logs/LogRowReader.h"
 
 bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selection, SelectedLog &log,
@@ -24,9 +25,10 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
         return true;
     log.found = true;
     log.relNo = q.value(0).toInt();
-    log.serialNo = q.value(1).toString();
-    log.userId = q.value(2).toString();
-    log.stationId = q.value(4).toString();
+    // an ID not stored, or blank, is shown as its dashes on every road
+    log.serialNo = BlankIdText(q.value(1).toString(), IdSerial);
+    log.userId = BlankIdText(q.value(2).toString(), IdUser);
+    log.stationId = BlankIdText(q.value(4).toString(), IdStation);
     // a last download not stored is none: the empty date, shown as an empty cell
     return LogRowReader(q, QStringLiteral("Log_head"), error).date(QStringLiteral("Dates"), VbDate::emptyDate(), log.dates);
 }

@@ -363,11 +363,11 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
                   {SeqNo()}, error))
         return false;
     m_dataCount = 0;
-    LogRowReader r(q, table, error);
+    LogRowReader r(q, table, error, true);
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;
-        if (!HistoryEntryShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
+        if (!RowShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
             || !r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);

@@ -409,8 +409,9 @@ private slots:
 
     // A stored value that does not read as its kind (a number, a date, a yes/no) is refused with the
     // same words in the pane and in View Data, never shown as another value: an alarm event's
-    // channel and date, an alarm trend's warning point and data count, a bump test's reading, a power
-    // event's date and its on or off, a setting change's date (a sensor change's: tst_datatables).
+    // channel and date, an alarm trend's data count, a power event's date and its on or off, a
+    // setting change's date (a sensor change's: tst_datatables). Where a value may be missing (an
+    // alarm point, a bump test's reading) it is none: see aValueOfAnotherKindIsNone.
     void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<QString>("key");
@@ -419,13 +420,44 @@ private slots:
         QTest::addColumn<int>("why");
         QTest::newRow("alarm event channel") << "3 V" << "Alarm_Event" << "GasNo" << 30742;
         QTest::newRow("alarm event date") << "3 V" << "Alarm_Event" << "Dates" << 30746;
-        QTest::newRow("alarm point") << "9 K" << "Log_head" << "Gas1Warning" << 30742;
         QTest::newRow("data count") << "9 K" << "Log_head" << "Dcount" << 30742;
-        QTest::newRow("bump reading") << "20 b" << "Bump" << "Gas1Before" << 30742;
         QTest::newRow("power on or off") << "4 P" << "Power_Event" << "Power_Type" << 30745;
         QTest::newRow("power event date") << "4 P" << "Power_Event" << "Dates" << 30746;
         QTest::newRow("setting change date") << "5 z" << "Setting_Event" << "ChangeDate" << 30746;
     }
+    // A value that does not read as its kind, where a Null shows as no value, is no value too: the
+    // log is shown, that cell "-----" and every other as before.
+    void aValueOfAnotherKindIsNone_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("alarm point") << "9 K" << "Log_head" << "Gas1Warning";
+        QTest::newRow("bump reading") << "20 b" << "Bump" << "Gas1Before";
+    }
+    void aValueOfAnotherKindIsNone()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QVERIFY(storeHead(9, 2, kModel));
+        QVERIFY(storeHead(20, 10, kModel));
+        QVERIFY(storeBumpTest(20, kBase, {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
+        QVERIFY(show(key));
+        QList<QStringList> before;
+        for (int r = 0; r < grid()->rows(); ++r)
+            before << row(r);
+        const QString where = table == QLatin1String("Log_head") ? QStringLiteral("SeqNo = 9") : QStringLiteral("RelNo > 0");
+        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'x7' Where %3").arg(table, column, where)));
+        QVERIFY2(show(key), qPrintable(lastError));
+        QCOMPARE(grid()->rows(), before.size());
+        for (int r = 0; r < grid()->rows(); ++r)
+            for (int c = 0; c < grid()->cols(); ++c) {
+                const QString now = grid()->textMatrix(r, c);
+                QVERIFY2(now == before[r][c] || now == QLatin1String("-----"), qPrintable(now));
+            }
+    }
+
     void aValueThatDoesNotReadIsSaidSo()
     {
         QFETCH(QString, key);
@@ -508,10 +540,10 @@ private slots:
         QCOMPARE(grid()->mergeCells(), int(QmGrid::MergeRestrictRows));
         for (int r = 0; r < grid()->rows(); ++r)
             QVERIFY(!grid()->mergeRow(r));
-        // readings flagged in a low range not stored are no readings: the pane refuses as View Data does
+        // readings flagged in a low range not stored are no readings: "-----", the test shown
         QVERIFY(storeBumpTest(20, kBase.addDays(7), {{"LEL", "%LEL", 100, 0, 5, 5, 0, 3, null, null, null}}));
-        QVERIFY(!show("20 b"));
-        QCOMPARE(lastError, GetResText(30741, {QStringLiteral("Bump"), QStringLiteral("Gas1Full_l")}));
+        QVERIFY2(show("20 b"), qPrintable(lastError));
+        QCOMPARE(row(1).mid(1, 3), QStringList({"LEL(100%LEL)", "-----", "-----"}));
 
         // one and two tests: blocks without a total; a blank first channel keeps the date
         QVERIFY(storeHead(21, 10, kModel));

@@ -1,10 +1,12 @@
 // Every stored column made Null in turn (every channel, every kind, the detail tables), in the
 // database of a real download: each log opened as the user opens it (its row in the browse list, then
-// "View Data") and exported. What the rule of NullColumns says decides: the log is refused, naming
-// the table and column, by the pane and by View Data alike, or both show it with an empty cell or the
-// column's placeholder; no cell shows a value the row does not hold (a default date, "True", -101, a
-// guessed range), no row is left out without a word, and a channel switch that is not stored reads as
-// the rule says. A database upgraded from one without the upper limits opens every trend whole, and
+// "View Data") and exported. First the column is changed to another valid value: a road (the pane, or
+// View Data with its export) whose cells do not change has no use for it, and neither a Null nor a
+// value of another kind ('x') there may refuse that road; where both roads read it, a value of another
+// kind gets one answer. Then the Null: the log is refused, naming the table and column, by the pane
+// and by View Data alike, or both show it with an empty cell or the column's no-value; no cell shows a
+// value the row does not hold (a default date, "True", -101, a guessed range), no row is left out
+// without a word, and a channel switch that is not stored reads as the rule says. A database upgraded from one without the upper limits opens every trend whole, and
 // each kind prints with every column Null that it is not refused for.
 #include <QDir>
 #include <QFile>
@@ -22,10 +24,12 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
+#include "core/GasFormat.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/ValueCodes.h"
 #include "imagebuilder/ImageScenarios.h"
 #include "imagebuilder/MemoryImage.h"
 #include "logs/NullColumns.h"
@@ -85,8 +89,46 @@ bool refusedByRule(const QString &table, int types, qint32 log)
     if (table == QLatin1String("SnapShot") || table == QLatin1String("Leak"))
         return !LogRowsShowable(db(), table, log, types, nullptr);
     if (table == QLatin1String("cHistory") || table == QLatin1String("Bump"))
-        return !LogRowsShowable(db(), table, log, types, nullptr, HistoryEntryShowable);
+        return !LogRowsShowable(db(), table, log, types, nullptr);
     return false;
+}
+
+enum class ColumnKind { Text, Number, Date, Switch };
+
+ColumnKind valueKind(const QString &column)
+{
+    static const QStringList texts{QStringLiteral("Names"), QStringLiteral("FolderID"), QStringLiteral("SerialNo"),
+                                   QStringLiteral("UserID"), QStringLiteral("StationID"), QStringLiteral("Mode"),
+                                   QStringLiteral("gasName"), QStringLiteral("SensorNo"), QStringLiteral("SettingData")};
+    if (texts.contains(column))
+        return ColumnKind::Text;
+    for (const char *end : {"Name", "Unit", "Unit_l"})
+        if (column.endsWith(QLatin1String(end)))
+            return ColumnKind::Text;
+    if (column.endsWith(QLatin1String("Enable")) || column == QLatin1String("Power_Type"))
+        return ColumnKind::Switch;
+    if (column.endsWith(QLatin1String("Date")) || column.endsWith(QLatin1String("Dates")) || column == QLatin1String("Last"))
+        return ColumnKind::Date;
+    return ColumnKind::Number;
+}
+
+// Another value of the column's kind: a longer text, a day later, the other switch, decimals within
+// 0 to 3, a number one more.
+QVariant otherValue(const QString &column, const QVariant &stored)
+{
+    switch (valueKind(column)) {
+    case ColumnKind::Text: return stored.toString() + QStringLiteral("Z");
+    case ColumnKind::Switch: return stored.toDouble() != 0 ? 0 : 1;
+    case ColumnKind::Date: {
+        const std::optional<VbDate> d = DbReadDate(stored);
+        return d ? QVariant(DbDate(VbDate::fromDateTime(d->toDateTime().addDays(1)))) : QVariant(stored);
+    }
+    case ColumnKind::Number: break;
+    }
+    const double v = stored.toDouble();
+    if (column.endsWith(QLatin1String("Point")) || column.endsWith(QLatin1String("Point_l")))
+        return v < 3 ? v + 1 : v - 1;
+    return v + 1;
 }
 
 // Digit runs of a text: a cell that lost some characters keeps its numbers whole or not at all.
@@ -172,18 +214,35 @@ class TestNullColumns : public QObject {
         return out;
     }
 
+    static QList<QStringList> gridCells(const QmGrid *g)
+    {
+        QList<QStringList> cells;
+        for (int r = 0; r < g->rows(); ++r) {
+            QStringList row;
+            for (int c = 0; c < g->cols(); ++c)
+                row << g->textMatrix(r, c);
+            cells << row;
+        }
+        return cells;
+    }
+
     // What the user sees of the kind's first log: its pane, its table and sheet in View Data and its
-    // export, cell by cell; empty with refused set when a message was shown instead.
+    // export, cell by cell; empty with refused set when a message was shown instead. Each road's
+    // cells are kept apart too (m_pane, m_viewer: empty where that road refused).
     QList<QStringList> seen(int types, bool &refused)
     {
         Dialogs::clearShown();
         m_refusal.clear();
+        m_pane.clear();
+        m_viewer.clear();
         int paneMessages = 0;
         const QString why =
             listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types), &paneMessages)
                           : openDirectly(types);
         refused = !refusals().isEmpty();
         m_paneRefused = paneMessages > 0;
+        if (listed(types) && !m_paneRefused)
+            m_pane = gridCells(w->vfgLog);
         m_viewerOpened = !w->fraMenu[3]->isHidden();
         m_viewerRefused = listed(types) ? messages().size() > paneMessages || !m_viewerOpened : refused;
         // what the pane refused, View Data is asked directly too: both roads give one answer
@@ -192,27 +251,50 @@ class TestNullColumns : public QObject {
             m_viewerRefused = !m_refusal.isEmpty();
             m_viewerOpened = !m_viewerRefused;
         }
-        if (!why.isEmpty() || refused) {
-            if (!why.isEmpty())
-                qWarning() << why;
+        if (!why.isEmpty()) {
+            qWarning() << why;
             return {};
         }
-        QList<QStringList> cells;
-        for (const QmGrid *g : {w->vfgLog, w->vfgBrowse, w->vfgSummary})
-            for (int r = 0; r < g->rows(); ++r) {
-                QStringList row;
-                for (int c = 0; c < g->cols(); ++c)
-                    row << g->textMatrix(r, c);
-                cells << row;
-            }
+        if (m_viewerRefused)
+            return {};
+        const qsizetype shownBefore = messages().size();
+        // (a bar hole's page has no table: the grid keeps what the log before left in it)
+        m_viewer = (types == 9 ? QList<QStringList>() : gridCells(w->vfgBrowse)) + gridCells(w->vfgSummary);
         const QString path = m_dir.filePath(QStringLiteral("out.csv"));
         QFile::remove(path);
         Dialogs::queueAnswer(QVariantList{path, 0});
         w->cmdBrowse[2]->click();
         QFile f(path);
         const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        m_viewerRefused = messages().size() > shownBefore;
+        m_viewer += ReadCsv(DecodeExport(bytes, false).value_or(QString()), ListSeparator());
         refused = !messages().isEmpty();
-        return cells + ReadCsv(DecodeExport(bytes, false).value_or(QString()), ListSeparator());
+        if (refused || m_viewerRefused) {
+            m_viewer.clear();
+            return {};
+        }
+        return m_pane + m_viewer;
+    }
+    QList<QStringList> m_pane, m_viewer;
+
+    // The roads' cells of the kind with every column stored.
+    struct Clean {
+        QList<QStringList> pane, viewer;
+    };
+    QMap<int, Clean> m_clean;
+
+    // The words of the viewed log printed (its Print command) to a PDF; messages() tells what was said.
+    QStringList printedWords()
+    {
+        TestSupport::PdfPrint pdf;
+        Dialogs::clearShown();
+        pdf.choosePdf();
+        w->cmdBrowse[0]->click();
+        QStringList words;
+        for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(pdf.file))
+            for (const TestSupport::PdfWord &word : page.words)
+                words << word.text;
+        return words;
     }
 
     const QList<QStringList> &before(int types)
@@ -220,6 +302,7 @@ class TestNullColumns : public QObject {
         if (!m_before.contains(types)) {
             bool refused = false;
             m_before.insert(types, seen(types, refused));
+            m_clean.insert(types, Clean{m_pane, m_viewer});
         }
         return m_before[types];
     }
@@ -265,6 +348,36 @@ class TestNullColumns : public QObject {
         QVERIFY(DbSelect(q, QStringLiteral("Select Count(*) From %1 Where %2 = %3").arg(table, key, row), {log}));
         QVERIFY2(q.next() && q.value(0).toInt() == 1, "the log has no such row");
         q.finish();
+        // The oracle from outside the rule: the column changed to another valid value. A road whose
+        // cells do not change has no use for the column, and a Null or a value of another kind
+        // there must not refuse it (the pane may refuse a log as View Data refuses it: one answer).
+        const QString where = QStringLiteral(" Where %1 = %2").arg(key, row);
+        QVERIFY(DbSelect(q, QStringLiteral("Select %1 From %2").arg(column, table) + where, {log}) && q.next());
+        const QVariant value = q.value(0);
+        q.finish();
+        const auto store = [&](const QVariant &value) {
+            return DbExec(db(), QStringLiteral("Update %1 Set %2 = ?").arg(table, column) + where, {value, log});
+        };
+        const Clean &clean = m_clean[types];
+        bool paneUses = true, viewerUses = true;
+        if (!value.isNull()) {
+            QVERIFY(store(otherValue(column, value)));
+            bool moved = false;
+            seen(types, moved);
+            paneUses = listed(types) && (m_paneRefused || m_pane != clean.pane);
+            viewerUses = m_viewerRefused || m_viewer != clean.viewer;
+            if (valueKind(column) != ColumnKind::Text) {
+                QVERIFY(store(QStringLiteral("x")));
+                seen(types, moved);
+                const QString said = refusals().join(u'|');
+                QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused, qPrintable("another kind refused the pane: " + said));
+                QVERIFY2(viewerUses || !m_viewerRefused, qPrintable("another kind refused View Data: " + said));
+                // where both roads read the value, one answer
+                if (paneUses && viewerUses)
+                    QVERIFY2(m_paneRefused == m_viewerRefused, qPrintable(said));
+            }
+            QVERIFY(store(value));
+        }
         // a switch not stored reads as the stored switch the rule gives it
         QList<QStringList> expected = stored;
         if (isSwitch) {
@@ -284,6 +397,10 @@ class TestNullColumns : public QObject {
 
         bool refused = false;
         const QList<QStringList> after = seen(types, refused);
+        QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused,
+                 qPrintable("the pane refused a Null it has no use for: " + refusals().join(u'|')));
+        QVERIFY2(viewerUses || !m_viewerRefused,
+                 qPrintable("View Data refused a Null it has no use for: " + refusals().join(u'|')));
         // the rule's answer, on every road
         if (listed(types))
             QVERIFY2(m_paneRefused == ruled, ruled ? "the pane showed a log the rule refuses" : "the pane refused a log the rule shows");
@@ -300,7 +417,7 @@ class TestNullColumns : public QObject {
         }
         QCOMPARE(after.size(), expected.size());  // no row left out, none added
         // the benzene-select log shows its first named channel: without the name, the next one's
-        if (types == 16 && head && nameless)
+        if (types == 16 && nameless)
             return;
         if (isSwitch) {
             QCOMPARE(after, expected);
@@ -323,7 +440,7 @@ class TestNullColumns : public QObject {
             if (now.size() != was.size())
                 return false;
             for (qsizetype c = from; c < now.size(); ++c)
-                if (now[c] != was[c] && !onlyLeftOut(now[c], was[c]) && (blankId.isEmpty() || now[c] != blankId)
+                if (now[c] != was[c] && !onlyLeftOut(now[c].trimmed(), was[c]) && (blankId.isEmpty() || now[c] != blankId)
                     && !now[c].startsWith(noValue) && (placeholder.isEmpty() || !now[c].contains(placeholder))
                     && !(nameless && (now[c] == QLatin1String("----(---)") || now[c] == QLatin1String("---(---)")))
                     && !(extremeTime && now[c] == QLatin1String("*****")))
@@ -429,7 +546,9 @@ private slots:
         QTest::addRow("snapshot period") << "Log_head" << "Dates" << QList<int>{11, 13, 16} << refused;
         QTest::addRow("snapshot row time") << "SnapShot" << "Dates" << QList<int>{11, 16} << refused;
         QTest::addRow("leak row serial") << "Leak" << "SerialNo" << QList<int>{13} << refused;
-        QTest::addRow("history low range") << "cHistory" << "Gas5Full_l" << QList<int>{3} << refused;
+        QTest::addRow("history entry values") << "cHistory" << "Gas5Full_l" << QList<int>{3} << placeholder;
+        QTest::addRow("snapshot row titles") << "SnapShot" << "Gas2Full" << QList<int>{11, 16} << placeholder;
+        QTest::addRow("snapshot ranges") << "Log_head" << "Gas1Point_l" << QList<int>{11, 13, 16} << placeholder;
         QTest::addRow("time of a maximum") << "Log_head" << "Gas2MaxDate" << all << int(NullMeaning::Empty);
         QTest::addRow("last download") << "Log_head" << "Dates" << QList<int>{3, 10, 8, 5, 6, 7, 14}
                                        << int(NullMeaning::Empty);
@@ -445,7 +564,7 @@ private slots:
         // a switch not stored: as the Part of the view says
         QVERIFY(NullSwitchOn(1, 2, true));
         QVERIFY(!NullSwitchOn(1, 2, false));
-        QVERIFY(!NullSwitchOn(13, 4, true));
+        QVERIFY(NullSwitchOn(13, 4, true));
     }
 
     void trendHeads_data()
@@ -472,6 +591,15 @@ private slots:
         addRows(QStringLiteral("Log_head"), {1, 2}, 5, 6);
     }
     void trendChannels56() { checkNull(); }
+    // The bar hole (its page opens slowly: a few columns of each sort, not every one)
+    void barHole_data()
+    {
+        columns();
+        for (const char *column : {"Names", "Dcount", "Interval", "Sampling", "UserID", "Last", "Gas1Warning",
+                                   "Gas1Max", "Gas1Full_l", "Gas2Point", "Gas6Full"})
+            QTest::addRow("9 Log_head.%s", column) << 9 << QStringLiteral("Log_head") << QString::fromLatin1(column);
+    }
+    void barHole() { checkNull(); }
     void historyHeads_data()
     {
         columns();
@@ -538,6 +666,88 @@ private slots:
     }
     void snapshotRows() { checkNull(); }
 
+    // The leak check whose header holds no switch for its fourth channel: each road by one switch. The
+    // pane gives the channel its column by the reading's switch and shows the reading there; View
+    // Data loads the channel on, as every named channel, and shows it in a column of its own.
+    void leakCheckFourthChannelSwitch()
+    {
+        const qint32 log = TestSupport::firstLog(13);
+        QSqlQuery q(db());
+        QVERIFY(DbSelect(q, QStringLiteral("Select Gas4val, Gas4Enable From Leak Where RelNo = ?"), {log}) && q.next());
+        QVERIFY2(q.value(1).toInt() != 0, "the fixture's leak check shows no fourth channel");
+        const QString stored = FormatFixed(q.value(0).toDouble(), 0);
+        q.finish();
+        const QString title = GasTitleText(logHead(log).value(GasColumn(4, "Name")).toString(),
+                                           logHead(log).value(GasColumn(4, "Unit")).toString(),
+                                           float(logHead(log).value(GasColumn(4, "Full")).toDouble()),
+                                           logHead(log).value(GasColumn(4, "Point")).toInt());
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Gas4Enable = Null Where SeqNo = ?"), {log}));
+        bool refused = false;
+        seen(13, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        // the pane: a third column, its reading shown
+        QCOMPARE(w->vfgLog->cols(), 3);
+        QVERIFY2(w->vfgLog->textMatrix(9, 2).startsWith(stored), qPrintable(w->vfgLog->textMatrix(9, 2)));
+        // View Data: the channel's column, titled from the header, with the readings
+        QCOMPARE(w->vfgBrowse->cols(), 7);
+        QCOMPARE(w->vfgBrowse->textMatrix(0, 6), title);
+        QVERIFY(w->vfgBrowse->textMatrix(1, 6) != QLatin1String("-----"));
+    }
+
+    // An event log's IDs not stored are their dashes on every road: View Data, export and print.
+    void eventIdsNotStored_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {5, 6, 7})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void eventIdsNotStored()
+    {
+        QFETCH(int, types);
+        const qint32 log = TestSupport::firstLog(types);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set UserID = Null, SerialNo = Null Where SeqNo = ?"), {log}));
+        bool refused = false;
+        seen(types, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        const QString user = BlankIdText(QString(), IdUser), serial = BlankIdText(QString(), IdSerial);
+        // on the screen and in the export alike (the export is the viewer's last cells)
+        for (const QString &dashes : {user, serial}) {
+            int cells = 0;
+            for (const QStringList &row : m_viewer)
+                cells += int(row.count(dashes));
+            QVERIFY2(cells >= 2, qPrintable(dashes));
+        }
+        const QStringList words = printedWords();
+        QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
+        QVERIFY2(words.contains(user) && words.contains(serial), qPrintable(words.join(u' ')));
+    }
+
+    // The interval preview shows the times of the temperature's extremes (rows 11 and 13, as the gas
+    // channels': month, day and time); one not stored is "*****".
+    void temperatureExtremeTimes()
+    {
+        const qint32 log = TestSupport::firstLog(1);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Gas6Max = 31.5, Gas6MaxDate = '2024-03-07 08:30:05', "
+                                            "Gas6Min = 12.5, Gas6MinDate = '2024-03-07 06:10:00' Where SeqNo = ?"),
+                       {log}));
+        bool refused = false;
+        seen(1, refused);
+        QVERIFY(!refused);
+        QCOMPARE(w->vfgLog->textMatrix(11, 6), QStringLiteral("03/07 08:30:05"));
+        QCOMPARE(w->vfgLog->textMatrix(13, 6), QStringLiteral("03/07 06:10:00"));
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Gas6MaxDate = Null Where SeqNo = ?"), {log}));
+        seen(1, refused);
+        QVERIFY(!refused);
+        QCOMPARE(w->vfgLog->textMatrix(11, 6), QStringLiteral("*****"));
+        QCOMPARE(w->vfgLog->textMatrix(13, 6), QStringLiteral("03/07 06:10:00"));
+    }
+
     // Each kind printed with every Log_head column Null that the rule does not refuse it for: the
     // printout comes, without a message and without a made-up value.
     void printouts_data()
@@ -569,17 +779,12 @@ private slots:
         bool refused = false;
         seen(types, refused);
         QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
-        TestSupport::PdfPrint pdf;
-        Dialogs::clearShown();
-        pdf.choosePdf();
-        w->cmdBrowse[0]->click();
+        const QStringList words = printedWords();
         QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
-        const std::vector<TestSupport::PdfPage> pages = TestSupport::pdfLayout(pdf.file);
-        QVERIFY2(!pages.empty(), "nothing printed");
-        for (const TestSupport::PdfPage &page : pages)
-            for (const TestSupport::PdfWord &word : page.words)
-                for (const char *madeUp : {"-101", "1899", "1900"})
-                    QVERIFY2(!word.text.contains(QLatin1String(madeUp)), qPrintable(word.text));
+        QVERIFY2(!words.isEmpty(), "nothing printed");
+        for (const QString &word : words)
+            for (const char *madeUp : {"-101", "1899", "1900"})
+                QVERIFY2(!word.contains(QLatin1String(madeUp)), qPrintable(word));
     }
 
     // A database of a version without the upper limits, upgraded as the program opens it: every
