@@ -90,7 +90,7 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     identity(4, 5609, BlankIdText(head.text(QStringLiteral("StationID"), QString()), IdStation));
     identity(5, 5610, BlankIdText(head.text(QStringLiteral("UserID"), QString()), IdUser));
     identity(6, 5611, FormatFixed(head.int32(QStringLiteral("Dcount")), 0));
-    identity(7, 5612, FormatFixed(head.int32(QStringLiteral("Interval")), 0));
+    identity(7, 5612, IntervalText(head.int32(QStringLiteral("Interval"))));
 
     QStringList titles{GetResText(5750)};
     for (int n = 1; n < kChannels; ++n) {

@@ -108,7 +108,7 @@ bool QueryEndedWell(const QSqlQuery &query, QString *error)
 
 QString FieldDateText(StoredRow &row, const QString &name)
 {
-    return row.isNull(name) ? QString() : FormatGeneralDate(row.date(name));
+    return row.isNull(name) ? QString() : FormatStoredDate(row.date(name));
 }
 
 QString GasRange::reading(float value, int lowFlag, const QString &unit, float upperLimit) const

@@ -103,7 +103,7 @@ QString periodText(StoredRow &head)
     const QString lunch = head.number(QStringLiteral("LunchBreak"), 0) != 0
                               ? QLatin1Char(' ') + GetResText(5674) + QLatin1Char(' ')
                               : QString();
-    const QString start = FormatGeneralDate(head.date(QStringLiteral("Dates"))) + lunch;
+    const QString start = FieldDateText(head, QStringLiteral("Dates")) + lunch;
     const VbDate last = dateOrEmpty(head, QStringLiteral("Last"));
     if (last.isEmptyDate())
         return start + QStringLiteral(" to ");
@@ -129,7 +129,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSq
     const QStringList countRow = intervalTrend ? QStringList{GetResText(5611),
                                                              FormatFixed(head.int32(QStringLiteral("Dcount")), 0)}
                                                : QStringList{kNoValue, kNoValue};
-    const QString interval = FormatFixed(head.int32(QStringLiteral("Interval")), 0);
+    const QString interval = IntervalText(head.int32(QStringLiteral("Interval")));
 
     std::array<TrendChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n)

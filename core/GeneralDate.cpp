@@ -149,6 +149,11 @@ QString FormatGeneralDate(const VbDate &d, const QLocale &locale)
     return FormatGeneralDate(d.toDateTime(), locale);
 }
 
+QString FormatStoredDate(const VbDate &d, const QLocale &locale)
+{
+    return d.isEmptyDate() ? QString() : FormatGeneralDate(d, locale);
+}
+
 namespace {
 // The locale whose general form the files take for dates of this locale: its own where that form
 // holds ASCII digits and marks alone, once its digits are made plain, else US English.

@@ -15,6 +15,8 @@ QLocale UserLocale();
 // a time zone); the time is left out at midnight, the date on day 0 (1899-12-30).
 QString FormatGeneralDate(const QDateTime &dt, const QLocale &locale = UserLocale());
 QString FormatGeneralDate(const VbDate &d, const QLocale &locale = UserLocale());
+// ... of a stored date that may be none: the empty date (one not stored) is an empty text.
+QString FormatStoredDate(const VbDate &d, const QLocale &locale = UserLocale());
 // The "General Date" form for many dates of one locale: the locale's patterns are looked up and
 // made ready once, and the date text of the last day is kept for the dates that follow on that day.
 class GeneralDateFormat {

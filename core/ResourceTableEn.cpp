@@ -773,6 +773,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30750, u8"The switch -D: is malformed: ~1"},
     {30751, u8"A double quote after -D: must close at the end of the folder's name: -D:\"/my data\". Start the program again with the switch mended; nothing has been opened or changed."},
     {30752, u8"--- The serial log before this line, with its failure, is kept as ~1 ---"},
+    {30790, u8"~1.~2: the count gives its file ~4 ~3 records, where the file holds ~5"},
     {30770, u8"Delete sample ~1 with its whole power-on period, ~2 to ~3.~cReady?"},
     {30800, u8"The link to the instrument was lost: nothing more is sent to the port, neither the data removal nor the power off."},
     {30860, u8"The folder the program was started from cannot be used:"},

@@ -133,6 +133,11 @@ QString FormatGeneralNumber(double value, int digits)
     return localeNumber(value, 'g', digits);
 }
 
+QString IntervalText(double seconds)
+{
+    return seconds > 0 ? FormatFixed(seconds, 0) : QString();
+}
+
 QString EventChannelText(const std::optional<qint32> &gasNo)
 {
     constexpr qint32 kBody = 15;

@@ -44,6 +44,8 @@ QString ShownNegativeSign(const QLocale &locale);
 QString FormatFixed(double value, int decimals);
 // ... in the short general form, at most that many significant digits ("12.5", "0.125")
 QString FormatGeneralNumber(double value, int digits = 7);
+// A trend's sampling interval in seconds; "" for none the instrument logs at (0 or less: not stored).
+QString IntervalText(double seconds);
 // The channel of a stored alarm or trouble event: 0 to 5 counted from 1, "-" for the instrument body
 // (15); "" where none is stored or the number names no channel.
 QString EventChannelText(const std::optional<qint32> &gasNo);

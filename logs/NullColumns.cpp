@@ -31,14 +31,14 @@ constexpr Rule kRules[] = {
     {"Log_head", "Names", kTrends, NullMeaning::Refused},
     {"Log_head", "FolderID", kTrends, NullMeaning::Refused},
     {"Log_head", "Dcount", kTrends, NullMeaning::Refused},
-    // A trend's start and interval time its samples; a snapshot's start and serial number find its rows.
-    {"Log_head", "Dates", kTrends, NullMeaning::Refused},
-    {"Log_head", "Interval", kTrends, NullMeaning::Refused},
+    // A snapshot's start and serial number find its rows. (A trend's start and interval are labels:
+    // its file times the samples.)
+    {"Log_head", "Interval", kTrends, NullMeaning::Empty},
     {"Log_head", "Dates", kSnapshots, NullMeaning::Refused},
     {"Log_head", "SerialNo", kSnapshots, NullMeaning::Refused},
     // The benzene-select snapshot's mode: none stored, none shown.
     {"Log_head", "LunchBreak", kBenzene, NullMeaning::Empty},
-    // Shown as the last download: none stored, none shown.
+    // Shown as the last download, or a trend's start: none stored, none shown.
     {"Log_head", "Dates", kAll, NullMeaning::Empty},
     {"Log_head", "Last", kAll, NullMeaning::Empty},
     // An interval trend does not read its temperature channel's statistics.

@@ -165,15 +165,13 @@ HeadRows TrendHead(const LogRecord &record, const std::pair<QString, QString> &d
             {GetResText(5609), record.GasBaseInfo(BaseInfo::StationID).toString()},
             {GetResText(5610), record.GasBaseInfo(BaseInfo::UserID).toString()},
             count,
-            {GetResText(5612), FormatFixed(h.Interval, 0)}};
+            {GetResText(5612), IntervalText(h.Interval)}};
 }
 
 void IntervalSheet(SummaryPrint &sheet, const clsInterval &r, bool barHole)
 {
     const LogHeaderValues &h = r.header();
-    QString period = FormatGeneralDate(h.Dates) + GetResText(5676);
-    if (!h.Last.isEmptyDate())
-        period += FormatGeneralDate(h.Last);
+    const QString period = FormatStoredDate(h.Dates) + GetResText(5676) + FormatStoredDate(h.Last);
     const auto count = barHole ? std::pair{kNoValue, kNoValue}
                                : std::pair{GetResText(5611), FormatFixed(r.DataCount() + r.EventCount(), 0)};
     sheet.trendSheet(r, TrendHead(r, {GetResText(5607), period}, count), true, !barHole, !barHole);
@@ -184,7 +182,7 @@ void AlarmSheet(SummaryPrint &sheet, const clsAlarm &r)
     const LogHeaderValues &h = r.header();
     const int dateLabel = h.Sampling == 2 ? 5607 : 5616;
     sheet.trendSheet(r,
-                     TrendHead(r, {GetResText(dateLabel), FormatGeneralDate(h.Dates)},
+                     TrendHead(r, {GetResText(dateLabel), FormatStoredDate(h.Dates)},
                                {GetResText(5611), FormatFixed(r.DataCount(), 0)}),
                      false, true, false);
 }

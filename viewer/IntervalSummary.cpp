@@ -25,13 +25,11 @@ constexpr int StelRow = 17;
 
 QString samplingPeriod(const LogHeaderValues &h)
 {
-    QString text = FormatGeneralDate(h.Dates);
+    QString text = FormatStoredDate(h.Dates);
     if (h.LunchBreak != 0)
         text += u' ' + GetResText(5674) + u' ';
     text += GetResText(5676);
-    if (!h.Last.isEmptyDate())
-        text += FormatGeneralDate(h.Last);
-    return text;
+    return text + FormatStoredDate(h.Last);
 }
 
 // The statistics rows; a channel without a maximum shows placeholders, "*****" in the temperature
@@ -80,7 +78,7 @@ void ShowIntervalTrendSummary(QmGrid *grid, const clsInterval &record, bool barH
         WriteHeadRow(grid, 6, QStringLiteral("-----"), QStringLiteral("-----"));
     else
         WriteHeadRow(grid, 6, GetResText(5611), FormatFixed(record.DataCount() + record.EventCount(), 0));
-    WriteHeadRow(grid, 7, GetResText(5612), FormatFixed(h.Interval, 0));
+    WriteHeadRow(grid, 7, GetResText(5612), IntervalText(h.Interval));
     WriteChannelTitles(grid, TitleRow, record);
     writeStatistics(grid, record);
     WriteAlarmPointRows(grid, WarningRow, record, EnabledChannels(record));

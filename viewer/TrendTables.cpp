@@ -193,7 +193,7 @@ bool FillIntervalTable(const DataTableContext &ctx, QString *)
     if (pastEnd && !rec.GasBaseInfo(BaseInfo::Last).toDate().isEmptyDate())
         FillGridRow(&ctx.summary, 2, 0, true,
                     {GetResText(5607),
-                     dates.general(rec.GasBaseInfo(BaseInfo::Dates).toDate()) + GetResText(5676) + dates.general(end)});
+                     FormatStoredDate(rec.GasBaseInfo(BaseInfo::Dates).toDate()) + GetResText(5676) + dates.general(end)});
     FillGridRow(&ctx.summary, 6, 0, true,
                 {GetResText(5611), FormatFixed(double(qint64(rec.DataCount()) + rec.EventCount() - hidden), 0)});
 

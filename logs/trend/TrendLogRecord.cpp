@@ -277,6 +277,20 @@ bool TrendLogRecord::storedTrendFile(QString &path, QString *error) const
     return !path.isEmpty() || fail(error, GetResText(30368, {SeqNo(), header().FolderID}));
 }
 
+bool TrendLogRecord::readStoredTrendFile(qint64 records, std::vector<TrendRecord> &out, QString *error) const
+{
+    QString path;
+    if (!storedTrendFile(path, error))
+        return false;
+    const qint64 size = QFileInfo(path).size();
+    const qint64 recordSize = TrendFileLayout::RecordSize;
+    if (size > 0 && size % recordSize == 0 && size != records * recordSize)
+        return fail(error, GetResText(30004, {GetResText(30790, {QStringLiteral("Log_head"), QStringLiteral("Dcount"),
+                                                                 records, QDir::toNativeSeparators(path),
+                                                                 size / recordSize})}));
+    return ReadTrendFile(path, records, out, error);
+}
+
 bool TrendLogRecord::compareStoredDetails(QSqlDatabase, qint32, StoredDetails &details, QString *) const
 {
     details = StoredDetails::Same;

@@ -6,12 +6,14 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "logs/LogHeadRow.h"
 #include "logs/LogRecord.h"
 #include "logs/trend/StoredTrendLog.h"
 
 class QSqlDatabase;
+struct TrendRecord;
 class TrendFile;
 
 // What the interval and alarm trend records share: the per-channel sample counters of the parse,
@@ -76,6 +78,10 @@ protected:
     // A reload's trend file, as the log's row names it; false, with the reason, when the row's FolderID
     // names no month folder of the data folder (the path would lie outside it).
     bool storedTrendFile(QString &path, QString *error) const;
+    // The stored log's trend file read whole: records of it, as its row's count gives them. A file of
+    // whole records that are more or fewer is refused naming the count (Log_head.Dcount), not as a
+    // damaged file.
+    bool readStoredTrendFile(qint64 records, std::vector<TrendRecord> &out, QString *error) const;
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.
     bool writeRawData(const QStringList &lines, QString *error) const;

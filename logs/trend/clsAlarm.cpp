@@ -243,7 +243,7 @@ bool clsAlarm::loadSamples(QString *error)
         return false;
     }
     std::vector<TrendRecord> records;
-    if (!ReadTrendFile(path, header().Dcount, records, error))
+    if (!readStoredTrendFile(header().Dcount, records, error))
         return false;
     m_dataCount = qint32(records.size());
     for (int i = 0; i < m_dataCount; ++i) {

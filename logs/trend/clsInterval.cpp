@@ -613,9 +613,8 @@ bool clsInterval::ReLoad(QString *error)
 
 bool clsInterval::loadValues(qint64 logRecords, QString *error)
 {
-    QString path;
     std::vector<TrendRecord> records;
-    if (!storedTrendFile(path, error) || !ReadTrendFile(path, logRecords, records, error))
+    if (!readStoredTrendFile(logRecords, records, error))
         return false;
     const qint64 n = qint64(records.size());
     qint32 appended = 0;

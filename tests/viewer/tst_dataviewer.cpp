@@ -1030,8 +1030,8 @@ private slots:
         QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
     }
 
-    // A trend file cut short by a record or grown by ten: View Data says the file is damaged, and
-    // the print command, graph or report, says the same words and prints nothing.
+    // A trend file cut short by a record or grown by ten: View Data says the file and the log's count
+    // disagree, and the print command, graph or report, says the same words and prints nothing.
     void printRefusedAfterADamagedTrendFile_data()
     {
         QTest::addColumn<int>("change");  // bytes added to the trend file's end
@@ -1052,7 +1052,11 @@ private slots:
         viewLog(seqNo, 1);
         QCOMPARE(messages().size(), 1);
         const QString said = messages().last().text;
-        QVERIFY2(said.contains(GetResText(30400, {whole + change, whole / 32, whole})), qPrintable(said));
+        // whole records more or fewer than the log counts: the count is named beside the file
+        const QString path = QDir::toNativeSeparators(b->BrowseSelection().Interval().TrendFilePath());
+        QVERIFY2(said.contains(GetResText(30790, {QStringLiteral("Log_head"), QStringLiteral("Dcount"), whole / 32,
+                                                  path, (whole + change) / 32})),
+                 qPrintable(said));
         QVERIFY(!w->cmdBrowse[0]->isEnabled());
         const qsizetype shown = Dialogs::shown().size();
         for (const bool graph : {true, false}) {

@@ -47,6 +47,11 @@ QString DataSampleText::takeText()
     return std::exchange(m_text, QString());
 }
 
+QString StoredSampleDate(const VbDate &date)
+{
+    return date.isEmptyDate() ? QString() : SampleDate(date);
+}
+
 QString SampleDate(const VbDate &date)
 {
     const QDateTime dt = date.toDateTime();

@@ -44,3 +44,5 @@ private:
 
 // A date cell: "yyyy/mm/dd hh:nn:ss".
 QString SampleDate(const VbDate &date);
+// ... of a stored date that may be none: the empty date (one not stored) is an empty cell.
+QString StoredSampleDate(const VbDate &date);

@@ -106,7 +106,7 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     out.property(5608, log.serialNo);
     out.property(5609, log.stationId);
     out.property(5610, log.userId);
-    out.property(5668, log.dates.isEmptyDate() ? QString() : SampleDate(log.dates));
+    out.property(5668, StoredSampleDate(log.dates));
     out.emptyLine();
     out.line(QStringList{GetResText(5620), GetResText(5621)} + kind.headings);
 

@@ -56,7 +56,7 @@ void ExportHistory(const clsHistory &record, bool bump, DataSampleText &out)
     out.property(5609, record.GasBaseInfo(BaseInfo::StationID).toString());
     out.property(5610, record.GasBaseInfo(BaseInfo::UserID).toString());
     const VbDate last = record.GasBaseInfo(BaseInfo::Dates).toDate();
-    out.property(5668, last.isEmptyDate() ? QString() : SampleDate(last));
+    out.property(5668, StoredSampleDate(last));
     out.emptyLine();
     out.line({GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
               QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5")});

@@ -226,14 +226,14 @@ void ExportIntervalTrend(clsInterval &record, bool barHole, bool debug, DataSamp
                                    ? QStringLiteral(" ") + GetResText(5674) + QStringLiteral(" ")
                                    : QString();
     const VbDate last = record.GasBaseInfo(BaseInfo::Last).toDate();
-    out.property(5607, SampleDate(record.GasBaseInfo(BaseInfo::Dates).toDate()) + lunchBreak + GetResText(5676) +
-                           (last.isEmptyDate() ? QString() : SampleDate(last)));
+    out.property(5607, StoredSampleDate(record.GasBaseInfo(BaseInfo::Dates).toDate()) + lunchBreak + GetResText(5676)
+                           + StoredSampleDate(last));
     identityRows(record, out);
     if (barHole)
         out.line({QStringLiteral("-----"), QStringLiteral("-----")});
     else
         out.property(5611, QString::number(qint64(record.EventCount()) + record.DataCount()));
-    out.property(5612, baseText(record, BaseInfo::Interval));
+    out.property(5612, IntervalText(record.GasBaseInfo(BaseInfo::Interval).toDouble()));
     intervalChannels(record, barHole, out);
     out.emptyLine();
     if (barHole) {
@@ -249,10 +249,10 @@ void ExportAlarmTrend(const clsAlarm &record, DataSampleText &out)
     out.title(QStringLiteral("Alarm Trend"));
     out.propertyHeading();
     out.property(5606, baseText(record, BaseInfo::Names));
-    out.property(5616, SampleDate(record.GasBaseInfo(BaseInfo::Dates).toDate()));
+    out.property(5616, StoredSampleDate(record.GasBaseInfo(BaseInfo::Dates).toDate()));
     identityRows(record, out);
     out.property(5611, QString::number(record.DataCount()));
-    out.property(5612, baseText(record, BaseInfo::Interval));
+    out.property(5612, IntervalText(record.GasBaseInfo(BaseInfo::Interval).toDouble()));
 
     out.line(QStringList{GetResText(5750)} + alarmPointHeadings(record));
     for (int c = 0; c < kChannels; ++c)
