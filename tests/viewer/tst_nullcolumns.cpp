@@ -10,6 +10,7 @@
 // each kind prints with every column Null that it is not refused for.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,8 @@
 #include "imagebuilder/MemoryImage.h"
 #include "logs/NullColumns.h"
 #include "logs/snapshot/SnapShotImport.h"
+#include "logs/trend/clsAlarm.h"
+#include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -552,6 +555,9 @@ private slots:
         QTest::addRow("time of a maximum") << "Log_head" << "Gas2MaxDate" << all << int(NullMeaning::Empty);
         QTest::addRow("last download") << "Log_head" << "Dates" << QList<int>{3, 10, 8, 5, 6, 7, 14}
                                        << int(NullMeaning::Empty);
+        // a trend's samples are timed by its file: its start and interval are labels
+        QTest::addRow("trend start") << "Log_head" << "Dates" << QList<int>{1, 9, 2} << int(NullMeaning::Empty);
+        QTest::addRow("trend interval") << "Log_head" << "Interval" << QList<int>{1, 9, 2} << int(NullMeaning::Empty);
     }
     void theRule()
     {
@@ -595,7 +601,7 @@ private slots:
     void barHole_data()
     {
         columns();
-        for (const char *column : {"Names", "Dcount", "Interval", "Sampling", "UserID", "Last", "Gas1Warning",
+        for (const char *column : {"Names", "Dcount", "Dates", "Interval", "Sampling", "UserID", "Last", "Gas1Warning",
                                    "Gas1Max", "Gas1Full_l", "Gas2Point", "Gas6Full"})
             QTest::addRow("9 Log_head.%s", column) << 9 << QStringLiteral("Log_head") << QString::fromLatin1(column);
     }
@@ -753,7 +759,7 @@ private slots:
     void printouts_data()
     {
         QTest::addColumn<int>("types");
-        for (int types : {1, 2, 3, 10, 5, 6, 7, 14, 11, 16, 13})
+        for (int types : {1, 9, 2, 3, 10, 5, 6, 7, 14, 11, 16, 13})
             QTest::addRow("kind %d", types) << types;
     }
     void printouts()
@@ -785,6 +791,42 @@ private slots:
         for (const QString &word : words)
             for (const char *madeUp : {"-101", "1899", "1900"})
                 QVERIFY2(!word.contains(QLatin1String(madeUp)), qPrintable(word));
+    }
+
+    // A count that is not the number of whole records in the trend file (none, or two and a half
+    // off) of the kinds that read it by the count: every road that refuses the log names the count,
+    // not a damaged file, and with View Data refused nothing of it can be printed or exported.
+    void countOtherThanTheFile_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<bool>("half");  // two and a half off the stored count (within what the kind holds), else none
+        for (int types : {2, 9}) {
+            QTest::addRow("%d count 0", types) << types << false;
+            QTest::addRow("%d count and a half", types) << types << true;
+        }
+    }
+    void countOtherThanTheFile()
+    {
+        QFETCH(int, types);
+        QFETCH(bool, half);
+        const qint32 log = TestSupport::firstLog(types);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        const double off = types == 2 ? -2.5 : 2.5;  // (the alarm trend's file is full)
+        const double count = half ? logHead(log).value(QStringLiteral("Dcount")).toDouble() + off : 0;
+        QVERIFY(DbExec(db(), QStringLiteral("Update Log_head Set Dcount = ? Where SeqNo = ?"), {count, log}));
+        bool refused = false;
+        seen(types, refused);
+        QVERIFY2(m_viewerRefused && !m_viewerOpened, "View Data showed a log its file does not match");
+        const QString file = QFileInfo(types == 2 ? b->BrowseSelection().Alarm().TrendFilePath()
+                                                  : b->BrowseSelection().Interval().TrendFilePath())
+                                 .fileName();
+        QVERIFY(!refusals().isEmpty());
+        for (const QString &text : refusals())
+            QVERIFY2(text.contains(QLatin1String("Log_head.Dcount")) && text.contains(file)
+                         && !text.contains(QLatin1String("damaged")),
+                     qPrintable(text));
+        QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[2]->isEnabled());
     }
 
     // A database of a version without the upper limits, upgraded as the program opens it: every
