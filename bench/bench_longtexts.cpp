@@ -7,6 +7,7 @@
 // window on an interval trend, an alarm trend, alarm events and a calibration
 // history of a downloaded instrument. Prints the medians of three runs (`--runs N`) and each long
 // figure's ratio to the clean one; the target is a ratio of at most 3 (exit code 1 when missed).
+// `--kind "alarm trend"` times only that kind, `--size 1048576` only that length beside the clean.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +128,15 @@ bool putBack(const std::vector<StoredTexts> &kept)
             return false;
     }
     return tx.commit();
+}
+
+// The value after a command line option, empty when it is not given.
+QByteArray option(int argc, char **argv, const char *name)
+{
+    for (int a = 1; a + 1 < argc; ++a)
+        if (QByteArray(argv[a]) == name)
+            return argv[a + 1];
+    return QByteArray();
 }
 
 void paint() { QCoreApplication::processEvents(); }
@@ -284,12 +294,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot download the instrument\n");
         return 1;
     }
+    const QByteArray onlyKind = option(argc, argv, "--kind"), onlySize = option(argc, argv, "--size");
     bool met = true;
     for (const Kind &kind : kKinds) {
+        if (!onlyKind.isEmpty() && onlyKind != kind.name)
+            continue;
         const qint32 log = TestSupport::firstLog(kind.types);
         std::map<QString, double> clean;
         std::printf("%s (log %d), median of %d runs, seconds:\n", kind.name, log, runs);
         for (const int size : {0, 1024, 1024 * 1024, 10 * 1024 * 1024}) {
+            if (size > 0 && !onlySize.isEmpty() && onlySize.toInt() != size)
+                continue;
             std::vector<StoredTexts> kept;
             const QString text = QString(size - 6, u'L') + QStringLiteral("-end-L");
             if (size > 0

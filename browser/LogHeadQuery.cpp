@@ -8,11 +8,14 @@ void LogCondition::add(const QString &column, const QVariant &value)
     addTerm(column + QStringLiteral(" = ?"), value);
 }
 
-void LogCondition::addShown(const QString &column, const QString &text, bool placeholder)
+void LogCondition::addShownBlank(const QString &column, const QString &placeholder)
 {
-    addTerm(placeholder ? QStringLiteral("(%1 Is Null Or Trim(%1) In ('', ?))").arg(column)
-                        : QStringLiteral("Trim(%1) = ?").arg(column),
-            text);
+    addTerm(QStringLiteral("(%1 Is Null Or Trim(%1) In ('', ?))").arg(column), placeholder);
+}
+
+void LogCondition::addShownAs(const QString &column, qint32 seqNo)
+{
+    addTerm(QStringLiteral("Trim(%1) = (SELECT Trim(%1) FROM Log_head WHERE SeqNo = ?)").arg(column), seqNo);
 }
 
 void LogCondition::addTerm(const QString &term, const QVariant &value)

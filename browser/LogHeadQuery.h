@@ -10,9 +10,12 @@ class LogCondition {
 public:
     // Adds "column = value", joined to what is there by " And ".
     void add(const QString &column, const QVariant &value);
-    // Adds the rows whose column shows as text: its value with the blanks at its ends trimmed equals
-    // text; for the placeholder of a blank value also a Null or blank one, which show as it.
-    void addShown(const QString &column, const QString &text, bool placeholder);
+    // Adds the rows whose column shows as the placeholder of a blank value: a Null or blank one, or
+    // the placeholder itself (blanks at its ends trimmed).
+    void addShownBlank(const QString &column, const QString &placeholder);
+    // Adds the rows whose column shows as the log seqNo's does (its value with the blanks at its
+    // ends trimmed): the engine compares them, so a value of any length is never bound.
+    void addShownAs(const QString &column, qint32 seqNo);
     // Adds the other condition's terms after these.
     void append(const LogCondition &other);
     bool isEmpty() const { return m_sql.isEmpty(); }

@@ -127,7 +127,7 @@ private slots:
         QTRY_VERIFY(w.tvwLog->topLevelItemCount() > 0);
         w.findChild<LogBrowser *>()->MakeEveryNode();
         const auto groupOf = [&](const QString &text) {
-            return TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
+            return TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == ShownStart(text); });
         };
         for (const QString &text : {serial, station, user}) {
             const QTreeWidgetItem *node = groupOf(text);
