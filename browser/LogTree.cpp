@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -76,39 +77,70 @@ bool monthBefore(const QString &a, const QString &b)
 
 const std::array<const GroupLevel *, 4> kGroupLevels{&kSerialLevel, &kStationLevel, &kUserLevel, &kMonthLevel};
 
-// The model's rows, read at once: the tree is grouped from them in memory, where a query per node
-// would read Log_head again for each of thousands of nodes. The engine groups and orders the IDs
-// (a blank one, Null or the placeholder shows as the placeholder; another with its blanks trimmed),
-// so that only as much of each as a node shows is read.
-bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
+// The groups of one level over the model's logs, in their place (Null first, then by the first
+// of their stored values' bytes): a blank value, Null or the placeholder shows as the placeholder,
+// another with its blanks trimmed. The engine groups them, so that of each only as much as its node
+// shows is read. Each group's log that stands for it, its shown start, and its logs.
+struct LevelGroup {
+    qint32 log;
+    QVariant shown;
+    QList<qint32> logs;
+};
+
+bool readLevelGroups(QSqlDatabase db, const QString &model, const GroupLevel &level, QList<LevelGroup> &groups,
+                     QString *error)
 {
-    QStringList columns, ranks, outer;
-    for (const GroupLevel *level : kGroupLevels) {
-        const QString c = QLatin1String(level->column);
-        const QString r = QStringLiteral("r") + c;
-        const QString group = QStringLiteral("CASE WHEN Coalesce(Trim(%1), '') In ('', '%2') THEN Null ELSE Trim(%1) END")
-                                  .arg(c, BlankIdText(QString(), level->blankKind));
-        columns << c;
-        ranks << QStringLiteral("dense_rank() OVER (ORDER BY %1) AS %2").arg(c, r);
-        outer << QStringLiteral("substr(Trim(%1), 1, %2), Min(SeqNo) OVER (PARTITION BY %3), Min(%4) OVER (PARTITION BY %3)")
-                     .arg(c, QString::number(ShownCharacters()), group, r);
-    }
-    const QString sql = QStringLiteral("SELECT DISTINCT %1, Types FROM (SELECT SeqNo, Types, %2, %3 FROM Log_head WHERE %4)")
-                            .arg(outer.join(QStringLiteral(", ")), columns.join(QStringLiteral(", ")),
-                                 ranks.join(QStringLiteral(", ")), SameModel());
-    QSqlQuery q(Database::connection(gDatabasePath));
-    q.setForwardOnly(true);  // read once, in order: no copy of every row kept on the way
-    if (!DbSelect(q, sql, {model}, error))
+    const QString c = QLatin1String(level.column);
+    const QString sql =
+        QStringLiteral("SELECT Min(SeqNo), substr(Trim(Min(%1)), 1, %2), group_concat(SeqNo) FROM Log_head WHERE %3"
+                       " GROUP BY CASE WHEN Coalesce(Trim(%1), '') In ('', ?) THEN Null ELSE Trim(%1) END"
+                       " ORDER BY Count(%1) = Count(*), Min(%1)")
+            .arg(c, QString::number(ShownCharacters()), SameModel());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!DbSelect(q, sql, {model, BlankIdText(QString(), level.blankKind)}, error))
         return false;
     while (q.next()) {
-        LogTreeRow row;
-        for (int i = 0; i < 4; ++i) {
-            row.ids[size_t(i)] = q.value(3 * i);
-            row.group[size_t(i)] = q.value(3 * i + 1).toInt();
-            row.place[size_t(i)] = q.value(3 * i + 2).toInt();
+        LevelGroup group{q.value(0).toInt(), q.value(1), {}};
+        for (const QStringView log : QStringView(q.value(2).toString()).split(u','))
+            group.logs << log.toInt();
+        groups << std::move(group);
+    }
+    return QueryEndedWell(q, error);
+}
+
+// The model's rows, read at once: the tree is grouped from them in memory, where a query per node
+// would read Log_head again for each of thousands of nodes.
+bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
+{
+    QSqlDatabase db = Database::connection(gDatabasePath);
+    QHash<qint32, LogTreeRow> ofLog;
+    for (size_t slot = 0; slot < kGroupLevels.size(); ++slot) {
+        QList<LevelGroup> groups;
+        if (!readLevelGroups(db, model, *kGroupLevels[slot], groups, error))
+            return false;
+        for (qint32 place = 0; place < groups.size(); ++place) {
+            const LevelGroup &group = groups.at(place);
+            for (const qint32 log : group.logs) {
+                LogTreeRow &row = ofLog[log];
+                row.ids[slot] = group.shown;
+                row.group[slot] = group.log;
+                row.place[slot] = place;
+            }
         }
-        row.types = q.value(12).toInt();
-        rows << std::move(row);
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!SelectLogHead(q, QStringLiteral("SeqNo, Types"), model, LogCondition(), QString(), error))
+        return false;
+    // one row for each combination of groups and kind
+    std::set<std::array<qint32, 5>> seen;
+    while (q.next()) {
+        LogTreeRow row = ofLog.value(q.value(0).toInt());
+        row.types = q.value(1).toInt();
+        const auto &g = row.group;
+        if (seen.insert({g[0], g[1], g[2], g[3], row.types}).second)
+            rows << std::move(row);
     }
     return QueryEndedWell(q, error);
 }
