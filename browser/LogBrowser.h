@@ -24,15 +24,13 @@ class frmMain;
 // chosen group levels, month folders, kind folders), the list of one node's folders or stored logs,
 // the page's mouse events, grouping boxes and buttons, and the browse selection. Every tree node and
 // list row carries a browse key (text, blank, kind letter; core/BrowseKey.h): its data in column 0
-// under KeyRole; a log row's model name under TagRole; the key of its picture under ImageRole; a
-// group node's log that stands for its group (the first stored) under GroupRole.
+// under KeyRole; a log row's model name under TagRole; the key of its picture under ImageRole.
 class LogBrowser : public QObject {
     Q_OBJECT
 public:
     static constexpr int KeyRole = 0x0100;      // Qt::UserRole
     static constexpr int TagRole = 0x0100 + 1;
     static constexpr int ImageRole = 0x0100 + 2;
-    static constexpr int GroupRole = 0x0100 + 3;
 
     explicit LogBrowser(frmMain *window);
     ~LogBrowser() override;

@@ -2,20 +2,23 @@
 
 #include "core/Database.h"
 #include "core/SameModel.h"
+#include "core/ShownText.h"
 
 void LogCondition::add(const QString &column, const QVariant &value)
 {
     addTerm(column + QStringLiteral(" = ?"), value);
 }
 
-void LogCondition::addShownBlank(const QString &column, const QString &placeholder)
+QString ShownIdSql(const QString &column)
 {
-    addTerm(QStringLiteral("(%1 Is Null Or Trim(%1) In ('', ?))").arg(column), placeholder);
+    return QStringLiteral("Trim(substr(Trim(%1), 1, %2))").arg(column, QString::number(ShownCharacters()));
 }
 
-void LogCondition::addShownAs(const QString &column, qint32 seqNo)
+void LogCondition::addShown(const QString &column, const QString &text, bool placeholder)
 {
-    addTerm(QStringLiteral("Trim(%1) = (SELECT Trim(%1) FROM Log_head WHERE SeqNo = ?)").arg(column), seqNo);
+    addTerm(placeholder ? QStringLiteral("(%1 Is Null Or %2 In ('', ?))").arg(column, ShownIdSql(column))
+                        : QStringLiteral("%1 = ?").arg(ShownIdSql(column)),
+            text);
 }
 
 void LogCondition::addTerm(const QString &term, const QVariant &value)

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,8 +23,6 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
-#include "core/SameModel.h"
-#include "core/ShownText.h"
 #include "link/uclQmif.h"
 #include "logs/LogStore.h"
 #include "mainwindow/frmMain.h"
@@ -75,118 +72,104 @@ bool monthBefore(const QString &a, const QString &b)
     return order(a) < order(b);
 }
 
-const std::array<const GroupLevel *, 4> kGroupLevels{&kSerialLevel, &kStationLevel, &kUserLevel, &kMonthLevel};
-
-// The groups of one level over the model's logs, in their place (Null first, then by the first
-// of their stored values' bytes): a blank value, Null or the placeholder shows as the placeholder,
-// another with its blanks trimmed. The engine groups them, so that of each only as much as its node
-// shows is read. Each group's log that stands for it, its shown start, and its logs.
-struct LevelGroup {
-    qint32 log;
-    QVariant shown;
-    QList<qint32> logs;
-};
-
-bool readLevelGroups(QSqlDatabase db, const QString &model, const GroupLevel &level, QList<LevelGroup> &groups,
-                     QString *error)
-{
-    const QString c = QLatin1String(level.column);
-    const QString sql =
-        QStringLiteral("SELECT Min(SeqNo), substr(Trim(Min(%1)), 1, %2), group_concat(SeqNo) FROM Log_head WHERE %3"
-                       " GROUP BY CASE WHEN Coalesce(Trim(%1), '') In ('', ?) THEN Null ELSE Trim(%1) END"
-                       " ORDER BY Count(%1) = Count(*), Min(%1)")
-            .arg(c, QString::number(ShownCharacters()), SameModel());
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!DbSelect(q, sql, {model, BlankIdText(QString(), level.blankKind)}, error))
-        return false;
-    while (q.next()) {
-        LevelGroup group{q.value(0).toInt(), q.value(1), {}};
-        for (const QStringView log : QStringView(q.value(2).toString()).split(u','))
-            group.logs << log.toInt();
-        groups << std::move(group);
-    }
-    return QueryEndedWell(q, error);
-}
-
 // The model's rows, read at once: the tree is grouped from them in memory, where a query per node
-// would read Log_head again for each of thousands of nodes.
+// would read Log_head again for each of thousands of nodes. The IDs as far as a node shows them.
 bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
 {
-    QSqlDatabase db = Database::connection(gDatabasePath);
-    QHash<qint32, LogTreeRow> ofLog;
-    for (size_t slot = 0; slot < kGroupLevels.size(); ++slot) {
-        QList<LevelGroup> groups;
-        if (!readLevelGroups(db, model, *kGroupLevels[slot], groups, error))
-            return false;
-        for (qint32 place = 0; place < groups.size(); ++place) {
-            const LevelGroup &group = groups.at(place);
-            for (const qint32 log : group.logs) {
-                LogTreeRow &row = ofLog[log];
-                row.ids[slot] = group.shown;
-                row.group[slot] = group.log;
-                row.place[slot] = place;
-            }
-        }
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!SelectLogHead(q, QStringLiteral("SeqNo, Types"), model, LogCondition(), QString(), error))
+    QSqlQuery q(Database::connection(gDatabasePath));
+    q.setForwardOnly(true);  // read once, in order: no copy of every row kept on the way
+    const QString columns = QStringList{ShownIdSql(QStringLiteral("SerialNo")), ShownIdSql(QStringLiteral("StationID")),
+                                        ShownIdSql(QStringLiteral("UserID")), QStringLiteral("FolderID, Types")}
+                                .join(QStringLiteral(", "));
+    if (!SelectLogHead(q, columns, model, LogCondition(), QString(), error))
         return false;
-    // one row for each combination of groups and kind
-    std::set<std::array<qint32, 5>> seen;
     while (q.next()) {
-        LogTreeRow row = ofLog.value(q.value(0).toInt());
-        row.types = q.value(1).toInt();
-        const auto &g = row.group;
-        if (seen.insert({g[0], g[1], g[2], g[3], row.types}).second)
-            rows << std::move(row);
+        LogTreeRow row;
+        for (int i = 0; i < 4; ++i)
+            row.ids[size_t(i)] = q.value(i);
+        row.types = q.value(4).toInt();
+        rows << std::move(row);
     }
     return QueryEndedWell(q, error);
 }
 
-// The children of a group: one for each text the level's stored values show as, with every row that
-// shows as it below, as the child's condition (NodeWhereText) selects them, and the log that stands
-// for them. A child stands where the first of its stored values stands in the engine's text order
-// (Null first, then by their bytes).
-struct ChildGroup {
-    QString text;
-    qint32 log;
-    LogTreeRows rows;
-};
-
-QList<ChildGroup> groupRows(const LogTreeRows &rows, const GroupLevel &level)
+// Texts in the engine's order, by their bytes: the order of their code points, where UTF-16 puts
+// the code units of U+E000..U+FFFF after those of the characters beyond them.
+bool codePointLess(const QString &a, const QString &b)
 {
-    const auto slot = size_t(level.slot);
-    const auto shownAt = [&rows, &level, slot](qint32 k) {
-        const QVariant &v = rows.at(k).ids[slot];
-        return BlankIdText(v.isNull() ? QString() : v.toString(), level.blankKind);
+    const auto fixed = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : int(u); };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x != y)
+            return fixed(x) < fixed(y);
+    }
+    return a.size() < b.size();
+}
+
+// The children of a group: one for each text the level's stored values show as (a Null or blank
+// value as its placeholder, another with the blanks at its ends trimmed), with every row that shows
+// as it below, as the child's condition (NodeWhereText) selects them. A child stands where the first
+// of its stored values stands in the engine's text order (Null first, then by their bytes).
+using ChildGroups = QList<std::pair<QString, LogTreeRows>>;
+
+ChildGroups groupRows(const LogTreeRows &rows, const GroupLevel &level)
+{
+    const auto shownAt = [&rows, &level](qint32 k, bool &null, QString &value) {
+        const QVariant &v = rows.at(k).ids[size_t(level.slot)];
+        null = v.isNull();
+        value = null ? QString() : v.toString();
+        return BlankIdText(value, level.blankKind);
     };
-    if (rows.size() == 1)  // most groups of a fleet of many instruments: nothing to sort or merge
-        return {{shownAt(0), rows.at(0).group[slot], rows}};
-    // The rows by their group's place; the rows of one group stay in their order.
-    std::vector<qint32> byPlace(size_t(rows.size()));
-    for (qint32 k = 0; k < rows.size(); ++k)
-        byPlace[size_t(k)] = k;
-    const auto place = [&rows, slot](qint32 k) { return rows.at(k).place[slot]; };
-    std::stable_sort(byPlace.begin(), byPlace.end(), [&place](qint32 a, qint32 b) { return place(a) < place(b); });
+    if (rows.size() == 1) {  // most groups of a fleet of many instruments: nothing to sort or merge
+        bool null = false;
+        QString value;
+        return {{shownAt(0, null, value), rows}};
+    }
+    struct Keyed {
+        QString shown;
+        QString value;
+        bool null;
+        qint32 row;
+    };
+    const auto storedBefore = [](const Keyed &a, const Keyed &b) {
+        return a.null != b.null ? a.null : codePointLess(a.value, b.value);
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(rows.size()));
+    for (qint32 k = 0; k < rows.size(); ++k) {
+        Keyed key{QString(), QString(), false, rows.rowIndex(k)};
+        key.shown = shownAt(k, key.null, key.value);
+        keyed.push_back(std::move(key));
+    }
+    // The rows by their text; the rows of one text stay in their order.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed &a, const Keyed &b) { return codePointLess(a.shown, b.shown); });
+    // Runs of one text each, with the first of their stored values.
+    struct Run {
+        qint32 begin, end;
+        const Keyed *first;
+    };
     auto order = std::make_shared<std::vector<qint32>>();
-    order->reserve(byPlace.size());
-    std::vector<qint32> begins;
-    for (size_t k = 0; k < byPlace.size(); ++k) {
-        if (k == 0 || place(byPlace[k]) != place(byPlace[k - 1]))
-            begins.push_back(qint32(k));
-        order->push_back(rows.rowIndex(byPlace[k]));
+    order->reserve(keyed.size());
+    std::vector<Run> runs;
+    for (size_t k = 0; k < keyed.size(); ++k) {
+        const Keyed &key = keyed[k];
+        if (runs.empty() || key.shown != keyed[k - 1].shown)
+            runs.push_back({qint32(k), qint32(k), &key});
+        Run &run = runs.back();
+        ++run.end;
+        if (storedBefore(key, *run.first))
+            run.first = &key;
+        order->push_back(key.row);
     }
-    begins.push_back(qint32(byPlace.size()));
-    QList<ChildGroup> out;
-    out.reserve(qsizetype(begins.size()) - 1);
-    for (size_t g = 0; g + 1 < begins.size(); ++g) {
-        const qint32 first = byPlace[size_t(begins[g])];
-        out.append({shownAt(first), rows.at(first).group[slot], LogTreeRows(rows.allRows(), order, begins[g], begins[g + 1])});
-    }
+    std::stable_sort(runs.begin(), runs.end(), [&](const Run &a, const Run &b) { return storedBefore(*a.first, *b.first); });
+    ChildGroups out;
+    out.reserve(qsizetype(runs.size()));
+    for (const Run &run : runs)
+        out.append({run.first->shown, LogTreeRows(rows.allRows(), order, run.begin, run.end)});
     if (&level == &kMonthLevel)
-        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return monthBefore(a.text, b.text); });
+        std::stable_sort(out.begin(), out.end(), [](const auto &a, const auto &b) { return monthBefore(a.first, b.first); });
     return out;
 }
 
@@ -323,12 +306,11 @@ void LogBrowser::makeChildNodes(QTreeWidgetItem *node)
         // A root's groups count its model from 1; deeper groups add their text to the parent's.
         const QString base =
             letter == kModelRootLetter ? QString::number(KeyBase(key).toInt() + 1) + QLatin1Char('.') : KeyBase(key);
-        for (const ChildGroup &group : groupRows(rows, *level)) {
-            QTreeWidgetItem *child = newNode(base + group.text, level->letter, group.text, QStringLiteral("CloseFolder"),
+        for (const auto &[text, below] : groupRows(rows, *level)) {
+            QTreeWidgetItem *child = newNode(base + text, level->letter, text, QStringLiteral("CloseFolder"),
                                              QStringLiteral("OpenFolder"));
-            child->setData(0, GroupRole, group.log);
-            if (hasNodesBelow(level->letter, group.rows)) {
-                m_unmade.insert(child, group.rows);
+            if (hasNodesBelow(level->letter, below)) {
+                m_unmade.insert(child, below);
                 child->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             }
             children << child;
@@ -412,15 +394,10 @@ bool LogBrowser::NodeWhereText(const QString &key, LogCondition &condition)
             condition.add(QStringLiteral("Types"), kind->types);
             continue;
         }
-        for (const GroupLevel *level : kGroupLevels) {
-            if (letter != QString(level->letter))
-                continue;
-            const QString blank = BlankIdText(QString(), level->blankKind);
-            if (ItemText(node, 0) == blank)
-                condition.addShownBlank(QLatin1String(level->column), blank);
-            else
-                condition.addShownAs(QLatin1String(level->column), node->data(0, GroupRole).toInt());
-        }
+        for (const GroupLevel *level : {&kSerialLevel, &kStationLevel, &kUserLevel, &kMonthLevel})
+            if (letter == QString(level->letter))
+                condition.addShown(QLatin1String(level->column), ItemText(node, 0),
+                                   ItemText(node, 0) == BlankIdText(QString(), level->blankKind));
     }
     return true;
 }

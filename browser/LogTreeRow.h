@@ -6,14 +6,10 @@
 #include <memory>
 #include <vector>
 
-// One distinct combination of what the browse tree groups a model's logs by. Each ID as far as a node
-// shows it (its blanks trimmed, Null kept), with the group it falls in as one log of that group (the
-// first stored) and the group's place, as the engine orders the stored values: an ID of megabytes
-// never crosses into the program whole.
+// One distinct combination of what the browse tree groups a model's logs by, the IDs as far as a
+// node shows them (Null kept).
 struct LogTreeRow {
     std::array<QVariant, 4> ids;  // SerialNo, StationID, UserID, FolderID
-    std::array<qint32, 4> group{};
-    std::array<qint32, 4> place{};
     qint32 types = 0;
 };
 
