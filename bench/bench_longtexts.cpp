@@ -32,6 +32,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ItemText.h"
@@ -250,7 +251,7 @@ public:
         m_w.cmbSerial->setCurrentIndex(-1);
         seconds[QStringLiteral("time summary")] = timed([&] {
             QTest::mouseClick(m_w.cmdInst[6], Qt::LeftButton);
-            m_w.cmbSerial->setCurrentIndex(m_w.cmbSerial->findData(number));
+            m_w.cmbSerial->setCurrentIndex(m_w.cmbSerial->findData(ShownStart(number)));
             paint();
         });
         m_w.cmdInst_Click(2);

@@ -11,7 +11,7 @@ void LogCondition::add(const QString &column, const QVariant &value)
 
 QString ShownIdSql(const QString &column)
 {
-    return QStringLiteral("Trim(substr(Trim(%1), 1, %2))").arg(column, QString::number(ShownCharacters()));
+    return QStringLiteral("Trim(%1)").arg(ShownStartSql(QStringLiteral("Trim(%1)").arg(column)));
 }
 
 void LogCondition::addShown(const QString &column, const QString &text, bool placeholder)

@@ -160,7 +160,7 @@ private slots:
         // the time summary lists the instrument by its number, cut, and sums its events
         QTest::mouseClick(w.cmdInst[6], Qt::LeftButton);
         QTRY_VERIFY(w.fraMenu[6]->isVisible());
-        const int entry = w.cmbSerial->findData(serial);
+        const int entry = w.cmbSerial->findData(ShownStart(serial));
         QVERIFY(entry >= 0);
         QCOMPARE(shownBadly(w.cmbSerial->itemText(entry), w.cmbSerial->itemData(entry, Qt::ToolTipRole).toString(), serial),
                  QString());

@@ -52,8 +52,9 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
         columns += QStringLiteral(", substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters());
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!DbSelect(q, QStringLiteral("Select ") + columns +
-                         QStringLiteral(" From Log_head Where SerialNo = ? And Types = ? Order By SeqNo"),
+    if (!DbSelect(q,
+                  QStringLiteral("Select %1 From Log_head Where %2 = ? And Types = ? Order By SeqNo")
+                      .arg(columns, ShownStartSql(QStringLiteral("SerialNo"))),
                   {serialNo, types}, error))
         return false;
     while (q.next()) {
