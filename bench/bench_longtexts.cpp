@@ -131,15 +131,6 @@ bool putBack(const std::vector<StoredTexts> &kept)
     return tx.commit();
 }
 
-// The value after a command line option, empty when it is not given.
-QByteArray option(int argc, char **argv, const char *name)
-{
-    for (int a = 1; a + 1 < argc; ++a)
-        if (QByteArray(argv[a]) == name)
-            return argv[a + 1];
-    return QByteArray();
-}
-
 void paint() { QCoreApplication::processEvents(); }
 
 void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
@@ -295,7 +286,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot download the instrument\n");
         return 1;
     }
-    const QByteArray onlyKind = option(argc, argv, "--kind"), onlySize = option(argc, argv, "--size");
+    const QByteArray onlyKind = BenchRuns::option(argc, argv, "--kind"),
+                     onlySize = BenchRuns::option(argc, argv, "--size");
     bool met = true;
     for (const Kind &kind : kKinds) {
         if (!onlyKind.isEmpty() && onlyKind != kind.name)
