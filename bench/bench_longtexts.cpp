@@ -7,6 +7,7 @@
 // window on an interval trend, an alarm trend, alarm events and a calibration
 // history of a downloaded instrument. Prints the medians of three runs (`--runs N`) and each long
 // figure's ratio to the clean one; the target is a ratio of at most 3 (exit code 1 when missed).
+// `--kind "alarm trend"` times only that kind, `--size 1048576` only that length beside the clean.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,7 @@
 #include "core/Database.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/ItemText.h"
@@ -240,7 +242,7 @@ public:
         m_w.cmbSerial->setCurrentIndex(-1);
         seconds[QStringLiteral("time summary")] = timed([&] {
             QTest::mouseClick(m_w.cmdInst[6], Qt::LeftButton);
-            m_w.cmbSerial->setCurrentIndex(m_w.cmbSerial->findData(number));
+            m_w.cmbSerial->setCurrentIndex(m_w.cmbSerial->findData(ShownStart(number)));
             paint();
         });
         m_w.cmdInst_Click(2);
@@ -284,12 +286,18 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot download the instrument\n");
         return 1;
     }
+    const QByteArray onlyKind = BenchRuns::option(argc, argv, "--kind"),
+                     onlySize = BenchRuns::option(argc, argv, "--size");
     bool met = true;
     for (const Kind &kind : kKinds) {
+        if (!onlyKind.isEmpty() && onlyKind != kind.name)
+            continue;
         const qint32 log = TestSupport::firstLog(kind.types);
         std::map<QString, double> clean;
         std::printf("%s (log %d), median of %d runs, seconds:\n", kind.name, log, runs);
         for (const int size : {0, 1024, 1024 * 1024, 10 * 1024 * 1024}) {
+            if (size > 0 && !onlySize.isEmpty() && onlySize.toInt() != size)
+                continue;
             std::vector<StoredTexts> kept;
             const QString text = QString(size - 6, u'L') + QStringLiteral("-end-L");
             if (size > 0

@@ -2,16 +2,22 @@
 
 #include "core/Database.h"
 #include "core/SameModel.h"
+#include "core/ShownText.h"
 
 void LogCondition::add(const QString &column, const QVariant &value)
 {
     addTerm(column + QStringLiteral(" = ?"), value);
 }
 
+QString ShownIdSql(const QString &column)
+{
+    return QStringLiteral("Trim(%1)").arg(ShownStartSql(QStringLiteral("Trim(%1)").arg(column)));
+}
+
 void LogCondition::addShown(const QString &column, const QString &text, bool placeholder)
 {
-    addTerm(placeholder ? QStringLiteral("(%1 Is Null Or Trim(%1) In ('', ?))").arg(column)
-                        : QStringLiteral("Trim(%1) = ?").arg(column),
+    addTerm(placeholder ? QStringLiteral("(%1 Is Null Or %2 In ('', ?))").arg(column, ShownIdSql(column))
+                        : QStringLiteral("%1 = ?").arg(ShownIdSql(column)),
             text);
 }
 

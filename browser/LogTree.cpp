@@ -73,13 +73,15 @@ bool monthBefore(const QString &a, const QString &b)
 }
 
 // The model's rows, read at once: the tree is grouped from them in memory, where a query per node
-// would read Log_head again for each of thousands of nodes.
+// would read Log_head again for each of thousands of nodes. The IDs as far as a node shows them.
 bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
 {
     QSqlQuery q(Database::connection(gDatabasePath));
     q.setForwardOnly(true);  // read once, in order: no copy of every row kept on the way
-    if (!SelectLogHead(q, QStringLiteral("SerialNo, StationID, UserID, FolderID, Types"), model, LogCondition(),
-                       QString(), error))
+    const QString columns = QStringList{ShownIdSql(QStringLiteral("SerialNo")), ShownIdSql(QStringLiteral("StationID")),
+                                        ShownIdSql(QStringLiteral("UserID")), QStringLiteral("FolderID, Types")}
+                                .join(QStringLiteral(", "));
+    if (!SelectLogHead(q, columns, model, LogCondition(), QString(), error))
         return false;
     while (q.next()) {
         LogTreeRow row;

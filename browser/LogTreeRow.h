@@ -6,7 +6,8 @@
 #include <memory>
 #include <vector>
 
-// One distinct combination of what the browse tree groups a model's logs by, the IDs as stored (Null kept).
+// One distinct combination of what the browse tree groups a model's logs by, the IDs as far as a
+// node shows them (Null kept).
 struct LogTreeRow {
     std::array<QVariant, 4> ids;  // SerialNo, StationID, UserID, FolderID
     qint32 types = 0;

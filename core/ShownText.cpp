@@ -34,6 +34,11 @@ QString ShownStart(const QString &text)
     return LeftWhole(text, ShownCharacters());
 }
 
+QString ShownStartSql(const QString &column)
+{
+    return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(ShownCharacters());
+}
+
 QString ShownMessage(const QString &text)
 {
     if (text.size() <= kMessageLineLength)

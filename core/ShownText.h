@@ -14,6 +14,9 @@ qsizetype ShownCharacters();
 // The first ShownCharacters() of a text: all of it that a line and its tool tip can show, for a text
 // that goes into a shown one (a unit after a reading).
 QString ShownStart(const QString &text);
+// The same start of a stored text, taken in the query ("substr(column, 1, n)"), so that no more of
+// it is read out; two texts that part only beyond it show as one.
+QString ShownStartSql(const QString &column);
 // A message's text of any number of lines, each line that would pass the screen many times over
 // cut as above; a line the user can read (a path, a reason) stays whole.
 QString ShownMessage(const QString &text);

@@ -68,17 +68,18 @@ bool FillSerialList(QWidget *fraMenu6, QComboBox *cmbSerial, const QString &data
     if (!db.isOpen())
         return false;
     QSqlQuery query(db);
-    // In stored order, not in the order of an index that holds the column.
-    if (!DbSelect(query, QStringLiteral("Select DistInct SerialNo From Log_Head Not Indexed;"), {}, &error))
+    // In stored order, not in the order of an index that holds the column; each number as far as
+    // the entry shows it, which is the entry's data that the time summary selects by.
+    if (!DbSelect(query, QStringLiteral("Select DistInct %1 From Log_Head Not Indexed;").arg(ShownStartSql(QStringLiteral("SerialNo"))),
+                  {}, &error))
         return false;
     while (query.next()) {
         const QVariant serial = query.value(0);
         if (serial.isNull())
             continue;
-        // the whole number is the entry's data: a long one shows cut
-        const QString whole = serial.toString();
-        cmbSerial->addItem(ShownText(whole), whole);
-        cmbSerial->setItemData(cmbSerial->count() - 1, ShownToolTip(whole), Qt::ToolTipRole);
+        const QString shown = serial.toString();
+        cmbSerial->addItem(ShownText(shown), shown);
+        cmbSerial->setItemData(cmbSerial->count() - 1, ShownToolTip(shown), Qt::ToolTipRole);
     }
     // selecting the first entry builds the time summary of that instrument
     cmbSerial->setCurrentIndex(cmbSerial->count() > 0 ? 0 : -1);

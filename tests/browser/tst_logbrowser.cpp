@@ -17,6 +17,7 @@
 
 #include "browser/DeleteStoredLogs.h"
 #include "browser/LogBrowser.h"
+#include "browser/LogHeadQuery.h"
 #include "core/BrowseKey.h"
 #include "core/Database.h"
 #include "core/GeneralDate.h"
@@ -259,15 +260,27 @@ private slots:
                  "1." + smiley + "05/23 I");
     }
 
-    void aNodesConditionBindsItsPathUpToTheRoot()
+    void aNodesConditionSelectsTheLogsOfItsPathUpToTheRoot()
     {
-        insert({{1, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "iv1", "2023-05-02 10:00:00"}});
+        insert({{1, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "iv1", "2023-05-02 10:00:00"},
+                {2, 1, "QM-7T", " SN4711Q ", "USER01 ", "ST2", "05/23", "iv2", "2023-05-02 11:00:00"},
+                {3, 1, "QM-7T", "SN4711Q", "USER02", "ST1", "05/23", "iv3", "2023-05-02 12:00:00"},
+                {4, 1, "QM-7T", "SN4711QX", "USER01", "ST1", "05/23", "iv4", "2023-05-02 13:00:00"},
+                {5, 2, "QM-7T", "SN4711Q", "USER01", "ST1", "05/23", "al5", "2023-05-02 14:00:00"},
+                {6, 1, "QM-7T", "SN4711Q", "USER01", "ST1", "06/23", "iv6", "2023-06-02 10:00:00"}});
         tick({true, false, true});
         openPage();
+        const auto selected = [](const LogCondition &c) {
+            QSqlQuery q(Database::connection(gDatabasePath));
+            QList<int> logs;
+            if (SelectLogHead(q, "SeqNo", "QM-7T", c, "SeqNo"))
+                while (q.next())
+                    logs << q.value(0).toInt();
+            return logs;
+        };
         LogCondition c;
         QVERIFY(b->NodeWhereText("1.SN4711QUSER0105/23 I", c));
-        QCOMPARE(c.sql(), QStringLiteral("Types = ? And Trim(FolderID) = ? And Trim(UserID) = ? And Trim(SerialNo) = ?"));
-        QCOMPARE(c.binds(), (QVariantList{1, "05/23", "USER01", "SN4711Q"}));
+        QCOMPARE(selected(c), (QList<int>{1, 2}));  // the blanks at the ends trimmed, as the node shows them
         LogCondition root;
         QVERIFY(b->NodeWhereText("0 #", root));
         QVERIFY(root.isEmpty());

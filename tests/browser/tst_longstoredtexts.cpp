@@ -127,7 +127,7 @@ private slots:
         QTRY_VERIFY(w.tvwLog->topLevelItemCount() > 0);
         w.findChild<LogBrowser *>()->MakeEveryNode();
         const auto groupOf = [&](const QString &text) {
-            return TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == text; });
+            return TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) { return ItemText(n, 0) == ShownStart(text); });
         };
         for (const QString &text : {serial, station, user}) {
             const QTreeWidgetItem *node = groupOf(text);
@@ -160,7 +160,7 @@ private slots:
         // the time summary lists the instrument by its number, cut, and sums its events
         QTest::mouseClick(w.cmdInst[6], Qt::LeftButton);
         QTRY_VERIFY(w.fraMenu[6]->isVisible());
-        const int entry = w.cmbSerial->findData(serial);
+        const int entry = w.cmbSerial->findData(ShownStart(serial));
         QVERIFY(entry >= 0);
         QCOMPARE(shownBadly(w.cmbSerial->itemText(entry), w.cmbSerial->itemData(entry, Qt::ToolTipRole).toString(), serial),
                  QString());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "browser/ShownColumns.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/ShownText.h"
@@ -52,8 +53,9 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
         columns += QStringLiteral(", substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters());
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!DbSelect(q, QStringLiteral("Select ") + columns +
-                         QStringLiteral(" From Log_head Where SerialNo = ? And Types = ? Order By SeqNo"),
+    if (!DbSelect(q,
+                  QStringLiteral("Select %1 From Log_head Where %2 = ? And Types = ? Order By SeqNo")
+                      .arg(columns, ShownStartSql(QStringLiteral("SerialNo"))),
                   {serialNo, types}, error))
         return false;
     while (q.next()) {
@@ -234,20 +236,22 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
         row = {VbDate(), SettingEvent, QStringLiteral("Change")};
         return r.requiredDate(QStringLiteral("ChangeDate"), row.time);
     };
+    // the detail rows' texts only as far as an entry shows them
+    const QString gasName = ShownStartSql(QStringLiteral("GasName")) + QStringLiteral(" As GasName");
     const bool read =
         addFirstLogRows(db, serialNo, 7, QStringLiteral("Power_Event"), QStringLiteral("Dates, Power_Type"), power,
                         rows, error) &&
         addFirstLogRows(db, serialNo, 14, QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), setting, rows,
                         error) &&
         addFirstLogRows(db, serialNo, 6, QStringLiteral("Trouble_Event"),
-                        QStringLiteral("Dates, GasNo, GasName, Alarm_Type"), std::bind_front(gasEventRow, TroubleEvent), rows, error) &&
+                        QStringLiteral("Dates, GasNo, %1, Alarm_Type").arg(gasName), std::bind_front(gasEventRow, TroubleEvent), rows, error) &&
         addIntervalTrends(db, serialNo, rows, error) &&
-        addFirstLogRows(db, serialNo, 5, QStringLiteral("Alarm_Event"), QStringLiteral("Dates, GasName, Alarm_Type"),
+        addFirstLogRows(db, serialNo, 5, QStringLiteral("Alarm_Event"), QStringLiteral("Dates, %1, Alarm_Type").arg(gasName),
                         std::bind_front(gasEventRow, AlarmEvent), rows, error) &&
         addAlarmTrends(db, serialNo, rows, error) &&
-        addFirstLogRows(db, serialNo, 3, QStringLiteral("cHistory"), QStringLiteral("*"), std::bind_front(historyRow, Calibration), rows,
+        addFirstLogRows(db, serialNo, 3, QStringLiteral("cHistory"), ShownColumns(db, QStringLiteral("cHistory")), std::bind_front(historyRow, Calibration), rows,
                         error) &&
-        addFirstLogRows(db, serialNo, 10, QStringLiteral("Bump"), QStringLiteral("*"), std::bind_front(historyRow, BumpTest), rows, error);
+        addFirstLogRows(db, serialNo, 10, QStringLiteral("Bump"), ShownColumns(db, QStringLiteral("Bump")), std::bind_front(historyRow, BumpTest), rows, error);
     if (!read) {
         rows.clear();
         return false;

@@ -26,7 +26,7 @@ struct Row {
 QStringList Headings();
 // The codes that an interval-trend event shows once for the whole instrument instead of per gas.
 bool IsBodyEventCode(qint32 code);
-// The rows of serialNo, ordered by time; within a second the interval-trend rows first (by their
+// The rows of serialNo (as far as a line shows it: core/ShownText.h), ordered by time; within a second the interval-trend rows first (by their
 // text, descending), then the other kinds, then power off and power on, each kind in the order
 // read. False with the reason when the database cannot be read.
 bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<Row> &rows, QString *error);
