@@ -35,10 +35,7 @@ CalChannel channelOf(StoredRow &newest, int n)
     // Rows of other programs may leave a channel they lack Null: it shows as unnamed.
     if (newest.isNull(GasColumn(n, "Name")))
         return c;
-    ReadNormalRange(newest, n, c.range);
-    c.range.lowDecimals = qint16(newest.number(GasColumn(n, "Point_l"), 0));
-    c.range.lowFullScale = float(newest.number(GasColumn(n, "Full_l"), 0));
-    c.range.lowUnit = newest.text(GasColumn(n, "Unit_l"), QString());
+    c.range = GasRangeOf(newest, n);
     c.title = GasTitleText(newest.text(GasColumn(n, "Name")), newest.text(GasColumn(n, "Unit")), c.range.fullScale,
                            c.range.decimals);
     c.named = c.title != kUnnamed;

@@ -259,9 +259,9 @@ private slots:
              "Temperature"},
             {"Avg", "10 %LEL", "10.0 vol%", "10.0 ppm", "10 ppm", kNo, kStars},
             {"Max", "20 %LEL", "20.0 vol%", "20.0 ppm", kNo, kNo, kStars},
-            {"Max Date/Time", "03/05 12:34:56", "03/05 12:34:56", "03/05 12:34:56", kNo, kNo, kStars},
+            {"Max Date/Time", "03/05 12:34:56", "03/05 12:34:56", "03/05 12:34:56", kNo, kNo, "03/05 12:34:56"},
             {"Min", "1.0 lo", "1.0 vol%", "1.0 ppm", "1 ppm", kNo, kStars},
-            {"Min Date/Time", "03/05 11:00:05", "03/05 11:00:05", "03/05 11:00:05", kStars, kNo, kStars},
+            {"Min Date/Time", "03/05 11:00:05", "03/05 11:00:05", "03/05 11:00:05", kStars, kNo, "03/05 11:00:05"},
             {"Warning", "30 %LEL", "30.0 vol%", "30.0 ppm", "30 ppm", kNo, kStars},
             {"Alarm", "40 %LEL", "40.0 lo", "40.0 ppm", "40 ppm", kNo, "40 C"},
             {"AlarmH", "45 %LEL", "45.0 lo", kNo, "45 ppm", kNo, "45 C"},
@@ -474,7 +474,7 @@ private slots:
     }
 
     // Empty low-range columns read as 0 and no unit, an empty name as an unnamed channel, a full
-    // scale of -101 as no value; an empty reading of a named channel is a failure.
+    // scale of -101 as none (left out of the title); an empty reading hides only its own cell.
     void calHistoryNulls()
     {
         QVERIFY(insertRow("Log_head", headRow(40, 3)));
@@ -489,14 +489,13 @@ private slots:
         QVERIFY2(show("40 H"), qPrintable(lastError));
         QCOMPARE(row(1), QStringList({general(kStart), "CH4(100%LEL)", "0 %LEL", "50 %LEL"}));
         QCOMPARE(row(2), QStringList({"", kUnnamed, kNo, kNo}));
-        QCOMPARE(row(3), QStringList({general(kStart), "H2S(-101.0ppm)", kNo, kNo}));
+        QCOMPARE(row(3), QStringList({general(kStart), "H2S(ppm)", kNo, kNo}));
 
         QVariantMap broken = calRow(41, kStart);
         broken["Gas4After"] = QVariant();
         QVERIFY(insertRow("cHistory", broken));
-        QVERIFY(!show("41 H"));
-        QVERIFY2(lastError.contains("Gas4After"), qPrintable(lastError));
-        verifyEmptiedPane();
+        QVERIFY2(show("41 H"), qPrintable(lastError));
+        QCOMPARE(row(4).last(), kNo);
 
         // readings flagged in a low range not stored: no reading is made of them ("over")
         QVERIFY(insertRow("Log_head", headRow(42, 3)));
@@ -505,8 +504,8 @@ private slots:
             low[column] = QVariant();
         low["Gas1LoFlag"] = 3;
         QVERIFY(insertRow("cHistory", low));
-        QVERIFY(!show("42 H"));
-        QVERIFY2(lastError.contains("cHistory.Gas1Full_l"), qPrintable(lastError));
+        QVERIFY2(show("42 H"), qPrintable(lastError));
+        QCOMPARE(row(1).mid(2), QStringList({kNo, kNo}));
     }
 
     // Normal operation: six titles and readings of the newest detail row, the header's enable flags
@@ -760,6 +759,7 @@ private slots:
         log.channel(0).Name = QStringLiteral("CH4");
         log.channel(0).Unit = QStringLiteral("%LEL");
         log.channel(0).Full = 100;
+        log.channel(0).Point = 0;
         log.channel(0).Enable = true;
         log.channel(0).Max = 42;
         log.channel(0).MaxDate = kMaxAt;
@@ -777,22 +777,23 @@ private slots:
     }
 
     // A column the sheet needs that is empty or holds no value of its type fails the sheet with its
-    // name; the pane is emptied and shows no half-built sheet. The columns that may be empty are no
-    // failure.
+    // name; the pane is emptied and shows no half-built sheet. A value the sheet can do without reads
+    // as none, and the sheet shows.
     void emptyColumnsFail_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit" << QVariant();
-        QTest::newRow("trend name") << "100 G" << "Log_head" << "Names" << QVariant();
-        QTest::newRow("trend decimals a text") << "100 G" << "Log_head" << "Gas1Point" << QVariant("two");
-        QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000);
-        QTest::newRow("trend date a text") << "100 G" << "Log_head" << "Gas3MaxDate" << QVariant("soon");
-        QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval" << QVariant();
-        QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode" << QVariant();
-        QTest::newRow("benzene status") << "100 e" << "SnapShot" << "Gas1sts" << QVariant(1.5);
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit" << QVariant() << true;
+        QTest::newRow("trend name") << "100 G" << "Log_head" << "Names" << QVariant() << true;
+        QTest::newRow("trend decimals a text") << "100 G" << "Log_head" << "Gas1Point" << QVariant("two") << true;
+        QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000) << false;
+        QTest::newRow("trend date a text") << "100 G" << "Log_head" << "Gas3MaxDate" << QVariant("soon") << false;
+        QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval" << QVariant() << false;
+        QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode" << QVariant() << true;
+        QTest::newRow("benzene status") << "100 e" << "SnapShot" << "Gas1sts" << QVariant(1.5) << false;
     }
     void emptyColumnsFail()
     {
@@ -808,6 +809,11 @@ private slots:
         (table == "Log_head" ? head : detail)[column] = value;
         QVERIFY(insertRow("Log_head", head));
         QVERIFY(insertRow(leak ? "Leak" : "SnapShot", detail));
+        QFETCH(bool, refused);
+        if (!refused) {
+            QVERIFY2(show(key), qPrintable(lastError));
+            return;
+        }
         QVERIFY(!show(key));
         QVERIFY2(lastError.contains(table + "." + column), qPrintable(lastError));
         verifyEmptiedPane();
