@@ -465,8 +465,8 @@ private slots:
         };
         QCOMPARE(refusal(QStringLiteral("Names = Null")),
                  GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Names")}));
-        QCOMPARE(refusal(QStringLiteral("Names = 'n', Dates = Null")),
-                 GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Dates")}));
+        // the trend file times the samples: a start not stored is only an empty label
+        QCOMPARE(refusal(QStringLiteral("Names = 'n', Dates = Null")), QString());
         // a channel with a name keeps every value it shows
         QCOMPARE(refusal(QStringLiteral("Dates = '2024-01-02 03:04:05', Gas1Name = 'CO'")),
                  GetResText(30741, {QStringLiteral("Log_head"), QStringLiteral("Gas1Full")}));
@@ -563,14 +563,15 @@ private slots:
             QVERIFY(count(QStringLiteral("Select Count(*) From Log_head Where Types Not In (%1)").arg(refused.join(u','))) > 0);
     }
 
-    // A stored value the record cannot take is refused with the column and what is wrong with it.
+    // A stored number the record cannot hold is refused with the column and what is wrong with it; a
+    // value of another kind where no rule needs the column reads as none.
     void aValueTheRecordCannotTakeIsNamed_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("said");
         QTest::newRow("beyond 16 bits") << QVariant(40000) << "Log_head.Gas1Point: the value is out of range";
-        QTest::newRow("a word") << QVariant(QStringLiteral("two")) << "Log_head.Gas1Point: the value is no number";
-        QTest::newRow("empty text") << QVariant(QString("")) << "Log_head.Gas1Point: the value is no number";
+        QTest::newRow("a word") << QVariant(QStringLiteral("two")) << QString();
+        QTest::newRow("empty text") << QVariant(QString("")) << QString();
     }
     void aValueTheRecordCannotTakeIsNamed()
     {
@@ -584,8 +585,10 @@ private slots:
         LogHeadLoad load;
         bool found = false;
         QString error;
-        QVERIFY(!LoadLogHead(db, r, load, found, &error));
+        QCOMPARE(LoadLogHead(db, r, load, found, &error), said.isEmpty());
         QCOMPARE(error, said);
+        if (said.isEmpty())
+            QCOMPARE(r.channel(0).Point, qint16(-101));
     }
 
     void cleanup() { Database::closeAll(); QFile::remove(gDatabasePath); }
