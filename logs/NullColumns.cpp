@@ -1,6 +1,9 @@
 #include "logs/NullColumns.h"
 
 #include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 #include <QSqlQuery>
@@ -8,6 +11,7 @@
 
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
+#include "core/Rounding.h"
 
 namespace {
 // The log kinds (Log_head.Types) by family.
@@ -111,7 +115,19 @@ ColumnType typeOf(const QString &column)
     return ColumnType::Number;
 }
 
-// The resource text of why a stored value does not read as its column's kind; 0 when it reads.
+// The largest value the record holds of a number column: the 16-bit ones, or any finite number.
+double widestOf(const QString &column)
+{
+    for (const char *field : {"Point", "Point_l", "LoFlag", "Sampling", "LunchBreak", "AH1"})
+        if (column.endsWith(QLatin1String(field)))
+            return INT16_MAX;
+    if (column == QLatin1String("Interval") || column == QLatin1String("Dcount"))
+        return INT32_MAX;
+    return FLT_MAX;
+}
+
+// The resource text of why a stored value does not read as its column's kind, or does not fit the
+// record (the same reasons the record's load gives); 0 when it reads.
 int unreadable(const QVariant &value, const QString &column)
 {
     switch (typeOf(column)) {
@@ -119,8 +135,12 @@ int unreadable(const QVariant &value, const QString &column)
     case ColumnType::Date: return DbReadDate(value) ? 0 : 30746;
     case ColumnType::Number: {
         bool ok = false;
-        value.toDouble(&ok);
-        return ok ? 0 : 30742;
+        const double d = value.toDouble(&ok);
+        if (!ok)
+            return 30742;
+        const double widest = widestOf(column);
+        const double whole = widest == FLT_MAX ? d : RoundHalfEven(d);
+        return std::isfinite(d) && whole <= widest && whole >= -widest - 1 ? 0 : 30747;
     }
     }
     return 0;

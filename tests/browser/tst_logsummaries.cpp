@@ -789,7 +789,7 @@ private slots:
         QTest::newRow("trend temperature unit") << "100 G" << "Log_head" << "Gas6Unit" << QVariant() << true;
         QTest::newRow("trend name") << "100 G" << "Log_head" << "Names" << QVariant() << true;
         QTest::newRow("trend decimals a text") << "100 G" << "Log_head" << "Gas1Point" << QVariant("two") << true;
-        QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000) << false;
+        QTest::newRow("trend decimals too large") << "100 G" << "Log_head" << "Gas1Point" << QVariant(70000) << true;
         QTest::newRow("trend date a text") << "100 G" << "Log_head" << "Gas3MaxDate" << QVariant("soon") << false;
         QTest::newRow("bar-hole interval") << "100 a" << "Log_head" << "Interval" << QVariant() << false;
         QTest::newRow("leak mode") << "100 d" << "Leak" << "Mode" << QVariant() << true;

@@ -911,7 +911,9 @@ private slots:
         QString error;
         QVERIFY(!reloaded->ReLoad(&error));
         QVERIFY2(error.contains(QDir::toNativeSeparators(file.fileName())), qPrintable(error));
-        QVERIFY2(error.contains(QLatin1String("damaged")), qPrintable(error));
+        // whole records other than the count name the count beside the file
+        QVERIFY2(error.contains(QLatin1String("damaged")) || error.contains(QLatin1String("Log_head.Dcount")),
+                 qPrintable(error));
     }
     void logsOfOneName_data()
     {

@@ -976,7 +976,7 @@ private slots:
         QTest::newRow("alarm event date") << 5 << "Alarm_Event" << "Dates" << oldest << "12:00:00 AM";
         QTest::newRow("alarm event code") << 5 << "Alarm_Event" << "Alarm_Type" << oldest << "";
         QTest::newRow("alarm event channel") << 5 << "Alarm_Event" << "GasNo" << oldest << "";
-        QTest::newRow("trend's date") << 1 << "Log_head" << "Dates" << "" << "";
+        QTest::newRow("trend's name") << 1 << "Log_head" << "Names" << "" << "";
     }
     void aNullIsEmptyOrRefused()
     {

@@ -59,6 +59,12 @@ QString baseText(const LogRecord &record, int index)
     return record.GasBaseInfo(index).toString();
 }
 
+// the interval in plain digits; one not stored (read as 0) is an empty cell
+QString intervalCell(const LogRecord &record)
+{
+    return record.GasBaseInfo(BaseInfo::Interval).toDouble() > 0 ? baseText(record, BaseInfo::Interval) : QString();
+}
+
 void identityRows(const LogRecord &record, DataSampleText &out)
 {
     out.property(5608, baseText(record, BaseInfo::SerialNo));
@@ -233,7 +239,7 @@ void ExportIntervalTrend(clsInterval &record, bool barHole, bool debug, DataSamp
         out.line({QStringLiteral("-----"), QStringLiteral("-----")});
     else
         out.property(5611, QString::number(qint64(record.EventCount()) + record.DataCount()));
-    out.property(5612, IntervalText(record.GasBaseInfo(BaseInfo::Interval).toDouble()));
+    out.property(5612, intervalCell(record));
     intervalChannels(record, barHole, out);
     out.emptyLine();
     if (barHole) {
@@ -252,7 +258,7 @@ void ExportAlarmTrend(const clsAlarm &record, DataSampleText &out)
     out.property(5616, StoredSampleDate(record.GasBaseInfo(BaseInfo::Dates).toDate()));
     identityRows(record, out);
     out.property(5611, QString::number(record.DataCount()));
-    out.property(5612, IntervalText(record.GasBaseInfo(BaseInfo::Interval).toDouble()));
+    out.property(5612, intervalCell(record));
 
     out.line(QStringList{GetResText(5750)} + alarmPointHeadings(record));
     for (int c = 0; c < kChannels; ++c)
