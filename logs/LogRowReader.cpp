@@ -90,14 +90,14 @@ bool LogRowReader::number(const QString &column, double nullValue, double lo, do
     double d = v.toDouble(&ok);
     if (whole)
         d = RoundHalfEven(d);
-    if (!ok && m_ruled) {
+    const bool fits = ok && std::isfinite(d) && d >= lo && d <= hi;
+    // (a ruled row's column whose value would refuse the log was refused before it is read)
+    if (!fits && m_ruled) {
         out = nullValue;
         return true;
     }
-    if (!ok)
-        return fail(column, 30742);
-    if (!std::isfinite(d) || d < lo || d > hi)
-        return fail(column, 30747);
+    if (!fits)
+        return fail(column, ok ? 30747 : 30742);
     out = d;
     return true;
 }

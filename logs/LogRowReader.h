@@ -17,7 +17,8 @@
 class LogRowReader {
 public:
     // ruled: the row was judged by the rule of its table (LogHeadShowable, RowShowable): a value not
-    // of its column's kind reads as one not stored, where a Null is allowed.
+    // of its column's kind, or a number its target does not hold, reads as one not stored, where a
+    // Null is allowed.
     LogRowReader(const QSqlQuery &query, const QString &table, QString *error, bool ruled = false);
 
     bool value(const QString &column, QVariant &out);
