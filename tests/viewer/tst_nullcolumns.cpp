@@ -803,7 +803,8 @@ private slots:
     // another kind there, or one outside what the label holds, shows on the pane, in View Data, in
     // its export and on paper as the value it stands for (none for a word, a negative or a huge
     // interval; the whole second of a fraction; the day a number counts): the log opens, and nothing
-    // else changes. Which cells are the label's is found from outside the rule: those another valid
+    // else changes. A number past what the record holds refuses a log only where it is computed
+    // with, never in a label. Which cells are the label's is found from outside the rule: those another valid
     // value changes.
     void trendLabelsOfAnotherKind_data()
     {
