@@ -326,6 +326,22 @@ class TestExportReadBack : public QObject {
     }
     std::vector<TestSupport::PdfPage> m_printed;
 
+    // The setting changes' export read back against the table on the page: each row's number,
+    // setting and value; the first that differs, "" when none does.
+    QString settingTableNotExported()
+    {
+        const QmGrid &table = *w->vfgBrowse;
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        if (!text)
+            return QStringLiteral("no file");
+        const QList<QStringList> file = ReadCsv(*text, ListSeparator());
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c : {0, 2, 3})
+                if (file.value(6 + r).value(c) != table.textMatrix(r, c))
+                    return QStringLiteral("row %1: %2 for %3").arg(r).arg(file.value(6 + r).value(c), table.textMatrix(r, c));
+        return QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -727,13 +743,7 @@ private slots:
         QCOMPARE(settings.count(GetResText(30003)), 1);
         QCOMPARE(settings.count(GetResText(30028)), 1);
         QVERIFY(settings.indexOf(GetResText(30028)) < settings.indexOf(GetResText(30003)));  // newest first
-        const std::optional<QString> text = DecodeExport(exported(0), false);
-        QVERIFY(text);
-        const QList<QStringList> file = ReadCsv(*text, ListSeparator());
-        QVERIFY(file.size() >= 6 + table.rows());
-        for (int r = 0; r < table.rows(); ++r)
-            for (int c : {0, 2, 3})
-                QCOMPARE(file[6 + r][c], table.textMatrix(r, c));
+        QCOMPARE(settingTableNotExported(), QString());
     }
 
     // A damaged pair of digits in one stored image loses only the setting it belongs to: the table,
@@ -819,14 +829,7 @@ private slots:
         }
 
         // the file and the printout say what the table says
-        const QmGrid &table = *w->vfgBrowse;
-        const std::optional<QString> text = DecodeExport(exported(0), false);
-        QVERIFY(text);
-        const QList<QStringList> file = ReadCsv(*text, ListSeparator());
-        QVERIFY(file.size() >= 6 + table.rows());
-        for (int r = 0; r < table.rows(); ++r)
-            for (int c : {0, 2, 3})
-                QCOMPARE(file[6 + r][c], table.textMatrix(r, c));
+        QCOMPARE(settingTableNotExported(), QString());
         const QString printed = printOpenLog();
         QCOMPARE(printed.count(unread), next.isEmpty() ? 1 : 2);
         QCOMPARE(printed.count(u"it may have changed"_qs), next.isEmpty() ? 0 : 1);
