@@ -261,7 +261,8 @@ bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat,
 
     // A setting that cannot be read in the current image is listed, as it may have changed; one
     // read there that cannot be read in the previous image is listed with its value, saying so. A
-    // point is scaled by its channel's decimals, so it cannot be read without them either.
+    // point is scaled by its channel's decimals (the byte at decimalsAt), so it cannot be read
+    // without them either.
     QStringList lines;
     const auto check = [&](const Field &f, int pos, int channel, int decimalsAt) {
         const bool before = images.previous.known(pos, f.width);
@@ -282,7 +283,7 @@ bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat,
             check(f, base + f.offset, i + 1, base + 2);
     }
     for (const Field &f : kInstrumentFields)
-        check(f, f.offset, 0, 0);
+        check(f, f.offset, 0, 0);  // (no points among them)
 
     if (!lines.isEmpty()) {
         chgDat = lines;
