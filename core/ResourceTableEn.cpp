@@ -805,6 +805,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30936, u8"the file is damaged: record ~1 holds no time or a reading that is no number"},
     {30937, u8"~1 stored logs cannot be listed on the data page: their Model or Types is empty (Null)."},
     {30938, u8"One stored log cannot be listed on the data page: its Model or Types is empty (Null)."},
+    {30939, u8"cannot be read"},
+    {30940, u8"~1 (the value before it cannot be read: it may have changed)"},
     {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
 };
 

@@ -362,7 +362,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     found = true;
     if (!LogHeadShowable(q.record(), load.types, error))
         return false;
-    LogRowReader r(q, QStringLiteral("Log_head"), error, true);
+    LogRowReader r(q, QStringLiteral("Log_head"), error, load.types);
     for (int index : load.headerColumns)
         if (!loadHeaderColumn(r, record.header(), index))
             return false;

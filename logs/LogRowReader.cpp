@@ -6,9 +6,10 @@
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
+#include "logs/NullColumns.h"
 
-LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error, bool ruled)
-    : m_q(query), m_record(query.record()), m_table(table), m_error(error), m_ruled(ruled)
+LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error, std::optional<int> ruledAs)
+    : m_q(query), m_record(query.record()), m_table(table), m_error(error), m_ruledAs(ruledAs)
 {
 }
 
@@ -50,7 +51,7 @@ bool LogRowReader::date(const QString &column, const VbDate &nullValue, VbDate &
     if (!value(column, v))
         return false;
     const std::optional<VbDate> d = DbReadDate(v);
-    if (v.isNull() || (!d && m_ruled)) {
+    if (v.isNull() || (!d && m_ruledAs)) {
         out = nullValue;
         return true;
     }
@@ -68,7 +69,7 @@ bool LogRowReader::date(const QString &column, std::optional<VbDate> &out)
         return false;
     if (v.isNull())
         return true;
-    if (m_ruled && !DbReadDate(v))
+    if (m_ruledAs && !DbReadDate(v))
         return true;
     VbDate d;
     if (!date(column, VbDate(), d))
@@ -90,14 +91,15 @@ bool LogRowReader::number(const QString &column, double nullValue, double lo, do
     double d = v.toDouble(&ok);
     if (whole)
         d = RoundHalfEven(d);
-    if (!ok && m_ruled) {
+    const bool fits = ok && std::isfinite(d) && d >= lo && d <= hi;
+    // A ruled row's value not of its column's kind reads as one not stored; so does a number the
+    // record cannot hold where the column is a label alone, of which nothing is computed.
+    if (!fits && m_ruledAs && (!ok || NullMeaningOf(m_table, column, *m_ruledAs) == NullMeaning::Empty)) {
         out = nullValue;
         return true;
     }
-    if (!ok)
-        return fail(column, 30742);
-    if (!std::isfinite(d) || d < lo || d > hi)
-        return fail(column, 30747);
+    if (!fits)
+        return fail(column, ok ? 30747 : 30742);
     out = d;
     return true;
 }
@@ -138,7 +140,7 @@ bool LogRowReader::boolean(const QString &column, std::optional<bool> &out)
     if (v.isNull())
         return true;
     out = DbReadYesNo(v);
-    return out || m_ruled ? true : fail(column, 30745);
+    return out || m_ruledAs ? true : fail(column, 30745);
 }
 
 bool LogRowReader::boolean(const QString &column, bool &out)

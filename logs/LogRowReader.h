@@ -16,9 +16,11 @@
 // false and says which column and why in error.
 class LogRowReader {
 public:
-    // ruled: the row was judged by the rule of its table (LogHeadShowable, RowShowable): a value not
-    // of its column's kind reads as one not stored, where a Null is allowed.
-    LogRowReader(const QSqlQuery &query, const QString &table, QString *error, bool ruled = false);
+    // ruledAs: the kind (Log_head.Types) by whose rule the row was judged (LogHeadShowable,
+    // RowShowable): a value not of its column's kind reads as one not stored where a Null is
+    // allowed, and so does a number the record cannot hold in a column that is a label alone
+    // (NullMeaning::Empty).
+    LogRowReader(const QSqlQuery &query, const QString &table, QString *error, std::optional<int> ruledAs = std::nullopt);
 
     bool value(const QString &column, QVariant &out);
     bool text(const QString &column, const QString &nullValue, QString &out);
@@ -50,5 +52,5 @@ private:
     QSqlRecord m_record;
     QString m_table;
     QString *m_error;
-    bool m_ruled = false;
+    std::optional<int> m_ruledAs;
 };

@@ -1,9 +1,12 @@
 #include "logs/events/SettingChangeDecoder.h"
 
+#include <QBitArray>
+
 #include <cmath>
 #include <initializer_list>
 
 #include "core/Cp1252.h"
+#include "core/ResourceStrings.h"
 #include "core/Rounding.h"
 #include "core/GasFormat.h"
 #include "link/modBinaryDump.h"
@@ -126,37 +129,52 @@ const Field kInstrumentFields[] = {
     {247, 1, "上書き設定", Render::Choice, &kOnOff},
 };
 
+// A setting image as read from its digits: the bytes, and which of them could not be read.
+struct Image {
+    QByteArray bytes;
+    QBitArray unknown;
+
+    bool known(int pos, int width) const
+    {
+        for (int i = pos; i < pos + width; ++i)
+            if (unknown.testBit(i))
+                return false;
+        return true;
+    }
+};
+
 class Images {
 public:
-    QByteArray previous;
-    QByteArray current;
+    Image previous;
+    Image current;
 
     int byte(const QByteArray &image, int pos) const { return static_cast<quint8>(image.at(pos)); }
-    int word(int pos) const { return byte(current, pos) * 256 + byte(current, pos + 1); }
+    int word(int pos) const { return byte(current.bytes, pos) * 256 + byte(current.bytes, pos + 1); }
 
     bool differs(const Field &f, int pos) const
     {
         if (f.render == Render::Text)
-            return DumpText(previous, pos, f.width) != DumpText(current, pos, f.width);
-        return previous.mid(pos, f.width) != current.mid(pos, f.width);
+            return DumpText(previous.bytes, pos, f.width) != DumpText(current.bytes, pos, f.width);
+        return previous.bytes.mid(pos, f.width) != current.bytes.mid(pos, f.width);
     }
 
     QString value(const Field &f, int pos, int decimals) const
     {
-        const int b = byte(current, pos);
+        const QByteArray &image = current.bytes;
+        const int b = byte(image, pos);
         switch (f.render) {
         case Render::Decimal:
             return QString::number(b);
         case Render::BitPattern:
             return Dec2Bin(static_cast<qint16>(b)).rightJustified(8, QLatin1Char('0'));
         case Render::Text:
-            return DumpText(current, pos, f.width);
+            return DumpText(image, pos, f.width);
         case Render::Point:
             return pointValue(pos, decimals);
         case Render::GroupLetter:
             return 65 + b <= 255 ? DecodeCp1252(QByteArray(1, static_cast<char>(65 + b))) : QString();
         case Render::Date:
-            return QStringLiteral("%1/%2/%3").arg(b).arg(byte(current, pos + 1)).arg(byte(current, pos + 2));
+            return QStringLiteral("%1/%2/%3").arg(b).arg(byte(image, pos + 1)).arg(byte(image, pos + 2));
         case Render::Choice: {
             const auto &texts = f.choices->texts;
             return QString::fromUtf8(b < static_cast<int>(texts.size()) ? texts.begin()[b] : f.choices->otherwise);
@@ -172,8 +190,8 @@ public:
 private:
     QString pointValue(int pos, int decimals) const
     {
-        const int hi = byte(current, pos);
-        const int lo = byte(current, pos + 1);
+        const int hi = byte(current.bytes, pos);
+        const int lo = byte(current.bytes, pos + 1);
         if (hi == lo && (hi == 0xDD || hi == 0xFE || hi == 0xFF))
             return hi == 0xDD ? QStringLiteral("DDDD") : hi == 0xFE ? QStringLiteral("FEFE") : QStringLiteral("FFFF");
         const double decoded = DecodeRawCount(hi * 256 + lo);
@@ -194,21 +212,22 @@ int hexDigit(QChar c)
     return -1;
 }
 
-// Byte k is digits 2k and 2k+1; a last lone digit is a byte of its own.
-bool hexToBytes(const QString &text, int size, QByteArray &out)
+// Byte k is digits 2k and 2k+1; a last lone digit is a byte of its own. A byte with a character
+// that is not a hexadecimal digit is unknown; bytes past the text are zeros.
+Image hexToBytes(const QString &text, int size)
 {
-    out = QByteArray(size, 0);
+    Image out{QByteArray(size, 0), QBitArray(size)};
     for (int k = 0; k < size; ++k) {
         int v = 0;
         for (qsizetype i = 2 * k; i < qMin<qsizetype>(2 * k + 2, text.size()); ++i) {
             const int d = hexDigit(text.at(i));
             if (d < 0)
-                return false;
+                out.unknown.setBit(k);
             v = v * 16 + d;
         }
-        out[k] = static_cast<char>(v);
+        out.bytes[k] = out.unknown.testBit(k) ? '\0' : static_cast<char>(v);
     }
-    return true;
+    return out;
 }
 
 QString label(const Field &f, int channel)
@@ -232,25 +251,39 @@ bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat,
     chgDat = QStringList{QString()};
     cnt = 0;
     // Sized by the current image, which must hold every setting; a shorter previous one reads as
-    // zeros past its end, and digits past the settings are not read.
-    Images images;
-    if ((dat.size() + 1) / 2 < kImageSize || !hexToBytes(oDat, kImageSize, images.previous)
-        || !hexToBytes(dat, kImageSize, images.current))
+    // zeros past its end, and digits past the settings are not read. An image of which no byte
+    // reads is no image.
+    if ((dat.size() + 1) / 2 < kImageSize)
+        return false;
+    const Images images{hexToBytes(oDat, kImageSize), hexToBytes(dat, kImageSize)};
+    if (images.current.unknown.count(true) == kImageSize)
         return false;
 
+    // A setting that cannot be read in the current image is listed, as it may have changed; one
+    // read there that cannot be read in the previous image is listed with its value, saying so. A
+    // point is scaled by its channel's decimals (the byte at decimalsAt), so it cannot be read
+    // without them either.
     QStringList lines;
-    const auto check = [&](const Field &f, int pos, int channel, int decimals) {
-        if (images.differs(f, pos))
-            lines.append(label(f, channel) + QLatin1Char('\t') + images.value(f, pos, decimals));
+    const auto check = [&](const Field &f, int pos, int channel, int decimalsAt) {
+        const bool before = images.previous.known(pos, f.width);
+        const bool now = images.current.known(pos, f.width);
+        if (before && now && !images.differs(f, pos))
+            return;
+        QString value = GetResText(30939);
+        if (now && (f.render != Render::Point || images.current.known(decimalsAt, 1))) {
+            value = images.value(f, pos, images.byte(images.current.bytes, decimalsAt) & 0x0F);
+            if (!before)
+                value = GetResText(30940, {value});
+        }
+        lines.append(label(f, channel) + QLatin1Char('\t') + value);
     };
     for (int i = 0; i < kChannelCount; ++i) {
         const int base = kChannelBlockSize * i;
-        const int decimals = images.byte(images.current, base + 2) & 0x0F;
         for (const Field &f : kChannelFields)
-            check(f, base + f.offset, i + 1, decimals);
+            check(f, base + f.offset, i + 1, base + 2);
     }
     for (const Field &f : kInstrumentFields)
-        check(f, f.offset, 0, 0);
+        check(f, f.offset, 0, 0);  // (no points among them)
 
     if (!lines.isEmpty()) {
         chgDat = lines;

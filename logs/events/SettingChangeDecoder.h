@@ -8,7 +8,10 @@
 // instrument-wide settings. chgDat holds the lines (one empty text when none) and cnt their
 // number. The current image must hold the 248 bytes (a last lone digit is a byte of its own); a
 // shorter previous one is compared as zeros past its end, digits past the 248 bytes are not read.
-// A current image too short, or a digit that is not hexadecimal, gives no lines and false.
+// A byte whose digits are not hexadecimal is unknown: a setting holding one in the current image
+// is listed as one that cannot be read, one holding one only in the previous image is listed with
+// its value and a note that the value before it cannot be read. A current image too short, or of
+// which no byte reads, gives no lines and false.
 bool getChangeData(const QString &oDat, const QString &dat, QStringList &chgDat, qint16 &cnt);
 
 // Binary digits of a number, most significant first, without leading zeros ("" for 0 and below).

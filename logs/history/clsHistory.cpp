@@ -363,7 +363,7 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
                   {SeqNo()}, error))
         return false;
     m_dataCount = 0;
-    LogRowReader r(q, table, error, true);
+    LogRowReader r(q, table, error, bump ? BumpTypes : CalibrationTypes);
     for (int i = 0; q.next(); ++i) {
         VbDate date;
         qint32 seqNo = 0;

@@ -1,9 +1,11 @@
 #include <QtTest>
 
+#include "core/ResourceStrings.h"
 #include "logs/events/SettingChangeDecoder.h"
 
 namespace {
 using Patch = QList<QPair<int, QByteArray>>;
+using Damage = QList<QPair<int, QString>>;  // a byte and the two characters stored for it
 
 QString hexOf(const QByteArray &image)
 {
@@ -40,10 +42,13 @@ QStringList changes(const QByteArray &previous, const QByteArray &current, bool 
 }  // namespace
 
 Q_DECLARE_METATYPE(Patch)
+Q_DECLARE_METATYPE(Damage)
 
 class TestSettingChanges : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { SetResLanguage(ResLanguage::English); }
+
     void changedSettings_data()
     {
         QTest::addColumn<Patch>("patch");
@@ -126,9 +131,7 @@ private slots:
         QVERIFY(getChangeData(equal, hexOf(current).toLower(), lines, cnt));
         QCOMPARE(lines, QStringList{u"★ gas1 COMB\t10"_qs});
 
-        QString bad = equal;
-        bad[100] = QLatin1Char('G');
-        QVERIFY(!getChangeData(equal, bad, lines, cnt));
+        QVERIFY(!getChangeData(equal, QString(496, u'G'), lines, cnt));  // no byte reads
         QCOMPARE(cnt, qint16(0));
         QCOMPARE(lines, QStringList{QString()});
         QVERIFY(!getChangeData(QString(), QString(), lines, cnt));
@@ -148,6 +151,75 @@ private slots:
         QCOMPARE(lines, QStringList{u"アラーム機能\tON"_qs});
         QVERIFY(getChangeData(QString(), hexOf(current), lines, cnt));
         QCOMPARE(lines, (QStringList{u"★ gas1 COMB\t10"_qs, u"アラーム機能\tON"_qs}));
+    }
+
+    // A damaged pair of digits loses the settings it belongs to, not the image: they are listed
+    // as not read in the current image, with their value and a note when only the previous image
+    // lost them, and every other change is listed as usual.
+    void damagedPairs_data()
+    {
+        QTest::addColumn<Patch>("patch");          // the current image's changes
+        QTest::addColumn<Damage>("damaged");       // pairs damaged in the current image
+        QTest::addColumn<Damage>("damagedBefore");  // pairs damaged in the previous image
+        QTest::addColumn<QStringList>("expected");
+        const QString unread = u"cannot be read"_qs;
+        const auto unsure = [](const char *value) {
+            return QString::fromUtf8(value) + u" (the value before it cannot be read: it may have changed)"_qs;
+        };
+        const QByteArray on(1, '\1');
+        QTest::newRow("a point's high byte, nothing else changed")
+            << Patch{} << Damage{{34 + 13, u"G0"_qs}} << Damage{}
+            << QStringList{u"gas2 1st警報点\t"_qs + unread};
+        QTest::newRow("a point's low byte, second digit; a change after it")
+            << Patch{{34 + 33, on}} << Damage{{34 + 16, u"0x"_qs}} << Damage{}
+            << QStringList{u"gas2 2nd警報点\t"_qs + unread, u"ゼロ追尾のONOFF設定\tON"_qs};
+        QTest::newRow("the unit byte: its changed points cannot be scaled")
+            << Patch{{23, QByteArray("\x01\x00", 2)}, {25, on}} << Damage{{2, u"1?"_qs}} << Damage{}
+            << QStringList{u"gas1 単位・小数桁\t"_qs + unread, u"gas1 CAL濃度\t"_qs + unread, u"gas1 CALグループ\tB"_qs};
+        QTest::newRow("a name's middle byte")
+            << Patch{{68 + 3, QByteArray("CO")}} << Damage{{68 + 7, u" 0"_qs}} << Damage{}
+            << QStringList{u"gas3 ガス名\t"_qs + unread};
+        QTest::newRow("one byte of a date")
+            << Patch{{136 + 29, QByteArray("\x18\x06\x01", 3)}} << Damage{{136 + 31, u"-1"_qs}} << Damage{}
+            << QStringList{u"gas5 センサ交換日\t"_qs + unread};
+        QTest::newRow("instrument-wide, beside a change")
+            << Patch{{195, on}, {197, on}} << Damage{{196, u"ZZ"_qs}} << Damage{}
+            << QStringList{u"TWA / 積算\t積算"_qs, u"アラーム機能\t"_qs + unread, u"ステルス設定ONOFF\tON"_qs};
+        QTest::newRow("the SEP No")
+            << Patch{} << Damage{{179, u"\u00E90"_qs}} << Damage{} << QStringList{u"SEP No\t"_qs + unread};
+        QTest::newRow("the last byte") << Patch{} << Damage{{247, u"g1"_qs}} << Damage{}
+                                       << QStringList{u"上書き設定\t"_qs + unread};
+        QTest::newRow("before only, changed") << Patch{{196, on}} << Damage{} << Damage{{196, u"Z1"_qs}}
+                                              << QStringList{u"アラーム機能\t"_qs + unsure("ON")};
+        QTest::newRow("before only, the same value")
+            << Patch{} << Damage{} << Damage{{34 + 3, u"4?"_qs}} << QStringList{u"gas2 ガス名\t"_qs + unsure("          ")};
+        QTest::newRow("before only, a point")
+            << Patch{{2, QByteArray("\x01")}, {13, QByteArray("\x00\x64", 2)}} << Damage{} << Damage{{14, u"6y"_qs}}
+            << QStringList{u"gas1 単位・小数桁\t00000001"_qs, u"gas1 1st警報点\t"_qs + unsure("10.0")};
+        QTest::newRow("both images") << Patch{{245, QByteArray("\x00\x3C", 2)}} << Damage{{246, u"3."_qs}}
+                                     << Damage{{245, u"--"_qs}} << QStringList{u"インターバル周期\t"_qs + unread};
+    }
+    void damagedPairs()
+    {
+        QFETCH(Patch, patch);
+        QFETCH(Damage, damaged);
+        QFETCH(Damage, damagedBefore);
+        QFETCH(QStringList, expected);
+        const auto damage = [](QString text, const Damage &pairs) {
+            for (const auto &[byte, pair] : pairs)
+                text.replace(2 * byte, 2, pair);
+            return text;
+        };
+        const QString before = hexOf(baseImage());
+        const QString now = hexOf(patched(baseImage(), patch));
+        for (const bool lower : {false, true}) {
+            QStringList lines;
+            qint16 cnt = -1;
+            const auto cased = [&](const QString &text) { return lower ? text.toLower() : text; };
+            QVERIFY(getChangeData(damage(cased(before), damagedBefore), damage(cased(now), damaged), lines, cnt));
+            QCOMPARE(lines, expected);
+            QCOMPARE(int(cnt), expected.size());
+        }
     }
 
     void binaryDigits()

@@ -549,8 +549,8 @@ private slots:
         QCOMPARE(table().textMatrix(1, 3), lines.value(0).section(u'\t', 1));
     }
 
-    // A stored setting image that cannot be read (none stored, cut short, a character that is not a
-    // hexadecimal digit) is said so on its own row: every event keeps a row. The next image is
+    // A stored setting image that cannot be read (none stored, cut short, no pair of hexadecimal
+    // digits) is said so on its own row: every event keeps a row. The next image is
     // compared with the last one that could be read, and says which (its date); when none before it
     // could, what it changed is not known and it says so, rather than listing every setting against
     // unwritten memory. Every other row is a real change.
@@ -561,7 +561,7 @@ private slots:
         const QList<std::pair<const char *, const char *>> damages{
             {"Null", "Null"},
             {"cut to 10 digits", "substr(SettingData, 1, 10)"},
-            {"one digit not hexadecimal", "substr(SettingData, 1, 200) || 'x' || substr(SettingData, 202)"}};
+            {"no digit hexadecimal", "replace(hex(zeroblob(248)), '0', 'x')"}};
         for (const auto &[name, damage] : damages)
             for (const auto &[which, event] : {std::pair{"the first", 0}, {"a middle one", 1}, {"the last", 3}})
                 QTest::addRow("%s, %s", which, name) << event << QString::fromLatin1(damage);

@@ -40,6 +40,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "support/CsvRead.h"
+#include "support/DownloadedProgram.h"
 #include "support/InstrumentWait.h"
 #include "support/KeptTables.h"
 #include "support/PdfPrint.h"
@@ -324,6 +325,22 @@ class TestExportReadBack : public QObject {
         return TestSupport::pdfPages(pdf.file).join(u'\n');
     }
     std::vector<TestSupport::PdfPage> m_printed;
+
+    // The setting changes' export read back against the table on the page: each row's number,
+    // setting and value; the first that differs, "" when none does.
+    QString settingTableNotExported()
+    {
+        const QmGrid &table = *w->vfgBrowse;
+        const std::optional<QString> text = DecodeExport(exported(0), false);
+        if (!text)
+            return QStringLiteral("no file");
+        const QList<QStringList> file = ReadCsv(*text, ListSeparator());
+        for (int r = 0; r < table.rows(); ++r)
+            for (int c : {0, 2, 3})
+                if (file.value(6 + r).value(c) != table.textMatrix(r, c))
+                    return QStringLiteral("row %1: %2 for %3").arg(r).arg(file.value(6 + r).value(c), table.textMatrix(r, c));
+        return QString();
+    }
 
 private slots:
     void initTestCase()
@@ -726,13 +743,96 @@ private slots:
         QCOMPARE(settings.count(GetResText(30003)), 1);
         QCOMPARE(settings.count(GetResText(30028)), 1);
         QVERIFY(settings.indexOf(GetResText(30028)) < settings.indexOf(GetResText(30003)));  // newest first
-        const std::optional<QString> text = DecodeExport(exported(0), false);
-        QVERIFY(text);
-        const QList<QStringList> file = ReadCsv(*text, ListSeparator());
-        QVERIFY(file.size() >= 6 + table.rows());
-        for (int r = 0; r < table.rows(); ++r)
-            for (int c : {0, 2, 3})
-                QCOMPARE(file[6 + r][c], table.textMatrix(r, c));
+        QCOMPARE(settingTableNotExported(), QString());
+    }
+
+    // A damaged pair of digits in one stored image loses only the setting it belongs to: the table,
+    // the file and the printout list it as not read there and, in the next change, with its value
+    // and a note; every other row stays as it was with the image whole.
+    void aDamagedPairLosesOnlyItsSetting_data()
+    {
+        QTest::addColumn<int>("event");       // the change, oldest first, whose image is damaged
+        QTest::addColumn<int>("byte");        // the damaged byte of its image
+        QTest::addColumn<QString>("setting");  // the setting that holds the byte
+        QTest::addColumn<QString>("next");     // its value in the next change, "" for none
+        QTest::addColumn<bool>("lower");      // the images stored in lower-case digits
+        QTest::newRow("channel block, middle") << 1 << 0 << u"★ gas1 COMB"_qs << u"4"_qs << false;
+        QTest::newRow("channel point, first") << 0 << 34 + 14 << u"gas2 1st警報点"_qs << u"100"_qs << false;
+        QTest::newRow("name, first") << 0 << 4 << u"gas1 ガス名"_qs << u"CH4       "_qs << false;
+        QTest::newRow("name, last") << 2 << 5 << u"gas1 ガス名"_qs << QString() << false;
+        QTest::newRow("instrument-wide, middle") << 1 << 196 << u"アラーム機能"_qs << u"OFF"_qs << false;
+        QTest::newRow("instrument-wide, last") << 2 << 247 << u"上書き設定"_qs << QString() << false;
+        QTest::newRow("lower-case digits") << 1 << 0 << u"★ gas1 COMB"_qs << u"4"_qs << true;
+    }
+    void aDamagedPairLosesOnlyItsSetting()
+    {
+        QFETCH(int, event);
+        QFETCH(int, byte);
+        QFETCH(QString, setting);
+        QFETCH(QString, next);
+        QFETCH(bool, lower);
+        const KeptTables kept({QStringLiteral("Setting_Event")});
+        QVERIFY(kept.ok());
+        QList<QByteArray> images{QByteArray(248, '\0')};
+        images[0][0] = 2;
+        images[0].replace(3, 3, "CH4");
+        images[0][196] = 1;
+        images << images.last();
+        images[1][0] = 3;
+        images[1][34 + 14] = 100;
+        images[1][247] = 1;
+        images << images.last();
+        images[2][0] = 4;
+        images[2][196] = 0;
+        images[2].replace(170, 4, "SEP1");
+        const qint32 log = TestSupport::firstLog(14);
+        const VbDate t0 = VbDate::fromParts(2024, 5, 31, 14, 0, 0);
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(DbExec(db, QStringLiteral("Delete From Setting_Event Where RelNo = ?"), {log}));
+        for (int i = 0; i < images.size(); ++i) {
+            const QString hex = QString::fromLatin1(images.at(i).toHex());
+            QVERIFY(DbExec(db, QStringLiteral("Insert Into Setting_Event (SeqNo, RelNo, Dates, ChangeDate, Pno, SettingData) "
+                                              "Values ((Select Max(SeqNo) + 1 From Setting_Event), ?, ?, ?, ?, ?)"),
+                           {log, DbDate(t0), DbDate(t0.addDays(i)), QString::number(i), lower ? hex : hex.toUpper()}));
+        }
+        // each change's rows, setting and value
+        const auto changes = [this] {
+            QMap<QString, QList<QStringList>> rows;
+            const QmGrid &table = *w->vfgBrowse;
+            for (int r = 1; r < table.rows(); ++r)
+                rows[table.textMatrix(r, 1)] << QStringList{table.textMatrix(r, 2), table.textMatrix(r, 3)};
+            return rows;
+        };
+        const auto part = [&setting](QList<QStringList> rows, bool its) {
+            rows.removeIf([&](const QStringList &row) { return (row.first() == setting) != its; });
+            return rows;
+        };
+        QVERIFY(open(14));
+        const QMap<QString, QList<QStringList>> whole = changes();
+        QCOMPARE(whole.size(), images.size());
+
+        QVERIFY(DbExec(db, QStringLiteral("Update Setting_Event Set SettingData = substr(SettingData, 1, ?) || 'x' || "
+                                          "substr(SettingData, ?) Where RelNo = ? And Pno = ?"),
+                       {2 * byte, 2 * byte + 2, log, QString::number(event)}));
+        QVERIFY(open(14));
+        const QMap<QString, QList<QStringList>> damaged = changes();
+        const QString unread = u"cannot be read"_qs;
+        const QString before = u" (the value before it cannot be read: it may have changed)"_qs;
+        QCOMPARE(damaged.keys(), whole.keys());
+        for (int i = 0; i < images.size(); ++i) {
+            const QString date = FormatGeneralDate(t0.addDays(i));
+            QCOMPARE(part(damaged[date], false), part(whole[date], false));
+            const QList<QStringList> expected = i == event       ? QList<QStringList>{{setting, unread}}
+                                                : i == event + 1 ? QList<QStringList>{{setting, next + before}}
+                                                                 : part(whole[date], true);
+            QCOMPARE(part(damaged[date], true), expected);
+        }
+
+        // the file and the printout say what the table says
+        QCOMPARE(settingTableNotExported(), QString());
+        const QString printed = printOpenLog();
+        QCOMPARE(printed.count(unread), next.isEmpty() ? 1 : 2);
+        QCOMPARE(printed.count(u"it may have changed"_qs), next.isEmpty() ? 0 : 1);
     }
 
     // One question before a file is replaced: the program's own, the save dialog does not ask. The

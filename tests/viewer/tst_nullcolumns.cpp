@@ -286,7 +286,8 @@ class TestNullColumns : public QObject {
     };
     QMap<int, Clean> m_clean;
 
-    // The words of the viewed log printed (its Print command) to a PDF; messages() tells what was said.
+    // The words of the viewed log printed (its Print command) to a PDF, but the time of printing (the
+    // right half of each page's top line); messages() tells what was said.
     QStringList printedWords()
     {
         TestSupport::PdfPrint pdf;
@@ -294,9 +295,14 @@ class TestNullColumns : public QObject {
         pdf.choosePdf();
         w->cmdBrowse[0]->click();
         QStringList words;
-        for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(pdf.file))
+        for (const TestSupport::PdfPage &page : TestSupport::pdfLayout(pdf.file)) {
+            double top = page.height;
             for (const TestSupport::PdfWord &word : page.words)
-                words << word.text;
+                top = std::min(top, word.yMin);
+            for (const TestSupport::PdfWord &word : page.words)
+                if (word.yMin > top + 3 || word.xMin < page.width / 2)
+                    words << word.text;
+        }
         return words;
     }
 
@@ -791,6 +797,99 @@ private slots:
         for (const QString &word : words)
             for (const char *madeUp : {"-101", "1899", "1900"})
                 QVERIFY2(!word.contains(QLatin1String(madeUp)), qPrintable(word));
+    }
+
+    // A trend's start and interval are labels of its head (its file times the samples): a value of
+    // another kind there, or one outside what the label holds, shows on the pane, in View Data, in
+    // its export and on paper as the value it stands for (none for a word, a negative or a huge
+    // interval; the whole second of a fraction; the day a number counts): the log opens, and nothing
+    // else changes. A number past what the record holds refuses a log only where it is computed
+    // with, never in a label. Which cells are the label's is found from outside the rule: those another valid
+    // value changes.
+    void trendLabelsOfAnotherKind_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("meant");  // the stored value it reads as on the pane
+        const QVariant none;
+        for (int types : {1, 2}) {
+            const auto row = [types](const char *name, const char *column, const QVariant &value, const QVariant &meant) {
+                QTest::addRow("%d %s %s", types, column, name) << types << QString::fromLatin1(column) << value << meant;
+            };
+            row("a letter", "Interval", u"x"_qs, none);
+            row("a word", "Interval", u"garbage"_qs, none);
+            row("a fraction", "Interval", 59.5, 60);
+            row("negative", "Interval", -60, none);
+            row("huge", "Interval", 1e12, none);
+            row("past 32 bits", "Interval", 4294967356.0, none);
+            row("a letter", "Dates", u"x"_qs, none);
+            row("a word", "Dates", u"garbage"_qs, none);
+            row("a day number", "Dates", 45444.5, u"2024-06-01 12:00:00"_qs);
+            row("a number past the calendar", "Dates", 1e12, none);
+        }
+        QTest::addRow("9 Interval a word") << 9 << u"Interval"_qs << QVariant(u"garbage"_qs) << none;
+        QTest::addRow("9 Dates a word") << 9 << u"Dates"_qs << QVariant(u"garbage"_qs) << none;
+    }
+    void trendLabelsOfAnotherKind()
+    {
+        QFETCH(int, types);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, meant);
+        const qint32 log = TestSupport::firstLog(types);
+        QVERIFY(!before(types).isEmpty());
+        const Clean clean = m_clean[types];
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        const QVariant stored = logHead(log).value(column);
+        const auto store = [&](const QVariant &v) {
+            return DbExec(db(), QStringLiteral("Update Log_head Set %1 = ? Where SeqNo = ?").arg(column), {v, log});
+        };
+        struct Seen {
+            QList<QStringList> pane, viewer;
+            QStringList printed;
+        };
+        const auto look = [&](const QVariant &v) {
+            Seen out;
+            bool refused = false;
+            if (!store(v))
+                return out;
+            seen(types, refused);
+            if (refused || m_viewerRefused)
+                qWarning() << v << refusals();
+            else
+                out = {m_pane, m_viewer, printedWords()};
+            return out;
+        };
+        // the label's cells: those another valid value changes, road by road
+        const Seen other = look(otherValue(column, stored));
+        QVERIFY(!other.viewer.isEmpty());
+        const auto labelCells = [](const QList<QStringList> &was, const QList<QStringList> &now) {
+            QSet<std::pair<qsizetype, qsizetype>> cells;
+            for (qsizetype r = 0; r < was.size() && r < now.size(); ++r)
+                for (qsizetype c = 0; c < was[r].size() && c < now[r].size(); ++c)
+                    if (was[r][c] != now[r][c])
+                        cells.insert({r, c});
+            return cells;
+        };
+        const auto paneLabel = labelCells(clean.pane, other.pane);
+        const auto viewerLabel = labelCells(clean.viewer, other.viewer);
+        QVERIFY(!viewerLabel.isEmpty());
+        QVERIFY(!listed(types) || !paneLabel.isEmpty());
+
+        const Seen expected = look(meant);
+        const Seen shown = look(value);
+        QVERIFY2(!shown.viewer.isEmpty(), "the log did not open");
+        QVERIFY(messages().isEmpty());
+        QCOMPARE(shown.pane, expected.pane);
+        QCOMPARE(shown.viewer, expected.viewer);
+        QCOMPARE(shown.printed, expected.printed);
+        // nothing but the label's cells differs from the log as stored
+        QCOMPARE(shown.pane.size(), clean.pane.size());
+        QCOMPARE(shown.viewer.size(), clean.viewer.size());
+        QVERIFY(labelCells(clean.pane, shown.pane).subtract(paneLabel).isEmpty());
+        QVERIFY(labelCells(clean.viewer, shown.viewer).subtract(viewerLabel).isEmpty());
     }
 
     // A count that is not the number of whole records in the trend file (none, or two and a half
