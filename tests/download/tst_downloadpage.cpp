@@ -1201,7 +1201,7 @@ private slots:
     }
 
     // "Instrument Information", then "Download Logger Data" storing every kind: the clear is offered
-    // (as after "Complete Download"), and it clears.
+    // (as after "Complete Download"), and it clears, which takes the offer back.
     void informationThenLogDataOffersTheClear()
     {
         Program p;
