@@ -98,7 +98,7 @@ void DownloadWorkflow::RunAutoDownload()
             pauseTicks(20);
             if (TerminationSignals::pending() || linkLost()) {
                 ok = false;
-            } else if (const bool sent = downloadsOnDisk() && storedWhole(); sent && link().BodyDataClear()) {
+            } else if (const bool sent = downloadsOnDisk() && storedWhole(); sent && sendClear()) {
                 AppendLogLine(GetResText(5434), LogColors::Step);
             } else {
                 clearFailed(sent);

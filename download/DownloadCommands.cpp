@@ -198,7 +198,7 @@ void DownloadWorkflow::clearLoggerData()
         AppendLogLine(GetResText(5433), LogColors::Step);
         setWaitCursor(true);
         const bool sent = downloadsOnDisk() && storedWhole();
-        if (sent && link().BodyDataClear())
+        if (sent && sendClear())
             AppendLogLine(GetResText(5434), LogColors::Step);
         else
             clearFailed(sent);
@@ -216,6 +216,15 @@ void DownloadWorkflow::clearFailed(bool sent)
     AppendLogLine(GetResText(sent && link().Unconfirmed() ? 30386 : 5435), LogColors::Failure);
     if (!sent)
         link().AddLog(GetResText(5558));
+}
+
+bool DownloadWorkflow::sendClear()
+{
+    // Once the clear goes out the memory no longer holds the image the downloads stored: what the
+    // instrument logs from then on no download has read, so no clear is offered before one has.
+    m_allKindsImported = false;
+    m_storedTrends.clear();
+    return link().BodyDataClear();
 }
 
 bool DownloadWorkflow::downloadsOnDisk()

@@ -135,6 +135,8 @@ private:
     // was started for, which answered the connect poll: that is said instead of "No Response".
     void notThere(int paneText, const QString &serialLine = QString());
     void clearLoggerData();
+    // Sends the clear, which takes back the offer to clear until a download stores all again.
+    bool sendClear();
     void clearFailed(bool sent);
     void offerClear();
     // Puts what the downloads wrote on the disk before the instrument's memory is cleared; when that

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QStringDecoder>
 #include <QTextEdit>
 #include <QTimer>
@@ -24,10 +25,12 @@
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "download/LogColors.h"
+#include "core/Database.h"
 #include "download/frmUpload.h"
 #include "link/uclQmif.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "imagebuilder/ImageScenarios.h"
 #include "support/InterfaceLanguage.h"
 #include "support/PostedClick.h"
 #include "support/SimulatedProgram.h"
@@ -588,10 +591,14 @@ private slots:
         QTest::newRow("Instrument Information") << "information" << false;
         QTest::newRow("Download Logger Data, cancelled") << "log data cancelled" << false;
         QTest::newRow("Download Logger Data") << "log data" << true;
+        QTest::newRow("Clear Logger Data, the instrument logging on") << "cleared" << false;
     }
     // After a complete download that stored every kind, "Clear Logger Data" is offered. The next
     // download by hand takes the offer back as it begins: it is offered again only when that download
-    // too read the image and stored every kind of it. On the program's default Timeout and Retry.
+    // too read the image and stored every kind of it. A clear takes it back too: the instrument logs
+    // on, and what it holds from then on no download has read, so a second click clears nothing;
+    // the next complete download stores those logs and offers the clear again. On the program's
+    // default Timeout and Retry.
     void theClearIsOfferedOnlyAfterADownloadThatStoredAll()
     {
         QFETCH(QString, road);
@@ -600,6 +607,12 @@ private slots:
         QStringList faults;
         if (road == QLatin1String("information cancelled"))
             faults << QStringLiteral("--late-command") << QStringLiteral("SO,R:1000");
+        if (road == QLatin1String("cleared")) {
+            MemoryImage loggedOn;
+            FindImageScenario(QStringLiteral("alarm-nine"))->build(loggedOn);
+            QVERIFY(loggedOn.save(p.file(QStringLiteral("logged-on.dat"))));
+            faults << QStringLiteral("--after-clear") << p.file(QStringLiteral("logged-on.dat"));
+        }
         QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n"), faults));
         QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
         QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
@@ -631,7 +644,10 @@ private slots:
         if (road == QLatin1String("information unanswered"))
             p.sim.silence();
         const bool logData = road.startsWith(QLatin1String("log data"));
-        QTest::mouseClick(p.w->cmdDown[logData ? 2 : road == QLatin1String("information") ? 1 : 0], Qt::LeftButton);
+        const bool cleared = road == QLatin1String("cleared");
+        if (cleared)
+            Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[logData ? 2 : road == QLatin1String("information") ? 1 : cleared ? 3 : 0], Qt::LeftButton);
         p.sim.speak();
         QCOMPARE(other && other->held(), road == QLatin1String("store failed"));
         other.reset();
@@ -640,6 +656,21 @@ private slots:
         QCOMPARE(p.paneHas(red(5462)), cancelled);  // "Communication Canceled."
         QCOMPARE(p.w->cmdDown[3]->isEnabled(), offered);
         QVERIFY(p.w->cmdDown[0]->isEnabled());
+        if (!cleared)
+            return;
+        QVERIFY(p.paneHas(green(5434)));  // "QM-7T Data Removal Complete."
+        QSqlQuery logs(Database::connection(p.file(QStringLiteral("QM7T.mdb"))));
+        const auto storedLogs = [&logs] {
+            return logs.exec(QStringLiteral("Select Count(*) From Log_head")) && logs.next() ? logs.value(0).toInt() : -1;
+        };
+        const int before = storedLogs();
+        Dialogs::queueAnswer(Dialogs::Yes);
+        QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
+        Dialogs::clearAnswers();
+        QCOMPARE(framesIn(p.received()).count(QStringLiteral("XC,W")), 1);
+        QTest::mouseClick(p.w->cmdDown[0], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[3]->isEnabled());
+        QVERIFY2(storedLogs() > before, qPrintable(QString::number(before)));
     }
 
     void aStalledBlockIsNeverAFrame_data()

@@ -1201,7 +1201,7 @@ private slots:
     }
 
     // "Instrument Information", then "Download Logger Data" storing every kind: the clear is offered
-    // (as after "Complete Download"), and it clears.
+    // (as after "Complete Download"), and it clears, which takes the offer back.
     void informationThenLogDataOffersTheClear()
     {
         Program p;
@@ -1217,7 +1217,7 @@ private slots:
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);
         QVERIFY(p.paneHas(green(5434)));
         QCOMPARE(p.received().count(QLatin1String("XC,W,")), 1);
-        QVERIFY(p.w->cmdDown[3]->isEnabled());  // what it cleared is stored: clearing again is harmless
+        QVERIFY(!p.w->cmdDown[3]->isEnabled());  // what the instrument logs from now on is unread
     }
 
     void linkSettingsThatCannotWorkAreReadAsTheNearestThatDo_data()

@@ -38,7 +38,7 @@ Reply checkJob(Instrument &instrument, const std::string &command, const std::st
         return Reply{{command.substr(0, 5) + std::string(1, SUB)}, {}};
     }
     if (command.compare(0, 2, "XC") == 0)
-        instrument.image.assign(instrument.image.size(), 0xFF);  // the logged data is gone
+        instrument.image = instrument.afterClear;  // the logged data is gone
     return ack(command);
 }
 

@@ -24,6 +24,12 @@ bool Instrument::loadImage(const std::string &path)
     return path.empty() || loadInto(path, image);
 }
 
+bool Instrument::loadAfterClear(const std::string &path)
+{
+    afterClear.assign(0x100000, 0xFF);
+    return path.empty() || loadInto(path, afterClear);
+}
+
 bool Instrument::loadEf(const std::string &path)
 {
     efMemory.resize(0x8000);

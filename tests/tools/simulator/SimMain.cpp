@@ -2,6 +2,8 @@
 // then answers until it is terminated.
 //
 //   --image FILE        flash image served by "EP,R," (missing bytes read 0xFF)
+//   --after-clear FILE  the memory once a data clear is done, as if the instrument logged on since
+//                       (default: erased)
 //   --ef FILE           EF memory served by "EF,R," (default: a fixed pattern)
 //   --ef-frames N       send each "EF,R," reply as N frames (ETB between, acknowledged by the host)
 //   --model TEXT        model in the connect reply (default QM-7T)
@@ -68,7 +70,7 @@ int main(int argc, char **argv)
 {
     sim::Instrument instrument;
     sim::Faults faults;
-    std::string imagePath, efPath, recordPath, timingPath;
+    std::string imagePath, afterClearPath, efPath, recordPath, timingPath;
     long baud = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
@@ -76,6 +78,7 @@ int main(int argc, char **argv)
             usage(argv[i]);
         const std::string value = argv[++i];
         if (opt == "--image") imagePath = value;
+        else if (opt == "--after-clear") afterClearPath = value;
         else if (opt == "--ef") efPath = value;
         else if (opt == "--ef-frames") instrument.efFrames = std::atoi(value.c_str());
         else if (opt == "--model") instrument.model = value;
@@ -117,6 +120,10 @@ int main(int argc, char **argv)
     }
     if (!instrument.loadImage(imagePath) || !instrument.loadEf(efPath)) {
         std::fprintf(stderr, "qm7t_sim: cannot read %s\n", imagePath.c_str());
+        return 1;
+    }
+    if (!instrument.loadAfterClear(afterClearPath)) {
+        std::fprintf(stderr, "qm7t_sim: cannot read %s\n", afterClearPath.c_str());
         return 1;
     }
     std::FILE *record = nullptr, *timing = nullptr;
