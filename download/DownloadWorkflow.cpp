@@ -74,6 +74,11 @@ DownloadWorkflow::DownloadWorkflow(frmMain &window)
     connect(l, &uclQmif::DumpMessage, this, &DownloadWorkflow::OnDumpMessage);
     connect(l, &uclQmif::BlocksRead, m_upload, &frmUpload::setBlocks);
     connect(l, &uclQmif::LinkLost, this, &DownloadWorkflow::OnLinkLost);
+    // A clear after a write could take the change event the instrument logged for it unread.
+    connect(l, &uclQmif::SettingsWriting, this, [this] {
+        m_allKindsImported = false;
+        offerClear();
+    });
     connect(l, &uclQmif::SerialPortLost, this, &DownloadWorkflow::OnSerialPortLost);
     connect(l, &uclQmif::SerialPortBack, this, &DownloadWorkflow::OnSerialPortBack);
     connect(l, &uclQmif::IrDAError, this, &DownloadWorkflow::OnIrDAError);

@@ -213,6 +213,9 @@ signals:
     // (the second falls as the walk finds areas empty).
     void BlocksRead(int done, int toRead);
     void LinkLost();
+    // A setting or the clock is about to be written: the instrument may log the change, which no
+    // download has read.
+    void SettingsWriting();
     // The serial device went away (after LinkLost), and came back and was opened again (before the
     // line change that starts connect polling).
     void SerialPortLost();

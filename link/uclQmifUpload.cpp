@@ -1,6 +1,8 @@
 // Writing to the instrument: the upload of flagged settings, the clock, factory set and span factors.
 #include <QDateTime>
 
+#include <utility>
+
 #include "core/Cp1252.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
@@ -88,7 +90,8 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
     auto write = [&](const QByteArray &command) {
         if (!go)
             return false;
-        m_uploadAttempted = true;
+        if (!std::exchange(m_uploadAttempted, true))
+            emit SettingsWriting();
         if (Transact(command, StWaitWrite))
             written = true;
         else
@@ -162,6 +165,7 @@ bool uclQmif::SetInstrument(clsInstrument *iObj, bool AsfactorySave)
 bool uclQmif::SetDateTime(const QDateTime &vData)
 {
     m_cancel = false;  // a cancel left from an earlier download is not meant for the clock
+    emit SettingsWriting();
     return Transact("HC,W," + vData.toString(QStringLiteral("yyMMddHHmmss")).toLatin1(), StWaitWrite);
 }
 

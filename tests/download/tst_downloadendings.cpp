@@ -592,12 +592,15 @@ private slots:
         QTest::newRow("Download Logger Data, cancelled") << "log data cancelled" << false;
         QTest::newRow("Download Logger Data") << "log data" << true;
         QTest::newRow("Clear Logger Data, the instrument logging on") << "cleared" << false;
+        QTest::newRow("Date/Time Set") << "clock set" << false;
+        QTest::newRow("Update") << "settings written" << false;
     }
     // After a complete download that stored every kind, "Clear Logger Data" is offered. The next
     // download by hand takes the offer back as it begins: it is offered again only when that download
     // too read the image and stored every kind of it. A clear takes it back too: the instrument logs
     // on, and what it holds from then on no download has read, so a second click clears nothing;
-    // the next complete download stores those logs and offers the clear again. On the program's
+    // the next complete download stores those logs and offers the clear again. A write of the clock
+    // or the settings takes it back as well: the instrument may log the change. On the program's
     // default Timeout and Retry.
     void theClearIsOfferedOnlyAfterADownloadThatStoredAll()
     {
@@ -647,7 +650,19 @@ private slots:
         const bool cleared = road == QLatin1String("cleared");
         if (cleared)
             Dialogs::queueAnswer(Dialogs::Yes);
-        QTest::mouseClick(p.w->cmdDown[logData ? 2 : road == QLatin1String("information") ? 1 : cleared ? 3 : 0], Qt::LeftButton);
+        const bool written = road == QLatin1String("settings written");
+        if (written || road == QLatin1String("clock set")) {
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(p.w->cmdInst[4], Qt::LeftButton);  // the option page
+            if (written)
+                p.w->cmbInterval->setCurrentIndex(p.w->cmbInterval->currentIndex() == 0 ? 1 : 0);
+            QTest::mouseClick(p.w->cmdOption[written ? 0 : 1], Qt::LeftButton);
+            QVERIFY(framesIn(p.received()).contains(written ? QStringLiteral("XP,W") : QStringLiteral("HC,W")));
+            QTest::mouseClick(p.w->cmdInst[0], Qt::LeftButton);  // the download page
+        } else {
+            QTest::mouseClick(p.w->cmdDown[logData ? 2 : road == QLatin1String("information") ? 1 : cleared ? 3 : 0],
+                              Qt::LeftButton);
+        }
         p.sim.speak();
         QCOMPARE(other && other->held(), road == QLatin1String("store failed"));
         other.reset();
