@@ -10,7 +10,7 @@
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "browser/PreviewSheet.h"
-#include "browser/ShownColumns.h"
+#include "core/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"

@@ -6,7 +6,7 @@
 
 #include "browser/LogHeadQuery.h"
 #include "browser/PreviewSupport.h"
-#include "browser/ShownColumns.h"
+#include "core/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"

@@ -3,7 +3,7 @@
 #include <QSqlError>
 
 #include "browser/LogHeadQuery.h"
-#include "browser/ShownColumns.h"
+#include "core/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"

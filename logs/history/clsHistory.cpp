@@ -12,6 +12,7 @@
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/SameModel.h"
+#include "core/ShownColumns.h"
 #include "core/ValueCodes.h"
 #include "instrument/clsInstrument.h"
 #include "link/SerialLog.h"
@@ -359,7 +360,8 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
     // Newest first, every stored entry.
     QSqlQuery q(db);
     const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
-    if (!DbSelect(q, QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(table),
+    const QString columns = WholeTexts() ? QStringLiteral("*") : ShownColumns(db, table);
+    if (!DbSelect(q, QStringLiteral("Select %1 From %2 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(columns, table),
                   {SeqNo()}, error))
         return false;
     m_dataCount = 0;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "browser/ShownColumns.h"
+#include "core/ShownColumns.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
 #include "core/ShownText.h"
