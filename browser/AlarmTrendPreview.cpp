@@ -60,7 +60,8 @@ struct AlarmPointRow {
 };
 }  // namespace
 
-bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error)
+bool LogPreview::previewAlarmTrend(QSqlDatabase, qint32 seqNo, const QString &model, const QSqlRecord *headRow,
+                                   QString *error)
 {
     // A log without its trend file still shows its sheet, its readings as no data.
     EvaluateAlarmMoment(seqNo, model);
@@ -68,14 +69,9 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     QmGrid *g = grid();
     StartSummarySheet(g, kChannels + 1, kLastRow + 1);
 
-    QSqlQuery query(db);
-    LogCondition condition;
-    condition.add(QStringLiteral("SeqNo"), seqNo);
-    if (!SelectLogHead(query, ShownColumns(db, QStringLiteral("Log_head")), model, condition, QString(), error))
-        return false;
-    if (!query.next())
-        return QueryEndedWell(query, error);
-    StoredRow head(query.record(), QStringLiteral("Log_head"), true);
+    if (!headRow)
+        return true;
+    StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     std::array<AlarmChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n)

@@ -111,17 +111,12 @@ QString periodText(StoredRow &head)
 }
 }  // namespace
 
-bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow, QSqlDatabase, QString *error)
 {
     StartSummarySheet(grid, kChannels + 1, kLastRow + 1);
-
-    QSqlQuery query(db);
-    bool found = false;
-    if (!SelectSummaryHead(db, query, key, model, found, error))
-        return false;
-    if (!found)
+    if (!headRow)
         return true;
-    StoredRow head(query.record(), QStringLiteral("Log_head"), true);
+    StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     if (!WriteIdentityRows(grid, head, periodText(head), error))
         return false;
