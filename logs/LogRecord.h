@@ -157,6 +157,8 @@ public:
     // writes them whole, turns it on for its own reload (logs/WholeLogTexts.h).
     bool WholeTexts() const { return m_wholeTexts; }
     void setWholeTexts(bool whole) { m_wholeTexts = whole; }
+    // Whether a text the record holds may have been read cut.
+    virtual bool HoldsCutTexts() const;
 
     // Direct access for the family's parsers and stores.
     LogHeaderValues &header() { return m_header; }

@@ -2,18 +2,19 @@
 
 #include "logs/LogRecord.h"
 
-WholeLogTexts::WholeLogTexts(LogRecord *record, QString *error) : m_record(record)
+WholeLogTexts::WholeLogTexts(LogRecord *record, QString *error)
 {
-    if (!m_record)
+    if (!record || !record->HoldsCutTexts())
         return;
-    m_record->setWholeTexts(true);
-    m_loaded = m_record->ReLoad(error);
+    m_reloaded = record;
+    record->setWholeTexts(true);
+    m_loaded = record->ReLoad(error);
 }
 
 WholeLogTexts::~WholeLogTexts()
 {
-    if (!m_record)
+    if (!m_reloaded)
         return;
-    m_record->setWholeTexts(false);
-    m_record->Load();
+    m_reloaded->setWholeTexts(false);
+    m_reloaded->Load();
 }

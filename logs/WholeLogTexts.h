@@ -7,8 +7,8 @@ class LogRecord;
 // export) reads them whole for as long as this lives, and leaves the record as the windows read it.
 class WholeLogTexts {
 public:
-    // Reloads the record, when given, with its texts whole; false in loaded() with the reason in
-    // error when that failed.
+    // Reloads the record, when given and holding a text that may have been cut, with its texts
+    // whole; false in loaded() with the reason in error when that failed.
     WholeLogTexts(LogRecord *record, QString *error);
     // Reloads it cut again.
     ~WholeLogTexts();
@@ -18,6 +18,6 @@ public:
     bool loaded() const { return m_loaded; }
 
 private:
-    LogRecord *m_record;
+    LogRecord *m_reloaded = nullptr;
     bool m_loaded = true;
 };

@@ -13,6 +13,7 @@
 #include "core/Rounding.h"
 #include "core/SameModel.h"
 #include "core/ShownColumns.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "instrument/clsInstrument.h"
 #include "link/SerialLog.h"
@@ -353,6 +354,19 @@ bool clsHistory::ReLoad(QString *error)
             types = q.value(0).toInt();
     }
     return loadEntries(db, types != CalibrationTypes, error);
+}
+
+bool clsHistory::HoldsCutTexts() const
+{
+    if (LogRecord::HoldsCutTexts())
+        return true;
+    for (int i = 0; i < m_dataCount; ++i)
+        for (int g = 0; g < HistoryEntries::ChannelCount; ++g) {
+            const HistoryEntry &e = m_entries.at(g, i);
+            if (MayBeShownStart(e.gasName) || MayBeShownStart(e.unit) || MayBeShownStart(e.unit_l))
+                return true;
+        }
+    return false;
 }
 
 bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)

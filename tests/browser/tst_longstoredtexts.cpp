@@ -234,6 +234,89 @@ private slots:
                  qPrintable(Dialogs::shown().back().text.left(300)));
     }
 
+    // The texts of a log's detail rows and of its header, as another program may store them at length:
+    // the pane and View Data show them cut, and the export writes each of them whole, as stored.
+    void aLogsLongTextsShowCutAndExportWhole_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QChar>("folderLetter");
+        QTest::addColumn<QString>("detailTable");
+        QTest::addColumn<QString>("detailColumn");
+        QTest::newRow("calibration history") << 3 << QChar(u'D') << QStringLiteral("cHistory") << QStringLiteral("Gas1Name");
+        QTest::newRow("alarm events") << kAlarmEvents << QChar(u'E') << QStringLiteral("Alarm_Event") << QStringLiteral("GasName");
+    }
+    void aLogsLongTextsShowCutAndExportWhole()
+    {
+        QFETCH(int, types);
+        QFETCH(QChar, folderLetter);
+        QFETCH(QString, detailTable);
+        QFETCH(QString, detailColumn);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        const qint32 log = TestSupport::firstLog(types);
+        QVERIFY(log > 0);
+        constexpr qsizetype kSize = 1024 * 1024;
+        const QString user = longText(u'U', kSize), station = longText(u'S', kSize), detail = longText(u'D', kSize);
+        QSqlQuery q(Database::connection(gDatabasePath));
+        q.prepare(QStringLiteral("Update Log_head Set UserID = ?, StationID = ? Where SeqNo = ?"));
+        for (const QVariant &v : {QVariant(user), QVariant(station), QVariant(log)})
+            q.addBindValue(v);
+        QVERIFY(q.exec());
+        q.prepare(QStringLiteral("Update %1 Set %2 = ? Where RelNo = ?").arg(detailTable, detailColumn));
+        q.addBindValue(detail);
+        q.addBindValue(log);
+        QVERIFY(q.exec());
+        QVERIFY(q.numRowsAffected() > 0);
+
+        // the log's row in a folder of its kind, previewed in the pane
+        QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
+        LogBrowser *browser = w.findChild<LogBrowser *>();
+        browser->MakeEveryNode();
+        const QString folderEnd = QStringLiteral(" ") + folderLetter;
+        QTreeWidgetItem *row = nullptr;
+        TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) {
+            if (!n->data(0, LogBrowser::KeyRole).toString().endsWith(folderEnd))
+                return false;
+            n->parent()->setExpanded(true);
+            clickItem(w.tvwLog, n);
+            for (int i = 0; i < w.lvwLog->topLevelItemCount() && !row; ++i)
+                if (LogBrowser::RowKey(w.lvwLog->topLevelItem(i)).section(u' ', 0, 0).toInt() == log)
+                    row = w.lvwLog->topLevelItem(i);
+            return row != nullptr;
+        });
+        QVERIFY(row);
+        clickItem(w.lvwLog, row);
+        QTRY_VERIFY(w.vfgLog->rows() > 2);
+        QCOMPARE(cutBadly(w.vfgLog, 1), QString());
+
+        // View Data: the header's IDs and the detail rows' texts cut where they stand
+        w.optBrowse[0]->setChecked(true);
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QCOMPARE(cutBadly(w.vfgSummary, 2), QString());
+        QCOMPARE(cutBadly(w.vfgBrowse, 1), QString());
+
+        TestSupport::PdfPrint pdf;
+        const QString exported = pdf.dir.filePath(QStringLiteral("log.csv"));
+        Dialogs::queueAnswer(QVariantList{exported, 0});
+        w.cmdBrowse[2]->click();
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QString &text : {user, station, detail})
+            QVERIFY2(bytes.contains(text.toLatin1()), qPrintable(text.right(6)));
+        QVERIFY2(Dialogs::shown().isEmpty() || Dialogs::shown().back().kind != QLatin1String("message"),
+                 qPrintable(Dialogs::shown().back().text.left(300)));
+
+        // after the export the windows show the texts cut again
+        QCOMPARE(cutBadly(w.vfgSummary, 2), QString());
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QCOMPARE(cutBadly(w.vfgBrowse, 1), QString());
+    }
+
     // A log-off at any moment of a window on texts of megabytes: the request is served as soon as
     // the window is done, and the program ends in order (exit 0, settings written, no lock left).
     void aCloseRequestEndsTheProgramInOrderAtAnyWindow_data()
