@@ -46,6 +46,20 @@ QString longText(QChar letter, qsizetype size)
     return QString(size - 6, letter) + QStringLiteral("-end-") + letter;
 }
 
+// Stores the texts into the columns of table's rows whose keyColumn holds key; false when none is.
+bool storeTexts(const QString &table, const QStringList &columns, const QStringList &texts, const QString &keyColumn, qint32 key)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral(" = ?");
+    QSqlQuery q(Database::connection(gDatabasePath));
+    q.prepare(QStringLiteral("Update %1 Set %2 Where %3 = ?").arg(table, sets.join(u','), keyColumn));
+    for (const QString &text : texts)
+        q.addBindValue(text);
+    q.addBindValue(key);
+    return q.exec() && q.numRowsAffected() > 0;
+}
+
 void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
 {
     view->scrollToItem(item);
@@ -114,11 +128,8 @@ private slots:
         const qint32 log = TestSupport::firstLog(kAlarmEvents);
         const QString name = longText(u'N', size), serial = longText(u'R', size), station = longText(u'S', size),
                       user = longText(u'U', size);
-        QSqlQuery q(Database::connection(gDatabasePath));
-        q.prepare(QStringLiteral("Update Log_head Set Names = ?, SerialNo = ?, StationID = ?, UserID = ? Where SeqNo = ?"));
-        for (const QVariant &v : {QVariant(name), QVariant(serial), QVariant(station), QVariant(user), QVariant(log)})
-            q.addBindValue(v);
-        QVERIFY(q.exec());
+        QVERIFY(storeTexts(QStringLiteral("Log_head"), {"Names", "SerialNo", "StationID", "UserID"},
+                           {name, serial, station, user}, QStringLiteral("SeqNo"), log));
 
         // grouped by serial number, station and user, as the boxes are ticked
         QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
@@ -259,16 +270,8 @@ private slots:
         QVERIFY(log > 0);
         constexpr qsizetype kSize = 1024 * 1024;
         const QString user = longText(u'U', kSize), station = longText(u'S', kSize), detail = longText(u'D', kSize);
-        QSqlQuery q(Database::connection(gDatabasePath));
-        q.prepare(QStringLiteral("Update Log_head Set UserID = ?, StationID = ? Where SeqNo = ?"));
-        for (const QVariant &v : {QVariant(user), QVariant(station), QVariant(log)})
-            q.addBindValue(v);
-        QVERIFY(q.exec());
-        q.prepare(QStringLiteral("Update %1 Set %2 = ? Where RelNo = ?").arg(detailTable, detailColumn));
-        q.addBindValue(detail);
-        q.addBindValue(log);
-        QVERIFY(q.exec());
-        QVERIFY(q.numRowsAffected() > 0);
+        QVERIFY(storeTexts(QStringLiteral("Log_head"), {"UserID", "StationID"}, {user, station}, QStringLiteral("SeqNo"), log));
+        QVERIFY(storeTexts(detailTable, {detailColumn}, {detail}, QStringLiteral("RelNo"), log));
 
         // the log's row in a folder of its kind, previewed in the pane
         QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
