@@ -1,16 +1,13 @@
 // The alarm-trend sheet: the log's identity, a title per channel, every channel's reading at the
 // alarm moment and its five alarm points, from the log's Log_head row.
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
 #include <array>
 
-#include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "browser/PreviewSheet.h"
-#include "core/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
@@ -60,8 +57,7 @@ struct AlarmPointRow {
 };
 }  // namespace
 
-bool LogPreview::previewAlarmTrend(QSqlDatabase, qint32 seqNo, const QString &model, const QSqlRecord *headRow,
-                                   QString *error)
+bool LogPreview::previewAlarmTrend(qint32 seqNo, const QString &model, const QSqlRecord *headRow, QString *error)
 {
     // A log without its trend file still shows its sheet, its readings as no data.
     EvaluateAlarmMoment(seqNo, model);

@@ -100,7 +100,7 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     case 11: return summary(PreviewSnapShot);
     case 13: return summary(PreviewLeakCheck);
     case 16: return summary(PreviewBenzene);
-    case 2: return previewAlarmTrend(db, seqNo, model, head, error);
+    case 2: return previewAlarmTrend(seqNo, model, head, error);
     case 10: return previewBumpTest(db, head, error);
     default: return previewEventList(db, kind->itemLetter, head, error);
     }

@@ -54,8 +54,7 @@ private:
     // The previews of the kinds this pane shows itself, each in a file of its own; head as above.
     bool previewEventList(QSqlDatabase db, QChar letter, const QSqlRecord *head, QString *error);
     bool previewBumpTest(QSqlDatabase db, const QSqlRecord *head, QString *error);
-    bool previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString &model, const QSqlRecord *head,
-                           QString *error);
+    bool previewAlarmTrend(qint32 seqNo, const QString &model, const QSqlRecord *head, QString *error);
 
     frmMain *w;
     BrowseDatasType &m_selection;

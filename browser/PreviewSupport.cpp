@@ -2,8 +2,6 @@
 
 #include <QSqlError>
 
-#include "browser/LogHeadQuery.h"
-#include "core/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
@@ -11,6 +9,7 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownColumns.h"
 #include "core/ValueCodes.h"
 #include "core/VbText.h"
 #include "download/FillGridRow.h"

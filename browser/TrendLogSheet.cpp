@@ -1,7 +1,7 @@
 // The summary sheet of an interval trend or a bar-hole measurement: the log's identity and period,
 // and per gas channel and the temperature its title, statistics with the times of the extremes and
 // the alarm points stored with the log, all from its Log_head row.
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <array>

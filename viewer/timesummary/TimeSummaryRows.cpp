@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "core/ShownColumns.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
+#include "core/ShownColumns.h"
 #include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "logs/LogRowReader.h"
