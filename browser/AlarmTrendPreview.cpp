@@ -1,16 +1,13 @@
 // The alarm-trend sheet: the log's identity, a title per channel, every channel's reading at the
 // alarm moment and its five alarm points, from the log's Log_head row.
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
 #include <array>
 
-#include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "browser/PreviewSheet.h"
-#include "browser/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/Database.h"
 #include "core/GasFormat.h"
@@ -60,7 +57,7 @@ struct AlarmPointRow {
 };
 }  // namespace
 
-bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error)
+bool LogPreview::previewAlarmTrend(qint32 seqNo, const QString &model, const QSqlRecord *headRow, QString *error)
 {
     // A log without its trend file still shows its sheet, its readings as no data.
     EvaluateAlarmMoment(seqNo, model);
@@ -68,14 +65,9 @@ bool LogPreview::previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString 
     QmGrid *g = grid();
     StartSummarySheet(g, kChannels + 1, kLastRow + 1);
 
-    QSqlQuery query(db);
-    LogCondition condition;
-    condition.add(QStringLiteral("SeqNo"), seqNo);
-    if (!SelectLogHead(query, ShownColumns(db, QStringLiteral("Log_head")), model, condition, QString(), error))
-        return false;
-    if (!query.next())
-        return QueryEndedWell(query, error);
-    StoredRow head(query.record(), QStringLiteral("Log_head"), true);
+    if (!headRow)
+        return true;
+    StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     std::array<AlarmChannel, kChannels> channels;
     for (int n = 1; n <= kChannels; ++n)

@@ -66,7 +66,7 @@ QStringList testRow(StoredRow &test, int n, const BumpChannel &c)
 }
 }  // namespace
 
-bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error)
+bool LogPreview::previewBumpTest(QSqlDatabase db, const QSqlRecord *head, QString *error)
 {
     QmGrid *g = grid();
     g->setCols(5);
@@ -74,10 +74,9 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &m
     g->setMergeCells(QmGrid::MergeRestrictRows);
     FillGridRow(g, 0, 0, false, {"DateTime", "Gas", "Test Result", "Concentration", "Judge"});
 
-    qint32 relNo = 0;
+    const qint32 relNo = HeadSeqNo(head);
     // refused as the data viewer refuses it: every test, not only those shown
-    if (!FindLogHead(db, seqNo, model, relNo, error)
-        || !LogRowsShowable(db, kTable, relNo, 10, error))
+    if (!LogRowsShowable(db, kTable, relNo, 10, error))
         return false;
     QSqlQuery query(db);
     qint64 count = 0;

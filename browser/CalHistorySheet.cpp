@@ -77,7 +77,7 @@ bool readRecords(QSqlDatabase db, qint32 logNo, QList<QStringList> &rows, qint64
 }
 }  // namespace
 
-bool PreviewCalHistory(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+bool PreviewCalHistory(QmGrid *grid, const QString &, const QSqlRecord *head, QSqlDatabase db, QString *error)
 {
     grid->setCols(4);
     grid->setRows(2);
@@ -85,14 +85,10 @@ bool PreviewCalHistory(QmGrid *grid, const QString &key, const QString &model, Q
     FillGridRow(grid, 0, 0, false, {QStringLiteral("DateTime"), QStringLiteral("Gas"), QStringLiteral("Before"),
                                     QStringLiteral("After")});
 
-    QSqlQuery head(db);
-    bool found = false;
-    if (!SelectSummaryHead(db, head, key, model, found, error))
-        return false;
     QList<QStringList> rows;
     qint64 count = 0;
-    if (found) {
-        StoredRow headRow(head.record(), QStringLiteral("Log_head"));
+    if (head) {
+        StoredRow headRow(*head, QStringLiteral("Log_head"));
         const qint32 logNo = headRow.int32(QStringLiteral("SeqNo"));
         // refused as the data viewer refuses it: every calibration, not only those shown
         if (!RowReadWell(headRow, error) || !LogRowsShowable(db, kTable, logNo, 3, error)

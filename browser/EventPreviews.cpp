@@ -87,7 +87,7 @@ QStringList totalRow(const EventListKind &kind, qint64 count)
 }
 }  // namespace
 
-bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, qint32 seqNo, const QString &model, QString *error)
+bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, const QSqlRecord *head, QString *error)
 {
     const EventListKind *kind = eventListKind(letter);
     if (!kind)
@@ -99,9 +99,7 @@ bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, qint32 seqNo, c
         g->setColHidden(1, true);
     FillGridRow(g, 0, 0, false, kind->headings);
 
-    qint32 relNo = 0;
-    if (!FindLogHead(db, seqNo, model, relNo, error))
-        return false;
+    const qint32 relNo = HeadSeqNo(head);
     QSqlQuery query(db);
     qint64 count = 0;
     if (!SelectNewestRows(db, query, kind->table, relNo, kShownAll, count, error, kind->newest))

@@ -81,14 +81,18 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     if (!OpenLogDatabase(gDatabasePath, db, error))
         return false;
     const qint32 seqNo = LogNumberOfKey(KeyBase(key), nullptr);
-    // a log is refused as the data viewer refuses it, by the same rule, before any preview reads it
-    QSqlQuery head(db);
+    // a log is refused as the data viewer refuses it, by the same rule, before any preview reads it;
+    // the previews take the row as read here, its long texts read once
+    QSqlQuery query(db);
     bool found = false;
-    if (!SelectSummaryHead(db, head, key, model, found, error)
-        || (found && !LogHeadShowable(head.record(), kind->types, error)))
+    if (!SelectSummaryHead(db, query, key, model, found, error))
         return false;
-    head.finish();
-    auto summary = [&](const SummaryPreview &preview) { return !preview || preview(key, model, db, error); };
+    const QSqlRecord headRow = query.record();
+    query.finish();
+    if (found && !LogHeadShowable(headRow, kind->types, error))
+        return false;
+    const QSqlRecord *head = found ? &headRow : nullptr;
+    auto summary = [&](const SummaryPreview &preview) { return !preview || preview(key, head, db, error); };
     switch (kind->types) {
     case 1:
     case 9: return summary(PreviewTrendLog);
@@ -96,9 +100,9 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     case 11: return summary(PreviewSnapShot);
     case 13: return summary(PreviewLeakCheck);
     case 16: return summary(PreviewBenzene);
-    case 2: return previewAlarmTrend(db, seqNo, model, error);
-    case 10: return previewBumpTest(db, seqNo, model, error);
-    default: return previewEventList(db, kind->itemLetter, seqNo, model, error);
+    case 2: return previewAlarmTrend(seqNo, model, head, error);
+    case 10: return previewBumpTest(db, head, error);
+    default: return previewEventList(db, kind->itemLetter, head, error);
     }
 }
 

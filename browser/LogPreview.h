@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QtGlobal>
 
@@ -34,10 +35,11 @@ public:
     std::array<qint16, 6> AlarmMomentLowRange{};
 
     // The log summaries of interval and bar-hole trends, calibration histories and the snapshot kinds:
-    // each fills the pane for (key, model) from the open database; false with the reason on failure.
-    // An unset hook leaves the emptied pane.
+    // each fills the pane for key from its Log_head row (head, its texts cut as shown; nullptr when
+    // the model has none) and the open database; false with the reason on failure. An unset hook
+    // leaves the emptied pane.
     using SummaryPreview =
-        std::function<bool(const QString &key, const QString &model, QSqlDatabase db, QString *error)>;
+        std::function<bool(const QString &key, const QSqlRecord *head, QSqlDatabase db, QString *error)>;
     SummaryPreview PreviewTrendLog;
     SummaryPreview PreviewCalHistory;
     SummaryPreview PreviewSnapShot;
@@ -49,10 +51,10 @@ private:
     void enableLogButtons(bool enabled);
     void showFolderSheet();
     bool dispatch(const QString &letter, const QString &key, const QString &model, QString *error);
-    // The previews of the kinds this pane shows itself, each in a file of its own.
-    bool previewEventList(QSqlDatabase db, QChar letter, qint32 seqNo, const QString &model, QString *error);
-    bool previewBumpTest(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error);
-    bool previewAlarmTrend(QSqlDatabase db, qint32 seqNo, const QString &model, QString *error);
+    // The previews of the kinds this pane shows itself, each in a file of its own; head as above.
+    bool previewEventList(QSqlDatabase db, QChar letter, const QSqlRecord *head, QString *error);
+    bool previewBumpTest(QSqlDatabase db, const QSqlRecord *head, QString *error);
+    bool previewAlarmTrend(qint32 seqNo, const QString &model, const QSqlRecord *head, QString *error);
 
     frmMain *w;
     BrowseDatasType &m_selection;

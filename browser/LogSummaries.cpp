@@ -4,10 +4,10 @@
 
 void AttachLogSummaries(LogPreview *preview, QmGrid *grid)
 {
-    using Sheet = bool (*)(QmGrid *, const QString &, const QString &, QSqlDatabase, QString *);
+    using Sheet = bool (*)(QmGrid *, const QString &, const QSqlRecord *, QSqlDatabase, QString *);
     auto hook = [grid](Sheet sheet) {
-        return [grid, sheet](const QString &key, const QString &model, QSqlDatabase db, QString *error) {
-            return sheet(grid, key, model, db, error);
+        return [grid, sheet](const QString &key, const QSqlRecord *head, QSqlDatabase db, QString *error) {
+            return sheet(grid, key, head, db, error);
         };
     };
     preview->PreviewTrendLog = hook(PreviewTrendLog);

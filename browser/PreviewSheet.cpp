@@ -6,12 +6,12 @@
 
 #include "browser/LogHeadQuery.h"
 #include "browser/PreviewSupport.h"
-#include "browser/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/BrowseKey.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownColumns.h"
 #include "download/FillGridRow.h"
 #include "platform/QmGrid.h"
 

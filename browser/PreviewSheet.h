@@ -16,7 +16,7 @@ inline constexpr int kSummaryTitleRow = 8;
 
 // Opens the model's Log_head row named by the browse key, its log number bound. found is false when
 // there is none; false with the reason when the key names no log number or the query fails.
-// Its texts are read as far as they can be shown (browser/ShownColumns.h).
+// Its texts are read as far as they can be shown (core/ShownColumns.h).
 bool SelectSummaryHead(QSqlDatabase db, QSqlQuery &query, const QString &key, const QString &model, bool &found,
                        QString *error);
 

@@ -2,8 +2,6 @@
 
 #include <QSqlError>
 
-#include "browser/LogHeadQuery.h"
-#include "browser/ShownColumns.h"
 #include "browser/StoredRow.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
@@ -11,6 +9,7 @@
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownColumns.h"
 #include "core/ValueCodes.h"
 #include "core/VbText.h"
 #include "download/FillGridRow.h"
@@ -64,17 +63,9 @@ qint32 LogNumberOfKey(const QString &keyBase, bool *ok)
     return TrimBlanks(keyBase).toInt(ok);
 }
 
-bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &relNo, QString *error)
+qint32 HeadSeqNo(const QSqlRecord *head)
 {
-    relNo = 0;
-    QSqlQuery query(db);
-    LogCondition condition;
-    condition.add(QStringLiteral("SeqNo"), seqNo);
-    if (!SelectLogHead(query, QStringLiteral("SeqNo"), model, condition, QString(), error))
-        return false;
-    if (query.next())
-        relNo = query.value(0).toInt();
-    return QueryEndedWell(query, error);
+    return head ? head->value(QStringLiteral("SeqNo")).toInt() : 0;
 }
 
 bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, qint32 relNo, int limit,
@@ -93,7 +84,8 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
     // Rows stored at one moment (the events of one download) stand in the order they were stored,
     // oldest first: the last stored is the newest.
     const QString order = newest.isEmpty() ? QStringLiteral("Dates DESC, rowid DESC") : newest;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3 LIMIT %4");
+    // The newest rows are chosen first, so that only theirs of the texts are read.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT rowid FROM %2 WHERE RelNo = ? ORDER BY %3 LIMIT %4) ORDER BY %3");
     return DbSelect(query, sql.arg(ShownColumns(db, table), table, order).arg(limit), {relNo}, error);
 }
 

@@ -30,9 +30,8 @@ void MarkMergeRows(QmGrid *grid, int row1, int row2, bool merge);
 
 // The log number of a log row's key text (its SeqNo); ok is false when the text is not a number.
 qint32 LogNumberOfKey(const QString &keyBase, bool *ok);
-// The SeqNo of the model's Log_head row numbered seqNo, or 0 when there is none (no detail row
-// carries 0). False with the reason when the query fails.
-bool FindLogHead(QSqlDatabase db, qint32 seqNo, const QString &model, qint32 &relNo, QString *error);
+// The SeqNo of a Log_head row, or 0 when there is none (no detail row carries 0).
+qint32 HeadSeqNo(const QSqlRecord *head);
 // The number of detail rows of log relNo in table, and query before the newest limit of them (by
 // newest, its ORDER BY: Dates, newest first, unless told). table and newest are the program's own
 // texts, never data. False with the reason on failure.

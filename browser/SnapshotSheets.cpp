@@ -120,18 +120,14 @@ bool benzeneRows(QmGrid *grid, StoredRow &head, StoredRow &detail, QString *erro
     return true;
 }
 
-bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QString &key, const QString &model,
-                     QSqlDatabase db, QString *error)
+bool previewSnapshot(const SnapshotKind &kind, QmGrid *grid, const QSqlRecord *headRow, QSqlDatabase db,
+                     QString *error)
 {
     StartSummarySheet(grid, kind.columns, kRows);
 
-    QSqlQuery headQuery(db);
-    bool found = false;
-    if (!SelectSummaryHead(db, headQuery, key, model, found, error))
-        return false;
     // Without its Log_head row a log has no detail rows to show.
-    if (found) {
-        StoredRow head(headQuery.record(), QStringLiteral("Log_head"), true);
+    if (headRow) {
+        StoredRow head(*headRow, QStringLiteral("Log_head"), true);
         const qint32 logNo = head.int32(QStringLiteral("SeqNo"));
         if (!WriteIdentityRows(grid, head, FormatGeneralDate(head.date(QStringLiteral("Dates"))), error))
             return false;
@@ -163,17 +159,17 @@ constexpr SnapshotKind kLeakCheck{13, 2, "Leak", leakCheckRows};
 constexpr SnapshotKind kBenzene{16, 2, "SnapShot", benzeneRows};
 }  // namespace
 
-bool PreviewSnapShot(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+bool PreviewSnapShot(QmGrid *grid, const QString &, const QSqlRecord *head, QSqlDatabase db, QString *error)
 {
-    return previewSnapshot(kNormalOperation, grid, key, model, db, error);
+    return previewSnapshot(kNormalOperation, grid, head, db, error);
 }
 
-bool PreviewLeakCheck(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+bool PreviewLeakCheck(QmGrid *grid, const QString &, const QSqlRecord *head, QSqlDatabase db, QString *error)
 {
-    return previewSnapshot(kLeakCheck, grid, key, model, db, error);
+    return previewSnapshot(kLeakCheck, grid, head, db, error);
 }
 
-bool PreviewBenzene(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+bool PreviewBenzene(QmGrid *grid, const QString &, const QSqlRecord *head, QSqlDatabase db, QString *error)
 {
-    return previewSnapshot(kBenzene, grid, key, model, db, error);
+    return previewSnapshot(kBenzene, grid, head, db, error);
 }

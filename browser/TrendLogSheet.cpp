@@ -1,7 +1,7 @@
 // The summary sheet of an interval trend or a bar-hole measurement: the log's identity and period,
 // and per gas channel and the temperature its title, statistics with the times of the extremes and
 // the alarm points stored with the log, all from its Log_head row.
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include <array>
@@ -111,17 +111,12 @@ QString periodText(StoredRow &head)
 }
 }  // namespace
 
-bool PreviewTrendLog(QmGrid *grid, const QString &key, const QString &model, QSqlDatabase db, QString *error)
+bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow, QSqlDatabase, QString *error)
 {
     StartSummarySheet(grid, kChannels + 1, kLastRow + 1);
-
-    QSqlQuery query(db);
-    bool found = false;
-    if (!SelectSummaryHead(db, query, key, model, found, error))
-        return false;
-    if (!found)
+    if (!headRow)
         return true;
-    StoredRow head(query.record(), QStringLiteral("Log_head"), true);
+    StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     if (!WriteIdentityRows(grid, head, periodText(head), error))
         return false;

@@ -34,6 +34,11 @@ QString ShownStart(const QString &text)
     return LeftWhole(text, ShownCharacters());
 }
 
+bool MayBeShownStart(const QString &text)
+{
+    return text.size() >= ShownCharacters() - 1;
+}
+
 QString ShownStartSql(const QString &column)
 {
     return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(ShownCharacters());

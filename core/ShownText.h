@@ -14,6 +14,9 @@ qsizetype ShownCharacters();
 // The first ShownCharacters() of a text: all of it that a line and its tool tip can show, for a text
 // that goes into a shown one (a unit after a reading).
 QString ShownStart(const QString &text);
+// Whether a text may be the ShownStart of a longer one: as long as that start, or as long but for
+// a last character kept whole.
+bool MayBeShownStart(const QString &text);
 // The same start of a stored text, taken in the query ("substr(column, 1, n)"), so that no more of
 // it is read out; two texts that part only beyond it show as one.
 QString ShownStartSql(const QString &column);

@@ -17,6 +17,7 @@
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
 #include "core/SameModel.h"
+#include "core/ShownColumns.h"
 #include "logs/LogRecord.h"
 #include "logs/LogRowReader.h"
 #include "logs/NullColumns.h"
@@ -347,7 +348,8 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
 
 bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bool &found, QString *error)
 {
-    QString sql = QStringLiteral("Select * From Log_Head Where SeqNo = ?");
+    const QString columns = record.WholeTexts() ? QStringLiteral("*") : ShownColumns(db, QStringLiteral("Log_Head"));
+    QString sql = QStringLiteral("Select ") + columns + QStringLiteral(" From Log_Head Where SeqNo = ?");
     QVariantList binds{record.SeqNo()};
     if (load.modelAlways || !record.ModelName().isEmpty()) {
         sql += QStringLiteral(" And ") + SameModel();

@@ -53,7 +53,8 @@ struct LogHeadLoad {
     bool trendRules = false;         // channel 3 "H2_CO-H2" is blanked unless the "-7T" switch is on
     bool fixedTemperatureStats = false;  // channel 6 statistics are not read: -121 and the empty date
 };
-// Loads the row SeqNo (and ModelName) into the record's header and channel table. A missing row is
+// Loads the row SeqNo (and ModelName) into the record's header and channel table, its texts whole
+// or cut as the record asks (LogRecord::WholeTexts). A missing row is
 // no failure (found false, nothing changed); a Null the kind cannot be shown without (LogHeadShowable)
 // or a column that cannot be converted ends the load with false.
 bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bool &found, QString *error = nullptr);

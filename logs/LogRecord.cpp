@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Globals.h"
+#include "core/ShownText.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
@@ -106,6 +107,17 @@ bool LogRecord::Load(QString *error)
     if (error && !loaded)
         *error = why;
     return loaded;
+}
+
+bool LogRecord::HoldsCutTexts() const
+{
+    const LogHeaderValues &h = m_header;
+    for (const QString *text : {&h.Names, &h.UserID, &h.StationID, &h.SerialNo, &h.FolderID})
+        if (MayBeShownStart(*text))
+            return true;
+    return std::any_of(m_channels.begin(), m_channels.end(), [](const LogChannel &c) {
+        return MayBeShownStart(c.Name) || MayBeShownStart(c.Unit) || MayBeShownStart(c.Unit_l);
+    });
 }
 
 void LogRecord::ClearDatas()

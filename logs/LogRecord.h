@@ -151,6 +151,14 @@ public:
     bool Load(QString *error = nullptr);
     // Why the last Load failed; empty after one that succeeded (or before the first).
     const QString &LoadFailure() const { return m_loadFailure; }
+    // Whether a reload reads the stored texts (IDs, channel names and units, those of the detail
+    // rows) whole. Off, they are read only as far as a window shows them (core/ShownText.h), so
+    // that texts of megabytes another program stored open as fast as short ones; an export, which
+    // writes them whole, turns it on for its own reload (logs/WholeLogTexts.h).
+    bool WholeTexts() const { return m_wholeTexts; }
+    void setWholeTexts(bool whole) { m_wholeTexts = whole; }
+    // Whether a text the record holds may have been read cut.
+    virtual bool HoldsCutTexts() const;
 
     // Direct access for the family's parsers and stores.
     LogHeaderValues &header() { return m_header; }
@@ -169,6 +177,7 @@ private:
     clsInstrument *m_instrument = nullptr;
     QString m_databasePath;
     QString m_loadFailure;
+    bool m_wholeTexts = false;
     LogHeaderValues m_header;
     std::array<LogChannel, kChannelRecords> m_channels;
 };

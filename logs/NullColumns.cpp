@@ -223,9 +223,21 @@ bool RowShowable(const QSqlRecord &row, const QString &table, int types, QString
 
 bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int types, QString *error)
 {
+    // Only the columns the rule judges are read, and of a text only whether it is stored: a Null
+    // is all that refuses one, and rows of texts of megabytes are judged as fast as any.
+    QStringList columns{QStringLiteral("RelNo")};
+    const QSqlRecord all = db.record(table);
+    for (int i = 0; i < all.count(); ++i) {
+        const QString column = all.fieldName(i);
+        if (NullMeaningOf(table, column, types) != NullMeaning::Refused)
+            continue;
+        columns << (typeOf(column) == ColumnType::Text
+                        ? QStringLiteral("CASE WHEN typeof(\"%1\") = 'null' THEN NULL ELSE '' END AS \"%1\"").arg(column)
+                        : u'"' + column + u'"');
+    }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!DbSelect(q, QStringLiteral("Select * From %1 Where RelNo = ?").arg(table), {relNo}, error))
+    if (!DbSelect(q, QStringLiteral("Select %1 From %2 Where RelNo = ?").arg(columns.join(u','), table), {relNo}, error))
         return false;
     while (q.next())
         if (!RowShowable(q.record(), table, types, error))

@@ -12,6 +12,8 @@
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownColumns.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "logs/LogRowReader.h"
 #include "logs/LogStore.h"
@@ -160,9 +162,11 @@ private:
     {
         QSqlQuery q(db);
         QString error;
+        // the IDs as far as the page shows them
         if (!DbSelect(q,
-                      QStringLiteral("SELECT SeqNo, SerialNo, StationID, UserID, Dates FROM Log_head "
-                                     "WHERE SeqNo = ? AND Model = ? COLLATE NOCASE"),
+                      QStringLiteral("SELECT SeqNo, %1, %2, %3, Dates FROM Log_head WHERE SeqNo = ? AND Model = ? COLLATE NOCASE")
+                          .arg(ShownStartSql(QStringLiteral("SerialNo")), ShownStartSql(QStringLiteral("StationID")),
+                               ShownStartSql(QStringLiteral("UserID"))),
                       {f.SeqNo, f.ModelName}, &error))
             fail(error);
         if (!q.next())
@@ -194,8 +198,8 @@ private:
         QSqlQuery q(db);
         QString error;
         if (!DbSelect(q,
-                      QStringLiteral("SELECT * FROM %1 WHERE RelNo = ? ORDER BY %2")
-                          .arg(QLatin1String(kind.table), QLatin1String(kind.order)),
+                      QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3")
+                          .arg(ShownColumns(db, QLatin1String(kind.table)), QLatin1String(kind.table), QLatin1String(kind.order)),
                       {logNo}, &error))
             fail(error);
         std::vector<QStringList> rows;

@@ -11,6 +11,7 @@
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "logs/events/clsSettingEvent.h"
 #include "platform/QmGrid.h"
@@ -61,10 +62,10 @@ enum class GasEventKind { Alarm, Trouble };
 bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *error)
 {
     const bool trouble = kind == GasEventKind::Trouble;
-    const QString sql = trouble ? QStringLiteral("Select Dates, GasNo, GasName, Alarm_Type From Trouble_Event "
-                                                 "Where RelNo = ? Order By Dates DESC, SeqNo DESC")
-                                : QStringLiteral("Select Dates, GasNo, GasName, Alarm_Type From Alarm_Event "
-                                                 "Where RelNo = ? Order By Dates DESC, SeqNo DESC");
+    // the channel's name as far as its cell shows it
+    const QString sql = QStringLiteral("Select Dates, GasNo, %1, Alarm_Type From %2 Where RelNo = ? Order By Dates DESC, SeqNo DESC")
+                            .arg(ShownStartSql(QStringLiteral("GasName")),
+                                 trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"));
     const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     const bool ok = readEventRows(

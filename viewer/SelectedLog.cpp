@@ -6,10 +6,11 @@
 #include "browser/LogHeadQuery.h"
 #include "core/Database.h"
 #include "core/IdText.h"
+#include "core/ShownText.h"
 #include "logs/LogRowReader.h"
 
 bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selection, SelectedLog &log,
-                     QString *error)
+                     QString *error, bool wholeTexts)
 {
     log = SelectedLog();
     log.db = Database::connection(databasePath, error);
@@ -18,8 +19,13 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
     LogCondition condition;
     condition.add(QStringLiteral("SeqNo"), selection.SeqNo);
     QSqlQuery q(log.db);
-    if (!SelectLogHead(q, QStringLiteral("SeqNo, SerialNo, UserID, Dates, StationID"), selection.ModelName(), condition,
-                       QString(), error))
+    const auto text = [wholeTexts](const QString &column) {
+        return wholeTexts ? column : ShownStartSql(column);
+    };
+    const QString columns = QStringList{QStringLiteral("SeqNo"), text(QStringLiteral("SerialNo")), text(QStringLiteral("UserID")),
+                                        QStringLiteral("Dates"), text(QStringLiteral("StationID"))}
+                                .join(QStringLiteral(", "));
+    if (!SelectLogHead(q, columns, selection.ModelName(), condition, QString(), error))
         return false;
     if (!q.next())
         return true;

@@ -19,8 +19,9 @@ struct SelectedLog {
     VbDate dates;
 };
 
-// Opens the database and looks up the Log_head row of the selection's model and SeqNo. False with
-// the reason when the database cannot be opened or read, or the row's date does not read as one; a
-// missing row is no failure.
+// Opens the database and looks up the Log_head row of the selection's model and SeqNo, its IDs read
+// whole (an export writes them) or as far as a window shows them. False with the reason when the
+// database cannot be opened or read, or the row's date does not read as one; a missing row is no
+// failure.
 bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selection, SelectedLog &log,
-                     QString *error);
+                     QString *error, bool wholeTexts = false);

@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/GeneralDate.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
 #include "logs/LogRowReader.h"
@@ -44,8 +45,8 @@ bool readRows(const SelectedLog &log, const DataTableContext &ctx, const General
     q.setForwardOnly(true);
     QString failure;
     if (!DbSelect(q,
-                  QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory "
-                                 "Where RelNo = ? Order By Dates DESC"),
+                  QStringLiteral("Select Dates, SensorNo, %1, FullScale From SensorHistory Where RelNo = ? Order By Dates DESC")
+                      .arg(ShownStartSql(QStringLiteral("gasName"))),
                   {log.relNo}, &failure)) {
         QString missing;
         NameMissingTable(log.db, QStringLiteral("SensorHistory"), &missing);

@@ -1,17 +1,21 @@
 #include "logs/history/clsHistory.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 #include <cmath>
 
 #include "core/Database.h"
+#include "core/DbErrorText.h"
 #include "core/GasFormat.h"
 #include "core/Globals.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
 #include "core/SameModel.h"
+#include "core/ShownColumns.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "instrument/clsInstrument.h"
 #include "link/SerialLog.h"
@@ -354,17 +358,49 @@ bool clsHistory::ReLoad(QString *error)
     return loadEntries(db, types != CalibrationTypes, error);
 }
 
+bool clsHistory::HoldsCutTexts() const
+{
+    if (LogRecord::HoldsCutTexts())
+        return true;
+    for (int i = 0; i < m_dataCount; ++i)
+        for (int g = 0; g < HistoryEntries::ChannelCount; ++g) {
+            const HistoryEntry &e = m_entries.at(g, i);
+            if (MayBeShownStart(e.gasName) || MayBeShownStart(e.unit) || MayBeShownStart(e.unit_l))
+                return true;
+        }
+    return false;
+}
+
 bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
 {
-    // Newest first, every stored entry.
-    QSqlQuery q(db);
+    // Newest first, every stored entry: their keys are sorted first and each row read by its own, so
+    // that no sort carries the rows' texts.
     const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
-    if (!DbSelect(q, QStringLiteral("Select * From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(table),
+    QSqlQuery keys(db);
+    keys.setForwardOnly(true);
+    if (!DbSelect(keys, QStringLiteral("Select SeqNo From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(table),
                   {SeqNo()}, error))
         return false;
+    QList<qint32> order;
+    while (keys.next())
+        order << keys.value(0).toInt();
+    const QString columns = WholeTexts() ? QStringLiteral("*") : ShownColumns(db, table);
+    QSqlQuery *row = Database::prepared(db, QStringLiteral("Select %1 From %2 Where SeqNo = %3").arg(columns, table, DbParameter(0)), error);
+    if (!row)
+        return false;
+    QSqlQuery &q = *row;
+    const auto done = qScopeGuard([&q] { q.finish(); });  // a kept statement holds no row, nor its lock
     m_dataCount = 0;
-    LogRowReader r(q, table, error, bump ? BumpTypes : CalibrationTypes);
-    for (int i = 0; q.next(); ++i) {
+    for (int i = 0; i < order.size(); ++i) {
+        q.bindValue(DbParameter(0), order.at(i));
+        if (!q.exec()) {
+            if (error)
+                *error = DbErrorText(q.lastError(), db);
+            return false;
+        }
+        if (!q.next())
+            break;  // deleted since its key was read
+        LogRowReader r(q, table, error, bump ? BumpTypes : CalibrationTypes);
         VbDate date;
         qint32 seqNo = 0;
         if (!RowShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)

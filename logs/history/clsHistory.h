@@ -55,6 +55,7 @@ public:
     bool Update(QString *error = nullptr) override { return HistoryUpdate(error); }
     // Loads the stored history SeqNo of ModelName with every stored entry, newest first.
     bool ReLoad(QString *error = nullptr) override;
+    bool HoldsCutTexts() const override;
 
     // Appends one line to the serial log file.
     bool SetSerialLog(const QString &SetValue) const;

@@ -219,12 +219,12 @@ private slots:
         QCOMPARE(selection->SeqNo, 125);
 
         QStringList calls;
-        preview->PreviewSnapShot = [&](const QString &key, const QString &model, QSqlDatabase db, QString *) {
-            calls << key + "|" + model + "|" + QString::number(db.isOpen());
+        preview->PreviewSnapShot = [&](const QString &key, const QSqlRecord *head, QSqlDatabase db, QString *) {
+            calls << key + "|" + (head ? head->value("Model").toString() : "no row") + "|" + QString::number(db.isOpen());
             return true;
         };
         QVERIFY(show("77 c", "QM-7TPro"));
-        QCOMPARE(calls, QStringList({"77 c|QM-7TPro|1"}));
+        QCOMPARE(calls, QStringList({"77 c|no row|1"}));
         QCOMPARE(selection->Types, 11);
         QCOMPARE(selection->SeqNo, 77);
 

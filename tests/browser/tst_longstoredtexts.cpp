@@ -46,6 +46,20 @@ QString longText(QChar letter, qsizetype size)
     return QString(size - 6, letter) + QStringLiteral("-end-") + letter;
 }
 
+// Stores the texts into the columns of table's rows whose keyColumn holds key; false when none is.
+bool storeTexts(const QString &table, const QStringList &columns, const QStringList &texts, const QString &keyColumn, qint32 key)
+{
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral(" = ?");
+    QSqlQuery q(Database::connection(gDatabasePath));
+    q.prepare(QStringLiteral("Update %1 Set %2 Where %3 = ?").arg(table, sets.join(u','), keyColumn));
+    for (const QString &text : texts)
+        q.addBindValue(text);
+    q.addBindValue(key);
+    return q.exec() && q.numRowsAffected() > 0;
+}
+
 void clickItem(QTreeWidget *view, QTreeWidgetItem *item)
 {
     view->scrollToItem(item);
@@ -114,11 +128,8 @@ private slots:
         const qint32 log = TestSupport::firstLog(kAlarmEvents);
         const QString name = longText(u'N', size), serial = longText(u'R', size), station = longText(u'S', size),
                       user = longText(u'U', size);
-        QSqlQuery q(Database::connection(gDatabasePath));
-        q.prepare(QStringLiteral("Update Log_head Set Names = ?, SerialNo = ?, StationID = ?, UserID = ? Where SeqNo = ?"));
-        for (const QVariant &v : {QVariant(name), QVariant(serial), QVariant(station), QVariant(user), QVariant(log)})
-            q.addBindValue(v);
-        QVERIFY(q.exec());
+        QVERIFY(storeTexts(QStringLiteral("Log_head"), {"Names", "SerialNo", "StationID", "UserID"},
+                           {name, serial, station, user}, QStringLiteral("SeqNo"), log));
 
         // grouped by serial number, station and user, as the boxes are ticked
         QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
@@ -232,6 +243,81 @@ private slots:
         QVERIFY2(bytes.contains(name.toUtf8()), bytes.left(600).constData());
         QVERIFY2(Dialogs::shown().isEmpty() || Dialogs::shown().back().kind != QLatin1String("message"),
                  qPrintable(Dialogs::shown().back().text.left(300)));
+    }
+
+    // The texts of a log's detail rows and of its header, as another program may store them at length:
+    // the pane and View Data show them cut, and the export writes each of them whole, as stored.
+    void aLogsLongTextsShowCutAndExportWhole_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QChar>("folderLetter");
+        QTest::addColumn<QString>("detailTable");
+        QTest::addColumn<QString>("detailColumn");
+        QTest::newRow("calibration history") << 3 << QChar(u'D') << QStringLiteral("cHistory") << QStringLiteral("Gas1Name");
+        QTest::newRow("alarm events") << kAlarmEvents << QChar(u'E') << QStringLiteral("Alarm_Event") << QStringLiteral("GasName");
+    }
+    void aLogsLongTextsShowCutAndExportWhole()
+    {
+        QFETCH(int, types);
+        QFETCH(QChar, folderLetter);
+        QFETCH(QString, detailTable);
+        QFETCH(QString, detailColumn);
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        frmMain &w = *p.w;
+        const qint32 log = TestSupport::firstLog(types);
+        QVERIFY(log > 0);
+        constexpr qsizetype kSize = 1024 * 1024;
+        const QString user = longText(u'U', kSize), station = longText(u'S', kSize), detail = longText(u'D', kSize);
+        QVERIFY(storeTexts(QStringLiteral("Log_head"), {"UserID", "StationID"}, {user, station}, QStringLiteral("SeqNo"), log));
+        QVERIFY(storeTexts(detailTable, {detailColumn}, {detail}, QStringLiteral("RelNo"), log));
+
+        // the log's row in a folder of its kind, previewed in the pane
+        QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
+        LogBrowser *browser = w.findChild<LogBrowser *>();
+        browser->MakeEveryNode();
+        const QString folderEnd = QStringLiteral(" ") + folderLetter;
+        QTreeWidgetItem *row = nullptr;
+        TestSupport::FindNode(w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) {
+            if (!n->data(0, LogBrowser::KeyRole).toString().endsWith(folderEnd))
+                return false;
+            n->parent()->setExpanded(true);
+            clickItem(w.tvwLog, n);
+            for (int i = 0; i < w.lvwLog->topLevelItemCount() && !row; ++i)
+                if (LogBrowser::RowKey(w.lvwLog->topLevelItem(i)).section(u' ', 0, 0).toInt() == log)
+                    row = w.lvwLog->topLevelItem(i);
+            return row != nullptr;
+        });
+        QVERIFY(row);
+        clickItem(w.lvwLog, row);
+        QTRY_VERIFY(w.vfgLog->rows() > 2);
+        QCOMPARE(cutBadly(w.vfgLog, 1), QString());
+
+        // View Data: the header's IDs and the detail rows' texts cut where they stand
+        w.optBrowse[0]->setChecked(true);
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QCOMPARE(cutBadly(w.vfgSummary, 2), QString());
+        QCOMPARE(cutBadly(w.vfgBrowse, 1), QString());
+
+        TestSupport::PdfPrint pdf;
+        const QString exported = pdf.dir.filePath(QStringLiteral("log.csv"));
+        Dialogs::queueAnswer(QVariantList{exported, 0});
+        w.cmdBrowse[2]->click();
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (const QString &text : {user, station, detail})
+            QVERIFY2(bytes.contains(text.toLatin1()), qPrintable(text.right(6)));
+        QVERIFY2(Dialogs::shown().isEmpty() || Dialogs::shown().back().kind != QLatin1String("message"),
+                 qPrintable(Dialogs::shown().back().text.left(300)));
+
+        // after the export the windows show the texts cut again
+        QCOMPARE(cutBadly(w.vfgSummary, 2), QString());
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        QTRY_VERIFY(w.fraMenu[3]->isVisible());
+        QCOMPARE(cutBadly(w.vfgBrowse, 1), QString());
     }
 
     // A log-off at any moment of a window on texts of megabytes: the request is served as soon as

@@ -97,7 +97,7 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     if (!storedKind(types, kind))
         return true;
     SelectedLog log;
-    if (!OpenSelectedLog(databasePath, selection, log, error))
+    if (!OpenSelectedLog(databasePath, selection, log, error, true))
         return false;
     if (!log.found)
         return fail(error, GetResText(30005));

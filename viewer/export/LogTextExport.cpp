@@ -6,6 +6,7 @@
 
 #include "browser/BrowseDatasType.h"
 #include "core/Globals.h"
+#include "logs/WholeLogTexts.h"
 #include "logs/history/clsHistory.h"
 #include "logs/snapshot/clsLeak.h"
 #include "logs/snapshot/clsSnapShot.h"
@@ -22,6 +23,22 @@
 namespace {
 // The save dialog's filter that gives each unit a cell of its own, and those after it.
 constexpr int kUnitFilter = 3;
+
+// The record the kind's export writes from, nullptr for the kinds whose export reads the database.
+LogRecord *exportedRecord(BrowseDatasType &sel)
+{
+    switch (sel.Types) {
+    case clsInterval::IntervalTypes:
+    case clsInterval::BarHoleTypes: return &sel.Interval();
+    case clsAlarm::AlarmTypes: return &sel.Alarm();
+    case clsHistory::CalibrationTypes:
+    case clsHistory::BumpTypes: return &sel.History();
+    case clsSnapShot::NormalTypes: return &sel.Snap();
+    case clsSnapShot::BenzeneTypes: return &sel.Benzene();
+    case clsLeak::LeakTypes: return &sel.Leak();
+    default: return nullptr;
+    }
+}
 }  // namespace
 
 bool LogTextStreams(qint32 types)
@@ -32,6 +49,10 @@ bool LogTextStreams(qint32 types)
 bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *error)
 {
     BrowseDatasType &sel = source.selection;
+    // the file holds the stored texts whole, where the windows show them cut
+    const WholeLogTexts whole(exportedRecord(sel), error);
+    if (!whole.loaded())
+        return false;
     try {
         switch (sel.Types) {
         case clsInterval::IntervalTypes:

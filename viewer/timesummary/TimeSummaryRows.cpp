@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "browser/ShownColumns.h"
 #include "core/DbErrorText.h"
 #include "core/Database.h"
+#include "core/ShownColumns.h"
 #include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "logs/LogRowReader.h"
@@ -53,10 +53,11 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
         columns += QStringLiteral(", substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters());
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    // the kind first: the serial number of a log of another kind is not read
     if (!DbSelect(q,
-                  QStringLiteral("Select %1 From Log_head Where %2 = ? And Types = ? Order By SeqNo")
+                  QStringLiteral("Select %1 From Log_head Where Types = ? And %2 = ? Order By SeqNo")
                       .arg(columns, ShownStartSql(QStringLiteral("SerialNo"))),
-                  {serialNo, types}, error))
+                  {types, serialNo}, error))
         return false;
     while (q.next()) {
         Head h;

@@ -8,6 +8,7 @@
 #include "browser/BrowseIcons.h"
 #include "core/LocaleNumbers.h"
 #include "graph/uclTsmGraph.h"
+#include "logs/WholeLogTexts.h"
 #include "logs/trend/clsAlarm.h"
 #include "platform/Dialogs.h"
 #include "print/frmPrint.h"
@@ -128,8 +129,12 @@ bool frmIntermittence::printLog(QString *error)
     return print.GoPrinter(error);
 }
 
-bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QString *)
+bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QString *error)
 {
+    // the file holds the stored texts whole, where the windows show them cut
+    const WholeLogTexts whole(&m_selection->Alarm(), error);
+    if (!whole.loaded())
+        return false;
     DataSampleText out(separator, ExportFilterIndex >= UnitCellsFilter);
     ExportAlarmTrend(m_selection->Alarm(), out);
     *text = out.takeText();

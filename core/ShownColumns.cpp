@@ -1,4 +1,4 @@
-#include "browser/ShownColumns.h"
+#include "core/ShownColumns.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
