@@ -16,6 +16,10 @@ void ReserveWorkingMemory()
     // Freed memory stays with the process, and the heap grows in large steps.
     mallopt(M_TRIM_THRESHOLD, int(4 * kReserve));
     mallopt(M_TOP_PAD, int(kReserve / 4));
+    // A stored text of megabytes is read into buffers as large, again on every read: from the heap
+    // they are used again, where pages mapped for each would be handed back and faulted in anew.
+    // The largest threshold the allocator takes.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     std::vector<void *> pieces;
     pieces.reserve(kReserve / kPiece);
     for (std::size_t taken = 0; taken < kReserve; taken += kPiece) {
