@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/Globals.h"
-#include "core/ShownText.h"
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/Rounding.h"
+#include "core/ShownText.h"
 
 namespace {
 bool wholeNumber(double v, double lo, double hi, qint64 &out)
