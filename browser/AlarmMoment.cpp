@@ -1,24 +1,20 @@
 // The readings of an alarm trend's six channels at its alarm moment: record 361 of the log's trend
 // value file (the samples -360 to +359 around the alarm).
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
-
-#include <cerrno>
-#include <cmath>
 
 #include "browser/LogHeadQuery.h"
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
-#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "logs/LogStore.h"
+#include "logs/trend/clsAlarm.h"
 #include "logs/trend/modTrendFile.h"
 
 namespace {
-constexpr qint32 kAlarmMomentRecord = 361;
+constexpr int kAlarmMomentSample = 360;  // record 361
 }
 
 bool LogPreview::EvaluateAlarmMoment(qint32 seqNo, const QString &model, QString *error)
@@ -40,25 +36,21 @@ bool LogPreview::EvaluateAlarmMoment(qint32 seqNo, const QString &model, QString
             *error = GetResText(30005);
         return false;
     }
-    const QString path = TrendFilePath(query.value(0).toString(), query.value(1).toString());
-    const QFileInfo file(path);
-    if (!file.isFile()) {
-        if (error)
-            *error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + SystemErrorText(ENOENT);
-        return false;
-    }
-    // A part record at the end counts when more than half of it is there; its missing bytes read as
-    // never written.
-    const double records = std::nearbyint(double(file.size()) / TrendFileLayout::RecordSize);
-    if (records < kAlarmMomentRecord)
+    const QString names = query.value(1).toString();
+    const QString path = TrendFilePath(query.value(0).toString(), names);
+    query.finish();
+    // A named log whose file is not there shows no readings; any other file is read as the data
+    // viewer reads it, and refused for its reasons.
+    if (!names.isEmpty() && !path.isEmpty() && !QFileInfo::exists(path))
         return true;
-    for (int c = 1; c <= TrendFileLayout::Channels; ++c) {
-        float value = 0;
-        if (!GetTrendValue(path, kAlarmMomentRecord, c, value, error)) {
-            AlarmMomentValues.fill(float(ValueCode::NoValue));
-            return false;
-        }
-        AlarmMomentValues[size_t(c - 1)] = value;
-    }
+    clsAlarm log;
+    log.setSeqNo(seqNo);
+    log.setModelName(model);
+    log.setDatabasePath(gDatabasePath);
+    if (!log.ReadStored(error))
+        return false;
+    if (log.DataCount() > kAlarmMomentSample)
+        for (int c = 0; c < TrendFileLayout::Channels; ++c)
+            AlarmMomentValues[size_t(c)] = log.Value(c, kAlarmMomentSample);
     return true;
 }

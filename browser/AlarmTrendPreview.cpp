@@ -59,14 +59,15 @@ struct AlarmPointRow {
 
 bool LogPreview::previewAlarmTrend(qint32 seqNo, const QString &model, const QSqlRecord *headRow, QString *error)
 {
-    // A log without its trend file still shows its sheet, its readings as no data.
-    EvaluateAlarmMoment(seqNo, model);
-
     QmGrid *g = grid();
     StartSummarySheet(g, kChannels + 1, kLastRow + 1);
 
     if (!headRow)
         return true;
+    // A log without its trend file still shows its sheet, its readings as no data; a file the data
+    // viewer refuses is refused here with its words.
+    QString momentFailure;
+    const bool momentRead = EvaluateAlarmMoment(seqNo, model, &momentFailure);
     StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     std::array<AlarmChannel, kChannels> channels;
@@ -126,6 +127,11 @@ bool LogPreview::previewAlarmTrend(qint32 seqNo, const QString &model, const QSq
     // a stored value that is no number ends the preview (the pane is emptied), as it ends View Data
     if (!RowReadWell(head, error))
         return false;
+    if (!momentRead) {
+        if (error)
+            *error = momentFailure;
+        return false;
+    }
     FinishSummarySheet(g);
     MarkMergeRows(g, 1, kTitleRow - 1, true);
     MarkMergeRows(g, kTitleRow, kLastRow, false);

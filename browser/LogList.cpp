@@ -39,7 +39,8 @@ bool isSnapshotFolder(QChar letter)
 QString rowImage(QChar folder, int sampling)
 {
     switch (folder.unicode()) {
-    case u'I': return sampling >= 0 && sampling <= 2 ? QStringLiteral("Interval%1").arg(sampling) : QString();
+    // a Sampling no instrument writes is still a log to show: its picture is the plain trend's
+    case u'I': return QStringLiteral("Interval%1").arg(sampling >= 0 && sampling <= 2 ? sampling : 0);
     case u'A':
         if (sampling == 2)
             return gDebugMode ? QStringLiteral("Interval0") : QString();

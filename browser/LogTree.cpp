@@ -73,13 +73,15 @@ bool monthBefore(const QString &a, const QString &b)
 }
 
 // The model's rows, read at once: the tree is grouped from them in memory, where a query per node
-// would read Log_head again for each of thousands of nodes. The IDs as far as a node shows them.
+// would read Log_head again for each of thousands of nodes. The IDs and the month as far as a node
+// shows them, as its condition compares them.
 bool readLogTreeRows(const QString &model, QList<LogTreeRow> &rows, QString *error)
 {
     QSqlQuery q(Database::connection(gDatabasePath));
     q.setForwardOnly(true);  // read once, in order: no copy of every row kept on the way
     const QString columns = QStringList{ShownIdSql(QStringLiteral("SerialNo")), ShownIdSql(QStringLiteral("StationID")),
-                                        ShownIdSql(QStringLiteral("UserID")), QStringLiteral("FolderID, Types")}
+                                        ShownIdSql(QStringLiteral("UserID")), ShownIdSql(QStringLiteral("FolderID")),
+                                        QStringLiteral("Types")}
                                 .join(QStringLiteral(", "));
     if (!SelectLogHead(q, columns, model, LogCondition(), QString(), error))
         return false;

@@ -808,6 +808,8 @@ const ResourceEntry kResourceTableEn[] = {
     {30939, u8"cannot be read"},
     {30940, u8"~1 (the value before it cannot be read: it may have changed)"},
     {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
+    {30970, u8"~1.~2 is empty: the log counts ~3 records, and without a name their file cannot be found"},
+    {30971, u8"~1.~2 is empty: the log counts one record, and without a name its file cannot be found"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

@@ -117,9 +117,7 @@ bool EventRecord::Update(QString *error)
     stored += QStringLiteral(" Limit 1");
     const QString insert = QStringLiteral("Insert Into %1(SeqNo,RelNo,%2) Values (?,?%3)")
                                .arg(t.table, t.columns.join(u','), QStringLiteral(",?").repeated(t.columns.size()));
-    qint32 next = 0;
-    if (!NextSeqNo(db, t.table, next, error, qint32(rows.size())))
-        return false;
+    // each row takes its key as it is stored: rows stored already take none
     for (const QVariantList &row : rows) {
         QVariantList key{rel};
         for (int k : t.keyColumns)
@@ -131,9 +129,9 @@ bool EventRecord::Update(QString *error)
         q->finish();
         if (already)
             continue;
-        if (!DbExecPrepared(db, insert, QVariantList{next, rel} + row, error))
+        qint32 next = 0;
+        if (!NextSeqNo(db, t.table, next, error) || !DbExecPrepared(db, insert, QVariantList{next, rel} + row, error))
             return false;
-        ++next;
     }
     return store.commit(error);
 }

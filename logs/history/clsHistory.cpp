@@ -276,9 +276,6 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
 {
     const bool bump = LogTypes() == BumpTypes;
     const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
-    qint32 next = 0;
-    if (!NextSeqNo(db, table, next, error, m_dcount))
-        return false;
     const LogHeaderValues &h = header();
     const QString exists = QStringLiteral("Select Count(*) From %1 Where RelNo = ? And Dates = ?").arg(table);
 
@@ -309,6 +306,10 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
             return false;
         if (stored)
             continue;
+        // each entry takes its key as it is stored: entries stored already take none
+        qint32 next = 0;
+        if (!NextSeqNo(db, table, next, error))
+            return false;
         QVariantList values{next, headSeqNo, blankAs(h.UserID, 16), blankAs(h.StationID, 16),
                             BlankIdText(h.SerialNo, 20), DbDate(VbDate::now()), DbDate(date), h.LunchBreak,
                             m_dockSerialNo};
@@ -325,7 +326,6 @@ bool clsHistory::storeEntries(QSqlDatabase db, qint32 headSeqNo, QString *error)
         }
         if (!DbExecPrepared(db, insert, values, error))
             return false;
-        ++next;
     }
     return true;
 }

@@ -279,6 +279,14 @@ bool TrendLogRecord::storedTrendFile(QString &path, QString *error) const
 
 bool TrendLogRecord::readStoredTrendFile(qint64 records, std::vector<TrendRecord> &out, QString *error) const
 {
+    // a log without a name has no file: right only for a log without records
+    if (header().Names.isEmpty()) {
+        out.clear();
+        return records == 0
+               || fail(error, GetResText(30004, {GetCountResText(records, 30971, 30970,
+                                                                         {QStringLiteral("Log_head"), QStringLiteral("Names"),
+                                                                          records})}));
+    }
     QString path;
     if (!storedTrendFile(path, error))
         return false;

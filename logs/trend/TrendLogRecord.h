@@ -80,7 +80,7 @@ protected:
     bool storedTrendFile(QString &path, QString *error) const;
     // The stored log's trend file read whole: records of it, as its row's count gives them. A file of
     // whole records that are more or fewer is refused naming the count (Log_head.Dcount), not as a
-    // damaged file.
+    // damaged file; a log without a name reads no file, and is refused when it counts records.
     bool readStoredTrendFile(qint64 records, std::vector<TrendRecord> &out, QString *error) const;
     // Writes the raw-data text file (<program folder>/<Names>.csv) from the given lines, in the
     // interface language's ANSI code page.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Rounding.h"
+#include "core/ValueCodes.h"
 #include "logs/LogRecord.h"
 
 namespace TrendPlot {
@@ -12,7 +13,9 @@ bool DualUnit(const LogChannel &c) { return c.Factor != -101.0f && c.Unit != c.U
 
 float Reading(float v, float ceiling, int decimals)
 {
-    if (!(v > -101))
+    // a range whose full scale or decimals are not stored has no reading to draw, as its table
+    // shows none
+    if (!(v > -101) || ceiling == float(ValueCode::NoValue) || decimals == ValueCode::NoValue)
         return Gap;
     if (v >= ceiling)
         return ceiling;

@@ -14,9 +14,9 @@ enum class Unit { Main, Low };
 // A channel whose low range has a unit of its own (an IR channel: %LEL and vol%).
 bool DualUnit(const LogChannel &c);
 
-// No data and every status code (-101 and below, or no number) are a gap, whatever the ceiling; a
-// reading at or above the ceiling is drawn at the ceiling; any other is rounded to the decimals it
-// is shown with.
+// No data and every status code (-101 and below, or no number) are a gap, whatever the ceiling, and
+// so is every reading of a range whose ceiling or decimals are not stored (-101); a reading at or
+// above the ceiling is drawn at the ceiling; any other is rounded to the decimals it is shown with.
 float Reading(float v, float ceiling, int decimals);
 
 // A reading of one channel as drawn. A dual-unit channel is drawn in the unit asked, its main unit

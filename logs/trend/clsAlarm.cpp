@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/IdText.h"
 #include "core/Globals.h"
@@ -15,6 +14,7 @@
 #include "link/modBinaryDump.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogHeader.h"
+#include "logs/LogStore.h"
 #include "logs/TextLineFields.h"
 #include "logs/trend/modTrendFile.h"
 
@@ -202,8 +202,20 @@ bool clsAlarm::ReLoad(QString *error)
 {
     if (!QFileInfo(DatabasePath()).isFile())
         return true;
-    QSqlDatabase db = Database::connection(DatabasePath(), error);
-    if (!db.isOpen())
+    if (!ReadStored(error))
+        return false;
+    if (!gExportRawData)
+        return true;
+    QStringList lines;
+    for (int i = 0; i < m_samplesRead; ++i)
+        lines << rawValueLine(sample(i).time, sample(i).gas.data());
+    return writeRawData(lines, error);
+}
+
+bool clsAlarm::ReadStored(QString *error)
+{
+    QSqlDatabase db;
+    if (!OpenLogDatabase(DatabasePath(), db, error))
         return false;
     LogHeadLoad load;
     load.headerColumns = {BaseInfo::Names,    BaseInfo::Dates,    BaseInfo::UserID,
@@ -215,29 +227,20 @@ bool clsAlarm::ReLoad(QString *error)
     if (!LoadLogHead(db, *this, load, found, error))
         return false;
     m_samplesRead = 0;
-    if (header().Names.isEmpty())
-        m_dataCount = 0;
-    else if (!loadSamples(error))
-        return false;
-    if (!gExportRawData)
-        return true;
-    QStringList lines;
-    for (int i = 0; i < m_samplesRead; ++i)
-        lines << rawValueLine(sample(i).time, sample(i).gas.data());
-    return writeRawData(lines, error);
+    return loadSamples(error);
 }
 
 bool clsAlarm::loadSamples(QString *error)
 {
-    QString path;
-    if (!storedTrendFile(path, error))
-        return false;
     if (header().Dcount < 0) {
         if (error)
             *error = GetResText(30747, {QStringLiteral("Log_head"), QStringLiteral("Dcount")});
         return false;
     }
     if (header().Dcount > SampleSlots) {
+        QString path;
+        if (!storedTrendFile(path, error))
+            return false;
         if (error)
             *error = GetResText(30707, {QDir::toNativeSeparators(path), header().Dcount, SampleSlots});
         return false;

@@ -54,6 +54,9 @@ public:
     // Stores the log once (its Log_head row, Types 2) in one transaction.
     bool Update(QString *error = nullptr) override;
     bool ReLoad(QString *error = nullptr) override;
+    // What ReLoad reads of the stored log, its header row and its samples, refused for the same
+    // reasons, without the raw-data file; the database file is to be there.
+    bool ReadStored(QString *error = nullptr);
 
 private:
     struct Sample {

@@ -603,9 +603,7 @@ bool clsInterval::ReLoad(QString *error)
                 *error = GetResText(30747, {QStringLiteral("Log_head"), QStringLiteral("Dcount")});
             return false;
         }
-        if (header().Names.isEmpty())
-            m_dataCount = m_valueCount = 0;
-        else if (!loadValues(qint64(header().Dcount) - events, error))
+        if (!loadValues(qint64(header().Dcount) - events, error))
             return false;
     }
     return !gExportRawData || writeRawData(rawDataLines(), error);

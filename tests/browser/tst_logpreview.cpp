@@ -666,23 +666,29 @@ private slots:
     void alarmMoment_data()
     {
         QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<QList<float>>("values");
+        QTest::addColumn<int>("dcount");
+        QTest::addColumn<QList<float>>("values");  // none: refused, as the data viewer refuses the file
         const QList<float> none(6, -101.0f);
-        QTest::newRow("complete") << qint64(720 * 32) << QList<float>{-101, 0, -118, 4.5f, 5, 36.6f};
-        QTest::newRow("361 records") << qint64(361 * 32) << QList<float>{-101, 0, -118, 4.5f, 5, 36.6f};
-        QTest::newRow("360 and a half") << qint64(360 * 32 + 16) << none;
-        QTest::newRow("360 records") << qint64(360 * 32) << none;
-        QTest::newRow("last record cut") << qint64(360 * 32 + 20) << QList<float>{-101, 0, -118, -101, -101, -101};
-        QTest::newRow("empty file") << qint64(0) << none;
+        QTest::newRow("complete") << qint64(720 * 32) << 720 << QList<float>{-101, 0, -118, 4.5f, 5, 36.6f};
+        QTest::newRow("361 records") << qint64(361 * 32) << 361 << QList<float>{-101, 0, -118, 4.5f, 5, 36.6f};
+        QTest::newRow("360 records") << qint64(360 * 32) << 360 << none;
+        QTest::newRow("empty file") << qint64(0) << 0 << none;
+        QTest::newRow("360 and a half") << qint64(360 * 32 + 16) << 360 << QList<float>();
+        QTest::newRow("last record cut") << qint64(360 * 32 + 20) << 361 << QList<float>();
+        QTest::newRow("a record more than counted") << qint64(721 * 32) << 720 << QList<float>();
+        QTest::newRow("a record less than counted") << qint64(719 * 32) << 720 << QList<float>();
     }
-    // Record 361 of the file; a file of fewer records gives no data; low ranges are never used.
+    // Record 361 of the file; a file of fewer records gives no data; low ranges are never used. A
+    // file other than the log's count of whole records is refused with the data viewer's words.
     void alarmMoment()
     {
         QFETCH(qint64, bytes);
+        QFETCH(int, dcount);
         QFETCH(QList<float>, values);
-        QVERIFY(storeHead(12, 2, kModel, [](clsAlarm &log) {
+        QVERIFY(storeHead(12, 2, kModel, [dcount](clsAlarm &log) {
             log.header().Names = QStringLiteral("A*B?\"1");
             log.header().FolderID = QStringLiteral("12/23");
+            log.header().Dcount = dcount;
             log.channel(0).LoFlag = 15;
         }));
         // stored -100 is a reading of 0; -118 is kept as it is
@@ -696,10 +702,26 @@ private slots:
         }
         preview->AlarmMomentValues.fill(99);
         preview->AlarmMomentLowRange.fill(1);
-        QVERIFY(preview->EvaluateAlarmMoment(12, kModel));
-        QCOMPARE(QList<float>(preview->AlarmMomentValues.begin(), preview->AlarmMomentValues.end()), values);
+        QString error;
+        QCOMPARE(preview->EvaluateAlarmMoment(12, kModel, &error), !values.isEmpty());
         QCOMPARE(QList<qint16>(preview->AlarmMomentLowRange.begin(), preview->AlarmMomentLowRange.end()),
                  QList<qint16>(6, 0));
+        if (!values.isEmpty()) {
+            QCOMPARE(QList<float>(preview->AlarmMomentValues.begin(), preview->AlarmMomentValues.end()), values);
+            return;
+        }
+        QCOMPARE(QList<float>(preview->AlarmMomentValues.begin(), preview->AlarmMomentValues.end()),
+                 QList<float>(6, -101.0f));
+        clsAlarm viewed;
+        viewed.setSeqNo(12);
+        viewed.setModelName(kModel);
+        viewed.setDatabasePath(gDatabasePath);
+        QString viewerSays;
+        QVERIFY(!viewed.ReLoad(&viewerSays));
+        QCOMPARE(error, viewerSays);
+        QVERIFY(!show("12 K"));
+        QCOMPARE(lastError, viewerSays);
+        verifyEmptiedPane();
     }
 
     // Without its trend file the sheet is complete, its readings shown as no data.
@@ -715,8 +737,10 @@ private slots:
             log.channel(0).Warning = 25;
         }));
         QString error;
-        QVERIFY(!preview->EvaluateAlarmMoment(31, kModel, &error));
-        QVERIFY2(error.contains("AL31.Dat"), qPrintable(error));
+        preview->AlarmMomentValues.fill(99);
+        QVERIFY(preview->EvaluateAlarmMoment(31, kModel, &error));
+        QCOMPARE(QList<float>(preview->AlarmMomentValues.begin(), preview->AlarmMomentValues.end()),
+                 QList<float>(6, -101.0f));
         QVERIFY(!preview->EvaluateAlarmMoment(32, kModel, &error));  // no such log
         QVERIFY(show("31 K"));
         QCOMPARE(row(9).mid(0, 2), QStringList({"Value", "-----"}));

@@ -76,6 +76,32 @@ class TestLogFamily : public QObject {
 private:
     QTemporaryDir m_dir;
 
+    // The scenario's image, saved, and a new database of that name made the program's database
+    // (with the upper-limit columns the program's start adds); the image's path.
+    QString downloadAndDatabase(const QString &database, const QString &name = QStringLiteral("download"))
+    {
+        MemoryImage image;
+        const ImageScenario *scenario = FindImageScenario(name);
+        if (!scenario)
+            return QString();
+        scenario->build(image);
+        const QString path = m_dir.filePath(QStringLiteral("QM7T.DAT"));
+        gDatabasePath = m_dir.filePath(database);
+        if (!image.save(path) || !CreateDatabaseFile(gDatabasePath))
+            return QString();
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        for (int n = 1; n <= 6; ++n)
+            if (!DbExec(db, QStringLiteral("Alter Table Log_head Add Column Gas%1UpperLimit Float").arg(n)))
+                return QString();
+        return path;
+    }
+    static void identify(clsInstrument &instrument)
+    {
+        instrument.setSerialNo(QStringLiteral("SN0042"));
+        instrument.setStationID(QStringLiteral("ST-A"));
+        instrument.setUserID(QStringLiteral("USER-1"));
+    }
+
 private slots:
     void init()
     {
@@ -520,17 +546,10 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QList<int>, kinds);
-        MemoryImage image;
-        QVERIFY(FindImageScenario(QStringLiteral("download")));
-        FindImageScenario(QStringLiteral("download"))->build(image);
-        const QString path = m_dir.filePath(QStringLiteral("QM7T.DAT"));
-        QVERIFY(image.save(path));
-        gDatabasePath = m_dir.filePath(table + QStringLiteral(".mdb"));
-        QString why;
-        QVERIFY2(CreateDatabaseFile(gDatabasePath, &why), qPrintable(why));
+        const QString path = downloadAndDatabase(table + QStringLiteral(".mdb"));
+        QVERIFY(!path.isEmpty());
         QSqlDatabase db = Database::connection(gDatabasePath);
-        for (int n = 1; n <= 6; ++n)  // as the program's start adds them
-            QVERIFY(DbExec(db, QStringLiteral("Alter Table Log_head Add Column Gas%1UpperLimit Float").arg(n)));
+        QString why;
         QVERIFY2(DbExec(db, QStringLiteral("Insert Into %1 (SeqNo) Values (?)").arg(table), {INT32_MAX}, &why),
                  qPrintable(why));
         const auto count = [&db](const QString &sql) {
@@ -544,9 +563,7 @@ private slots:
                                                 : QStringLiteral("Types In (%1)").arg(refused.join(u','));
 
         clsInstrument instrument;
-        instrument.setSerialNo(QStringLiteral("SN0042"));
-        instrument.setStationID(QStringLiteral("ST-A"));
-        instrument.setUserID(QStringLiteral("USER-1"));
+        identify(instrument);
         const QString failures = TestSupport::storeEveryKind(path, &instrument);
         // the refusal names the table and its key, of one key or of several
         QString many = QRegularExpression::escape(GetResText(30748, {table, QStringLiteral("SeqNo"), 999, INT32_MAX}));
@@ -561,6 +578,35 @@ private slots:
         QCOMPARE(count(QStringLiteral("Select Count(*) From Log_head Where ") + ofKinds), 0);
         if (!kinds.isEmpty())
             QVERIFY(count(QStringLiteral("Select Count(*) From Log_head Where Types Not In (%1)").arg(refused.join(u','))) > 0);
+    }
+
+    // A download stored again adds nothing and takes no key: with one key left below the highest of
+    // every table (a full memory: many rows of each) it is stored as before, and nothing is added.
+    void aDownloadStoredAgainTakesNoKeys()
+    {
+        const QString path = downloadAndDatabase(QStringLiteral("again.mdb"), QStringLiteral("memory-full"));
+        QVERIFY(!path.isEmpty());
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        clsInstrument instrument;
+        identify(instrument);
+        QCOMPARE(TestSupport::storeEveryKind(path, &instrument), QString());
+        const QStringList tables{"Log_head", "Interval_Event", "Alarm_Event", "Trouble_Event", "Power_Event",
+                                 "Setting_Event", "cHistory", "Bump", "SnapShot", "Leak"};
+        const auto rows = [&db, &tables] {
+            QStringList counts;
+            for (const QString &table : tables) {
+                QSqlQuery q(db);
+                counts << table + u' '
+                              + (DbSelect(q, QStringLiteral("Select Count(*) From ") + table) && q.next() ? q.value(0).toString()
+                                                                                                          : QString());
+            }
+            return counts;
+        };
+        for (const QString &table : tables)
+            QVERIFY(DbExec(db, QStringLiteral("Insert Into %1 (SeqNo) Values (?)").arg(table), {INT32_MAX - 1}));
+        const QStringList stored = rows();
+        QCOMPARE(TestSupport::storeEveryKind(path, &instrument), QString());
+        QCOMPARE(rows(), stored);
     }
 
     // A stored number the record cannot hold is refused with the column and what is wrong with it; a
