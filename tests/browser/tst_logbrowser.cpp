@@ -400,7 +400,7 @@ private slots:
         gDebugMode = false;
         insert({{7, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", " b-log ", "2023-05-02 10:00:00", 1},
                 {8, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "a-log", "2023-05-03 00:00:00", 2},
-                {9, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "skipped", "2023-05-04 00:00:00", 5},
+                {9, 1, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "odd sampling", "2023-05-04 00:00:00", 5},
                 {10, 2, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "al-debug", "2023-05-04 00:00:00", 2},
                 {11, 2, "QM-7T", "SN1", "O'Brien", "ST1", "05/23", "al", "2023-05-05 00:00:00", 0}});
         tick({false, false, true});
@@ -412,10 +412,13 @@ private slots:
         b->tvwLog_NodeClick(node(folder));
         QCOMPARE(headers(w->lvwLog), (QStringList{"Name", "SerialNo", "StationID", "UserID", "Date/Time"}));
         const QStringList rows = listRows(w->lvwLog);
-        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.size(), 3);
         QVERIFY2(rows.at(0).startsWith("8 G|a-log|SN1|ST1|O'Brien|"), qPrintable(rows.at(0)));
         QVERIFY2(rows.at(1).startsWith("7 G|b-log|SN1|ST1|O'Brien|"), qPrintable(rows.at(1)));
         QCOMPARE(w->lvwLog->topLevelItem(0)->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("Interval2"));
+        // a Sampling no instrument writes is listed all the same, with the plain trend's picture
+        QVERIFY2(rows.at(2).startsWith("9 G|odd sampling|SN1|ST1|O'Brien|"), qPrintable(rows.at(2)));
+        QCOMPARE(w->lvwLog->topLevelItem(2)->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("Interval0"));
         QCOMPARE(LogBrowser::RowTag(w->lvwLog->topLevelItem(0)), QStringLiteral("QM-7T"));
         QCOMPARE(b->DropHighlight(), w->lvwLog->topLevelItem(0));
         // The first row is the selection.

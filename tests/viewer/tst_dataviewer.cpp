@@ -1002,7 +1002,7 @@ private slots:
 
     // Every kind that reads a trend file (interval, alarm and bar-hole trends) says a file of the
     // right size filled with FF bytes is damaged, naming it and its first record, and shows nothing
-    // of it as readings.
+    // of it as readings; the alarm trend's pane, which reads its alarm moment there, says the same.
     void aDamagedTrendFileOfEachKindIsSaid_data()
     {
         QTest::addColumn<int>("types");
@@ -1023,10 +1023,10 @@ private slots:
         file.close();
         w->cmdBrowse[4]->click();
         viewLog(seqNo, types);
-        QCOMPARE(messages().size(), 1);
-        QCOMPARE(messages().last().text,
-                 GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ")
-                                    + GetResText(30936, {1})}));
+        QCOMPARE(messages().size(), types == 2 ? 2 : 1);
+        for (const Dialogs::Shown &m : messages())
+            QCOMPARE(m.text, GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ")
+                                                + GetResText(30936, {1})}));
         QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
     }
 
