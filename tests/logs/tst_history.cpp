@@ -352,6 +352,38 @@ private slots:
         QCOMPARE(count(QStringLiteral("Select Count(*) From cHistory Where RelNo = 2")), 2);
     }
 
+    // A history downloaded again adds no entry and takes no key: with one key left below the highest
+    // of its table it is stored again (its head row's date moves on) with the entries it had.
+    void aHistoryStoredAgainTakesNoKeys_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("sampling");
+        QTest::newRow("calibration") << "cHistory" << 0;
+        QTest::newRow("bump test") << "Bump" << 1;
+    }
+    void aHistoryStoredAgainTakesNoKeys()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, sampling);
+        clsHistory h;
+        h.setModelName(QStringLiteral("QM-7T"));
+        h.setInstrument(&m_instrument);
+        h.header().Sampling = qint16(sampling);
+        for (int day = 0; day < 3; ++day)
+            h.AddHistory(0, kMay3.addDays(day), 50, 48 + day, QStringLiteral("CH4"));
+        QString error;
+        QVERIFY2(h.HistoryUpdate(&error), qPrintable(error));
+        QCOMPARE(count(QStringLiteral("Select Count(*) From ") + table), 3);
+        QVERIFY(DbExec(Database::connection(m_db), QStringLiteral("Insert Into %1 (SeqNo) Values (?)").arg(table),
+                       {INT32_MAX - 1}));
+        const QString before = scalar(m_db, QStringLiteral("Select Dates From Log_head")).toString();
+        const VbDate saved = VbDate::now();
+        QVERIFY(QTest::qWaitFor([&] { return VbDate::now().toSeconds() > saved.toSeconds(); }));
+        QVERIFY2(h.HistoryUpdate(&error), qPrintable(error));
+        QVERIFY(scalar(m_db, QStringLiteral("Select Dates From Log_head")).toString() > before);
+        QCOMPARE(count(QStringLiteral("Select Count(*) From ") + table), 4);
+    }
+
     // The instrument names its model "QM-7TPro" at one docking and "QM-7TPRO" at the next: one model,
     // so the second download replaces the history's head row (same number, the model as read now),
     // adds no entry, and clears the instrument.
