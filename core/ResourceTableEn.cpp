@@ -808,6 +808,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30939, u8"cannot be read"},
     {30940, u8"~1 (the value before it cannot be read: it may have changed)"},
     {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
+    {31010, u8"Not a regular file (a pipe, a device or a socket): a save never replaces it"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);
