@@ -143,7 +143,10 @@ QByteArray EncodeKeptText(const QString &text)
 
 QString DecodeKeptText(const QByteArray &bytes)
 {
-    if (bytes.startsWith(kUtf8Bom))
-        return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
-    return DecodeAnsi(bytes);
+    if (!bytes.startsWith(kUtf8Bom))
+        return DecodeAnsi(bytes);
+    // Behind the mark a U+FEFF is the text's own letter, which QString::fromUtf8 would take for a
+    // mark and drop.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8(QByteArrayView(bytes).sliced(kUtf8Bom.size()));
 }

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ constexpr Reason kReasons[] = {
     {EEXIST, 30876},
     {EXDEV, 30877},
     {ESTALE, 30878},
+    {kNoRegularFileCode, 31010},
 };
 
 // The error number of the device's failure. Qt keeps none, only its text of one: its own words for
@@ -118,6 +120,9 @@ int UnwritableCode(const QString &path)
     // by the rights the process acts with, as its write would meet them
     if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0)
         return errno == ELOOP ? ELOOP : 0;  // a loop of links leads to no file that could be replaced
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return kNoRegularFileCode;
     if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
         return 0;
     struct statvfs disk {};

@@ -16,9 +16,13 @@ QString FileFailureText(const QString &path, const QString &reason);
 // A failure text without the "<file>: " it begins with when that is the file at path: for a
 // message that names the file itself, so that the file is named once.
 QString ReasonBeyondFile(const QString &path, const QString &text);
+// No error number of the system: what stands at a name a file is saved to is no regular file (a pipe,
+// a device, a socket), which a save never replaces. SystemErrorText says so.
+inline constexpr int kNoRegularFileCode = -1;
 // Why a file that is there may not be written, so that it is never replaced either: EROFS on a
 // read-only file system, EACCES for a write-protected file, ELOOP for a name whose links lead round
-// in a loop (or further than the system follows); 0 for one that may be written or is not there.
+// in a loop (or further than the system follows), kNoRegularFileCode for a pipe or a device; 0 for
+// one that may be written or is not there.
 int UnwritableCode(const QString &path);
 // "<file>: <reason>" for such a file, which a save in its place (written aside, then renamed over
 // it) must not replace; empty when it may be replaced.

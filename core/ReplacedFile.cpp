@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include <fcntl.h>
@@ -103,21 +104,37 @@ int syncFolder(const QString &file)
 ReplacedFile::ReplacedFile(const QString &target) : m_target(target)
 {
     const QByteArray name = QFile::encodeName(target);
-    // Only a regular file is opened: opening a device or a pipe may itself do something. Opened for
-    // writing where it may be, as its new bytes may have to go into it.
+    // Only a regular file is opened: opening a device or a pipe may itself do something. Anything
+    // else at the name (a pipe, a device, a folder) is refused, never replaced by a file.
     struct stat st {};
-    if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    m_absent = ::lstat(name.constData(), &st) != 0;
+    if (m_absent || S_ISLNK(st.st_mode))
         return;
+    if (!S_ISREG(st.st_mode)) {
+        m_refusal = S_ISDIR(st.st_mode) ? EISDIR : kNoRegularFileCode;
+        return;
+    }
+    // Opened for writing where it may be, as its new bytes may have to go into it; for reading too
+    // where it may be, so that its old bytes can be kept until the new ones are whole. A file the
+    // process may write but not read is opened for writing alone.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(name.constData(), O_RDWR | kFlags);
+    m_readable = fd >= 0;
     if (fd < 0)
+        fd = ::open(name.constData(), O_WRONLY | kFlags);
+    if (fd < 0) {
         fd = ::open(name.constData(), O_RDONLY | kFlags);
-    if (fd < 0)
+        m_readable = fd >= 0;
+    }
+    // A file found that cannot be taken is never replaced as though there were none: the new file
+    // would lose what it has, and might be readable by more users than it is.
+    if (fd < 0 || ::fstat(fd, &m_old) != 0 || !S_ISREG(m_old.st_mode)) {
+        m_refusal = fd < 0 ? errno : kNoRegularFileCode;
+        if (fd >= 0)
+            ::close(fd);
         return;
-    if (::fstat(fd, &m_old) == 0 && S_ISREG(m_old.st_mode))
-        m_fd = fd;
-    else
-        ::close(fd);
+    }
+    m_fd = fd;
 }
 
 ReplacedFile::~ReplacedFile()
@@ -134,6 +151,8 @@ void ReplacedFile::setNotice(std::function<void(const QString &)> notice)
 int ReplacedFile::replaceWith(const QString &aside, bool synced)
 {
     const QByteArray asideName = QFile::encodeName(aside);
+    if (m_refusal)
+        return m_refusal;
     const int fd = ::open(asideName.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -155,9 +174,26 @@ int ReplacedFile::replaceWith(const QString &aside, bool synced)
     if (synced && ::fsync(fd) != 0)
         code = errno;
     ::close(fd);
-    if (!code && ::rename(asideName.constData(), QFile::encodeName(m_target).constData()) != 0)
-        code = errno;
+    if (!code)
+        code = renameOver(asideName);
     return code || !synced ? code : syncFolder(m_target);
+}
+
+int ReplacedFile::renameOver(const QByteArray &aside) const
+{
+    const QByteArray target = QFile::encodeName(m_target);
+    if (!m_absent)
+        return ::rename(aside.constData(), target.constData()) == 0 ? 0 : errno;
+    // Nothing was at the name when the save began: what came there meanwhile (another program's
+    // file, a pipe) is not replaced unasked.
+    if (::renameat2(AT_FDCWD, aside.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EEXIST)
+        return errno;
+    struct stat st {};
+    if (::lstat(target.constData(), &st) == 0)  // found; or a file system that cannot rename so
+        return S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? EEXIST : kNoRegularFileCode;
+    return ::rename(aside.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
 bool ReplacedFile::giveAttributes(int asideFd) const
@@ -183,22 +219,36 @@ bool ReplacedFile::giveAttributes(int asideFd) const
 int ReplacedFile::putInPlace(int asideFd, bool synced)
 {
     // The new bytes are copied into the old file only once all of them are read and the disk holds
-    // room for them, so that a full disk or a size limit leaves the old file untouched; a write that
-    // fails part way puts the old bytes back.
+    // room for them, and no size limit stops them part way, so that such a failure leaves the old
+    // file untouched; a write that fails part way all the same puts the old bytes back.
     QByteArray bytes;
+    if (!readWhole(asideFd, bytes))
+        return errno;
+    if (const qint64 limit = FileSizeLimit(); limit >= 0 && bytes.size() > limit)
+        return EFBIG;
+    if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    // A crash while the old file takes the new bytes leaves it part new, part old: until they are
+    // all on the disk its old bytes are kept in a copy beside it. A file the process may not read
+    // has none to keep.
     QByteArray earlier;
-    if (!readWhole(asideFd, bytes) || !readWhole(m_fd, earlier))
+    if (m_readable && !readWhole(m_fd, earlier))
         return errno;
-    if (bytes.size() > earlier.size() && ::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0
-        && errno != EOPNOTSUPP && errno != ENOSYS)
-        return errno;
+    QByteArray copy;
+    if (m_readable && synced) {
+        if (const int code = keepCopy(earlier, &copy))
+            return code;
+    }
     int code = writeWhole(m_fd, bytes);
+    if (!code && synced && ::fsync(m_fd) != 0)
+        code = errno;
     if (code) {
-        writeWhole(m_fd, earlier);
+        if (m_readable && !writeWhole(m_fd, earlier) && !copy.isEmpty() && ::fsync(m_fd) == 0)
+            ::unlink(copy.constData());
         return code;
     }
-    if (synced && ::fsync(m_fd) != 0)
-        return errno;
+    if (!copy.isEmpty())
+        ::unlink(copy.constData());
     // A user who does not own the file clears its set-id bits by writing it; its owner sets them again.
     struct stat now {};
     if (::fstat(m_fd, &now) == 0 && now.st_mode != m_old.st_mode
@@ -206,4 +256,22 @@ int ReplacedFile::putInPlace(int asideFd, bool synced)
         && noticeSink())
         noticeSink()(FileFailureText(m_target, GetResText(30950)));
     return 0;
+}
+
+int ReplacedFile::keepCopy(const QByteArray &earlier, QByteArray *copy) const
+{
+    // mkstemp makes it the saving user's, readable by that user alone, who could read the old file.
+    QByteArray name = QFile::encodeName(m_target) + ".earlier.XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int code = WriteAll(fd, earlier.constData(), earlier.size()) < earlier.size() || ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (!code)
+        code = syncFolder(m_target);
+    if (code)
+        ::unlink(name.constData());
+    else
+        *copy = name;
+    return code;
 }

@@ -20,10 +20,13 @@ public:
 
     // Puts the complete file written at aside in the target's place and removes it. The new file
     // takes the old one's attributes and is renamed over it; where it cannot take all of them (another
-    // owner, a group the process is no member of, an attribute it may not set) or where the old file
-    // has further names, the old file takes the new bytes itself, so that it keeps its attributes and
-    // every name sees the new bytes. synced: the file and its name are on the disk before it returns.
-    // 0, or the errno code of the failure: the old file is then left as it was and aside is kept.
+    // owner, a group the process is no member of, an attribute it may not set or may not read) or
+    // where the old file has further names, the old file takes the new bytes itself, so that it keeps
+    // its attributes and every name sees the new bytes; synced, its old bytes lie meanwhile in a copy
+    // beside it, "<target>.earlier.XXXXXX", which a crash leaves. synced: the file and its name are on
+    // the disk before it returns. 0, or the errno code of the failure (kNoRegularFileCode for a pipe
+    // or device at the name, which is never replaced; EEXIST for a file that came to a name where
+    // there was none): the old file is then left as it was and aside is kept.
     int replaceWith(const QString &aside, bool synced = true);
 
     // Told what a file saved over could not keep (the words the user reads, in the interface
@@ -33,9 +36,14 @@ public:
 
 private:
     int putInPlace(int asideFd, bool synced);
+    int keepCopy(const QByteArray &earlier, QByteArray *copy) const;
+    int renameOver(const QByteArray &aside) const;
     bool giveAttributes(int asideFd) const;
 
     QString m_target;
     int m_fd = -1;  // the old file, open since the save resolved it; -1 when there was none
+    bool m_readable = false;  // m_fd reads: a file may let the process write it, not read it
+    int m_refusal = 0;        // why what was found at the name is not replaced
+    bool m_absent = false;    // nothing was at the name
     struct stat m_old {};
 };

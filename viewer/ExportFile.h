@@ -13,8 +13,8 @@ namespace ExportFile {
 QString ProposedName(const QString &last, const QString &extension);
 // The user's choice of file through the save dialog with the filters of resource filterText, the
 // first one proposed; filterIndex (0 the first) receives the chosen filter. The program asks before
-// an existing file is replaced (the dialog does not). Empty when cancelled or when an existing file
-// is not to be replaced.
+// an existing file is replaced (the dialog does not), again when the name leads to another file once
+// answered. Empty when cancelled or when an existing file is not to be replaced.
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex);
 // Text handed on in pieces; false stops the writing.
 using TextSink = std::function<bool(const QString &)>;

@@ -1,24 +1,33 @@
 // A file saved over keeps everything it had: by every road that saves a file the user keeps, as root
 // and as an ordinary user, over a file with an access list, a user attribute, a second name, a group
-// the saving user is no member of, or the set-id bits; taken from the file the save found at its
-// start, whatever a link then leads to; and what the system takes away is said.
+// the saving user is no member of, the set-id bits, or a mode that lets the user write it, not read
+// it; taken from the file the save found at its start, whatever a link then leads to; what the
+// system takes away is said; a crash while it takes its new bytes in place leaves its old ones whole
+// beside it. A pipe at the name is refused, and the overwrite question is asked again when the name
+// leads to another file once it is answered.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
+#include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/QmPrinter.h"
 #include "support/InterfaceLanguage.h"
+#include "support/KillAtCall.h"
 #include "support/OrdinaryUser.h"
 #include "support/SaveRoads.h"
 #include "support/SavedOverFile.h"
@@ -39,6 +48,15 @@ bool writeFile(const QString &path, const QByteArray &bytes, uid_t owner, gid_t 
     const QByteArray name = QFile::encodeName(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && (f.close(), true)
            && ::chown(name.constData(), owner, group) == 0 && ::chmod(name.constData(), mode) == 0;
+}
+
+// The files of the folder beside those named.
+QStringList filesBeside(const QString &folder, const QStringList &named)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::System | QDir::Hidden);
+    for (const QString &name : named)
+        files.removeOne(name);
+    return files;
 }
 
 // Points the link at target in one step, as another program would.
@@ -200,6 +218,189 @@ private slots:
         QVERIFY2(notices[0].contains(japanese ? QStringLiteral("セットグループ ID")
                                                                               : QStringLiteral("set-group-ID")),
                  qPrintable(notices[0]));
+    }
+
+    // Root's file that others may write, not read, with an access list, written by the ordinary user in
+    // the user's own folder and in a shared folder (root's, where every user may make files but
+    // replace only their own): its new bytes go into it, and it stays root's, as readable as it was.
+    void anotherUsersFileTheUserMayNotRead_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("shared");
+        for (const auto &road : TestSupport::kSaveRoads)
+            for (const bool shared : {false, true})
+                QTest::addRow("%s, %s", road[0], shared ? "shared folder" : "the user's folder")
+                    << QString::fromLatin1(road[0]) << QString::fromLatin1(road[1]) << shared;
+    }
+    void anotherUsersFileTheUserMayNotRead()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, file);
+        QFETCH(bool, shared);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+            QSKIP("needs root and a user \"nobody\" to save over root's file");
+        QTemporaryDir dir;
+        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
+        const QString folder = dir.filePath(QStringLiteral("saves"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u'/' + file;
+        const TestSupport::SavedOverFile saved(path, Carries::AccessList, 0, 0, 0622);
+        if (!saved.skipped().isEmpty())
+            QSKIP(qPrintable(saved.skipped()));
+        QCOMPARE(saved.unmade(), QString());
+        const QByteArray folderName = QFile::encodeName(folder);
+        QVERIFY(shared ? ::chmod(folderName.constData(), 01777) == 0 : ::chown(folderName.constData(), uid, gid) == 0);
+        QString error;
+        const bool written = OrdinaryUser::run(true, [&] { return TestSupport::saveRoad(road)(path, &error); });
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(saved.lost(), QString());
+        QCOMPARE(filesBeside(folder, {file}), QStringList());
+    }
+
+    // A pipe at the chosen name, or at the end of a link there, is refused, said with its name, and
+    // left a pipe; so is one that comes there while the file is written.
+    void aPipeIsRefused_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        for (const auto &road : TestSupport::kSaveRoads)
+            for (const char *how : {"at the name", "behind a link"})
+                QTest::addRow("%s, %s", road[0], how)
+                    << QString::fromLatin1(road[0]) << QString::fromLatin1(road[1]) << QString::fromLatin1(how);
+        QTest::newRow("export, made while written") << "export" << "Sample.csv" << "while written";
+    }
+    void aPipeIsRefused()
+    {
+        QFETCH(QString, road);
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        const QString path = dir.filePath(file);
+        const auto makePipe = [](const QString &at) { return ::mkfifo(QFile::encodeName(at).constData(), 0644) == 0; };
+        if (how == QLatin1String("at the name"))
+            QVERIFY(makePipe(path));
+        if (how == QLatin1String("behind a link"))
+            QVERIFY(makePipe(pipe) && QFile::link(pipe, path));
+        QString error;
+        const bool written =
+            how == QLatin1String("while written")
+                ? ExportFile::WriteTextFile(
+                      path, [&](const ExportFile::TextSink &sink) { return makePipe(path) && sink(QStringLiteral("new")); },
+                      &error)
+                : TestSupport::saveRoad(road)(path, &error);
+        QVERIFY(!written);
+        const QString named = how == QLatin1String("behind a link") ? pipe : path;
+        QVERIFY2(error.contains(QDir::toNativeSeparators(named) + QStringLiteral(": ") + GetResText(31010)),
+                 qPrintable(error));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(named).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+        QCOMPARE(filesBeside(dir.path(), {QStringLiteral("pipe"), file}), QStringList());
+    }
+
+    // The overwrite question of an export is about the file the name leads to as it is asked: a link
+    // pointed at root's file while the question is on the screen brings the question again, and No
+    // then leaves both files as they were. A name that still leads where it did is asked about once.
+    void aLinkRepointedUnderTheQuestion_data()
+    {
+        QTest::addColumn<bool>("repointed");
+        QTest::newRow("link re-pointed") << true;
+        QTest::newRow("link left") << false;
+    }
+    void aLinkRepointedUnderTheQuestion()
+    {
+        QFETCH(bool, repointed);
+        QTemporaryDir dir;
+        const QString mine = dir.filePath(QStringLiteral("mine.csv"));
+        const QString roots = dir.filePath(QStringLiteral("root's"));
+        const QString link = dir.filePath(QStringLiteral("report.csv"));
+        QVERIFY(writeFile(mine, "earlier", ::geteuid(), ::getegid(), 0644));
+        QVERIFY(writeFile(roots, "root's own", ::geteuid(), ::getegid(), 04755));
+        QVERIFY(QFile::link(mine, link));
+        // the user picks the link in the save dialog, answers Yes, and No to a question asked again
+        const bool scripted = Dialogs::scripted();
+        Dialogs::setScripted(false);
+        QObject answering;  // the answers end with it
+        int questions = 0;
+        std::function<void()> answer = [&] {
+            QTimer::singleShot(0, &answering, [&] {
+                QWidget *window = QApplication::activeModalWidget();
+                if (auto *files = qobject_cast<QFileDialog *>(window)) {
+                    files->selectFile(link);
+                    static_cast<QDialog *>(files)->accept();  // as its Save button does
+                } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
+                    if (++questions == 1 && repointed)
+                        QVERIFY(repoint(link, roots));
+                    box->button(questions == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+                }
+                answer();
+            });
+        };
+        answer();
+        int filter = 0;
+        const QString chosen = ExportFile::Choose(nullptr, link, 5701, &filter);
+        Dialogs::setScripted(scripted);
+        QCOMPARE(questions, repointed ? 2 : 1);
+        QString error;
+        if (!chosen.isEmpty())
+            QVERIFY2(ExportFile::WriteText(chosen, QStringLiteral("new"), &error), qPrintable(error));
+        QCOMPARE(readAll(mine), repointed ? QByteArray("earlier") : QByteArray("new"));
+        QCOMPARE(readAll(roots), QByteArray("root's own"));
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(roots).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 04755);
+    }
+
+    // Killed as the old file takes its new bytes in place, once they are written and before the file
+    // is cut to their length, a save leaves the old bytes whole in a copy beside the file that only
+    // the saving user may read: a file with a second name saved by root, and root's file that the
+    // ordinary user may write through its group.
+    void aCrashInTheInPlaceWrite_data()
+    {
+        QTest::addColumn<bool>("ordinary");
+        QTest::newRow("second name, root") << false;
+        QTest::newRow("root's file, ordinary user") << true;
+    }
+    void aCrashInTheInPlaceWrite()
+    {
+        QFETCH(bool, ordinary);
+        uid_t uid = 0;
+        gid_t gid = 0;
+        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+            QSKIP("needs root and a user \"nobody\": the file is given to another user");
+        QTemporaryDir dir;
+        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
+        const QString folder = dir.filePath(QStringLiteral("saves"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), uid, gid) == 0);
+        const QString path = folder + QStringLiteral("/Sample.csv");
+        QByteArray earlier;
+        for (int n = 1; n <= 15309; ++n)
+            earlier += QByteArray::number(n) + ",2023/01/01 00:00:00,old\r\n";
+        QVERIFY(writeFile(path, earlier, ordinary ? 0 : uid, gid, 0664));
+        if (!ordinary)
+            QVERIFY(::link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(dir.filePath(QStringLiteral("second name"))).constData())
+                    == 0);
+        const TestSupport::SaveRoad save = TestSupport::saveRoad(QStringLiteral("export"), true);
+        const bool killed = TestSupport::killAtCall(SYS_ftruncate, path, [&] {
+            QString error;
+            OrdinaryUser::run(ordinary, [&] { return save(path, &error); });
+        });
+        QVERIFY(killed);
+        const QStringList copies =
+            QDir(folder).entryList({QStringLiteral("Sample.csv.earlier.*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(copies.size(), 1);
+        const QString copy = folder + u'/' + copies[0];
+        QCOMPARE(readAll(copy), earlier);
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(copy).constData(), &st) == 0);
+        QCOMPARE(st.st_uid, ordinary ? uid : uid_t(0));
+        QCOMPARE(int(st.st_mode & 077), 0);
     }
 };
 

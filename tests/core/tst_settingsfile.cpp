@@ -653,6 +653,34 @@ private slots:
         QCOMPARE(gDataLocation, dir.filePath(QStringLiteral("after")));
     }
 
+    // A U+FEFF at a password's start or end, or alone, is a letter of it: the password comes back
+    // whole at the next start, written and read under either interface language.
+    void aByteOrderMarkInThePasswordIsKept_data()
+    {
+        QTest::addColumn<bool>("japanese");
+        QTest::addColumn<QString>("password");
+        for (const bool japanese : {false, true}) {
+            const char *language = japanese ? "Japanese" : "English";
+            QTest::addRow("first, %s", language) << japanese << QStringLiteral(u"\uFEFFsecret");
+            QTest::addRow("last, %s", language) << japanese << QStringLiteral(u"secret\uFEFF");
+            QTest::addRow("alone, %s", language) << japanese << QStringLiteral(u"\uFEFF");
+            QTest::addRow("twice first, once last, %s", language) << japanese << QStringLiteral(u"\uFEFF\uFEFF\u30D1\uFEFF");
+        }
+    }
+    void aByteOrderMarkInThePasswordIsKept()
+    {
+        QFETCH(bool, japanese);
+        QFETCH(QString, password);
+        SetResLanguage(japanese ? ResLanguage::Japanese : ResLanguage::English);
+        startDefaults(dir.path());
+        gAccessPassword = password;
+        QVERIFY(WriteSettingsFile());
+        startDefaults(dir.path());
+        QVERIFY(ReadSettingsFile());
+        SetResLanguage(ResLanguage::English);
+        QCOMPARE(gAccessPassword, password);
+    }
+
     // The password line as older versions wrote it (the password's bytes in the interface's code page,
     // scrambled twice) reads as it did; one the program writes now reads the same under either
     // interface language, at any length: as older versions wrote it where the password is ASCII and

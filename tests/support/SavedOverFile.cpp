@@ -56,9 +56,10 @@ QByteArray accessList()
 }
 }  // namespace
 
-SavedOverFile::SavedOverFile(const QString &path, Carries carries, uid_t owner, gid_t group) : m_path(path)
+SavedOverFile::SavedOverFile(const QString &path, Carries carries, uid_t owner, gid_t group, mode_t mode)
+    : m_path(path)
 {
-    m_unmade = make(carries, owner, group);
+    m_unmade = make(carries, owner, group, mode);
 }
 
 SavedOverFile::SavedOverFile(const QString &path, Carries carries) : m_path(path)
@@ -77,7 +78,7 @@ SavedOverFile::~SavedOverFile()
         QDir(QFileInfo(m_secondName).absolutePath()).removeRecursively();
 }
 
-QString SavedOverFile::make(Carries carries, uid_t owner, gid_t group)
+QString SavedOverFile::make(Carries carries, uid_t owner, gid_t group, mode_t mode)
 {
     const QByteArray name = QFile::encodeName(m_path);
     const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
@@ -92,14 +93,18 @@ QString SavedOverFile::make(Carries carries, uid_t owner, gid_t group)
     f.close();
     if (::chown(folder.constData(), owner, group) != 0 || ::chown(name.constData(), owner, group) != 0)
         return failed("chown");
-    if (::chmod(name.constData(), carries == Carries::SetIds ? 06775 : 0640) != 0)
+    const mode_t given = carries == Carries::SetIds ? 06775 : carries == Carries::WriteOnly ? 0200 : 0640;
+    if (::chmod(name.constData(), given) != 0)
         return failed("chmod");
     if (carries == Carries::AccessList) {
         const QByteArray list = accessList();
         if (::setxattr(name.constData(), kAccessList, list.constData(), size_t(list.size()), 0) != 0)
             return failed("access list");
-        m_accessList = attribute(m_path, kAccessList);
     }
+    if (mode && ::chmod(name.constData(), mode) != 0)
+        return failed("chmod");
+    if (carries == Carries::AccessList)
+        m_accessList = attribute(m_path, kAccessList);
     if (carries == Carries::Attribute) {
         if (::setxattr(name.constData(), kAttribute, "kept by the save", 16, 0) != 0)
             return failed("user attribute");

@@ -16,6 +16,7 @@ enum class Carries {
     SecondName,  // a hard link in another folder
     OtherGroup,  // a group the saving process is no member of (the caller gives it)
     SetIds,      // the set-user-ID and set-group-ID bits
+    WriteOnly,   // a mode that lets its owner write it, not read it
 };
 
 // A group no user is a member of, for a file of another group saved as root.
@@ -25,14 +26,16 @@ inline constexpr gid_t kAnotherGroup = 4242;
 inline constexpr std::pair<Carries, const char *> kCarried[] = {
     {Carries::Nothing, "nothing more"},      {Carries::AccessList, "access list"},
     {Carries::Attribute, "user attribute"},  {Carries::SecondName, "second name"},
-    {Carries::OtherGroup, "another group"},  {Carries::SetIds, "set-id bits"}};
+    {Carries::OtherGroup, "another group"},  {Carries::SetIds, "set-id bits"},
+    {Carries::WriteOnly, "write, not read"}};
 
 class SavedOverFile {
 public:
     // Makes path, holding "earlier", and gives it to owner and group with what it carries. The folder
     // of path is given to owner as well, so that the owner may save there; a second name goes in a
-    // folder beside it, which goes with the object.
-    SavedOverFile(const QString &path, Carries carries, uid_t owner, gid_t group);
+    // folder beside it, which goes with the object. mode, when given, is the file's mode, set last (an
+    // access list then takes its owner, group and other entries from it).
+    SavedOverFile(const QString &path, Carries carries, uid_t owner, gid_t group, mode_t mode = 0);
     // The same, another user's ("nobody"'s, of that user's group or of kAnotherGroup), for a test that
     // saves as root; skipped where the process is no root or there is no such user.
     SavedOverFile(const QString &path, Carries carries);
@@ -51,7 +54,7 @@ public:
     QString lost() const;
 
 private:
-    QString make(Carries carries, uid_t owner, gid_t group);
+    QString make(Carries carries, uid_t owner, gid_t group, mode_t mode = 0);
 
     QString m_path;
     QString m_secondName;
