@@ -142,12 +142,11 @@ void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
     QTreeWidget *list = w->lvwLog;
     m_dropHighlight = nullptr;  // its row goes with the others
     setFolderColumns();
+    // A node without children lists nothing and leaves the selection and the pane as they were.
+    if (node->childCount() == 0)
+        return;
     m_selection.Types = 0;
     m_selection.SeqNo = 0;
-    if (node->childCount() == 0) {
-        showEmptyFolder();
-        return;
-    }
     m_listSorted = false;  // the rows stand in the tree's order
     QList<QTreeWidgetItem *> rows;
     rows.reserve(node->childCount());

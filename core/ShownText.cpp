@@ -61,7 +61,7 @@ QString ShownToolTip(const QString &text)
     QString tip;
     qsizetype at = 0;
     for (qsizetype line = 0; line < kTipLines && at < text.size(); ++line) {
-        const QString piece = LeftWhole(text.mid(at, kTipLineLength + 1), kTipLineLength);
+        const QString piece = LeftWhole(text.mid(at, kTipLineLength + 2), kTipLineLength);
         if (!tip.isEmpty())
             tip += u'\n';
         tip += piece;

@@ -1,5 +1,7 @@
 #include "core/WholeCharacters.h"
 
+#include <QTextBoundaryFinder>
+
 QString WithoutHalfCharacters(const QString &text)
 {
     QString whole;
@@ -16,11 +18,23 @@ QString WithoutHalfCharacters(const QString &text)
     return whole;
 }
 
-QString LeftWhole(const QString &text, qsizetype length)
+qsizetype WholeLength(const QString &text, qsizetype length)
 {
     if (length >= text.size())
-        return text;
-    if (length > 0 && text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate())
-        --length;
-    return text.left(length);
+        return text.size();
+    if (length <= 0)
+        return 0;
+    // Whether the cut is a boundary rests on what stands before it and on the code point after it:
+    // a text of megabytes is looked at no further.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text.left(length + 2));
+    characters.setPosition(length);
+    const qsizetype whole = characters.isAtBoundary() ? length : characters.toPreviousBoundary();
+    if (whole > 0)
+        return whole;
+    return text.at(length - 1).isHighSurrogate() && text.at(length).isLowSurrogate() ? length - 1 : length;
+}
+
+QString LeftWhole(const QString &text, qsizetype length)
+{
+    return text.left(WholeLength(text, length));
 }

@@ -159,10 +159,17 @@ int frmMain::shownPage() const
 
 void frmMain::LayoutDownloadPage(double PW, double PH)
 {
-    place(fraDown[0], 120, 240, 0.6 * PW, Ht(fraDown[0]));
+    // The row of lamps stands below the frame's caption and is as high as its captions' line (a
+    // Japanese caption's is taller than the design's); each lamp stands in the middle of that line,
+    // and the frame keeps the design's margin below the row.
+    const double rowTop = std::max(240.0, Twips::fromPixelsY(fraDown[0]->contentsRect().top()));
+    const int lampLabel[4] = {0, 1, 8, 9};
+    double rowHeight = 252;
+    for (int i : lampLabel)
+        rowHeight = std::max(rowHeight, Twips::fromPixelsY(lblStatus[size_t(i)]->sizeHint().height()));
+    place(fraDown[0], 120, 240, 0.6 * PW, rowTop + rowHeight + 120);
     const double fw = Wd(fraDown[0]);
     const double lampLeft[4] = {120, fw / 4, fw / 2, 3 * fw / 4};
-    const int lampLabel[4] = {0, 1, 8, 9};
     for (int i = 0; i < 4; ++i) {
         // A lamp keeps its place unless the caption before it runs that far (a Japanese one does).
         double left = lampLeft[i];
@@ -171,9 +178,9 @@ void frmMain::LayoutDownloadPage(double PW, double PH)
             const int text = before->fontMetrics().horizontalAdvance(before->text());
             left = std::max(left, Lf(before) + Twips::fromPixelsX(text) + 120);
         }
-        place(shpStatus[size_t(i)], left, 240);
+        place(shpStatus[size_t(i)], left, rowTop + (rowHeight - Ht(shpStatus[size_t(i)])) / 2);
         QLabel *label = lblStatus[size_t(lampLabel[i])];
-        place(label, Lf(shpStatus[size_t(i)]) + Wd(shpStatus[size_t(i)]) + 60, 240);
+        place(label, Lf(shpStatus[size_t(i)]) + Wd(shpStatus[size_t(i)]) + 60, rowTop, Wd(label), rowHeight);
         TextFit::widen(label);  // in its own font again, for the next lamp's measure
     }
     place(lblTitle[0], 120, Tp(fraDown[0]) + Ht(fraDown[0]) + 60);
@@ -460,9 +467,13 @@ void frmMain::LayoutOptionPage(double PW, double PH)
               Ht(fraOption[0]) - Ht(cmdOption[0]) - 120);
         place(cmdOption[0], Lf(fraOption[1]), Tp(fraOption[1]) + Ht(fraOption[1]) + 120,
               Wd(fraOption[1]) / 4.2, Ht(cmdOption[0]));
-        for (size_t i = 1; i < cmdOption.size(); ++i)
-            place(cmdOption[i], Lf(cmdOption[i - 1]) + Wd(cmdOption[i - 1]) + 120, Tp(cmdOption[0]),
-                  Wd(fraOption[1]) / 4.2, Ht(cmdOption[i]));
+        // a hidden button leaves no empty slot in the row
+        double next = Lf(cmdOption[0]) + Wd(cmdOption[0]) + 120;
+        for (size_t i = 1; i < cmdOption.size(); ++i) {
+            place(cmdOption[i], next, Tp(cmdOption[0]), Wd(fraOption[1]) / 4.2, Ht(cmdOption[i]));
+            if (!cmdOption[i]->isHidden())
+                next = Lf(cmdOption[i]) + Wd(cmdOption[i]) + 120;
+        }
         centre(fraOptionCenter1);
     } else {
         place(fraOption[2], right + 120, 240, PW - Lf(fraOption[0]) - Wd(fraOption[0]) - 360, Ht(fraOption[0]));

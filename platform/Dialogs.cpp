@@ -19,6 +19,7 @@
 
 #include "core/ResourceStrings.h"
 #include "core/ShownText.h"
+#include "platform/AppFont.h"
 #include "platform/TerminationSignals.h"
 
 namespace {
@@ -57,8 +58,17 @@ bool ending()
 }
 
 // Shows the window until the user answers it, or until a close request ends it as cancelled.
+// A box or dialog of the toolkit's draws in the program's faces, as its windows do: the toolkit's
+// default face for a Japanese desktop may be a monospaced one.
+void inProgramFaces(QWidget &dialog)
+{
+    if (!dialog.testAttribute(Qt::WA_SetFont))
+        dialog.setFont(ToQFont(gAppFont));
+}
+
 int runModal(QDialog &dialog)
 {
+    inProgramFaces(dialog);
     state().open.append(&dialog);
     const int result = dialog.exec();
     state().open.removeAll(&dialog);
@@ -164,6 +174,7 @@ int Dialogs::message(const QString &givenText, int style, const QString &givenTi
         // Over a window not shown yet (the start's messages) the box stands in the middle of the screen.
         const bool onScreen = !parent || !parent->window()->isVisible();
         QMessageBox box(onScreen ? nullptr : parent);
+        inProgramFaces(box);  // before the title's width is measured
         CentreOnScreen centre;
         if (onScreen)
             box.installEventFilter(&centre);

@@ -21,6 +21,7 @@
 #include "core/ResourceStrings.h"
 #include "core/SaveTarget.h"
 #include "core/ShownText.h"
+#include "core/WholeCharacters.h"
 #include "platform/Printers.h"
 
 namespace {
@@ -188,9 +189,10 @@ QStringList QmPrinter::brokenLines(const QFont &font, const QString &text, doubl
             else
                 hi = mid - 1;
         }
-        qsizetype at = lo;
-        if (rest[at].isLowSurrogate() && at > 1)
-            --at;
+        // a character wider than the room alone is cut where it must
+        qsizetype at = WholeLength(rest, lo);
+        if (at == 0)
+            at = lo;
         for (qsizetype i = at; i > 0; --i) {
             if (rest[i - 1] == u' ' || rest[i] == u'(') {
                 at = i;

@@ -27,6 +27,18 @@ int textWidth(const QWidget *w, const QString &text)
     return w->fontMetrics().size(Qt::TextShowMnemonic, text).width();
 }
 
+// How many pixels of height a command button's wrapped caption lacks. A line may take the button's
+// padding, not its border.
+int commandLinesLack(const QAbstractButton *b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    const QRect needed = b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
+    return std::max(0, needed.height() - (b->height() - 2));
+}
+
 // How many pixels a button's text lacks in its room; below 0, how many it leaves spare beside a
 // check box's or an option's text.
 int buttonLack(const QAbstractButton *b)
@@ -46,10 +58,9 @@ int buttonLack(const QAbstractButton *b)
     const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
     if (qobject_cast<const QmCommandButton *>(b)) {
         // Wrapped onto further lines: every word must fit the width, the lines the height.
-        // A line may take the button's padding, not its border.
         const QRect needed =
             b->fontMetrics().boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, b->text());
-        if (needed.height() > b->height() - 2)
+        if (commandLinesLack(b) > 0)
             return std::max(1, needed.width() - room.width());
         return std::max(0, needed.width() - room.width());
     }
@@ -78,7 +89,8 @@ int captionShortfall(const QGroupBox *g)
 
 // Where the control must end so that it covers no shown neighbour and stays inside its frame: a
 // neighbour more to the right than below bounds its width, one more below its height. Neighbours
-// further right on the control's row bound how far it may grow.
+// further right on the control's row bound how far it may grow, those further down its column how
+// far it may grow down.
 struct Bounds {
     int right;
     int bottom;
@@ -105,6 +117,8 @@ Bounds freeBounds(const QWidget *w)
                 b.bottom = std::min(b.bottom, sg.top() - 1);
         } else if (sameRow && sg.left() > g.left()) {
             b.right = std::min(b.right, sg.left() - 1);
+        } else if (sameColumn && sg.top() > g.bottom()) {
+            b.bottom = std::min(b.bottom, sg.top() - 1);
         }
     }
     return b;
@@ -171,9 +185,13 @@ void fit(QWidget *w)
     int lack = TextFit::shortfall(w);
     if (lack <= 0)
         return;
-    // A wrapped label first takes the free room below it for its lines.
-    if (const auto *l = qobject_cast<QLabel *>(w); l && l->wordWrap()) {
-        w->resize(w->width(), std::max(w->height(), std::min(bounds.bottom - g.top() + 1, w->height() + lack)));
+    // A wrapped label or command caption first takes the free room below it for its lines (a
+    // Japanese line is taller than the Latin one the design was drawn for).
+    const auto *l = qobject_cast<QLabel *>(w);
+    const auto *command = qobject_cast<QmCommandButton *>(w);
+    if ((l && l->wordWrap()) || command) {
+        const int lines = command ? commandLinesLack(command) : lack;
+        w->resize(w->width(), std::max(w->height(), std::min(bounds.bottom - g.top() + 1, w->height() + lines)));
         lack = TextFit::shortfall(w);
         if (lack <= 0)
             return;

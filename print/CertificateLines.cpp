@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "core/WholeCharacters.h"
+
 namespace CertificateLines {
 namespace {
 constexpr double kTwipsPerInch = 1440;
@@ -38,7 +40,8 @@ qsizetype lineLength(const QString &s, const Measure &measure)
     qsizetype n = std::min<qsizetype>(LineChars, s.size());
     while (n > 1 && measure.twips(s.left(n)) > LineRoom)
         --n;
-    return n;
+    const qsizetype whole = WholeLength(s, n);
+    return whole > 0 ? whole : n;
 }
 }  // namespace
 

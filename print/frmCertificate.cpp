@@ -296,8 +296,6 @@ void frmCertificate::showPrintedLines(QTextEdit *box, bool keepCursor)
     if (limit > 0 && text.size() > limit) {
         // A cut that would split a line end or a character drops the whole of it.
         text = LeftWhole(text, limit);
-        if (text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
     }
     const CertificateLines::Split split = CertificateLines::Lines(text, box->property(kLines).toInt(), ProgramFont());
     // A line that the printout breaks by itself ends in a soft break, which the text does not hold.

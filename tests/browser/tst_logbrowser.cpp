@@ -369,6 +369,44 @@ private slots:
         QVERIFY(tree->isExpanded(sn1Month));
     }
 
+    // A group with nothing to show (a month of power events alone, without "-7T") lists no row and
+    // leaves the log chosen before in the pane and in the selection, ready for "View Data".
+    void aGroupWithoutChildrenLeavesTheChoiceAsItWas()
+    {
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", "a", "2023-05-02 10:00:00"},
+                {2, 7, "QM-7T", "SN2", "U1", "S1", "05/23", "pw", "2023-05-02 10:00:00"}});
+        tick({true, false, false});
+        openPage();
+        QTreeWidget *tree = w->tvwLog;
+        const auto click = [tree](QTreeWidgetItem *item) {
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        };
+        click(node("1.SN105/23 I"));
+        QCOMPARE(w->lvwLog->topLevelItemCount(), 1);
+        QCOMPARE(b->BrowseSelection().SeqNo, 1);
+        const auto pane = [this] {
+            QStringList cells;
+            for (int r = 0; r < w->vfgLog->rows(); ++r)
+                for (int c = 0; c < w->vfgLog->cols(); ++c)
+                    cells << w->vfgLog->textMatrix(r, c);
+            return cells;
+        };
+        const QStringList previewed = pane();
+        QVERIFY(!previewed.contains(GetResText(5623)));  // the log's sheet, not the folder's
+        QVERIFY(w->cmdDetail->isEnabled());
+
+        QTreeWidgetItem *month = node("1.SN205/23 M");
+        QVERIFY(month);
+        click(month);
+        QCOMPARE(month->childCount(), 0);
+        QCOMPARE(w->lvwLog->topLevelItemCount(), 0);
+        QCOMPARE(b->BrowseSelection().Types, 1);
+        QCOMPARE(b->BrowseSelection().SeqNo, 1);
+        QCOMPARE(pane(), previewed);
+        QVERIFY(w->cmdDetail->isEnabled());
+    }
+
     // A box ticked groups the rows read before, unless the data changed since: stored by this
     // program or by another one writing the same file.
     void aTickedBoxShowsWhatWasStoredMeanwhile()
@@ -434,6 +472,30 @@ private slots:
         QCOMPARE(listRows(w->lvwLog).size(), 2);
         QCOMPARE(w->lvwLog->topLevelItem(1)->data(0, LogBrowser::ImageRole).toString(), QStringLiteral("Interval0"));
         gDebugMode = false;
+    }
+
+    // A name longer than a row shows is cut after a whole character as the reader sees it: never
+    // half a flag, a letter without its accent or a picture joined to nothing.
+    void aNameCutForShowEndsAfterAWholeCharacter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        const QString a254(254, u'a'), a255(255, u'a'), a253(253, u'a'), cut(QChar(0x2026));
+        QTest::newRow("flag") << a254 + QStringLiteral(u"\U0001F1EF\U0001F1F5x") << a254 + cut;
+        QTest::newRow("accent") << a255 + QStringLiteral(u"e\u0301x") << a255 + cut;
+        QTest::newRow("joined pictures") << a253 + QStringLiteral(u"\U0001F468\u200D\U0001F469x") << a253 + cut;
+        QTest::newRow("two letters") << a255 + QStringLiteral(u"bc") << a255 + QStringLiteral(u"b") + cut;
+    }
+    void aNameCutForShowEndsAfterAWholeCharacter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        insert({{1, 1, "QM-7T", "SN1", "U1", "S1", "05/23", name, "2023-05-02 10:00:00"}});
+        openPage();
+        w->tvwLog->setCurrentItem(node("1.05/23 I"));
+        b->tvwLog_NodeClick(node("1.05/23 I"));
+        QCOMPARE(w->lvwLog->topLevelItemCount(), 1);
+        QCOMPARE(w->lvwLog->topLevelItem(0)->text(0), shown);
     }
 
     // Clicks on the headers, after fills of both kinds of list: a sorted list reverses at every click,

@@ -100,6 +100,26 @@ private slots:
         QCOMPARE(GetResText(101), QStringLiteral("EN"));
     }
 
+    // A katakana word ends in its long mark in every text or in none ("フォルダー", never "フォルダ" too).
+    void oneSpellingOfEachKatakanaWord()
+    {
+        const QRegularExpression run(QStringLiteral("[\u30a1-\u30fa\u30fc]+"));
+        QSet<QString> endings;
+        for (int i = 0; i < kResourceTableJaSize; ++i) {
+            const QString text = QString::fromUtf8(kResourceTableJa[i].text);
+            for (auto m = run.globalMatch(text); m.hasNext();) {
+                const QString word = m.next().captured();
+                for (qsizetype from = 0; from + 2 < word.size(); ++from)
+                    endings.insert(word.mid(from));
+            }
+        }
+        QStringList both;
+        for (const QString &ending : std::as_const(endings))
+            if (!ending.endsWith(u'\u30fc') && !ending.startsWith(u'\u30fc') && endings.contains(ending + u'\u30fc'))
+                both << ending;
+        QVERIFY2(both.isEmpty(), qPrintable(both.join(u' ')));
+    }
+
     void escapes_data()
     {
         QTest::addColumn<int>("id");

@@ -1,14 +1,18 @@
 // The main window's pages, page switching and layout, with screenshots of every page written to
 // the build folder (screens/).
+#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QFontInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -190,6 +194,18 @@ private slots:
                                     .arg(before->text()).arg(textEnd).arg(i).arg(w.shpStatus[size_t(i)]->x())));
             QVERIFY(w.lblStatus[size_t(lampLabel[i])]->x() > w.shpStatus[size_t(i)]->geometry().right());
         }
+        // The row stands below the frame's caption, each lamp in the middle of its caption's line,
+        // and the frame holds the whole row.
+        const QWidget *frame = w.fraDown[0];
+        for (int i = 0; i < 4; ++i) {
+            const QLabel *label = w.lblStatus[size_t(lampLabel[i])];
+            const QRect line = label->geometry();
+            QVERIFY2(line.top() >= frame->contentsRect().top(), qPrintable(label->text()));
+            QVERIFY2(line.height() >= label->sizeHint().height(), qPrintable(label->text()));
+            QVERIFY2(line.bottom() < frame->height() - 4, qPrintable(label->text()));
+            QVERIFY2(std::abs(w.shpStatus[size_t(i)]->geometry().center().y() - line.center().y()) <= 1,
+                     qPrintable(label->text()));
+        }
     }
 
     void instrumentAndLogPages()
@@ -315,6 +331,11 @@ private slots:
         // the settings buttons' bottom is level with the font frame's bottom
         QVERIFY(near(Twips::top(w.cmdOption[3]) + Twips::height(w.cmdOption[3]),
                      Twips::top(w.fraOption[0]) + Twips::height(w.fraOption[0]), 2 * px));
+        // the hidden calibration command leaves no empty slot: the next button follows the one before
+        w.cmdOption[2]->hide();
+        w.Form_Resize();
+        QVERIFY(near(Twips::left(w.cmdOption[3]), Twips::left(w.cmdOption[1]) + Twips::width(w.cmdOption[1]) + 120, 2 * px));
+        w.cmdOption[2]->show();
         // calibration mode
         w.fraOption[1]->hide();
         w.fraOption[2]->show();
@@ -377,6 +398,39 @@ private slots:
         QCOMPARE(QmGrid::vbColor(gGraphColors[1]), picked);
         faults << faceFaults(w.cmdOptionDisp[2], picked);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A message box over the window draws its Latin text ("QM-7T", a path) in the window's face,
+    // also where the desktop's default face is a monospaced Japanese one.
+    void aMessageBoxDrawsInTheWindowsFace()
+    {
+        const QFont desktop = QApplication::font();
+        const auto restore = qScopeGuard([desktop] {
+            QApplication::setFont(desktop);
+            SetResLanguage(ResLanguage::English);
+        });
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+        SetResLanguage(ResLanguage::Japanese);
+        Dialogs::setScripted(false);
+        frmMain w;
+        w.SetDefaults();
+        w.ApplyFonts();
+        w.LoadCaptions();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QFont shown;
+        QTimer::singleShot(0, this, [&shown] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            const QLabel *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(text);
+            shown = text->font();
+            box->buttons().first()->click();
+        });
+        Dialogs::message(QStringLiteral("QM-7T: /home/user/QM7T.mdb (Y)"), Dialogs::OkOnly, QString(), &w);
+        QVERIFY(!QFontInfo(shown).fixedPitch());
+        QCOMPARE(QFontInfo(shown).family(), QFontInfo(w.font()).family());
+        QCOMPARE(shown.families(), w.font().families());
     }
 
     // Each caption as drawn, on every default colour and every basic colour of the colour dialog: its

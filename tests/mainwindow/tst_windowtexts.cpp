@@ -48,6 +48,13 @@ FontSeen fontOf(const QWidget *w)
     return {QFontInfo(w->font()).family(), w->font().pointSizeF()};
 }
 
+QString captionOf(const QWidget *control)
+{
+    if (const auto *b = qobject_cast<const QAbstractButton *>(control))
+        return b->text();
+    return static_cast<const QLabel *>(control)->text();
+}
+
 char *toString(const FontSeen &f)
 {
     return QTest::toString(QStringLiteral("%1 %2").arg(f.family).arg(f.points));
@@ -126,6 +133,16 @@ private:
                 continue;
             if (const QString fault = TestSupport::columnsEdgeFault(grid); !fault.isEmpty())
                 m_faults << shot + QStringLiteral(": ") + fault;
+        }
+        // a caption drawn smaller than the captions beside it, in its frame's size
+        for (const QWidget *control : window->findChildren<QWidget *>()) {
+            const QWidget *frame = control->parentWidget();
+            const bool captioned = qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QLabel *>(control);
+            if (captioned && control->isVisible() && frame && control->font().pointSizeF() < frame->font().pointSizeF())
+                m_faults << shot + QStringLiteral(": %1 \"%2\" drawn at %3 pt beside %4 pt")
+                                       .arg(control->objectName(), captionOf(control))
+                                       .arg(control->font().pointSizeF())
+                                       .arg(frame->font().pointSizeF());
         }
         if (!TestSupport::saveScreenshot(window, shot))
             m_faults << shot + QStringLiteral(": no screenshot");
