@@ -98,6 +98,7 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     }
     m_printer->setResolution(kDotsPerInch);
     m_printer->setDocName(QStringLiteral("QM-7T Data Logger"));
+    m_font = QFont(m_font, m_printer.get());
 }
 
 QmPrinter::~QmPrinter()
@@ -133,9 +134,44 @@ double QmPrinter::Height() const
     return m_printer->pageLayout().fullRectPixels(m_printer->resolution()).height() / dotsPerTwip();
 }
 
+void QmPrinter::useFont(const QFont &font)
+{
+    if (!(font == m_font))
+        m_font = QFont(font, m_printer.get());
+}
+
+void QmPrinter::setFont(const QFont &font) { useFont(font); }
+
+void QmPrinter::setFontName(const QString &name)
+{
+    QFont font = m_font;
+    font.setFamilies(ProgramFaces(name));
+    useFont(font);
+}
+
+void QmPrinter::setFontSize(double points)
+{
+    QFont font = m_font;
+    font.setPointSizeF(points);
+    useFont(font);
+}
+
+void QmPrinter::setFontBold(bool bold)
+{
+    QFont font = m_font;
+    font.setBold(bold);
+    useFont(font);
+}
+
 double QmPrinter::widthIn(const QFont &font, const QString &text) const
 {
-    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(printedText(text)) / dotsPerTwip();
+    const QString line = printedText(text);
+    QHash<QString, double> &known = m_widths[font];
+    if (const auto at = known.constFind(line); at != known.constEnd())
+        return *at;
+    const double width = QFontMetricsF(font, m_printer.get()).horizontalAdvance(line) / dotsPerTwip();
+    known.insert(line, width);
+    return width;
 }
 
 double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
@@ -299,19 +335,19 @@ void QmPrinter::Box(double x1, double y1, double x2, double y2)
 void QmPrinter::Print(const QString &text, bool lineEnd)
 {
     QPainter &p = painter();
-    p.setFont(m_font);
+    // setting a font, even the same, has the painter look its faces up again at the next text
+    if (!(p.font() == m_font))
+        p.setFont(m_font);
     p.setPen(ForeColor);
     const QFontMetricsF metrics(m_font, m_printer.get());
     const double s = dotsPerTwip();
-    const QString line = printedText(text);
     const double y = CurrentY * s;
-    const double x = CurrentX * s;
-    p.drawText(QPointF(x, y + metrics.ascent()), line);
+    p.drawText(QPointF(CurrentX * s, y + metrics.ascent()), printedText(text));
     if (lineEnd) {
         CurrentX = 0;
         CurrentY = (y + metrics.height()) / s;
     } else {
-        CurrentX = (x + metrics.horizontalAdvance(line)) / s;
+        CurrentX += widthIn(m_font, text);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
@@ -53,10 +54,10 @@ public:
     int DrawWidth = 1;
 
     QFont Font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
-    void setFontName(const QString &name) { m_font.setFamilies(ProgramFaces(name)); }
-    void setFontSize(double points) { m_font.setPointSizeF(points); }
-    void setFontBold(bool bold) { m_font.setBold(bold); }
+    void setFont(const QFont &font);
+    void setFontName(const QString &name);
+    void setFontSize(double points);
+    void setFontBold(bool bold);
 
     // Width and height of a text printed in the current font, twips.
     double TextWidth(const QString &text) const;
@@ -105,6 +106,9 @@ public:
 
 private:
     double dotsPerTwip() const;
+    // The font for this printer's resolution; a font that holds already is kept with the faces it
+    // has found, which a lookup of each text would otherwise find anew.
+    void useFont(const QFont &font);
     double widthIn(const QFont &font, const QString &text) const;
     // The last text fitted: measured, then printed.
     struct Fit {
@@ -136,4 +140,7 @@ private:
     QFont m_font;
     bool m_ended = false;
     mutable Fit m_fit;
+    // The widths of the texts measured, by font: a table measures each of its texts several times
+    // (to share its line, to place its headings, to break its pages, to print it).
+    mutable QHash<QFont, QHash<QString, double>> m_widths;
 };
