@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -165,12 +166,15 @@ void QmPrinter::setFontBold(bool bold)
 
 double QmPrinter::widthIn(const QFont &font, const QString &text) const
 {
+    if (!(font == m_measuredFont)) {
+        m_widths.insert(m_measuredFont, std::exchange(m_measured, m_widths.take(font)));
+        m_measuredFont = font;
+    }
     const QString line = printedText(text);
-    QHash<QString, double> &known = m_widths[font];
-    if (const auto at = known.constFind(line); at != known.constEnd())
+    if (const auto at = m_measured.constFind(line); at != m_measured.constEnd())
         return *at;
     const double width = QFontMetricsF(font, m_printer.get()).horizontalAdvance(line) / dotsPerTwip();
-    known.insert(line, width);
+    m_measured.insert(line, width);
     return width;
 }
 
@@ -299,6 +303,12 @@ double QmPrinter::TextHeight(const QString &) const { return lineHeight(m_font);
 
 QPainter &QmPrinter::painter()
 {
+    m_painterFont.reset();  // the caller may set a font of its own
+    return activePainter();
+}
+
+QPainter &QmPrinter::activePainter()
+{
     if (m_ended)
         throw failure(30012);
     if (!m_painter.isActive() && !m_painter.begin(m_printer.get()))
@@ -310,7 +320,7 @@ void QmPrinter::setPen()
 {
     QPen pen(ForeColor);
     pen.setWidthF(DrawWidth * m_printer->resolution() / double(kDotsPerInch));
-    painter().setPen(pen);
+    activePainter().setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
 }
 
@@ -334,10 +344,12 @@ void QmPrinter::Box(double x1, double y1, double x2, double y2)
 
 void QmPrinter::Print(const QString &text, bool lineEnd)
 {
-    QPainter &p = painter();
+    QPainter &p = activePainter();
     // setting a font, even the same, has the painter look its faces up again at the next text
-    if (!(p.font() == m_font))
+    if (!m_painterFont || !(*m_painterFont == m_font)) {
         p.setFont(m_font);
+        m_painterFont = m_font;
+    }
     p.setPen(ForeColor);
     const QFontMetricsF metrics(m_font, m_printer.get());
     const double s = dotsPerTwip();
@@ -353,7 +365,7 @@ void QmPrinter::Print(const QString &text, bool lineEnd)
 
 void QmPrinter::NewPage()
 {
-    painter();
+    activePainter();
     if (!m_printer->newPage()) {
         // The PDF writer takes no new page once its file failed: the file's problem is the news.
         if (m_pdfFile)
@@ -366,7 +378,7 @@ void QmPrinter::NewPage()
 
 void QmPrinter::EndDoc()
 {
-    painter();  // an empty document is still one page
+    activePainter();  // an empty document is still one page
     m_ended = true;
     const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     if (!ended) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "platform/AppFont.h"
 #include <stdexcept>
@@ -110,6 +111,7 @@ private:
     // has found, which a lookup of each text would otherwise find anew.
     void useFont(const QFont &font);
     double widthIn(const QFont &font, const QString &text) const;
+    QPainter &activePainter();
     // The last text fitted: measured, then printed.
     struct Fit {
         QString text;
@@ -141,6 +143,11 @@ private:
     bool m_ended = false;
     mutable Fit m_fit;
     // The widths of the texts measured, by font: a table measures each of its texts several times
-    // (to share its line, to place its headings, to break its pages, to print it).
+    // (to share its line, to place its headings, to break its pages, to print it). Those of the font
+    // measured last stand apart, found without a look-up of the font.
     mutable QHash<QFont, QHash<QString, double>> m_widths;
+    mutable QFont m_measuredFont;
+    mutable QHash<QString, double> m_measured;
+    // The font last given to the painter, as long as no drawer of its own has had the painter.
+    std::optional<QFont> m_painterFont;
 };
