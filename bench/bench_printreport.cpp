@@ -1,6 +1,7 @@
 // Times the largest printouts of one stored log on the PDF printer: the table report of an interval
 // trend of 16,361 rows (a page break every few dozen rows) and the graph printout of a trend whose
-// 16,361 readings change at every point. Prints the medians of five runs and the page count.
+// 16,361 readings change at every point. Prints the medians of five runs and the page count; exit
+// code 1 when the table report's median passes its target.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,7 @@
 namespace {
 // The report the printout was first timed with: 16,361 changing points.
 constexpr int kRows = 16361;
+constexpr qint64 kTableTargetMs = 2000;
 const VbDate kStart = VbDate::fromParts(2024, 3, 7, 9, 0, 0);
 
 qint64 median(std::vector<qint64> v)
@@ -82,6 +84,7 @@ int main(int argc, char **argv)
         rows.push_back(row);
     }
     t.grid->setRowTexts(1, std::move(rows));
+    bool met = true;
     for (const bool graph : {false, true}) {
         std::vector<qint64> times;
         for (int run = 0; run < 5; ++run) {
@@ -90,11 +93,15 @@ int main(int argc, char **argv)
                 return 1;
             times.push_back(ms);
         }
+        const qint64 ms = median(times);
         std::printf("%s: median %lld ms of 5 runs, %lld pages, %lld bytes\n",
                     graph ? "graph printout, 16361 changing points" : "table report, 16361 rows",
-                    static_cast<long long>(median(times)),
-                    static_cast<long long>(TestSupport::pdfPages(t.file).size()),
+                    static_cast<long long>(ms), static_cast<long long>(TestSupport::pdfPages(t.file).size()),
                     static_cast<long long>(QFile(t.file).size()));
+        if (!graph && ms > kTableTargetMs) {
+            std::printf("table report: target %lld ms missed\n", static_cast<long long>(kTableTargetMs));
+            met = false;
+        }
     }
-    return 0;
+    return met ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -99,6 +100,7 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     }
     m_printer->setResolution(kDotsPerInch);
     m_printer->setDocName(QStringLiteral("QM-7T Data Logger"));
+    m_font = QFont(m_font, m_printer.get());
 }
 
 QmPrinter::~QmPrinter()
@@ -134,9 +136,47 @@ double QmPrinter::Height() const
     return m_printer->pageLayout().fullRectPixels(m_printer->resolution()).height() / dotsPerTwip();
 }
 
+void QmPrinter::useFont(const QFont &font)
+{
+    if (!(font == m_font))
+        m_font = QFont(font, m_printer.get());
+}
+
+void QmPrinter::setFont(const QFont &font) { useFont(font); }
+
+void QmPrinter::setFontName(const QString &name)
+{
+    QFont font = m_font;
+    font.setFamilies(ProgramFaces(name));
+    useFont(font);
+}
+
+void QmPrinter::setFontSize(double points)
+{
+    QFont font = m_font;
+    font.setPointSizeF(points);
+    useFont(font);
+}
+
+void QmPrinter::setFontBold(bool bold)
+{
+    QFont font = m_font;
+    font.setBold(bold);
+    useFont(font);
+}
+
 double QmPrinter::widthIn(const QFont &font, const QString &text) const
 {
-    return QFontMetricsF(font, m_printer.get()).horizontalAdvance(printedText(text)) / dotsPerTwip();
+    if (!(font == m_measuredFont)) {
+        m_widths.insert(m_measuredFont, std::exchange(m_measured, m_widths.take(font)));
+        m_measuredFont = font;
+    }
+    const QString line = printedText(text);
+    if (const auto at = m_measured.constFind(line); at != m_measured.constEnd())
+        return *at;
+    const double width = QFontMetricsF(font, m_printer.get()).horizontalAdvance(line) / dotsPerTwip();
+    m_measured.insert(line, width);
+    return width;
 }
 
 double QmPrinter::TextWidth(const QString &text) const { return widthIn(m_font, text); }
@@ -265,6 +305,12 @@ double QmPrinter::TextHeight(const QString &) const { return lineHeight(m_font);
 
 QPainter &QmPrinter::painter()
 {
+    m_painterFont.reset();  // the caller may set a font of its own
+    return activePainter();
+}
+
+QPainter &QmPrinter::activePainter()
+{
     if (m_ended)
         throw failure(30012);
     if (!m_painter.isActive() && !m_painter.begin(m_printer.get()))
@@ -276,7 +322,7 @@ void QmPrinter::setPen()
 {
     QPen pen(ForeColor);
     pen.setWidthF(DrawWidth * m_printer->resolution() / double(kDotsPerInch));
-    painter().setPen(pen);
+    activePainter().setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
 }
 
@@ -300,26 +346,28 @@ void QmPrinter::Box(double x1, double y1, double x2, double y2)
 
 void QmPrinter::Print(const QString &text, bool lineEnd)
 {
-    QPainter &p = painter();
-    p.setFont(m_font);
+    QPainter &p = activePainter();
+    // setting a font, even the same, has the painter look its faces up again at the next text
+    if (!m_painterFont || !(*m_painterFont == m_font)) {
+        p.setFont(m_font);
+        m_painterFont = m_font;
+    }
     p.setPen(ForeColor);
     const QFontMetricsF metrics(m_font, m_printer.get());
     const double s = dotsPerTwip();
-    const QString line = printedText(text);
     const double y = CurrentY * s;
-    const double x = CurrentX * s;
-    p.drawText(QPointF(x, y + metrics.ascent()), line);
+    p.drawText(QPointF(CurrentX * s, y + metrics.ascent()), printedText(text));
     if (lineEnd) {
         CurrentX = 0;
         CurrentY = (y + metrics.height()) / s;
     } else {
-        CurrentX = (x + metrics.horizontalAdvance(line)) / s;
+        CurrentX += widthIn(m_font, text);
     }
 }
 
 void QmPrinter::NewPage()
 {
-    painter();
+    activePainter();
     if (!m_printer->newPage()) {
         // The PDF writer takes no new page once its file failed: the file's problem is the news.
         if (m_pdfFile)
@@ -332,7 +380,7 @@ void QmPrinter::NewPage()
 
 void QmPrinter::EndDoc()
 {
-    painter();  // an empty document is still one page
+    activePainter();  // an empty document is still one page
     m_ended = true;
     const bool ended = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     if (!ended) {

@@ -1,11 +1,13 @@
 #pragma once
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "platform/AppFont.h"
 #include <stdexcept>
@@ -53,10 +55,10 @@ public:
     int DrawWidth = 1;
 
     QFont Font() const { return m_font; }
-    void setFont(const QFont &font) { m_font = font; }
-    void setFontName(const QString &name) { m_font.setFamilies(ProgramFaces(name)); }
-    void setFontSize(double points) { m_font.setPointSizeF(points); }
-    void setFontBold(bool bold) { m_font.setBold(bold); }
+    void setFont(const QFont &font);
+    void setFontName(const QString &name);
+    void setFontSize(double points);
+    void setFontBold(bool bold);
 
     // Width and height of a text printed in the current font, twips.
     double TextWidth(const QString &text) const;
@@ -105,7 +107,11 @@ public:
 
 private:
     double dotsPerTwip() const;
+    // The font for this printer's resolution; a font that holds already is kept with the faces it
+    // has found, which a lookup of each text would otherwise find anew.
+    void useFont(const QFont &font);
     double widthIn(const QFont &font, const QString &text) const;
+    QPainter &activePainter();
     // The last text fitted: measured, then printed.
     struct Fit {
         QString text;
@@ -136,4 +142,12 @@ private:
     QFont m_font;
     bool m_ended = false;
     mutable Fit m_fit;
+    // The widths of the texts measured, by font: a table measures each of its texts several times
+    // (to share its line, to place its headings, to break its pages, to print it). Those of the font
+    // measured last stand apart, found without a look-up of the font.
+    mutable QHash<QFont, QHash<QString, double>> m_widths;
+    mutable QFont m_measuredFont;
+    mutable QHash<QString, double> m_measured;
+    // The font last given to the painter, as long as no drawer of its own has had the painter.
+    std::optional<QFont> m_painterFont;
 };

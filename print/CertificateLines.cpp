@@ -23,6 +23,8 @@ public:
         const int dotsPerMeter = int(kMeasureDpi / 0.0254 + 0.5);
         m_device.setDotsPerMeterX(dotsPerMeter);
         m_device.setDotsPerMeterY(dotsPerMeter);
+        // at the device's resolution, so that its faces are looked up once, not at each measure
+        m_font = QFont(m_font, &m_device);
     }
     double twips(const QString &text) const
     {
