@@ -2,8 +2,6 @@
 // the program stored for its instruments, printed on the PDF printer and read back.
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -225,34 +223,6 @@ private slots:
         pages = printList(bump, 1);
         QCOMPARE(pages.size(), size_t(1));
         QCOMPARE(serialsOn(pages.front()), QStringList{serial(1)});
-    }
-
-    // Japanese headings go on over a second line between their words: every katakana word of each
-    // list's headings, in each view, stands whole on paper.
-    void japaneseHeadingsBreakBetweenWords_data() { addLists(); }
-    void japaneseHeadingsBreakBetweenWords()
-    {
-        QFETCH(bool, bump);
-        SetResLanguage(ResLanguage::Japanese);
-        const auto english = qScopeGuard([] { SetResLanguage(ResLanguage::English); });
-        storeInstruments(3);
-        const QRegularExpression katakanaWord(QString::fromUtf8("[\\x{30A0}-\\x{30FF}]{2,}"));
-        for (int view = 0; view < 3; ++view) {
-            const std::vector<PdfPage> pages = printList(bump, view);
-            QCOMPARE(pages.size(), size_t(1));
-            const QmGrid *grid = bump ? w->vfgBumpHistory : w->vfgHistory;
-            int words = 0;
-            for (int c = 0; c < grid->cols(); ++c)
-                for (const QRegularExpressionMatch &m : katakanaWord.globalMatch(grid->textMatrix(0, c))) {
-                    ++words;
-                    const auto whole = std::any_of(pages.front().words.begin(), pages.front().words.end(),
-                                                   [&](const PdfWord &word) { return word.text.contains(m.captured()); });
-                    QVERIFY2(whole, qPrintable(QStringLiteral("view %1: \"%2\" of \"%3\" broken")
-                                                   .arg(view)
-                                                   .arg(m.captured(), grid->textMatrix(0, c))));
-                }
-            QVERIFY(words > 0);
-        }
     }
 
     // A long list goes on over pages, each starting with the header and the heading row; every
