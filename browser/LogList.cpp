@@ -134,7 +134,7 @@ void LogBrowser::setColumns(const QList<ListColumns::Column> &columns)
 // The columns of a list of folder rows; also the list's columns before anything is chosen.
 void LogBrowser::setFolderColumns()
 {
-    setColumns({{QStringLiteral("DataName"), 0.3}, {QStringLiteral("Type"), 0.25}, {QStringLiteral("Date/Time"), 0.44}});
+    setColumns({{QStringLiteral("DataName"), 0.3}, {QStringLiteral("Type"), 0.25}, {QStringLiteral("Date/Time"), 0.44, true}});
 }
 
 void LogBrowser::fillFolderRows(QTreeWidgetItem *node)
@@ -182,14 +182,14 @@ void LogBrowser::fillLogRows(const QString &key, const QString &model)
     if (snapshots)
         setColumns({{QStringLiteral("Name"), 0.25},
                           {QStringLiteral("SerialNo"), 0.16},
-                          {QStringLiteral("Start Date/Time"), 0.3},
-                          {QStringLiteral("End Date/Time"), 0.3}});
+                          {QStringLiteral("Start Date/Time"), 0.3, true},
+                          {QStringLiteral("End Date/Time"), 0.3, true}});
     else
         setColumns({{QStringLiteral("Name"), 0.25},
                           {QStringLiteral("SerialNo"), 0.16},
                           {QStringLiteral("StationID"), 0.16},
                           {QStringLiteral("UserID"), 0.15},
-                          {QStringLiteral("Date/Time"), 0.27}});
+                          {QStringLiteral("Date/Time"), 0.27, true}});
 
     // A failing condition or query lists no rows: the folder sheet then shows.
     LogCondition condition;

@@ -11,6 +11,7 @@
 
 namespace {
 constexpr const char *kShares = "qmColumnShares";
+constexpr const char *kWholeFirst = "qmColumnsWholeFirst";
 
 // Fits the list's columns again after each change of its size.
 class FitOnResize : public QObject {
@@ -39,14 +40,26 @@ bool rowsOverflow(QTreeWidget *list)
         height += list->sizeHintForRow(r);
     return height > room;
 }
-// Too little room for every text whole: the room goes out by the columns' shares, a column that
-// needs less than its part keeps what it needs and leaves the rest to the others, and the texts of
-// the columns that still lack room are cut (with an ellipsis), with no sideways scroll bar.
-void shareOut(int room, const std::vector<int> &need, const std::vector<double> &share, std::vector<int> &width)
+// Too little room for every text whole: the columns to be whole first take what they need, where
+// the room holds them; the rest goes out by the columns' shares, a column that needs less than its
+// part keeps what it needs and leaves the rest to the others, and the texts of the columns that
+// still lack room are cut (with an ellipsis), with no sideways scroll bar.
+void shareOut(int room, const std::vector<int> &need, const std::vector<double> &share,
+              const std::vector<bool> &wholeFirst, std::vector<int> &width)
 {
     const size_t n = need.size();
     std::vector<bool> settled(n, false);
     double left = room;
+    int first = 0;
+    for (size_t c = 0; c < n; ++c)
+        first += wholeFirst[c] ? need[c] : 0;
+    if (first < room)
+        for (size_t c = 0; c < n; ++c)
+            if (wholeFirst[c]) {
+                width[c] = need[c];
+                left -= need[c];
+                settled[c] = true;
+            }
     for (bool more = true; more;) {
         more = false;
         double shares = 0;
@@ -73,15 +86,18 @@ void set(QTreeWidget *list, const QList<Column> &columns)
 {
     QStringList headings;
     QVariantList shares;
+    QVariantList wholeFirst;
     for (const Column &c : columns) {
         headings << c.heading;
         shares << c.share;
+        wholeFirst << c.wholeFirst;
     }
     list->setColumnCount(int(columns.size()));
     list->setHeaderLabels(headings);
     if (!list->property(kShares).isValid())
         new FitOnResize(list);
     list->setProperty(kShares, shares);
+    list->setProperty(kWholeFirst, wholeFirst);
     fit(list);
 }
 
@@ -93,11 +109,14 @@ void fit(QTreeWidget *list)
         return;
     std::vector<int> width(static_cast<size_t>(n)), need(static_cast<size_t>(n));
     std::vector<double> share(static_cast<size_t>(n));
+    std::vector<bool> wholeFirst(static_cast<size_t>(n));
+    const QVariantList firsts = list->property(kWholeFirst).toList();
     int total = 0;
     int needed = 0;
     int slack = 0;
     for (int c = 0; c < n; ++c) {
         share[size_t(c)] = shares.at(c).toDouble();
+        wholeFirst[size_t(c)] = firsts.value(c).toBool();
         need[size_t(c)] = std::max(list->header()->sectionSizeHint(c), static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c));
         width[size_t(c)] = std::max(int(list->width() * share[size_t(c)]), need[size_t(c)]);
         total += width[size_t(c)];
@@ -108,7 +127,7 @@ void fit(QTreeWidget *list)
     const int room = list->maximumViewportSize().width()
                      - (rowsOverflow(list) ? list->verticalScrollBar()->sizeHint().width() : 0);
     if (needed > room) {
-        shareOut(room, need, share, width);
+        shareOut(room, need, share, wholeFirst, width);
     } else if (total > room && slack > 0) {
         // What the widened columns take beyond the list's room comes from the others' spare room.
         const double part = double(total - room) / double(slack);

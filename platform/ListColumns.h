@@ -13,6 +13,10 @@ namespace ListColumns {
 struct Column {
     QString heading;
     double share;  // of the list's width
+    // A date cut is read wrong (an afternoon's time without its "PM", a Japanese time without its
+    // minutes): where the list is too narrow for every text, such a column takes what its texts
+    // need first, and the others share the rest.
+    bool wholeFirst = false;
 };
 // Gives the list these headings and shares, and fits the columns.
 void set(QTreeWidget *list, const QList<Column> &columns);

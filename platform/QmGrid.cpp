@@ -260,10 +260,7 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         if (m_grid->highLight() == QmGrid::HighlightNever)
             option->state &= ~QStyle::State_Selected;
-        if (m_grid->m_twoLines && size_t(index.column()) < m_grid->m_twoLineCols.size()
-            && m_grid->m_twoLineCols[size_t(index.column())])
-            option->text = m_grid->twoLineText(option->text);
-        else if (m_grid->breaksInItsRow(index.row(), index.column()))
+        if (m_grid->cellBreaks(index.row(), index.column()))
             option->text = m_grid->twoLineText(option->text);
     }
 
@@ -612,6 +609,14 @@ void QmGrid::setColWidth(int c, double twips)
 }
 
 QString QmGrid::cellText(int r, int c) const { return ShownText(m_model->rows[size_t(r)].text[size_t(c)]); }
+
+QString QmGrid::shownText(int r, int c) const
+{
+    if (!validCell(r, c))
+        return {};
+    const QString text = m_model->index(r, c).data().toString();
+    return cellBreaks(r, c) ? twoLineText(text) : text;
+}
 
 quint64 QmGrid::textChanges() const { return m_model->changes; }
 

@@ -88,7 +88,7 @@ public:
     void setSmallerTypeToFit(double smallestScale);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
     // of the columns that gain most into two lines, at a blank or before a bracket after a word, or
-    // where a Japanese text has neither, between two characters (the rows then two lines high), until the columns fit the grid's width; one line again where the
+    // between two Japanese words (the rows then two lines high), until the columns fit the grid's width; one line again where the
     // grid is wide enough. Where breaking never fits them, every column that gains breaks, or,
     // onlyWhereItFits, none (the grid scrolls sideways on one line); onlyWhereItFits also keeps one
     // line where the rows two lines high would not all show.
@@ -97,10 +97,14 @@ public:
     // These rows (headings, or rows of a few wide texts) may break: where the texts are wider than the
     // grid, fitColumnsToText breaks their texts in the columns that gain most into two lines, as the
     // two-line fit breaks them, a row holding a broken one two lines high (none: nothing breaks, the
-    // rows one line again). The other rows stay one line high.
+    // rows one line again). Where even broken they are wider than the grid, they stay broken, so that
+    // the grid scrolls sideways the least. The other rows stay one line high.
     void setTwoLineRows(const QList<int> &breakable);
     // The width in pixels a column needs with each text broken where best into two lines.
     int twoLineWidthNeeded(int col) const;
+    // The cell's text as the cell shows it: cut where it is too long for any line, its two lines
+    // apart (QChar::LineSeparator) where it breaks.
+    QString shownText(int row, int col) const;
     double rowHeight(int row) const;
     void setRowHeight(int row, double twips);
     bool colHidden(int col) const;
@@ -271,6 +275,8 @@ private:
     int oneLineWidth(int row, int col) const;
     // The cell of a row that may break shows two lines: its column was narrowed below its one line.
     bool breaksInItsRow(int row, int col) const;
+    // The cell shows its text on two lines: its column breaks, or its row in that column.
+    bool cellBreaks(int row, int col) const;
     // The width in pixels a column needs, its headings broken into two lines where headingsBroken.
     int widestText(int col, bool headingsBroken) const;
     // Narrows the columns that gain most, breaking the texts of the rows that may break, until need

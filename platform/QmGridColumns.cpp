@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -16,35 +15,31 @@
 #include <numeric>
 #include <vector>
 
+#include "core/JapaneseBreaks.h"
 #include "platform/QmGrid.h"
 
 namespace {
 // Where a text may break into two lines: at a blank (which goes), or before an opening bracket that
-// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line). Japanese leaves no
-// blanks between its words: a text with neither that holds Japanese breaks between two characters
-// where the rules of line breaking let it, next to a Japanese character (never before a small kana
-// or a long-vowel mark). f(at) for each place, first to last.
+// follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line), and in a text that
+// holds Japanese between its words (core/JapaneseBreaks.h); beside a blank or a bracket, only where
+// two words of letters meet ("インターバル" and "時間"), never inside a date or a time. f(at) for each
+// place, first to last.
 bool opensBracket(QChar c) { return c == u'(' || c == u'\uFF08'; }
-bool isJapanese(QChar c)
-{
-    const QChar::Script script = c.script();
-    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
-}
 template <typename F>
 void forEachBreak(const QString &text, F f)
 {
-    bool found = false;
+    QList<qsizetype> breaks;
     for (qsizetype at = 1; at < text.size(); ++at)
-        if (text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' ')) {
-            f(at);
-            found = true;
-        }
-    if (found || std::none_of(text.begin(), text.end(), isJapanese))
-        return;
-    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
-    for (qsizetype at = lines.toNextBoundary(); at > 0 && at < text.size(); at = lines.toNextBoundary())
-        if (isJapanese(text.at(at - 1)) || isJapanese(text.at(at)))
-            f(at);
+        if (text.at(at) == u' ' || (opensBracket(text.at(at)) && text.at(at - 1) != u' '))
+            breaks << at;
+    const bool atBlanks = !breaks.isEmpty();
+    for (qsizetype at : JapaneseBreaks(text))
+        if (!atBlanks || (text.at(at - 1).isLetter() && text.at(at).isLetter()))
+            breaks << at;
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
+    for (qsizetype at : std::as_const(breaks))
+        f(at);
 }
 // The text after a break at at: a blank is dropped, a bracket starts the second line.
 qsizetype secondLineStart(const QString &text, qsizetype at) { return text.at(at) == u' ' ? at + 1 : at; }
@@ -228,6 +223,11 @@ bool QmGrid::breaksInItsRow(int r, int c) const
            && twoLineText(cellText(r, c)) != cellText(r, c) && oneLineWidth(r, c) > m_narrowedWidths[size_t(c)];
 }
 
+bool QmGrid::cellBreaks(int r, int c) const
+{
+    return (m_twoLines && size_t(c) < m_twoLineCols.size() && m_twoLineCols[size_t(c)]) || breaksInItsRow(r, c);
+}
+
 void QmGrid::fitHeadings(std::vector<int> &need)
 {
     const int n = cols();
@@ -245,7 +245,6 @@ void QmGrid::fitHeadings(std::vector<int> &need)
     // A column narrows no further than the excess asks: only the texts wider than it break, so that
     // a short label beside a long one keeps its one line.
     m_narrowedWidths.assign(size_t(n), 0);
-    const std::vector<int> unbroken = need;
     for (int c : order) {
         if (needed <= room || narrowest[size_t(c)] >= need[size_t(c)])
             break;
@@ -259,12 +258,8 @@ void QmGrid::fitHeadings(std::vector<int> &need)
         need[size_t(c)] = width;
         m_narrowedWidths[size_t(c)] = width;
     }
-    // Where even that leaves them wider than the grid could be (without its scroll bar), nothing
-    // breaks: rows two lines high would hide rows and the grid scrolls sideways all the same.
-    if (needed > room + (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0)) {
-        need = unbroken;
-        m_narrowedWidths.assign(size_t(n), 0);
-    }
+    // Where even that leaves them wider than the grid, they stay broken: the sideways scroll is then
+    // the least it can be, and a smaller type may yet bring them in.
     // A row holding a broken text is two lines high, each as high as its texts' lines stand; the
     // others keep one line.
     const int oneLine = verticalHeader()->defaultSectionSize();

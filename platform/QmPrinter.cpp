@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
+#include "core/JapaneseBreaks.h"
 #include "core/OneLineText.h"
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
@@ -233,11 +234,19 @@ QStringList QmPrinter::brokenLines(const QFont &font, const QString &text, doubl
         qsizetype at = WholeLength(rest, lo);
         if (at == 0)
             at = lo;
+        bool atWord = false;
         for (qsizetype i = at; i > 0; --i) {
             if (rest[i - 1] == u' ' || rest[i] == u'(') {
                 at = i;
+                atWord = true;
                 break;
             }
+        }
+        // Japanese words have no blank between them
+        if (!atWord) {
+            const QList<qsizetype> breaks = JapaneseBreaks(rest.left(at + 1));
+            if (!breaks.isEmpty())
+                at = breaks.last();
         }
         lines << rest.left(at).trimmed();
         rest = rest.mid(at).trimmed();

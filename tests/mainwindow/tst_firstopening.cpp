@@ -172,6 +172,26 @@ QStringList printedGraphFaults(frmMain &w, TestSupport::PdfPrint &print)
     return pages.empty() ? QStringList{QStringLiteral("no page printed")} : TestSupport::pdfLayoutFaults(pages);
 }
 
+// The log list's dates as the list shows them: a date column cut shows a time without its minutes
+// or its "PM".
+QStringList listDateFaults(const QTreeWidget *list, const QString &at)
+{
+    QStringList faults;
+    const QFontMetrics fm(list->font());
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (!list->headerItem()->text(c).endsWith(QLatin1String("Date/Time")))
+            continue;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QString date = list->topLevelItem(r)->text(c);
+            if (fm.horizontalAdvance(date) >= list->columnWidth(c)) {
+                faults << at + QStringLiteral("the list shows \"%1\" in %2 px").arg(date).arg(list->columnWidth(c));
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
 // Every kind's preview of its first log at the window's first size, each looked at (shot: the
 // pictures' name): the faults of the window's layout and of a sheet that scrolls sideways.
 QStringList previewFaults(frmMain &w, bool mayScroll, const QString &shot)
@@ -195,10 +215,35 @@ QStringList previewFaults(frmMain &w, bool mayScroll, const QString &shot)
         QCoreApplication::processEvents();
         const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
         const QString at = QStringLiteral("%1 (%2): ").arg(folder->text(0), kind);
-        faults << sidewaysFaults(w.vfgLog, mayScroll, at);
+        faults << sidewaysFaults(w.vfgLog, mayScroll, at) << listDateFaults(list, at);
         for (const QString &f : TestSupport::layoutFaults(&w))
             faults << at + f;
         if (!TestSupport::saveScreenshot(&w, shotName(shot + kind)))
+            faults << at + QStringLiteral("no screenshot");
+    }
+    return faults;
+}
+
+// The latest calibrations and bump tests, each of their views as the user picks it: the faults of
+// the window's layout and a list that scrolls sideways (shot: the pictures' name).
+QStringList latestListFaults(frmMain &w, const QString &shot)
+{
+    QTest::mouseClick(w.cmdInst[3], Qt::LeftButton);
+    if (!w.vfgHistory->isVisible() || !w.vfgBumpHistory->isVisible())
+        return {QStringLiteral("the latest lists are not shown")};
+    QStringList faults;
+    for (int view : {0, 1, 2, 0}) {
+        QTest::mouseClick(w.optHistory[size_t(view)], Qt::LeftButton, {}, QPoint(8, w.optHistory[size_t(view)]->height() / 2));
+        QTest::mouseClick(w.optBumpHistory[size_t(view)], Qt::LeftButton, {},
+                          QPoint(8, w.optBumpHistory[size_t(view)]->height() / 2));
+        QCoreApplication::processEvents();
+        const QString at = QStringLiteral("view %1: ").arg(view);
+        for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory})
+            if (list->horizontalScrollBar()->maximum() > 0)
+                faults << at + QStringLiteral("%1 scrolls sideways by %2 px").arg(list->objectName()).arg(list->horizontalScrollBar()->maximum());
+        for (const QString &f : TestSupport::layoutFaults(&w))
+            faults << at + f;
+        if (!TestSupport::saveScreenshot(&w, shotName(shot + QString::number(view))))
             faults << at + QStringLiteral("no screenshot");
     }
     return faults;
@@ -685,9 +730,9 @@ private slots:
 
     // At the window's first size, every kind's preview of an instrument of the four gases it comes
     // with, all in use: every sheet shows its columns whole, none scrolls sideways (a sheet that does
-    // scroll ran its last column under the vertical scroll bar, "Temperature" cut). Under Japanese,
-    // the trend sheets' labels and times on one line are wider than the pane, and broken onto two
-    // lines their rows would not all show: there they scroll, their columns whole.
+    // scroll ran its last column under the vertical scroll bar, "Temperature" cut). Under Japanese
+    // the trend sheets, their labels, titles and times broken onto two lines, still scroll a little
+    // beside the wider tree: there their columns are whole.
     void previewsWholeOfFourGases()
     {
         TestSupport::DownloadedProgram p;
@@ -702,6 +747,53 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // At the window's first size, an instrument of four or five gases in use, named as they come or
+    // with ten letters each: every kind's preview whole in the pane, the log list's dates whole, and
+    // the latest lists whole in each of their views, no heading broken inside a katakana word. Of
+    // ordinary names no preview or list scrolls sideways; names of ten letters, which cannot break,
+    // may make a seven-column sheet scroll, its columns whole.
+    void firstSizeWholeOfEachInstrument()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        const QList<std::pair<QString, QStringList>> nameSets{
+            {QStringLiteral("ordinary"), {"CH4", "O2", "H2S", "CO", "SO2"}},
+            {QStringLiteral("ten_letters"), {"ISOBUTYLEN", "PHOSPHINES", "HYDROGENCY", "CHLORINEDI", "AMMONIAGAS"}}};
+        // each channel's range as the instrument gives it: full scale, decimals, unit
+        const QStringList ranges{"100, 0, '%LEL'", "25, 1, 'vol%'", "30, 1, 'ppm'", "500, 0, 'ppm'", "20, 1, 'ppm'"};
+        QStringList faults;
+        QStringList scrolls;  // the sheets and lists of ordinary names that scroll sideways
+        for (const auto &[tag, names] : nameSets)
+            for (int gases : {4, 5}) {
+                QStringList set;
+                for (int n = 1; n <= 5; ++n) {
+                    const QStringList range = ranges[n - 1].split(QStringLiteral(", "));
+                    set << QStringLiteral("Gas%1Name = '%2', Gas%1Full = %3, Gas%1Point = %4, Gas%1Unit = %5, "
+                                          "Gas%1Enable = %6")
+                               .arg(n)
+                               .arg(names[n - 1], range[0], range[1], range[2])
+                               .arg(n <= gases ? 1 : 0);
+                }
+                for (const char *table : {"Log_head", "Bump", "cHistory", "cLatestHist", "cLatestBumpHist"})
+                    QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), set.join(u','))));
+                const QString shot = QStringLiteral("%1_%2_gases_").arg(tag).arg(gases);
+                const QString at = QStringLiteral("%1 names, %2 gases: ").arg(tag).arg(gases);
+                const bool ordinary = tag == QLatin1String("ordinary");
+                for (const QString &f : previewFaults(*p.w, !ordinary, shot + QStringLiteral("browse_"))
+                                            + latestListFaults(*p.w, shot + QStringLiteral("history_view")))
+                    if (!f.contains(QLatin1String("scrolls sideways by")))
+                        faults << at + f;
+                    else if (ordinary)
+                        scrolls << at + f;
+            }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (language() == QLatin1String("ja"))
+            QEXPECT_FAIL("", "the Japanese trend sheets beside the Japanese tree still need a little more room than the "
+                             "smaller type gives", Continue);
+        QVERIFY2(scrolls.isEmpty(), qPrintable(scrolls.join(QLatin1Char('\n'))));
+    }
+
     // The latest calibrations and bump tests at the window's first size, each of their views as the
     // user picks it: the frames' captions and the lists' columns whole, no list scrolls sideways.
     void historyPageWhole()
@@ -709,24 +801,8 @@ private slots:
         TestSupport::DownloadedProgram p;
         QVERIFY(p.start());
         QVERIFY(p.download());
-        frmMain &w = *p.w;
-        QCOMPARE(w.size(), MainWindowSize::first());
-        QTest::mouseClick(w.cmdInst[3], Qt::LeftButton);
-        QVERIFY(w.vfgHistory->isVisible() && w.vfgBumpHistory->isVisible());
-        QStringList faults;
-        for (int view : {0, 1, 2, 0}) {
-            QTest::mouseClick(w.optHistory[size_t(view)], Qt::LeftButton, {}, QPoint(8, w.optHistory[size_t(view)]->height() / 2));
-            QTest::mouseClick(w.optBumpHistory[size_t(view)], Qt::LeftButton, {},
-                              QPoint(8, w.optBumpHistory[size_t(view)]->height() / 2));
-            QCoreApplication::processEvents();
-            const QString at = QStringLiteral("view %1: ").arg(view);
-            for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory})
-                if (list->horizontalScrollBar()->maximum() > 0)
-                    faults << at + QStringLiteral("%1 scrolls sideways by %2 px").arg(list->objectName()).arg(list->horizontalScrollBar()->maximum());
-            for (const QString &f : TestSupport::layoutFaults(&w))
-                faults << at + f;
-            QVERIFY(TestSupport::saveScreenshot(&w, shotName(QStringLiteral("history_whole_view%1").arg(view))));
-        }
+        QCOMPARE(p.w->size(), MainWindowSize::first());
+        const QStringList faults = latestListFaults(*p.w, QStringLiteral("history_whole_view"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -801,6 +877,9 @@ private slots:
             {"historyPageWhole", "ja_JP", "ja"}, {"historyPageWhole", "ar_EG", "en"},
             {"previewsWholeOfFourGases", "en_US", "en"}, {"previewsWholeOfFourGases", "de_DE", "en"},
             {"previewsWholeOfFourGases", "ja_JP", "ja"}, {"previewsWholeOfFourGases", "ar_EG", "en"},
+            {"firstSizeWholeOfEachInstrument", "en_US", "en"}, {"firstSizeWholeOfEachInstrument", "de_DE", "en"},
+            {"firstSizeWholeOfEachInstrument", "ja_JP", "ja"}, {"firstSizeWholeOfEachInstrument", "ar_EG", "en"},
+            {"firstSizeWholeOfEachInstrument", "fa_IR", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
             {"channelBoxesApart", "ar_EG", "en"}};
         for (const auto &[window, locale, language] : inLocales)

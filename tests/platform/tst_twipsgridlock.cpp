@@ -293,6 +293,41 @@ private slots:
         }
     }
 
+    // A Japanese heading too wide for its column breaks between its words, never inside a katakana
+    // word, the columns then in the grid.
+    void gridBreaksJapaneseBetweenWords_data()
+    {
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("shown");
+        const QChar br(QChar::LineSeparator);
+        QTest::newRow("serial number") << QString::fromUtf8("シリアル番号") << QString::fromUtf8("シリアル") + br + QString::fromUtf8("番号");
+        QTest::newRow("user ID") << QString::fromUtf8("ユーザーID") << QString::fromUtf8("ユーザー") + br + QStringLiteral("ID");
+        QTest::newRow("station ID") << QString::fromUtf8("ステーションID") << QString::fromUtf8("ステーション") + br + QStringLiteral("ID");
+        QTest::newRow("last download") << QString::fromUtf8("最終ダウンロード") << QString::fromUtf8("最終") + br + QString::fromUtf8("ダウンロード");
+    }
+    void gridBreaksJapaneseBetweenWords()
+    {
+        QFETCH(QString, heading);
+        QFETCH(QString, shown);
+        QmGrid g;
+        g.setFont(QFont(QStringLiteral("Arial"), 9));
+        g.setCols(3);
+        g.setRows(2);
+        g.setFixedCols(0);
+        g.setRowTexts(0, {{heading, heading, heading}, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+        g.setTwoLineRows({0});
+        int broken = 0;
+        for (int c = 0; c < 3; ++c)
+            broken += g.twoLineWidthNeeded(c);
+        g.resize(broken + 2 * g.frameWidth() + 4, 200);
+        g.fitColumnsToText();
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QTRY_COMPARE(g.horizontalScrollBar()->maximum(), 0);
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(g.shownText(0, c), shown);
+    }
+
     // Columns a little wider than the grid take a smaller type rather than a scroll bar; far wider ones
     // scroll in the own type; the own type, the window's, comes back with the room and with other
     // texts, and follows the window's type after.

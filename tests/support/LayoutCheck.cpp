@@ -54,8 +54,35 @@ int neededWidth(const QmGrid *grid, int c)
     return grid->twoLines() ? std::min(grid->textWidthNeeded(c), grid->twoLineWidthNeeded(c)) : grid->textWidthNeeded(c);
 }
 
+// A character of a katakana word, its long-vowel mark included ("ユーザー").
+bool katakanaWord(QChar c) { return c.script() == QChar::Script_Katakana || c == u'\u30FC'; }
+
+// Japanese has no blanks between its words: a cell's text broken between two of a katakana word
+// ("シリア" over "ル番号") reads as two words.
+void checkBreaks(const QmGrid *grid, QStringList &faults)
+{
+    QList<int> rows;
+    for (int r = 0; r < std::min(grid->fixedRows(), grid->rows()); ++r)
+        rows << r;
+    const int last = grid->rowAt(grid->viewport()->height() - 1);
+    for (int r = std::max(grid->rowAt(0), grid->fixedRows()); r >= 0 && r <= (last < 0 ? grid->rows() - 1 : last); ++r)
+        rows << r;
+    for (int r : std::as_const(rows))
+        for (int c = 0; c < grid->cols(); ++c) {
+            const QString shown = grid->shownText(r, c);
+            const qsizetype at = shown.indexOf(QChar(QChar::LineSeparator));
+            if (at > 0 && at + 1 < shown.size() && katakanaWord(shown.at(at - 1)) && katakanaWord(shown.at(at + 1)))
+                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside a katakana word")
+                              .arg(nameOf(grid))
+                              .arg(r)
+                              .arg(c)
+                              .arg(QString(shown).replace(QChar(QChar::LineSeparator), u'/'));
+        }
+}
+
 void checkGrid(const QmGrid *grid, QStringList &faults)
 {
+    checkBreaks(grid, faults);
     for (int c = 0; c < grid->cols(); ++c) {
         const int width = grid->columnWidth(c);
         const int needed = neededWidth(grid, c);
