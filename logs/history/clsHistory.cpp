@@ -373,12 +373,13 @@ bool clsHistory::HoldsCutTexts() const
 
 bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
 {
-    // Newest first, every stored entry: their keys are sorted first and each row read by its own, so
+    // Newest first, those without a time last, every stored entry: their keys are sorted first and each row read by its own, so
     // that no sort carries the rows' texts.
     const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
     QSqlQuery keys(db);
     keys.setForwardOnly(true);
-    if (!DbSelect(keys, QStringLiteral("Select SeqNo From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(table),
+    if (!DbSelect(keys, QStringLiteral("Select SeqNo From %1 Where RelNo = ? Order By %2")
+                      .arg(table, DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo"))),
                   {SeqNo()}, error))
         return false;
     QList<qint32> order;
@@ -400,11 +401,11 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
         }
         if (!q.next())
             break;  // deleted since its key was read
-        LogRowReader r(q, table, error, bump ? BumpTypes : CalibrationTypes);
+        LogRowReader r(q, table, error, LogRowReader::Ruled);
         VbDate date;
         qint32 seqNo = 0;
         if (!RowShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
-            || !r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
+            || !r.date(QStringLiteral("Dates"), VbDate::emptyDate(), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);
         for (int g = 0; g < 5; ++g)
