@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/Database.h"
@@ -68,11 +69,13 @@ QString channelTitle(const QVariant &name, const QVariant &full, const QVariant 
 {
     if (name.isNull() || name.toString().isEmpty())
         return QStringLiteral("---(---)");
+    // a full scale not stored, of another kind or a no-value code is left out, as GasTitleText does
     QString number;
-    if (!full.isNull()) {
+    bool ok = false;
+    const double scale = full.toDouble(&ok);
+    if (ok && scale != -1 && scale != ValueCode::NoValue && std::fabs(scale) <= FLT_MAX) {
         const int decimals = point.isNull() ? -1 : point.toInt();
-        number = InDigits(decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals)
-                                                         : FormatGeneralNumber(full.toDouble()),
+        number = InDigits(decimals >= 0 && decimals <= 9 ? FormatFixed(scale, decimals) : FormatGeneralNumber(scale),
                           digits);
     }
     return name.toString() + QLatin1Char('(') + number + (unit.isNull() ? QString() : unit.toString())

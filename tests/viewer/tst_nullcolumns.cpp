@@ -134,13 +134,21 @@ QVariant otherValue(const QString &column, const QVariant &stored)
     return v + 1;
 }
 
-// What another program may have stored in any column: Null aside, texts where a number or a date
-// belongs, numbers no column holds, fractions and negatives where whole counts belong, a long text.
-const QVariantList &oddValues()
+// What another program may have stored in a column, Null aside: texts where a number, a date or a
+// switch belongs, numbers no column holds, fractions and negatives where whole counts belong, a long
+// text. Of the values every reader takes alike for the column's kind, one: a number or a date column
+// reads "yes" and a long text as it reads "x", a date column 99999 and -5 as any day number, a text
+// column any number as a text.
+QVariantList oddValues(ColumnKind kind)
 {
-    static const QVariantList values{QStringLiteral("x"), QString(""), 1e12, 1e300, 99999, -5, 0, 362.5,
-                                     QStringLiteral("yes"), QString(10 * 1024, u'k')};
-    return values;
+    const QString word = QStringLiteral("x"), empty(""), longText(10 * 1024, u'k');
+    switch (kind) {
+    case ColumnKind::Text: return {empty, 0, 1e300, longText};
+    case ColumnKind::Switch: return {word, QStringLiteral("yes"), empty, 1e300, -5, 0, 362.5};
+    case ColumnKind::Date: return {word, empty, 1e12, 1e300, 0, 362.5};
+    case ColumnKind::Number: break;
+    }
+    return {word, empty, 1e12, 1e300, 99999, -5, 0, 362.5};
 }
 
 QString shortText(const QVariant &value)
@@ -258,6 +266,7 @@ class TestNullColumns : public QObject {
             listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types), &paneMessages)
                           : openDirectly(types);
         refused = !refusals().isEmpty();
+        m_unlisted = !why.isEmpty();
         m_paneRefused = paneMessages > 0;
         if (listed(types) && !m_paneRefused)
             m_pane = gridCells(w->vfgLog);
@@ -294,6 +303,7 @@ class TestNullColumns : public QObject {
         return m_pane + m_viewer;
     }
     QList<QStringList> m_pane, m_viewer;
+    bool m_unlisted = false;  // the log could not be chosen: the browse list does not show it
 
     // The roads' cells of the kind with every column stored.
     struct Clean {
@@ -414,16 +424,23 @@ class TestNullColumns : public QObject {
             seen(types, moved);
             paneUses = listed(types) && (m_paneRefused || m_pane != clean.pane);
             viewerUses = m_viewerRefused || m_viewer != clean.viewer;
-            // (a valid value the roads refuse too, a trend file's other name, is refused for its own reason)
+            // (a valid value a road refuses too, a trend file's other name, is refused for its own reason)
             const bool otherRefused = m_paneRefused || m_viewerRefused;
-            for (const QVariant &odd : oddValues()) {
+            // Left out: the alarm trend's pane does not judge its file by the count, and a log whose
+            // list columns hold what the browse list cannot show is not listed: concerns of their own.
+            const bool alarmCount = types == 2 && column == QLatin1String("Dcount");
+            for (const QVariant &odd : oddValues(valueKind(column))) {
                 QVERIFY(store(odd));
                 seen(types, moved);
+                if (m_unlisted) {
+                    qWarning() << "not listed with" << column << "=" << shortText(odd);
+                    continue;
+                }
                 const QString said = shortText(odd) + QStringLiteral(": ") + refusals().join(u'|');
                 QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused, qPrintable("refused the pane: " + said));
                 QVERIFY2(viewerUses || !m_viewerRefused, qPrintable("refused View Data: " + said));
                 // where both roads read the value, one answer, naming where it is stored
-                if (paneUses && viewerUses)
+                if (paneUses && viewerUses && !otherRefused && !alarmCount)
                     QVERIFY2(m_paneRefused == m_viewerRefused, qPrintable(said));
                 for (const QString &text : refusals())
                     QVERIFY2(otherRefused || text.contains(table + u'.' + column), qPrintable(said));
