@@ -171,8 +171,15 @@ bool LogRowReader::requiredText(const QString &column, QString &out)
 
 bool LogRowReader::requiredDate(const QString &column, VbDate &out)
 {
+    // (also in a ruled row: a date that does not read is never one made up)
     QVariant v;
-    return notNull(column, v) && date(column, VbDate(), out);
+    if (!notNull(column, v))
+        return false;
+    const std::optional<VbDate> d = DbReadDate(v);
+    if (!d)
+        return fail(column, 30746);
+    out = *d;
+    return true;
 }
 
 bool LogRowReader::stored(const QString &column)
