@@ -43,7 +43,7 @@ AlarmChannel channelOf(StoredRow &head, int n)
     c.shown = ChannelSwitchOn(head.record(), n);
     c.range = GasRangeOf(head, n);
     c.upperLimit = float(head.numberOrMissing(GasColumn(n, "UpperLimit"), ValueCode::NoValue));
-    c.loFlag = qint16(head.numberOrMissing(GasColumn(n, "LoFlag"), 0));
+    c.loFlag = head.int16OrMissing(GasColumn(n, "LoFlag"), 0);
     c.unit = head.text(GasColumn(n, "Unit"));
     return c;
 }
@@ -103,7 +103,7 @@ bool LogPreview::previewAlarmTrend(qint32 seqNo, const QString &model, const QSq
         moment << channels[size_t(n)].reading(AlarmMomentValues[size_t(n)], AlarmMomentLowRange[size_t(n)]);
     FillGridRow(g, kTitleRow + 1, 0, false, moment);
 
-    const bool aH1 = !head.isNull(QStringLiteral("AH1")) && head.numberOrMissing(QStringLiteral("AH1"), 0) != 0;
+    const bool aH1 = head.int16(QStringLiteral("AH1"), 0) != 0;
     const AlarmPointRow points[] = {{GetResText(5642), "Warning", 1},
                                     {GetResText(5643), "Alarm", 2},
                                     {GetResText(5658), "Third", 2},

@@ -11,6 +11,7 @@
 #include "browser/LogPreview.h"
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
+#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
@@ -58,11 +59,11 @@ QStringList testRow(StoredRow &test, int n, const BumpChannel &c)
         return {n == 1 ? date : QString(), kNoTitle, kNoValue, kNoValue};
     const float before = float(test.numberOrMissing(GasColumn(n, "Before"), ValueCode::NoValue));
     const float after = float(test.numberOrMissing(GasColumn(n, "After"), ValueCode::NoValue));
-    const int loFlag = int(test.numberOrMissing(GasColumn(n, "LoFlag"), 0));
+    const int loFlag = test.int16OrMissing(GasColumn(n, "LoFlag"), 0);
     const QString unit = test.text(GasColumn(n, "Unit"));
     // bit 1: Before in the low range; bit 2: After
     return {date, c.title, c.range.reading(before, loFlag & 1, unit), c.range.reading(after, loFlag & 2, unit),
-            judgeText(before, int(test.numberOrMissing(GasColumn(n, "Judge"), 0)))};
+            judgeText(before, test.int16OrMissing(GasColumn(n, "Judge"), 0))};
 }
 }  // namespace
 
@@ -81,7 +82,8 @@ bool LogPreview::previewBumpTest(QSqlDatabase db, const QSqlRecord *head, QStrin
     QSqlQuery query(db);
     qint64 count = 0;
     QList<QStringList> rows;
-    if (!SelectNewestRows(db, query, kTable, relNo, kHistoryShownRecords, count, error))
+    if (!SelectNewestRows(db, query, kTable, relNo, kHistoryShownRecords, count, error,
+                          DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("rowid"))))
         return false;
     std::array<BumpChannel, kChannels> channels;
     for (int test = 0; test < kHistoryShownRecords && query.next(); ++test) {

@@ -11,6 +11,7 @@
 #include "browser/PreviewSupport.h"
 #include "browser/StoredRow.h"
 #include "browser/PreviewSheet.h"
+#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "download/FillGridRow.h"
@@ -49,7 +50,7 @@ QStringList channelRow(StoredRow &record, int n, const CalChannel &c, const QStr
     if (!c.named)
         return {n == 1 ? time : QString(), kUnnamed, kNoValue, kNoValue};
     const QString unit = record.text(GasColumn(n, "Unit"));
-    const qint32 loFlag = record.int32(GasColumn(n, "LoFlag"));
+    const qint16 loFlag = record.int16(GasColumn(n, "LoFlag"));
     return {time, c.title, c.range.reading(record.single(GasColumn(n, "Before")), loFlag & 1, unit),
             c.range.reading(record.single(GasColumn(n, "After")), loFlag & 2, unit)};
 }
@@ -59,7 +60,8 @@ QStringList channelRow(StoredRow &record, int n, const CalChannel &c, const QStr
 bool readRecords(QSqlDatabase db, qint32 logNo, QList<QStringList> &rows, qint64 &count, QString *error)
 {
     QSqlQuery records(db);
-    if (!SelectNewestRows(db, records, kTable, logNo, kHistoryShownRecords, count, error))
+    if (!SelectNewestRows(db, records, kTable, logNo, kHistoryShownRecords, count, error,
+                          DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("rowid"))))
         return false;
     std::array<CalChannel, kChannels> channels;
     for (int k = 0; k < kHistoryShownRecords && records.next(); ++k) {
@@ -67,7 +69,7 @@ bool readRecords(QSqlDatabase db, qint32 logNo, QList<QStringList> &rows, qint64
         if (k == 0)
             for (int n = 1; n <= kChannels; ++n)
                 channels[size_t(n - 1)] = channelOf(record, n);
-        const QString time = FormatGeneralDate(record.date(QStringLiteral("Dates")));
+        const QString time = FormatStoredDate(record.date(QStringLiteral("Dates")));
         for (int n = 1; n <= kChannels; ++n)
             rows << channelRow(record, n, channels[size_t(n - 1)], time);
         if (!RowReadWell(record, error))

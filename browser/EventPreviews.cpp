@@ -29,24 +29,15 @@ struct EventListKind {
     QString newest;      // the list's order, newest first; empty: by the time the rows were stored
 };
 
-QString channelText(StoredRow &r)
-{
-    const QString column = QStringLiteral("GasNo");
-    return EventChannelText(r.isNull(column) ? std::nullopt : std::optional<qint32>(r.int32(column)));
-}
-
 QStringList gasEventCells(StoredRow &r)
 {
-    const QString code = QStringLiteral("Alarm_Type");
-    return {FieldDateText(r, QStringLiteral("Dates")), channelText(r), r.textOr(QStringLiteral("GasName")),
-            r.isNull(code) ? QString() : EventCodeText(r.int32(code))};
+    return {FieldDateText(r, QStringLiteral("Dates")), EventChannelText(r.valueOr(QStringLiteral("GasNo"))),
+            r.textOr(QStringLiteral("GasName")), EventCodeText(r.int32(QStringLiteral("Alarm_Type"), 0))};
 }
 
 QStringList powerCells(StoredRow &r)
 {
-    const QString on = QStringLiteral("Power_Type");
-    return {FieldDateText(r, QStringLiteral("Dates")),
-            PowerTypeText(r.isNull(on) ? std::nullopt : std::optional(r.yesNo(on)))};
+    return {FieldDateText(r, QStringLiteral("Dates")), PowerTypeText(DbReadYesNo(r.valueOr(QStringLiteral("Power_Type"))))};
 }
 
 QStringList settingCells(StoredRow &r)
@@ -108,7 +99,8 @@ bool LogPreview::previewEventList(QSqlDatabase db, QChar letter, const QSqlRecor
         g->setRows(count > kShownAll ? kShownAll + 1 : int(count) + 1);
         const int shown = count > kShownAll ? kShownNewest : int(count);
         for (int row = 1; row <= shown && query.next(); ++row) {
-            StoredRow record(query.record(), kind->table);
+            // (a value that does not read is an empty cell, as in the data viewer)
+            StoredRow record(query.record(), kind->table, true);
             const QStringList cells = kind->cells(record);
             if (!RowReadWell(record, error))
                 return false;

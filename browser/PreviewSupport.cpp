@@ -113,12 +113,12 @@ QString GasRange::reading(float value, int lowFlag, const QString &unit, float u
 GasRange GasRangeOf(StoredRow &row, int channel)
 {
     GasRange range;
-    range.decimals = qint16(row.numberOrMissing(GasColumn(channel, "Point"), ValueCode::NoValue));
+    range.decimals = row.int16OrMissing(GasColumn(channel, "Point"), ValueCode::NoValue);
     range.fullScale = float(row.numberOrMissing(GasColumn(channel, "Full"), ValueCode::NoValue));
     // the low range only where a reading is flagged in it; one not stored (or older rows without it)
     // shows such a reading as none
     const QString point = GasColumn(channel, "Point_l"), full = GasColumn(channel, "Full_l");
-    range.lowDecimals = qint16(row.isNull(point) ? ValueCode::NoValue : row.numberOrMissing(point, ValueCode::NoValue));
+    range.lowDecimals = row.isNull(point) ? qint16(ValueCode::NoValue) : row.int16OrMissing(point, ValueCode::NoValue);
     range.lowFullScale = float(row.isNull(full) ? ValueCode::NoValue : row.numberOrMissing(full, ValueCode::NoValue));
     range.lowUnit = row.textOr(GasColumn(channel, "Unit_l"));
     return range;

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include <cfloat>
+#include <cmath>
 #include <limits>
 
 #include "core/Database.h"
@@ -70,13 +72,20 @@ QString StoredRow::text(const QString &column)
 
 double StoredRow::number(const QString &column)
 {
-    const QVariant v = value(column);
-    if (v.isNull())
-        return noNumber();
+    return value(column).isNull() ? noNumber() : number(column, noNumber());
+}
+
+double StoredRow::number(const QString &column, double ifNull)
+{
+    if (isNull(column))
+        return ifNull;
     bool ok = false;
-    const double d = v.toDouble(&ok);
+    const double d = value(column).toDouble(&ok);
     if (!ok)
-        return unreadable(column, 30742, noNumber());
+        return unreadable(column, 30742, ifNull);
+    // the records hold single-precision numbers at most
+    if (!(std::fabs(d) <= FLT_MAX))
+        return unreadable(column, 30747, ifNull);
     return d;
 }
 
@@ -85,32 +94,52 @@ double StoredRow::numberOrMissing(const QString &column, double fallback)
     return m_record.indexOf(column) < 0 ? fallback : number(column);
 }
 
+qint16 StoredRow::int16OrMissing(const QString &column, qint16 fallback)
+{
+    return m_record.indexOf(column) < 0 ? fallback : int16(column);
+}
+
 QString StoredRow::textOr(const QString &column, const QString &fallback)
 {
     const QVariant v = m_record.value(column);
     return v.isNull() ? fallback : v.toString();
 }
 
-qint16 StoredRow::int16(const QString &column)
+qint64 StoredRow::whole(const QString &column, qint64 lowest, qint64 highest, int why, qint64 ifNull)
 {
     const QVariant v = value(column);
     qint64 n = 0;
     if (v.isNull())
-        return qint16(noNumber());
-    if (const int why = readsAsWhole(v, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743, n))
-        return qint16(unreadable(column, why, noNumber()));
-    return qint16(n);
+        return ifNull;
+    if (const int failure = readsAsWhole(v, lowest, highest, why, n))
+        return qint64(unreadable(column, failure, double(ifNull)));
+    return n;
+}
+
+qint16 StoredRow::int16(const QString &column)
+{
+    return qint16(whole(column, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743,
+                        qint64(noNumber())));
+}
+
+qint16 StoredRow::int16(const QString &column, qint16 ifNull)
+{
+    return isNull(column) ? ifNull
+                          : qint16(whole(column, std::numeric_limits<qint16>::min(),
+                                         std::numeric_limits<qint16>::max(), 30743, ifNull));
 }
 
 qint32 StoredRow::int32(const QString &column)
 {
-    const QVariant v = value(column);
-    qint64 n = 0;
-    if (v.isNull())
-        return qint32(noNumber());
-    if (const int why = readsAsWhole(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744, n))
-        return qint32(unreadable(column, why, noNumber()));
-    return qint32(n);
+    return qint32(whole(column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744,
+                        qint64(noNumber())));
+}
+
+qint32 StoredRow::int32(const QString &column, qint32 ifNull)
+{
+    return isNull(column) ? ifNull
+                          : qint32(whole(column, std::numeric_limits<qint32>::min(),
+                                         std::numeric_limits<qint32>::max(), 30744, ifNull));
 }
 
 bool StoredRow::yesNo(const QString &column)

@@ -29,13 +29,18 @@ public:
     VbDate date(const QString &column);
 
     bool isNull(const QString &column);
-    // Null gives the fallback; a missing column or a value of another type still fails.
+    // Null gives the fallback, and so does in a ruled row a value that does not read as the column's
+    // (as the records load it: no number, or one past what they hold); a missing column or, in a row
+    // not ruled, a value of another type still fails.
     QString text(const QString &column, const QString &ifNull) { return isNull(column) ? ifNull : text(column); }
-    double number(const QString &column, double ifNull) { return isNull(column) ? ifNull : number(column); }
+    double number(const QString &column, double ifNull);
+    qint16 int16(const QString &column, qint16 ifNull);
+    qint32 int32(const QString &column, qint32 ifNull);
     bool yesNo(const QString &column, bool ifNull) { return isNull(column) ? ifNull : yesNo(column); }
     // A missing column gives the fallback (the previews do without what other programs' rows lack);
     // Null, or a value that is no number, still fails: a value not stored is never shown as one.
     double numberOrMissing(const QString &column, double fallback);
+    qint16 int16OrMissing(const QString &column, qint16 fallback);
     QString textOr(const QString &column, const QString &fallback = QString());
     // The stored value as it is; a missing column reads as Null.
     QVariant valueOr(const QString &column) const { return m_record.value(column); }
@@ -52,6 +57,9 @@ private:
     double noNumber() const;
     // a value not of its kind: ruledValue in a ruled row, else the row's failure
     double unreadable(const QString &column, int why, double ruledValue);
+    // the whole number of a stored value within lowest to highest; ifNull for Null (a failure in a
+    // row not ruled) and, in a ruled row, for a value that does not read
+    qint64 whole(const QString &column, qint64 lowest, qint64 highest, int why, qint64 ifNull);
     // why: the resource text of the failure, given the table and the column
     void fail(const QString &column, int why);
 

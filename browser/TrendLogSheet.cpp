@@ -1,6 +1,7 @@
 // The summary sheet of an interval trend or a bar-hole measurement: the log's identity and period,
 // and per gas channel and the temperature its title, statistics with the times of the extremes and
 // the alarm points stored with the log, all from its Log_head row.
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -11,12 +12,15 @@
 #include "browser/StoredRow.h"
 #include "browser/PreviewSheet.h"
 #include "core/BrowseKey.h"
+#include "core/Database.h"
 #include "core/GasFormat.h"
 #include "core/GeneralDate.h"
 #include "core/IdText.h"
 #include "core/ResourceStrings.h"
 #include "core/ValueCodes.h"
 #include "download/FillGridRow.h"
+#include "logs/trend/StoredTrendLog.h"
+#include "logs/trend/modTrendFile.h"
 #include "platform/QmGrid.h"
 
 namespace {
@@ -45,7 +49,7 @@ TrendChannel readChannel(StoredRow &head, int n)
     c.unit = head.text(GasColumn(n, "Unit"));
     // Rows stored before the column existed hold Null: no "-OVER" test.
     c.upperLimit = float(head.number(GasColumn(n, "UpperLimit")));
-    c.loFlag = qint16(head.int32(GasColumn(n, "LoFlag")));
+    c.loFlag = head.int16(GasColumn(n, "LoFlag"));
     return c;
 }
 
@@ -100,7 +104,7 @@ QString cellText(StoredRow &head, const StatisticRow &row, Cell cell, int n, con
 // "start (After Lunch break)  to end"; without an end the text stops after "to".
 QString periodText(StoredRow &head)
 {
-    const QString lunch = head.number(QStringLiteral("LunchBreak"), 0) != 0
+    const QString lunch = head.int16(QStringLiteral("LunchBreak"), 0) != 0
                               ? QLatin1Char(' ') + GetResText(5674) + QLatin1Char(' ')
                               : QString();
     const QString start = FieldDateText(head, QStringLiteral("Dates")) + lunch;
@@ -109,18 +113,38 @@ QString periodText(StoredRow &head)
         return start + QStringLiteral(" to ");
     return start + GetResText(5676) + FormatGeneralDate(last);
 }
+
+// The count an interval trend's sheet shows, as the data viewer reads it against the log's events
+// and its trend file: a count it refuses is refused here too.
+bool countHeld(QSqlDatabase db, StoredRow &head, QString *error)
+{
+    QSqlQuery q(db);
+    if (!DbSelect(q, QStringLiteral("Select Count(*) From Interval_Event Where RelNo = ?"),
+                  {head.int32(QStringLiteral("SeqNo"))}, error)
+        || !q.next())
+        return false;
+    const qint64 records = qint64(head.int32(QStringLiteral("Dcount"))) - q.value(0).toLongLong();
+    if (records < 0) {
+        if (error)
+            *error = GetResText(30747, {QStringLiteral("Log_head"), QStringLiteral("Dcount")});
+        return false;
+    }
+    const QString path = TrendFilePath(head.text(QStringLiteral("FolderID"), QString()),
+                                       head.text(QStringLiteral("Names"), QString()));
+    return path.isEmpty() || TrendFileHoldsRecords(path, records, error);
+}
 }  // namespace
 
-bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow, QSqlDatabase, QString *error)
+bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow, QSqlDatabase db, QString *error)
 {
     StartSummarySheet(grid, kChannels + 1, kLastRow + 1);
     if (!headRow)
         return true;
     StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
-    if (!WriteIdentityRows(grid, head, periodText(head), error))
-        return false;
     const bool intervalTrend = KeyKind(key) == QLatin1String("G");
+    if ((intervalTrend && !countHeld(db, head, error)) || !WriteIdentityRows(grid, head, periodText(head), error))
+        return false;
     const QStringList countRow = intervalTrend ? QStringList{GetResText(5611),
                                                              FormatFixed(head.int32(QStringLiteral("Dcount")), 0)}
                                                : QStringList{kNoValue, kNoValue};
@@ -151,7 +175,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow
         }
         statistics << cells;
     }
-    const bool aH1 = head.number(QStringLiteral("AH1"), 0) != 0;
+    const bool aH1 = head.int16(QStringLiteral("AH1"), 0) != 0;
     if (!RowReadWell(head, error))
         return false;
 

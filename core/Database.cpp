@@ -300,6 +300,16 @@ std::optional<VbDate> DbReadDate(const QVariant &v)
     return std::nullopt;
 }
 
+QString DbNewestFirstSql(const QString &column, const QString &key)
+{
+    // a text SQLite reads as a time, or a day number within DbReadDate's years
+    const QString dated = QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN julianday(%1) Is Not Null "
+                                         "WHEN typeof(%1) In ('integer', 'real') THEN %1 >= -657434 And %1 < 2958466 "
+                                         "ELSE 0 END)")
+                              .arg(column);
+    return QStringLiteral("%1 DESC, %2 DESC, %3 DESC").arg(dated, column, key);
+}
+
 std::optional<bool> DbReadYesNo(const QVariant &v)
 {
     if (v.isNull())

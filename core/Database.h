@@ -93,5 +93,8 @@ inline QVariant DbText(const QString &t) { return t.isNull() ? QString(QLatin1St
 // A date: its text as stored, or a day number from 1899-12-30 as some other programs store it, within
 // the years 100 to 9999.
 std::optional<VbDate> DbReadDate(const QVariant &v);
+// The order of rows newest first by their date column, those whose date does not read (DbReadDate)
+// last, then by key, newest first. column and key are the program's own names, never data.
+QString DbNewestFirstSql(const QString &column, const QString &key);
 // A yes/no: a number, non-zero for yes.
 std::optional<bool> DbReadYesNo(const QVariant &v);

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/GeneralDate.h"
 #include "core/LocaleNumbers.h"
@@ -145,6 +146,14 @@ QString EventChannelText(const std::optional<qint32> &gasNo)
     if (gasNo == kBody)
         return QStringLiteral("-");
     return gasNo && *gasNo >= 0 && *gasNo <= kLastChannel ? QString::number(*gasNo + 1) : QString();
+}
+
+QString EventChannelText(const QVariant &stored)
+{
+    bool ok = false;
+    const double n = stored.toDouble(&ok);
+    const bool whole = ok && n == std::trunc(n) && std::fabs(n) <= INT32_MAX;
+    return EventChannelText(whole ? std::optional<qint32>(qint32(n)) : std::nullopt);
 }
 
 QString PowerTypeText(const std::optional<bool> &on)

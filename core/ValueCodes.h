@@ -49,6 +49,8 @@ QString IntervalText(double seconds);
 // The channel of a stored alarm or trouble event: 0 to 5 counted from 1, "-" for the instrument body
 // (15); "" where none is stored or the number names no channel.
 QString EventChannelText(const std::optional<qint32> &gasNo);
+// The channel of a stored GasNo; a value that names none (no whole number) is an empty cell.
+QString EventChannelText(const QVariant &stored);
 // "ON" or "OFF" of a stored power event; "" where none is stored.
 QString PowerTypeText(const std::optional<bool> &on);
 // A value from outside the program, shown and written as it was stored, Null as "".

@@ -364,7 +364,7 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     found = true;
     if (!LogHeadShowable(q.record(), load.types, error))
         return false;
-    LogRowReader r(q, QStringLiteral("Log_head"), error, load.types);
+    LogRowReader r(q, QStringLiteral("Log_head"), error, LogRowReader::Ruled);
     for (int index : load.headerColumns)
         if (!loadHeaderColumn(r, record.header(), index))
             return false;

@@ -6,10 +6,9 @@
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
-#include "logs/NullColumns.h"
 
-LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error, std::optional<int> ruledAs)
-    : m_q(query), m_record(query.record()), m_table(table), m_error(error), m_ruledAs(ruledAs)
+LogRowReader::LogRowReader(const QSqlQuery &query, const QString &table, QString *error, Rule rule)
+    : m_q(query), m_record(query.record()), m_table(table), m_error(error), m_ruled(rule == Ruled)
 {
 }
 
@@ -51,7 +50,7 @@ bool LogRowReader::date(const QString &column, const VbDate &nullValue, VbDate &
     if (!value(column, v))
         return false;
     const std::optional<VbDate> d = DbReadDate(v);
-    if (v.isNull() || (!d && m_ruledAs)) {
+    if (v.isNull() || (!d && m_ruled)) {
         out = nullValue;
         return true;
     }
@@ -69,7 +68,7 @@ bool LogRowReader::date(const QString &column, std::optional<VbDate> &out)
         return false;
     if (v.isNull())
         return true;
-    if (m_ruledAs && !DbReadDate(v))
+    if (m_ruled && !DbReadDate(v))
         return true;
     VbDate d;
     if (!date(column, VbDate(), d))
@@ -92,9 +91,9 @@ bool LogRowReader::number(const QString &column, double nullValue, double lo, do
     if (whole)
         d = RoundHalfEven(d);
     const bool fits = ok && std::isfinite(d) && d >= lo && d <= hi;
-    // A ruled row's value not of its column's kind reads as one not stored; so does a number the
-    // record cannot hold where the column is a label alone, of which nothing is computed.
-    if (!fits && m_ruledAs && (!ok || NullMeaningOf(m_table, column, *m_ruledAs) == NullMeaning::Empty)) {
+    // A ruled row's value that is no number, or one the record cannot hold, reads as one not stored:
+    // where a road needs the column the rule refused the log before, over the same ranges.
+    if (!fits && m_ruled) {
         out = nullValue;
         return true;
     }
@@ -140,7 +139,7 @@ bool LogRowReader::boolean(const QString &column, std::optional<bool> &out)
     if (v.isNull())
         return true;
     out = DbReadYesNo(v);
-    return out || m_ruledAs ? true : fail(column, 30745);
+    return out || m_ruled ? true : fail(column, 30745);
 }
 
 bool LogRowReader::boolean(const QString &column, bool &out)
@@ -172,8 +171,15 @@ bool LogRowReader::requiredText(const QString &column, QString &out)
 
 bool LogRowReader::requiredDate(const QString &column, VbDate &out)
 {
+    // (also in a ruled row: a date that does not read is never one made up)
     QVariant v;
-    return notNull(column, v) && date(column, VbDate(), out);
+    if (!notNull(column, v))
+        return false;
+    const std::optional<VbDate> d = DbReadDate(v);
+    if (!d)
+        return fail(column, 30746);
+    out = *d;
+    return true;
 }
 
 bool LogRowReader::stored(const QString &column)

@@ -16,11 +16,11 @@
 // false and says which column and why in error.
 class LogRowReader {
 public:
-    // ruledAs: the kind (Log_head.Types) by whose rule the row was judged (LogHeadShowable,
-    // RowShowable): a value not of its column's kind reads as one not stored where a Null is
-    // allowed, and so does a number the record cannot hold in a column that is a label alone
-    // (NullMeaning::Empty).
-    LogRowReader(const QSqlQuery &query, const QString &table, QString *error, std::optional<int> ruledAs = std::nullopt);
+    // Ruled: the row was judged by the rule of its table (LogHeadShowable, RowShowable), which refuses
+    // a log where a road needs a column: a value not of its column's kind, or a number the record
+    // cannot hold, reads as one not stored, as a Null does.
+    enum Rule { Strict, Ruled };
+    LogRowReader(const QSqlQuery &query, const QString &table, QString *error, Rule rule = Strict);
 
     bool value(const QString &column, QVariant &out);
     bool text(const QString &column, const QString &nullValue, QString &out);
@@ -52,5 +52,5 @@ private:
     QSqlRecord m_record;
     QString m_table;
     QString *m_error;
-    std::optional<int> m_ruledAs;
+    bool m_ruled;
 };

@@ -69,20 +69,21 @@ constexpr Rule kRules[] = {
     // The time of a maximum or minimum not stored: none (no 1899 date), shown as no data.
     {"Log_head", "Gas#MaxDate", kAll, NullMeaning::Empty},
     {"Log_head", "Gas#MinDate", kAll, NullMeaning::Empty},
-    // Snapshot and leak rows are found by their time and serial number; each row's IDs are shown.
-    // (A row's channel titles and ranges read as none: "----(---)", "-----".)
+    // Snapshot and leak rows are found by their time and serial number; a row's IDs not stored are
+    // empty ones. (A row's channel titles and ranges read as none: "----(---)", "-----".)
     {"SnapShot", "Dates", kAll, NullMeaning::Refused},
     {"SnapShot", "SerialNo", kAll, NullMeaning::Refused},
-    {"SnapShot", "UserID", kAll, NullMeaning::Refused},
-    {"SnapShot", "StationID", kAll, NullMeaning::Refused},
+    {"SnapShot", "UserID", kAll, NullMeaning::Empty},
+    {"SnapShot", "StationID", kAll, NullMeaning::Empty},
     {"Leak", "Dates", kAll, NullMeaning::Refused},
     {"Leak", "SerialNo", kAll, NullMeaning::Refused},
-    {"Leak", "UserID", kAll, NullMeaning::Refused},
-    {"Leak", "StationID", kAll, NullMeaning::Refused},
+    {"Leak", "UserID", kAll, NullMeaning::Empty},
+    {"Leak", "StationID", kAll, NullMeaning::Empty},
     {"Leak", "Mode", kAll, NullMeaning::Refused},
-    // A history entry is placed by its time; a value of it not stored is none in its cell.
-    {"cHistory", "Dates", kAll, NullMeaning::Refused},
-    {"Bump", "Dates", kAll, NullMeaning::Refused},
+    // A history entry without a time stands after the dated ones, its time an empty cell; a value
+    // of it not stored is none in its cell.
+    {"cHistory", "Dates", kAll, NullMeaning::Empty},
+    {"Bump", "Dates", kAll, NullMeaning::Empty},
 };
 
 // The channel (1 to 6) of a channel column ("Gas3Max"), 0 for another column.
@@ -115,15 +116,22 @@ ColumnType typeOf(const QString &column)
     return ColumnType::Number;
 }
 
-// The largest value the record holds of a number column: the 16-bit ones, or any finite number.
-double widestOf(const QString &column)
+// The values the record holds of a number column: whole ones of 16 bits, of 32 bits (a count never
+// below none), or any finite single-precision number.
+struct Range {
+    double lowest, highest;
+};
+
+Range rangeOf(const QString &column)
 {
     for (const char *field : {"Point", "Point_l", "LoFlag", "Sampling", "LunchBreak", "AH1"})
         if (column.endsWith(QLatin1String(field)))
-            return INT16_MAX;
-    if (column == QLatin1String("Interval") || column == QLatin1String("Dcount"))
-        return INT32_MAX;
-    return FLT_MAX;
+            return {INT16_MIN, INT16_MAX};
+    if (column == QLatin1String("Dcount"))
+        return {0, INT32_MAX};
+    if (column == QLatin1String("Interval"))
+        return {INT32_MIN, INT32_MAX};
+    return {-FLT_MAX, FLT_MAX};
 }
 
 // The resource text of why a stored value does not read as its column's kind, or does not fit the
@@ -138,9 +146,9 @@ int unreadable(const QVariant &value, const QString &column)
         const double d = value.toDouble(&ok);
         if (!ok)
             return 30742;
-        const double widest = widestOf(column);
-        const double whole = widest == FLT_MAX ? d : RoundHalfEven(d);
-        return std::isfinite(d) && whole <= widest && whole >= -widest - 1 ? 0 : 30747;
+        const Range range = rangeOf(column);
+        const double whole = range.highest == FLT_MAX ? d : RoundHalfEven(d);
+        return std::isfinite(d) && whole <= range.highest && whole >= range.lowest ? 0 : 30747;
     }
     }
     return 0;

@@ -72,7 +72,7 @@ QString dateText(const QSqlQuery &q, const QString &table)
 {
     QString why;
     std::optional<VbDate> date;
-    if (!LogRowReader(q, table, &why).date(QStringLiteral("Dates"), date))
+    if (!LogRowReader(q, table, &why, LogRowReader::Ruled).date(QStringLiteral("Dates"), date))
         refused(why);
     return date ? FormatGeneralDate(*date) : QString();
 }
@@ -81,7 +81,7 @@ QString dateText(const QSqlQuery &q, const QString &table)
 QStringList eventCells(const EventKind &kind, const QSqlQuery &q)
 {
     QString why;
-    LogRowReader r(q, QLatin1String(kind.table), &why);
+    LogRowReader r(q, QLatin1String(kind.table), &why, LogRowReader::Ruled);
     switch (kind.dataType) {
     case frmPrint::PowerEvents: {
         std::optional<bool> on;

@@ -47,7 +47,7 @@ bool readEventRows(const QString &databasePath, const BrowseDatasType &selection
     return true;
 }
 
-// The stored date's text, empty for none; false when it is no date (the reader says so).
+// The stored date's text, empty for none or for a value that is no date.
 bool dateText(LogRowReader &r, const QString &column, const GeneralDateFormat &dates, QString &text)
 {
     std::optional<VbDate> date;
@@ -71,16 +71,14 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
     const bool ok = readEventRows(
         ctx.databasePath, ctx.selection, sql,
         [&](const QSqlQuery &q) {
-            // a date, a channel or an event code that does not read is refused, never shown as another
-            LogRowReader r(q, trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"), error);
-            constexpr qint32 kNoChannel = -1;  // none stored: an empty cell
-            qint32 gasNo = kNoChannel;
+            // a date, a channel or an event code that does not read is an empty cell, never another
+            LogRowReader r(q, trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"), error,
+                           LogRowReader::Ruled);
             qint32 code = 0;
             QString date;
-            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("GasNo"), kNoChannel, gasNo)
-                || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
+            if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.int32(QStringLiteral("Alarm_Type"), 0, code))
                 return false;
-            rows.push_back({QString::number(rows.size() + 1), date, EventChannelText(gasNo), q.value(2).toString(),
+            rows.push_back({QString::number(rows.size() + 1), date, EventChannelText(q.value(1)), q.value(2).toString(),
                             EventCodeText(code)});
             return true;
         },
@@ -116,7 +114,7 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
         ctx.databasePath, ctx.selection,
         QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
         [&](const QSqlQuery &q) {
-            LogRowReader r(q, QStringLiteral("Power_Event"), error);
+            LogRowReader r(q, QStringLiteral("Power_Event"), error, LogRowReader::Ruled);
             QString date;
             std::optional<bool> on;
             if (!dateText(r, QStringLiteral("Dates"), dates, date) || !r.boolean(QStringLiteral("Power_Type"), on))
@@ -153,7 +151,7 @@ bool ReadSettingChanges(const QString &databasePath, const BrowseDatasType &sele
         [&](const QSqlQuery &q) {
             const QString image = q.value(1).toString();
             std::optional<VbDate> date;
-            if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), date))
+            if (!LogRowReader(q, QStringLiteral("Setting_Event"), error, LogRowReader::Ruled).date(QStringLiteral("ChangeDate"), date))
                 return false;
             if (before == Before::Unwritten)
                 previous = QString(image.size(), u'F');

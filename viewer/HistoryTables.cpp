@@ -53,7 +53,7 @@ bool fillHistory(const DataTableContext &ctx, HistoryKind kind)
     std::vector<QStringList> rows;
     rows.reserve(size_t(rec.DataCount()) * size_t(block));
     for (int i = 0; i < rec.DataCount(); ++i) {
-        QStringList names{QString::number(i + 1), dates.general(rec.Dates(i)), labels.at(0)};
+        QStringList names{QString::number(i + 1), rec.Dates(i).isEmptyDate() ? QString() : dates.general(rec.Dates(i)), labels.at(0)};
         QStringList before{QString(), QString(), labels.at(1)};
         QStringList after{QString(), QString(), labels.at(2)};
         QStringList judges{QString(), QString(), bump ? labels.at(3) : QString()};

@@ -36,5 +36,5 @@ bool OpenSelectedLog(const QString &databasePath, const BrowseDatasType &selecti
     log.userId = BlankIdText(q.value(2).toString(), IdUser);
     log.stationId = BlankIdText(q.value(4).toString(), IdStation);
     // a last download not stored is none: the empty date, shown as an empty cell
-    return LogRowReader(q, QStringLiteral("Log_head"), error).date(QStringLiteral("Dates"), VbDate::emptyDate(), log.dates);
+    return LogRowReader(q, QStringLiteral("Log_head"), error, LogRowReader::Ruled).date(QStringLiteral("Dates"), VbDate::emptyDate(), log.dates);
 }

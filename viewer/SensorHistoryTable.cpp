@@ -59,10 +59,10 @@ bool readRows(const SelectedLog &log, const DataTableContext &ctx, const General
         return false;
     }
     while (q.next()) {
-        // a date that does not read is refused, never shown as another; the sensor's number and
+        // a date that does not read is an empty cell, never shown as another; the sensor's number and
         // gas come from outside the program and are shown as stored, its full scale (a number
         // column) in the locale's form
-        LogRowReader r(q, QStringLiteral("SensorHistory"), error);
+        LogRowReader r(q, QStringLiteral("SensorHistory"), error, LogRowReader::Ruled);
         std::optional<VbDate> date;
         if (!r.date(QStringLiteral("Dates"), date))
             return false;

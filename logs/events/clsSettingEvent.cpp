@@ -68,7 +68,7 @@ bool clsSettingEvent::ReLoad(QString *error)
         Change c;
         c.SeqNo = q.value(0).toInt();
         c.Pno = q.value(1).toString();
-        if (!LogRowReader(q, QStringLiteral("Setting_Event"), error).date(QStringLiteral("ChangeDate"), VbDate(), c.ChangeDate))
+        if (!LogRowReader(q, QStringLiteral("Setting_Event"), error, LogRowReader::Ruled).date(QStringLiteral("ChangeDate"), VbDate(), c.ChangeDate))
             return false;
         c.SettingData = q.value(3).toString();
         changes.append(c);

@@ -4,6 +4,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/Database.h"
@@ -68,11 +69,13 @@ QString channelTitle(const QVariant &name, const QVariant &full, const QVariant 
 {
     if (name.isNull() || name.toString().isEmpty())
         return QStringLiteral("---(---)");
+    // a full scale not stored, of another kind or a no-value code is left out, as GasTitleText does
     QString number;
-    if (!full.isNull()) {
+    bool ok = false;
+    const double scale = full.toDouble(&ok);
+    if (ok && scale != -1 && scale != ValueCode::NoValue && std::fabs(scale) <= FLT_MAX) {
         const int decimals = point.isNull() ? -1 : point.toInt();
-        number = InDigits(decimals >= 0 && decimals <= 9 ? FormatFixed(full.toDouble(), decimals)
-                                                         : FormatGeneralNumber(full.toDouble()),
+        number = InDigits(decimals >= 0 && decimals <= 9 ? FormatFixed(scale, decimals) : FormatGeneralNumber(scale),
                           digits);
     }
     return name.toString() + QLatin1Char('(') + number + (unit.isNull() ? QString() : unit.toString())
@@ -373,12 +376,13 @@ bool clsHistory::HoldsCutTexts() const
 
 bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
 {
-    // Newest first, every stored entry: their keys are sorted first and each row read by its own, so
+    // Newest first, those without a time last, every stored entry: their keys are sorted first and each row read by its own, so
     // that no sort carries the rows' texts.
     const QString table = bump ? QStringLiteral("Bump") : QStringLiteral("cHistory");
     QSqlQuery keys(db);
     keys.setForwardOnly(true);
-    if (!DbSelect(keys, QStringLiteral("Select SeqNo From %1 Where RelNo = ? Order By Dates DESC, SeqNo DESC").arg(table),
+    if (!DbSelect(keys, QStringLiteral("Select SeqNo From %1 Where RelNo = ? Order By %2")
+                      .arg(table, DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo"))),
                   {SeqNo()}, error))
         return false;
     QList<qint32> order;
@@ -400,11 +404,11 @@ bool clsHistory::loadEntries(QSqlDatabase db, bool bump, QString *error)
         }
         if (!q.next())
             break;  // deleted since its key was read
-        LogRowReader r(q, table, error, bump ? BumpTypes : CalibrationTypes);
+        LogRowReader r(q, table, error, LogRowReader::Ruled);
         VbDate date;
         qint32 seqNo = 0;
         if (!RowShowable(q.record(), table, bump ? BumpTypes : CalibrationTypes, error)
-            || !r.requiredDate(QStringLiteral("Dates"), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
+            || !r.date(QStringLiteral("Dates"), VbDate::emptyDate(), date) || !r.required(QStringLiteral("SeqNo"), seqNo))
             return false;
         m_entries.setDate(i, date);
         for (int g = 0; g < 5; ++g)

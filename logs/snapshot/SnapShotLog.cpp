@@ -89,7 +89,7 @@ bool SnapShotLog::reloadPeriod(const LogHeadLoad &load, const PeriodQuery &query
                         + SameModel(QStringLiteral("h.Model")) + QStringLiteral(" Order By s.Dates, s.SeqNo");
     if (!DbSelect(q, sql, {h.SerialNo, DbDate(period.powerOn), DbDate(period.last), types, ModelName()}, error))
         return false;
-    LogRowReader r(q, query.table, error, types);
+    LogRowReader r(q, query.table, error, LogRowReader::Ruled);
     qint32 count = 0;
     for (; q.next(); ++count) {
         m_rowCount = count;

@@ -41,8 +41,8 @@ bool clsLeak::ReLoad(QString *error)
 
 bool clsLeak::readRow(LogRowReader &r, SnapRow &row)
 {
-    if (!r.requiredDate(QStringLiteral("Dates"), row.Date) || !r.requiredText(QStringLiteral("UserID"), row.UserID)
-        || !r.requiredText(QStringLiteral("StationID"), row.StationID)
+    if (!r.requiredDate(QStringLiteral("Dates"), row.Date) || !r.text(QStringLiteral("UserID"), QString(), row.UserID)
+        || !r.text(QStringLiteral("StationID"), QString(), row.StationID)
         || !r.requiredText(QStringLiteral("Mode"), row.Mode))
         return false;
     for (int n : {0, 3}) {

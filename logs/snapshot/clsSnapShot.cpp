@@ -293,8 +293,8 @@ bool clsSnapShot::ReLoad(QString *error)
 
 bool clsSnapShot::readRow(LogRowReader &r, SnapRow &row)
 {
-    if (!r.requiredDate(QStringLiteral("Dates"), row.Date) || !r.requiredText(QStringLiteral("UserID"), row.UserID)
-        || !r.requiredText(QStringLiteral("StationID"), row.StationID)
+    if (!r.requiredDate(QStringLiteral("Dates"), row.Date) || !r.text(QStringLiteral("UserID"), QString(), row.UserID)
+        || !r.text(QStringLiteral("StationID"), QString(), row.StationID)
         || !r.required(QStringLiteral("SeqNo"), row.SeqNo))
         return false;
     // (the titles were checked with the row, RowShowable; a reading or a mode not stored is none)

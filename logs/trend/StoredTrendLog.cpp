@@ -58,6 +58,18 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
     return false;
 }
 
+bool TrendFileHoldsRecords(const QString &path, qint64 records, QString *error)
+{
+    const qint64 size = QFileInfo(path).size();
+    const qint64 recordSize = TrendFileLayout::RecordSize;
+    if (size <= 0 || size % recordSize != 0 || size == records * recordSize)
+        return true;
+    if (error)
+        *error = GetResText(30004, {GetResText(30790, {QStringLiteral("Log_head"), QStringLiteral("Dcount"), records,
+                                                       QDir::toNativeSeparators(path), size / recordSize})});
+    return false;
+}
+
 bool TrendReadingsHeld(QByteArrayView stored, QByteArrayView parsed)
 {
     using namespace TrendFileLayout;

@@ -13,6 +13,11 @@ struct StoredTrendLog {
     QByteArray bytes;
 };
 
+// Whether the trend file at path holds the records a log counts: false with the reason, naming
+// Log_head.Dcount, where it holds whole records of another number. A file missing or damaged is
+// judged where it is read.
+bool TrendFileHoldsRecords(const QString &path, qint64 records, QString *error);
+
 // Whether the log is stored whole: its head row is there and its file holds exactly the bytes of the
 // records the row counts (Dcount less the log's event rows), and those are all of the log's bytes: a
 // file damaged without a change of size is not whole, nor one the instrument went on writing since.

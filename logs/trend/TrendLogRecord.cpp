@@ -18,6 +18,7 @@
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
 #include "logs/LogStore.h"
+#include "logs/trend/StoredTrendLog.h"
 #include "logs/trend/StrayTrendFiles.h"
 #include "logs/trend/TrendLogName.h"
 #include "logs/trend/modTrendFile.h"
@@ -290,13 +291,7 @@ bool TrendLogRecord::readStoredTrendFile(qint64 records, std::vector<TrendRecord
     QString path;
     if (!storedTrendFile(path, error))
         return false;
-    const qint64 size = QFileInfo(path).size();
-    const qint64 recordSize = TrendFileLayout::RecordSize;
-    if (size > 0 && size % recordSize == 0 && size != records * recordSize)
-        return fail(error, GetResText(30004, {GetResText(30790, {QStringLiteral("Log_head"), QStringLiteral("Dcount"),
-                                                                 records, QDir::toNativeSeparators(path),
-                                                                 size / recordSize})}));
-    return ReadTrendFile(path, records, out, error);
+    return TrendFileHoldsRecords(path, records, error) && ReadTrendFile(path, records, out, error);
 }
 
 bool TrendLogRecord::compareStoredDetails(QSqlDatabase, qint32, StoredDetails &details, QString *) const

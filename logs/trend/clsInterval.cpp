@@ -648,7 +648,7 @@ bool clsInterval::loadEvents(QSqlDatabase db, qint32 &loaded, QString *error)
     // By the log alone: a bar hole's trailer moves its start after the events were stored.
     if (!DbSelect(q, QStringLiteral("Select * From Interval_Event Where RelNo = ? Order By SeqNo"), {SeqNo()}, error))
         return false;
-    LogRowReader r(q, QStringLiteral("Interval_Event"), error);
+    LogRowReader r(q, QStringLiteral("Interval_Event"), error, LogRowReader::Ruled);
     qint32 k = 0;
     while (q.next()) {
         ensureEvents(k + 1);

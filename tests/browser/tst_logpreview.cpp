@@ -407,26 +407,19 @@ private slots:
         QCOMPARE(viewed, newestFirst);
     }
 
-    // A stored value that does not read as its kind (a number, a date, a yes/no) is refused with the
-    // same words in the pane and in View Data, never shown as another value: an alarm event's
-    // channel and date, an alarm trend's data count, a power event's date and its on or off, a
-    // setting change's date (a sensor change's: tst_datatables). Where a value may be missing (an
-    // alarm point, a bump test's reading) it is none: see aValueOfAnotherKindIsNone.
+    // A stored value that does not read as its kind where the log cannot be shown without it (an
+    // alarm trend's data count) is refused with the same words in the pane and in View Data, never
+    // shown as another value. Where a value may be missing it is none: see aValueOfAnotherKindIsNone.
     void aValueThatDoesNotReadIsSaidSo_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<int>("why");
-        QTest::newRow("alarm event channel") << "3 V" << "Alarm_Event" << "GasNo" << 30742;
-        QTest::newRow("alarm event date") << "3 V" << "Alarm_Event" << "Dates" << 30746;
         QTest::newRow("data count") << "9 K" << "Log_head" << "Dcount" << 30742;
-        QTest::newRow("power on or off") << "4 P" << "Power_Event" << "Power_Type" << 30745;
-        QTest::newRow("power event date") << "4 P" << "Power_Event" << "Dates" << 30746;
-        QTest::newRow("setting change date") << "5 z" << "Setting_Event" << "ChangeDate" << 30746;
     }
     // A value that does not read as its kind, where a Null shows as no value, is no value too: the
-    // log is shown, that cell "-----" and every other as before.
+    // log is shown, that cell "-----" (an event's an empty cell) and every other as before.
     void aValueOfAnotherKindIsNone_data()
     {
         QTest::addColumn<QString>("key");
@@ -434,12 +427,25 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::newRow("alarm point") << "9 K" << "Log_head" << "Gas1Warning";
         QTest::newRow("bump reading") << "20 b" << "Bump" << "Gas1Before";
+        QTest::newRow("alarm event channel") << "3 V" << "Alarm_Event" << "GasNo";
+        QTest::newRow("alarm event date") << "3 V" << "Alarm_Event" << "Dates";
+        QTest::newRow("power on or off") << "4 P" << "Power_Event" << "Power_Type";
+        QTest::newRow("power event date") << "4 P" << "Power_Event" << "Dates";
+        QTest::newRow("setting change date") << "5 z" << "Setting_Event" << "ChangeDate";
     }
     void aValueOfAnotherKindIsNone()
     {
         QFETCH(QString, key);
         QFETCH(QString, table);
         QFETCH(QString, column);
+        QVERIFY(storeHead(3, 5, kModel));
+        QVERIFY(insertRow("Alarm_Event", {{"RelNo", 3}, {"GasNo", 0}, {"GasName", "CH4"}, {"Alarm_Type", -104},
+                                          {"Dates", DbDate(kBase)}}));
+        QVERIFY(storeHead(4, 7, kModel));
+        QVERIFY(insertRow("Power_Event", {{"RelNo", 4}, {"LogCnt", 1}, {"Dates", DbDate(kBase)}, {"Power_Type", 1}}));
+        QVERIFY(storeHead(5, 14, kModel));
+        QVERIFY(insertRow("Setting_Event", {{"RelNo", 5}, {"ChangeDate", DbDate(kBase)}, {"Pno", "1"},
+                                            {"Dates", DbDate(kBase)}, {"SettingData", QString(64, u'0')}}));
         QVERIFY(storeHead(9, 2, kModel));
         QVERIFY(storeHead(20, 10, kModel));
         QVERIFY(storeBumpTest(20, kBase, {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
@@ -451,11 +457,15 @@ private slots:
         QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'x7' Where %3").arg(table, column, where)));
         QVERIFY2(show(key), qPrintable(lastError));
         QCOMPARE(grid()->rows(), before.size());
+        int changed = 0;
         for (int r = 0; r < grid()->rows(); ++r)
             for (int c = 0; c < grid()->cols(); ++c) {
                 const QString now = grid()->textMatrix(r, c);
-                QVERIFY2(now == before[r][c] || now == QLatin1String("-----"), qPrintable(now));
+                QVERIFY2(now == before[r][c] || now == QLatin1String("-----") || now.isEmpty(), qPrintable(now));
+                changed += now == before[r][c] ? 0 : 1;
             }
+        if (table.endsWith(QLatin1String("_Event")))
+            QCOMPARE(changed, 1);  // the event's cell of the value, now empty
     }
 
     void aValueThatDoesNotReadIsSaidSo()

@@ -609,17 +609,18 @@ private slots:
         QCOMPARE(rows(), stored);
     }
 
-    // A stored number the record cannot hold is refused with the column and what is wrong with it; a
-    // value of another kind where no rule needs the column reads as none.
-    void aValueTheRecordCannotTakeIsNamed_data()
+    // Where no rule needs the column, a stored number the record cannot hold, and a value of another
+    // kind, read as none; where the rule needs it, it refuses the log (the stored logs' suite).
+    void aValueNoRuleNeedsReadsAsNone_data()
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QString>("said");
-        QTest::newRow("beyond 16 bits") << QVariant(40000) << "Log_head.Gas1Point: the value is out of range";
+        QTest::newRow("beyond 16 bits") << QVariant(40000) << QString();
+        QTest::newRow("beyond single precision") << QVariant(1e300) << QString();
         QTest::newRow("a word") << QVariant(QStringLiteral("two")) << QString();
         QTest::newRow("empty text") << QVariant(QString("")) << QString();
     }
-    void aValueTheRecordCannotTakeIsNamed()
+    void aValueNoRuleNeedsReadsAsNone()
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, said);

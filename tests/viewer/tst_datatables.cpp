@@ -766,20 +766,17 @@ private slots:
 
     }
 
-    // A database without the table (one that another program made), or a sensor change whose date
-    // does not read as one: the preview and View Data say so in the same words, and neither shows the
-    // log as if it had no changes, nor a date as another. Without the table View Data still shows the
-    // log's header row and summary. (Its number, gas and full scale are shown as stored:
+    // A database without the table (one that another program made): the preview and View Data say so
+    // in the same words, and neither shows the log as if it had no changes; View Data still shows the
+    // log's header row and summary. A sensor change whose date does not read as one is shown on both
+    // with an empty date, never another. (Its number, gas and full scale are shown as stored:
     // tst_exportreadback.)
     void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("said");
-        const auto unread = [](int why, const char *column) {
-            return GetResText(why, {QStringLiteral("SensorHistory"), QLatin1String(column)});
-        };
         QTest::newRow("no table") << "Drop Table SensorHistory" << GetResText(30713, {QStringLiteral("SensorHistory")});
-        QTest::newRow("a date") << "Update SensorHistory Set Dates = 'x7'" << unread(30746, "Dates");
+        QTest::newRow("a date") << "Update SensorHistory Set Dates = 'x7'" << QString();
     }
     void aSensorHistoryThatCannotBeReadIsSaidAlikeInThePreviewAndTheViewer()
     {
@@ -801,6 +798,13 @@ private slots:
         for (const Dialogs::Shown &shown : Dialogs::shown())
             if (shown.kind == QLatin1String("message"))
                 messages << shown.text;
+        if (said.isEmpty()) {
+            QCOMPARE(messages, QStringList());
+            QCOMPARE(w->vfgLog->textMatrix(1, 0), QString());
+            QCOMPARE(w->vfgLog->textMatrix(1, 1), QStringLiteral("1"));
+            QCOMPARE(row(1).mid(1, 3), (QStringList{QString(), "1", "CO"}));
+            return;
+        }
         QCOMPARE(messages, (QStringList{said, said}));  // the preview's, then the viewer's
         QVERIFY(table().rows() <= 1);
         if (QByteArray(QTest::currentDataTag()) == "no table") {

@@ -509,6 +509,7 @@ private slots:
         QTest::newRow("interval past 16 bits") << "cLatestHist" << "CalLimit" << 30743 << QVariant(-32769);
         QTest::newRow("bump interval past 16 bits") << "cLatestBumpHist" << "BumpLimit" << 30743 << QVariant(65536);
         QTest::newRow("low decimals past 16 bits") << "cLatestHist" << "Gas5Point_l" << 30743 << QVariant(1e12);
+        QTest::newRow("reading past single precision") << "cLatestHist" << "Gas4After" << 30747 << QVariant(1e300);
     }
     void aValueThatDoesNotReadRefusesItsRowAlone()
     {

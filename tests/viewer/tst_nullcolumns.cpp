@@ -134,6 +134,29 @@ QVariant otherValue(const QString &column, const QVariant &stored)
     return v + 1;
 }
 
+// What another program may have stored in a column, Null aside: texts where a number, a date or a
+// switch belongs, numbers no column holds, fractions and negatives where whole counts belong, a long
+// text. Of the values every reader takes alike for the column's kind, one: a number or a date column
+// reads "yes" and a long text as it reads "x", a date column 99999 and -5 as any day number, a text
+// column any number as a text.
+QVariantList oddValues(ColumnKind kind)
+{
+    const QString word = QStringLiteral("x"), empty(""), longText(10 * 1024, u'k');
+    switch (kind) {
+    case ColumnKind::Text: return {empty, 0, 1e300, longText};
+    case ColumnKind::Switch: return {word, QStringLiteral("yes"), empty, 1e300, -5, 0, 362.5};
+    case ColumnKind::Date: return {word, empty, 1e12, 1e300, 0, 362.5};
+    case ColumnKind::Number: break;
+    }
+    return {word, empty, 1e12, 1e300, 99999, -5, 0, 362.5};
+}
+
+QString shortText(const QVariant &value)
+{
+    const QString text = value.toString();
+    return text.size() > 20 ? QStringLiteral("a text of %1 characters").arg(text.size()) : u'\'' + text + u'\'';
+}
+
 // Digit runs of a text: a cell that lost some characters keeps its numbers whole or not at all.
 QStringList digitRuns(const QString &text)
 {
@@ -243,6 +266,7 @@ class TestNullColumns : public QObject {
             listed(types) ? TestSupport::viewStoredLog(*w, *b, types, TestSupport::firstLog(types), &paneMessages)
                           : openDirectly(types);
         refused = !refusals().isEmpty();
+        m_unlisted = !why.isEmpty();
         m_paneRefused = paneMessages > 0;
         if (listed(types) && !m_paneRefused)
             m_pane = gridCells(w->vfgLog);
@@ -279,12 +303,37 @@ class TestNullColumns : public QObject {
         return m_pane + m_viewer;
     }
     QList<QStringList> m_pane, m_viewer;
+    bool m_unlisted = false;  // the log could not be chosen: the browse list does not show it
 
     // The roads' cells of the kind with every column stored.
     struct Clean {
         QList<QStringList> pane, viewer;
     };
     QMap<int, Clean> m_clean;
+
+    // A cell of what the roads show now that no stored value gives: an infinity, no number, or the
+    // no-value code -101 where the log as stored has none. Empty when there is none.
+    QString madeUpCell(const Clean &clean) const
+    {
+        static const QRegularExpression notANumber(QStringLiteral("(^|[^A-Za-z])(inf|nan)($|[^A-Za-z])"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+        const auto count = [](const QList<QStringList> &cells, const QString &text) {
+            qsizetype n = 0;
+            for (const QStringList &row : cells)
+                for (const QString &cell : row)
+                    n += cell.contains(text) ? 1 : 0;
+            return n;
+        };
+        for (const QList<QStringList> *cells : {&m_pane, &m_viewer})
+            for (const QStringList &row : *cells)
+                for (const QString &cell : row)
+                    if (notANumber.match(cell).hasMatch())
+                        return cell;
+        const QString noValue = QStringLiteral("-101");
+        if (count(m_pane, noValue) > count(clean.pane, noValue) || count(m_viewer, noValue) > count(clean.viewer, noValue))
+            return noValue;
+        return QString();
+    }
 
     // The words of the viewed log printed (its Print command) to a PDF, but the time of printing (the
     // right half of each page's top line); messages() tells what was said.
@@ -375,15 +424,28 @@ class TestNullColumns : public QObject {
             seen(types, moved);
             paneUses = listed(types) && (m_paneRefused || m_pane != clean.pane);
             viewerUses = m_viewerRefused || m_viewer != clean.viewer;
-            if (valueKind(column) != ColumnKind::Text) {
-                QVERIFY(store(QStringLiteral("x")));
+            // (a valid value a road refuses too, a trend file's other name, is refused for its own reason)
+            const bool otherRefused = m_paneRefused || m_viewerRefused;
+            // Left out: the alarm trend's pane does not judge its file by the count, and a log whose
+            // list columns hold what the browse list cannot show is not listed: concerns of their own.
+            const bool alarmCount = types == 2 && column == QLatin1String("Dcount");
+            for (const QVariant &odd : oddValues(valueKind(column))) {
+                QVERIFY(store(odd));
                 seen(types, moved);
-                const QString said = refusals().join(u'|');
-                QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused, qPrintable("another kind refused the pane: " + said));
-                QVERIFY2(viewerUses || !m_viewerRefused, qPrintable("another kind refused View Data: " + said));
-                // where both roads read the value, one answer
-                if (paneUses && viewerUses)
+                if (m_unlisted) {
+                    qWarning() << "not listed with" << column << "=" << shortText(odd);
+                    continue;
+                }
+                const QString said = shortText(odd) + QStringLiteral(": ") + refusals().join(u'|');
+                QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused, qPrintable("refused the pane: " + said));
+                QVERIFY2(viewerUses || !m_viewerRefused, qPrintable("refused View Data: " + said));
+                // where both roads read the value, one answer, naming where it is stored
+                if (paneUses && viewerUses && !otherRefused && !alarmCount)
                     QVERIFY2(m_paneRefused == m_viewerRefused, qPrintable(said));
+                for (const QString &text : refusals())
+                    QVERIFY2(otherRefused || text.contains(table + u'.' + column), qPrintable(said));
+                const QString madeUp = madeUpCell(clean);
+                QVERIFY2(madeUp.isEmpty(), qPrintable(shortText(odd) + QStringLiteral(" shows ") + madeUp));
             }
             QVERIFY(store(value));
         }
@@ -736,6 +798,114 @@ private slots:
         const QStringList words = printedWords();
         QVERIFY2(messages().isEmpty(), qPrintable(refusals().join(u'|')));
         QVERIFY2(words.contains(user) && words.contains(serial), qPrintable(words.join(u' ')));
+    }
+
+    // The channel of an alarm or trouble event as stored: a whole number names it (15 the body), any
+    // other value is an empty cell on the pane and in View Data, never a neighbouring channel.
+    void eventChannelNumbers_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("shown");
+        for (int types : {5, 6}) {
+            const auto row = [types](const char *name, const QVariant &stored, const char *shown) {
+                QTest::addRow("%d %s", types, name) << types << stored << QString::fromLatin1(shown);
+            };
+            row("first", 0, "1");
+            row("last", 5, "6");
+            row("a fraction", 1.5, "");
+            row("a half", 0.5, "");
+            row("past the channels", 6, "");
+            row("negative", -1, "");
+            row("huge", 1e12, "");
+            row("a letter", u"x"_qs, "");
+            row("empty", u""_qs, "");
+        }
+        QTest::addRow("6 the body") << 6 << QVariant(15) << "-";
+    }
+    void eventChannelNumbers()
+    {
+        QFETCH(int, types);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, shown);
+        const QString table = types == 5 ? QStringLiteral("Alarm_Event") : QStringLiteral("Trouble_Event");
+        const KeptTables kept({table});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(db(), QStringLiteral("Update %1 Set GasNo = ? Where RelNo = ?").arg(table),
+                       {stored, TestSupport::firstLog(types)}));
+        bool refused = false;
+        seen(types, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        // the pane's (hidden) channel column, but its total row; View Data's "Ch"
+        QStringList pane, viewer;
+        for (int r = 1; r < w->vfgLog->rows(); ++r)
+            if (w->vfgLog->textMatrix(r, 0) != QLatin1String("..."))
+                pane << w->vfgLog->textMatrix(r, 1);
+        for (int r = 1; r < w->vfgBrowse->rows(); ++r)
+            viewer << w->vfgBrowse->textMatrix(r, 2);
+        QVERIFY(!pane.isEmpty() && !viewer.isEmpty());
+        QCOMPARE(pane, QStringList(pane.size(), shown));
+        QCOMPARE(viewer, QStringList(viewer.size(), shown));
+    }
+
+    // A calibration or bump test whose time is not stored, or is no time, is listed after the dated
+    // ones with an empty time: the pane and View Data show the log, and every other entry as it was.
+    void undatedHistoryEntry_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::addColumn<QVariant>("stored");
+        for (int types : {3, 10}) {
+            QTest::addRow("%d none", types) << types << QVariant();
+            QTest::addRow("%d a word", types) << types << QVariant(u"x"_qs);
+            QTest::addRow("%d past the calendar", types) << types << QVariant(1e12);
+        }
+    }
+    void undatedHistoryEntry()
+    {
+        QFETCH(int, types);
+        QFETCH(QVariant, stored);
+        const QString table = types == 3 ? QStringLiteral("cHistory") : QStringLiteral("Bump");
+        const qint32 log = TestSupport::firstLog(types);
+        QVERIFY(!before(types).isEmpty());
+        const KeptTables kept({table});
+        QVERIFY(kept.ok());
+        // two older tests beside the log's own, a day and two days before it
+        QStringList copied = nullableColumns(table) + nullableColumns(table, 1, 6);
+        copied.removeAll(QStringLiteral("Dates"));
+        copied << QStringLiteral("RelNo");
+        for (int days : {1, 2})
+            QVERIFY(DbExec(db(), QStringLiteral("Insert Into %1 (%2, Dates) Select %2, datetime(Dates, '-%3 days') "
+                                                "From %1 Where RelNo = ? Order By rowid Limit 1")
+                                     .arg(table, copied.join(u','))
+                                     .arg(days),
+                           {log}));
+        // the entries' times in View Data, newest first
+        const auto viewerDates = [this] {
+            QStringList dates;
+            for (int r = 1; r < w->vfgBrowse->rows(); ++r)
+                if (w->vfgBrowse->textMatrix(r, 2) == GetResText(5631))
+                    dates << w->vfgBrowse->textMatrix(r, 1);
+            return dates;
+        };
+        bool refused = false;
+        seen(types, refused);
+        QStringList expected = viewerDates();
+        QCOMPARE(expected.size(), 3);
+        const QString newestPane = w->vfgLog->textMatrix(1, 0);
+        QCOMPARE(newestPane, expected.first());
+        QSqlQuery q(db());
+        QVERIFY(DbSelect(q, QStringLiteral("Select SeqNo From %1 Where RelNo = ? Order By Dates Desc Limit 1").arg(table),
+                         {log}) && q.next());
+        const qint32 newest = q.value(0).toInt();
+        q.finish();
+        QVERIFY(DbExec(db(), QStringLiteral("Update %1 Set Dates = ? Where SeqNo = ?").arg(table), {stored, newest}));
+        seen(types, refused);
+        QVERIFY2(!refused, qPrintable(refusals().join(u'|')));
+        expected.removeFirst();
+        expected << QString();
+        QCOMPARE(viewerDates(), expected);
+        // the pane's newest test is now the one dated after it
+        QCOMPARE(w->vfgLog->textMatrix(1, 0), expected.first());
     }
 
     // The interval preview shows the times of the temperature's extremes (rows 11 and 13, as the gas

@@ -29,7 +29,7 @@ struct StoredKind {
     std::function<bool(const QSqlQuery &, LogRowReader &, QStringList &)> cells;
 };
 
-// An event code that is no number is refused, never written as another event.
+// An event code that is no number is none, never written as another event.
 bool gasEventCells(const QSqlQuery &q, LogRowReader &r, QStringList &cells)
 {
     qint32 code = 0;
@@ -115,7 +115,7 @@ bool ExportStoredEvents(qint32 types, const BrowseDatasType &selection, const QS
     if (!DbSelect(q, kind.sql, {log.relNo}, error))
         return false;
     for (int n = 1; q.next(); ++n) {
-        LogRowReader reader(q, kind.table, error);
+        LogRowReader reader(q, kind.table, error, LogRowReader::Ruled);
         std::optional<VbDate> date;
         QStringList cells;
         if (!reader.date(QStringLiteral("Dates"), date) || !kind.cells(q, reader, cells))

@@ -61,7 +61,7 @@ void ExportHistory(const clsHistory &record, bool bump, DataSampleText &out)
     out.line({GetResText(5620), GetResText(5621), QString(), QStringLiteral("Ch1"), QStringLiteral("Ch2"),
               QStringLiteral("Ch3"), QStringLiteral("Ch4"), QStringLiteral("Ch5")});
     for (int i = 0; i < record.DataCount(); ++i) {
-        QStringList gases{QString::number(i + 1), SampleDate(record.Dates(i)), GetResText(5631)};
+        QStringList gases{QString::number(i + 1), StoredSampleDate(record.Dates(i)), GetResText(5631)};
         for (int g = 0; g < kGases; ++g)
             gases << record.entry(g, i).fileGasName;
         out.line(gases);

@@ -5,6 +5,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -121,8 +122,8 @@ struct RowTexts {
     ReadingTextsOnce readings;
 };
 
-// The number stored in column i, none for Null; false with the reason when it is no number, which
-// is never shown as another value.
+// The number stored in column i, none for Null; false with the reason when it is no number, or one
+// past the single-precision values the lists hold, which is never shown as another value.
 bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const LatestColumns &columns,
                   std::optional<double> &out, QString *error)
 {
@@ -132,9 +133,10 @@ bool storedNumber(const QSqlQuery &q, int i, const LatestListKind &kind, const L
         return true;
     bool ok = false;
     const double number = v.toDouble(&ok);
-    if (!ok) {
+    const int why = !ok ? 30742 : !(std::fabs(number) <= FLT_MAX) ? 30747 : 0;
+    if (why) {
         if (error)
-            *error = GetResText(30742, {kind.table, columns.name(i)});
+            *error = GetResText(why, {kind.table, columns.name(i)});
         return false;
     }
     out = number;
