@@ -808,6 +808,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30939, u8"cannot be read"},
     {30940, u8"~1 (the value before it cannot be read: it may have changed)"},
     {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
+    {30980, u8"There is not enough free memory for the text of this log: it was not made. Close other programs and try again."},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

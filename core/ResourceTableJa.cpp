@@ -809,6 +809,7 @@ const ResourceEntry kResourceTableJa[] = {
     {30939, u8"読み取れません"},
     {30940, u8"~1（変更前の値を読み取れないため、変更されたかどうかは分かりません）"},
     {30950, u8"ファイルは保存しましたが、セットユーザー ID とセットグループ ID のビットはシステムによって解除されました。設定し直せるのはファイルの所有者だけです。"},
+    {30980, u8"空きメモリが足りないため、このログのテキストを作成できませんでした。他のプログラムを閉じてから、もう一度実行してください。"},
 };
 
 const int kResourceTableJaSize = sizeof(kResourceTableJa) / sizeof(kResourceTableJa[0]);
