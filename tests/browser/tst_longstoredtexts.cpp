@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTimer>
@@ -21,9 +22,11 @@
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "browser/LogBrowser.h"
+#include "browser/PreviewSheet.h"
 #include "core/AnsiCodePage.h"
 #include "core/Database.h"
 #include "core/Globals.h"
@@ -48,6 +51,7 @@ namespace {
 constexpr qsizetype kLongestShown = 257;
 // A kind whose data the name does not lead to (a trend's file is named after its log).
 constexpr int kAlarmEvents = 5;
+constexpr int kNormalSnapshot = 11;
 
 // The text of that many characters for one column: a letter of its own, then an end that only the
 // whole text holds.
@@ -137,6 +141,8 @@ QString cutBadly(const QmGrid *grid, int expected = 0)
 
 class TestLongStoredTexts : public QObject {
     Q_OBJECT
+    // one downloaded program for the cases of the snapshot pane
+    std::unique_ptr<TestSupport::DownloadedProgram> m_snapshot;
 
 private slots:
     void initTestCase()
@@ -366,6 +372,50 @@ private slots:
         QTRY_VERIFY(w.fraMenu[3]->isVisible());
         QCOMPARE(cutBadly(w.vfgBrowse, 1), QString());
     }
+
+    // A snapshot's channel named or measured in a unit at length: the pane keeps every channel's title
+    // and reading in view beside it.
+    void aSnapshotPaneKeepsEveryChannelBesideALongTitle_data()
+    {
+        QTest::addColumn<QString>("column");
+        for (int n = 1; n <= 5; ++n)
+            for (const char *part : {"Name", "Unit"}) {
+                const QString column = QStringLiteral("Gas%1%2").arg(n).arg(QLatin1String(part));
+                QTest::newRow(qPrintable(column)) << column;
+            }
+    }
+    void aSnapshotPaneKeepsEveryChannelBesideALongTitle()
+    {
+        QFETCH(QString, column);
+        if (!m_snapshot) {
+            m_snapshot = std::make_unique<TestSupport::DownloadedProgram>();
+            QVERIFY(m_snapshot->start());
+            QVERIFY(m_snapshot->download());
+        }
+        frmMain &w = *m_snapshot->w;
+        const qint32 log = TestSupport::firstLog(kNormalSnapshot);
+        QVERIFY(log > 0);
+        QSqlDatabase db = Database::connection(gDatabasePath);
+        QVERIFY(db.transaction());
+        const auto undone = qScopeGuard([&db] { db.rollback(); });
+        QVERIFY(storeTexts(QStringLiteral("SnapShot"), {column}, {longText(u'L', 1024)}, QStringLiteral("RelNo"), log));
+        QTreeWidgetItem *row = logRow(w, u'O', log);
+        QVERIFY(row);
+        clickItem(w.lvwLog, row);
+        QmGrid *pane = w.vfgLog;
+        QTRY_COMPARE(pane->cols(), 7);
+        QTRY_VERIFY(!pane->horizontalScrollBar()->isVisible());
+        for (int c = 1; c < pane->cols(); ++c) {
+            const int right = pane->columnViewportPosition(c) + pane->columnWidth(c);
+            QVERIFY2(pane->columnWidth(c) > 20 && right <= pane->viewport()->width(),
+                     qPrintable(QStringLiteral("column %1: %2 px wide, ends at %3 px of %4")
+                                    .arg(c).arg(pane->columnWidth(c)).arg(right).arg(pane->viewport()->width())));
+            for (const int r : {kSummaryTitleRow, kSummaryTitleRow + 1})
+                QVERIFY2(!pane->model()->index(r, c).data(Qt::DisplayRole).toString().isEmpty(), qPrintable(QString::number(c)));
+        }
+        QVERIFY(TestSupport::saveScreenshot(&w, QStringLiteral("long_snapshot_%1").arg(column)));
+    }
+    void cleanupTestCase() { m_snapshot.reset(); }
 
     // A trend's channel unit stored at length by another program: the export and the copy hold the
     // unit whole in the channel's title and give each reading as the table shows it, so that the
