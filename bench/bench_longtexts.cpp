@@ -1,9 +1,9 @@
 // Times every window a stored log reaches, clean and with its stored texts (IDs, channel names and
 // units, and the texts of its detail rows) 1 KB, 1 MB and 10 MB long, as another program may have
 // stored them: the tree grouped by serial number, station and user (the rows read again), the
-// click on the log's kind folder and on its row (list and pane painted), View Data (the table
-// painted), the graph, the print to a PDF, the export to a file and the time summary of its
-// instrument (a trend's export only of texts of 1 KB: it writes the unit into every reading). Each
+// click on the log's kind folder and on its row (list and pane painted), the "Instrument" button,
+// View Data (the table painted), the graph, the print to a PDF, the export to a file, the copy to
+// the clipboard and the time summary of its instrument. Each
 // window on an interval trend, an alarm trend, alarm events and a calibration
 // history of a downloaded instrument. Prints the medians of three runs (`--runs N`) and each long
 // figure's ratio to the clean one; the target is a ratio of at most 3 (exit code 1 when missed).
@@ -172,7 +172,7 @@ QString messageSaid()
 // be reached.
 class Windows {
 public:
-    Windows(frmMain &w, const Kind &kind, qint32 log, int size) : m_w(w), m_kind(kind), m_log(log), m_size(size) {}
+    Windows(frmMain &w, const Kind &kind, qint32 log) : m_w(w), m_kind(kind), m_log(log) {}
 
     bool time(std::map<QString, double> &seconds)
     {
@@ -188,24 +188,31 @@ public:
         setBoxes(m_w, 0);
         browser->chkLog_Click(0);
         browser->MakeEveryNode();
-        const QString folderEnd = QStringLiteral(" ") + m_kind.folder;
-        QTreeWidgetItem *folder = TestSupport::FindNode(m_w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) {
-            if (!n->data(0, LogBrowser::KeyRole).toString().endsWith(folderEnd))
-                return false;
-            LogCondition c;
-            return browser->NodeWhereText(n->data(0, LogBrowser::KeyRole).toString(), c) && folderHolds(n);
-        });
+        QTreeWidgetItem *folder = logFolder();
         if (!folder)
             return false;
-        folder->parent()->setExpanded(true);
         seconds[QStringLiteral("folder")] = timed([&] { clickItem(m_w.tvwLog, folder); });
-        QTreeWidgetItem *row = nullptr;
-        for (int i = 0; i < m_w.lvwLog->topLevelItemCount() && !row; ++i)
-            if (LogBrowser::RowKey(m_w.lvwLog->topLevelItem(i)).section(u' ', 0, 0).toInt() == m_log)
-                row = m_w.lvwLog->topLevelItem(i);
+        QTreeWidgetItem *row = listedRow();
         if (!row)
             return false;
         seconds[QStringLiteral("row")] = timed([&] { clickItem(m_w.lvwLog, row); });
+        seconds[QStringLiteral("Instrument")] = timed([&] {
+            QTest::mouseClick(m_w.cmdLogInst, Qt::LeftButton);
+            paint();
+        });
+        if (!m_w.fraMenu[1]->isVisible())
+            return false;
+        // back to the log's row, as the user goes
+        m_w.cmdInst_Click(2);
+        browser->MakeEveryNode();
+        folder = logFolder();
+        if (!folder)
+            return false;
+        clickItem(m_w.tvwLog, folder);
+        row = listedRow();
+        if (!row)
+            return false;
+        clickItem(m_w.lvwLog, row);
         m_w.optBrowse[0]->setChecked(true);
         seconds[QStringLiteral("View Data")] = timed([&] {
             QTest::mouseClick(m_w.cmdDetail, Qt::LeftButton);
@@ -223,13 +230,10 @@ public:
             pdf.choosePdf();
             seconds[QStringLiteral("print")] = timed([&] { m_w.cmdBrowse[0]->click(); });
             m_w.optBrowse[0]->click();  // the table's text is exported, not the graph's picture
-            // A trend's export writes the stored unit into every reading: of a unit of megabytes, a
-            // file of gigabytes, built in memory whole.
-            if (!m_kind.graph || m_size <= 1024) {
-                const QString path = pdf.dir.filePath(QStringLiteral("export.csv"));
-                Dialogs::queueAnswer(QVariantList{path, 0});
-                seconds[QStringLiteral("export")] = timed([&] { m_w.cmdBrowse[2]->click(); });
-            }
+            const QString path = pdf.dir.filePath(QStringLiteral("export.csv"));
+            Dialogs::queueAnswer(QVariantList{path, 0});
+            seconds[QStringLiteral("export")] = timed([&] { m_w.cmdBrowse[2]->click(); });
+            seconds[QStringLiteral("clipboard")] = timed([&] { m_w.cmdBrowse[1]->click(); });
         }
         m_w.cmdBrowse[4]->click();
         // the time summary of the log's instrument
@@ -258,6 +262,31 @@ private:
         return double(t.nsecsElapsed()) / 1e9;
     }
 
+    // The log's kind folder in the tree, expanded to be clicked; nullptr when none lists it.
+    QTreeWidgetItem *logFolder()
+    {
+        const QString folderEnd = QStringLiteral(" ") + m_kind.folder;
+        QTreeWidgetItem *folder = TestSupport::FindNode(m_w.tvwLog->topLevelItem(0), [&](QTreeWidgetItem *n) {
+            if (!n->data(0, LogBrowser::KeyRole).toString().endsWith(folderEnd))
+                return false;
+            LogCondition c;
+            return m_w.findChild<LogBrowser *>()->NodeWhereText(n->data(0, LogBrowser::KeyRole).toString(), c)
+                   && folderHolds(n);
+        });
+        if (folder)
+            folder->parent()->setExpanded(true);
+        return folder;
+    }
+
+    // The log's row in the list, nullptr when it is not listed.
+    QTreeWidgetItem *listedRow()
+    {
+        for (int i = 0; i < m_w.lvwLog->topLevelItemCount(); ++i)
+            if (LogBrowser::RowKey(m_w.lvwLog->topLevelItem(i)).section(u' ', 0, 0).toInt() == m_log)
+                return m_w.lvwLog->topLevelItem(i);
+        return nullptr;
+    }
+
     bool folderHolds(QTreeWidgetItem *folder)
     {
         LogCondition c;
@@ -270,7 +299,6 @@ private:
     frmMain &m_w;
     const Kind &m_kind;
     qint32 m_log;
-    int m_size;
 };
 }  // namespace
 
@@ -310,7 +338,7 @@ int main(int argc, char *argv[])
             for (int run = 0; run < runs; ++run) {
                 std::map<QString, double> once;
                 Dialogs::clearShown();
-                if (!Windows(*p.w, kind, log, size).time(once)) {
+                if (!Windows(*p.w, kind, log).time(once)) {
                     std::fprintf(stderr, "a window of the %s could not be reached: %s\n", kind.name,
                                  qPrintable(messageSaid()));
                     return 1;

@@ -810,6 +810,7 @@ const ResourceEntry kResourceTableEn[] = {
     {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
     {30970, u8"~1.~2 is empty: the log counts ~3 records, and without a name their file cannot be found"},
     {30971, u8"~1.~2 is empty: the log counts one record, and without a name its file cannot be found"},
+    {30980, u8"There is not enough free memory for the text of this log: it was not made. Close other programs and try again."},
     {31010, u8"Not a regular file (a pipe, a device or a socket): a save never replaces it"},
 };
 

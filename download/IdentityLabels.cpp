@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/ShownText.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ItemText.h"
 
 namespace {
 
@@ -33,13 +34,11 @@ private:
     bool m_visible;
 };
 
-// An ID stored by another program may be of any length: shown cut, whole in the tool tip.
+// An ID stored by another program may be of any length.
 void setText(QLabel *label, const QString &text)
 {
-    if (!label)
-        return;
-    label->setText(ShownText(text));
-    label->setToolTip(ShownToolTip(text));
+    if (label)
+        SetLabelText(label, text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "download/DueDates.h"
 #include "download/FillGridRow.h"
 #include "instrument/clsInstrument.h"
+#include "platform/ItemText.h"
 #include "platform/QmGrid.h"
 
 namespace {
@@ -85,9 +86,10 @@ void InstrumentsPage::ShowInstrumentInfo(const clsInstrument &inst, const Contex
     const int captionId = state == State::NotConnected ? 5057 : state == State::Connected ? 5059 : 5058;
     setCaption(m_c.fraMenu1, GetResText(captionId));
 
+    // the IDs of a log's instrument are stored texts of any length
     auto label = [this](int i, const QString &text) {
         if (i < m_c.lblInst.size() && m_c.lblInst[i])
-            m_c.lblInst[i]->setText(text);
+            SetLabelText(m_c.lblInst[i], text);
     };
     if (state == State::NotConnected) {
         for (int i : {3, 4, 5, 7, 9})

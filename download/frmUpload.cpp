@@ -57,6 +57,7 @@ void frmUpload::Form_Load()
         break;
     case BusyFileExport:
         title = 6058;  // "Now Writing"
+        cancellable = true;  // a long export is stopped, its file left as it was
         break;
     default:
         break;

@@ -1,12 +1,16 @@
 // The cursor line and its value read-out: child controls over the picture, placed without a
 // drawing pass, so that moving the cursor never redraws the chart.
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLatin1String>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "core/FormatPattern.h"
 #include "core/Rounding.h"
+#include "core/ShownText.h"
 #include "graph/GraphCursorLine.h"
 #include "graph/uclTsmGraph.h"
 #include "platform/Twips.h"
@@ -14,6 +18,9 @@
 using namespace GraphLimits;
 
 namespace {
+// Pixels between the cursor line or the graph's edge and the read-out, and the label's own margins.
+constexpr int kReadoutGap = 8;
+
 int lastSample(const GraphStore &g) { return std::max(g.samplesInUse(), 1) - 1; }
 
 // The last sample at or before x, for a cursor that left the window over that edge.
@@ -59,6 +66,7 @@ void uclTsmGraph::DrawCursorReadout()
     const QString crlf = QStringLiteral("\r\n");
     QString text = QLatin1Char('[') + FormatDatePattern(t.Stamp, g.FormatX) + QLatin1Char(']') + crlf;
     float lowest = -1e8f;
+    std::vector<std::pair<QString, QString>> lines;  // name and value of each shown series
     for (int s = 0; s < g.N(); ++s) {
         SeriesRecord &r = g.SeriesList[size_t(s)];
         const float v = r.valueAt(cur);
@@ -72,7 +80,17 @@ void uclTsmGraph::DrawCursorReadout()
             value = QStringLiteral("-----");
         else
             value = FormatNumberPattern(v, v < r.FullScaleLow ? r.FormatLow : r.FormatY);
-        text += r.Name + QLatin1String(" : ") + value + crlf;
+        lines.emplace_back(r.Name, value);
+    }
+    const bool rightOfLine = static_cast<float>(t.Seconds) <= g.MinX + (g.MaxX - g.MinX) / 2;
+    // A line as wide as the room beside the cursor at most: a long name is cut, its value stays in view.
+    const int cursorPixel = Twips::toPixelsX(x);
+    const int room = (rightOfLine ? lblMsg->parentWidget()->width() - cursorPixel : cursorPixel) - kReadoutGap;
+    const QFontMetrics metrics(lblMsg->font());
+    for (const auto &[name, value] : lines) {
+        const QString tail = QLatin1String(" : ") + value;
+        text += metrics.elidedText(ShownStart(name), Qt::ElideRight, room - metrics.horizontalAdvance(tail)) + tail
+                + crlf;
     }
     lowest = std::clamp(lowest, g.PlotTop, g.PlotTop + g.PlotHeight);
     // The label takes its direction from the text's first letter: a value that reads right to left
@@ -85,7 +103,6 @@ void uclTsmGraph::DrawCursorReadout()
     const double height = Twips::height(lblMsg);
     const double width = Twips::width(lblMsg);
     const double top = lowest - height + g.ReadoutOffset * Twips::perPixelY();
-    const bool rightOfLine = static_cast<float>(t.Seconds) <= g.MinX + (g.MaxX - g.MinX) / 2;
     const double left = rightOfLine ? x + 2 * Twips::perPixelX() : x - width - 2 * Twips::perPixelX();
     Twips::move(lblMsg, left, top);
     linCursor->setVisible(m_cursorVisible);

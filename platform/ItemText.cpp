@@ -1,5 +1,6 @@
 #include "platform/ItemText.h"
 
+#include <QLabel>
 #include <QTreeWidgetItem>
 
 #include "core/ShownText.h"
@@ -21,4 +22,10 @@ QString ItemText(const QTreeWidgetItem *item, int column)
 {
     const QVariant whole = item->data(column, kWholeTextRole);
     return whole.isValid() ? whole.toString() : item->text(column);
+}
+
+void SetLabelText(QLabel *label, const QString &text)
+{
+    label->setText(ShownText(text));
+    label->setToolTip(ShownToolTip(text));
 }

@@ -242,9 +242,12 @@ private:
         int row;
         bool bold;
         double estimate;
+        bool cut = false;  // a text shown cut, in a column of no other texts
     };
     // A cell's text as it is shown (a long one cut, core/ShownText.h), which its column is sized to.
     QString cellText(int row, int col) const;
+    // What a column is sized to of one of its texts: the shown text, or the start of a cut one.
+    QString sizedText(const SizedText &text, int col) const;
     // Counts every change of the cells' texts, so that a measured width knows when it is stale.
     quint64 textChanges() const;
     // A column's width measured (under a key of the column's), kept as long as its cells, the font and

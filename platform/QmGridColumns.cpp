@@ -16,9 +16,13 @@
 #include <vector>
 
 #include "core/JapaneseBreaks.h"
+#include "core/WholeCharacters.h"
 #include "platform/QmGrid.h"
 
 namespace {
+// The characters of a cut text that size a column of no other texts.
+constexpr qsizetype kCutTextStart = 12;
+
 // Where a text may break into two lines: at a blank (which goes), or before an opening bracket that
 // follows a word (a gas name's range, "CH4(100%LEL)", goes to the second line), and in a text that
 // holds Japanese between its words (core/JapaneseBreaks.h); beside a blank or a bracket, only where
@@ -176,10 +180,10 @@ int QmGrid::twoLineWidthNeeded(int c) const
     CharAdvances advances(font());
     std::vector<SizedText> texts = columnTexts(c);
     for (SizedText &t : texts)
-        t.estimate = advances.twoLines(cellText(t.row, c));
+        t.estimate = advances.twoLines(sizedText(t, c));
     QHash<QString, int> measured;
     const int widest = widestOf(texts, advances.slack(), [&](const SizedText &t) {
-        const QString &text = cellText(t.row, c);
+        const QString text = sizedText(t, c);
         auto it = measured.constFind(text);
         if (it == measured.constEnd()) {
             int width = 0;
@@ -357,13 +361,13 @@ int QmGrid::widestText(int c, bool headingsBroken) const
     const auto broken = [&](const SizedText &t) { return headingsBroken && isTwoLineRow(t.row); };
     for (SizedText &t : texts) {
         t.bold = cellFontBold(t.row, c);
-        const QString &text = cellText(t.row, c);
+        const QString text = sizedText(t, c);
         t.estimate = broken(t) ? advances[t.bold].twoLines(text) : advances[t.bold].oneLine(text);
     }
     // A column repeats few texts ("-----", a gas name, a date): each is measured once.
     QHash<QString, int> measured[2];
     const int widest = widestOf(texts, std::max(advances[0].slack(), advances[1].slack()), [&](const SizedText &t) {
-        const QString &text = cellText(t.row, c);
+        const QString text = sizedText(t, c);
         if (broken(t)) {
             int width = 0;
             bestBreak(metrics[t.bold], text, &width);
@@ -404,15 +408,26 @@ std::vector<QmGrid::SizedText> QmGrid::columnTexts(int c) const
                 merged[size_t(r)] = true;
     // A stored text shown cut (core/ShownText.h) gives way: the column is as wide as its other texts,
     // and the cut text ends early in it, so that a name of a kilobyte does not carry the columns
-    // beside it out of view.
-    std::vector<SizedText> texts;
+    // beside it out of view. A column of cut texts only (a title and a reading, both with a long
+    // unit) is as wide as their starts: it stays in view, never narrowed to nothing.
+    std::vector<SizedText> texts, cut;
     texts.reserve(size_t(rows()));
     for (int r = 0; r < rows(); ++r) {
         const QString shown = cellText(r, c);
-        if (!merged[size_t(r)] && !shown.isEmpty() && shown.size() == textMatrix(r, c).size())
+        if (merged[size_t(r)] || shown.isEmpty())
+            continue;
+        if (shown.size() == textMatrix(r, c).size())
             texts.push_back({r, false, 0});
+        else
+            cut.push_back({r, false, 0, true});
     }
-    return texts;
+    return texts.empty() ? cut : texts;
+}
+
+QString QmGrid::sizedText(const SizedText &text, int col) const
+{
+    const QString shown = cellText(text.row, col);
+    return text.cut ? LeftWhole(shown, kCutTextStart) + QChar(0x2026) : shown;
 }
 
 void QmGrid::scheduleFit()

@@ -14,9 +14,11 @@
 namespace {
 int g_pipe[2] = {-1, -1};
 bool g_requested = false;
+volatile std::sig_atomic_t g_signalled = 0;
 
 void onSignal(int number)
 {
+    g_signalled = 1;
     const unsigned char byte = static_cast<unsigned char>(number);
     // Only async-signal-safe work here: the byte wakes the event loop.
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[0], &byte, 1);
@@ -56,6 +58,11 @@ TerminationSignals::TerminationSignals() : QObject(QCoreApplication::instance())
 bool TerminationSignals::pending()
 {
     return g_requested;
+}
+
+bool TerminationSignals::signalled()
+{
+    return g_signalled != 0 || g_requested;
 }
 
 void TerminationSignals::displayLost()

@@ -16,6 +16,9 @@ public:
     bool wasRequested() const { return pending(); }
     // The same, without installing the handlers.
     static bool pending();
+    // A request has come, also one the event loop has not taken yet: work that gives the loop no
+    // turn for long stops on it.
+    static bool signalled();
     // The display is gone and the program ends now: as after a request, no window waits any more.
     static void displayLost();
     // No window waits for the user and no wait (for the instrument, for a window) runs below the

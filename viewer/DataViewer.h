@@ -72,9 +72,9 @@ public:
     std::function<bool(bool keep, QString *error)> LoadTrendGraph;
     // The print window: a graph printout or the table report of the selection. Unset: nothing printed.
     std::function<bool(bool graphPrintout, QString *error)> PrintLog;
-    // The selection as delimited text; its column layout follows ExportFilterIndex. A kind whose
-    // lines go to the file as they are made hands them to file (when set) and gives no text. Unset:
-    // the copy and the text export do nothing.
+    // The selection as delimited text; its column layout follows ExportFilterIndex. With file set
+    // every line goes there as it is made (false from it stops the text) and no text is given.
+    // Unset: the copy and the text export do nothing.
     std::function<bool(const QString &separator, const SampleLineSink &file, QString *text, QString *error)>
         ExportLogText;
     // The filter chosen in the last save dialog (0 the first).

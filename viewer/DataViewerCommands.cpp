@@ -10,8 +10,10 @@
 #include "mainwindow/frmMain.h"
 #include "platform/QmGrid.h"
 #include "platform/RefusedInput.h"
+#include "platform/TerminationSignals.h"
 #include "viewer/DataViewer.h"
 #include "viewer/WaitCursor.h"
+#include "viewer/export/LogTextExport.h"
 
 namespace {
 enum Command { Print = 0, ToClipboard = 1, Export = 2, Summary = 3, Return = 4 };
@@ -56,11 +58,15 @@ bool DataViewer::copyToClipboard(QString *error)
     if (TextView()) {
         if (!ExportLogText)
             return true;
-        QString text;
-        if (!ExportLogText(QStringLiteral("\t"), SampleLineSink(), &text, error))
-            return false;
-        clipboard->setText(text);
-        return true;
+        // a log-off stops a long copy, the clipboard as it was
+        QString copied, rest;
+        const SampleLineSink lines = [&copied](const QString &line) {
+            copied += line;
+            copied += QStringLiteral("\r\n");
+            return !TerminationSignals::signalled();
+        };
+        return ExportLogText(QStringLiteral("\t"), lines, &rest, error) && !TerminationSignals::signalled()
+               && MakeExportText([&] { clipboard->setText(copied + rest); }, error);
     }
     clipboard->setImage(w->tsmGraph->Picture()->image());
     return true;

@@ -1,4 +1,6 @@
 // The Export command: the text of the log or the graph's picture into a file the user names.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRadioButton>
 
@@ -13,6 +15,7 @@
 #include "logs/trend/clsInterval.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
+#include "platform/TerminationSignals.h"
 #include "viewer/DataViewer.h"
 #include "viewer/ExportFile.h"
 #include "viewer/WaitCursor.h"
@@ -21,6 +24,8 @@ namespace {
 constexpr int TabFilter = 1;
 constexpr int ExportBusyState = 8;
 const QString kLineEnd = QStringLiteral("\r\n");
+// How long an export writes between two turns of the event loop (paint, Cancel, a log-off).
+constexpr qint64 kTurnMs = 50;
 
 frmUpload &progressWindow(QWidget *owner)
 {
@@ -58,18 +63,29 @@ bool DataViewer::exportToFile(QString *error)
     frmUpload &progress = progressWindow(w);
     progress.showModeless();
     const QString separator = ExportFilterIndex == TabFilter ? QStringLiteral("\t") : ListSeparator();
-    // Every kind but the interval trend gives its text whole, which ends the file with one more line end.
+    // Every kind but the interval trend ends its text with one more line end, as when it was made whole.
     const bool lineBreak = types != clsInterval::IntervalTypes && types != clsInterval::BarHoleTypes;
+    QElapsedTimer sinceTurn;  // the first line gives the first turn: the window shows at once
     const bool written = ExportFile::WriteTextFile(
         path,
         [&](const ExportFile::TextSink &sink) {
-            const SampleLineSink lines = [&sink](const QString &line) { return sink(line + kLineEnd); };
+            // A long export shows its progress window and stops on Cancel or a log-off, the file as it was.
+            const SampleLineSink lines = [&](const QString &line) {
+                if (!sinceTurn.isValid() || sinceTurn.elapsed() >= kTurnMs) {
+                    QCoreApplication::processEvents();
+                    sinceTurn.start();
+                }
+                return !progress.Canceled() && !TerminationSignals::signalled() && sink(line + kLineEnd);
+            };
             QString text;
             if (!ExportLogText(separator, lines, &text, error))
                 return false;
             return sink(lineBreak ? text + kLineEnd : text);
         },
         error);
+    // stopped by the user or a log-off: nothing to report
+    if (!written && error && (progress.Canceled() || TerminationSignals::signalled()))
+        error->clear();
     progress.Unload();
     gBusyState = 0;
     if (written)

@@ -23,7 +23,7 @@ private slots:
         QTest::newRow("log data") << int(BusyLogDownload) << "Now Uploading" << true;
         QTest::newRow("complete") << int(BusyCompleteDownload) << "Now Downloading" << true;
         QTest::newRow("automatic") << int(BusyAutomaticDownload) << "Now Downloading" << true;
-        QTest::newRow("export") << int(BusyFileExport) << "Now Writing" << false;
+        QTest::newRow("export") << int(BusyFileExport) << "Now Writing" << true;
     }
     void jobPicksTitleAndCancelButton()
     {

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -88,12 +89,16 @@ void nextStep(QStringList steps)
         return;
     const QString step = steps.first();
     QAbstractButton *button = nullptr;
+    QWidget *modal = nullptr;
     bool done = false;
     if (step == QLatin1String("connected")) {
         const frmMain *w = mainWindow();
         done = w && w->uclQM5530->Connected();
     } else if (step.startsWith(QLatin1String("folder:"))) {
         done = chooseFolder(step);
+    } else if (step == QLatin1String("enter")) {
+        modal = QApplication::activeModalWidget();
+        done = modal != nullptr;
     } else {
         button = shownButton(step);
         done = button != nullptr;
@@ -104,6 +109,10 @@ void nextStep(QStringList steps)
     if (button) {
         announce(step);
         button->click();
+    }
+    if (modal) {
+        announce(step);
+        QTest::keyClick(modal, Qt::Key_Return);
     }
 }
 }  // namespace

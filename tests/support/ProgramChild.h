@@ -11,8 +11,9 @@ namespace TestSupport {
 // In the child the steps are made one after the other, each once it can be: the object name of a
 // button to click as soon as it is shown and enabled (in the main window or in a window it opened:
 // "cmdInst_4", "cmdOptionDisp_7"), "connected", which waits until the link has found the
-// instrument, or "folder:<kind folder letter>", which chooses the first such folder of the shown
-// browse tree as a click does. Every modal window is announced on standard output as it is shown:
+// instrument, "folder:<kind folder letter>", which chooses the first such folder of the shown
+// browse tree as a click does, or "enter", which presses Return in the window that waits for its
+// user (a save dialog takes the name it proposes). Every modal window is announced on standard output as it is shown:
 // "shown <class> <title>"; every step as it is made: "step <step>" (a click's just before it).
 class ProgramChild {
 public:

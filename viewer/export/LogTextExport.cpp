@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 
+#include <new>
 #include <stdexcept>
 
 #include "browser/BrowseDatasType.h"
 #include "core/Globals.h"
+#include "core/ResourceStrings.h"
 #include "logs/WholeLogTexts.h"
 #include "logs/history/clsHistory.h"
 #include "logs/snapshot/clsLeak.h"
@@ -41,9 +43,19 @@ LogRecord *exportedRecord(BrowseDatasType &sel)
 }
 }  // namespace
 
-bool LogTextStreams(qint32 types)
+bool MakeExportText(const std::function<void()> &make, QString *error)
 {
-    return types == clsInterval::IntervalTypes || types == clsInterval::BarHoleTypes;
+    try {
+        make();
+        return true;
+    } catch (const std::bad_alloc &) {
+        if (error)
+            *error = GetResText(30980);
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromLocal8Bit(e.what());
+    }
+    return false;
 }
 
 bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *error)
@@ -53,32 +65,34 @@ bool ExportLogText(const LogTextSource &source, DataSampleText &out, QString *er
     const WholeLogTexts whole(exportedRecord(sel), error);
     if (!whole.loaded())
         return false;
-    try {
-        switch (sel.Types) {
-        case clsInterval::IntervalTypes:
-        case clsInterval::BarHoleTypes:
-            ExportIntervalTrend(sel.Interval(), sel.Types == clsInterval::BarHoleTypes, source.debug, out);
-            return true;
-        case clsAlarm::AlarmTypes: ExportAlarmTrend(sel.Alarm(), out); return true;
-        case clsHistory::CalibrationTypes:
-        case clsHistory::BumpTypes:
-            ExportHistory(sel.History(), sel.Types == clsHistory::BumpTypes, out);
-            return true;
-        case 5:
-        case 6:
-        case 7:
-        case 8: return ExportStoredEvents(sel.Types, sel, source.databasePath, out, error);
-        case 14: return ExportSettingChanges(sel, source.databasePath, source.summary, source.table, out, error);
-        case clsSnapShot::NormalTypes: ExportNormalSnapShot(sel.Snap(), out); return true;
-        case clsSnapShot::BenzeneTypes: ExportBenzeneSelect(sel.Benzene(), out); return true;
-        case clsLeak::LeakTypes: ExportLeakCheck(sel.Leak(), out); return true;
-        default: return true;
-        }
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromLocal8Bit(e.what());
-        return false;
-    }
+    bool made = true;
+    return MakeExportText(
+               [&] {
+                   switch (sel.Types) {
+                   case clsInterval::IntervalTypes:
+                   case clsInterval::BarHoleTypes:
+                       ExportIntervalTrend(sel.Interval(), sel.Types == clsInterval::BarHoleTypes, source.debug, out);
+                       break;
+                   case clsAlarm::AlarmTypes: ExportAlarmTrend(sel.Alarm(), out); break;
+                   case clsHistory::CalibrationTypes:
+                   case clsHistory::BumpTypes:
+                       ExportHistory(sel.History(), sel.Types == clsHistory::BumpTypes, out);
+                       break;
+                   case 5:
+                   case 6:
+                   case 7:
+                   case 8: made = ExportStoredEvents(sel.Types, sel, source.databasePath, out, error); break;
+                   case 14:
+                       made = ExportSettingChanges(sel, source.databasePath, source.summary, source.table, out, error);
+                       break;
+                   case clsSnapShot::NormalTypes: ExportNormalSnapShot(sel.Snap(), out); break;
+                   case clsSnapShot::BenzeneTypes: ExportBenzeneSelect(sel.Benzene(), out); break;
+                   case clsLeak::LeakTypes: ExportLeakCheck(sel.Leak(), out); break;
+                   default: break;
+                   }
+               },
+               error)
+           && made;
 }
 
 void AttachLogTextExport(DataViewer *viewer)
@@ -88,8 +102,7 @@ void AttachLogTextExport(DataViewer *viewer)
                                      QString *error) {
         frmMain *w = viewer->window();
         BrowseDatasType &sel = viewer->BrowseSelection();
-        DataSampleText out(separator, viewer->ExportFilterIndex >= kUnitFilter,
-                           file && LogTextStreams(sel.Types) ? file : SampleLineSink());
+        DataSampleText out(separator, viewer->ExportFilterIndex >= kUnitFilter, file);
         const LogTextSource source{sel, *w->vfgSummary, *w->vfgBrowse, gDatabasePath, gShowDebugControls};
         if (!ExportLogText(source, out, error))
             return false;

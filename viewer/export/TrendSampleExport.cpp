@@ -9,6 +9,7 @@
 #include "core/IdText.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "core/ShownText.h"
 #include "core/ValueCodes.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -73,7 +74,8 @@ void identityRows(const LogRecord &record, DataSampleText &out)
 }
 
 // The reading cells of the six channels: the number and its unit, in one cell or, in the unit
-// layout, two; shown as the data table shows them.
+// layout, two; shown as the data table shows them, a long unit cut. A stored unit of megabytes
+// written whole into every reading would make a file of gigabytes; the channel's title holds it whole.
 class SampleCells {
 public:
     SampleCells(const LogRecord &record, const DataSampleText &out)
@@ -82,6 +84,8 @@ public:
         for (int c = 0; c < kChannels; ++c) {
             Channel &ch = m_channels[size_t(c)];
             ch.range = SampleRangeOf(record, c);
+            ch.range.unit = ShownStart(ch.range.unit);
+            ch.range.lowUnit = ShownStart(ch.range.lowUnit);
             ch.factor = float(record.GasListInfo(c, ListInfo::Factor).toDouble());
             ch.divides = DividesByFactor(record, c);
         }
@@ -97,9 +101,9 @@ public:
                                                             r.decimals, r.upperLimit, r.fullScale, r.lowDecimals,
                                                             r.lowFullScale, low ? 1 : 0, r.unit, r.lowUnit, unit));
         if (m_unitCells)
-            line << number << QLatin1Char(' ') + unit;
+            line << number << ShownText(QLatin1Char(' ') + unit);
         else
-            line << number + QLatin1Char(' ') + unit;
+            line << ShownText(number + QLatin1Char(' ') + unit);
     }
 
     QStringList row(qint32 number, const VbDate &time) const

@@ -17,7 +17,6 @@
 #include "platform/RefusedInput.h"
 #include "viewer/ExportFile.h"
 #include "viewer/WaitCursor.h"
-#include "viewer/timesummary/TimeSummaryRows.h"
 
 namespace {
 using namespace TimeSummary;
@@ -45,7 +44,7 @@ void TimeSummaryPage::resetTable()
     QmGrid &grid = *w->vfgTimeSummary;
     grid.setRedraw(false);
     grid.clear();
-    m_times.clear();
+    m_rows.clear();
     grid.setRows(1);
     grid.setCols(ColumnCount);
     grid.setFixedRows(1);
@@ -86,7 +85,6 @@ void TimeSummaryPage::cmbSerial_Click()
         cells[DateTime] = dates.general(row.time);
         cells[row.column] = row.text;
         texts.push_back(std::move(cells));
-        m_times.push_back(row.time);
     }
     grid.setRowTexts(1, std::move(texts));
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -98,6 +96,7 @@ void TimeSummaryPage::cmbSerial_Click()
     }
     grid.setCol(DateTime);
     grid.setRedraw(true);
+    m_rows = std::move(rows);
     for (int c = 0; c < kFittedColumns; ++c)
         grid.resizeColumnToContents(c);
 }
@@ -137,11 +136,17 @@ bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
     return ExportFile::WriteTextFile(
         path,
         [&](const ExportFile::TextSink &sink) {
+            WholeRowTexts whole(gDatabasePath);
             for (int r = 0; r < grid.rows(); ++r) {
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c)
-                    cells << (r > 0 && c == DateTime ? FormatFileDate(m_times[size_t(r - 1)].toDateTime())
-                                                     : grid.textMatrix(r, c));
+                    cells << grid.textMatrix(r, c);
+                if (r > 0) {
+                    const Row &row = m_rows[size_t(r - 1)];
+                    cells[DateTime] = FormatFileDate(row.time.toDateTime());
+                    if (!whole.text(row, cells[row.column], error))
+                        return false;
+                }
                 if (!sink(CsvLine(cells, QStringLiteral(",")) + QStringLiteral("\r\n")))
                     return false;
             }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/VbDate.h"
+#include "viewer/timesummary/TimeSummaryRows.h"
 
 class frmMain;
 
@@ -24,13 +24,14 @@ public:
     // Asks for a file and writes the table to it; a failed write is reported.
     void cmdSave_Click();
     // Every row of the table, hidden columns too, cells joined by ","; written whole or not at all.
-    // The texts as stored, the dates in ASCII digits (FormatFileDate).
+    // The texts as stored, whole where the table shows them cut, the dates in ASCII digits
+    // (FormatFileDate).
     bool SaveData(const QString &path, QString *error = nullptr) const;
 
 private:
     void resetTable();
     frmMain *w;
-    std::vector<VbDate> m_times;  // of the table's rows after the heading
+    std::vector<TimeSummary::Row> m_rows;  // the table's rows after the heading
 };
 
 // Creates the page's handler on the window and gives the page its captions.

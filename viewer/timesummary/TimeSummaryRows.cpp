@@ -44,13 +44,21 @@ bool queryFailed(const QSqlQuery &q, QString *error)
     return true;
 }
 
+// A header's gas names and units, each whole or only as far as a line shows it.
+QString headTextColumns(bool whole)
+{
+    QStringList columns;
+    for (int g = 1; g <= kHeaderGases; ++g)
+        columns << (whole ? QStringLiteral("Gas%1Name, Gas%1Unit").arg(g)
+                          : QStringLiteral("substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters()));
+    return columns.join(QStringLiteral(", "));
+}
+
 // The instrument's header rows of one kind, oldest stored first.
 bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vector<Head> &heads, QString *error)
 {
     // a channel's name and unit go into every event's text: only as much of them as the text shows
-    QString columns = QStringLiteral("SeqNo, Dates, Last");
-    for (int g = 1; g <= kHeaderGases; ++g)
-        columns += QStringLiteral(", substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters());
+    const QString columns = QStringLiteral("SeqNo, Dates, Last, ") + headTextColumns(false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     // the kind first: the serial number of a log of another kind is not read
@@ -121,6 +129,8 @@ bool gasEventRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
     const QString gas = column == TroubleEvent && gasNo == kBodyGasNo ? QStringLiteral("Body")
                                                                      : text(q.value(QStringLiteral("GasName")));
     row = {date, column, gas + u' ' + EventCodeText(code), EventCodeColor(code, 0)};
+    row.cut = MayBeShownStart(gas);
+    row.seqNo = q.value(QStringLiteral("SeqNo")).toInt();
     return true;
 }
 
@@ -128,26 +138,32 @@ bool gasEventRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
     QStringList gases;
+    bool cut = false;
     for (int g = 1; g <= kHistoryGases; ++g) {
         float before = 0;
         if (!r.single(QStringLiteral("Gas%1Before").arg(g), ValueCode::NoValue, before))
             return false;
         if (before == ValueCode::NoValue)
             continue;
-        gases << text(q.value(QStringLiteral("Gas%1Name").arg(g))) + u'(' +
-                     text(q.value(QStringLiteral("Gas%1Unit").arg(g))) + u')';
+        const QString name = text(q.value(QStringLiteral("Gas%1Name").arg(g))),
+                      unit = text(q.value(QStringLiteral("Gas%1Unit").arg(g)));
+        cut = cut || MayBeShownStart(name) || MayBeShownStart(unit);
+        gases << name + u'(' + unit + u')';
     }
     VbDate date;
     if (!r.requiredDate(QStringLiteral("Dates"), date))
         return false;
     row = {date, column, gases.join(u';')};
+    row.cut = cut;
+    row.seqNo = q.value(QStringLiteral("SeqNo")).toInt();
     return true;
 }
 
 // The gases and words of one interval-trend event; a body event stands alone.
-bool intervalEventRow(const Head &h, const QSqlQuery &, LogRowReader &r, Row &row)
+bool intervalEventRow(const Head &h, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
     row = {VbDate(), IntervalTrend, QString()};
+    row.seqNo = q.value(QStringLiteral("SeqNo")).toInt();
     if (!r.requiredDate(QStringLiteral("Datetimes"), row.time))
         return false;
     QString separator;
@@ -158,14 +174,25 @@ bool intervalEventRow(const Head &h, const QSqlQuery &, LogRowReader &r, Row &ro
         if (code == ValueCode::NoValue || h.names.at(g).trimmed().isEmpty())
             continue;
         row.text += separator + h.names.at(g) + u'(' + h.units.at(g) + QStringLiteral(") ") + EventCodeText(code);
+        row.cut = row.cut || MayBeShownStart(h.names.at(g)) || MayBeShownStart(h.units.at(g));
         row.colour = EventCodeColor(code, 0);
         separator = QStringLiteral(";");
         if (IsBodyEventCode(code)) {
             row.text = EventCodeText(code);
+            row.cut = false;
             break;
         }
     }
     return true;
+}
+
+// The query of interval-trend events, without its condition.
+QString intervalEvents()
+{
+    QString events = QStringLiteral("Select SeqNo, Datetimes");
+    for (int g = 1; g <= kHeaderGases; ++g)
+        events += QStringLiteral(", Gas%1Event").arg(g);
+    return events + QStringLiteral(" From Interval_Event");
 }
 
 bool addIntervalTrends(QSqlDatabase db, const QString &serialNo, std::vector<Row> &rows, QString *error)
@@ -173,10 +200,7 @@ bool addIntervalTrends(QSqlDatabase db, const QString &serialNo, std::vector<Row
     std::vector<Head> heads;
     if (!readHeads(db, serialNo, 1, heads, error))
         return false;
-    QString events = QStringLiteral("Select Datetimes");
-    for (int g = 1; g <= kHeaderGases; ++g)
-        events += QStringLiteral(", Gas%1Event").arg(g);
-    events += QStringLiteral(" From Interval_Event Where RelNo = ? Order By DateTimes, SeqNo");
+    const QString events = intervalEvents() + QStringLiteral(" Where RelNo = ? Order By DateTimes, SeqNo");
     for (const Head &h : heads) {
         rows.push_back({h.dates, IntervalTrend, QStringLiteral("Start")});
         if (!h.last.isEmptyDate())
@@ -245,9 +269,9 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
         addFirstLogRows(db, serialNo, 14, QStringLiteral("Setting_Event"), QStringLiteral("ChangeDate"), setting, rows,
                         error) &&
         addFirstLogRows(db, serialNo, 6, QStringLiteral("Trouble_Event"),
-                        QStringLiteral("Dates, GasNo, %1, Alarm_Type").arg(gasName), std::bind_front(gasEventRow, TroubleEvent), rows, error) &&
+                        QStringLiteral("SeqNo, Dates, GasNo, %1, Alarm_Type").arg(gasName), std::bind_front(gasEventRow, TroubleEvent), rows, error) &&
         addIntervalTrends(db, serialNo, rows, error) &&
-        addFirstLogRows(db, serialNo, 5, QStringLiteral("Alarm_Event"), QStringLiteral("Dates, %1, Alarm_Type").arg(gasName),
+        addFirstLogRows(db, serialNo, 5, QStringLiteral("Alarm_Event"), QStringLiteral("SeqNo, Dates, %1, Alarm_Type").arg(gasName),
                         std::bind_front(gasEventRow, AlarmEvent), rows, error) &&
         addAlarmTrends(db, serialNo, rows, error) &&
         addFirstLogRows(db, serialNo, 3, QStringLiteral("cHistory"), ShownColumns(db, QStringLiteral("cHistory")), std::bind_front(historyRow, Calibration), rows,
@@ -266,5 +290,67 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
         return cellOf(a, PowerEvent) < cellOf(b, PowerEvent);
     });
     return true;
+}
+
+bool WholeRowTexts::text(const Row &row, QString &whole, QString *error)
+{
+    whole = row.text;
+    if (!row.cut)
+        return true;
+    QSqlDatabase db = Database::connection(m_databasePath, error);
+    if (!db.isOpen())
+        return false;
+    const auto rowOf = [&](const QString &table, const QString &columns) {
+        return QStringLiteral("Select %1 From %2 Where SeqNo = ?").arg(columns, table);
+    };
+    std::vector<Row> read;
+    bool ok = false;
+    switch (row.column) {
+    case AlarmEvent:
+        ok = readDetails(db, QStringLiteral("Alarm_Event"), rowOf(QStringLiteral("Alarm_Event"), QStringLiteral("SeqNo, Dates, GasName, Alarm_Type")),
+                         row.seqNo, std::bind_front(gasEventRow, AlarmEvent), read, error);
+        break;
+    case TroubleEvent:
+        ok = readDetails(db, QStringLiteral("Trouble_Event"),
+                         rowOf(QStringLiteral("Trouble_Event"), QStringLiteral("SeqNo, Dates, GasNo, GasName, Alarm_Type")), row.seqNo,
+                         std::bind_front(gasEventRow, TroubleEvent), read, error);
+        break;
+    case Calibration:
+    case BumpTest: {
+        const QString table = row.column == Calibration ? QStringLiteral("cHistory") : QStringLiteral("Bump");
+        ok = readDetails(db, table, rowOf(table, QStringLiteral("*")), row.seqNo, std::bind_front(historyRow, row.column), read,
+                         error);
+        break;
+    }
+    case IntervalTrend: {
+        // the log's names and units, read once for its events in turn
+        QSqlQuery q(db);
+        if (!DbSelect(q, QStringLiteral("Select h.SeqNo, %1 From Interval_Event e Join Log_head h On h.SeqNo = e.RelNo Where e.SeqNo = ?")
+                             .arg(headTextColumns(true)),
+                      {row.seqNo}, error))
+            return false;
+        if (!q.next())
+            return !queryFailed(q, error);
+        if (q.value(0).toInt() != m_headSeqNo || m_names.isEmpty()) {
+            m_headSeqNo = q.value(0).toInt();
+            m_names.clear();
+            m_units.clear();
+            for (int g = 0; g < kHeaderGases; ++g) {
+                m_names << TimeSummary::text(q.value(1 + 2 * g));
+                m_units << TimeSummary::text(q.value(2 + 2 * g));
+            }
+        }
+        Head h;
+        h.names = m_names;
+        h.units = m_units;
+        ok = readDetails(db, QStringLiteral("Interval_Event"), intervalEvents() + QStringLiteral(" Where SeqNo = ?"), row.seqNo,
+                         std::bind_front(intervalEventRow, std::cref(h)), read, error);
+        break;
+    }
+    default: return true;
+    }
+    if (ok && !read.empty())
+        whole = read.front().text;
+    return ok;
 }
 }  // namespace TimeSummary

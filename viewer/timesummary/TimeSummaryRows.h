@@ -20,6 +20,10 @@ struct Row {
     QString text;
     qint32 colour = 0;        // of the kind cell (red + 256 green + 65536 blue); 0: none of its own
     bool powerOn = false;     // the whole row from the time column on is painted green
+    // The text holds a stored name or unit that may be longer than a line shows: it is read whole
+    // from the stored row seqNo (of the kind's table) where it must be whole.
+    bool cut = false;
+    qint32 seqNo = 0;
 };
 
 // "No", "Date Time" and the kind columns' headings.
@@ -30,4 +34,18 @@ bool IsBodyEventCode(qint32 code);
 // text, descending), then the other kinds, then power off and power on, each kind in the order
 // read. False with the reason when the database cannot be read.
 bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<Row> &rows, QString *error);
+
+// The texts of cut rows as stored, every name and unit whole (for an export); one reader serves a
+// table's rows in turn.
+class WholeRowTexts {
+public:
+    explicit WholeRowTexts(const QString &databasePath) : m_databasePath(databasePath) {}
+    // The row's text, read again when it was cut; false with the reason when it cannot be read.
+    bool text(const Row &row, QString &whole, QString *error);
+
+private:
+    QString m_databasePath;
+    qint32 m_headSeqNo = 0;  // the interval trend whose names and units are kept
+    QStringList m_names, m_units;
+};
 }  // namespace TimeSummary

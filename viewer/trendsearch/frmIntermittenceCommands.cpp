@@ -18,6 +18,7 @@
 #include "viewer/TrendGraphLoad.h"
 #include "viewer/WaitCursor.h"
 #include "viewer/export/DataSampleText.h"
+#include "viewer/export/LogTextExport.h"
 #include "viewer/export/TrendSampleExport.h"
 #include "viewer/trendsearch/frmIntermittence.h"
 
@@ -136,9 +137,12 @@ bool frmIntermittence::ExportLogText(const QString &separator, QString *text, QS
     if (!whole.loaded())
         return false;
     DataSampleText out(separator, ExportFilterIndex >= UnitCellsFilter);
-    ExportAlarmTrend(m_selection->Alarm(), out);
-    *text = out.takeText();
-    return true;
+    return MakeExportText(
+        [&] {
+            ExportAlarmTrend(m_selection->Alarm(), out);
+            *text = out.takeText();
+        },
+        error);
 }
 
 bool frmIntermittence::exportToFile(QString *error)
