@@ -302,16 +302,17 @@ void LogBrowser::RemoveDeletedRow(QTreeWidgetItem *row)
 
 void LogBrowser::ShowNode(QTreeWidgetItem *node)
 {
+    // The tree was built anew: what the list and the pane showed may be gone, also where the node
+    // shown now is one without children, which leaves them as they are.
     LastClickedKey.clear();
-    if (node) {
-        w->tvwLog->setCurrentItem(node);
-        tvwLog_NodeClick(node);
-        return;
-    }
     setFolderColumns();
     m_selection.Types = 0;
     m_selection.SeqNo = 0;
     showEmptyFolder();
+    if (node) {
+        w->tvwLog->setCurrentItem(node);
+        tvwLog_NodeClick(node);
+    }
 }
 
 // A folder that lists no log shows the folder sheet, and there is nothing to view or show.

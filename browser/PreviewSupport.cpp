@@ -83,7 +83,7 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
         return false;
     // Rows stored at one moment (the events of one download) stand in the order they were stored,
     // oldest first: the last stored is the newest.
-    const QString order = newest.isEmpty() ? QStringLiteral("Dates DESC, rowid DESC") : newest;
+    const QString order = newest.isEmpty() ? DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("rowid")) : newest;
     // The newest rows are chosen first, so that only theirs of the texts are read.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT rowid FROM %2 WHERE RelNo = ? ORDER BY %3 LIMIT %4) ORDER BY %3");
     return DbSelect(query, sql.arg(ShownColumns(db, table), table, order).arg(limit), {relNo}, error);

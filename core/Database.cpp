@@ -307,7 +307,8 @@ QString DbNewestFirstSql(const QString &column, const QString &key)
                                          "WHEN typeof(%1) In ('integer', 'real') THEN %1 >= -657434 And %1 < 2958466 "
                                          "ELSE 0 END)")
                               .arg(column);
-    return QStringLiteral("%1 DESC, %2 DESC, %3 DESC").arg(dated, column, key);
+    const QString order = QStringLiteral("%1 DESC, %2 DESC").arg(dated, column);
+    return key.isEmpty() ? order : order + QStringLiteral(", %1 DESC").arg(key);
 }
 
 std::optional<bool> DbReadYesNo(const QVariant &v)

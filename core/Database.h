@@ -94,7 +94,8 @@ inline QVariant DbText(const QString &t) { return t.isNull() ? QString(QLatin1St
 // the years 100 to 9999.
 std::optional<VbDate> DbReadDate(const QVariant &v);
 // The order of rows newest first by their date column, those whose date does not read (DbReadDate)
-// last, then by key, newest first. column and key are the program's own names, never data.
+// last, then by key (where one is given), newest first. column and key are the program's own names,
+// never data.
 QString DbNewestFirstSql(const QString &column, const QString &key);
 // A yes/no: a number, non-zero for yes.
 std::optional<bool> DbReadYesNo(const QVariant &v);

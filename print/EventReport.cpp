@@ -27,7 +27,11 @@ namespace {
 constexpr std::array<double, 7> kColumns{0.02, 0.07, 0.29, 0.47, 0.67, 0.90, 1.00};
 // Events of one second in the order they were stored, the last first, so that the numbers on
 // paper are those of the screen and the export.
-constexpr const char *kNewestFirst = "Dates DESC, SeqNo DESC";
+// An event whose date does not read stands last, as on the screen.
+QString newestFirst(bool keyed)
+{
+    return DbNewestFirstSql(QStringLiteral("Dates"), keyed ? QStringLiteral("SeqNo") : QString());
+}
 
 struct EventKind {
     qint32 dataType;
@@ -35,20 +39,20 @@ struct EventKind {
     QStringList headings;                   // after "No" and "Date/Time"
     std::vector<int> centredColumns;        // data rows; the others left
     std::vector<int> centredColumnsLater;   // on pages after the first
-    const char *order;                      // the data viewer's order
+    QString order;                          // the data viewer's order
 };
 
 const EventKind *kindOf(qint32 dataType)
 {
     static const std::vector<EventKind> kinds{
         {frmPrint::AlarmEvents, "Alarm_Event", {QStringLiteral("Gas"), QStringLiteral("Event")}, {0}, {0, 2},
-         kNewestFirst},
+         newestFirst(true)},
         {frmPrint::TroubleEvents, "Trouble_Event", {QStringLiteral("Gas/Body"), QStringLiteral("Event")}, {0}, {0, 2},
-         kNewestFirst},
-        {frmPrint::PowerEvents, "Power_Event", {QStringLiteral("Power")}, {0}, {0}, kNewestFirst},
+         newestFirst(true)},
+        {frmPrint::PowerEvents, "Power_Event", {QStringLiteral("Power")}, {0}, {0}, newestFirst(true)},
         {frmPrint::SensorHistory, "SensorHistory",
          {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")}, {0, 4}, {0, 4},
-         "Dates DESC"},
+         newestFirst(false)},
     };
     for (const EventKind &k : kinds)
         if (k.dataType == dataType)
@@ -199,7 +203,7 @@ private:
         QString error;
         if (!DbSelect(q,
                       QStringLiteral("SELECT %1 FROM %2 WHERE RelNo = ? ORDER BY %3")
-                          .arg(ShownColumns(db, QLatin1String(kind.table)), QLatin1String(kind.table), QLatin1String(kind.order)),
+                          .arg(ShownColumns(db, QLatin1String(kind.table)), QLatin1String(kind.table), kind.order),
                       {logNo}, &error))
             fail(error);
         std::vector<QStringList> rows;

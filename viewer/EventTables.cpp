@@ -63,9 +63,10 @@ bool fillGasEvents(const DataTableContext &ctx, GasEventKind kind, QString *erro
 {
     const bool trouble = kind == GasEventKind::Trouble;
     // the channel's name as far as its cell shows it
-    const QString sql = QStringLiteral("Select Dates, GasNo, %1, Alarm_Type From %2 Where RelNo = ? Order By Dates DESC, SeqNo DESC")
+    const QString sql = QStringLiteral("Select Dates, GasNo, %1, Alarm_Type From %2 Where RelNo = ? Order By %3")
                             .arg(ShownStartSql(QStringLiteral("GasName")),
-                                 trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"));
+                                 trouble ? QStringLiteral("Trouble_Event") : QStringLiteral("Alarm_Event"),
+                                 DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo")));
     const GeneralDateFormat dates;
     std::vector<QStringList> rows;
     const bool ok = readEventRows(
@@ -112,7 +113,8 @@ bool FillPowerEventTable(const DataTableContext &ctx, QString *error)
     std::vector<QStringList> rows;
     const bool ok = readEventRows(
         ctx.databasePath, ctx.selection,
-        QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
+        QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By ")
+            + DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo")),
         [&](const QSqlQuery &q) {
             LogRowReader r(q, QStringLiteral("Power_Event"), error, LogRowReader::Ruled);
             QString date;

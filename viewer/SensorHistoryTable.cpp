@@ -45,8 +45,8 @@ bool readRows(const SelectedLog &log, const DataTableContext &ctx, const General
     q.setForwardOnly(true);
     QString failure;
     if (!DbSelect(q,
-                  QStringLiteral("Select Dates, SensorNo, %1, FullScale From SensorHistory Where RelNo = ? Order By Dates DESC")
-                      .arg(ShownStartSql(QStringLiteral("gasName"))),
+                  QStringLiteral("Select Dates, SensorNo, %1, FullScale From SensorHistory Where RelNo = ? Order By %2")
+                      .arg(ShownStartSql(QStringLiteral("gasName")), DbNewestFirstSql(QStringLiteral("Dates"), QString())),
                   {log.relNo}, &failure)) {
         QString missing;
         NameMissingTable(log.db, QStringLiteral("SensorHistory"), &missing);

@@ -284,36 +284,37 @@ private slots:
         QCOMPARE(lines.mid(1), identity(seqNo));
     }
 
-    void unreadableLogs_data()
+    // A log that is not stored prints nothing and says so.
+    void aLogNotStored()
+    {
+        QString error;
+        QVERIFY(!printLog(frmPrint::PowerEvents, 32000, &error));
+        QCOMPARE(error, GetResText(30005));
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    void unreadableValues_data()
     {
         QTest::addColumn<bool>("japanese");
         QTest::addColumn<int>("dataType");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::addColumn<int>("why");
-        QTest::newRow("event code, English") << false << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Alarm_Type" << 30742;
-        QTest::newRow("event code, Japanese") << true << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Alarm_Type" << 30742;
-        QTest::newRow("event date") << false << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Dates" << 30746;
-        QTest::newRow("power on or off") << false << int(frmPrint::PowerEvents) << "Power_Event" << "Power_Type" << 30745;
-        QTest::newRow("power event date, Japanese") << true << int(frmPrint::PowerEvents) << "Power_Event" << "Dates" << 30746;
-        QTest::newRow("the log's date") << false << int(frmPrint::PowerEvents) << "Log_head" << "Dates" << 30746;
+        QTest::newRow("event code, English") << false << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Alarm_Type";
+        QTest::newRow("event code, Japanese") << true << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Alarm_Type";
+        QTest::newRow("event date") << false << int(frmPrint::AlarmEvents) << "Alarm_Event" << "Dates";
+        QTest::newRow("power on or off") << false << int(frmPrint::PowerEvents) << "Power_Event" << "Power_Type";
+        QTest::newRow("power event date, Japanese") << true << int(frmPrint::PowerEvents) << "Power_Event" << "Dates";
+        QTest::newRow("the log's date") << false << int(frmPrint::PowerEvents) << "Log_head" << "Dates";
     }
-    // A log that is not stored, or whose stored value does not read as its kind (an event code that
-    // is no number, a date that is no date, an on or off that is neither), prints nothing and says
-    // why in the interface language.
-    void unreadableLogs()
+    // A stored value that does not read as its kind (an event code that is no number, a date that is
+    // no date, an on or off that is neither) prints as one not stored: the pages a Null there gives.
+    void unreadableValues()
     {
         QFETCH(bool, japanese);
         QFETCH(int, dataType);
         QFETCH(QString, table);
         QFETCH(QString, column);
-        QFETCH(int, why);
         const TestSupport::InterfaceLanguage language(japanese);
-        QString error;
-        QVERIFY(!printLog(frmPrint::PowerEvents, 32000, &error));
-        QCOMPARE(error, GetResText(30005));
-        QVERIFY(!QFile::exists(m_pdf));
-
         const qint32 seqNo = firstLog(dataType);
         // the rows as they were, back for the next test
         QVERIFY(TestSupport::dbExec(QStringLiteral("CREATE TEMP TABLE Kept AS SELECT * FROM %1").arg(table)));
@@ -322,13 +323,23 @@ private slots:
             TestSupport::dbExec(QStringLiteral("INSERT INTO %1 SELECT * FROM Kept").arg(table));
             TestSupport::dbExec(QStringLiteral("DROP TABLE Kept"));
         });
-        QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2 = 'x7' WHERE %3 = ?")
-                                        .arg(table, column, table == QLatin1String("Log_head") ? "SeqNo" : "RelNo"),
-                                    {seqNo}));
-        QVERIFY(!printLog(dataType, seqNo, &error));
-        // in the words of View Data and the time summary
-        QCOMPARE(error, GetResText(30004, {GetResText(why, {table, column})}));
-        QVERIFY(!QFile::exists(m_pdf));
+        const auto printedWith = [&](const QVariant &value) {
+            TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                    .arg(table, column, table == QLatin1String("Log_head") ? "SeqNo" : "RelNo"),
+                                {value, seqNo});
+            QFile::remove(m_pdf);
+            QString error;
+            if (!printLog(dataType, seqNo, &error))
+                return QStringList{error};
+            // the pages without their headers, which name the time of printing
+            QStringList lines = printedLines(m_pdf);
+            lines.removeAll(lines.value(0));
+            return lines;
+        };
+        const QStringList unread = printedWith(QStringLiteral("x7"));
+        const QStringList none = printedWith(QVariant());
+        QVERIFY(none.size() > 1);
+        QCOMPARE(unread, none);
     }
 };
 

@@ -1030,8 +1030,8 @@ private slots:
         QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
     }
 
-    // A trend file cut short by a record or grown by ten: View Data says the file and the log's count
-    // disagree, and the print command, graph or report, says the same words and prints nothing.
+    // A trend file cut short by a record or grown by ten: the pane and View Data say the file and the
+    // log's count disagree, and the print command, graph or report, says the same words and prints nothing.
     void printRefusedAfterADamagedTrendFile_data()
     {
         QTest::addColumn<int>("change");  // bytes added to the trend file's end
@@ -1050,7 +1050,9 @@ private slots:
         QVERIFY(file.resize(whole + change));
         w->cmdBrowse[4]->click();
         viewLog(seqNo, 1);
-        QCOMPARE(messages().size(), 1);
+        // the pane's summary and View Data, in the same words
+        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages().first().text, messages().last().text);
         const QString said = messages().last().text;
         // whole records more or fewer than the log counts: the count is named beside the file
         const QString path = QDir::toNativeSeparators(b->BrowseSelection().Interval().TrendFilePath());

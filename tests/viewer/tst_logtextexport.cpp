@@ -387,25 +387,23 @@ private slots:
     }
 
     // A stored value that does not read as its kind (an event code that is no number, a date that is
-    // no date, an on or off that is neither), stored after the log was opened, is never exported as
-    // another value: the export names the value as View Data does, and the file that was there stays.
-    void aValueThatDoesNotReadIsSaidSo_data()
+    // no date, an on or off that is neither), stored after the log was opened, is exported as one not
+    // stored: the file is the one a Null there gives, and no other value takes its place.
+    void aValueThatDoesNotReadIsExportedAsNone_data()
     {
         QTest::addColumn<int>("types");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::addColumn<int>("why");
-        QTest::newRow("alarm event code") << 5 << "Alarm_Event" << "Alarm_Type" << 30742;
-        QTest::newRow("trouble event code") << 6 << "Trouble_Event" << "Alarm_Type" << 30742;
-        QTest::newRow("alarm event date") << 5 << "Alarm_Event" << "Dates" << 30746;
-        QTest::newRow("power on or off") << 7 << "Power_Event" << "Power_Type" << 30745;
+        QTest::newRow("alarm event code") << 5 << "Alarm_Event" << "Alarm_Type";
+        QTest::newRow("trouble event code") << 6 << "Trouble_Event" << "Alarm_Type";
+        QTest::newRow("alarm event date") << 5 << "Alarm_Event" << "Dates";
+        QTest::newRow("power on or off") << 7 << "Power_Event" << "Power_Type";
     }
-    void aValueThatDoesNotReadIsSaidSo()
+    void aValueThatDoesNotReadIsExportedAsNone()
     {
         QFETCH(int, types);
         QFETCH(QString, table);
         QFETCH(QString, column);
-        QFETCH(int, why);
         QVERIFY(open(types));
         QSqlDatabase db = Database::connection(gDatabasePath);
         QSqlQuery q(db);
@@ -413,17 +411,16 @@ private slots:
         QVERIFY(q.next());
         const QVariantList stored{q.value(1), q.value(0)};
         q.finish();
-        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set %2 = 'zz' Where SeqNo = ?").arg(table, column), {stored[1]}));
-        QFile old(QDir::current().filePath(QStringLiteral("old.csv")));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old text\r\n");
-        old.close();
-        Dialogs::queueAnswer(QVariantList{old.fileName(), 0});
-        Dialogs::queueAnswer(int(Dialogs::Yes));
-        w->cmdBrowse[2]->click();
-        QCOMPARE(messages().last().text, GetResText(why, {table, column}));
-        QCOMPARE(fileBytes(old.fileName()), QByteArray("old text\r\n"));
-        QVERIFY(DbExec(db, QStringLiteral("Update %1 Set %2 = ? Where SeqNo = ?").arg(table, column), stored));
+        const auto exportedWith = [&](const QVariant &value, const QString &name) {
+            DbExec(db, QStringLiteral("Update %1 Set %2 = ? Where SeqNo = ?").arg(table, column), {value, stored[1]});
+            return exported(0, name);
+        };
+        const QByteArray unread = exportedWith(QStringLiteral("zz"), QStringLiteral("unread.csv"));
+        const QByteArray none = exportedWith(QVariant(), QStringLiteral("none.csv"));
+        const QByteArray asStored = exportedWith(stored[0], QStringLiteral("out.csv"));
+        QVERIFY(!none.isEmpty());
+        QVERIFY(none != asStored);
+        QCOMPARE(unread, none);
     }
 
     // The sensor history as stored, a Null column empty; a database without the table is reported.

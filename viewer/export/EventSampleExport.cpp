@@ -46,19 +46,22 @@ bool storedKind(qint32 types, StoredKind &kind)
         kind = {QStringLiteral("Alarm Events"), {QStringLiteral("Gas"), QStringLiteral("Event")},
                 QStringLiteral("Alarm_Event"),
                 QStringLiteral("Select Dates, GasName, Alarm_Type From Alarm_Event Where RelNo = ? "
-                               "Order By Dates DESC, SeqNo DESC"),
+                               "Order By ")
+                    + DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo")),
                 gasEventCells};
         return true;
     case 6:
         kind = {QStringLiteral("Trouble Events"), {QStringLiteral("Gas/Body"), QStringLiteral("Event")},
                 QStringLiteral("Trouble_Event"),
                 QStringLiteral("Select Dates, GasName, Alarm_Type From Trouble_Event Where RelNo = ? "
-                               "Order By Dates DESC, SeqNo DESC"),
+                               "Order By ")
+                    + DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo")),
                 gasEventCells};
         return true;
     case 7:
         kind = {QStringLiteral("Power Events"), {QStringLiteral("Power")}, QStringLiteral("Power_Event"),
-                QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By Dates DESC, SeqNo DESC"),
+                QStringLiteral("Select Dates, Power_Type From Power_Event Where RelNo = ? Order By ")
+                    + DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("SeqNo")),
                 [](const QSqlQuery &, LogRowReader &r, QStringList &cells) {
                     std::optional<bool> on;
                     if (!r.boolean(QStringLiteral("Power_Type"), on))
@@ -72,7 +75,8 @@ bool storedKind(qint32 types, StoredKind &kind)
                 {QStringLiteral("SensorNO"), QStringLiteral("Gas"), QStringLiteral("FullScale")},
                 QStringLiteral("SensorHistory"),
                 QStringLiteral("Select Dates, SensorNo, gasName, FullScale From SensorHistory Where RelNo = ? "
-                               "Order By Dates DESC"),
+                               "Order By ")
+                    + DbNewestFirstSql(QStringLiteral("Dates"), QString()),
                 [](const QSqlQuery &q, LogRowReader &, QStringList &cells) {
                     cells = {StoredText(q.value(1)), StoredText(q.value(2)), StoredValueText(q.value(3), NumberDigits::Plain)};
                     return true;
