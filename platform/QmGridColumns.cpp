@@ -68,7 +68,7 @@ qsizetype bestBreak(const QFontMetrics &metrics, const QString &text, int *width
 // fraction of a pixel the text's layout may need beyond its rounded advance.
 int textMargin(const QWidget *grid)
 {
-    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 2;
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 1;
 }
 
 // The advances of single characters in one font, each looked up once: a text's width estimated
@@ -498,10 +498,11 @@ void QmGrid::fitColumnsToText()
         m_ownFontInherited = !testAttribute(Qt::WA_SetFont);
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
-        const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale - 0.01;
-        while (columnsTotal() > columnsRoom() && font().pointSizeF() - 0.5 >= smallest) {
+        // the last step lands on the smallest type allowed where half a point would pass it
+        const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale;
+        while (columnsTotal() > columnsRoom() && font().pointSizeF() > smallest + 0.01) {
             QFont smaller = font();
-            smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+            smaller.setPointSizeF(std::max(smallest, smaller.pointSizeF() - 0.5));
             setFont(smaller);
             fitAtThisType();
         }

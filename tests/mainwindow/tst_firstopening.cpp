@@ -730,9 +730,8 @@ private slots:
 
     // At the window's first size, every kind's preview of an instrument of the four gases it comes
     // with, all in use: every sheet shows its columns whole, none scrolls sideways (a sheet that does
-    // scroll ran its last column under the vertical scroll bar, "Temperature" cut). Under Japanese
-    // the trend sheets, their labels, titles and times broken onto two lines, still scroll a little
-    // beside the wider tree: there their columns are whole.
+    // scroll ran its last column under the vertical scroll bar, "Temperature" cut), in Japanese too
+    // beside its wider tree.
     void previewsWholeOfFourGases()
     {
         TestSupport::DownloadedProgram p;
@@ -742,8 +741,7 @@ private slots:
             QStringLiteral("Gas4Name = 'H2S', Gas4Full = 100, Gas4Point = 1, Gas4Unit = 'ppm', Gas4Enable = 1");
         for (const char *table : {"Log_head", "Bump", "cHistory"})
             QVERIFY(TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), gases)));
-        const QStringList faults =
-            previewFaults(*p.w, language() == QLatin1String("ja"), QStringLiteral("four_gases_browse_"));
+        const QStringList faults = previewFaults(*p.w, false, QStringLiteral("four_gases_browse_"));
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
@@ -789,8 +787,8 @@ private slots:
             }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         if (language() == QLatin1String("ja"))
-            QEXPECT_FAIL("", "the Japanese trend sheets beside the Japanese tree still need a little more room than the "
-                             "smaller type gives", Continue);
+            QEXPECT_FAIL("", "the Japanese trend sheets of five gases beside the Japanese tree still need more room "
+                             "than the smaller type gives", Continue);
         QVERIFY2(scrolls.isEmpty(), qPrintable(scrolls.join(QLatin1Char('\n'))));
     }
 
