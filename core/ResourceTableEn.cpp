@@ -808,6 +808,11 @@ const ResourceEntry kResourceTableEn[] = {
     {30939, u8"cannot be read"},
     {30940, u8"~1 (the value before it cannot be read: it may have changed)"},
     {30950, u8"The file was saved, but its set-user-ID and set-group-ID bits were cleared by the system: only its owner can set them again."},
+    {31000, u8"<<< The block's bytes may hold the rest of an earlier answer: it is asked again to compare >>>"},
+    {31001, u8"<<< The block's answer did not begin in time, and its tries are used up >>>"},
+    {31002, u8"<<< The block's answer stopped short, and its tries are used up >>>"},
+    {31003, u8"<<< Answers kept coming: the line did not settle, and the block is not asked again >>>"},
+    {31004, u8"<<< The block's answers disagree, and its tries are used up >>>"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);
