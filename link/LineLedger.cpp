@@ -16,6 +16,10 @@ bool LineLedger::gaveUp()
     const qint64 owed = m_uncounted ? BlockSize : qint64(m_answers) * BlockSize - m_blockBytes;
     if (owed <= 0)
         return false;
+    // An answer that never began is lost once the mark's answer comes (markAnswered): an earlier
+    // answer's rest stays the one owed.
+    if (owed >= BlockSize && m_blockTail > 0)
+        return false;
     m_blockTail = qint32(qMin<qint64>(owed, BlockSize));
     return true;
 }
@@ -50,6 +54,10 @@ bool LineLedger::markAnswered()
     m_blockBytes = 0;
     m_givenUp = false;
     m_uncounted = false;
+    // A block answer given up before its first byte did not begin before the mark's: it is lost.
+    // Only one stopped part-way still owes its rest.
+    if (m_blockTail == BlockSize)
+        m_blockTail = 0;
     return m_marksOwed > 0;
 }
 

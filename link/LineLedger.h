@@ -18,7 +18,8 @@
 //    block whose bytes may hold the rest is asked again, and taken once two answers agree (a rest
 //    comes once); one whose answer is known to have come whole is taken once the line stays quiet
 //    after its 256 bytes, so that a rest that comes with it is a byte too many (rule 6). Of several
-//    answers given up, the last one's rest is the one owed.
+//    answers given up, the last one's rest is the one owed; one given up before its first byte
+//    leaves an earlier rest owed, and is itself lost once the mark's answer comes.
 // 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
 //    answer settles the line then.
 // 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
@@ -39,7 +40,8 @@ public:
     // Bytes taken as the answer to the block asked: none of them is counted as an earlier answer's rest.
     void blockAnswerCame(qsizetype rawBytes) { count(rawBytes, 0, false); }
     // The answer waited for is no longer waited for, yet may still come. True when it was a block's
-    // and left bytes owed: its rest is the one told by blockTail from now on.
+    // and left bytes owed: its rest is the one told by blockTail from now on (of an answer that never
+    // began, only while no earlier rest is owed).
     bool gaveUp();
     void markSent() { ++m_marksOwed; }
     // A mark's answer came; true while the answers of later marks are still owed.

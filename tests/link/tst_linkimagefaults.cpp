@@ -18,6 +18,8 @@ private slots:
     void aStalledAnswerNeverMakesABlock();
     void everyTryGivenUpSaysWhy_data();
     void everyTryGivenUpSaysWhy();
+    void anAnswerThatNeverBeganCostsItsBlockAlone_data();
+    void anAnswerThatNeverBeganCostsItsBlockAlone();
 };
 
 using namespace LinkImageFixture;
@@ -146,6 +148,31 @@ void tst_linkimagefaults::everyTryGivenUpSaysWhy()
     QCOMPARE(count(last), 1);
     QVERIFY(log.indexOf(GetResText(last)) > log.lastIndexOf(GetResText(reason)));
     QCOMPARE(count(30736), 0);  // nothing disturbed the line
+}
+
+// An answer given up before its first byte is lost once the mark's answer is in: the empty blocks
+// after it are each asked once, though they are as empty as the block that lost its answer.
+void tst_linkimagefaults::anAnswerThatNeverBeganCostsItsBlockAlone_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::newRow("an answer dropped") << QStringList{"--lose-block", "2"};
+    QTest::newRow("an answer cut before its first byte") << QStringList{"--cut-block", "2:0"};
+}
+
+void tst_linkimagefaults::anAnswerThatNeverBeganCostsItsBlockAlone()
+{
+    QFETCH(QStringList, fault);
+    SimulatedLink s;
+    QVERIFY(s.start(QStringList{QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))} + fault, true, 3, 10));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY2(s.link().GetBinDump(dat, 0, 7), qPrintable(s.serialLog().right(3000)));
+    QVERIFY(readFile(dat).left(8 * 256) == QByteArray(8 * 256, char(0xFF)));
+    QStringList asked;
+    static const QRegularExpression ep(QStringLiteral("EP,R,([0-9A-F]{4})"));
+    for (const QString &frame : s.received())
+        if (const auto m = ep.match(frame); m.hasMatch())
+            asked << m.captured(1);
+    QCOMPARE(asked, QStringList({"0000", "0001", "0002", "0002", "0003", "0004", "0005", "0006", "0007"}));
 }
 
 QTEST_GUILESS_MAIN(tst_linkimagefaults)
