@@ -6,33 +6,26 @@ void LineLedger::asked(Answer kind)
     m_lastBlock = kind == Answer::Block;
 }
 
-bool LineLedger::gaveUp()
+void LineLedger::gaveUp()
 {
     m_givenUp = true;
     if (!m_lastBlock)
-        return false;
-    m_tailWaited = false;
+        return;
     // What the block's answer still owes; uncounted, the whole of it.
     const qint64 owed = m_uncounted ? BlockSize : qint64(m_answers) * BlockSize - m_blockBytes;
-    if (owed <= 0)
-        return false;
-    // An answer that never began is lost once the mark's answer comes (markAnswered): an earlier
-    // answer's rest stays the one owed.
-    if (owed >= BlockSize && m_blockTail > 0)
-        return false;
-    m_blockTail = qint32(qMin<qint64>(owed, BlockSize));
-    return true;
+    if (owed > 0)
+        m_blockTail = qMax(m_blockTail, qint32(qMin<qint64>(owed, BlockSize)));
+    m_tailWaited = false;
 }
 
-void LineLedger::count(qsizetype rawBytes, qsizetype terminators, bool restCounts)
+void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
 {
     if (m_uncounted)
         return;
     m_disturbed = m_disturbed || beyondAsked(rawBytes);
     qint64 answers = terminators;
     if (m_lastBlock) {
-        if (restCounts)
-            tailCame(rawBytes);
+        tailCame(rawBytes);
         const qint64 total = m_blockBytes + rawBytes;
         answers = total / BlockSize;
         m_blockBytes = qint32(total % BlockSize);
@@ -40,9 +33,8 @@ void LineLedger::count(qsizetype rawBytes, qsizetype terminators, bool restCount
     m_answers = qMax(m_answers - qint32(answers), 0);
     if (m_answers == 0 && m_blockBytes == 0) {
         m_givenUp = false;
-        // Late block answers counted in full bring every rest owed; frames bring none, and neither
-        // does the answer to the block asked.
-        if (m_lastBlock && restCounts)
+        // Block answers counted in full bring every rest owed; frames bring none.
+        if (m_lastBlock)
             m_blockTail = 0;
     }
 }
@@ -54,10 +46,6 @@ bool LineLedger::markAnswered()
     m_blockBytes = 0;
     m_givenUp = false;
     m_uncounted = false;
-    // A block answer given up before its first byte did not begin before the mark's: it is lost.
-    // Only one stopped part-way still owes its rest.
-    if (m_blockTail == BlockSize)
-        m_blockTail = 0;
     return m_marksOwed > 0;
 }
 
