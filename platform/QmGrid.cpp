@@ -368,6 +368,7 @@ QmGrid::QmGrid(QWidget *parent)
     m_frozenRows = makeFrozenView();
     m_frozenCols = makeFrozenView();
     m_frozenCorner = makeFrozenView();
+    viewport()->installEventFilter(this);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_frozenRows->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, m_frozenCols->verticalScrollBar(), &QScrollBar::setValue);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { syncFrozenSizes(); });
@@ -1098,6 +1099,10 @@ void QmGrid::mouseDoubleClickEvent(QMouseEvent *event)
 // Clicks on the fixed rows and columns, which lie over the scrolling cells.
 bool QmGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    // The merges are made before a view paints: made in the middle of a paint (a cell asking for its
+    // merged range), they would free the spans that paint is walking.
+    if (event->type() == QEvent::Paint && m_mergePending)
+        applyMerges();
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
         return QTableView::eventFilter(watched, event);
     for (QTableView *v : {m_frozenRows, m_frozenCols, m_frozenCorner}) {

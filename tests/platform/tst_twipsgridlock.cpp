@@ -112,6 +112,32 @@ private slots:
         QCOMPARE(g.mergedRange(0, 2), QRect(2, 0, 1, 1));
     }
 
+    // A grid painted right after a change shows the merges of its new texts, as one filled with them
+    // from the start does: the spans are not made again in the middle of the paint, under it.
+    void gridPaintedRightAfterAChangeShowsItsMerges()
+    {
+        const auto fill = [](QmGrid &g, const QString &last) {
+            g.resize(300, 120);
+            g.setRows(4);
+            g.setCols(3);
+            g.setMergeCells(QmGrid::MergeFree);
+            g.setMergeCol(1, true);
+            for (int r = 1; r < 4; ++r) {
+                g.setTextMatrix(r, 0, QString::number(r));
+                g.setTextMatrix(r, 1, r < 3 ? QStringLiteral("CH4") : last);
+            }
+        };
+        QmGrid fresh;
+        fill(fresh, QStringLiteral("CH4"));
+        QCOMPARE(fresh.mergedRange(1, 1), QRect(1, 1, 1, 3));
+        QmGrid changed;
+        fill(changed, QStringLiteral("O2"));
+        QCOMPARE(changed.mergedRange(1, 1), QRect(1, 1, 1, 2));
+        changed.grab();
+        changed.setTextMatrix(3, 1, QStringLiteral("CH4"));
+        QCOMPARE(changed.grab().toImage(), fresh.grab().toImage());
+    }
+
     void gridEditingEvents()
     {
         QmGrid g;
