@@ -1096,7 +1096,7 @@ void QmGrid::mouseDoubleClickEvent(QMouseEvent *event)
     emit gridDoubleClicked();
 }
 
-// Clicks on the fixed rows and columns, which lie over the scrolling cells.
+// The paints of every view, and clicks on the fixed rows and columns, which lie over the scrolling cells.
 bool QmGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // The merges are made before a view paints: made in the middle of a paint (a cell asking for its
