@@ -277,11 +277,16 @@ private slots:
         return dataRows();
     }
 
+    static QString valueName(const QVariant &value)
+    {
+        return value.isNull() ? QStringLiteral("Null") : u'\'' + value.toString().left(8) + u'\'';
+    }
+
     // What another program may have stored where a date belongs: texts, numbers no day number reaches,
     // a long text; Null with them.
     static QVariantList noDates()
     {
-        return {QVariant(), QStringLiteral("x"), QString(), 1e12, 1e300, QStringLiteral("yes"), QString(10 * 1024, u'k')};
+        return {QVariant(), QStringLiteral("x"), QStringLiteral(""), 1e12, 1e300, QStringLiteral("yes"), QString(10 * 1024, u'k')};
     }
 
     // A stored time that does not read (or none at all) cannot place its entry among the others: the
@@ -316,8 +321,7 @@ private slots:
         };
         for (const auto &p : places)
             for (const QVariant &value : noDates())
-                QTest::addRow("%s.%s where %s, %s", p.table, p.column, p.row,
-                              qPrintable(value.isNull() ? QStringLiteral("Null") : value.toString().left(8)))
+                QTest::addRow("%s.%s where %s, %s", p.table, p.column, p.row, qPrintable(valueName(value)))
                     << p.table << p.column << p.row << p.moved << value;
     }
     void anEntryWithoutATimeIsListedLast()
@@ -359,7 +363,7 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QVariant>("value");
-        const QVariantList texts{QStringLiteral("x"), QString(), QStringLiteral("yes"), QString(10 * 1024, u'k')};
+        const QVariantList texts{QStringLiteral("x"), QStringLiteral(""), QStringLiteral("yes"), QString(10 * 1024, u'k')};
         const struct {
             const char *table, *column;
             QVariantList beyond;  // numbers the column cannot hold
@@ -371,7 +375,7 @@ private slots:
         };
         for (const auto &c : columns)
             for (const QVariant &value : texts + c.beyond)
-                QTest::addRow("%s.%s %s", c.table, c.column, qPrintable(value.toString().left(8)))
+                QTest::addRow("%s.%s %s", c.table, c.column, qPrintable(valueName(value)))
                     << c.table << c.column << value;
     }
     void aValueThatDoesNotReadReadsAsNoneStored()
