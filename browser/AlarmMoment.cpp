@@ -36,7 +36,8 @@ bool LogPreview::EvaluateAlarmMoment(qint32 seqNo, const QString &model, QString
         return false;
     }
     query.finish();
-    // the file is read as the data viewer reads it, and refused for its reasons, a missing file among them
+    // the file is read as the data viewer reads it, and refused for its reasons, a missing one among
+    // them
     clsAlarm log;
     log.setSeqNo(seqNo);
     log.setModelName(model);

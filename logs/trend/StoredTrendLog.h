@@ -26,9 +26,10 @@ bool TrendFileHoldsRecords(const QString &path, qint64 records, QString *error);
 // where the folder is no month folder of the data folder.
 bool StoredTrendFilePath(qint32 seqNo, const QString &folderId, const QString &names, QString &path, QString *error);
 
-// The records the log's file holds, read as the data viewer reads them whenever it opens the log (records:
-// those its row counts). False with the reason where the file is missing, damaged or holds another
-// number, or where a log without a name counts records: every road that shows the log gives that answer.
+// The records the log's file holds, read as the data viewer reads them whenever it opens the log
+// (records: those its row counts). False with the reason where the file is missing, damaged or holds
+// another number, or where a log without a name counts records: every road that shows the log gives
+// that answer.
 bool ReadStoredTrendFile(qint32 seqNo, const QString &folderId, const QString &names, qint64 records,
                          std::vector<TrendRecord> &out, QString *error);
 
