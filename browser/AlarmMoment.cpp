@@ -1,6 +1,5 @@
 // The readings of an alarm trend's six channels at its alarm moment: record 361 of the log's trend
 // value file (the samples -360 to +359 around the alarm).
-#include <QFileInfo>
 #include <QSqlQuery>
 
 #include "browser/LogHeadQuery.h"
@@ -29,20 +28,16 @@ bool LogPreview::EvaluateAlarmMoment(qint32 seqNo, const QString &model, QString
     QSqlQuery query(db);
     LogCondition condition;
     condition.add(QStringLiteral("SeqNo"), seqNo);
-    if (!SelectLogHead(query, QStringLiteral("FolderID, Names"), model, condition, QString(), error))
+    if (!SelectLogHead(query, QStringLiteral("SeqNo"), model, condition, QString(), error))
         return false;
     if (!query.next()) {
         if (QueryEndedWell(query, error) && error)
             *error = GetResText(30005);
         return false;
     }
-    const QString names = query.value(1).toString();
-    const QString path = TrendFilePath(query.value(0).toString(), names);
     query.finish();
-    // A named log whose file is not there shows no readings; any other file is read as the data
-    // viewer reads it, and refused for its reasons.
-    if (!names.isEmpty() && !path.isEmpty() && !QFileInfo::exists(path))
-        return true;
+    // the file is read as the data viewer reads it, and refused for its reasons, a missing one among
+    // them
     clsAlarm log;
     log.setSeqNo(seqNo);
     log.setModelName(model);

@@ -64,8 +64,7 @@ bool LogPreview::previewAlarmTrend(qint32 seqNo, const QString &model, const QSq
 
     if (!headRow)
         return true;
-    // A log without its trend file still shows its sheet, its readings as no data; a file the data
-    // viewer refuses is refused here with its words.
+    // a file the data viewer refuses (missing, damaged, of another count) is refused here with its words
     QString momentFailure;
     const bool momentRead = EvaluateAlarmMoment(seqNo, model, &momentFailure);
     StoredRow head(*headRow, QStringLiteral("Log_head"), true);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <vector>
 
 #include "browser/LogSummaries.h"
 #include "browser/PreviewSupport.h"
@@ -114,24 +115,28 @@ QString periodText(StoredRow &head)
     return start + GetResText(5676) + FormatGeneralDate(last);
 }
 
-// The count an interval trend's sheet shows, as the data viewer reads it against the log's events
-// and its trend file: a count it refuses is refused here too.
-bool countHeld(QSqlDatabase db, StoredRow &head, QString *error)
+// The log's trend file as the data viewer reads it, against the count and the log's events: a log
+// it refuses is refused here too, in its words. Its folder and name are read whole: the row the
+// sheet is given holds them only as far as a cell shows them.
+bool fileRead(QSqlDatabase db, StoredRow &head, QString *error)
 {
+    const qint32 seqNo = head.int32(QStringLiteral("SeqNo"));
     QSqlQuery q(db);
-    if (!DbSelect(q, QStringLiteral("Select Count(*) From Interval_Event Where RelNo = ?"),
-                  {head.int32(QStringLiteral("SeqNo"))}, error)
-        || !q.next())
+    if (!DbSelect(q,
+                  QStringLiteral("Select FolderID, Names, (Select Count(*) From Interval_Event Where RelNo = ?)"
+                                 " From Log_head Where SeqNo = ?"),
+                  {seqNo, seqNo}, error))
         return false;
-    const qint64 records = qint64(head.int32(QStringLiteral("Dcount"))) - q.value(0).toLongLong();
+    if (!q.next())
+        return QueryEndedWell(q, error);
+    const qint64 records = qint64(head.int32(QStringLiteral("Dcount"))) - q.value(2).toLongLong();
     if (records < 0) {
         if (error)
             *error = GetResText(30747, {QStringLiteral("Log_head"), QStringLiteral("Dcount")});
         return false;
     }
-    const QString path = TrendFilePath(head.text(QStringLiteral("FolderID"), QString()),
-                                       head.text(QStringLiteral("Names"), QString()));
-    return path.isEmpty() || TrendFileHoldsRecords(path, records, error);
+    std::vector<TrendRecord> read;
+    return ReadStoredTrendFile(seqNo, StoredText(q.value(0)), StoredText(q.value(1)), records, read, error);
 }
 }  // namespace
 
@@ -143,7 +148,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow
     StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     const bool intervalTrend = KeyKind(key) == QLatin1String("G");
-    if ((intervalTrend && !countHeld(db, head, error)) || !WriteIdentityRows(grid, head, periodText(head), error))
+    if (!fileRead(db, head, error) || !WriteIdentityRows(grid, head, periodText(head), error))
         return false;
     const QStringList countRow = intervalTrend ? QStringList{GetResText(5611),
                                                              FormatFixed(head.int32(QStringLiteral("Dcount")), 0)}

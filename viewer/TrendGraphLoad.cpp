@@ -148,13 +148,15 @@ private:
         return TrendSeries::Drawn(value, ch, irUnit(ch)).value_or(kGap);
     }
 
-    // The main range when a channel in use read above its main full scale right after the alarm.
+    // The main range when a dual-unit channel in use read above its main full scale right after the
+    // alarm. A full scale, factor or reading not stored decides nothing.
     void chooseIrRange(const clsAlarm &r)
     {
         for (int c = 0; c < kChannels; ++c) {
             const LogChannel &ch = r.channel(c);
             const float after = r.Value(c, kAlarmSample + 1);
-            if (ch.Enable && ch.Unit != ch.Unit_l && after > -101 && after > ch.Full) {
+            if (ch.Enable && TrendPlot::DualUnit(ch) && ch.Full != float(ValueCode::NoValue) && after > -101
+                && after > ch.Full) {
                 v.irRangeCode = kIrVol;
                 return;
             }

@@ -58,6 +58,34 @@ bool StoredTrendLogWhole(QSqlDatabase db, const StoredTrendLog &log, qint64 &rec
     return false;
 }
 
+bool StoredTrendFilePath(qint32 seqNo, const QString &folderId, const QString &names, QString &path, QString *error)
+{
+    path = TrendFilePath(folderId, names);
+    if (!path.isEmpty())
+        return true;
+    if (error)
+        *error = GetResText(30368, {seqNo, folderId});
+    return false;
+}
+
+bool ReadStoredTrendFile(qint32 seqNo, const QString &folderId, const QString &names, qint64 records,
+                         std::vector<TrendRecord> &out, QString *error)
+{
+    out.clear();
+    // a log without a name has no file: right only for a log without records
+    if (names.isEmpty()) {
+        if (records == 0)
+            return true;
+        if (error)
+            *error = GetResText(30004, {GetCountResText(records, 30971, 30970,
+                                                        {QStringLiteral("Log_head"), QStringLiteral("Names"), records})});
+        return false;
+    }
+    QString path;
+    return StoredTrendFilePath(seqNo, folderId, names, path, error) && TrendFileHoldsRecords(path, records, error)
+           && ReadTrendFile(path, records, out, error);
+}
+
 bool TrendFileHoldsRecords(const QString &path, qint64 records, QString *error)
 {
     const qint64 size = QFileInfo(path).size();

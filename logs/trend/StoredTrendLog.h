@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <vector>
+
+#include "logs/trend/modTrendFile.h"
+
 // A trend log as it is stored: its Log_head row and its trend value file, and the bytes that file
 // holds when whole (the records parsed from the instrument's memory).
 struct StoredTrendLog {
@@ -17,6 +21,17 @@ struct StoredTrendLog {
 // Log_head.Dcount, where it holds whole records of another number. A file missing or damaged is
 // judged where it is read.
 bool TrendFileHoldsRecords(const QString &path, qint64 records, QString *error);
+
+// The trend value file of the log stored as seqNo (its FolderID and Names): false with the reason
+// where the folder is no month folder of the data folder.
+bool StoredTrendFilePath(qint32 seqNo, const QString &folderId, const QString &names, QString &path, QString *error);
+
+// The records the log's file holds, read as the data viewer reads them whenever it opens the log
+// (records: those its row counts). False with the reason where the file is missing, damaged or holds
+// another number, or where a log without a name counts records: every road that shows the log gives
+// that answer.
+bool ReadStoredTrendFile(qint32 seqNo, const QString &folderId, const QString &names, qint64 records,
+                         std::vector<TrendRecord> &out, QString *error);
 
 // Whether the log is stored whole: its head row is there and its file holds exactly the bytes of the
 // records the row counts (Dcount less the log's event rows), and those are all of the log's bytes: a

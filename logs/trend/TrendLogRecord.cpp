@@ -229,13 +229,13 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
     grownFrom = -1;
     // the stored log's own name, which may differ from the parsed one
     header().Names = row.names;
-    StoredTrendLog log{row.seqNo, ::TrendFilePath(row.folderId, row.names), {}};
+    StoredTrendLog log{row.seqNo, QString(), {}};
     // the stored file is judged by the bytes just read from the instrument
     if (QFileInfo(m_parsedPath).isFile() && !readParsedRecords(log.bytes, error))
         return false;
-    if (log.path.isEmpty()) {
+    if (!StoredTrendFilePath(row.seqNo, row.folderId, row.names, log.path, error)) {
         setError(true);
-        return fail(error, GetResText(30368, {row.seqNo, row.folderId}));
+        return false;
     }
     qint64 records = 0;
     QString why;
@@ -274,24 +274,12 @@ bool TrendLogRecord::keepStoredLog(QSqlDatabase db, const StoredLogRow &row, qin
 
 bool TrendLogRecord::storedTrendFile(QString &path, QString *error) const
 {
-    path = TrendFilePath();
-    return !path.isEmpty() || fail(error, GetResText(30368, {SeqNo(), header().FolderID}));
+    return StoredTrendFilePath(SeqNo(), header().FolderID, header().Names, path, error);
 }
 
 bool TrendLogRecord::readStoredTrendFile(qint64 records, std::vector<TrendRecord> &out, QString *error) const
 {
-    // a log without a name has no file: right only for a log without records
-    if (header().Names.isEmpty()) {
-        out.clear();
-        return records == 0
-               || fail(error, GetResText(30004, {GetCountResText(records, 30971, 30970,
-                                                                         {QStringLiteral("Log_head"), QStringLiteral("Names"),
-                                                                          records})}));
-    }
-    QString path;
-    if (!storedTrendFile(path, error))
-        return false;
-    return TrendFileHoldsRecords(path, records, error) && ReadTrendFile(path, records, out, error);
+    return ReadStoredTrendFile(SeqNo(), header().FolderID, header().Names, records, out, error);
 }
 
 bool TrendLogRecord::compareStoredDetails(QSqlDatabase, qint32, StoredDetails &details, QString *) const

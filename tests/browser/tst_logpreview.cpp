@@ -447,6 +447,7 @@ private slots:
         QVERIFY(insertRow("Setting_Event", {{"RelNo", 5}, {"ChangeDate", DbDate(kBase)}, {"Pno", "1"},
                                             {"Dates", DbDate(kBase)}, {"SettingData", QString(64, u'0')}}));
         QVERIFY(storeHead(9, 2, kModel));
+        QVERIFY(writeTrendFile("03/24", "AL9", 720 * 32, {1, 2, 3, 4, 5, 6}));
         QVERIFY(storeHead(20, 10, kModel));
         QVERIFY(storeBumpTest(20, kBase, {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
         QVERIFY(show(key));
@@ -483,6 +484,7 @@ private slots:
         QVERIFY(insertRow("Setting_Event", {{"RelNo", 5}, {"ChangeDate", DbDate(kBase)}, {"Pno", "1"},
                                             {"Dates", DbDate(kBase)}, {"SettingData", QString(64, u'0')}}));
         QVERIFY(storeHead(9, 2, kModel));
+        QVERIFY(writeTrendFile("03/24", "AL9", 720 * 32, {1, 2, 3, 4, 5, 6}));
         QVERIFY(storeHead(20, 10, kModel));
         QVERIFY(storeBumpTest(20, kBase, {{"CO", "ppm", 500, 0, 40, 41, 2, 0, 50, 1, "ppb"}}));
         QVERIFY(show(key));
@@ -734,7 +736,8 @@ private slots:
         verifyEmptiedPane();
     }
 
-    // Without its trend file the sheet is complete, its readings shown as no data.
+    // Without its trend file the log is refused as the data viewer refuses it, in its words, and the
+    // pane shows nothing of it.
     void alarmTrendWithoutTrendFile()
     {
         QVERIFY(storeHead(31, 2, kModel, [](clsAlarm &log) {
@@ -746,15 +749,23 @@ private slots:
             log.channel(0).Enable = true;
             log.channel(0).Warning = 25;
         }));
+        clsAlarm viewed;
+        viewed.setSeqNo(31);
+        viewed.setModelName(kModel);
+        viewed.setDatabasePath(gDatabasePath);
+        QString viewerSays;
+        QVERIFY(!viewed.ReLoad(&viewerSays));
+        QVERIFY2(viewerSays.contains(QLatin1String("AL31.Dat")), qPrintable(viewerSays));
         QString error;
         preview->AlarmMomentValues.fill(99);
-        QVERIFY(preview->EvaluateAlarmMoment(31, kModel, &error));
+        QVERIFY(!preview->EvaluateAlarmMoment(31, kModel, &error));
+        QCOMPARE(error, viewerSays);
         QCOMPARE(QList<float>(preview->AlarmMomentValues.begin(), preview->AlarmMomentValues.end()),
                  QList<float>(6, -101.0f));
         QVERIFY(!preview->EvaluateAlarmMoment(32, kModel, &error));  // no such log
-        QVERIFY(show("31 K"));
-        QCOMPARE(row(9).mid(0, 2), QStringList({"Value", "-----"}));
-        QCOMPARE(row(10).mid(0, 2), QStringList({"Warning", "25 ppm"}));
+        QVERIFY(!show("31 K"));
+        QCOMPARE(lastError, viewerSays);
+        verifyEmptiedPane();
     }
 
     // Model names and IDs holding apostrophes are values like any other.

@@ -3,6 +3,9 @@
 // and the three snapshot sheets, with Null columns, low ranges, apostrophes, missing rows and
 // failures that leave no half-built sheet.
 #include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +22,7 @@
 #include "logs/LogHeadRow.h"
 #include "logs/snapshot/SnapShotImport.h"
 #include "logs/trend/clsInterval.h"
+#include "logs/trend/modTrendFile.h"
 #include "mainwindow/frmMain.h"
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
@@ -48,8 +52,22 @@ struct ChannelDef {
 const ChannelDef kChannels[6] = {{"CH4", "%LEL", 100, 0}, {"O2", "vol%", 100, 1}, {"H2S", "ppm", 100, 1},
                                  {"CO", "ppm", 500, 0},   {"CO2", "ppm", 5000, 0}, {"TEMP", "C", 100, 0}};
 
+// A trend log's file as the store leaves it beside the head row: the records the row counts, each
+// never written (no time, no reading).
+bool writeTrendFile(const QVariantMap &head)
+{
+    const QString path = TrendFilePath(head.value("FolderID").toString(), head.value("Names").toString());
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+           && file.write(QByteArray(head.value("Dcount").toLongLong() * 32, '\0')) == head.value("Dcount").toLongLong() * 32;
+}
+
 bool insertRow(const QString &table, const QVariantMap &values)
 {
+    const int types = values.value("Types").toInt();
+    if (table == QLatin1String("Log_head") && (types == 1 || types == 9) && !values.value("Names").toString().isEmpty()
+        && !writeTrendFile(values))
+        return false;
     QStringList marks(values.size(), QStringLiteral("?"));
     QString error;
     const bool ok = DbExec(Database::connection(gDatabasePath),
@@ -753,6 +771,7 @@ private slots:
         clsInterval log;
         log.setModelName(kModel);
         log.header().Names = QStringLiteral("IV0001");
+        log.header().FolderID = QStringLiteral("03/24");
         log.header().Dates = kStart;
         log.header().Last = kEnd;
         log.header().Dcount = 360;
@@ -768,6 +787,7 @@ private slots:
         insert.types = 1;
         insert.withLast = true;
         QVERIFY(InsertLogHead(Database::connection(gDatabasePath), log, insert));
+        QVERIFY(writeTrendFile({{"FolderID", "03/24"}, {"Names", "IV0001"}, {"Dcount", 360}}));
         QVERIFY2(show("1 G"), qPrintable(lastError));
         QCOMPARE(row(2).at(1), general(kStart) + " to " + general(kEnd));
         QCOMPARE(row(6).at(1), QStringLiteral("360"));

@@ -630,7 +630,7 @@ private slots:
     }
 
     // A trend's value file is named after its log: a name of megabytes names no file there can be, and
-    // View Data says so in a message whose lines the box can lay out, the name cut.
+    // the pane and View Data say so alike in a message whose lines the box can lay out, the name cut.
     void aTrendOfALongNameIsRefusedInLinesABoxCanHold()
     {
         TestSupport::DownloadedProgram p;
@@ -644,8 +644,9 @@ private slots:
         QVERIFY(q.exec());
         Dialogs::clearShown();
         p.viewAlarmTrend();
-        QTRY_COMPARE(Dialogs::shown().size(), 1);
+        QTRY_COMPARE(Dialogs::shown().size(), 2);
         const QString said = Dialogs::shown().first().text;
+        QCOMPARE(Dialogs::shown().last().text, said);
         QVERIFY2(said.startsWith(GetResText(30004, {QString()})), qPrintable(said.left(300)));
         QVERIFY(said.contains(name.left(1000)));
         for (const QString &line : said.split(u'\n'))

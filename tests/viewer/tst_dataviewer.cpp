@@ -989,10 +989,12 @@ private slots:
         QCOMPARE(caption(), GetResText(5151));
         QVERIFY(!w->cmdBrowse[0]->isEnabled() && !w->cmdBrowse[3]->isEnabled());
         QCOMPARE(w->vfgSummary->rows(), 1);
-        // From the browser: the page stays hidden.
+        // From the browser: the pane, which reads the file as the page does, says the same, and the
+        // page stays hidden.
         viewLog(seqNo, 1);
-        QCOMPARE(messages().size(), 2);
+        QCOMPARE(messages().size(), 3);
         QVERIFY2(said.contains(messages().last().text), qPrintable(messages().last().text));
+        QCOMPARE(messages().at(1).text, messages().last().text);
         QVERIFY(w->fraMenu[2]->isVisible() && !w->fraMenu[3]->isVisible());
         // The program goes on: another log opens.
         viewLog(firstLog(2), 2);
@@ -1002,7 +1004,7 @@ private slots:
 
     // Every kind that reads a trend file (interval, alarm and bar-hole trends) says a file of the
     // right size filled with FF bytes is damaged, naming it and its first record, and shows nothing
-    // of it as readings; the alarm trend's pane, which reads its alarm moment there, says the same.
+    // of it as readings; the pane, which reads the file as the data viewer does, says the same.
     void aDamagedTrendFileOfEachKindIsSaid_data()
     {
         QTest::addColumn<int>("types");
@@ -1023,7 +1025,7 @@ private slots:
         file.close();
         w->cmdBrowse[4]->click();
         viewLog(seqNo, types);
-        QCOMPARE(messages().size(), types == 2 ? 2 : 1);
+        QCOMPARE(messages().size(), 2);
         for (const Dialogs::Shown &m : messages())
             QCOMPARE(m.text, GetResText(30004, {QDir::toNativeSeparators(file.fileName()) + QStringLiteral(": ")
                                                 + GetResText(30936, {1})}));

@@ -261,37 +261,135 @@ private slots:
         QCOMPARE(grid().colAlignment(2), int(QmGrid::AlignCenterCenter));
     }
 
-    // A stored event code, channel, interval event or calibration reading that is no number, a date
-    // that is no date, a power event's on or off that is neither, is never shown as another entry
-    // ("zz" as channel 0, an empty event word, a day of 1899): the page names the value, in the
-    // words of View Data and the preview, and lists nothing.
-    void aValueThatDoesNotReadIsSaidSo_data()
+    // The table as the user sees it, rows 1 on.
+    QList<QStringList> dataRows()
+    {
+        QList<QStringList> rows;
+        for (int r = 1; r < grid().rows(); ++r)
+            rows << row(r);
+        return rows;
+    }
+    QList<QStringList> builtFor(const QString &serial)
+    {
+        Dialogs::clearShown();
+        w->cmdInst_Click(6);
+        choose(serial);
+        return dataRows();
+    }
+
+    static QString valueName(const QVariant &value)
+    {
+        return value.isNull() ? QStringLiteral("Null") : u'\'' + value.toString().left(8) + u'\'';
+    }
+
+    // What another program may have stored where a date belongs: texts, numbers no day number reaches,
+    // a long text; Null with them.
+    static QVariantList noDates()
+    {
+        return {QVariant(), QStringLiteral("x"), QStringLiteral(""), 1e12, 1e300, QStringLiteral("yes"), QString(10 * 1024, u'k')};
+    }
+
+    // A stored time that does not read (or none at all) cannot place its entry among the others: the
+    // entry is still listed, with an empty Date Time cell, after every entry that has a time, and
+    // nothing else changes. A log's start of a kind whose entries carry their own times is not read.
+    void anEntryWithoutATimeIsListedLast_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("column");
-        QTest::addColumn<int>("why");
-        QTest::newRow("trouble event code") << "Trouble_Event" << "Alarm_Type" << 30742;
-        QTest::newRow("trouble channel") << "Trouble_Event" << "GasNo" << 30742;
-        QTest::newRow("alarm event code") << "Alarm_Event" << "Alarm_Type" << 30742;
-        QTest::newRow("interval event") << "Interval_Event" << "Gas2Event" << 30742;
-        QTest::newRow("calibration reading") << "cHistory" << "Gas1Before" << 30742;
-        QTest::newRow("bump reading") << "Bump" << "Gas1Before" << 30742;
-        QTest::newRow("alarm event date") << "Alarm_Event" << "Dates" << 30746;
-        QTest::newRow("interval event time") << "Interval_Event" << "Datetimes" << 30746;
-        QTest::newRow("setting change date") << "Setting_Event" << "ChangeDate" << 30746;
-        QTest::newRow("power on or off") << "Power_Event" << "Power_Type" << 30745;
+        QTest::addColumn<QString>("row");    // which row takes the value
+        QTest::addColumn<int>("moved");      // the entry's number in the table as written; 0: none
+        QTest::addColumn<QVariant>("value");
+        const struct {
+            const char *table, *column, *row;
+            int moved;
+        } places[] = {
+            {"Power_Event", "Dates", "RelNo = 1 And Power_Type = 1", 2},
+            {"Setting_Event", "ChangeDate", "RelNo = 3", 9},
+            {"Trouble_Event", "Dates", "GasNo = 15", 4},
+            {"Interval_Event", "Datetimes", "Gas2Event = -108", 3},
+            {"Alarm_Event", "Dates", "RelNo = 7", 10},
+            {"cHistory", "Dates", "RelNo = 10", 12},
+            {"Bump", "Dates", "RelNo = 11", 13},
+            {"Log_head", "Dates", "SeqNo = 5", 1},   // an interval trend's start
+            {"Log_head", "Dates", "SeqNo = 8", 11},  // an alarm trend
+            {"Log_head", "Dates", "SeqNo = 1", 0},   // the kinds listed by their entries' own times
+            {"Log_head", "Dates", "SeqNo = 3", 0},
+            {"Log_head", "Dates", "SeqNo = 4", 0},
+            {"Log_head", "Dates", "SeqNo = 7", 0},
+            {"Log_head", "Dates", "SeqNo = 10", 0},
+            {"Log_head", "Dates", "SeqNo = 11", 0},
+        };
+        for (const auto &p : places)
+            for (const QVariant &value : noDates())
+                QTest::addRow("%s.%s where %s, %s", p.table, p.column, p.row, qPrintable(valueName(value)))
+                    << p.table << p.column << p.row << p.moved << value;
     }
-    void aValueThatDoesNotReadIsSaidSo()
+    void anEntryWithoutATimeIsListedLast()
     {
         QFETCH(QString, table);
         QFETCH(QString, column);
-        QFETCH(int, why);
-        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = 'zz'").arg(table, column)));
-        w->cmdInst_Click(6);
-        QCOMPARE(w->cmbSerial->currentText(), QStringLiteral("SN1"));
-        QCOMPARE(grid().rows(), 1);
-        QCOMPARE(Dialogs::shown().size(), 1);
-        QCOMPARE(Dialogs::shown().last().text, GetResText(why, {table, column}));
+        QFETCH(QString, row);
+        QFETCH(int, moved);
+        QFETCH(QVariant, value);
+        QList<QStringList> expected = builtFor(QStringLiteral("SN1"));
+        QCOMPARE(expected.size(), 17);
+        if (moved > 0) {
+            QStringList entry = expected.takeAt(moved - 1);
+            entry[1].clear();
+            expected << entry;
+            for (int r = 0; r < expected.size(); ++r)
+                expected[r][0] = QString::number(r + 1);
+        }
+        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = ? Where %3").arg(table, column, row), {value}));
+        QCOMPARE(builtFor(QStringLiteral("SN1")), expected);
+        QVERIFY(Dialogs::shown().isEmpty());
+
+        // the export writes the entry as the page shows it
+        const QString path = QDir::current().filePath(QStringLiteral("undated.csv"));
+        Dialogs::queueAnswer(path);
+        w->cmdSave->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 17 + 2);
+        QCOMPARE(lines[17].startsWith("17,,"), moved > 0);
+    }
+
+    // A stored event code, channel, interval event, calibration reading or power switch that does not
+    // read as one (a text, a number no such column holds, a long text) is read as none stored, as View
+    // Data reads it: the table is the one a Null there gives, no entry is left out and nothing is said.
+    void aValueThatDoesNotReadReadsAsNoneStored_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        const QVariantList texts{QStringLiteral("x"), QStringLiteral(""), QStringLiteral("yes"), QString(10 * 1024, u'k')};
+        const struct {
+            const char *table, *column;
+            QVariantList beyond;  // numbers the column cannot hold
+        } columns[] = {
+            {"Trouble_Event", "Alarm_Type", {1e12, 1e300}}, {"Trouble_Event", "GasNo", {1e12, 1e300}},
+            {"Alarm_Event", "Alarm_Type", {1e12, 1e300}},   {"Interval_Event", "Gas2Event", {1e12, 1e300}},
+            {"cHistory", "Gas1Before", {1e300}},            {"Bump", "Gas1Before", {1e300}},
+            {"Power_Event", "Power_Type", {}},              {"Log_head", "Last", {1e12, 1e300}},
+        };
+        for (const auto &c : columns)
+            for (const QVariant &value : texts + c.beyond)
+                QTest::addRow("%s.%s %s", c.table, c.column, qPrintable(valueName(value)))
+                    << c.table << c.column << value;
+    }
+    void aValueThatDoesNotReadReadsAsNoneStored()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = Null").arg(table, column)));
+        const QList<QStringList> none = builtFor(QStringLiteral("SN1"));
+        QVERIFY(Dialogs::shown().isEmpty());
+        QCOMPARE(none.size() + (column == QLatin1String("Last") ? 1 : 0), 17);
+        QVERIFY(exec(QStringLiteral("Update %1 Set %2 = ?").arg(table, column), {value}));
+        QCOMPARE(builtFor(QStringLiteral("SN1")), none);
+        QVERIFY(Dialogs::shown().isEmpty());
     }
 
     // Another instrument: its own entries only; the serial number is a value, never SQL text.

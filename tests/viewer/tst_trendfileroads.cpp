@@ -115,25 +115,32 @@ private slots:
 
     void cleanupTestCase() { Database::closeAll(); }
 
-    // An alarm trend's file that the data viewer refuses: the pane refuses it too, in the viewer's
-    // words, and shows no reading of it.
+    // A trend's file that the data viewer refuses (missing, damaged, of another count, in no month
+    // folder, or a log without a name that counts records): the pane refuses it too, in the viewer's
+    // words, and shows no reading of it. Every kind whose pane reads the file.
     void aFileTheViewerRefusesIsRefusedByThePane_data()
     {
+        QTest::addColumn<int>("types");
         QTest::addColumn<QString>("damage");
-        for (const char *damage : {"random bytes", "all bits set", "alarm moment record", "one record more",
-                                   "one record less", "no name"})
-            QTest::newRow(damage) << QString::fromLatin1(damage);
+        for (int types : {int(clsInterval::IntervalTypes), int(clsAlarm::AlarmTypes), int(clsInterval::BarHoleTypes)})
+            for (const char *damage : {"missing", "random bytes", "all bits set", "a record's time", "one record more",
+                                       "one record less", "no name", "no month folder"})
+                QTest::addRow("%d %s", types, damage) << types << QString::fromLatin1(damage);
     }
     void aFileTheViewerRefusesIsRefusedByThePane()
     {
+        QFETCH(int, types);
         QFETCH(QString, damage);
-        const qint32 log = TestSupport::firstLog(clsAlarm::AlarmTypes);
+        const qint32 log = TestSupport::firstLog(types);
         const KeptTables kept({QStringLiteral("Log_head")});
         const KeptFile file(TrendFilePath(headText(QStringLiteral("FolderID"), log), headText(QStringLiteral("Names"), log)));
         QVERIFY(kept.ok() && file.ok());
-        QCOMPARE(file.bytes().size(), 720 * 32);
+        const qsizetype records = file.bytes().size() / 32;
+        QVERIFY(records > 0);
+        if (types == clsAlarm::AlarmTypes)
+            QCOMPARE(records, 720);
         {
-            const Roads clean = seen(clsAlarm::AlarmTypes, log);
+            const Roads clean = seen(types, log);
             QVERIFY2(clean.listing.isEmpty() && clean.pane.isEmpty() && clean.viewer.isEmpty() && clean.opened,
                      qPrintable(clean.listing + clean.pane.join(u'|') + clean.viewer.join(u'|')));
         }
@@ -144,19 +151,30 @@ private slots:
                 c = char(random.bounded(256));
         } else if (damage == QLatin1String("all bits set")) {
             bytes.fill('\xff');
-        } else if (damage == QLatin1String("alarm moment record")) {
-            bytes.replace(360 * 32, 8, QByteArray(8, '\xff'));  // its time no number
+        } else if (damage == QLatin1String("a record's time")) {
+            // an alarm trend's alarm moment, or the last record
+            bytes.replace(std::min<qsizetype>(360, records - 1) * 32, 8, QByteArray(8, '\xff'));
         } else if (damage == QLatin1String("one record more")) {
             bytes += bytes.right(32);
         } else if (damage == QLatin1String("one record less")) {
             bytes.chop(32);
-        } else {
+        } else if (damage == QLatin1String("no name")) {
             QVERIFY(setHead(QStringLiteral("Names"), QStringLiteral(""), log));
+        } else if (damage == QLatin1String("no month folder")) {
+            QVERIFY(setHead(QStringLiteral("FolderID"), QStringLiteral("x"), log));
         }
-        QVERIFY(file.write(bytes));
+        if (damage == QLatin1String("missing"))
+            QVERIFY(QFile::remove(TrendFilePath(headText(QStringLiteral("FolderID"), log), headText(QStringLiteral("Names"), log))));
+        else
+            QVERIFY(file.write(bytes));
 
-        const Roads r = seen(clsAlarm::AlarmTypes, log);
+        const Roads r = seen(types, log);
         QVERIFY2(r.listing.isEmpty(), qPrintable(r.listing));
+        // (random bytes may happen to read as records: then both roads show the log)
+        if (r.opened && damage == QLatin1String("random bytes")) {
+            QCOMPARE(r.pane + r.viewer, QStringList());
+            return;
+        }
         QVERIFY2(!r.opened, "View Data showed the log");
         QCOMPARE(r.pane.size(), 1);
         QCOMPARE(r.viewer, r.pane);

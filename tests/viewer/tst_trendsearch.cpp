@@ -633,10 +633,17 @@ private slots:
         QTest::addColumn<qint16>("unit");
         QTest::addColumn<float>("plotted55");
         QTest::addColumn<float>("plotted120");
-        QTest::newRow("low range") << 4.0f << false << qint16(-175) << qint16(-173) << 55.0f << 100.0f;
+        QTest::addColumn<float>("fullScale");   // channel 0's main full scale; -101: not stored
+        QTest::addColumn<float>("plainAfter");  // channel 1 (no low range: its factor not stored) at sample 361
+        QTest::newRow("low range") << 4.0f << false << qint16(-175) << qint16(-173) << 55.0f << 100.0f << 5.0f << -107.0f;
         QTest::newRow("main range: above full scale after the alarm")
-            << 150.0f << false << qint16(-173) << qint16(-175) << 3.0f << 5.0f;
-        QTest::newRow("main range kept") << 4.0f << true << qint16(-175) << qint16(-175) << 3.0f << 5.0f;
+            << 150.0f << false << qint16(-173) << qint16(-175) << 3.0f << 5.0f << 5.0f << -107.0f;
+        QTest::newRow("main range kept") << 4.0f << true << qint16(-175) << qint16(-175) << 3.0f << 5.0f << 5.0f << -107.0f;
+        // a value not stored never decides: no full scale to be above, no low range to leave
+        QTest::newRow("main full scale not stored")
+            << 150.0f << false << qint16(-175) << qint16(-173) << 55.0f << 100.0f << -101.0f << -107.0f;
+        QTest::newRow("a channel without a low range above its full scale")
+            << 4.0f << false << qint16(-175) << qint16(-173) << 55.0f << 100.0f << 5.0f << 150.0f;
     }
     void irChannel()
     {
@@ -646,6 +653,8 @@ private slots:
         QFETCH(qint16, unit);
         QFETCH(float, plotted55);
         QFETCH(float, plotted120);
+        QFETCH(float, fullScale);
+        QFETCH(float, plainAfter);
         frmIntermittence &t = search->window();
         t.optBrowse[1]->setChecked(true);
         BrowseDatasType &sel = t.BrowseSelection();
@@ -656,7 +665,7 @@ private slots:
         for (int c = 0; c < 3; ++c) {
             LogChannel &ch = r.channel(c);
             ch.Name = QStringLiteral("G%1").arg(c);
-            ch.Full = c == 0 ? 5 : 100;
+            ch.Full = c == 0 ? fullScale : 100;
             ch.Desit = 0.5f;
             ch.Point = 1;
             ch.Unit = c == 0 ? QStringLiteral("vol%") : QStringLiteral("ppm");
@@ -670,7 +679,7 @@ private slots:
         for (int i = 0; i < 400; ++i) {
             r.setDateTimes(i, kStart.addSeconds(i));
             r.setValue(0, i, LogValue(i == 0 ? 55.0f : i == 1 ? 120.0f : i == 2 ? -101.0f : i == 361 ? afterAlarm : 1.0f));
-            r.setValue(1, i, LogValue(i == 0 ? 120.0f : -107.0f));
+            r.setValue(1, i, LogValue(i == 0 ? 120.0f : i == 361 ? plainAfter : -107.0f));
         }
         t.UnitIR = unitBefore;
         QString error;
@@ -678,8 +687,11 @@ private slots:
         QCOMPARE(t.UnitIR, unit);
         QVERIFY(t.optIr[unit == frmIntermittence::IrLel ? 0 : 1]->isChecked());
         // the channel's box names the range it is drawn in
-        const auto caption = [](qint16 code) {
-            return code == frmIntermittence::IrLel ? QStringLiteral("G0(100%LEL)") : QStringLiteral("G0(5.0vol%)");
+        // (a full scale not stored is no part of the title)
+        const auto caption = [fullScale](qint16 code) {
+            return code == frmIntermittence::IrLel ? QStringLiteral("G0(100%LEL)")
+                   : fullScale < 0                 ? QStringLiteral("G0(vol%)")
+                                                   : QStringLiteral("G0(5.0vol%)");
         };
         QCOMPARE(t.chkBrowse[0]->text(), caption(unit));
         const uclTsmGraph &g = *t.tsmGraph;

@@ -82,7 +82,7 @@ void TimeSummaryPage::cmbSerial_Click()
     for (const Row &row : rows) {
         QStringList cells(ColumnCount);
         cells[No] = QString::number(texts.size() + 1);
-        cells[DateTime] = dates.general(row.time);
+        cells[DateTime] = row.time ? dates.general(*row.time) : QString();
         cells[row.column] = row.text;
         texts.push_back(std::move(cells));
     }
@@ -143,7 +143,7 @@ bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
                     cells << grid.textMatrix(r, c);
                 if (r > 0) {
                     const Row &row = m_rows[size_t(r - 1)];
-                    cells[DateTime] = FormatFileDate(row.time.toDateTime());
+                    cells[DateTime] = row.time ? FormatFileDate(row.time->toDateTime()) : QString();
                     if (!whole.text(row, cells[row.column], error))
                         return false;
                 }

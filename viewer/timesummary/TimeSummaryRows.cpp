@@ -24,8 +24,8 @@ constexpr qint32 kPowerOnColour = VbRgb(0, 255, 0);
 // A log's header row: its number, dates and gas names and units.
 struct Head {
     qint32 seqNo = 0;
-    VbDate dates;
-    VbDate last;
+    std::optional<VbDate> dates;
+    std::optional<VbDate> last;
     QStringList names;
     QStringList units;
 };
@@ -69,9 +69,9 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
         return false;
     while (q.next()) {
         Head h;
-        LogRowReader r(q, QStringLiteral("Log_head"), error);
-        if (!r.required(QStringLiteral("SeqNo"), h.seqNo) || !r.requiredDate(QStringLiteral("Dates"), h.dates)
-            || !r.date(QStringLiteral("Last"), VbDate::emptyDate(), h.last))
+        LogRowReader r(q, QStringLiteral("Log_head"), error, LogRowReader::Ruled);
+        if (!r.required(QStringLiteral("SeqNo"), h.seqNo) || !r.date(QStringLiteral("Dates"), h.dates)
+            || !r.date(QStringLiteral("Last"), h.last))
             return false;
         for (int g = 0; g < kHeaderGases; ++g) {
             h.names << text(q.value(3 + 2 * g));
@@ -82,7 +82,9 @@ bool readHeads(QSqlDatabase db, const QString &serialNo, qint32 types, std::vect
     return !queryFailed(q, error);
 }
 
-// Makes the entry of one detail row; false when a stored value does not read (the reader says which).
+// Makes the entry of one detail row; false when a column is missing (the reader says which). A value
+// that does not read is read as one not stored, as View Data reads it: an entry without a time, an
+// empty word, a gas not listed.
 using MakeRow = std::function<bool(const QSqlQuery &, LogRowReader &, Row &)>;
 
 // Runs a detail query of one log (RelNo bound) and adds an entry for each row.
@@ -94,7 +96,7 @@ bool readDetails(QSqlDatabase db, const QString &table, const QString &sql, qint
     if (!DbSelect(q, sql, {relNo}, error))
         return false;
     while (q.next()) {
-        LogRowReader reader(q, table, error);
+        LogRowReader reader(q, table, error, LogRowReader::Ruled);
         Row row;
         if (!make(q, reader, row))
             return false;
@@ -122,9 +124,9 @@ bool gasEventRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
     qint32 gasNo = 0;
     qint32 code = 0;
-    VbDate date;
+    std::optional<VbDate> date;
     if ((column == TroubleEvent && !r.int32(QStringLiteral("GasNo"), 0, gasNo)) ||
-        !r.int32(QStringLiteral("Alarm_Type"), 0, code) || !r.requiredDate(QStringLiteral("Dates"), date))
+        !r.int32(QStringLiteral("Alarm_Type"), 0, code) || !r.date(QStringLiteral("Dates"), date))
         return false;
     const QString gas = column == TroubleEvent && gasNo == kBodyGasNo ? QStringLiteral("Body")
                                                                      : text(q.value(QStringLiteral("GasName")));
@@ -150,8 +152,8 @@ bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
         cut = cut || MayBeShownStart(name) || MayBeShownStart(unit);
         gases << name + u'(' + unit + u')';
     }
-    VbDate date;
-    if (!r.requiredDate(QStringLiteral("Dates"), date))
+    std::optional<VbDate> date;
+    if (!r.date(QStringLiteral("Dates"), date))
         return false;
     row = {date, column, gases.join(u';')};
     row.cut = cut;
@@ -162,9 +164,9 @@ bool historyRow(int column, const QSqlQuery &q, LogRowReader &r, Row &row)
 // The gases and words of one interval-trend event; a body event stands alone.
 bool intervalEventRow(const Head &h, const QSqlQuery &q, LogRowReader &r, Row &row)
 {
-    row = {VbDate(), IntervalTrend, QString()};
+    row = {std::nullopt, IntervalTrend, QString()};
     row.seqNo = q.value(QStringLiteral("SeqNo")).toInt();
-    if (!r.requiredDate(QStringLiteral("Datetimes"), row.time))
+    if (!r.date(QStringLiteral("Datetimes"), row.time))
         return false;
     QString separator;
     for (int g = 0; g < kHeaderGases; ++g) {
@@ -203,7 +205,7 @@ bool addIntervalTrends(QSqlDatabase db, const QString &serialNo, std::vector<Row
     const QString events = intervalEvents() + QStringLiteral(" Where RelNo = ? Order By DateTimes, SeqNo");
     for (const Head &h : heads) {
         rows.push_back({h.dates, IntervalTrend, QStringLiteral("Start")});
-        if (!h.last.isEmptyDate())
+        if (h.last && !h.last->isEmptyDate())
             rows.push_back({h.last, IntervalTrend, QStringLiteral("End")});
         if (!readDetails(db, QStringLiteral("Interval_Event"), events, h.seqNo, std::bind_front(intervalEventRow, std::cref(h)),
                          rows, error))
@@ -249,17 +251,17 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
     if (!db.isOpen())
         return false;
     const auto power = [](const QSqlQuery &, LogRowReader &r, Row &row) {
-        VbDate date;
+        std::optional<VbDate> date;
         std::optional<bool> on;
-        if (!r.requiredDate(QStringLiteral("Dates"), date) || !r.boolean(QStringLiteral("Power_Type"), on))
+        if (!r.date(QStringLiteral("Dates"), date) || !r.boolean(QStringLiteral("Power_Type"), on))
             return false;
         const bool powerOn = on.value_or(false);
         row = {date, PowerEvent, PowerTypeText(on), powerOn ? kPowerOnColour : 0, powerOn};
         return true;
     };
     const auto setting = [](const QSqlQuery &, LogRowReader &r, Row &row) {
-        row = {VbDate(), SettingEvent, QStringLiteral("Change")};
-        return r.requiredDate(QStringLiteral("ChangeDate"), row.time);
+        row = {std::nullopt, SettingEvent, QStringLiteral("Change")};
+        return r.date(QStringLiteral("ChangeDate"), row.time);
     };
     // the detail rows' texts only as far as an entry shows them
     const QString gasName = ShownStartSql(QStringLiteral("GasName")) + QStringLiteral(" As GasName");
@@ -281,9 +283,12 @@ bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<
         rows.clear();
         return false;
     }
+    // an entry without a time cannot be placed among the others: after them all
     std::stable_sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+        if (a.time.has_value() != b.time.has_value())
+            return a.time.has_value();
         if (a.time != b.time)
-            return a.time < b.time;
+            return *a.time < *b.time;
         const QString ia = cellOf(a, IntervalTrend), ib = cellOf(b, IntervalTrend);
         if (ia != ib)
             return ia > ib;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 #include "core/VbDate.h"
@@ -15,7 +16,7 @@ enum Column : int { No = 0, DateTime = 1, PowerEvent = 2, TroubleEvent = 3, Inte
                     AlarmTrend = 6, Calibration = 7, BumpTest = 8, SettingEvent = 9, ColumnCount = 10 };
 
 struct Row {
-    VbDate time;
+    std::optional<VbDate> time;  // none: the stored time does not read, or none is stored
     int column = PowerEvent;  // the kind column the entry fills
     QString text;
     qint32 colour = 0;        // of the kind cell (red + 256 green + 65536 blue); 0: none of its own
@@ -32,7 +33,8 @@ QStringList Headings();
 bool IsBodyEventCode(qint32 code);
 // The rows of serialNo (as far as a line shows it: core/ShownText.h), ordered by time; within a second the interval-trend rows first (by their
 // text, descending), then the other kinds, then power off and power on, each kind in the order
-// read. False with the reason when the database cannot be read.
+// read; the entries without a time last, in the same order among themselves. False with the reason
+// when the database cannot be read.
 bool ReadRows(const QString &databasePath, const QString &serialNo, std::vector<Row> &rows, QString *error);
 
 // The texts of cut rows as stored, every name and unit whole (for an export); one reader serves a
