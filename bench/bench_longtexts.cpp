@@ -11,7 +11,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,7 +236,9 @@ public:
             const QString path = pdf.dir.filePath(QStringLiteral("export.csv"));
             Dialogs::queueAnswer(QVariantList{path, 0});
             seconds[QStringLiteral("export")] = timed([&] { m_w.cmdBrowse[2]->click(); });
+            m_written[QStringLiteral("export")] = double(QFileInfo(path).size());
             seconds[QStringLiteral("clipboard")] = timed([&] { m_w.cmdBrowse[1]->click(); });
+            m_written[QStringLiteral("clipboard")] = double(QGuiApplication::clipboard()->text().size());
         }
         m_w.cmdBrowse[4]->click();
         // the time summary of the log's instrument
@@ -252,6 +257,9 @@ public:
         m_w.cmdInst_Click(2);
         return messageSaid().isEmpty();
     }
+
+    // What the export (bytes) and the copy (characters) wrote.
+    const std::map<QString, double> &written() const { return m_written; }
 
 private:
     static double timed(const std::function<void()> &action)
@@ -299,6 +307,7 @@ private:
     frmMain &m_w;
     const Kind &m_kind;
     qint32 m_log;
+    std::map<QString, double> m_written;
 };
 }  // namespace
 
@@ -335,16 +344,19 @@ int main(int argc, char *argv[])
                 return 1;
             }
             std::map<QString, std::vector<double>> all;
+            std::map<QString, double> written;
             for (int run = 0; run < runs; ++run) {
                 std::map<QString, double> once;
                 Dialogs::clearShown();
-                if (!Windows(*p.w, kind, log).time(once)) {
+                Windows windows(*p.w, kind, log);
+                if (!windows.time(once)) {
                     std::fprintf(stderr, "a window of the %s could not be reached: %s\n", kind.name,
                                  qPrintable(messageSaid()));
                     return 1;
                 }
                 for (const auto &[name, s] : once)
                     all[name].push_back(s);
+                written = windows.written();
             }
             std::printf("  %-10s", size == 0 ? "clean" : size == 1024 ? "1 KB" : size == 1024 * 1024 ? "1 MB" : "10 MB");
             for (const auto &[name, times] : all) {
@@ -358,6 +370,8 @@ int main(int argc, char *argv[])
                 met = met && ratio <= kRatioTarget;
                 std::printf("  %s %.3f (x%.1f%s)", qPrintable(name), m, ratio, ratio <= kRatioTarget ? "" : " MISSED");
             }
+            for (const auto &[name, amount] : written)
+                std::printf("  %s wrote %.1f MB", qPrintable(name), amount / 1e6);
             std::printf("\n");
             std::fflush(stdout);
             if (!putBack(kept)) {

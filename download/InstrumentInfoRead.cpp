@@ -85,6 +85,8 @@ void DownloadWorkflow::RefreshInstrumentPanels()
     ShowInstrumentInfo(inst);
     if (m_w.ShowInstrumentSettings)
         m_w.ShowInstrumentSettings();
+    // the grids filled anew are laid out before they are painted (frmMain::ShowPage)
+    m_w.Form_Resize();
     m_w.fraMenu[size_t(shown)]->repaint();
 }
 

@@ -185,7 +185,8 @@ public:
     // transaction: a failure keeps the previous row. Does nothing when the file is missing.
     bool HistoryUpdate(QString *error = nullptr);
     // Fills identity, interval and per-channel definition and statistics from a stored log's
-    // header row; nothing changes when the row (of that model) is not there.
+    // header row, for showing: its texts as far as a line shows them (core/ShownColumns.h); nothing
+    // changes when the row (of that model) is not there.
     bool LoadDatabase(qint32 SeqNo, const QString &ModelName, QString *error = nullptr);
 
     // Identity members: setters store the trimmed text or the dash placeholder and raise their flag.

@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "core/ShownColumns.h"
 #include "core/IdText.h"
 #include "instrument/clsInstrument.h"
 #include "logs/LogHeadRow.h"
@@ -110,7 +111,9 @@ bool clsInstrument::LoadDatabase(qint32 SeqNo, const QString &ModelName, QString
     if (!db.isOpen())
         return false;
     QSqlQuery q(db);
-    if (!DbSelect(q, QStringLiteral("SELECT * FROM Log_head WHERE SeqNo=? AND Model=? COLLATE NOCASE"),
+    if (!DbSelect(q,
+                  QStringLiteral("SELECT %1 FROM Log_head WHERE SeqNo=? AND Model=? COLLATE NOCASE")
+                      .arg(ShownColumns(db, QStringLiteral("Log_head"))),
                   {SeqNo, ModelName}, error))
         return false;
     if (!q.next())

@@ -270,10 +270,12 @@ void frmMain::ShowPage(int frame)
         page->hide();
     QGroupBox *shown = fraMenu[size_t(frame)];
     shown->show();
-    shown->repaint();
     if (frame == 2)
         lvwLog->setFocus();
+    // painted once laid out: painted first, the grids of the instrument page took seconds at the
+    // page's former geometry
     Form_Resize();
+    shown->repaint();
 }
 
 void frmMain::closeWithoutQuestion()

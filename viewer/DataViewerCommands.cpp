@@ -66,7 +66,12 @@ bool DataViewer::copyToClipboard(QString *error)
             return !TerminationSignals::signalled();
         };
         return ExportLogText(QStringLiteral("\t"), lines, &rest, error) && !TerminationSignals::signalled()
-               && MakeExportText([&] { clipboard->setText(copied + rest); }, error);
+               && MakeExportText(
+                   [&] {
+                       copied += rest;
+                       clipboard->setText(copied);
+                   },
+                   error);
     }
     clipboard->setImage(w->tsmGraph->Picture()->image());
     return true;

@@ -75,7 +75,7 @@ bool DataViewer::exportToFile(QString *error)
                     QCoreApplication::processEvents();
                     sinceTurn.start();
                 }
-                return !progress.Canceled() && !TerminationSignals::signalled() && sink(line + kLineEnd);
+                return !progress.Canceled() && !TerminationSignals::signalled() && sink(line) && sink(kLineEnd);
             };
             QString text;
             if (!ExportLogText(separator, lines, &text, error))

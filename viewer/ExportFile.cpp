@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QIODevice>
 
+#include <algorithm>
+
 #include "core/AnsiCodePage.h"
 #include "core/FileAtName.h"
 #include "core/Globals.h"
@@ -11,6 +13,21 @@
 #include "graph/GraphPicture.h"
 #include "graph/uclTsmGraph.h"
 #include "platform/Dialogs.h"
+
+namespace {
+// A text of megabytes (a stored name, a line of them) is encoded and written in slices of this many
+// characters: no copy of it as long as the whole is made, nor paged in afresh, on its way out.
+constexpr qsizetype kSliceLength = 1 << 16;
+
+// The length of the slice from at: a character of two halves stays whole in one slice.
+qsizetype sliceLength(const QString &text, qsizetype at)
+{
+    qsizetype n = std::min(kSliceLength, text.size() - at);
+    if (at + n < text.size() && text.at(at + n - 1).isHighSurrogate())
+        --n;
+    return n;
+}
+}  // namespace
 
 namespace ExportFile {
 
@@ -57,16 +74,22 @@ bool WriteTextFile(const QString &path, const std::function<bool(const TextSink 
                 if (utf8 && file.write(kUtf8Bom) != kUtf8Bom.size())
                     return false;
                 const TextSink sink = [&](const QString &text) {
-                    QByteArray bytes;
-                    if (utf8) {
-                        bytes = text.toUtf8();
-                    } else if (std::optional<QByteArray> ansi = EncodeAnsiWhole(text)) {
-                        bytes = *ansi;
-                    } else {
-                        lacking = true;
-                        return false;
+                    for (qsizetype at = 0; at < text.size();) {
+                        const QString slice = text.mid(at, sliceLength(text, at));
+                        at += slice.size();
+                        QByteArray bytes;
+                        if (utf8) {
+                            bytes = slice.toUtf8();
+                        } else if (std::optional<QByteArray> ansi = EncodeAnsiWhole(slice)) {
+                            bytes = *ansi;
+                        } else {
+                            lacking = true;
+                            return false;
+                        }
+                        if (file.write(bytes) != bytes.size())
+                            return false;
                     }
-                    return file.write(bytes) == bytes.size();
+                    return true;
                 };
                 return write(sink);
             },

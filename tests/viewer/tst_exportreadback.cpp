@@ -977,6 +977,30 @@ private slots:
         QCOMPARE(otherDigits(w->vfgBrowse->textMatrix(1, 3)) > 0, locale == QLatin1String("fa_IR"));
     }
 
+    // A stored text of many thousand characters leaves whole, also where it is made of characters of
+    // two halves, which no ANSI code page holds (the file is then UTF-8): one before them or none
+    // sets each half at every step the export may take.
+    void aLongTextLeavesWholeWithEveryCharacter_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::newRow("none before") << 0;
+        QTest::newRow("one before") << 1;
+    }
+    void aLongTextLeavesWholeWithEveryCharacter()
+    {
+        QFETCH(int, before);
+        const QString user = QString(before, u'u') + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(70000);
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        QVERIFY(DbExec(Database::connection(gDatabasePath), QStringLiteral("Update Log_head Set UserID = ?"), {user}));
+        QVERIFY(open(1));
+        const QByteArray bytes = exported(0);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const std::optional<QString> text = DecodeExport(bytes, false);
+        QVERIFY(text);
+        QVERIFY(text->contains(user));
+    }
+
     // Dates in the program's files are in ASCII digits, without direction marks, in one form per
     // locale: the US English form where the locale's form holds words of another script (ar_EG's
     // "ص", ja_JP's "時", ko_KR's "오후") and the locale's own form otherwise, a midnight, which has
