@@ -145,9 +145,14 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
         return false;
     if (!head.next())
         return true;
-    VbDate dates;
-    if (!LogRowReader(head, QStringLiteral("Log_head"), error).requiredDate(QStringLiteral("Dates"), dates))
+    std::optional<VbDate> dates;
+    if (!LogRowReader(head, QStringLiteral("Log_head"), error, LogRowReader::Ruled).date(QStringLiteral("Dates"), dates))
         return false;
+    // a log whose date does not read has no window to reach: it is deleted alone
+    if (!dates) {
+        reach.seqNos << seqNo;
+        return true;
+    }
     const QString serial = head.value(1).toString();
     // where a log lies in the tree, beside its kind, model and instrument: its month, user and
     // station as the tree shows them (a Null or blank one as its placeholder)
@@ -158,7 +163,7 @@ bool PowerWindowLogs(QSqlDatabase db, const QString &model, qint32 types, qint32
         return texts.join(u'\n');
     };
     const QString own = place(head, 2);
-    if (!GetPowerWindow(model, serial, table, types, dates, reach.period, error))
+    if (!GetPowerWindow(model, serial, table, types, *dates, reach.period, error))
         return false;
     reach.seqNos << seqNo;
     QSqlQuery q(db);

@@ -435,6 +435,28 @@ private slots:
         compare(take(), without(before, {m_log.value(QStringLiteral("snap9"))}, {}));
     }
 
+    // A snapshot whose date another program left unreadable has no window: it goes alone, its
+    // neighbours of the same power-on stay.
+    void snapshotWithoutReadableDate_data()
+    {
+        QTest::addColumn<QVariant>("dates");
+        QTest::newRow("null") << QVariant();
+        QTest::newRow("text") << QVariant(QStringLiteral("x"));
+        QTest::newRow("empty") << QVariant(QString());
+        QTest::newRow("1e12") << QVariant(1e12);
+    }
+    void snapshotWithoutReadableDate()
+    {
+        QFETCH(QVariant, dates);
+        const int snap = m_log.value(QStringLiteral("snap9"));
+        exec(QStringLiteral("UPDATE Log_head SET Dates = ? WHERE SeqNo = ?"), {dates, snap});
+        const Snapshot before = take();
+        QStringList left;
+        QString error;
+        QVERIFY2(DeleteStoredLog(db(), kModel, 11, snap, left, &error), qPrintable(error));
+        compare(take(), without(before, {snap}, {}));
+    }
+
     // A folder's condition, bound: an ID with an apostrophe selects its logs; every kind below the node
     // goes with its rows and files, SensorHistory rows stay, other models stay.
     void folder_data()
