@@ -13,7 +13,7 @@ bool LineLedger::gaveUp()
         return false;
     m_tailWaited = false;
     // What the block's answer still owes; uncounted, the whole of it.
-    const qint64 owed = m_uncounted ? BlockSize : qint64(m_answers) * BlockSize - m_blockBytes;
+    const qint64 owed = m_uncounted ? BlockSize : blockRoom();
     if (owed <= 0)
         return false;
     // An answer that never began is lost once the mark's answer comes (markAnswered): an earlier
@@ -31,8 +31,8 @@ void LineLedger::count(qsizetype rawBytes, qsizetype terminators, bool restCount
     m_disturbed = m_disturbed || beyondAsked(rawBytes);
     qint64 answers = terminators;
     if (m_lastBlock) {
-        if (restCounts)
-            tailCame(rawBytes);
+        // Past what the block asked for, the bytes are what the line still owed: the rest.
+        tailCame(restCounts ? rawBytes : qMax<qint64>(rawBytes - blockRoom(), 0));
         const qint64 total = m_blockBytes + rawBytes;
         answers = total / BlockSize;
         m_blockBytes = qint32(total % BlockSize);

@@ -230,7 +230,9 @@ void uclQmif::takeBlock()
     const QByteArray bytes = m_blockBytes.left(BlockSize);
     if (m_image)
         storeBlock(bytes);
-    if (m_blockStart == m_restOf.blockStart && m_restOf.block.isEmpty())
+    if (m_blockStart != m_restOf.blockStart)
+        m_ledger.restPassed();
+    else if (m_restOf.block.isEmpty())
         m_restOf.block = bytes;
 }
 

@@ -18,8 +18,8 @@ private slots:
     void aStalledAnswerNeverMakesABlock();
     void everyTryGivenUpSaysWhy_data();
     void everyTryGivenUpSaysWhy();
-    void anAnswerThatNeverBeganCostsItsBlockAlone_data();
-    void anAnswerThatNeverBeganCostsItsBlockAlone();
+    void aGivenUpAnswerCostsItsBlockAndTheNextAlone_data();
+    void aGivenUpAnswerCostsItsBlockAndTheNextAlone();
 };
 
 using namespace LinkImageFixture;
@@ -150,29 +150,38 @@ void tst_linkimagefaults::everyTryGivenUpSaysWhy()
     QCOMPARE(count(30736), 0);  // nothing disturbed the line
 }
 
-// An answer given up before its first byte is lost once the mark's answer is in: the empty blocks
-// after it are each asked once, though they are as empty as the block that lost its answer.
-void tst_linkimagefaults::anAnswerThatNeverBeganCostsItsBlockAlone_data()
+// An answer given up costs its own block and, when it stopped part-way, the next: its rest comes
+// before the answer to another block or never. An answer given up before its first byte is lost
+// once the mark's answer is in. The empty blocks after them are each asked once, though they are as
+// empty as the rest that may still be owed.
+void tst_linkimagefaults::aGivenUpAnswerCostsItsBlockAndTheNextAlone_data()
 {
     QTest::addColumn<QStringList>("fault");
-    QTest::newRow("an answer dropped") << QStringList{"--lose-block", "2"};
-    QTest::newRow("an answer cut before its first byte") << QStringList{"--cut-block", "2:0"};
+    QTest::addColumn<QStringList>("asked");  // the blocks asked, in order
+    const QStringList lost{"0000", "0001", "0002", "0002", "0003", "0004", "0005", "0006", "0007"};
+    // asked again: to compare (its rest unknown), then the next block, which may begin with that rest
+    const QStringList cut{"0000", "0001", "0002", "0002", "0002", "0003", "0003", "0004", "0005", "0006", "0007"};
+    QTest::newRow("an answer dropped") << QStringList{"--lose-block", "2"} << lost;
+    QTest::newRow("an answer cut before its first byte") << QStringList{"--cut-block", "2:0"} << lost;
+    QTest::newRow("an answer cut short of its last byte") << QStringList{"--cut-block", "2:255"} << cut;
+    QTest::newRow("an answer cut after 100 bytes") << QStringList{"--cut-block", "2:100"} << cut;
 }
 
-void tst_linkimagefaults::anAnswerThatNeverBeganCostsItsBlockAlone()
+void tst_linkimagefaults::aGivenUpAnswerCostsItsBlockAndTheNextAlone()
 {
     QFETCH(QStringList, fault);
+    QFETCH(QStringList, asked);
     SimulatedLink s;
     QVERIFY(s.start(QStringList{QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))} + fault, true, 3, 10));
     const QString dat = s.file(QStringLiteral("QM7T.DAT"));
     QVERIFY2(s.link().GetBinDump(dat, 0, 7), qPrintable(s.serialLog().right(3000)));
     QVERIFY(readFile(dat).left(8 * 256) == QByteArray(8 * 256, char(0xFF)));
-    QStringList asked;
+    QStringList sent;
     static const QRegularExpression ep(QStringLiteral("EP,R,([0-9A-F]{4})"));
     for (const QString &frame : s.received())
         if (const auto m = ep.match(frame); m.hasMatch())
-            asked << m.captured(1);
-    QCOMPARE(asked, QStringList({"0000", "0001", "0002", "0002", "0003", "0004", "0005", "0006", "0007"}));
+            sent << m.captured(1);
+    QCOMPARE(sent, asked);
 }
 
 QTEST_GUILESS_MAIN(tst_linkimagefaults)
