@@ -811,6 +811,11 @@ const ResourceEntry kResourceTableEn[] = {
     {30970, u8"~1.~2 is empty: the log counts ~3 records, and without a name their file cannot be found"},
     {30971, u8"~1.~2 is empty: the log counts one record, and without a name its file cannot be found"},
     {30980, u8"There is not enough free memory for the text of this log: it was not made. Close other programs and try again."},
+    {31000, u8"<<< The block's bytes may hold the rest of an earlier answer: it is asked again to compare >>>"},
+    {31001, u8"<<< The block's answer did not begin in time, and its tries are used up >>>"},
+    {31002, u8"<<< The block's answer stopped short, and its tries are used up >>>"},
+    {31003, u8"<<< Answers kept coming: the line did not settle, and the block is not asked again >>>"},
+    {31004, u8"<<< The block's answers disagree, and its tries are used up >>>"},
     {31010, u8"Not a regular file (a pipe, a device or a socket): a save never replaces it"},
 };
 

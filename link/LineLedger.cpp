@@ -6,26 +6,33 @@ void LineLedger::asked(Answer kind)
     m_lastBlock = kind == Answer::Block;
 }
 
-void LineLedger::gaveUp()
+bool LineLedger::gaveUp()
 {
     m_givenUp = true;
     if (!m_lastBlock)
-        return;
-    // What the block's answer still owes; uncounted, the whole of it.
-    const qint64 owed = m_uncounted ? BlockSize : qint64(m_answers) * BlockSize - m_blockBytes;
-    if (owed > 0)
-        m_blockTail = qMax(m_blockTail, qint32(qMin<qint64>(owed, BlockSize)));
+        return false;
     m_tailWaited = false;
+    // What the block's answer still owes; uncounted, the whole of it.
+    const qint64 owed = m_uncounted ? BlockSize : blockRoom();
+    if (owed <= 0)
+        return false;
+    // An answer that never began is lost once the mark's answer comes (markAnswered): an earlier
+    // answer's rest stays the one owed.
+    if (owed >= BlockSize && m_blockTail > 0)
+        return false;
+    m_blockTail = qint32(qMin<qint64>(owed, BlockSize));
+    return true;
 }
 
-void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
+void LineLedger::count(qsizetype rawBytes, qsizetype terminators, bool restCounts)
 {
     if (m_uncounted)
         return;
     m_disturbed = m_disturbed || beyondAsked(rawBytes);
     qint64 answers = terminators;
     if (m_lastBlock) {
-        tailCame(rawBytes);
+        // Past what the block asked for, the bytes are what the line still owed: the rest.
+        tailCame(restCounts ? rawBytes : qMax<qint64>(rawBytes - blockRoom(), 0));
         const qint64 total = m_blockBytes + rawBytes;
         answers = total / BlockSize;
         m_blockBytes = qint32(total % BlockSize);
@@ -33,8 +40,9 @@ void LineLedger::received(qsizetype rawBytes, qsizetype terminators)
     m_answers = qMax(m_answers - qint32(answers), 0);
     if (m_answers == 0 && m_blockBytes == 0) {
         m_givenUp = false;
-        // Block answers counted in full bring every rest owed; frames bring none.
-        if (m_lastBlock)
+        // Late block answers counted in full bring every rest owed; frames bring none, and neither
+        // does the answer to the block asked.
+        if (m_lastBlock && restCounts)
             m_blockTail = 0;
     }
 }
@@ -46,6 +54,10 @@ bool LineLedger::markAnswered()
     m_blockBytes = 0;
     m_givenUp = false;
     m_uncounted = false;
+    // A block answer given up before its first byte did not begin before the mark's: it is lost.
+    // Only one stopped part-way still owes its rest.
+    if (m_blockTail == BlockSize)
+        m_blockTail = 0;
     return m_marksOwed > 0;
 }
 

@@ -13,8 +13,14 @@
 //    can come, and the line is settled whatever was given up. An instrument that answers a mark in
 //    the middle of a stalled block breaks that order: the rest of a block answer given up is owed
 //    until its bytes are counted (they are no frame, wherever they land), yet it is not waited for
-//    once the mark is answered. A block asked again meanwhile is taken only once the line stays
-//    quiet after its 256 bytes, so that a rest that comes with it is a byte too many (rule 6).
+//    once the mark is answered. The bytes of a block asked meanwhile are that block's answer and
+//    never count as the rest: a rest followed by an answer cut short fills the same 256 bytes. A
+//    block whose bytes may hold the rest is asked again, and taken once two answers agree (a rest
+//    comes once); one whose answer is known to have come whole is taken once the line stays quiet
+//    after its 256 bytes, so that a rest that comes with it is a byte too many (rule 6). Of several
+//    answers given up, the last one's rest is the one owed; one given up before its first byte
+//    leaves an earlier rest owed, and is itself lost once the mark's answer comes. A rest comes at
+//    the latest before the answer to another block: once that answer is taken, none is owed.
 // 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
 //    answer settles the line then.
 // 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
@@ -31,9 +37,13 @@ public:
     void asked(Answer kind);
     // Answers that came (not while a mark's answer is awaited): raw bytes after a block request,
     // else frames by their terminators.
-    void received(qsizetype rawBytes, qsizetype terminators);
-    // The answer waited for is no longer waited for, yet may still come.
-    void gaveUp();
+    void received(qsizetype rawBytes, qsizetype terminators) { count(rawBytes, terminators, true); }
+    // Bytes taken as the answer to the block asked: none of them is counted as an earlier answer's rest.
+    void blockAnswerCame(qsizetype rawBytes) { count(rawBytes, 0, false); }
+    // The answer waited for is no longer waited for, yet may still come. True when it was a block's
+    // and left bytes owed: its rest is the one told by blockTail from now on (of an answer that never
+    // began, only while no earlier rest is owed).
+    bool gaveUp();
     void markSent() { ++m_marksOwed; }
     // A mark's answer came; true while the answers of later marks are still owed.
     bool markAnswered();
@@ -63,18 +73,21 @@ public:
     qint32 blockTail() const { return m_blockTail; }
     // Bytes that are no frame came where a block answer's rest may: they are its rest.
     void tailCame(qsizetype rawBytes) { m_blockTail = qint32(qMax<qint64>(m_blockTail - rawBytes, 0)); }
+    // Another block's answer was taken: a rest that did not come before it never comes (rule 3).
+    void restPassed() { m_blockTail = 0; }
     // A block answer given up stopped part-way: an instrument that answers in order sends the mark's
     // answer only after its rest, so that answer is waited for as long as the rest may stall, once.
     // Of an answer that never began, the mark's answer comes at once or the answer is lost.
     bool tailAwaited() const { return m_blockTail > 0 && m_blockTail < BlockSize && !m_tailWaited; }
     void tailWaitedInVain() { m_tailWaited = true; }
     // Bytes past the block answers owed on a counted line: rule 6.
-    bool beyondAsked(qsizetype rawBytes) const
-    {
-        return m_lastBlock && !m_uncounted && rawBytes > qint64(m_answers) * BlockSize - m_blockBytes;
-    }
+    bool beyondAsked(qsizetype rawBytes) const { return m_lastBlock && !m_uncounted && rawBytes > blockRoom(); }
 
 private:
+    void count(qsizetype rawBytes, qsizetype terminators, bool restCounts);
+    // Bytes of the block answers owed that have not come.
+    qint64 blockRoom() const { return qint64(m_answers) * BlockSize - m_blockBytes; }
+
     qint32 m_answers = 0;      // answers owed
     qint32 m_blockBytes = 0;   // bytes of a block answer that came so far, short of its 256
     qint32 m_marksOwed = 0;

@@ -259,7 +259,6 @@ private:
     void serialReceive();
     void irReceive();
     void captureBlockBytes(const QByteArray &bytes);
-    void endBlockCapture();
     void FrameScan();
     void tick();
     void connectPoll();
@@ -275,6 +274,9 @@ private:
     int drainQuietMs() const;
     // The transaction waited on is cancelled; its answer, given up, may still come.
     void cancelTransaction();
+    void giveUpAnswer();
+    bool mayHoldRest(const QByteArray &bytes) const;
+    void takeBlock();
     // True, with the transaction cancelled, once the link is stopped.
     bool refusedWhenStopped();
     bool walkDisturbed();
@@ -344,7 +346,6 @@ private:
     QByteArray m_blockBytes;       // the serial line's answer to the block request, replies taken out
     qsizetype m_blockCounted = 0;  // of those, the bytes counted as the block's answer so far
     bool m_replyInBlock = false;   // a reply frame came in the block's place
-    bool m_restMayCome = false;    // the block was asked while the rest of an answer given up may come
     bool m_bytesThisTick = false;
     QString m_completeImage;      // the image the last walk read completely
     int m_blocksDone = 0;         // progress of the walk that runs; no walk when m_blocksToRead is 0
@@ -368,6 +369,10 @@ private:
     bool takeLateBlock();
     bool lateBeyondAsked();
     bool m_blockGivenUp = false;   // the block's answer was given up at its time-out
+    struct RestOf {
+        qint64 blockStart = -1;  // the block whose answer given up left the rest owed
+        QByteArray block;        // that block's bytes, once taken
+    } m_restOf;
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;

@@ -6,6 +6,7 @@
 #include "core/FileErrorText.h"
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveTarget.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -54,9 +55,10 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     started.start();
     m_dumpListError.clear();
     // The list is written beside its place and put there when all of it is on the disk: an earlier
-    // list there takes it with all it had; a link at the name is replaced, never written through.
-    const QString aside = FileNames + QStringLiteral(".part");
-    ReplacedFile replaced(FileNames);
+    // list there takes it with all it had; through a link, the link's target does, the link stays.
+    const QString target = SaveTarget(FileNames);
+    const QString aside = target + QStringLiteral(".part");
+    ReplacedFile replaced(target);
     QFile::remove(aside);
     m_dumpList = std::make_unique<QFile>(aside);
     const auto failed = [this, &FileNames](const QString &reason) {

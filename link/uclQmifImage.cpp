@@ -7,6 +7,7 @@
 #include "core/GeneralDate.h"
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveTarget.h"
 #include "platform/ports/IrPortCtl.h"
 
 #include <algorithm>
@@ -47,10 +48,13 @@ QString elapsedText(qint64 ms)
 }  // namespace
 
 // The image is read into a file beside its own and put in its place only when whole, so that a
-// failed or cut-short read leaves the last good image as it was.
-bool uclQmif::openImage(const QString &path, bool blank)
+// failed or cut-short read leaves the last good image as it was. Through a link, the file read over
+// is the link's target, and the link stays a link.
+bool uclQmif::openImage(const QString &linkPath, bool blank)
 {
     closeImage(false);
+    // The name is followed once: the file read over is the one found now.
+    const QString path = SaveTarget(linkPath);
     const QString aside = asidePath(path);
     QFile::remove(aside);
     // A read that goes on from an earlier one starts from that one's bytes.
@@ -142,9 +146,9 @@ void uclQmif::resetBlockCapture()
 }
 
 // One block: "EP,R," and the block number; its 256 raw bytes land at block x 256 in the image.
-// A block is asked again, up to Retry times, when a reply came in its place or its answer was given
-// up at a time-out; before each request the line is let settle, up to Retry waits more. After that
-// the walk cannot be made whole.
+// A block is asked again, up to Retry times, when a reply came in its place, its answer was given
+// up at a time-out, or its bytes may hold an earlier answer's rest; before each request the line is let settle, up to Retry waits more. After that
+// the walk cannot be made whole. Each try that fails says why in the serial log.
 void uclQmif::requestBlock(int block)
 {
     m_blockStart = qint64(block) * BlockSize;
@@ -152,6 +156,7 @@ void uclQmif::requestBlock(int block)
     m_ir->setExpectedLength(BlockSize);
     const QByteArray digits = hex4(block);
     int asked = 0, waited = 0;
+    QList<QByteArray> unconfirmed;  // answers that may hold an earlier one's rest, waiting for one alike
     m_blockGivenUp = false;
     for (;;) {
         if (refusedWhenStopped())
@@ -174,35 +179,61 @@ void uclQmif::requestBlock(int block)
             break;
         }
         const bool mayAsk = m_ledger.blockMayBeAsked();
+        // why this try took no block, and the line said when it was the last
+        std::pair<int, int> reason{30738, 31003};
         if (mayAsk) {
             QElapsedTimer took;
             took.start();
             m_blockGivenUp = false;
-            m_restMayCome = m_ledger.blockMayStillCome();
             DataSend(BuildFrame("EP,R," + digits, LinkChar::EOT), true);
             setStatus(StBlock);
             WaitWhileStatus(StBlock);
             if (m_status == StDone && !m_replyInBlock) {
                 m_answerMs = took.elapsed();
+                if (m_ledger.disturbed() || !mayHoldRest(m_blockBytes) || unconfirmed.contains(m_blockBytes)) {
+                    takeBlock();
+                    break;
+                }
+                // Answers unlike each other: the rest came in one of them and filled up this block's
+                // answer cut short, whose own rest may come now.
+                if (!unconfirmed.isEmpty())
+                    m_restOf = {m_blockStart, QByteArray()};
+                unconfirmed << m_blockBytes;
+                reason = {31000, 31004};
+            } else if (m_status != StDone && !m_blockGivenUp) {
                 break;
+            } else {
+                const bool nothingCame = m_blockBytes.isEmpty() && m_blockReceived == 0;
+                reason = !m_blockGivenUp ? std::pair{30735, 30734} : nothingCame ? std::pair{30729, 31001} : std::pair{30739, 31002};
             }
-            if (m_status != StDone && !m_blockGivenUp)
-                break;
         }
         if ((mayAsk ? asked++ : waited++) >= m_retry) {
-            if (mayAsk)
-                WriteSerialLogLine(GetResText(30734));
-            m_ledger.setDisturbed();
+            WriteSerialLogLine(GetResText(reason.second));
+            m_binaryRetry = true;
             setStatus(StFailed);
             break;
         }
-        WriteSerialLogLine(GetResText(!mayAsk ? 30738 : !m_blockGivenUp ? 30735 : m_blockBytes.isEmpty() && m_blockReceived == 0 ? 30729 : 30739));
+        WriteSerialLogLine(GetResText(reason.first));
     }
     if (m_ledger.disturbed() && m_status == StDone)
         setStatus(StFailed);
     emit DumpMessage(QStringLiteral("Get FLASH Image ") + QString::fromLatin1(digits));
     if (m_blocksToRead > 0 && m_status == StDone)
         emit BlocksRead(++m_blocksDone, m_blocksToRead);
+}
+
+// The block's answer is in, and no other answer's bytes can be among them.
+void uclQmif::takeBlock()
+{
+    if (m_ledger.disturbed())
+        return;
+    const QByteArray bytes = m_blockBytes.left(BlockSize);
+    if (m_image)
+        storeBlock(bytes);
+    if (m_blockStart != m_restOf.blockStart)
+        m_ledger.restPassed();
+    else if (m_restOf.block.isEmpty())
+        m_restOf.block = bytes;
 }
 
 // A block's answer given up at its time-out that came whole after all, with the first mark's answer
@@ -215,8 +246,7 @@ bool uclQmif::takeLateBlock()
     if (!whole)
         return false;
     m_blockBytes += m_lateAnswer.bytes;
-    if (m_image)
-        storeBlock(m_blockBytes);
+    takeBlock();
     m_blockGivenUp = false;
     setStatus(StDone);
     return true;
@@ -294,7 +324,9 @@ bool uclQmif::GetBinDump(const QString &FilePath, int sb, int eb)
     }
     writeHeldLog();
     planBlocks(0);
-    if (walkFailed(closeImage(ok && !walkDisturbed())))
+    // a walk that failed for another reason says so too
+    const bool disturbed = walkDisturbed();
+    if (walkFailed(closeImage(ok && !disturbed)))
         return false;
     m_completeImage = FilePath;
     return true;
@@ -309,6 +341,8 @@ bool uclQmif::GetBinDump2(int sb, int eb, int recsize)
         walkFailed(false);
         return false;
     }
+    if (own)
+        m_ledger.beginWalk();
     bool ok = sb <= eb;
     int emptyRun = 0;
     for (int n = sb; n <= eb; ++n) {
@@ -327,7 +361,10 @@ bool uclQmif::GetBinDump2(int sb, int eb, int recsize)
         }
     }
     ok = ok && m_status == StDone && !m_cancel;
-    return !walkFailed(own ? closeImage(ok) : ok);
+    if (!own)
+        return !walkFailed(ok);
+    const bool disturbed = walkDisturbed();
+    return !walkFailed(closeImage(ok && !disturbed));
 }
 
 int uclQmif::inRecord(qint64 address, int recsize, bool breakOnEmpty)
@@ -435,7 +472,8 @@ bool uclQmif::GetFastBinDump(const QString &FilePath)
         WriteSerialLogLine(QStringLiteral("---"));
     }
     planBlocks(0);
-    if (walkFailed(closeImage(ok && m_status == StDone && !walkDisturbed())))
+    const bool disturbed = walkDisturbed();
+    if (walkFailed(closeImage(ok && m_status == StDone && !disturbed)))
         return false;
     WriteSerialLogLine(GetResText(5570, {generalNow(), elapsedText(started.elapsed())}));
     m_completeImage = FilePath;

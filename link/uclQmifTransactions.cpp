@@ -304,7 +304,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
 void uclQmif::cancelTransaction()
 {
     if (m_status == StWaitRead || m_status == StWaitWrite || m_status == StBlock)
-        m_ledger.gaveUp();
+        giveUpAnswer();
     setStatus(StCancelled);
 }
 
@@ -409,19 +409,33 @@ void uclQmif::captureBlockBytes(const QByteArray &bytes)
     }
     // Bytes beyond the block's length disturb the line (the ledger's rule 6): they tell that some of
     // these came before this request's answer.
-    countAnswers(m_blockBytes.size() - m_blockCounted, QByteArray());
+    m_ledger.blockAnswerCame(m_blockBytes.size() - m_blockCounted);
     m_blockCounted = m_blockBytes.size();
-    // Asked while the rest of an answer given up may still come, the block is taken once the line
-    // has stayed quiet after it (the tick ends it): a rest that came with it is a byte too many.
-    if (m_blockBytes.size() >= BlockSize && (!m_restMayCome || m_ledger.disturbed()))
-        endBlockCapture();
+    // Bytes that may hold the rest of an answer given up end once the line has stayed quiet after
+    // them (the tick ends it): a byte too many then tells what came.
+    if (m_blockBytes.size() >= BlockSize && (!mayHoldRest(m_blockBytes.left(BlockSize)) || m_ledger.disturbed()))
+        setStatus(StDone);
 }
 
-void uclQmif::endBlockCapture()
+// An answer given up may still come, wherever it lands. A block's answer cut short leaves a rest
+// whose bytes are known once that block is taken.
+void uclQmif::giveUpAnswer()
 {
-    if (!m_replyInBlock && m_image && !m_ledger.disturbed())
-        storeBlock(m_blockBytes);
-    setStatus(StDone);
+    if (m_ledger.gaveUp())
+        m_restOf = {m_blockStart, QByteArray()};
+}
+
+// A rest still owed and an answer cut short before or after it fill a block's 256 bytes as the
+// block's own answer does: such bytes begin or end with the rest, and with a rest not known yet any
+// bytes may.
+bool uclQmif::mayHoldRest(const QByteArray &bytes) const
+{
+    if (!m_ledger.blockMayStillCome())
+        return false;
+    if (m_restOf.block.isEmpty())
+        return true;
+    const QByteArray rest = m_restOf.block.right(m_ledger.blockTail());
+    return bytes.startsWith(rest) || bytes.endsWith(rest);
 }
 
 void uclQmif::irReceive()
@@ -433,7 +447,7 @@ void uclQmif::irReceive()
     m_timeoutCountdown = m_timeoutTicks;
     if (m_status == StBlock) {
         const int count = m_ir->WriteDump(m_blockOffset);
-        countAnswers(count, QByteArray());
+        m_ledger.blockAnswerCame(count);
         m_blockOffset += count;
         m_blockReceived += count;
         if (m_ir->ExpectedLength() == m_blockReceived)
@@ -518,7 +532,7 @@ void uclQmif::timeoutRule()
     if (m_bytesThisTick)  // a reply is arriving
         return;
     if (m_status == StBlock && m_blockBytes.size() >= BlockSize) {
-        endBlockCapture();
+        setStatus(StDone);
         return;
     }
     if (m_timeoutCountdown > 0) {
@@ -535,7 +549,7 @@ void uclQmif::timeoutRule()
             // tail: the block is asked again only once the line owes nothing (requestBlock).
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
-            m_ledger.gaveUp();
+            giveUpAnswer();
             m_blockGivenUp = true;
             setStatus(StFailed);
         }

@@ -218,17 +218,16 @@ private slots:
         QCOMPARE(groupsUnlikeMemory(fileLines(f.file(QStringLiteral("DumpEF.dat")))), QString());
     }
 
-    // The list takes the place of whatever lies at its name: a link there is replaced, never written
-    // through, so that the file it points to stays as it was and none is made where a dangling one
-    // points.
-    void listReplacesALinkAtItsName_data()
+    // Through a link at its name the list is written to the link's target, also to one not there
+    // yet, and the link stays a link: nothing is left beside either.
+    void listIsWrittenThroughALink_data()
     {
         QTest::addColumn<bool>("dangling");
         QTest::newRow("link to a file elsewhere") << false;
         QTest::newRow("dangling link") << true;
     }
 
-    void listReplacesALinkAtItsName()
+    void listIsWrittenThroughALink()
     {
         QFETCH(bool, dangling);
         OptionPageFixture f;
@@ -244,11 +243,12 @@ private slots:
         QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
 
         QCOMPARE(Dialogs::shown().size(), 1);
-        QVERIFY(!QFileInfo(path).isSymLink());
-        QCOMPARE(groupsUnlikeMemory(fileLines(path)), QString());
-        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), dangling ? QStringList() : QStringList{QStringLiteral("notes.txt")});
-        QVERIFY(dangling || (notes.open(QIODevice::ReadOnly) && notes.readAll() == "someone's notes\n"));
-        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}), QStringList{QStringLiteral("DumpEF.dat")});
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), target);
+        QCOMPARE(groupsUnlikeMemory(fileLines(target)), QString());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.txt")});
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("DumpEF.dat*")}, QDir::System | QDir::Files),
+                 QStringList{QStringLiteral("DumpEF.dat")});
     }
 
     // A list that replaces an earlier one keeps all that one had (a private list stays private, a

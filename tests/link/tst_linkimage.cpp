@@ -5,7 +5,10 @@
 #include "LinkImageFixture.h"
 #include "support/SavedOverFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
@@ -23,6 +26,8 @@ private slots:
     void inRecordClassifiesBlocks();
     void anImageKeepsAllTheEarlierOneHad_data();
     void anImageKeepsAllTheEarlierOneHad();
+    void anImageThroughALinkIsWrittenToItsTarget_data();
+    void anImageThroughALinkIsWrittenToItsTarget();
 };
 
 using namespace LinkImageFixture;
@@ -162,6 +167,54 @@ void tst_linkimage::anImageKeepsAllTheEarlierOneHad()
     QVERIFY2(s.link().GetFastBinDump(dat), qPrintable(s.serialLog().right(3000)));
     QVERIFY(readFile(dat) == image);
     QCOMPARE(earlier.lost(), QString());
+}
+
+// "QM7T.DAT" a link to a file elsewhere (or to none yet): every walk writes the link's target, and
+// the link stays a link with nothing left beside either.
+void tst_linkimage::anImageThroughALinkIsWrittenToItsTarget_data()
+{
+    QTest::addColumn<QString>("walk");
+    QTest::addColumn<bool>("dangling");
+    for (const char *walk : {"complete", "by area", "a range on its own"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, link to a file elsewhere").arg(walk))) << walk << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, dangling link").arg(walk))) << walk << true;
+    }
+}
+
+void tst_linkimage::anImageThroughALinkIsWrittenToItsTarget()
+{
+    QFETCH(QString, walk);
+    QFETCH(bool, dangling);
+    SimulatedLink s;
+    const QByteArray image = instrumentImage();
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("kept.dat"));
+    const QByteArray before(int(uclQmif::ImageSize), char(0x11));
+    QVERIFY(dangling || writeFile(target, before));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY(QFile::link(target, dat));
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))}));
+    bool ok = false;
+    QByteArray expected = image;
+    if (walk == QLatin1String("complete")) {
+        ok = s.link().GetBinDump(dat, 0, 2559);
+    } else if (walk == QLatin1String("by area")) {
+        ok = s.link().GetFastBinDump(dat);
+    } else {
+        s.link().setBinDumpPath(dat);
+        ok = s.link().GetBinDump2(3, 5, 0);
+        expected = dangling ? QByteArray() : before;
+        if (!dangling)
+            expected.replace(3 * uclQmif::BlockSize, 3 * uclQmif::BlockSize, image.mid(3 * uclQmif::BlockSize, 3 * uclQmif::BlockSize));
+    }
+    QVERIFY2(ok == !(dangling && walk == QLatin1String("a range on its own")), qPrintable(s.serialLog().right(3000)));
+    QVERIFY(QFileInfo(dat).isSymLink());
+    QCOMPARE(QFileInfo(dat).symLinkTarget(), target);
+    if (!expected.isEmpty())
+        QVERIFY(readFile(target) == expected);
+    QCOMPARE(QDir(s.folder()).entryList({QStringLiteral("QM7T.DAT*")}, QDir::System | QDir::Files), QStringList{QStringLiteral("QM7T.DAT")});
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), expected.isEmpty() ? QStringList() : QStringList{QStringLiteral("kept.dat")});
 }
 
 QTEST_GUILESS_MAIN(tst_linkimage)

@@ -16,6 +16,10 @@ private slots:
     void readGivesTheImageByArea();
     void aStalledAnswerNeverMakesABlock_data();
     void aStalledAnswerNeverMakesABlock();
+    void everyTryGivenUpSaysWhy_data();
+    void everyTryGivenUpSaysWhy();
+    void aGivenUpAnswerCostsItsBlockAndTheNextAlone_data();
+    void aGivenUpAnswerCostsItsBlockAndTheNextAlone();
 };
 
 using namespace LinkImageFixture;
@@ -108,7 +112,76 @@ void tst_linkimagefaults::aStalledAnswerNeverMakesABlock()
     // paced, so that the rest and the block asked again come in pieces, as on a line
     if (markFirst > 0)
         faults << QStringLiteral("--mark-first") << QString::number(markFirst) << QStringLiteral("--baud") << QStringLiteral("921600");
-    verifyReadGivesTheInstrumentsImage(fast, faults, whole);
+    QString log;
+    verifyReadGivesTheInstrumentsImage(fast, faults, whole, &log);
+    // A walk not taken says why, whatever else went wrong in it: the rest broke the order the
+    // blocks are told by, or the line never settled.
+    if (!whole)
+        QVERIFY2(log.contains(GetResText(markFirst > 0 ? 30736 : 31003)), qPrintable(log.right(3000)));
+}
+
+// Each try of a block that fails says why; the last says too, and that no try is left.
+void tst_linkimagefaults::everyTryGivenUpSaysWhy_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("last");
+    QTest::newRow("answers cut short") << QStringList{"--cut-block", "2:100:4"} << 30739 << 31002;
+    QTest::newRow("answers that never begin") << QStringList{"--cut-block", "2:0:4"} << 30729 << 31001;
+    QTest::newRow("replies in the block's place") << QStringList{"--stray-block", "2"} << 30735 << 30734;
+}
+
+void tst_linkimagefaults::everyTryGivenUpSaysWhy()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, reason);
+    QFETCH(int, last);
+    SimulatedLink s;
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), instrumentImage()));
+    QVERIFY(s.start(QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + faults));
+    QVERIFY(!s.link().GetBinDump(s.file(QStringLiteral("QM7T.DAT")), 0, 3));
+    QVERIFY(s.link().BinaryRetry());
+    const QString log = s.serialLog();
+    const auto count = [&log](int id) { return int(log.count(GetResText(id))); };
+    QCOMPARE(count(reason), 3);
+    QCOMPARE(count(30734) + count(31001) + count(31002) + count(31003) + count(31004), 1);
+    QCOMPARE(count(last), 1);
+    QVERIFY(log.indexOf(GetResText(last)) > log.lastIndexOf(GetResText(reason)));
+    QCOMPARE(count(30736), 0);  // nothing disturbed the line
+}
+
+// An answer given up costs its own block and, when it stopped part-way, the next: its rest comes
+// before the answer to another block or never. An answer given up before its first byte is lost
+// once the mark's answer is in. The empty blocks after them are each asked once, though they are as
+// empty as the rest that may still be owed.
+void tst_linkimagefaults::aGivenUpAnswerCostsItsBlockAndTheNextAlone_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QStringList>("asked");  // the blocks asked, in order
+    const QStringList lost{"0000", "0001", "0002", "0002", "0003", "0004", "0005", "0006", "0007"};
+    // asked again: to compare (its rest unknown), then the next block, which may begin with that rest
+    const QStringList cut{"0000", "0001", "0002", "0002", "0002", "0003", "0003", "0004", "0005", "0006", "0007"};
+    QTest::newRow("an answer dropped") << QStringList{"--lose-block", "2"} << lost;
+    QTest::newRow("an answer cut before its first byte") << QStringList{"--cut-block", "2:0"} << lost;
+    QTest::newRow("an answer cut short of its last byte") << QStringList{"--cut-block", "2:255"} << cut;
+    QTest::newRow("an answer cut after 100 bytes") << QStringList{"--cut-block", "2:100"} << cut;
+}
+
+void tst_linkimagefaults::aGivenUpAnswerCostsItsBlockAndTheNextAlone()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QStringList, asked);
+    SimulatedLink s;
+    QVERIFY(s.start(QStringList{QStringLiteral("--record"), s.file(QStringLiteral("received.txt"))} + fault, true, 3, 10));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    QVERIFY2(s.link().GetBinDump(dat, 0, 7), qPrintable(s.serialLog().right(3000)));
+    QVERIFY(readFile(dat).left(8 * 256) == QByteArray(8 * 256, char(0xFF)));
+    QStringList sent;
+    static const QRegularExpression ep(QStringLiteral("EP,R,([0-9A-F]{4})"));
+    for (const QString &frame : s.received())
+        if (const auto m = ep.match(frame); m.hasMatch())
+            sent << m.captured(1);
+    QCOMPARE(sent, asked);
 }
 
 QTEST_GUILESS_MAIN(tst_linkimagefaults)

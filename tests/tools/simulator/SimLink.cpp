@@ -189,6 +189,21 @@ void Link::onFrame(const std::string &frame, int64_t earliest)
         unplug();
     if (m_faults.unanswered.count(code) > 0)
         return;
+    if (mark && m_loseNextMark) {
+        m_loseNextMark = false;
+        return;
+    }
+    if (code == "EP,R") {
+        const unsigned block = unsigned(std::strtoul(params.c_str(), nullptr, 16));
+        if (!m_lateRest.empty() && block != m_lateRestBlock) {
+            sendBytes(m_lateRest, earliest);
+            m_lateRest.clear();
+        }
+        if (m_faults.loseMarkAfter.count(block) > 0 && m_marksLost.insert(block).second)
+            m_loseNextMark = true;
+        if (!reply.raw.empty() && shapeBlockAnswer(block, reply.raw, earliest))
+            return;
+    }
     if (code == "EP,R" && m_faults.strayBlocks.count(unsigned(std::strtoul(params.c_str(), nullptr, 16))))
         sendBytes(makeFrame("RC,R," + m_instrument.model, EOT), earliest);
     answer(reply, earliest, stallFor(code, params));
@@ -235,6 +250,23 @@ const Faults::Stall *Link::stallFor(const std::string &code, const std::string &
         return nullptr;
     ++m_stalled[block];
     return &it->second;
+}
+
+// A block answer cut short, or one whose rest comes late: true when this answer is given so.
+bool Link::shapeBlockAnswer(unsigned block, const std::string &bytes, int64_t earliestNs)
+{
+    if (const auto cut = m_faults.cutBlocks.find(block); cut != m_faults.cutBlocks.end() && m_cut[block] < cut->second.answers) {
+        ++m_cut[block];
+        sendBytes(bytes.substr(0, cut->second.bytes), earliestNs);
+        return true;
+    }
+    const auto late = m_faults.lateRests.find(block);
+    if (late == m_faults.lateRests.end() || !m_rested.insert(block).second)
+        return false;
+    sendBytes(bytes.substr(0, late->second), earliestNs);
+    m_lateRest = bytes.substr(late->second);
+    m_lateRestBlock = block;
+    return true;
 }
 
 void Link::answer(const Reply &reply, int64_t earliestNs, const Faults::Stall *stall)

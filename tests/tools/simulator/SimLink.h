@@ -35,6 +35,17 @@ struct Faults {
         int answers = 1;  // how many answers to the block stall, the first and those asked again
     };
     std::map<unsigned, Stall> stallBlocks;
+    // Answers to a block cut short: the first `answers` send `bytes` bytes, and the rest never comes.
+    struct Cut {
+        size_t bytes = 0;
+        int answers = 1;
+    };
+    std::map<unsigned, Cut> cutBlocks;
+    // memory block -> bytes its first answer sends before it stops; the rest is held and sent just
+    // before the answer to a request of another block, and everything asked meanwhile is answered
+    // in its turn
+    std::map<unsigned, size_t> lateRests;
+    std::set<unsigned> loseMarkAfter;    // the first connect poll after block B is first asked gets no answer
     // A connect poll that comes while a stalled answer's rest is held is answered at once, and the
     // rest follows this many ms after (0: the rest waits its quiet, the poll its turn).
     int markFirstMs = 0;
@@ -68,6 +79,7 @@ private:
     int64_t lineNs(size_t bytes) const;
     void answer(const Reply &reply, int64_t earliestNs, const Faults::Stall *stall = nullptr);
     const Faults::Stall *stallFor(const std::string &code, const std::string &params);
+    bool shapeBlockAnswer(unsigned block, const std::string &bytes, int64_t earliestNs);
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
     void sendHeldTail(int64_t earliestNs);
@@ -99,6 +111,12 @@ private:
     bool m_memoryAsked = false;     // a memory block has been asked for
     std::set<unsigned> m_blocksAsked;
     std::map<unsigned, int> m_stalled;  // memory block -> its answers stalled so far
+    std::map<unsigned, int> m_cut;      // memory block -> its answers cut so far
+    std::set<unsigned> m_rested;        // memory blocks whose answer's rest has been held back
+    std::string m_lateRest;             // that rest, until another block is asked
+    unsigned m_lateRestBlock = 0;
+    std::set<unsigned> m_marksLost;     // memory blocks after which a connect poll went unanswered
+    bool m_loseNextMark = false;
     std::string m_heldTail;         // the rest of a stalled answer, due at m_heldTailDueNs
     int64_t m_heldTailDueNs = 0;
 };

@@ -29,6 +29,12 @@
 //   --stray-block B     send an unasked connect reply before every answer to memory block B
 //   --stall-block B:K:MS[:N]  the first N (default 1) answers to memory block B (decimal) send K
 //                       bytes, stay quiet MS ms, then send the rest; may be given for several blocks
+//   --cut-block B:K[:N] the first N (default 1) answers to memory block B (decimal) send K bytes,
+//                       and their rest never comes; may be given for several blocks
+//   --late-rest B:K     the first answer to memory block B sends K bytes; its rest is sent just
+//                       before the answer to a request of another block, and what is asked meanwhile
+//                       (connect polls, block B again) is answered in its turn
+//   --lose-mark-after B the first connect poll after block B is first asked gets no answer
 //   --mark-first MS     with --stall-block: a connect poll that comes during the quiet is answered at
 //                       once, and the rest of the stalled answer follows MS ms after it
 //   --poll-twice 1      answer a connect poll that comes once memory blocks are being read twice,
@@ -107,6 +113,17 @@ int main(int argc, char **argv)
                 usage(argv[i - 1]);
             faults.stallBlocks[block] = stall;
         }
+        else if (opt == "--cut-block" && value.find(':') != std::string::npos) {
+            unsigned block = 0;
+            sim::Faults::Cut cut;
+            if (std::sscanf(value.c_str(), "%u:%zu:%d", &block, &cut.bytes, &cut.answers) < 2)
+                usage(argv[i - 1]);
+            faults.cutBlocks[block] = cut;
+        }
+        else if (opt == "--late-rest" && value.find(':') != std::string::npos)
+            faults.lateRests[unsigned(std::atol(value.c_str()))] = size_t(std::atol(value.c_str() + value.find(':') + 1));
+        else if (opt == "--lose-mark-after")
+            faults.loseMarkAfter.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--stray-block")
             faults.strayBlocks.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--mute") faults.muted.insert(value);
