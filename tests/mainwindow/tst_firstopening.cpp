@@ -747,9 +747,9 @@ private slots:
 
     // At the window's first size, an instrument of four or five gases in use, named as they come or
     // with ten letters each: every kind's preview whole in the pane, the log list's dates whole, and
-    // the latest lists whole in each of their views, no heading broken inside a katakana word. Of
-    // ordinary names no preview or list scrolls sideways; names of ten letters, which cannot break,
-    // may make a seven-column sheet scroll, its columns whole.
+    // the latest lists whole in each of their views, no heading broken inside a Japanese word. Of
+    // ordinary names no preview scrolls sideways; names of ten letters, which cannot break, may make
+    // a seven-column sheet scroll, its columns whole. The latest lists scroll for neither.
     void firstSizeWholeOfEachInstrument()
     {
         TestSupport::DownloadedProgram p;
@@ -778,12 +778,14 @@ private slots:
                 const QString shot = QStringLiteral("%1_%2_gases_").arg(tag).arg(gases);
                 const QString at = QStringLiteral("%1 names, %2 gases: ").arg(tag).arg(gases);
                 const bool ordinary = tag == QLatin1String("ordinary");
-                for (const QString &f : previewFaults(*p.w, !ordinary, shot + QStringLiteral("browse_"))
-                                            + latestListFaults(*p.w, shot + QStringLiteral("history_view")))
+                for (const QString &f : previewFaults(*p.w, !ordinary, shot + QStringLiteral("browse_")))
                     if (!f.contains(QLatin1String("scrolls sideways by")))
                         faults << at + f;
                     else if (ordinary)
                         scrolls << at + f;
+                // the latest lists break their headings and dates: of any names they scroll nowhere
+                for (const QString &f : latestListFaults(*p.w, shot + QStringLiteral("history_view")))
+                    faults << at + f;
             }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         if (language() == QLatin1String("ja"))
