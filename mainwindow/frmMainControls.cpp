@@ -152,8 +152,8 @@ void frmMain::CreateLogPage()
     // A sheet of dates that does not fit the pane on one line (a bump test's under a Japanese long
     // time) shows them on two where that brings it whole into the pane and hides none of its rows.
     vfgLog->setTwoLineFit(true, true);
-    // a sheet of seven channels beside a tree of Japanese folder names takes a little less type
-    vfgLog->setSmallerTypeToFit(0.9);
+    // a sheet of seven channels beside a tree of Japanese folder names takes less type
+    vfgLog->setSmallerTypeToFit(0);
     cmdDetail = make<QmCommandButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
     chkRawData = make<QCheckBox>(page, "chkRawData", 7900, 7800, 1215, 465);
     chkRawData->setText(QStringLiteral("Export Raw Data"));

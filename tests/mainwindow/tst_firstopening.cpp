@@ -788,9 +788,6 @@ private slots:
                     faults << at + f;
             }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        if (language() == QLatin1String("ja"))
-            QEXPECT_FAIL("", "the Japanese trend sheets of five gases beside the Japanese tree still need more room "
-                             "than the smaller type gives", Continue);
         QVERIFY2(scrolls.isEmpty(), qPrintable(scrolls.join(QLatin1Char('\n'))));
     }
 
