@@ -410,9 +410,12 @@ private slots:
         QVERIFY(p.start());
         QVERIFY(p.download());
         frmMain &w = *p.w;
-        // dates on one line, so that the lists are wider than their grids at the window's size
-        w.vfgHistory->setTwoLineFit(false);
-        w.vfgBumpHistory->setTwoLineFit(false);
+        // dates on one line in the lists' own type, so that the lists are wider than their grids at
+        // the window's size
+        for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory}) {
+            list->setTwoLineFit(false);
+            list->setSmallerTypeToFit(1);
+        }
         w.cmdInst_Click(3);
         QVERIFY(w.vfgHistory->rows() > 1 && w.vfgBumpHistory->isVisible());
         QCoreApplication::processEvents();
