@@ -26,6 +26,9 @@ bool InOneWord(QChar before, QChar after)
 
 bool IsJapanese(QChar c)
 {
+    // every Japanese script lies above the Latin, Greek and Cyrillic ones: most texts ask no further
+    if (c.unicode() < 0x2E80)
+        return false;
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
 }
