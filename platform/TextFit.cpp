@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -299,24 +298,10 @@ void fitAll(QWidget *root)
     // A frame's caption is left alone: a smaller font for it would be inherited by all it holds.
     if (qobject_cast<QAbstractButton *>(root) || qobject_cast<QLabel *>(root))
         fit(root);
-    // Command buttons laid out as one row (one top, one height) stay one height where one grows
-    // down for its lines: their bottoms stay even.
-    QMap<std::pair<int, int>, QList<QmCommandButton *>> rows;
     for (QObject *o : root->children()) {
         auto *w = qobject_cast<QWidget *>(o);
-        if (!w || w->isWindow() || w->isHidden())
-            continue;
-        if (auto *command = qobject_cast<QmCommandButton *>(w))
-            rows[{w->y(), w->height()}] << command;
-        fitAll(w);
-    }
-    for (const QList<QmCommandButton *> &row : std::as_const(rows)) {
-        int height = 0;
-        for (const QmCommandButton *b : row)
-            height = std::max(height, b->height());
-        for (QmCommandButton *b : row)
-            if (b->height() < height)
-                b->resize(b->width(), std::max(b->height(), std::min(height, freeBounds(b).bottom - b->y() + 1)));
+        if (w && !w->isWindow() && !w->isHidden())
+            fitAll(w);
     }
 }
 
