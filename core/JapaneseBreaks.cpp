@@ -13,10 +13,22 @@ bool InKatakanaWord(QChar c)
     return c.script() == QChar::Script_Katakana || u == u'\u30FC' || u == u'\uFF70' || u == u'\u309B'
            || u == u'\u309C' || u == u'\uFF9E' || u == u'\uFF9F';
 }
+
+// Kanji standing together make one word ("日付", "番号", "最終"): the line-breaking rules would part
+// any two of them, but a heading read as "日" over "付" reads as two words.
+bool InKanjiWord(QChar c) { return c.script() == QChar::Script_Han; }
+
+bool InOneWord(QChar before, QChar after)
+{
+    return (InKatakanaWord(before) && InKatakanaWord(after)) || (InKanjiWord(before) && InKanjiWord(after));
+}
 }  // namespace
 
 bool IsJapanese(QChar c)
 {
+    // every Japanese script lies above the Latin, Greek and Cyrillic ones: most texts ask no further
+    if (c.unicode() < 0x2E80)
+        return false;
     const QChar::Script script = c.script();
     return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana;
 }
@@ -38,7 +50,7 @@ QList<qsizetype> JapaneseBreaks(const QString &text)
         const QChar after = text.at(at);
         const bool lineBreak = next == at && (japanese(before) || japanese(after));
         const bool wordsMeet = (japanese(before) && otherWord(after)) || (otherWord(before) && japanese(after));
-        if ((lineBreak || wordsMeet) && !(InKatakanaWord(before) && InKatakanaWord(after)))
+        if ((lineBreak || wordsMeet) && !InOneWord(before, after))
             breaks << at;
     }
     return breaks;

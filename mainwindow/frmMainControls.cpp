@@ -152,8 +152,8 @@ void frmMain::CreateLogPage()
     // A sheet of dates that does not fit the pane on one line (a bump test's under a Japanese long
     // time) shows them on two where that brings it whole into the pane and hides none of its rows.
     vfgLog->setTwoLineFit(true, true);
-    // a sheet of seven channels beside a tree of Japanese folder names takes a little less type
-    vfgLog->setSmallerTypeToFit(0.9);
+    // a sheet of seven channels beside a tree of Japanese folder names takes less type
+    vfgLog->setSmallerTypeToFit(0);
     cmdDetail = make<QmCommandButton>(page, "cmdDetail", 5000, 7800, 2800, 600);
     chkRawData = make<QCheckBox>(page, "chkRawData", 7900, 7800, 1215, 465);
     chkRawData->setText(QStringLiteral("Export Raw Data"));
@@ -210,9 +210,13 @@ void frmMain::CreateHistoryPage()
     // two lines rather than run off the window.
     vfgHistory->setTwoLineFit(true);
     vfgBumpHistory->setTwoLineFit(true);
-    // and under Japanese headings, broken too, the last pixels come from a little less type
-    vfgHistory->setSmallerTypeToFit(0.9);
-    vfgBumpHistory->setSmallerTypeToFit(0.9);
+    // Their headings break too. Channel names of ten letters, which cannot, beside the identities
+    // leave the lists wider than a window of its first size: their type then steps down as far as
+    // a fitted text's may go, rather than the channels scroll out of view.
+    for (QmGrid *list : {vfgHistory, vfgBumpHistory}) {
+        list->setTwoLineRows({0});
+        list->setSmallerTypeToFit(0);
+    }
     cmdLastCal = make<QmCommandButton>(fraMenu41, "cmdLastCal", 8400, 240, 1400, 252);
     cmdLastBump = make<QmCommandButton>(fraMenu42, "cmdLastBump", 8400, 240, 1400, 252);
 }

@@ -83,8 +83,9 @@ public:
     // keep the room they leave.
     void setColumnsToEdge(bool on);
     // Where the columns are wider than the grid even with their texts broken, fitColumnsToText takes
-    // the grid's type down in half points, at most to smallestScale of its own, where that brings them
-    // in; its own type again once other texts come or the room changes (1: never).
+    // the grid's type down in half points, at most to smallestScale of its own and never below the
+    // smallest a fitted text takes (TextFit::SmallestPoints; 0: down to that), where that brings
+    // them in; its own type again once other texts come or the room changes (1: never).
     void setSmallerTypeToFit(double smallestScale);
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
     // of the columns that gain most into two lines, at a blank or before a bracket after a word, or

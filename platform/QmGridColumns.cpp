@@ -18,6 +18,7 @@
 #include "core/JapaneseBreaks.h"
 #include "core/WholeCharacters.h"
 #include "platform/QmGrid.h"
+#include "platform/TextFit.h"
 
 namespace {
 // The characters of a cut text that size a column of no other texts.
@@ -499,7 +500,7 @@ void QmGrid::fitColumnsToText()
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
         // the last step lands on the smallest type allowed where half a point would pass it
-        const double smallest = m_ownFont.pointSizeF() * m_smallestTypeScale;
+        const double smallest = std::max(TextFit::SmallestPoints, m_ownFont.pointSizeF() * m_smallestTypeScale);
         while (columnsTotal() > columnsRoom() && font().pointSizeF() > smallest + 0.01) {
             QFont smaller = font();
             smaller.setPointSizeF(std::max(smallest, smaller.pointSizeF() - 0.5));

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/JapaneseBreaks.h"
 #include "core/LocaleNumbers.h"
 #include "core/ShownText.h"
 #include "platform/QmGrid.h"
@@ -70,7 +71,8 @@ double Needed(double textWidth, Align align)
 }
 
 // The width of the widest part of a text that is never broken over two lines: a line breaks after
-// a blank or before "(" (QmPrinter::PrintWrapped), of what the page shows of it.
+// a blank, before "(" and between Japanese words (QmPrinter::PrintWrapped), of what the page shows
+// of it.
 double LongestWordWidth(const QmPrinter &target, const QString &text)
 {
     double widest = 0;
@@ -78,7 +80,13 @@ double LongestWordWidth(const QmPrinter &target, const QString &text)
         for (qsizetype from = 0; from < word.size();) {
             const qsizetype at = word.indexOf(u'(', from + 1);
             const qsizetype end = at < 0 ? word.size() : at;
-            widest = std::max(widest, target.TextWidth(word.mid(from, end - from)));
+            const QString part = word.mid(from, end - from);
+            qsizetype start = 0;
+            for (qsizetype next : JapaneseBreaks(part)) {
+                widest = std::max(widest, target.TextWidth(part.mid(start, next - start)));
+                start = next;
+            }
+            widest = std::max(widest, target.TextWidth(part.mid(start)));
             from = end;
         }
     }

@@ -410,9 +410,12 @@ private slots:
         QVERIFY(p.start());
         QVERIFY(p.download());
         frmMain &w = *p.w;
-        // dates on one line, so that the lists are wider than their grids at the window's size
-        w.vfgHistory->setTwoLineFit(false);
-        w.vfgBumpHistory->setTwoLineFit(false);
+        // dates on one line in the lists' own type, so that the lists are wider than their grids at
+        // the window's size
+        for (QmGrid *list : {w.vfgHistory, w.vfgBumpHistory}) {
+            list->setTwoLineFit(false);
+            list->setSmallerTypeToFit(1);
+        }
         w.cmdInst_Click(3);
         QVERIFY(w.vfgHistory->rows() > 1 && w.vfgBumpHistory->isVisible());
         QCoreApplication::processEvents();
@@ -747,9 +750,9 @@ private slots:
 
     // At the window's first size, an instrument of four or five gases in use, named as they come or
     // with ten letters each: every kind's preview whole in the pane, the log list's dates whole, and
-    // the latest lists whole in each of their views, no heading broken inside a katakana word. Of
-    // ordinary names no preview or list scrolls sideways; names of ten letters, which cannot break,
-    // may make a seven-column sheet scroll, its columns whole.
+    // the latest lists whole in each of their views, no heading broken inside a Japanese word. Of
+    // ordinary names no preview scrolls sideways; names of ten letters, which cannot break, may make
+    // a seven-column sheet scroll, its columns whole. The latest lists scroll for neither.
     void firstSizeWholeOfEachInstrument()
     {
         TestSupport::DownloadedProgram p;
@@ -778,17 +781,16 @@ private slots:
                 const QString shot = QStringLiteral("%1_%2_gases_").arg(tag).arg(gases);
                 const QString at = QStringLiteral("%1 names, %2 gases: ").arg(tag).arg(gases);
                 const bool ordinary = tag == QLatin1String("ordinary");
-                for (const QString &f : previewFaults(*p.w, !ordinary, shot + QStringLiteral("browse_"))
-                                            + latestListFaults(*p.w, shot + QStringLiteral("history_view")))
+                for (const QString &f : previewFaults(*p.w, !ordinary, shot + QStringLiteral("browse_")))
                     if (!f.contains(QLatin1String("scrolls sideways by")))
                         faults << at + f;
                     else if (ordinary)
                         scrolls << at + f;
+                // the latest lists break their headings and dates: of any names they scroll nowhere
+                for (const QString &f : latestListFaults(*p.w, shot + QStringLiteral("history_view")))
+                    faults << at + f;
             }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        if (language() == QLatin1String("ja"))
-            QEXPECT_FAIL("", "the Japanese trend sheets of five gases beside the Japanese tree still need more room "
-                             "than the smaller type gives", Continue);
         QVERIFY2(scrolls.isEmpty(), qPrintable(scrolls.join(QLatin1Char('\n'))));
     }
 

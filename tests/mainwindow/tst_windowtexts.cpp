@@ -1,7 +1,7 @@
-// Every page and window as a user meets them, in English and in Japanese, at the first-start size
-// and at 1280 x 800 (with "-7T" and "-DEBUG" at 1280 x 900), before and after a Power Off restart: every shown text fits its room in its
-// own font, no control lies over a neighbour, every enabled button can be clicked. The pictures go
-// to the build's screens folder.
+// Every page and window as a user meets them, in English and in Japanese, at the first-start size,
+// at 1280 x 800 (with "-7T" and "-DEBUG" at 1280 x 900) and at 1280 x 1024, before and after a Power
+// Off restart: every shown text fits its room in its own font, no control lies over a neighbour,
+// every enabled button can be clicked. The pictures go to the build's screens folder.
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontInfo>
@@ -95,7 +95,7 @@ private slots:
         const FontSeen started = fontOf(&w);
         const FontSeen pane = fontOf(w.rtbLog);
         for (const QString &phase : {QStringLiteral("start"), QStringLiteral("restarted")}) {
-            for (const QSize &size : {firstStart, QSize(1280, switches ? 900 : 800)}) {
+            for (const QSize &size : {firstStart, QSize(1280, switches ? 900 : 800), QSize(1280, 1024)}) {
                 w.resize(size);
                 QCoreApplication::processEvents();
                 m_context = QStringLiteral("%1_%2_%3x%4").arg(m_language, phase).arg(size.width()).arg(size.height());

@@ -319,8 +319,8 @@ private slots:
         }
     }
 
-    // A Japanese heading too wide for its column breaks between its words, never inside a katakana
-    // word, the columns then in the grid.
+    // A Japanese heading too wide for its column breaks between its words, never inside a word of
+    // katakana or of kanji, the columns then in the grid.
     void gridBreaksJapaneseBetweenWords_data()
     {
         QTest::addColumn<QString>("heading");
@@ -330,6 +330,8 @@ private slots:
         QTest::newRow("user ID") << QString::fromUtf8("ユーザーID") << QString::fromUtf8("ユーザー") + br + QStringLiteral("ID");
         QTest::newRow("station ID") << QString::fromUtf8("ステーションID") << QString::fromUtf8("ステーション") + br + QStringLiteral("ID");
         QTest::newRow("last download") << QString::fromUtf8("最終ダウンロード") << QString::fromUtf8("最終") + br + QString::fromUtf8("ダウンロード");
+        QTest::newRow("date/time") << QString::fromUtf8("日付/時刻") << QString::fromUtf8("日付/") + br + QString::fromUtf8("時刻");
+        QTest::newRow("last calibration date") << QString::fromUtf8("最終校正日") << QString::fromUtf8("最終校正日");
     }
     void gridBreaksJapaneseBetweenWords()
     {

@@ -290,16 +290,34 @@ QStringList headingFaults(const std::vector<PdfPage> &pages, const QStringList &
     return faults;
 }
 
+// The kind of a Japanese word a character belongs to: katakana (with its long mark), kanji,
+// hiragana; 0 for any other.
+int japaneseKind(QChar c)
+{
+    if (c.script() == QChar::Script_Katakana || c == u'\u30FC')
+        return 1;
+    if (c.script() == QChar::Script_Han)
+        return 2;
+    return c.script() == QChar::Script_Hiragana ? 3 : 0;
+}
+
 // The words of a heading row (a line starting with one of starts) that are not whole words of the
 // texts a table may head with: a heading broken inside a word over two lines. A word breaks after a
-// blank or before "(", so a printed word is one or more such pieces of one text.
+// blank or before "(", and Japanese, which has no blanks, where a word of katakana, of kanji or of
+// hiragana ends ("シリアル|番号", "日付|/|時刻"); a printed word is one or more such pieces of one text.
 QStringList brokenHeadingWords(const std::vector<PdfPage> &pages, const QStringList &starts, const QStringList &texts)
 {
     QSet<QString> pieces;
     for (const QString &text : texts)
         for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
-            for (const QString &piece : word.split(QRegularExpression(QStringLiteral("(?=\\()")), Qt::SkipEmptyParts))
-                pieces.insert(piece);
+            for (const QString &piece : word.split(QRegularExpression(QStringLiteral("(?=\\()")), Qt::SkipEmptyParts)) {
+                qsizetype from = 0;
+                for (qsizetype at = 1; at <= piece.size(); ++at)
+                    if (at == piece.size() || japaneseKind(piece.at(at)) != japaneseKind(piece.at(at - 1))) {
+                        pieces.insert(piece.mid(from, at - from));
+                        from = at;
+                    }
+            }
     const auto whole = [&](const QString &word) {
         std::vector<bool> ends(size_t(word.size()) + 1, false);
         ends[0] = true;

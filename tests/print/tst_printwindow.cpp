@@ -382,16 +382,25 @@ private slots:
 
     // Columns of long unbroken data on a line too short for it: a column is still as wide as its
     // heading's longest word and its data's when the line holds those, whatever the data around it.
+    // A Japanese heading's words are its runs of katakana and of kanji: it may go over two lines
+    // between them, each whole.
     void sharedColumnsKeepWholeWords_data()
     {
         QTest::addColumn<QString>("heading");
+        QTest::addColumn<QStringList>("words");
         QTest::addColumn<QString>("data");
-        QTest::newRow("English heading") << QStringLiteral("Temperature") << QStringLiteral("25.0");
-        QTest::newRow("Japanese heading") << QString::fromUtf8("インターバル時間") << QStringLiteral("10");
+        QTest::newRow("English heading") << QStringLiteral("Temperature") << QStringList{"Temperature"}
+                                         << QStringLiteral("25.0");
+        QTest::newRow("Japanese heading") << QString::fromUtf8("インターバル時間")
+                                          << QStringList{QString::fromUtf8("インターバル"), QString::fromUtf8("時間")}
+                                          << QStringLiteral("10");
+        QTest::newRow("Japanese heading of kanji") << QString::fromUtf8("最終校正日") << QStringList{QString::fromUtf8("最終校正日")}
+                                                   << QStringLiteral("10");
     }
     void sharedColumnsKeepWholeWords()
     {
         QFETCH(QString, heading);
+        QFETCH(QStringList, words);
         QFETCH(QString, data);
         const QString longWord = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
         const QStringList headings{"A", heading, "B", "C", "D", "E", "F"};
@@ -416,7 +425,8 @@ private slots:
         }
         const auto pages = pdfLayout(t.file);
         QCOMPARE(pages.size(), size_t(1));
-        QVERIFY2(findWord(pages[0], heading), qPrintable(heading));
+        const bool wordsWhole = std::all_of(words.begin(), words.end(), [&](const QString &w) { return findWord(pages[0], w); });
+        QVERIFY2(findWord(pages[0], heading) || wordsWhole, qPrintable(heading));
         QVERIFY2(findWord(pages[0], data), qPrintable(data));
     }
 

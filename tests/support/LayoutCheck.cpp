@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -56,9 +57,10 @@ int neededWidth(const QmGrid *grid, int c)
 
 // A character of a katakana word, its long-vowel mark included ("ユーザー").
 bool katakanaWord(QChar c) { return c.script() == QChar::Script_Katakana || c == u'\u30FC'; }
+bool kanji(QChar c) { return c.script() == QChar::Script_Han; }
 
 // Japanese has no blanks between its words: a cell's text broken between two of a katakana word
-// ("シリア" over "ル番号") reads as two words.
+// ("シリア" over "ル番号") or between two kanji ("日" over "付/時刻") reads as two words.
 void checkBreaks(const QmGrid *grid, QStringList &faults)
 {
     QList<int> rows;
@@ -71,8 +73,12 @@ void checkBreaks(const QmGrid *grid, QStringList &faults)
         for (int c = 0; c < grid->cols(); ++c) {
             const QString shown = grid->shownText(r, c);
             const qsizetype at = shown.indexOf(QChar(QChar::LineSeparator));
-            if (at > 0 && at + 1 < shown.size() && katakanaWord(shown.at(at - 1)) && katakanaWord(shown.at(at + 1)))
-                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside a katakana word")
+            if (at <= 0 || at + 1 >= shown.size())
+                continue;
+            const QChar before = shown.at(at - 1);
+            const QChar after = shown.at(at + 1);
+            if ((katakanaWord(before) && katakanaWord(after)) || (kanji(before) && kanji(after)))
+                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside a Japanese word")
                               .arg(nameOf(grid))
                               .arg(r)
                               .arg(c)
@@ -171,6 +177,15 @@ void check(QWidget *w, QStringList &faults)
             if (children[i]->geometry().intersects(children[j]->geometry()))
                 faults << QStringLiteral("%1 and %2 overlap in %3")
                               .arg(nameOf(children[i]), nameOf(children[j]), nameOf(w));
+    // buttons that start in one row end in one row
+    for (qsizetype i = 0; i < children.size(); ++i)
+        for (qsizetype j = i + 1; j < children.size(); ++j)
+            if (qobject_cast<QPushButton *>(children[i]) && qobject_cast<QPushButton *>(children[j])
+                && children[i]->y() == children[j]->y() && children[i]->height() != children[j]->height())
+                faults << QStringLiteral("%1 and %2 stand in one row, %3 and %4 px high")
+                              .arg(nameOf(children[i]), nameOf(children[j]))
+                              .arg(children[i]->height())
+                              .arg(children[j]->height());
     for (QWidget *c : children) {
         const QRect inside = c->geometry() & w->rect();
         if (inside != c->geometry())
