@@ -445,8 +445,7 @@ private slots:
             QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlierList) == kEarlierList.size());
             earlier.close();
             // the program folder and all in it the user's, the list write-protected
-            for (const QString &name : QDir(f.dir.path()).entryList(QDir::Files) << QString())
-                QVERIFY(::chown(QFile::encodeName(f.file(name)).constData(), uid, gid) == 0);
+            QVERIFY(OrdinaryUser::giveFolder(f.dir.path()));
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
             why = GetResText(30737, {path, SystemErrorText(EACCES)});
         } else {

@@ -198,8 +198,7 @@ void tst_linkimage::anImageTheUserMayNotWriteIsNotReplaced()
     const QByteArray lastGood(int(uclQmif::ImageSize), char(0x11));
     QVERIFY(writeFile(dat, lastGood));
     // the program folder and all in it the user's, the image write-protected
-    for (const QString &name : QDir(s.folder()).entryList(QDir::Files) << QString())
-        QVERIFY(::chown(QFile::encodeName(s.file(name)).constData(), uid, gid) == 0);
+    QVERIFY(OrdinaryUser::giveFolder(s.folder()));
     QVERIFY(::chmod(QFile::encodeName(dat).constData(), 0444) == 0);
     const qsizetype asked = s.received().filter(QStringLiteral("EP,R,")).size();
     QVERIFY(!OrdinaryUser::run(true, [&] { return fast ? s.link().GetFastBinDump(dat) : s.link().GetBinDump(dat, 0, 2559); }));

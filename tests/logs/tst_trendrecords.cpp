@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/FileErrorText.h"
@@ -290,8 +291,7 @@ private slots:
         QVERIFY(raw.open(QIODevice::ReadOnly));
         const QByteArray before = raw.readAll();
         raw.close();
-        for (const QString &name : {path, dir.path()})
-            QVERIFY(::chown(QFile::encodeName(name).constData(), uid, gid) == 0);
+        QVERIFY(OrdinaryUser::giveFolder(dir.path()));
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
         QString error;
         QVERIFY(!OrdinaryUser::run(true, [&] {
