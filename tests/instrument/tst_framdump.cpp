@@ -437,9 +437,7 @@ private slots:
             });
             why = GetResText(30901);
         } else if (failure == QLatin1String("write-protected")) {
-            uid_t uid = 0;
-            gid_t gid = 0;
-            if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+            if (!OrdinaryUser::available())
                 QSKIP("needs root and a user \"nobody\": root may write any file");
             QFile earlier(path);
             QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlierList) == kEarlierList.size());

@@ -186,9 +186,7 @@ void tst_linkimage::anImageTheUserMayNotWriteIsNotReplaced_data()
 void tst_linkimage::anImageTheUserMayNotWriteIsNotReplaced()
 {
     QFETCH(bool, fast);
-    uid_t uid = 0;
-    gid_t gid = 0;
-    if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+    if (!OrdinaryUser::available())
         QSKIP("needs root and a user \"nobody\": root may write any file");
     SimulatedLink s;
     QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), instrumentImage()));

@@ -277,9 +277,7 @@ private slots:
     // replaced by its new records: the store fails naming it and the system's reason, the file as it was.
     void aWriteProtectedFileIsNotReplaced()
     {
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+        if (!OrdinaryUser::available())
             QSKIP("needs root and a user \"nobody\": root may write any file");
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("t.Dat"));

@@ -29,6 +29,13 @@ bool OrdinaryUser::run(bool ordinary, const std::function<bool()> &act)
     return user.isValid() && act();
 }
 
+bool OrdinaryUser::available()
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return ::geteuid() == 0 && find(&uid, &gid);
+}
+
 bool OrdinaryUser::giveFolder(const QString &folder)
 {
     uid_t uid = 0;
