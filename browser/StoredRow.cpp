@@ -116,30 +116,30 @@ qint64 StoredRow::whole(const QString &column, qint64 lowest, qint64 highest, in
     return n;
 }
 
+template <typename Whole>
+Whole StoredRow::bounded(const QString &column, int why, qint64 ifNull)
+{
+    return Whole(whole(column, std::numeric_limits<Whole>::min(), std::numeric_limits<Whole>::max(), why, ifNull));
+}
+
 qint16 StoredRow::int16(const QString &column)
 {
-    return qint16(whole(column, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(), 30743,
-                        qint64(noNumber())));
+    return bounded<qint16>(column, 30743, qint64(noNumber()));
 }
 
 qint16 StoredRow::int16(const QString &column, qint16 ifNull)
 {
-    return isNull(column) ? ifNull
-                          : qint16(whole(column, std::numeric_limits<qint16>::min(),
-                                         std::numeric_limits<qint16>::max(), 30743, ifNull));
+    return isNull(column) ? ifNull : bounded<qint16>(column, 30743, ifNull);
 }
 
 qint32 StoredRow::int32(const QString &column)
 {
-    return qint32(whole(column, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), 30744,
-                        qint64(noNumber())));
+    return bounded<qint32>(column, 30744, qint64(noNumber()));
 }
 
 qint32 StoredRow::int32(const QString &column, qint32 ifNull)
 {
-    return isNull(column) ? ifNull
-                          : qint32(whole(column, std::numeric_limits<qint32>::min(),
-                                         std::numeric_limits<qint32>::max(), 30744, ifNull));
+    return isNull(column) ? ifNull : bounded<qint32>(column, 30744, ifNull);
 }
 
 bool StoredRow::yesNo(const QString &column)

@@ -60,6 +60,9 @@ private:
     // the whole number of a stored value within lowest to highest; ifNull for Null (a failure in a
     // row not ruled) and, in a ruled row, for a value that does not read
     qint64 whole(const QString &column, qint64 lowest, qint64 highest, int why, qint64 ifNull);
+    // the same within the range of Whole
+    template <typename Whole>
+    Whole bounded(const QString &column, int why, qint64 ifNull);
     // why: the resource text of the failure, given the table and the column
     void fail(const QString &column, int why);
 

@@ -12,6 +12,8 @@ public:
 
     // A file (or anything else) is there.
     bool exists() const { return m_exists; }
+    // The file the name leads to, with its whole path.
+    const QString &target() const { return m_target; }
     bool operator==(const FileAtName &other) const = default;
 
 private:

@@ -114,20 +114,18 @@ ReplacedFile::ReplacedFile(const QString &target) : m_target(target)
         m_refusal = S_ISDIR(st.st_mode) ? EISDIR : kNoRegularFileCode;
         return;
     }
-    // Opened for writing where it may be, as its new bytes may have to go into it; for reading too
-    // where it may be, so that its old bytes can be kept until the new ones are whole. A file the
-    // process may write but not read is opened for writing alone.
+    // Opened for writing, as its new bytes may have to go into it; for reading too where it may be,
+    // so that its old bytes can be kept until the new ones are whole. A file the process may write
+    // but not read is opened for writing alone.
     constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(name.constData(), O_RDWR | kFlags);
     m_readable = fd >= 0;
     if (fd < 0)
         fd = ::open(name.constData(), O_WRONLY | kFlags);
-    if (fd < 0) {
-        fd = ::open(name.constData(), O_RDONLY | kFlags);
-        m_readable = fd >= 0;
-    }
     // A file found that cannot be taken is never replaced as though there were none: the new file
-    // would lose what it has, and might be readable by more users than it is.
+    // would lose what it has, and might be readable by more users than it is. Nor is one the
+    // process may not write (write-protected, on a read-only file system), though its folder would
+    // let a new file be renamed over it.
     if (fd < 0 || ::fstat(fd, &m_old) != 0 || !S_ISREG(m_old.st_mode)) {
         m_refusal = fd < 0 ? errno : kNoRegularFileCode;
         if (fd >= 0)

@@ -24,10 +24,15 @@ public:
     // where the old file has further names, the old file takes the new bytes itself, so that it keeps
     // its attributes and every name sees the new bytes; synced, its old bytes lie meanwhile in a copy
     // beside it, "<target>.earlier.XXXXXX", which a crash leaves. synced: the file and its name are on
-    // the disk before it returns. 0, or the errno code of the failure (kNoRegularFileCode for a pipe
-    // or device at the name, which is never replaced; EEXIST for a file that came to a name where
-    // there was none): the old file is then left as it was and aside is kept.
+    // the disk before it returns. 0, or the errno code of the failure (the refusal below; EEXIST for
+    // a file that came to a name where there was none): the old file is then left as it was and
+    // aside is kept.
     int replaceWith(const QString &aside, bool synced = true);
+
+    // Why what was found at the name is never replaced, known before anything is written: the errno
+    // code of a file the process may not write (EACCES, EROFS), kNoRegularFileCode for a pipe or a
+    // device, EISDIR for a folder; 0 when it may be replaced or nothing is there.
+    int refusal() const { return m_refusal; }
 
     // Told what a file saved over could not keep (the words the user reads, in the interface
     // language): the set-id bits that the system clears when a user who does not own the file writes

@@ -65,8 +65,9 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
         m_dumpListError = GetResText(30737, {FileNames, reason});
         WriteSerialLogLine(m_dumpListError);
     };
-    if (!m_dumpList->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        failed(FileErrorText(*m_dumpList));
+    const int refused = replaced.refusal();
+    if (refused || !m_dumpList->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        failed(refused ? SystemErrorText(refused) : FileErrorText(*m_dumpList));
         m_dumpList.reset();
         setStatus(StIdleAfterFailure);
         return false;

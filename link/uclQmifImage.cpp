@@ -67,6 +67,9 @@ bool uclQmif::openImage(const QString &linkPath, bool blank)
     }
     m_imagePath = path;
     m_replacedImage = std::make_unique<ReplacedFile>(path);
+    // an image that could never take the place of the one there is not read at all
+    if (const int refused = m_replacedImage->refusal())
+        return failImage(GetResText(30737, {path, SystemErrorText(refused)}));
     if (irdaActive()) {
         m_ir->setDumpFile(aside);
         if (!blank || m_ir->CreateDumpFile(ImageSize))

@@ -17,7 +17,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/FileAtName.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveTarget.h"
 #include "core/ShownText.h"
 #include "platform/AppFont.h"
 #include "platform/TerminationSignals.h"
@@ -140,6 +142,25 @@ QMessageBox::StandardButton standardButton(int result)
     }
 }
 
+// The file a save to the chosen name writes, once the user has let it replace one found there: the
+// end of the name's links as the question was answered. When the name leads to another file once it
+// is answered (a link pointed elsewhere, another file put in its place), the question is asked
+// again. Empty when the user keeps the file.
+QString confirmedFile(const QString &name, QWidget *parent)
+{
+    for (FileAtName asked(name); asked.exists();) {
+        const int answer = Dialogs::message(GetResText(5307), int(Dialogs::YesNo) + int(Dialogs::Question),
+                                            GetResText(5308), parent);
+        if (answer != Dialogs::Yes)
+            return QString();
+        const FileAtName now(name);
+        if (now == asked)
+            return now.target();
+        asked = now;
+    }
+    return SaveTarget(name);
+}
+
 // Keeps a window in the middle of its screen: placed as it shows, and again when it takes its size
 // while being shown (a message box does), before it appears.
 class CentreOnScreen : public QObject {
@@ -213,13 +234,8 @@ int Dialogs::message(const QString &givenText, int style, const QString &givenTi
     return answer;
 }
 
-QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter)
-{
-    return saveFileName(parent, title, dir, filter, nullptr);
-}
-
 QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
-                              int *filterIndex, OverwriteQuestion question)
+                              int *filterIndex)
 {
     const UsersTurn turn;
     QString answer;
@@ -238,8 +254,8 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
         QFileDialog dialog(parent, title, dir, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (question == CallerAsksOverwrite)
-            dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // the program asks itself, about the file it will write
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.selectNameFilter(filters.value(0));
         if (runModal(dialog) == QDialog::Accepted) {
             answer = dialog.selectedFiles().value(0);
@@ -248,8 +264,8 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
     }
     if (filterIndex)
         *filterIndex = index;
-    record({QStringLiteral("save"), title, filter, 0, answer, dir, question == DialogAsksOverwrite});
-    return answer;
+    record({QStringLiteral("save"), title, filter, 0, answer, dir});
+    return answer.isEmpty() ? answer : confirmedFile(answer, parent);
 }
 
 QString Dialogs::filterList(const QString &pairs)

@@ -27,8 +27,6 @@ public:
     enum Icon { NoIcon = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
     enum DefaultButton { Default1 = 0, Default2 = 256, Default3 = 512 };
     enum Result { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
-    // Who asks before an existing file is replaced: one question, never two.
-    enum OverwriteQuestion { DialogAsksOverwrite, CallerAsksOverwrite };
 
     struct Shown {
         QString kind;   // "message", "save", "open", "font", "color", "modal"
@@ -37,9 +35,8 @@ public:
         int style = 0;  // buttons + icon + default for messages
         QVariant answer;
         QString dir;    // the file or folder a file dialog proposed
-        bool dialogAsksOverwrite = false;  // a save dialog that asks before replacing a file
-        bool waitCursor = false;           // the wait cursor was up while it was shown
-        QString details = QString();       // a message's details area
+        bool waitCursor = false;      // the wait cursor was up while it was shown
+        QString details = QString();  // a message's details area
     };
 
     // style = Buttons + Icon + DefaultButton, as the original's message box.
@@ -47,11 +44,14 @@ public:
     // area the user opens (a long list).
     static int message(const QString &text, int style = OkOnly, const QString &title = QString(),
                        QWidget *parent = nullptr, const QString &details = QString());
-    static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter);
-    // As above; filterIndex receives the position of the chosen filter in the ";;" list. A scripted
+    // A save dialog. Where a file is found at the chosen name, the program asks "File Found. Over
+    // Write OK?" about the file the name leads to, and asks again when it leads to another once
+    // answered. Returns the file to write, resolved once the user confirmed it: the end of the name's
+    // links (SaveTarget), so that the save writes the file the user confirmed; empty when cancelled or
+    // answered No. filterIndex receives the position of the chosen filter in the ";;" list. A scripted
     // answer is the file name (first filter) or a list of the file name and the filter's position.
     static QString saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
-                                int *filterIndex, OverwriteQuestion question = DialogAsksOverwrite);
+                                int *filterIndex = nullptr);
     // A filter list of the original's form, "description|pattern|description|pattern", in the
     // dialog's ";;" form; a pair without a description is dropped.
     static QString filterList(const QString &pairs);

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/AnsiCodePage.h"
-#include "core/FileAtName.h"
 #include "core/Globals.h"
 #include "core/SaveFileCommit.h"
 #include "core/ResourceStrings.h"
@@ -46,22 +45,7 @@ QString ProposedName(const QString &last, const QString &extension)
 
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex)
 {
-    const QString path = Dialogs::saveFileName(parent, QString(), proposed, Dialogs::filterList(GetResText(filterText)),
-                                               filterIndex, Dialogs::CallerAsksOverwrite);
-    // The answer is about the file the name led to as the question was asked: when it leads to
-    // another once answered (a link pointed elsewhere, another file put in its place), the question
-    // is asked again.
-    for (FileAtName asked(path); !path.isEmpty() && asked.exists();) {
-        const int answer = Dialogs::message(GetResText(5307), int(Dialogs::YesNo) + int(Dialogs::Question),
-                                            GetResText(5308), parent);
-        if (answer != Dialogs::Yes)
-            return QString();
-        const FileAtName now(path);
-        if (now == asked)
-            break;
-        asked = now;
-    }
-    return path;
+    return Dialogs::saveFileName(parent, QString(), proposed, Dialogs::filterList(GetResText(filterText)), filterIndex);
 }
 
 bool WriteTextFile(const QString &path, const std::function<bool(const TextSink &)> &write, QString *error)

@@ -12,9 +12,8 @@ namespace ExportFile {
 // The last file with the given extension, or "Sample.<extension>" in the program folder.
 QString ProposedName(const QString &last, const QString &extension);
 // The user's choice of file through the save dialog with the filters of resource filterText, the
-// first one proposed; filterIndex (0 the first) receives the chosen filter. The program asks before
-// an existing file is replaced (the dialog does not), again when the name leads to another file once
-// answered. Empty when cancelled or when an existing file is not to be replaced.
+// first one proposed; filterIndex (0 the first) receives the chosen filter. The file to write, as
+// the user confirmed it (Dialogs::saveFileName); empty when cancelled or not to be replaced.
 QString Choose(QWidget *parent, const QString &proposed, int filterText, int *filterIndex);
 // Text handed on in pieces; false stops the writing.
 using TextSink = std::function<bool(const QString &)>;

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -66,6 +68,42 @@ bool repoint(const QString &link, const QString &target)
     return QFile::link(target, fresh)
            && ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(link).constData()) == 0;
 }
+// A temporary folder of the ordinary user's ("nobody"), with an empty folder "saves" in it, for a
+// test that saves as that user or over that user's file: only root can make it.
+class UsersFolder {
+public:
+    UsersFolder()
+    {
+        m_found = ::geteuid() == 0 && OrdinaryUser::find(&uid, &gid);
+        m_ready = m_found && ::chown(QFile::encodeName(m_dir.path()).constData(), uid, gid) == 0
+                  && QDir().mkpath(saves());
+    }
+    // root, with such a user: the test skips otherwise
+    bool found() const { return m_found; }
+    bool ready() const { return m_ready; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString saves() const { return filePath(QStringLiteral("saves")); }
+
+    // The matrix's file, made in "saves" with what it carries, its owner, group and mode
+    // (SavedOverFile): why the case is skipped, or empty (saved() then says whether it was made).
+    QString saveOver(const QString &file, Carries carries, uid_t owner, gid_t group, mode_t mode = 0)
+    {
+        if (!m_found)
+            return QStringLiteral("needs root and a user \"nobody\": the file saved over is the user's or root's");
+        m_saved.emplace(saves() + u'/' + file, carries, owner, group, mode);
+        return m_ready ? m_saved->skipped() : QStringLiteral("the user's folder could not be made");
+    }
+    const TestSupport::SavedOverFile &saved() const { return *m_saved; }
+
+    uid_t uid = 0;
+    gid_t gid = 0;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_found = false;
+    bool m_ready = false;
+    std::optional<TestSupport::SavedOverFile> m_saved;
+};
 }  // namespace
 
 class tst_savedover : public QObject {
@@ -101,20 +139,14 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, carries);
         QFETCH(bool, ordinary);
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
-            QSKIP("needs root and a user \"nobody\": the file is given to another user");
-        QTemporaryDir dir;
-        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
-        const QString folder = dir.filePath(QStringLiteral("saves"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + u'/' + file;
-        const gid_t group = Carries(carries) != Carries::OtherGroup ? gid : ordinary ? 0 : TestSupport::kAnotherGroup;
-        const TestSupport::SavedOverFile saved(path, Carries(carries), uid, group);
-        if (!saved.skipped().isEmpty())
-            QSKIP(qPrintable(saved.skipped()));
+        UsersFolder dir;
+        const gid_t group = Carries(carries) != Carries::OtherGroup ? dir.gid : ordinary ? 0 : TestSupport::kAnotherGroup;
+        if (const QString skipped = dir.saveOver(file, Carries(carries), dir.uid, group); !skipped.isEmpty())
+            QSKIP(qPrintable(skipped));
+        const TestSupport::SavedOverFile &saved = dir.saved();
         QCOMPARE(saved.unmade(), QString());
+        const QString folder = dir.saves();
+        const QString path = folder + u'/' + file;
         QStringList notices;
         ReplacedFile::setNotice([&notices](const QString &text) { notices << text; });
         QString error;
@@ -140,16 +172,14 @@ private slots:
     {
         QFETCH(QString, road);
         QFETCH(bool, ordinary);
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+        const UsersFolder dir;
+        if (!dir.found())
             QSKIP("needs root and a user \"nobody\": the user's file and root's differ in owner");
-        QTemporaryDir dir;
-        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
+        QVERIFY(dir.ready());
         const QString mine = dir.filePath(QStringLiteral("mine"));
         const QString roots = dir.filePath(QStringLiteral("root's"));
         const QString link = dir.filePath(QStringLiteral("report"));
-        QVERIFY(writeFile(mine, "earlier", uid, gid, 0600));
+        QVERIFY(writeFile(mine, "earlier", dir.uid, dir.gid, 0600));
         QVERIFY(writeFile(roots, "root's own", 0, 0, 04755));
         QVERIFY(QFile::link(mine, link));
         QString error;
@@ -176,8 +206,8 @@ private slots:
         struct stat st {};
         QVERIFY(::lstat(QFile::encodeName(mine).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
-        QCOMPARE(st.st_uid, uid);
-        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(st.st_uid, dir.uid);
+        QCOMPARE(st.st_gid, dir.gid);
         QCOMPARE(readAll(roots), QByteArray("root's own"));
         QVERIFY(::lstat(QFile::encodeName(roots).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 04755);
@@ -192,14 +222,12 @@ private slots:
     void setIdsTheSystemClearsAreSaid()
     {
         QFETCH(bool, japanese);
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+        const UsersFolder dir;
+        if (!dir.found())
             QSKIP("needs root and a user \"nobody\" to write a file of root's group-wise");
-        QTemporaryDir dir;
-        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
+        QVERIFY(dir.ready());
         const QString path = dir.filePath(QStringLiteral("Sample.csv"));
-        QVERIFY(writeFile(path, "earlier", 0, gid, 02775));
+        QVERIFY(writeFile(path, "earlier", 0, dir.gid, 02775));
         const TestSupport::InterfaceLanguage interfaceLanguage(japanese);
         QStringList notices;
         ReplacedFile::setNotice([&notices](const QString &text) { notices << text; });
@@ -211,7 +239,7 @@ private slots:
         struct stat st {};
         QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0);
         QCOMPARE(st.st_uid, uid_t(0));
-        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(st.st_gid, dir.gid);
         QCOMPARE(int(st.st_mode & 07777), 0775);
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices[0].startsWith(QDir::toNativeSeparators(path) + QStringLiteral(": ")), qPrintable(notices[0]));
@@ -238,21 +266,15 @@ private slots:
         QFETCH(QString, road);
         QFETCH(QString, file);
         QFETCH(bool, shared);
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
-            QSKIP("needs root and a user \"nobody\" to save over root's file");
-        QTemporaryDir dir;
-        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
-        const QString folder = dir.filePath(QStringLiteral("saves"));
-        QVERIFY(QDir().mkpath(folder));
-        const QString path = folder + u'/' + file;
-        const TestSupport::SavedOverFile saved(path, Carries::AccessList, 0, 0, 0622);
-        if (!saved.skipped().isEmpty())
-            QSKIP(qPrintable(saved.skipped()));
+        UsersFolder dir;
+        if (const QString skipped = dir.saveOver(file, Carries::AccessList, 0, 0, 0622); !skipped.isEmpty())
+            QSKIP(qPrintable(skipped));
+        const TestSupport::SavedOverFile &saved = dir.saved();
         QCOMPARE(saved.unmade(), QString());
+        const QString folder = dir.saves();
+        const QString path = folder + u'/' + file;
         const QByteArray folderName = QFile::encodeName(folder);
-        QVERIFY(shared ? ::chmod(folderName.constData(), 01777) == 0 : ::chown(folderName.constData(), uid, gid) == 0);
+        QVERIFY(shared ? ::chmod(folderName.constData(), 01777) == 0 : ::chown(folderName.constData(), dir.uid, dir.gid) == 0);
         QString error;
         const bool written = OrdinaryUser::run(true, [&] { return TestSupport::saveRoad(road)(path, &error); });
         QVERIFY2(written, qPrintable(error));
@@ -302,22 +324,32 @@ private slots:
         QCOMPARE(filesBeside(dir.path(), {QStringLiteral("pipe"), file}), QStringList());
     }
 
-    // The overwrite question of an export is about the file the name leads to as it is asked: a link
-    // pointed at root's file while the question is on the screen brings the question again, and No
-    // then leaves both files as they were. A name that still leads where it did is asked about once.
+    // The overwrite question of every road that saves through the save dialog is about the file the
+    // name leads to as it is asked: a link pointed at root's file while the question is on the screen
+    // brings the question again, and No then leaves both files as they were. A name that still leads
+    // where it did is asked about once, and the file then written is the one confirmed, also when the
+    // link is pointed elsewhere after the answer.
     void aLinkRepointedUnderTheQuestion_data()
     {
-        QTest::addColumn<bool>("repointed");
-        QTest::newRow("link re-pointed") << true;
-        QTest::newRow("link left") << false;
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<QString>("when");
+        for (const auto &road : TestSupport::kSaveRoads) {
+            if (road[0] == QLatin1String("settings"))
+                continue;  // written where the program keeps it, never chosen in a save dialog
+            for (const char *when : {"under the question", "after the answer", "never"})
+                QTest::addRow("%s, re-pointed %s", road[0], when)
+                    << QString::fromLatin1(road[0]) << QString::fromLatin1(when);
+        }
     }
     void aLinkRepointedUnderTheQuestion()
     {
-        QFETCH(bool, repointed);
+        QFETCH(QString, road);
+        QFETCH(QString, when);
+        const bool underTheQuestion = when == QLatin1String("under the question");
         QTemporaryDir dir;
-        const QString mine = dir.filePath(QStringLiteral("mine.csv"));
+        const QString mine = dir.filePath(QStringLiteral("mine"));
         const QString roots = dir.filePath(QStringLiteral("root's"));
-        const QString link = dir.filePath(QStringLiteral("report.csv"));
+        const QString link = dir.filePath(QStringLiteral("report"));
         QVERIFY(writeFile(mine, "earlier", ::geteuid(), ::getegid(), 0644));
         QVERIFY(writeFile(roots, "root's own", ::geteuid(), ::getegid(), 04755));
         QVERIFY(QFile::link(mine, link));
@@ -333,7 +365,7 @@ private slots:
                     files->selectFile(link);
                     static_cast<QDialog *>(files)->accept();  // as its Save button does
                 } else if (auto *box = qobject_cast<QMessageBox *>(window)) {
-                    if (++questions == 1 && repointed)
+                    if (++questions == 1 && underTheQuestion)
                         QVERIFY(repoint(link, roots));
                     box->button(questions == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
                 }
@@ -341,18 +373,21 @@ private slots:
             });
         };
         answer();
-        int filter = 0;
-        const QString chosen = ExportFile::Choose(nullptr, link, 5701, &filter);
+        const QString chosen = Dialogs::saveFileName(nullptr, QString(), link, QString());
         Dialogs::setScripted(scripted);
-        QCOMPARE(questions, repointed ? 2 : 1);
+        QCOMPARE(questions, underTheQuestion ? 2 : 1);
+        QCOMPARE(chosen.isEmpty(), underTheQuestion);
+        if (when == QLatin1String("after the answer"))
+            QVERIFY(repoint(link, roots));
         QString error;
         if (!chosen.isEmpty())
-            QVERIFY2(ExportFile::WriteText(chosen, QStringLiteral("new"), &error), qPrintable(error));
-        QCOMPARE(readAll(mine), repointed ? QByteArray("earlier") : QByteArray("new"));
+            QVERIFY2(TestSupport::saveRoad(road)(chosen, &error), qPrintable(error));
+        QCOMPARE(readAll(mine) == "earlier", underTheQuestion);
         QCOMPARE(readAll(roots), QByteArray("root's own"));
         struct stat st {};
         QVERIFY(::lstat(QFile::encodeName(roots).constData(), &st) == 0);
         QCOMPARE(int(st.st_mode & 07777), 04755);
+        QVERIFY(QFileInfo(link).isSymLink());
     }
 
     // Killed as the old file takes its new bytes in place, once they are written and before the file
@@ -368,20 +403,17 @@ private slots:
     void aCrashInTheInPlaceWrite()
     {
         QFETCH(bool, ordinary);
-        uid_t uid = 0;
-        gid_t gid = 0;
-        if (::geteuid() != 0 || !OrdinaryUser::find(&uid, &gid))
+        const UsersFolder dir;
+        if (!dir.found())
             QSKIP("needs root and a user \"nobody\": the file is given to another user");
-        QTemporaryDir dir;
-        QVERIFY(::chown(QFile::encodeName(dir.path()).constData(), uid, gid) == 0);
-        const QString folder = dir.filePath(QStringLiteral("saves"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), uid, gid) == 0);
+        QVERIFY(dir.ready());
+        const QString folder = dir.saves();
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), dir.uid, dir.gid) == 0);
         const QString path = folder + QStringLiteral("/Sample.csv");
         QByteArray earlier;
         for (int n = 1; n <= 15309; ++n)
             earlier += QByteArray::number(n) + ",2023/01/01 00:00:00,old\r\n";
-        QVERIFY(writeFile(path, earlier, ordinary ? 0 : uid, gid, 0664));
+        QVERIFY(writeFile(path, earlier, ordinary ? 0 : dir.uid, dir.gid, 0664));
         if (!ordinary)
             QVERIFY(::link(QFile::encodeName(path).constData(),
                            QFile::encodeName(dir.filePath(QStringLiteral("second name"))).constData())
@@ -399,7 +431,7 @@ private slots:
         QCOMPARE(readAll(copy), earlier);
         struct stat st {};
         QVERIFY(::lstat(QFile::encodeName(copy).constData(), &st) == 0);
-        QCOMPARE(st.st_uid, ordinary ? uid : uid_t(0));
+        QCOMPARE(st.st_uid, ordinary ? dir.uid : uid_t(0));
         QCOMPARE(int(st.st_mode & 077), 0);
     }
 };

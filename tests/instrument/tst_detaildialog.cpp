@@ -172,6 +172,18 @@ private slots:
         QCOMPARE(lines.at(127), QStringLiteral("128,") + QString(16, ' '));
         QCOMPARE(messages(), QStringList{"Export Complete"});
 
+        // over a file there the program asks itself (the save dialog does not): No keeps it, Yes replaces it
+        QVERIFY(writeFile(exported, "kept\r\n"));
+        for (const int answer : {int(Dialogs::No), int(Dialogs::Yes)}) {
+            Dialogs::clearShown();
+            Dialogs::queueAnswer(exported);
+            Dialogs::queueAnswer(answer);
+            d.cmdStationExport_Click();
+            QCOMPARE(fileLines(exported).size(), answer == Dialogs::No ? 2 : 129);
+            QCOMPARE(messages().value(0), GetResText(5307));
+            QCOMPARE(messages().size(), answer == Dialogs::No ? 1 : 2);
+        }
+
         // the same file back: same texts, every entry flagged for the upload
         Dialogs::queueAnswer(exported);
         d.cmdStationImport_Click();

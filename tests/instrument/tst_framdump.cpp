@@ -11,13 +11,19 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+
 #include "OptionPageFixture.h"
+#include "core/FileErrorText.h"
 #include "download/LogColors.h"
 #include "download/LogPane.h"
 #include "download/frmUpload.h"
 #include "platform/Dialogs.h"
 #include "support/FullDisk.h"
 #include "support/InterfaceLanguage.h"
+#include "support/OrdinaryUser.h"
 #include "support/PostedClick.h"
 #include "support/SavedOverFile.h"
 #include "support/WorkProgress.h"
@@ -395,7 +401,8 @@ private slots:
     // Every failure is said in a box where the user is, and in red on the log pane: a list file that
     // cannot be made, a link lost in the middle (the list keeps what was read, complete in form),
     // then no instrument at all (that list is kept, nothing is asked), a disk that fills up (no cut
-    // list is kept: the earlier one stays).
+    // list is kept: the earlier one stays), an earlier list the user may not write (it stays as it
+    // is, and nothing is asked).
     void failuresAreSaid_data()
     {
         QTest::addColumn<QString>("failure");
@@ -404,6 +411,7 @@ private slots:
         QTest::newRow("list file cannot be made, Japanese") << "folder in the way" << true;
         QTest::newRow("link lost, then no instrument") << "link lost" << false;
         QTest::newRow("full disk") << "full disk" << false;
+        QTest::newRow("earlier list write-protected") << "write-protected" << false;
     }
 
     void failuresAreSaid()
@@ -428,6 +436,16 @@ private slots:
                 QTimer::singleShot(0, this, [&] { f.sim.stop(); });
             });
             why = GetResText(30901);
+        } else if (failure == QLatin1String("write-protected")) {
+            if (!OrdinaryUser::available())
+                QSKIP("needs root and a user \"nobody\": root may write any file");
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(kEarlierList) == kEarlierList.size());
+            earlier.close();
+            // the program folder and all in it the user's, the list write-protected
+            QVERIFY(OrdinaryUser::giveFolder(f.dir.path()));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+            why = GetResText(30737, {path, SystemErrorText(EACCES)});
         } else {
             QVERIFY(disk.isValid());
             gStartFolder = disk.path();
@@ -438,8 +456,12 @@ private slots:
             disk.fillLeaving(20000);
             why = GetResText(30737, {path, disk.reason()});
         }
+        const qsizetype asked = blocksAsked(f).size();
         Dialogs::queueAnswer(int(Dialogs::Yes));
-        QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+        OrdinaryUser::run(failure == QLatin1String("write-protected"), [&] {
+            QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
+            return true;
+        });
         gStartFolder = f.dir.path();
         disk.free();
 
@@ -455,9 +477,15 @@ private slots:
         QVERIFY(f.w.fraMenu[5]->isEnabled() && f.w.cmdInst[5]->isEnabled());
         if (failure == QLatin1String("folder in the way"))
             QVERIFY(QFileInfo(path).isDir());
-        if (failure == QLatin1String("full disk")) {
+        if (failure == QLatin1String("full disk") || failure == QLatin1String("write-protected")) {
             QCOMPARE(fileLines(path), QStringList{QString::fromLatin1(kEarlierList).trimmed()});
             QVERIFY(!QFile::exists(path + QStringLiteral(".part")));
+        }
+        if (failure == QLatin1String("write-protected")) {
+            QCOMPARE(blocksAsked(f).size(), asked);
+            struct stat st {};
+            QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0);
+            QCOMPARE(int(st.st_mode & 07777), 0444);
         }
         if (failure != QLatin1String("link lost"))
             return;
@@ -470,13 +498,13 @@ private slots:
         QVERIFY(lines.last().startsWith(QLatin1String(";\tTotal Download Time = ")));
 
         // With no instrument nothing is asked, and that list stays as it is.
-        const qsizetype asked = blocksAsked(f).size();
+        const qsizetype askedBefore = blocksAsked(f).size();
         Dialogs::clearShown();
         Dialogs::queueAnswer(int(Dialogs::Yes));
         QTest::mouseClick(f.w.cmdOptionDisp[8], Qt::LeftButton);
         QCOMPARE(Dialogs::shown().size(), 2);
         QCOMPARE(Dialogs::shown().last().text, GetResText(30360) + u'\n' + GetResText(5405).trimmed());
-        QCOMPARE(blocksAsked(f).size(), asked);
+        QCOMPARE(blocksAsked(f).size(), askedBefore);
         QCOMPARE(fileLines(path), lines);
     }
 };

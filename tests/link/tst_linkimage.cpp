@@ -3,6 +3,9 @@
 #include "link/uclQmif.h"
 #include "support/SimulatedLink.h"
 #include "LinkImageFixture.h"
+#include "core/FileErrorText.h"
+#include "core/ResourceStrings.h"
+#include "support/OrdinaryUser.h"
 #include "support/SavedOverFile.h"
 
 #include <QDir>
@@ -12,6 +15,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 class tst_linkimage : public QObject {
@@ -28,6 +34,8 @@ private slots:
     void anImageKeepsAllTheEarlierOneHad();
     void anImageThroughALinkIsWrittenToItsTarget_data();
     void anImageThroughALinkIsWrittenToItsTarget();
+    void anImageTheUserMayNotWriteIsNotReplaced_data();
+    void anImageTheUserMayNotWriteIsNotReplaced();
 };
 
 using namespace LinkImageFixture;
@@ -215,6 +223,46 @@ void tst_linkimage::anImageThroughALinkIsWrittenToItsTarget()
         QVERIFY(readFile(target) == expected);
     QCOMPARE(QDir(s.folder()).entryList({QStringLiteral("QM7T.DAT*")}, QDir::System | QDir::Files), QStringList{QStringLiteral("QM7T.DAT")});
     QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), expected.isEmpty() ? QStringList() : QStringList{QStringLiteral("kept.dat")});
+}
+
+// An image of the user's own that the user may not write (write-protected), in a folder the user
+// may write: neither read (complete or by areas) is begun, the serial log says why in the program's
+// words, and the image stays as it was, its mode too, with nothing beside it.
+void tst_linkimage::anImageTheUserMayNotWriteIsNotReplaced_data()
+{
+    QTest::addColumn<bool>("fast");
+    QTest::newRow("by areas") << true;
+    QTest::newRow("complete") << false;
+}
+
+void tst_linkimage::anImageTheUserMayNotWriteIsNotReplaced()
+{
+    QFETCH(bool, fast);
+    if (!OrdinaryUser::available())
+        QSKIP("needs root and a user \"nobody\": root may write any file");
+    SimulatedLink s;
+    QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), instrumentImage()));
+    QVERIFY(s.start({QStringLiteral("--image"), s.file(QStringLiteral("instrument.img")), QStringLiteral("--record"),
+                     s.file(QStringLiteral("received.txt"))}));
+    const QString dat = s.file(QStringLiteral("QM7T.DAT"));
+    const QByteArray lastGood(int(uclQmif::ImageSize), char(0x11));
+    QVERIFY(writeFile(dat, lastGood));
+    // the program folder and all in it the user's, the image write-protected
+    QVERIFY(OrdinaryUser::giveFolder(s.folder()));
+    QVERIFY(::chmod(QFile::encodeName(dat).constData(), 0444) == 0);
+    const qsizetype asked = s.received().filter(QStringLiteral("EP,R,")).size();
+    QVERIFY(!OrdinaryUser::run(true, [&] { return fast ? s.link().GetFastBinDump(dat) : s.link().GetBinDump(dat, 0, 2559); }));
+    QCOMPARE(s.link().Status(), qint32(uclQmif::StIdleAfterFailure));
+    QVERIFY(!s.link().BinaryRetry());
+    QCOMPARE(s.received().filter(QStringLiteral("EP,R,")).size(), asked);
+    const QString said = GetResText(30737, {dat, SystemErrorText(EACCES)});
+    QVERIFY2(s.serialLog().contains(said), qPrintable(s.serialLog().right(3000)));
+    QVERIFY(readFile(dat) == lastGood);
+    struct stat st {};
+    QVERIFY(::lstat(QFile::encodeName(dat).constData(), &st) == 0);
+    QCOMPARE(int(st.st_mode & 07777), 0444);
+    QCOMPARE(QDir(s.folder()).entryList({QStringLiteral("QM7T.DAT*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("QM7T.DAT")});
 }
 
 QTEST_GUILESS_MAIN(tst_linkimage)

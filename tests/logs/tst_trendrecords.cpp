@@ -1,18 +1,25 @@
 // The trend records in memory (the time-ordered walk, searches, merges, the alarm samples) and the
 // trend value file's format on disk.
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
 #include <stdexcept>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/FileErrorText.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "logs/trend/TrendPlotValue.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
 #include "logs/trend/modTrendFile.h"
+#include "support/OrdinaryUser.h"
 
 namespace {
 const VbDate kTen = VbDate::fromParts(2024, 6, 1, 10, 0, 0);
@@ -264,6 +271,38 @@ private slots:
         QVERIFY(!ReadTrendFile(path, 3, records, &error));
         QVERIFY2(error.endsWith(GetResText(30936, {3})), qPrintable(error));
         QVERIFY(records.empty());
+    }
+
+    // A trend file the user may not write (write-protected, in a folder the user may write) is not
+    // replaced by its new records: the store fails naming it and the system's reason, the file as it was.
+    void aWriteProtectedFileIsNotReplaced()
+    {
+        if (!OrdinaryUser::available())
+            QSKIP("needs root and a user \"nobody\": root may write any file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("t.Dat"));
+        TrendFile f;
+        QVERIFY(f.open(path));
+        f.PutTrendValue(1, 1, 5.0f, kTen);
+        QVERIFY(f.close());
+        QFile raw(path);
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        const QByteArray before = raw.readAll();
+        raw.close();
+        QVERIFY(OrdinaryUser::giveFolder(dir.path()));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        QString error;
+        QVERIFY(!OrdinaryUser::run(true, [&] {
+            if (!f.open(path, &error))
+                return true;
+            f.PutTrendValue(2, 1, 6.0f, kTen.addSeconds(60));
+            return f.close(&error);
+        }));
+        QCOMPARE(error, FileFailureText(path, EACCES));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QCOMPARE(raw.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("t.Dat")});
+        QCOMPARE(QFileInfo(path).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
     }
 
     // A file's records: every record begun counts, so that the readings of a last record whose

@@ -69,8 +69,8 @@ const TestSupport::PdfWord *findWord(const TestSupport::PdfPage &page, const QSt
 }
 
 // A print of a setting-change log on the PDF entry that asks for its file, answered with file (none:
-// the question cancelled).
-bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error)
+// the question cancelled), and the questions after it with further answers.
+bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error, const QVariantList &further = {})
 {
     clsSettingEvent record;
     frmPrint p;
@@ -83,6 +83,8 @@ bool printAskingForItsFile(PdfPrint &t, const QString &file, QString *error)
         return int(QDialog::Accepted);
     });
     Dialogs::queueAnswer(file);
+    for (const QVariant &answer : further)
+        Dialogs::queueAnswer(answer);
     return p.GoPrinter(error);
 }
 
@@ -167,6 +169,23 @@ private slots:
         QVERIFY(!pdfPages(named).isEmpty());
         QCOMPARE(QFile::permissions(named), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                                 | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+        // over that file the program asks itself (the save dialog does not): No prints nothing and
+        // keeps it, Yes prints over it
+        QFile kept(named);
+        QVERIFY(kept.open(QIODevice::WriteOnly) && kept.write("kept") == 4);
+        kept.close();
+        for (const int answer : {int(Dialogs::No), int(Dialogs::Yes)}) {
+            Dialogs::clearShown();
+            QString error;
+            QCOMPARE(printAskingForItsFile(t, named, &error, {answer}), answer == Dialogs::Yes);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(readAll(named) == "kept", answer == Dialogs::No);
+            QList<Dialogs::Shown> asked = Dialogs::shown();
+            asked.removeIf([](const Dialogs::Shown &shown) { return shown.kind != QLatin1String("message"); });
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].text, GetResText(5307));
+        }
     }
 
     // A print to a file in a folder that is not there, on a Japanese system (the C library speaking

@@ -1,5 +1,8 @@
 #include "support/OrdinaryUser.h"
 
+#include <QDir>
+#include <QFile>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -24,6 +27,28 @@ bool OrdinaryUser::run(bool ordinary, const std::function<bool()> &act)
         return act();
     const OrdinaryUser user;
     return user.isValid() && act();
+}
+
+bool OrdinaryUser::available()
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return ::geteuid() == 0 && find(&uid, &gid);
+}
+
+bool OrdinaryUser::giveFolder(const QString &folder)
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    if (!find(&uid, &gid))
+        return false;
+    const QDir dir(folder);
+    QStringList paths{dir.path()};
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        paths << dir.filePath(name);
+    return std::all_of(paths.cbegin(), paths.cend(), [&](const QString &path) {
+        return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+    });
 }
 
 OrdinaryUser::OrdinaryUser()

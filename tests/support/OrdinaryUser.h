@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <sys/types.h>
 
 #include <functional>
@@ -20,6 +22,10 @@ public:
     // Runs act as that user when ordinary is true, otherwise as the process is: what act gives, or
     // false when the process cannot act as that user.
     static bool run(bool ordinary, const std::function<bool()> &act);
+    // The process can act as that user: it is root, and the user is there.
+    static bool available();
+    // Gives the folder and the files in it to that user, as a program folder of the user's own.
+    static bool giveFolder(const QString &folder);
 
 private:
     std::vector<gid_t> m_groups;

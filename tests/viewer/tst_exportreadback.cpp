@@ -835,15 +835,14 @@ private slots:
         QCOMPARE(printed.count(u"it may have changed"_qs), next.isEmpty() ? 0 : 1);
     }
 
-    // One question before a file is replaced: the program's own, the save dialog does not ask. The
-    // time summary's dialog asks itself instead.
+    // One question before a file is replaced: the program's own, the save dialog does not ask; the
+    // time summary's "Time.csv" asks the same, and No keeps the file.
     void oneQuestionBeforeReplacing()
     {
         QVERIFY(open(5));
         const QString path = file(QStringLiteral("same.csv"));
         const QByteArray first = exported(0, QStringLiteral("same.csv"));
         QVERIFY(!first.isEmpty());
-        QVERIFY(!shown(QStringLiteral("save")).first().dialogAsksOverwrite);
         QVERIFY(shown(QStringLiteral("message")).isEmpty());
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old\r\n") == 5);
@@ -855,7 +854,6 @@ private slots:
         w->cmdBrowse[2]->click();
         QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
         QCOMPARE(shown(QStringLiteral("save")).size(), 1);
-        QVERIFY(!shown(QStringLiteral("save")).first().dialogAsksOverwrite);
         const QList<Dialogs::Shown> asked = shown(QStringLiteral("message"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].text, GetResText(5307));
@@ -868,10 +866,12 @@ private slots:
         Dialogs::clearShown();
         w->cmdInst_Click(6);
         Dialogs::queueAnswer(path);
+        Dialogs::queueAnswer(int(Dialogs::No));
         w->cmdSave->click();
+        QCOMPARE(fileBytes(path), first);
         QCOMPARE(shown(QStringLiteral("save")).size(), 1);
-        QVERIFY(shown(QStringLiteral("save")).first().dialogAsksOverwrite);
-        QVERIFY(shown(QStringLiteral("message")).isEmpty());
+        QCOMPARE(shown(QStringLiteral("message")).size(), 1);
+        QCOMPARE(shown(QStringLiteral("message"))[0].text, GetResText(5307));
         w->ShowPage(3);
     }
 
