@@ -308,6 +308,7 @@ private:
     void restoreOwnType();
     int m_typeTrialRoom = -1;        // the room and the texts of the last trial of smaller types
     quint64 m_typeTrialChanges = 0;
+    double m_typeTrialPoints = 0;    // the type that trial brought the columns in with; 0: none did
     // The width last given to the column in pixels (by setColWidth), else the default.
     int givenWidth(int col) const;
     std::vector<int> m_givenWidths;  // -1: none given

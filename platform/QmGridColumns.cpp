@@ -491,8 +491,16 @@ void QmGrid::fitColumnsToText()
     // A trial of the smaller types is made once for the texts and the room: the fits that its font
     // changes bring do not repeat it.
     const bool tried = textChanges() == m_typeTrialChanges && room == m_typeTrialRoom;
-    if (m_typeReduced && !tried)
+    if (m_typeReduced && !tried) {
         restoreOwnType();
+    } else if (tried && !m_typeReduced && m_typeTrialPoints > 0) {
+        // back in the room of a trial that brought the columns in, after another room took them back
+        // to the grid's own type: the trial's type again, as the trial is not made twice
+        QFont smaller = font();
+        smaller.setPointSizeF(m_typeTrialPoints);
+        setFont(smaller);
+        m_typeReduced = true;
+    }
     fitAtThisType();
     if (!m_typeReduced && !tried && columnsTotal() > columnsRoom()) {
         m_ownFont = font();
@@ -513,6 +521,7 @@ void QmGrid::fitColumnsToText()
             restoreOwnType();
             fitAtThisType();
         }
+        m_typeTrialPoints = m_typeReduced ? font().pointSizeF() : 0;
     }
     m_fittingType = false;
 }
