@@ -118,16 +118,26 @@ int UnwritableCode(const QString &path)
 {
     const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     // by the rights the process acts with, as its write would meet them
-    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0)
-        return errno == ELOOP ? ELOOP : 0;  // a loop of links leads to no file that could be replaced
+    struct statvfs disk {};
+    const auto denied = [&disk](const QByteArray &at) {
+        return ::statvfs(at.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY) ? EROFS : EACCES;
+    };
+    if (::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0) {
+        if (errno == ELOOP)  // a loop of links leads to no file that could be replaced
+            return ELOOP;
+        // nothing there: a new file is made in the folder the name (or its link) leads into
+        const QByteArray folder = QFile::encodeName(QFileInfo(SaveTarget(path)).absolutePath());
+        if (errno != ENOENT || ::faccessat(AT_FDCWD, folder.constData(), F_OK, AT_EACCESS) != 0
+            || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) == 0)
+            return 0;
+        return denied(folder);
+    }
     struct stat st {};
     if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
         return kNoRegularFileCode;
     if (::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0)
         return 0;
-    struct statvfs disk {};
-    const bool readOnly = ::statvfs(name.constData(), &disk) == 0 && (disk.f_flag & ST_RDONLY);
-    return readOnly ? EROFS : EACCES;
+    return denied(name);
 }
 
 QString ReplaceRefusal(const QString &path)

@@ -20,7 +20,8 @@ QString ReasonBeyondFile(const QString &path, const QString &text);
 // a device, a socket), which a save never replaces. SystemErrorText says so.
 inline constexpr int kNoRegularFileCode = -1;
 // Why a file that is there may not be written, so that it is never replaced either: EROFS on a
-// read-only file system, EACCES for a write-protected file, ELOOP for a name whose links lead round
+// read-only file system, EACCES for a write-protected file (or, where nothing is at the name, a
+// folder the process may make no file in), ELOOP for a name whose links lead round
 // in a loop (or further than the system follows), kNoRegularFileCode for a pipe or a device; 0 for
 // one that may be written or is not there.
 int UnwritableCode(const QString &path);

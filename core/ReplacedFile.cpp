@@ -14,6 +14,9 @@
 
 #include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveAside.h"
+#include "core/SaveJournal.h"
+#include "core/WholeFileBytes.h"
 #include "core/WriteAll.h"
 
 namespace {
@@ -21,31 +24,6 @@ std::function<void(const QString &)> &noticeSink()
 {
     static std::function<void(const QString &)> sink;
     return sink;
-}
-
-// The whole file from its start; false with errno set when a read fails.
-bool readWhole(int fd, QByteArray &bytes)
-{
-    bytes.clear();
-    char buffer[65536];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0;
-        bytes.append(buffer, n);
-        at += n;
-    }
-}
-
-// The bytes as the whole file; 0 or the errno code.
-int writeWhole(int fd, const QByteArray &bytes)
-{
-    if (::lseek(fd, 0, SEEK_SET) != 0 || WriteAll(fd, bytes.constData(), bytes.size()) < bytes.size()
-        || ::ftruncate(fd, bytes.size()) != 0)
-        return errno;
-    return 0;
 }
 
 // The names of the file's extended attributes (its access control lists among them); none where the
@@ -90,15 +68,6 @@ bool copyAttribute(int from, int to, const QByteArray &name)
     return ::fsetxattr(to, name.constData(), value.constData(), size_t(value.size()), 0) == 0;
 }
 
-int syncFolder(const QString &file)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int code = fd < 0 || ::fsync(fd) != 0 ? errno : 0;
-    if (fd >= 0)
-        ::close(fd);
-    return code;
-}
 }  // namespace
 
 ReplacedFile::ReplacedFile(const QString &target) : m_target(target)
@@ -146,7 +115,7 @@ void ReplacedFile::setNotice(std::function<void(const QString &)> notice)
     noticeSink() = std::move(notice);
 }
 
-int ReplacedFile::replaceWith(const QString &aside, bool synced)
+int ReplacedFile::replaceWith(const QString &aside, bool synced, SaveJournal *journal)
 {
     const QByteArray asideName = QFile::encodeName(aside);
     if (m_refusal)
@@ -161,12 +130,12 @@ int ReplacedFile::replaceWith(const QString &aside, bool synced)
     }
     struct stat now {};
     const bool named = m_fd >= 0 && ::fstat(m_fd, &now) == 0 && now.st_nlink > 1;
+    // put together in another folder, as the file's own lets the user make no file there
+    const bool elsewhere = QFileInfo(aside).absolutePath() != QFileInfo(m_target).absolutePath();
     int code = 0;
-    if (m_fd >= 0 && (named || !giveAttributes(fd))) {
-        code = putInPlace(fd, synced);
+    if (m_fd >= 0 && (named || elsewhere || !giveAttributes(fd))) {
+        code = putInPlace(fd, aside, synced, journal);
         ::close(fd);
-        if (!code)
-            ::unlink(asideName.constData());
         return code;
     }
     if (synced && ::fsync(fd) != 0)
@@ -174,7 +143,7 @@ int ReplacedFile::replaceWith(const QString &aside, bool synced)
     ::close(fd);
     if (!code)
         code = renameOver(asideName);
-    return code || !synced ? code : syncFolder(m_target);
+    return code || !synced ? code : SyncFolder(m_target);
 }
 
 int ReplacedFile::renameOver(const QByteArray &aside) const
@@ -214,39 +183,78 @@ bool ReplacedFile::giveAttributes(int asideFd) const
            && given.st_mode == m_old.st_mode;
 }
 
-int ReplacedFile::putInPlace(int asideFd, bool synced)
+int ReplacedFile::putInPlace(int asideFd, const QString &aside, bool synced, SaveJournal *journal)
 {
     // The new bytes are copied into the old file only once all of them are read and the disk holds
     // room for them, and no size limit stops them part way, so that such a failure leaves the old
     // file untouched; a write that fails part way all the same puts the old bytes back.
     QByteArray bytes;
-    if (!readWhole(asideFd, bytes))
+    if (!ReadWhole(asideFd, bytes))
         return errno;
     if (const qint64 limit = FileSizeLimit(); limit >= 0 && bytes.size() > limit)
         return EFBIG;
     if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, 0, bytes.size()) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
         return errno;
-    // A crash while the old file takes the new bytes leaves it part new, part old: until they are
-    // all on the disk its old bytes are kept in a copy beside it. A file the process may not read
-    // has none to keep.
     QByteArray earlier;
-    if (m_readable && !readWhole(m_fd, earlier))
+    if (m_readable && !ReadWhole(m_fd, earlier))
         return errno;
+    // A crash while the old file takes the new bytes leaves it part new, part old: until they are all
+    // on the disk the new bytes lie whole aside and the old ones in a copy beside them (a file the
+    // process may not read has none to keep), and a note in the program's folder names them, so that
+    // the next start finishes the save or puts the old bytes back.
+    SaveJournal own;
+    SaveJournal &note = journal ? *journal : own;
     QByteArray copy;
-    if (m_readable && synced) {
-        if (const int code = keepCopy(earlier, &copy))
+    if (synced) {
+        if (::fsync(asideFd) != 0)
+            return errno;
+        if (const int code = SyncFolder(aside))
             return code;
+        // The copy is named in the note before it is made, so that a crash never leaves it unnoted.
+        // mkstemp's way: the saving user's, readable by that user alone, who could read the old file.
+        int copyFd = -1;
+        for (int tries = 0; m_readable && copyFd < 0; ++tries) {
+            copy = QFile::encodeName(QFileInfo(aside).absolutePath() + u'/' + QFileInfo(m_target).fileName()
+                                     + QStringLiteral(".earlier.") + UniqueNameEnding());
+            // without a note of this step, none of an earlier one, which would drop the new bytes
+            if (!note.inPlace(m_target, m_old, aside, bytes, QFile::decodeName(copy), earlier))
+                note.end();
+            copyFd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (copyFd < 0 && (errno != EEXIST || tries == 100))
+                return errno;
+        }
+        if (!m_readable && !note.inPlace(m_target, m_old, aside, bytes, QString(), earlier))
+            note.end();
+        if (copyFd >= 0) {
+            int code = WriteAll(copyFd, earlier.constData(), earlier.size()) < earlier.size() || ::fsync(copyFd) != 0
+                           ? errno
+                           : 0;
+            ::close(copyFd);
+            if (!code)
+                code = SyncFolder(aside);
+            if (code) {
+                ::unlink(copy.constData());
+                return code;
+            }
+        }
     }
-    int code = writeWhole(m_fd, bytes);
+    int code = WriteWhole(m_fd, bytes);
     if (!code && synced && ::fsync(m_fd) != 0)
         code = errno;
     if (code) {
-        if (m_readable && !writeWhole(m_fd, earlier) && !copy.isEmpty() && ::fsync(m_fd) == 0)
+        // Old bytes that could not be put back stay in their copy, and the note with them, for the next
+        // start; a file without a copy keeps what was written.
+        const bool back = m_readable && WriteWhole(m_fd, earlier) == 0 && (!synced || ::fsync(m_fd) == 0);
+        if (back && !copy.isEmpty())
             ::unlink(copy.constData());
+        if (!back && !copy.isEmpty())
+            note.keep();
         return code;
     }
     if (!copy.isEmpty())
         ::unlink(copy.constData());
+    ::unlink(QFile::encodeName(aside).constData());
+    note.end();
     // A user who does not own the file clears its set-id bits by writing it; its owner sets them again.
     struct stat now {};
     if (::fstat(m_fd, &now) == 0 && now.st_mode != m_old.st_mode
@@ -254,22 +262,4 @@ int ReplacedFile::putInPlace(int asideFd, bool synced)
         && noticeSink())
         noticeSink()(FileFailureText(m_target, GetResText(30950)));
     return 0;
-}
-
-int ReplacedFile::keepCopy(const QByteArray &earlier, QByteArray *copy) const
-{
-    // mkstemp makes it the saving user's, readable by that user alone, who could read the old file.
-    QByteArray name = QFile::encodeName(m_target) + ".earlier.XXXXXX";
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int code = WriteAll(fd, earlier.constData(), earlier.size()) < earlier.size() || ::fsync(fd) != 0 ? errno : 0;
-    ::close(fd);
-    if (!code)
-        code = syncFolder(m_target);
-    if (code)
-        ::unlink(name.constData());
-    else
-        *copy = name;
-    return code;
 }

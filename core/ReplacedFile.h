@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+class SaveJournal;
+
 // The file a save replaces, taken once, when the save resolves its name: every save that writes a
 // file aside and puts it in an older one's place goes through here, so that the file saved over
 // keeps everything it had (owner, group, mode with its set-id bits, access control list, extended
@@ -20,14 +22,16 @@ public:
 
     // Puts the complete file written at aside in the target's place and removes it. The new file
     // takes the old one's attributes and is renamed over it; where it cannot take all of them (another
-    // owner, a group the process is no member of, an attribute it may not set or may not read) or
-    // where the old file has further names, the old file takes the new bytes itself, so that it keeps
-    // its attributes and every name sees the new bytes; synced, its old bytes lie meanwhile in a copy
-    // beside it, "<target>.earlier.XXXXXX", which a crash leaves. synced: the file and its name are on
-    // the disk before it returns. 0, or the errno code of the failure (the refusal below; EEXIST for
-    // a file that came to a name where there was none): the old file is then left as it was and
-    // aside is kept.
-    int replaceWith(const QString &aside, bool synced = true);
+    // owner, a group the process is no member of, an attribute it may not set or may not read), where
+    // the old file has further names, or where aside lies in another folder (SaveAside.h), the old
+    // file takes the new bytes itself, so that it keeps its attributes and every name sees the new
+    // bytes; synced, its old bytes lie meanwhile in a copy beside aside, "<name>.earlier.XXXXXX", and
+    // a note in the program's folder names both (SaveJournal), which a crash leaves for the next
+    // start. synced: the file and its name are on the disk before it returns. 0, or the errno code of
+    // the failure (the refusal below; EEXIST for a file that came to a name where there was none): the
+    // old file is then left as it was and aside is kept.
+    // journal: the note of the save begun as aside was made, which an in-place write takes on.
+    int replaceWith(const QString &aside, bool synced = true, SaveJournal *journal = nullptr);
 
     // Why what was found at the name is never replaced, known before anything is written: the errno
     // code of a file the process may not write (EACCES, EROFS), kNoRegularFileCode for a pipe or a
@@ -40,8 +44,7 @@ public:
     static void setNotice(std::function<void(const QString &)> notice);
 
 private:
-    int putInPlace(int asideFd, bool synced);
-    int keepCopy(const QByteArray &earlier, QByteArray *copy) const;
+    int putInPlace(int asideFd, const QString &aside, bool synced, SaveJournal *journal);
     int renameOver(const QByteArray &aside) const;
     bool giveAttributes(int asideFd) const;
 

@@ -817,6 +817,9 @@ const ResourceEntry kResourceTableEn[] = {
     {31003, u8"<<< Answers kept coming: the line did not settle, and the block is not asked again >>>"},
     {31004, u8"<<< The block's answers disagree, and its tries are used up >>>"},
     {31010, u8"Not a regular file (a pipe, a device or a socket): a save never replaces it"},
+    {31141, u8"~1: the save cut off was finished: the file holds its new contents."},
+    {31142, u8"~1: the save cut off was undone: the file holds its earlier contents again."},
+    {31143, u8"~1 (the save cut off could not be put right; what it left is kept: ~2)"},
 };
 
 const int kResourceTableEnSize = sizeof(kResourceTableEn) / sizeof(kResourceTableEn[0]);

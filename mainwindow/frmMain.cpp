@@ -19,6 +19,7 @@
 #include "core/Defaults.h"
 #include "core/GeneralDate.h"
 #include "core/ReplacedFile.h"
+#include "core/SaveJournal.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "core/SettingsFile.h"
@@ -105,6 +106,9 @@ QColor frmMain::BackColor(const QWidget *control)
 bool frmMain::Form_Load()
 {
     gStartFolder = QDir::currentPath();
+    // A save the last run was cut off in is put right before any file of the program's is read.
+    if (const QStringList righted = FinishCutOffSaves(gStartFolder); !righted.isEmpty())
+        Dialogs::message(righted.join(u'\n'), int(Dialogs::OkOnly) + int(Dialogs::Exclamation), GetResText(5001), this);
     FirstActivation = true;
     SetGasCatalogDefaults();
     SetDefaults();

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/FileAtName.h"
+#include "core/FileErrorText.h"
 #include "core/ResourceStrings.h"
 #include "core/SaveTarget.h"
 #include "core/ShownText.h"
@@ -145,10 +146,16 @@ QMessageBox::StandardButton standardButton(int result)
 // The file a save to the chosen name writes, once the user has let it replace one found there: the
 // end of the name's links as the question was answered. When the name leads to another file once it
 // is answered (a link pointed elsewhere, another file put in its place), the question is asked
-// again. Empty when the user keeps the file.
-QString confirmedFile(const QString &name, QWidget *parent)
+// again. The question is asked only of a file the save may replace: for any other, refused is set to
+// why, at once. Empty when the user keeps the file or it is refused.
+QString confirmedFile(const QString &name, QWidget *parent, QString *refused)
 {
-    for (FileAtName asked(name); asked.exists();) {
+    for (FileAtName asked(name);;) {
+        *refused = ReplaceRefusal(name);
+        if (!refused->isEmpty())
+            return QString();
+        if (!asked.exists())
+            return SaveTarget(name);
         const int answer = Dialogs::message(GetResText(5307), int(Dialogs::YesNo) + int(Dialogs::Question),
                                             GetResText(5308), parent);
         if (answer != Dialogs::Yes)
@@ -158,7 +165,6 @@ QString confirmedFile(const QString &name, QWidget *parent)
             return now.target();
         asked = now;
     }
-    return SaveTarget(name);
 }
 
 // Keeps a window in the middle of its screen: placed as it shows, and again when it takes its size
@@ -237,6 +243,23 @@ int Dialogs::message(const QString &givenText, int style, const QString &givenTi
 QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
                               int *filterIndex)
 {
+    // A file the save may not replace is said at once, and the choice is the user's again.
+    for (QString from = dir;;) {
+        const QString chosen = chosenSaveName(parent, title, from, filter, filterIndex);
+        if (chosen.isEmpty())
+            return chosen;
+        QString refused;
+        const QString confirmed = confirmedFile(chosen, parent, &refused);
+        if (refused.isEmpty())
+            return confirmed;
+        message(refused, int(OkOnly) + int(Critical), GetResText(5001), parent);
+        from = chosen;
+    }
+}
+
+QString Dialogs::chosenSaveName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                                int *filterIndex)
+{
     const UsersTurn turn;
     QString answer;
     int index = 0;
@@ -265,7 +288,7 @@ QString Dialogs::saveFileName(QWidget *parent, const QString &title, const QStri
     if (filterIndex)
         *filterIndex = index;
     record({QStringLiteral("save"), title, filter, 0, answer, dir});
-    return answer.isEmpty() ? answer : confirmedFile(answer, parent);
+    return answer;
 }
 
 QString Dialogs::filterList(const QString &pairs)

@@ -46,7 +46,9 @@ public:
                        QWidget *parent = nullptr, const QString &details = QString());
     // A save dialog. Where a file is found at the chosen name, the program asks "File Found. Over
     // Write OK?" about the file the name leads to, and asks again when it leads to another once
-    // answered. Returns the file to write, resolved once the user confirmed it: the end of the name's
+    // answered; but a file the save may not replace (one the user may not write, a pipe, nothing in a
+    // folder the user may not write) is said at once, as its save would say it, and the dialog
+    // shows again. Returns the file to write, resolved once the user confirmed it: the end of the name's
     // links (SaveTarget), so that the save writes the file the user confirmed; empty when cancelled or
     // answered No. filterIndex receives the position of the chosen filter in the ";;" list. A scripted
     // answer is the file name (first filter) or a list of the file name and the filter's position.
@@ -80,4 +82,9 @@ public:
     static void afterAnswers(QObject *context, std::function<void()> fn);
     // Ends each of them as cancelled (a message box takes its Cancel, No, Abort or OK).
     static void closeAll();
+
+private:
+    // The save dialog alone: the name chosen, empty when cancelled.
+    static QString chosenSaveName(QWidget *parent, const QString &title, const QString &dir, const QString &filter,
+                                  int *filterIndex);
 };

@@ -7,7 +7,6 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +20,8 @@
 #include "core/OneLineText.h"
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
+#include "core/SaveAside.h"
+#include "core/SaveJournal.h"
 #include "core/SaveTarget.h"
 #include "core/ShownText.h"
 #include "core/WholeCharacters.h"
@@ -79,15 +80,17 @@ QmPrinter::QmPrinter(const QString &deviceName, const QString &pdfFile) : m_devi
     if (asked && pdf.isEmpty())
         throw failure(30006);
     if (asked || (!fixed.isEmpty() && deviceName == Printers::PdfDeviceName(fixed))) {
-        // Written beside the target and moved over it only when the document ends; through a
-        // link to its target, the link left a link, as every other file the user names is saved.
+        // Written aside (beside the target where its folder allows) and put in its place only when the
+        // document ends; through a link to its target, the link left a link, as every other file the
+        // user names is saved.
         m_pdfTarget = SaveTarget(pdf);
         // a file the user may not write is not replaced, on this road as on every other
         if (const QString refused = ReplaceRefusal(m_pdfTarget); !refused.isEmpty())
             throw PrintFailure(refused.toStdString());
         m_replaced = std::make_unique<ReplacedFile>(m_pdfTarget);
-        m_pdfFile = std::make_unique<QTemporaryFile>(m_pdfTarget + QStringLiteral(".XXXXXX"));
-        if (!m_pdfFile->open())
+        m_journal = std::make_unique<SaveJournal>();
+        m_pdfFile = std::make_unique<AsideFile>(m_pdfTarget, *m_journal);
+        if (!m_pdfFile->isOpen())
             throw pdfFileFailure(FileErrorText(*m_pdfFile));
         m_pdfFile->close();
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -412,11 +415,11 @@ void QmPrinter::EndDoc()
     if (m_pdfFile) {
         // The report takes the earlier file's place with all that file had, once it is written
         // whole; a failure keeps the earlier file.
-        if (const int failed = m_replaced->replaceWith(m_pdfFile->fileName())) {
+        if (const int failed = m_replaced->replaceWith(m_pdfFile->fileName(), true, m_journal.get())) {
             m_pdfFile->remove();
             throw pdfFileFailure(SystemErrorText(failed));
         }
-        m_pdfFile->setAutoRemove(false);
+        m_pdfFile->keep();
     }
 }
 

@@ -13,8 +13,9 @@
 #include <stdexcept>
 
 class QPrinter;
-class QTemporaryFile;
+class AsideFile;
 class ReplacedFile;
+class SaveJournal;
 
 // A print failure: the printer could not start, take a page or end the document.
 class PrintFailure : public std::runtime_error {
@@ -135,7 +136,9 @@ private:
 
     QString m_deviceName;
     QString m_pdfTarget;
-    std::unique_ptr<QTemporaryFile> m_pdfFile;
+    // the note of the document's save, which goes after the file written aside (SaveJournal)
+    std::unique_ptr<SaveJournal> m_journal;
+    std::unique_ptr<AsideFile> m_pdfFile;
     std::unique_ptr<ReplacedFile> m_replaced;  // the file the document replaces, as found when it began
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
