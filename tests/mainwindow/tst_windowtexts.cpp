@@ -148,7 +148,9 @@ private:
         }
         // every control in the program's faces: a style sheet of its own would resolve its font
         // alone, in the platform's default face
-        for (const QWidget *control : window->findChildren<QWidget *>() << window) {
+        QList<QWidget *> controls = window->findChildren<QWidget *>();
+        controls << window;
+        for (const QWidget *control : std::as_const(controls)) {
             const QStringList faces = control->font().families();
             if (control->isVisible() && (!control->styleSheet().isEmpty() || faces != ProgramFaces(faces.value(0))))
                 m_faults << shot + QStringLiteral(": %1 (%2) drawn in %3%4")
