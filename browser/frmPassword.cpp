@@ -38,7 +38,6 @@ frmPassword::frmPassword(QWidget *parent)
     txtPass->setEchoMode(QLineEdit::Password);
     // a password the box cuts inside a character keeps the whole ones, as the settings file does
     KeepWholeCharacters(txtPass);
-    txtPass->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     for (int i = 0; i < 2; ++i) {
         cmdPass[size_t(i)] = new QPushButton(this);
         cmdPass[size_t(i)]->setObjectName(QStringLiteral("cmdPass%1").arg(i));

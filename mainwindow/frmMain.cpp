@@ -89,18 +89,18 @@ clsInstrument &frmMain::CurrentInstrument()
 
 void frmMain::SetBackColor(QWidget *control, const QColor &color)
 {
-    control->setProperty("BackColor", color);
-    // A border of its own has the style sheet paint the face flat, in exactly the colour; under the
-    // platform's bevel the face would be a lighter shade of it. The caption stays readable on it.
-    const QString caption = CaptionColourOn(color).name();
-    control->setStyleSheet(QStringLiteral("* { background-color: %1; color: %2; border: 2px outset palette(mid); } "
-                                          "*:pressed { border-style: inset; }")
-                               .arg(color.name(), caption));
+    // the program's style paints the face flat, in exactly the colour (platform/QmFrameStyle.h); the
+    // caption stays readable on it
+    control->setProperty(QmFrameStyle::FaceColour, color);
+    QPalette caption = control->palette();
+    caption.setColor(QPalette::ButtonText, CaptionColourOn(color));
+    control->setPalette(caption);
+    control->update();
 }
 
 QColor frmMain::BackColor(const QWidget *control)
 {
-    return control->property("BackColor").value<QColor>();
+    return control->property(QmFrameStyle::FaceColour).value<QColor>();
 }
 
 bool frmMain::Form_Load()

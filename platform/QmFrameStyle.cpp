@@ -47,6 +47,11 @@ QRect captionRect(const QRect &frame, const QStyleOption *option, const QWidget 
             height};
 }
 
+QColor faceColour(const QWidget *widget)
+{
+    return widget ? widget->property(QmFrameStyle::FaceColour).value<QColor>() : QColor();
+}
+
 }  // namespace
 
 QFont QmFrameStyle::captionFont(const QWidget *frame)
@@ -107,6 +112,11 @@ void QmFrameStyle::drawComplexControl(ComplexControl control, const QStyleOption
 void QmFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                  const QWidget *widget) const
 {
+    if (const QColor face = faceColour(widget); element == PE_PanelButtonCommand && face.isValid()) {
+        painter->fillRect(option->rect, face);
+        qDrawShadePanel(painter, option->rect, option->palette, option->state & (State_Sunken | State_On), 2);
+        return;
+    }
     if (element != PE_FrameGroupBox || !isPlainFrame(widget)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -124,4 +134,12 @@ void QmFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *o
     painter->setClipRegion(line, Qt::IntersectClip);
     qDrawShadeRect(painter, option->rect, option->palette, true, 1, 0);
     painter->restore();
+}
+
+int QmFrameStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                            QStyleHintReturn *returnData) const
+{
+    if (hint == SH_LineEdit_PasswordCharacter)
+        return u'*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

@@ -10,12 +10,20 @@
 // A page frame's caption is bold while its contents keep the window's font: set the frame's
 // property BoldCaption (a style sheet for this would cut the frame's contents off from the
 // window's font once it is applied again).
+//
+// A command button of a colour of its own (the property FaceColour, a QColor) shows a flat face in
+// exactly that colour inside a raised border, sunken while pressed: the style sheet that could
+// paint it so resolves the button's font alone, in the platform's default face, and no longer
+// follows the window's.
+//
+// A password box shows each character as "*".
 class QmFrameStyle : public QProxyStyle {
     Q_OBJECT
 public:
     QmFrameStyle() = default;  // over the platform's default style
 
     static constexpr const char *BoldCaption = "BoldCaption";
+    static constexpr const char *FaceColour = "FaceColour";
     // The font the frame's caption is drawn in.
     static QFont captionFont(const QWidget *frame);
 
@@ -25,4 +33,6 @@ public:
                             const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override;
 };

@@ -865,7 +865,9 @@ void QmGrid::applyMerges()
         const auto &text = m_model->rows[size_t(r)].text;
         for (int c = 0; c < cols();) {
             int e = c + 1;
-            while (e < cols() && !text[size_t(c)].isEmpty() && text[size_t(e)] == text[size_t(c)])
+            // a label of the fixed columns never merges with the values beside it
+            while (e < cols() && (e < m_fixedCols) == (c < m_fixedCols) && !text[size_t(c)].isEmpty()
+                   && text[size_t(e)] == text[size_t(c)])
                 ++e;
             if (e - c > 1) {
                 setSpanAll(r, c, 1, e - c);
@@ -882,8 +884,8 @@ void QmGrid::applyMerges()
             const QString &t = m_model->rows[size_t(r)].text[size_t(c)];
             int e = r + 1;
             if (!covered.contains(key(r, c)))
-                while (e < rows() && !t.isEmpty() && m_model->rows[size_t(e)].text[size_t(c)] == t
-                       && !covered.contains(key(e, c)))
+                while (e < rows() && (e < m_fixedRows) == (r < m_fixedRows) && !t.isEmpty()
+                       && m_model->rows[size_t(e)].text[size_t(c)] == t && !covered.contains(key(e, c)))
                     ++e;
             if (e - r > 1)
                 setSpanAll(r, c, e - r, 1);

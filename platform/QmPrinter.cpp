@@ -17,6 +17,7 @@
 
 #include "core/FileErrorText.h"
 #include "core/JapaneseBreaks.h"
+#include "core/UnbrokenParts.h"
 #include "core/OneLineText.h"
 #include "core/ReplacedFile.h"
 #include "core/ResourceStrings.h"
@@ -219,6 +220,19 @@ QStringList QmPrinter::brokenLines(const QFont &font, const QString &text, doubl
         return {rest};
     rest = rest.trimmed();
     QStringList lines;
+    // a date goes on over a second line only between its date and its time, a number never; a part
+    // wider than the room alone breaks as any word does
+    const QStringList parts = UnbrokenParts(rest);
+    for (qsizetype k = 0; k < parts.size() && widthIn(font, parts[k]) <= room; ++k) {
+        const QString line = lines.isEmpty() ? parts[k] : lines.last() + u' ' + parts[k];
+        if (!lines.isEmpty() && widthIn(font, line) <= room)
+            lines.last() = line;
+        else
+            lines << parts[k];
+        if (k + 1 == parts.size())
+            return lines;
+    }
+    lines.clear();
     while (!rest.isEmpty()) {
         if (widthIn(font, rest) <= room || rest.size() == 1) {
             lines << rest;

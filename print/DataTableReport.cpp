@@ -5,6 +5,7 @@
 
 #include "core/GasTitle.h"
 #include "core/ResourceStrings.h"
+#include "core/UnbrokenParts.h"
 #include "logs/snapshot/clsSnapShot.h"
 #include "logs/trend/clsAlarm.h"
 #include "logs/trend/clsInterval.h"
@@ -178,10 +179,22 @@ private:
 
 }  // namespace
 
-QStringList DataTableHeadings(const frmPrint &print)
+QList<QStringList> DataTableRows(const frmPrint &print)
 {
     const QmGrid &grid = print.BrowseGrid();
-    return LayoutOf(print, grid).headings;
+    const TableLayout layout = LayoutOf(print, grid);
+    // the longest text stands for the widest: a date or number of more characters is wider
+    QStringList widest;
+    for (int k = 0; k < layout.cells; ++k) {
+        QString longest;
+        for (int row = 1; row < grid.rows(); ++row) {
+            const QString &text = grid.textMatrix(row, k);
+            if (text.size() > longest.size() && !UnbrokenParts(text).isEmpty())
+                longest = text;
+        }
+        widest << longest;
+    }
+    return {layout.headings, widest};
 }
 
 void PrintDataTable(frmPrint &print, QmPrinter &target)

@@ -22,13 +22,13 @@ bool PrintsDataTable(qint32 kind)
 }
 }  // namespace
 
-QList<QStringList> ReportTableHeadings(const frmPrint &print)
+QList<QList<QStringList>> ReportTableRows(const frmPrint &print)
 {
-    QList<QStringList> tables;
+    QList<QList<QStringList>> tables;
     if (const QStringList summary = SummaryTableHeadings(print); !summary.isEmpty())
-        tables << summary;
+        tables << QList<QStringList>{summary};
     if (!print.PrintType && PrintsDataTable(print.DataType))
-        tables << DataTableHeadings(print);
+        tables << DataTableRows(print);
     return tables;
 }
 

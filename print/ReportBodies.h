@@ -9,12 +9,14 @@ class frmPrint;
 // A report kind without a body fails (std::invalid_argument): the run then prints nothing.
 void PrintReportBody(frmPrint &print, QmPrinter &target);
 
-// The heading rows of the tables the report prints (FitBodyType keeps their words whole).
-QList<QStringList> ReportTableHeadings(const frmPrint &print);
+// The tables the report prints as FitBodyType takes them: each its heading row, then a row of the
+// widest date or number of each column, whose parts it keeps whole as well.
+QList<QList<QStringList>> ReportTableRows(const frmPrint &print);
 // The headings of the property sheet's channel table; none for a log without one.
 QStringList SummaryTableHeadings(const frmPrint &print);
-// The headings of the table of a stored log.
-QStringList DataTableHeadings(const frmPrint &print);
+// The headings of the table of a stored log, and a row of the widest date or number of each of its
+// columns.
+QList<QStringList> DataTableRows(const frmPrint &print);
 
 // The property sheet of a stored log at the top of its report.
 void PrintLogSummary(frmPrint &print, QmPrinter &target);

@@ -130,7 +130,7 @@ bool frmPrint::cmdPrint_Click(QString *error)
         printer.setOrientation(landscape ? 2 : 1);  // a printer that refuses keeps its own
         BodyPoints = 9;
         PrintPageHeader(printer);
-        FitBodyType(printer, ReportTableHeadings(*this));
+        FitBodyType(printer, ReportTableRows(*this));
         if (PrintType)
             printGraph(printer);
         else

@@ -73,9 +73,10 @@ public:
     // fit its line whole (FitBodyType).
     double BodyPoints = 9;
     // Before the body prints: its type made smaller, down to QmPrinter::SmallestFittedPoints, until
-    // every word of each of its tables' headings fits the line of a table across the page beside
-    // those of its row.
-    void FitBodyType(QmPrinter &target, const QList<QStringList> &tables);
+    // every word of each of its tables' headings, and every part of a date or number of the rows
+    // below them (a table's first row its headings), fits the line of a table across the page
+    // beside those of its other columns.
+    void FitBodyType(QmPrinter &target, const QList<QList<QStringList>> &tables);
     // One row of at most kColumns texts, each in its column by its alignment, then one row height
     // (1.1 times the height of "W") lower. Every text keeps the row's size and stays 6 points clear
     // of its neighbours: one wider than its column (a left-aligned one: than the space up to the next

@@ -12,6 +12,7 @@
 #include "core/JapaneseBreaks.h"
 #include "core/LocaleNumbers.h"
 #include "core/ShownText.h"
+#include "core/UnbrokenParts.h"
 #include "platform/QmGrid.h"
 #include "platform/QmPrinter.h"
 #include "print/frmPrint.h"
@@ -72,11 +73,17 @@ double Needed(double textWidth, Align align)
 
 // The width of the widest part of a text that is never broken over two lines: a line breaks after
 // a blank, before "(" and between Japanese words (QmPrinter::PrintWrapped), of what the page shows
-// of it.
+// of it; a date, a time and a number stay whole.
 double LongestWordWidth(const QmPrinter &target, const QString &text)
 {
     double widest = 0;
-    for (const QString &word : ShownText(text).split(u' ', Qt::SkipEmptyParts)) {
+    const QString shown = ShownText(text);
+    if (const QStringList parts = UnbrokenParts(shown); !parts.isEmpty()) {
+        for (const QString &part : parts)
+            widest = std::max(widest, target.TextWidth(part));
+        return widest;
+    }
+    for (const QString &word : shown.split(u' ', Qt::SkipEmptyParts)) {
         for (qsizetype from = 0; from < word.size();) {
             const qsizetype at = word.indexOf(u'(', from + 1);
             const qsizetype end = at < 0 ? word.size() : at;
@@ -251,20 +258,28 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
     // the values stand where the shared columns put them
     const auto measured = qScopeGuard([&] { MeasureValues(target, columns, rows, text); });
     // What each column needs for its texts on one line; for its data on one line, its heading
-    // broken between words; for most of its data on one line; for every word of its texts; for its
-    // heading's words and the longest word of most of its data; and for its heading's words.
+    // broken between words; for most of its data on one line, every date and number; for its dates
+    // and numbers on one line and every word of its other texts; for every word of its texts; for
+    // its heading's words, the longest word of most of its other data and every date's and number's
+    // parts; and for its heading's words and those parts. A date breaks only between its date and
+    // its time, and only after the names beside it have given way.
     std::vector<double> need(size_t(columns), 0);
     std::vector<double> data(size_t(columns), 0);
     std::vector<double> most(size_t(columns), 0);
+    std::vector<double> kept(size_t(columns), 0);
     std::vector<double> whole(size_t(columns), 0);
     std::vector<double> least(size_t(columns), 0);
     std::vector<double> heading(size_t(columns), 0);
     for (int c = 0; c < columns; ++c) {
         const size_t i = size_t(c);
         // a column repeats its texts: each is measured once, and counted as often as it stands
-        QHash<QString, std::pair<double, double>> measured;
-        std::vector<double> lines;
-        std::vector<double> words;
+        struct Measured {
+            double oneLine, word;
+            bool unbroken;  // a date or a number
+        };
+        QHash<QString, Measured> measured;
+        std::vector<double> lines, keptLines, otherLines;
+        std::vector<double> words, keptWords, otherWords;
         for (int r = 0; r < rows; ++r) {
             const QString t = text(r, c);
             if (t.isEmpty())
@@ -273,21 +288,26 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
             if (known == measured.constEnd()) {
                 const Align align = r == 0 ? Centre : Resolved(ColumnAlign[i], t);
                 known = measured.insert(t, {Needed(target.TextWidth(t), align),
-                                            Needed(LongestWordWidth(target, t), align)});
+                                            Needed(LongestWordWidth(target, t), align),
+                                            r > 0 && !UnbrokenParts(ShownText(t)).isEmpty()});
             }
-            const auto [oneLine, word] = *known;
-            need[i] = std::max(need[i], oneLine);
+            const Measured m = *known;
+            need[i] = std::max(need[i], m.oneLine);
             if (r == 0) {
-                data[i] = most[i] = whole[i] = least[i] = heading[i] = word;
-            } else {
-                lines.push_back(oneLine);
-                words.push_back(word);
+                data[i] = most[i] = kept[i] = whole[i] = least[i] = heading[i] = m.word;
+                continue;
             }
+            lines.push_back(m.oneLine);
+            words.push_back(m.word);
+            (m.unbroken ? keptLines : otherLines).push_back(m.oneLine);
+            (m.unbroken ? keptWords : otherWords).push_back(m.word);
         }
         data[i] = std::max(data[i], MostOf(lines, 1.0));
-        most[i] = std::max(most[i], MostOf(lines, kMostRows));
+        most[i] = std::max({most[i], MostOf(otherLines, kMostRows), MostOf(keptLines, 1.0)});
+        kept[i] = std::max({kept[i], MostOf(keptLines, 1.0), MostOf(otherWords, 1.0)});
         whole[i] = std::max(whole[i], MostOf(words, 1.0));
-        least[i] = std::max(least[i], MostOf(words, kMostRows));
+        least[i] = std::max({least[i], MostOf(otherWords, kMostRows), MostOf(keptWords, 1.0)});
+        heading[i] = std::max(heading[i], MostOf(keptWords, 1.0));
     }
     const double line = ColumnX[size_t(columns)] - ColumnX[0];
     std::vector<double> widths(static_cast<size_t>(columns));
@@ -309,10 +329,11 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
     } else {
         // The line is too short for every text on one line: a heading goes on over further lines
         // before the data, which would make every row taller; the few texts far wider than their
-        // column's others before the rest, even inside their words; a text breaks between its words
-        // before it breaks in a word; the few longest data words before the rest; and a heading's
-        // words last.
-        const std::array<const std::vector<double> *, 6> levels{&need, &data, &most, &whole, &least, &heading};
+        // column's others before the rest, even inside their words; names break between their words
+        // before a date parts from its time; a text breaks between its words before it breaks in a
+        // word; the few longest data words before the rest; and a heading's words last. A date, a
+        // time and a number never break inside.
+        const std::array<const std::vector<double> *, 7> levels{&need, &data, &most, &kept, &whole, &least, &heading};
         size_t at = 1;
         while (at + 1 < levels.size() && Sum(*levels[at]) > line)
             ++at;
@@ -329,15 +350,21 @@ void frmPrint::ShareColumns(QmPrinter &target, int columns, int rows, const std:
     }
 }
 
-void frmPrint::FitBodyType(QmPrinter &target, const QList<QStringList> &tables)
+void frmPrint::FitBodyType(QmPrinter &target, const QList<QList<QStringList>> &tables)
 {
     const double line = (1.00 - 0.02) * target.ScaleWidth();
     const auto fits = [&] {
-        for (const QStringList &headings : tables) {
-            double need = 0;
-            for (const QString &h : headings)
-                need += h.isEmpty() ? 0 : Needed(LongestWordWidth(target, h), Centre);
-            if (need > line)
+        for (const QList<QStringList> &rows : tables) {
+            std::vector<double> columns;
+            for (qsizetype r = 0; r < rows.size(); ++r)
+                for (qsizetype c = 0; c < rows[r].size(); ++c) {
+                    const QString &t = rows[r][c];
+                    if (t.isEmpty() || (r > 0 && UnbrokenParts(ShownText(t)).isEmpty()))
+                        continue;
+                    columns.resize(std::max(columns.size(), size_t(c) + 1), 0);
+                    columns[size_t(c)] = std::max(columns[size_t(c)], Needed(LongestWordWidth(target, t), Centre));
+                }
+            if (Sum(columns) > line)
                 return false;
         }
         return true;

@@ -85,10 +85,8 @@ frmFsDialog::frmFsDialog(QWidget *parent) : QDialog(parent)
     cmdCancel = make<QPushButton>(this, "cmdCancel", 8160, 6360, 1572, 492);
     vfgDatas = make<QmGrid>(this, "vfgDatas", 120, 3360, 2295, 2955);
     vfgDatas->hide();
-    for (QPushButton *b : {cmdStationExport, cmdStationImport, cmdUserExport, cmdUserImport}) {
+    for (QPushButton *b : {cmdStationExport, cmdStationImport, cmdUserExport, cmdUserImport})
         b->setAutoDefault(false);
-        b->setStyleSheet(QStringLiteral("text-align: center;"));
-    }
     cmdOK->setDefault(true);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmFsDialog::cmdOK_Click);

@@ -347,6 +347,17 @@ private slots:
         QVERIFY(show("4 a"));
         QCOMPARE(row(6), QStringList(7, kNo));
         QCOMPARE(row(7), QStringList({"Interval Time (sec)", "10", "10", "10", "10", "10", "10"}));
+        // the label cell stands apart from its equal values, the values white as those above them
+        QCOMPARE(grid()->mergedRange(6, 0), QRect(0, 6, 1, 1));
+        QCOMPARE(grid()->mergedRange(6, 1), QRect(1, 6, 6, 1));
+        grid()->resize(700, 600);
+        const QImage shown = grid()->grab().toImage();
+        // clear of the left-aligned texts: the cell's right end
+        const auto rightEnd = [&](int r, int c) {
+            const QRect cell = grid()->visualRect(grid()->model()->index(r, c));
+            return grid()->viewport()->mapTo(grid(), QPoint(cell.right() - 4, cell.center().y()));
+        };
+        QCOMPARE(shown.pixelColor(rightEnd(6, 4)), shown.pixelColor(rightEnd(5, 4)));
         QList<int> hidden;
         for (int r = 0; r < grid()->rows(); ++r)
             if (grid()->rowHidden(r))

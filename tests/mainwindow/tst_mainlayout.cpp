@@ -400,6 +400,63 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The colour buttons' captions in the face and size of the buttons beside them, in either
+    // language, whatever the desktop's default face: the same caption leaves the same ink.
+    void colourButtonsDrawInTheWindowsFace_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("English") << int(ResLanguage::English);
+        QTest::newRow("Japanese") << int(ResLanguage::Japanese);
+    }
+    void colourButtonsDrawInTheWindowsFace()
+    {
+        QFETCH(int, language);
+        const QFont desktop = QApplication::font();
+        const auto saved = gGraphColors;
+        const auto restore = qScopeGuard([desktop, saved] {
+            QApplication::setFont(desktop);
+            gGraphColors = saved;
+            SetResLanguage(ResLanguage::English);
+        });
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 11));
+        SetResLanguage(ResLanguage(language));
+        frmMain w;
+        w.SetDefaults();
+        gGraphColors.fill(0xFFFFFF);  // white faces, as plain as the other buttons' ones
+        w.ShowColourButtons();
+        w.ApplyFonts();
+        w.LoadCaptions();
+        showOnly(w, 5);
+        setClient(w, 12000, 9900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QPushButton *beside = w.cmdOptionDisp[7];
+        // the ink of a caption: its dark pixels inside the button's border
+        const auto ink = [](QPushButton *button, const QString &caption) {
+            button->setText(caption);
+            const QImage face = button->grab().toImage();
+            QRect box;
+            for (int y = 4; y < face.height() - 4; ++y)
+                for (int x = 4; x < face.width() - 4; ++x)
+                    if (qGray(face.pixel(x, y)) < 96)
+                        box |= QRect(x, y, 1, 1);
+            return box.size();
+        };
+        for (size_t i = 1; i <= 6; ++i) {
+            QPushButton *b = w.cmdOptionDisp[i];
+            QCOMPARE(b->font().families(), beside->font().families());
+            QCOMPARE(QFontInfo(b->font()).family(), QFontInfo(beside->font()).family());
+            QCOMPARE(QFontInfo(b->font()).pixelSize(), QFontInfo(beside->font()).pixelSize());
+            // as high, and as wide but for where the centred caption starts within a pixel
+            const QString caption = b->text();
+            const QSize own = ink(b, caption);
+            const QSize other = ink(beside, caption);
+            QVERIFY(!own.isEmpty());
+            QCOMPARE(own.height(), other.height());
+            QVERIFY2(std::abs(own.width() - other.width()) <= 1, qPrintable(QStringLiteral("%1 px wide beside %2").arg(own.width()).arg(other.width())));
+        }
+    }
+
     // A message box over the window draws its Latin text ("QM-7T", a path) in the window's face,
     // also where the desktop's default face is a monospaced Japanese one.
     void aMessageBoxDrawsInTheWindowsFace()

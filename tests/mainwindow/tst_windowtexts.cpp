@@ -1,7 +1,8 @@
 // Every page and window as a user meets them, in English and in Japanese, at the first-start size,
 // at 1280 x 800 (with "-7T" and "-DEBUG" at 1280 x 900) and at 1280 x 1024, before and after a Power
-// Off restart: every shown text fits its room in its own font, no control lies over a neighbour,
-// every enabled button can be clicked. The pictures go to the build's screens folder.
+// Off restart: every shown text fits its room in its own font, every control draws in the
+// program's faces, no control lies over a neighbour, every enabled button can be clicked. The
+// pictures go to the build's screens folder.
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontInfo>
@@ -22,6 +23,7 @@
 #include "download/frmUpload.h"
 #include "logs/trend/clsAlarm.h"
 #include "mainwindow/frmMain.h"
+#include "platform/AppFont.h"
 #include "platform/Dialogs.h"
 #include "platform/Printers.h"
 #include "platform/QmGrid.h"
@@ -143,6 +145,18 @@ private:
                                        .arg(control->objectName(), captionOf(control))
                                        .arg(control->font().pointSizeF())
                                        .arg(frame->font().pointSizeF());
+        }
+        // every control in the program's faces: a style sheet of its own would resolve its font
+        // alone, in the platform's default face
+        QList<QWidget *> controls = window->findChildren<QWidget *>();
+        controls << window;
+        for (const QWidget *control : std::as_const(controls)) {
+            const QStringList faces = control->font().families();
+            if (control->isVisible() && (!control->styleSheet().isEmpty() || faces != ProgramFaces(faces.value(0))))
+                m_faults << shot + QStringLiteral(": %1 (%2) drawn in %3%4")
+                                       .arg(control->objectName(), QString::fromLatin1(control->metaObject()->className()),
+                                            faces.join(QStringLiteral(", ")),
+                                            control->styleSheet().isEmpty() ? QString() : QStringLiteral(" by a style sheet"));
         }
         if (!TestSupport::saveScreenshot(window, shot))
             m_faults << shot + QStringLiteral(": no screenshot");

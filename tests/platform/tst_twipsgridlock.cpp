@@ -108,6 +108,15 @@ private slots:
         QCOMPARE(g.mergedRange(0, 2), QRect(1, 0, 2, 1));
         g.setTextMatrix(2, 0, QStringLiteral("H2S"));
         QCOMPARE(g.mergedRange(1, 0), QRect(0, 1, 1, 1));
+        // a fixed label never merges with the equal values beside or below it
+        for (int c = 0; c < 4; ++c)
+            g.setTextMatrix(3, c, QStringLiteral("-----"));
+        g.setMergeRow(3, true);
+        g.setTextMatrix(0, 0, QStringLiteral("CH4"));
+        QCOMPARE(g.mergedRange(3, 0), QRect(0, 3, 1, 1));
+        QCOMPARE(g.mergedRange(3, 1), QRect(1, 3, 3, 1));
+        QCOMPARE(g.mergedRange(0, 0), QRect(0, 0, 1, 1));
+        QCOMPARE(g.mergedRange(1, 0), QRect(0, 1, 1, 1));
         g.setMergeCells(QmGrid::MergeNever);
         QCOMPARE(g.mergedRange(0, 2), QRect(2, 0, 1, 1));
     }

@@ -21,6 +21,7 @@
 
 #include "browser/LogBrowser.h"
 #include "core/Database.h"
+#include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
 #include "graph/uclTsmGraph.h"
@@ -192,6 +193,78 @@ std::vector<LineText> textsOf(const std::vector<const PdfWord *> &line)
         texts.back().xMax = std::max(texts.back().xMax, w->xMax);
         texts.back().words << w->text;
     }
+    return texts;
+}
+
+// The texts of a line as the eye groups them: words a blank apart or closer make one text, those of
+// a script without blanks run together.
+QStringList groupedTexts(const std::vector<const PdfWord *> &line)
+{
+    QStringList texts;
+    double end = 0;
+    for (const PdfWord *w : line) {
+        const double gap = w->xMin - end;
+        const double height = w->yMax - w->yMin;
+        if (texts.isEmpty() || gap > 0.35 * height)
+            texts << w->text;
+        else
+            texts.last() += (gap > 0.1 * height ? QStringLiteral(" ") : QString()) + w->text;
+        end = w->xMax;
+    }
+    return texts;
+}
+
+// The cells of a table whose texts must stand whole on paper: every date with its time on one line,
+// or its date over its time (never broken elsewhere, never without its time), and every number on
+// one line. Each cell is found once among the texts of the printout's lines, as many times as the
+// table holds it.
+QStringList unbrokenCellFaults(const std::vector<PdfPage> &pages, const QStringList &cells)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?\\d+([.,]\\d+)*$"));
+    QHash<QString, int> printed;
+    for (const PdfPage &page : pages)
+        for (const auto &line : linesOf(page))
+            for (const QString &text : groupedTexts(line))
+                ++printed[text];
+    const auto take = [&printed](const QString &text) {
+        auto at = printed.find(text);
+        if (at == printed.end() || *at == 0)
+            return false;
+        --*at;
+        return true;
+    };
+    const GeneralDateFormat dates;
+    QStringList faults;
+    int checked = 0;
+    for (const QString &cell : cells) {
+        const QString text = cell.trimmed();
+        bool isDate = false;
+        dates.parse(text, &isDate);
+        const QString day = isDate ? dates.datePart(text) : QString();
+        const QString time = text.mid(day.size()).trimmed();
+        if (isDate && !time.isEmpty() && text.startsWith(day)) {
+            ++checked;
+            if (!take(text) && !(printed.value(day) > 0 && printed.value(time) > 0 && take(day) && take(time)))
+                faults << QStringLiteral("\"%1\" not whole, nor its date over its time").arg(text);
+        } else if (number.match(text).hasMatch()) {
+            ++checked;
+            if (!take(text))
+                faults << QStringLiteral("\"%1\" not whole").arg(text);
+        }
+    }
+    if (checked == 0)
+        faults << QStringLiteral("no date or number in the table");
+    return faults;
+}
+
+// The texts a grid shows below its headings.
+QStringList gridCells(const QmGrid &grid)
+{
+    QStringList texts;
+    for (int r = 1; r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (!grid.colHidden(c) && grid.colWidth(c) > 0 && !grid.rowHidden(r))
+                texts << grid.textMatrix(r, c);
     return texts;
 }
 
@@ -641,6 +714,17 @@ class TestPrintedPages : public QObject {
         v->mnuCertificate->hide();
     }
 
+    // The dates and numbers of the sensor history as stored (loadIn), newest first.
+    static QStringList sensorHistoryCells()
+    {
+        QStringList cells;
+        const QDateTime last(QDate(2024, 1, 20), QTime(10, 0));
+        for (int i = 1; i <= kSensorChanges; ++i)
+            cells << QString::number(i) << FormatGeneralDate(last.addSecs(-3600 * i)) << QString::number(i % 5)
+                  << QLocale().toString(30.5);  // the full scale in the locale's form
+        return cells;
+    }
+
     // The words of the record's first and last rows: each page holds as many of one as of the other.
     static std::pair<QString, QString> recordEnds(int types)
     {
@@ -780,6 +864,15 @@ private slots:
             QVERIFY(sheetAlone || !expected.isEmpty());
             QCOMPARE(printedRowNumbers(pages), expected);
         }
+        // every date, time and number of the table whole, none lost
+        if (!graph && what != QLatin1String("certificate") && !(viewed && types == 9)) {
+            const QStringList cells = what == QLatin1String("sensor")       ? sensorHistoryCells()
+                                      : viewed                              ? gridCells(*w->vfgBrowse)
+                                      : what == QLatin1String("bump list") ? gridCells(*w->vfgBumpHistory)
+                                                                            : gridCells(*w->vfgHistory);
+            const QStringList broken = unbrokenCellFaults(pages, cells);
+            QVERIFY2(broken.isEmpty(), qPrintable(broken.mid(0, 12).join(u'\n')));
+        }
         // a graph's labels are spaced by rules of their own: only the summary sheet above it counts
         const QStringList crowded = clearanceFaults(pages, graph ? 0.4 * pages[0].height : pages[0].height);
         QVERIFY2(crowded.isEmpty(), qPrintable(crowded.mid(0, 12).join(u'\n')));
@@ -795,6 +888,32 @@ private slots:
         const QStringList unreadable =
             TestSupport::pdfUnreadableWords(m_print->file, pages, m_dir.filePath(QStringLiteral("page")));
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.mid(0, 12).join(u'\n')));
+    }
+
+    // The sensor history in locales of other date forms, digits and scripts: every date with its
+    // time on one line or over two, whole, nothing lost or printed over.
+    void sensorHistoryInOtherLocales_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"de_DE", "ar_EG", "fa_IR"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void sensorHistoryInOtherLocales()
+    {
+        QFETCH(QString, locale);
+        if (!w)
+            loadIn(ResLanguage::English);
+        QVERIFY(w && m_print);
+        const QLocale kept;
+        const auto restore = qScopeGuard([kept] { QLocale::setDefault(kept); });
+        QLocale::setDefault(QLocale(locale));
+        QFile::remove(m_print->file);
+        printSensorHistory();
+        const std::vector<PdfPage> pages = TestSupport::pdfLayout(m_print->file);
+        QVERIFY(!pages.empty());
+        QStringList faults = unbrokenCellFaults(pages, sensorHistoryCells());
+        faults << TestSupport::pdfLayoutFaults(pages) << TestSupport::pdfOutsidePrintableArea(pages);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 12).join(u'\n')));
     }
 };
 
