@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,6 +74,20 @@ QString TrendPath(const QSqlQuery &q)
     return names.isEmpty() ? QString() : TrendFilePath(q.value(0).toString(), names);
 }
 
+// The copies the stores kept of a trend file when they replaced it ("<file>.replaced-<stamp>"): they
+// belong to its log and go with it.
+QStringList KeptCopies(const QString &path)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\.replaced-\\d{14}(-\\d+)?$"));
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    QStringList copies;
+    for (const QString &entry : info.dir().entryList({QStringLiteral("*.replaced-*")}, QDir::Files | QDir::Hidden))
+        if (entry.startsWith(name) && stamp.match(QStringView(entry).mid(name.size())).hasMatch())
+            copies << info.dir().filePath(entry);
+    return copies;
+}
+
 // Removes the files that no remaining log uses; those that stay are added to left.
 void RemoveTrendFiles(QSqlDatabase db, const QStringList &files, QStringList &left)
 {
@@ -90,9 +105,13 @@ void RemoveTrendFiles(QSqlDatabase db, const QStringList &files, QStringList &le
     while (q.next())
         inUse.insert(TrendPath(q));
     for (const QString &path : files) {
-        QFile file(path);
-        if (!inUse.contains(path) && file.exists() && !file.remove())
-            left << QDir::toNativeSeparators(path) + QStringLiteral(": ") + FileErrorText(file);
+        if (inUse.contains(path))
+            continue;
+        for (const QString &each : QStringList{path} + KeptCopies(path)) {
+            QFile file(each);
+            if (file.exists() && !file.remove())
+                left << QDir::toNativeSeparators(each) + QStringLiteral(": ") + FileErrorText(file);
+        }
     }
 }
 

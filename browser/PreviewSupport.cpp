@@ -86,7 +86,7 @@ bool SelectNewestRows(QSqlDatabase db, QSqlQuery &query, const QString &table, q
     const QString order = newest.isEmpty() ? DbNewestFirstSql(QStringLiteral("Dates"), QStringLiteral("rowid")) : newest;
     // The newest rows are chosen first, so that only theirs of the texts are read.
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid IN (SELECT rowid FROM %2 WHERE RelNo = ? ORDER BY %3 LIMIT %4) ORDER BY %3");
-    return DbSelect(query, sql.arg(ShownColumns(db, table), table, order).arg(limit), {relNo}, error);
+    return DbSelect(query, sql.arg(ShownColumns(db, table), table, order, QString::number(limit)), {relNo}, error);
 }
 
 bool QueryEndedWell(const QSqlQuery &query, QString *error)

@@ -41,7 +41,7 @@ bool MayBeShownStart(const QString &text)
 
 QString ShownStartSql(const QString &column)
 {
-    return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(ShownCharacters());
+    return QStringLiteral("substr(%1, 1, %2)").arg(column, QString::number(ShownCharacters()));
 }
 
 QString ShownMessage(const QString &text)

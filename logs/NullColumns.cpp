@@ -12,6 +12,7 @@
 #include "core/Database.h"
 #include "core/ResourceStrings.h"
 #include "core/Rounding.h"
+#include "core/SqlIdentifier.h"
 
 namespace {
 // The log kinds (Log_head.Types) by family.
@@ -239,9 +240,10 @@ bool LogRowsShowable(QSqlDatabase db, const QString &table, qint32 relNo, int ty
         const QString column = all.fieldName(i);
         if (NullMeaningOf(table, column, types) != NullMeaning::Refused)
             continue;
+        const QString quoted = SqlIdentifier(column);
         columns << (typeOf(column) == ColumnType::Text
-                        ? QStringLiteral("CASE WHEN typeof(\"%1\") = 'null' THEN NULL ELSE '' END AS \"%1\"").arg(column)
-                        : u'"' + column + u'"');
+                        ? QStringLiteral("CASE WHEN typeof(%1) = 'null' THEN NULL ELSE '' END AS %1").arg(quoted)
+                        : quoted);
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);

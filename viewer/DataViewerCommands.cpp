@@ -60,9 +60,8 @@ bool DataViewer::copyToClipboard(QString *error)
             return true;
         // a log-off stops a long copy, the clipboard as it was
         QString copied, rest;
-        const SampleLineSink lines = [&copied](const QString &line) {
-            copied += line;
-            copied += QStringLiteral("\r\n");
+        const SampleLineSink lines = [&copied](QStringView piece) {
+            copied += piece;
             return !TerminationSignals::signalled();
         };
         return ExportLogText(QStringLiteral("\t"), lines, &rest, error) && !TerminationSignals::signalled()

@@ -70,12 +70,12 @@ bool DataViewer::exportToFile(QString *error)
         path,
         [&](const ExportFile::TextSink &sink) {
             // A long export shows its progress window and stops on Cancel or a log-off, the file as it was.
-            const SampleLineSink lines = [&](const QString &line) {
+            const SampleLineSink lines = [&](QStringView piece) {
                 if (!sinceTurn.isValid() || sinceTurn.elapsed() >= kTurnMs) {
                     QCoreApplication::processEvents();
                     sinceTurn.start();
                 }
-                return !progress.Canceled() && !TerminationSignals::signalled() && sink(line) && sink(kLineEnd);
+                return !progress.Canceled() && !TerminationSignals::signalled() && sink(piece.toString());
             };
             QString text;
             if (!ExportLogText(separator, lines, &text, error))

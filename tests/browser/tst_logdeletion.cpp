@@ -231,6 +231,25 @@ class TestLogDeletion : public QObject {
         return QStringLiteral("24/05/") + names + QStringLiteral(".Dat");
     }
 
+    // Beside every trend file, the copies that stores kept when they replaced it, and a file whose
+    // name only looks like one; the copies' names, relative to the data folder.
+    static QStringList keepCopies()
+    {
+        QStringList copies;
+        for (const QString &file : dataFiles()) {
+            if (!file.endsWith(QLatin1String(".Dat")))
+                continue;
+            for (const char *stamp : {".replaced-20240501080000", ".replaced-20240501080000-2", ".replaced-later"}) {
+                QFile copy(QDir(gDataFolder).filePath(file + QLatin1String(stamp)));
+                if (!copy.open(QIODevice::WriteOnly))
+                    return {};
+                if (!QByteArrayView(stamp).endsWith("later"))
+                    copies << file + QLatin1String(stamp);
+            }
+        }
+        return copies;
+    }
+
 private slots:
     void initTestCase() { m_instrument.setRomNumber(1234); }
 
@@ -302,8 +321,9 @@ private slots:
     }
     void cleanup() { Database::closeAll(); }
 
-    // One log of each family: its header and detail rows go, and a trend log's file; nothing else,
-    // not the file of the log whose name extends this one's, nor the rows of the other model.
+    // One log of each family: its header and detail rows go, and a trend log's file with the copies
+    // kept of it; nothing else, not the files of the log whose name extends this one's, nor the rows
+    // of the other model.
     void oneLog_data()
     {
         QTest::addColumn<QString>("model");
@@ -323,6 +343,12 @@ private slots:
         QFETCH(int, types);
         QFETCH(QString, log);
         QFETCH(QStringList, files);
+        const QStringList copies = keepCopies();
+        QVERIFY(!copies.isEmpty());
+        for (const QString &file : QStringList(files))
+            for (const QString &copy : copies)
+                if (copy.startsWith(file + QLatin1Char('.')))
+                    files << copy;
         const Snapshot before = take();
         QStringList left;
         QString error;
@@ -588,9 +614,10 @@ private slots:
         compare(take(), before);
     }
 
-    // A trend file that another remaining log uses stays.
+    // A trend file that another remaining log uses stays, and so do the copies kept of it.
     void sharedTrendFileStays()
     {
+        QVERIFY(!keepCopies().isEmpty());
         const int copy = addHead(QStringLiteral("iv01080000_SN1"), kOtherModel, 1, QStringLiteral("SN1"),
                                  QStringLiteral("05/24"), at(1, 8));
         Q_UNUSED(copy);

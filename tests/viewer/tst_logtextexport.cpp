@@ -512,6 +512,30 @@ private slots:
                        {QStringLiteral("\u00B0C"), seqNo}));
     }
 
+    // A line of texts of megabytes reaches the file or the clipboard in pieces: together they are the
+    // text made without a sink, and no piece ends inside a character of two code units (a piece is
+    // encoded on its own), wherever such a character stands.
+    void aLongLineGoesInPiecesThatJoinWhole()
+    {
+        const QString wide = QStringLiteral("\U0001F600");
+        for (qsizetype at = (qsizetype(1) << 20) - 4; at <= (qsizetype(1) << 20) + 1; ++at) {
+            const QStringList cells{QString(at, u'a') + wide + QString(3 * at, u'b'), QStringLiteral("x\"y"), wide};
+            DataSampleText whole(QStringLiteral(","), false);
+            whole.line(cells);
+            QString joined;
+            int pieces = 0;
+            DataSampleText sliced(QStringLiteral(","), false, [&](QStringView piece) {
+                ++pieces;
+                joined += piece;
+                return !piece.back().isHighSurrogate();
+            });
+            sliced.line(cells);
+            QVERIFY2(sliced.written(), qPrintable(QString::number(at)));
+            QVERIFY(pieces > 1);
+            QCOMPARE(joined, whole.takeText());
+        }
+    }
+
     // A failed export shows its reason once and leaves the file that was there.
     void failuresKeepTheOldFile()
     {

@@ -1,5 +1,6 @@
 #include "viewer/export/DataSampleText.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/CsvCell.h"
@@ -8,6 +9,14 @@
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
+// How much of a line the sink takes at once; a character of two code units stays whole.
+constexpr qsizetype kSliceLength = qsizetype(1) << 20;
+
+qsizetype sliceLength(QStringView text, qsizetype at)
+{
+    const qsizetype length = std::min(kSliceLength, text.size() - at);
+    return at + length < text.size() && text[at + length - 1].isHighSurrogate() ? length - 1 : length;
+}
 }  // namespace
 
 DataSampleText::DataSampleText(const QString &separator, bool unitCells, SampleLineSink sink)
@@ -17,14 +26,18 @@ DataSampleText::DataSampleText(const QString &separator, bool unitCells, SampleL
 
 void DataSampleText::line(const QStringList &cells)
 {
-    const QString text = CsvLine(cells, m_separator);
     if (!m_sink) {
-        m_text += text;
+        m_text += CsvLine(cells, m_separator);
         m_text += kLineEnd;
         return;
     }
-    if (m_written)
-        m_written = m_sink(text);
+    if (!m_written)
+        return;
+    const QString text = CsvLine(cells, m_separator) + kLineEnd;
+    for (qsizetype at = 0, length = 0; at < text.size() && m_written; at += length) {
+        length = sliceLength(text, at);
+        m_written = m_sink(QStringView(text).mid(at, length));
+    }
 }
 
 void DataSampleText::title(const QString &kind)

@@ -6,13 +6,15 @@
 
 class VbDate;
 
-// Takes one finished line of an export (without its line end); false when it could not be written.
-using SampleLineSink = std::function<bool(const QString &line)>;
+// Takes the next piece of an export's text, in order: a finished line with its line end, or a slice
+// of a long one; false when it could not be written or is to stop.
+using SampleLineSink = std::function<bool(QStringView text)>;
 
 // The delimited text of a log on view: a title line, property rows and tables. Cells are joined by
 // the separator, quoted only when they hold it, a quote or a line break; every line ends with CR LF.
 // With a sink every finished line goes there at once and the text keeps nothing, so that a long log
-// never sits in memory whole.
+// never sits in memory whole; a line of texts of megabytes goes in slices, so that a stop the sink
+// tells is heard within one slice whatever the texts.
 class DataSampleText {
 public:
     DataSampleText(const QString &separator, bool unitCells, SampleLineSink sink = {});

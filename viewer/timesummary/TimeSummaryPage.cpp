@@ -15,6 +15,7 @@
 #include "platform/Dialogs.h"
 #include "platform/QmGrid.h"
 #include "platform/RefusedInput.h"
+#include "platform/TerminationSignals.h"
 #include "viewer/ExportFile.h"
 #include "viewer/WaitCursor.h"
 
@@ -126,18 +127,21 @@ void TimeSummaryPage::cmdSave_Click()
     if (path.isEmpty())
         return;
     QString error;
-    if (!SaveData(path, &error))
+    if (!SaveData(path, &error) && !error.isEmpty())
         Dialogs::message(error, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), w);
 }
 
 bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
 {
     const QmGrid &grid = *w->vfgTimeSummary;
-    return ExportFile::WriteTextFile(
+    const bool written = ExportFile::WriteTextFile(
         path,
         [&](const ExportFile::TextSink &sink) {
             WholeRowTexts whole(gDatabasePath);
             for (int r = 0; r < grid.rows(); ++r) {
+                // each row may read and write texts of megabytes: a log-off stops the save between two
+                if (TerminationSignals::signalled())
+                    return false;
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c)
                     cells << grid.textMatrix(r, c);
@@ -153,6 +157,10 @@ bool TimeSummaryPage::SaveData(const QString &path, QString *error) const
             return true;
         },
         error);
+    // stopped by a log-off: nothing to report, the file as it was
+    if (!written && error && TerminationSignals::signalled())
+        error->clear();
+    return written;
 }
 
 TimeSummaryPage *AttachTimeSummary(frmMain *window)

@@ -25,7 +25,7 @@ public:
     void cmdSave_Click();
     // Every row of the table, hidden columns too, cells joined by ","; written whole or not at all.
     // The texts as stored, whole where the table shows them cut, the dates in ASCII digits
-    // (FormatFileDate).
+    // (FormatFileDate). A log-off stops it between two rows: false, with no reason, the file as it was.
     bool SaveData(const QString &path, QString *error = nullptr) const;
 
 private:

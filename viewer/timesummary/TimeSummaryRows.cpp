@@ -50,7 +50,8 @@ QString headTextColumns(bool whole)
     QStringList columns;
     for (int g = 1; g <= kHeaderGases; ++g)
         columns << (whole ? QStringLiteral("Gas%1Name, Gas%1Unit").arg(g)
-                          : QStringLiteral("substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)").arg(g).arg(ShownCharacters()));
+                          : QStringLiteral("substr(Gas%1Name, 1, %2), substr(Gas%1Unit, 1, %2)")
+                                .arg(QString::number(g), QString::number(ShownCharacters())));
     return columns.join(QStringLiteral(", "));
 }
 
