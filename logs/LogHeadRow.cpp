@@ -364,7 +364,11 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     if (!q.next())
         return true;
     found = true;
-    if (!LogHeadShowable(q.record(), load.types, error))
+    // judged as the log's own kind, as the pane judges it (a bar hole, a bump test, a benzene
+    // snapshot load as their family's first kind)
+    bool typed = false;
+    const int stored = q.value(QStringLiteral("Types")).toInt(&typed);
+    if (!LogHeadShowable(q.record(), typed ? stored : load.types, error))
         return false;
     LogRowReader r(q, QStringLiteral("Log_head"), error, LogRowReader::Ruled);
     for (int index : load.headerColumns)
