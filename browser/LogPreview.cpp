@@ -5,6 +5,7 @@
 #include "browser/BrowseDatasType.h"
 #include "browser/BrowseKinds.h"
 #include "browser/LogBrowser.h"
+#include "browser/LogSummaries.h"
 #include "browser/PreviewSheet.h"
 #include "browser/PreviewSupport.h"
 #include "core/BrowseKey.h"
@@ -41,8 +42,9 @@ void LogPreview::enableLogButtons(bool enabled)
     w->cmdLogInst->setEnabled(enabled);
 }
 
-bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QString *error)
+bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QString *error, QString *fault)
 {
+    m_fault.clear();
     enableLogButtons(true);
     m_selection.setModelName(model);
     const QString letter = KeyKind(key);
@@ -65,6 +67,8 @@ bool LogPreview::ShowLogPreview(const QString &key, const QString &model, QStrin
         ResetDetailPane(g);
     g->setRedraw(true);
     w->Form_Resize();
+    if (shown && fault)
+        *fault = m_fault;
     return shown || fail(error, why);
 }
 
@@ -95,7 +99,11 @@ bool LogPreview::dispatch(const QString &letter, const QString &key, const QStri
     auto summary = [&](const SummaryPreview &preview) { return !preview || preview(key, head, db, error); };
     switch (kind->types) {
     case 1:
-    case 9: return summary(PreviewTrendLog);
+    case 9:
+        // the summary is the head row's; what of the log cannot be read is said beside it
+        if (found)
+            TrendFileReadable(db, headRow, &m_fault);
+        return summary(PreviewTrendLog);
     case 3: return summary(PreviewCalHistory);
     case 11: return summary(PreviewSnapShot);
     case 13: return summary(PreviewLeakCheck);
@@ -118,9 +126,11 @@ LogPreview *AttachLogPreview(LogBrowser *browser)
     frmMain *window = browser->window();
     ResetDetailPane(window->vfgLog);  // the headings show before anything is chosen
     browser->ShowLogPreview = [preview, window](const QString &key, const QString &model) {
-        QString error;
-        if (!preview->ShowLogPreview(key, model, &error))
+        QString error, fault;
+        if (!preview->ShowLogPreview(key, model, &error, &fault))
             Dialogs::message(error, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), window);
+        else if (!fault.isEmpty())
+            Dialogs::message(fault, int(Dialogs::OkOnly) + int(Dialogs::Exclamation), QString(), window);
     };
     return preview;
 }

@@ -24,8 +24,10 @@ public:
     explicit LogPreview(LogBrowser *browser);
 
     // Shows the row of key (its model name from the row's tag). False with the reason when the
-    // database or a query fails: the pane is then left empty, never half filled.
-    bool ShowLogPreview(const QString &key, const QString &model, QString *error = nullptr);
+    // database or a query fails: the pane is then left empty, never half filled. A log shown from
+    // its stored summary whose data cannot be read (a trend file gone or damaged) gives the reason
+    // in fault.
+    bool ShowLogPreview(const QString &key, const QString &model, QString *error = nullptr, QString *fault = nullptr);
 
     // Reads the six channel readings at the alarm moment of the model's alarm-trend log seqNo from its
     // trend value file into AlarmMomentValues, all shown in the normal range. False with the reason
@@ -58,6 +60,7 @@ private:
 
     frmMain *w;
     BrowseDatasType &m_selection;
+    QString m_fault;  // why the data of the log shown cannot be read
 };
 
 // Creates the browser's detail pane and sets its ShowLogPreview hook; a failure is shown to the user.

@@ -14,6 +14,9 @@ class QmGrid;
 
 // Interval trends ("G") and bar-hole measurements ("a").
 bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *head, QSqlDatabase db, QString *error);
+// Whether the trend file of the interval trend or bar hole of this Log_head row reads as the data
+// viewer reads it, against the count and the log's events; false with the viewer's words for it.
+bool TrendFileReadable(QSqlDatabase db, const QSqlRecord &head, QString *error);
 // Calibration histories ("H").
 bool PreviewCalHistory(QmGrid *grid, const QString &key, const QSqlRecord *head, QSqlDatabase db, QString *error);
 // Normal-operation ("c"), leak-check ("d") and benzene-select ("e") snapshots.

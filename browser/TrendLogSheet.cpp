@@ -115,11 +115,13 @@ QString periodText(StoredRow &head)
     return start + GetResText(5676) + FormatGeneralDate(last);
 }
 
-// The log's trend file as the data viewer reads it, against the count and the log's events: a log
-// it refuses is refused here too, in its words. Its folder and name are read whole: the row the
-// sheet is given holds them only as far as a cell shows them.
-bool fileRead(QSqlDatabase db, StoredRow &head, QString *error)
+}  // namespace
+
+// Its folder and name are read whole: the row the pane is given holds them only as far as a cell
+// shows them.
+bool TrendFileReadable(QSqlDatabase db, const QSqlRecord &headRow, QString *error)
 {
+    StoredRow head(headRow, QStringLiteral("Log_head"), true);
     const qint32 seqNo = head.int32(QStringLiteral("SeqNo"));
     QSqlQuery q(db);
     if (!DbSelect(q,
@@ -138,9 +140,9 @@ bool fileRead(QSqlDatabase db, StoredRow &head, QString *error)
     std::vector<TrendRecord> read;
     return ReadStoredTrendFile(seqNo, StoredText(q.value(0)), StoredText(q.value(1)), records, read, error);
 }
-}  // namespace
 
-bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow, QSqlDatabase db, QString *error)
+// (from the head row alone: the trend file is not read)
+bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow, QSqlDatabase, QString *error)
 {
     StartSummarySheet(grid, kChannels + 1, kLastRow + 1);
     if (!headRow)
@@ -148,7 +150,7 @@ bool PreviewTrendLog(QmGrid *grid, const QString &key, const QSqlRecord *headRow
     StoredRow head(*headRow, QStringLiteral("Log_head"), true);
 
     const bool intervalTrend = KeyKind(key) == QLatin1String("G");
-    if (!fileRead(db, head, error) || !WriteIdentityRows(grid, head, periodText(head), error))
+    if (!WriteIdentityRows(grid, head, periodText(head), error))
         return false;
     const QStringList countRow = intervalTrend ? QStringList{GetResText(5611),
                                                              FormatFixed(head.int32(QStringLiteral("Dcount")), 0)}

@@ -171,10 +171,13 @@ bool IsShownNumber(const QString &text)
 
 float RescaleValue(float value, qint16 b, qint16 c)
 {
-    if (value == -101.0f)
-        return value;
+    // a value derived from one not stored is not stored either, nor is one no float holds
+    constexpr float kNoValue = -101.0f;
+    if (value == kNoValue || b == qint16(kNoValue) || c == qint16(kNoValue))
+        return kNoValue;
     const float q = static_cast<float>(value / std::pow(10.0, c));
-    return static_cast<float>(q * std::pow(10.0, b));
+    const float scaled = static_cast<float>(q * std::pow(10.0, b));
+    return std::isfinite(scaled) ? scaled : kNoValue;
 }
 
 void SplitParenNumber(const QString &text, QString &rest, QString &number)

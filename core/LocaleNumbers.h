@@ -38,7 +38,8 @@ bool IsNumericDot(const QString &text);
 // under fa_IR is 12.5). ok = false for a code such as "-----" (the result is then 0).
 float ParseShownNumber(const QString &text, bool *ok = nullptr);
 bool IsShownNumber(const QString &text);
-// A value kept with c decimal places brought to b places; -101 (no value) stays.
+// A value kept with c decimal places brought to b places; -101 (no value) in any of the three, or a
+// result no float holds, gives -101.
 float RescaleValue(float value, qint16 b, qint16 c);
 // Splits a channel title "name(100 %LEL)" into the number after "(" and the rest "name( %LEL)"; the
 // number in ASCII digits or as the locale shows it ("۲۵٫۰" under fa_IR).

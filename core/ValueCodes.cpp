@@ -136,7 +136,7 @@ QString FormatGeneralNumber(double value, int digits)
 
 QString IntervalText(double seconds)
 {
-    return seconds > 0 ? FormatFixed(seconds, 0) : QString();
+    return seconds >= 0 ? FormatFixed(seconds, 0) : QString();
 }
 
 QString EventChannelText(const std::optional<qint32> &gasNo)

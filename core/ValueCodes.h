@@ -44,7 +44,7 @@ QString ShownNegativeSign(const QLocale &locale);
 QString FormatFixed(double value, int decimals);
 // ... in the short general form, at most that many significant digits ("12.5", "0.125")
 QString FormatGeneralNumber(double value, int digits = 7);
-// A trend's sampling interval in seconds; "" for none the instrument logs at (0 or less: not stored).
+// A trend's sampling interval in seconds, 0 as "0"; "" for one not stored (a negative).
 QString IntervalText(double seconds);
 // The channel of a stored alarm or trouble event: 0 to 5 counted from 1, "-" for the instrument body
 // (15); "" where none is stored or the number names no channel.

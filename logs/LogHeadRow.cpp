@@ -18,6 +18,7 @@
 #include "core/ResourceStrings.h"
 #include "core/SameModel.h"
 #include "core/ShownColumns.h"
+#include "core/ValueCodes.h"
 #include "logs/LogRecord.h"
 #include "logs/LogRowReader.h"
 #include "logs/NullColumns.h"
@@ -158,7 +159,8 @@ bool loadHeaderColumn(LogRowReader &r, LogHeaderValues &h, int index)
         h.SerialNo = BlankIdText(h.SerialNo, 2);
         return true;
     case BaseInfo::FolderID: return r.text(QStringLiteral("FolderID"), QStringLiteral("00/00"), h.FolderID);
-    case BaseInfo::Interval: return r.int32(QStringLiteral("Interval"), 0, h.Interval);
+    // an interval not stored is none, apart from a stored 0
+    case BaseInfo::Interval: return r.int32(QStringLiteral("Interval"), ValueCode::NoValue, h.Interval);
     case BaseInfo::Sampling: return r.int16(QStringLiteral("Sampling"), 0, h.Sampling);
     case BaseInfo::Dcount: return r.int32(QStringLiteral("Dcount"), 0, h.Dcount);
     case BaseInfo::LunchBreak: return r.int16(QStringLiteral("LunchBreak"), 0, h.LunchBreak);
@@ -362,7 +364,11 @@ bool LoadLogHead(QSqlDatabase db, LogRecord &record, const LogHeadLoad &load, bo
     if (!q.next())
         return true;
     found = true;
-    if (!LogHeadShowable(q.record(), load.types, error))
+    // judged as the log's own kind, as the pane judges it (a bar hole, a bump test, a benzene
+    // snapshot load as their family's first kind)
+    bool typed = false;
+    const int stored = q.value(QStringLiteral("Types")).toInt(&typed);
+    if (!LogHeadShowable(q.record(), typed ? stored : load.types, error))
         return false;
     LogRowReader r(q, QStringLiteral("Log_head"), error, LogRowReader::Ruled);
     for (int index : load.headerColumns)

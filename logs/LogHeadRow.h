@@ -44,7 +44,7 @@ bool FindStoredLog(QSqlDatabase db, const LogRecord &record, qint32 types, bool 
                    qint32 *seqNo = nullptr, QList<StoredLogRow> *rows = nullptr);
 
 struct LogHeadLoad {
-    qint32 types = 0;                // the log's kind: what a Null means (NullMeaningOf)
+    qint32 types = 0;                // the log's kind where its row holds none: what a Null means (NullMeaningOf)
     QList<int> headerColumns;        // BaseInfo indexes the kind reads back
     bool modelAlways = false;        // ask for the model also when it is empty
     bool thirdAndUpperLimit = true;  // the kind keeps Third and UpperLimit

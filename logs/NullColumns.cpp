@@ -18,13 +18,14 @@ namespace {
 // The log kinds (Log_head.Types) by family.
 constexpr std::initializer_list<int> kTrends{1, 9, 2};
 constexpr std::initializer_list<int> kIntervals{1, 9};
+constexpr std::initializer_list<int> kBarHole{9};
 constexpr std::initializer_list<int> kSnapshots{11, 13, 16};
 constexpr std::initializer_list<int> kBenzene{16};
 constexpr std::initializer_list<int> kAll{1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13, 14, 16};
 
 struct Rule {
     const char *table;
-    const char *column;  // "Gas#<field>": the field of any channel
+    const char *column;  // "Gas#<field>": the field of any channel; "Gas6*": every field of channel 6
     std::initializer_list<int> kinds;
     NullMeaning meaning;
 };
@@ -46,6 +47,8 @@ constexpr Rule kRules[] = {
     // Shown as the last download, or a trend's start: none stored, none shown.
     {"Log_head", "Dates", kAll, NullMeaning::Empty},
     {"Log_head", "Last", kAll, NullMeaning::Empty},
+    // A bar hole shows no temperature ("*****"): no road of it reads the channel.
+    {"Log_head", "Gas6*", kBarHole, NullMeaning::Placeholder},
     // An interval trend does not read its temperature channel's statistics.
     {"Log_head", "Gas6Max", kIntervals, NullMeaning::Placeholder},
     {"Log_head", "Gas6Min", kIntervals, NullMeaning::Placeholder},
@@ -98,6 +101,8 @@ int channelOf(const QString &column)
 bool matches(const char *pattern, const QString &column)
 {
     const QLatin1StringView p(pattern);
+    if (p.endsWith(u'*'))
+        return column.startsWith(p.chopped(1));
     if (!p.startsWith(QLatin1String("Gas#")))
         return column == p;
     return channelOf(column) && column.size() == p.size() && QStringView(column).mid(4) == p.mid(4);

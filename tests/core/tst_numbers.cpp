@@ -140,6 +140,11 @@ private slots:
         QCOMPARE(RescaleValue(-101, 3, 1), -101.0f);
         QCOMPARE(RescaleValue(1234, 0, 2), 12.34f);
         QCOMPARE(RescaleValue(5, 2, 0), 500.0f);
+        // derived from decimals not stored, or past what a float holds: not stored either
+        QCOMPARE(RescaleValue(20, 2, -101), -101.0f);
+        QCOMPARE(RescaleValue(20, -101, 0), -101.0f);
+        QCOMPARE(RescaleValue(20, 32000, 0), -101.0f);
+        QCOMPARE(RescaleValue(20, 0, 32000), 0.0f);
     }
 
     void splitParen()

@@ -225,6 +225,22 @@ private slots:
         QCOMPARE(serialsOn(pages.front()), QStringList{serial(1)});
     }
 
+    // An instrument whose stored row does not read is printed marked, as the page shows it: its
+    // serial number, and "*****" where its dates stand, never the empty cells of one without dates.
+    void anUnreadableRowIsMarkedOnPaper_data() { addLists(); }
+    void anUnreadableRowIsMarkedOnPaper()
+    {
+        QFETCH(bool, bump);
+        storeInstruments(1);
+        const QString table = bump ? "cLatestBumpHist" : "cLatestHist";
+        QVERIFY(DbExec(Database::connection(gDatabasePath),
+                       QStringLiteral("Update %1 Set Gas1%2 = 'x'").arg(table, bump ? "BumpDate" : "CalDate")));
+        const std::vector<PdfPage> pages = printList(bump, 1);
+        QCOMPARE(pages.size(), size_t(1));
+        QCOMPARE(serialsOn(pages.front()), QStringList{serial(1)});
+        QVERIFY(findWord(pages.front(), QStringLiteral("*****")));
+    }
+
     // A long list goes on over pages, each starting with the header and the heading row; every
     // instrument is printed once, in order.
     void longListBreaksPages()

@@ -533,7 +533,8 @@ private slots:
                        QStringLiteral("Update %1 Set %2 = ? Where SerialNo = 'SN2'").arg(table, column), {stored}));
         const QString said = GetResText(30933) + u'\n'
                              + GetResText(30930, {"SN2", "U2", "S2", GetResText(why, {table, column})});
-        const QStringList blank{"", "", "", "", "", ""};
+        // the damaged row's values are marked, not left empty as an instrument's without dates
+        const QStringList marked(6, QStringLiteral("*****"));
 
         // The rows are in the order of their stored dates (a date that is no date among them as stored).
         const auto rowOf = [grid](const QString &serial) {
@@ -546,25 +547,30 @@ private slots:
             texts[0] = grid->textMatrix(row, 0);
             return texts;
         };
+        // the user is told once; a view switch or a refill of the same rows tells nothing again
         for (int view : {2, 0, 1}) {
             Dialogs::clearShown();
             views[size_t(view)]->setChecked(true);
-            QCOMPARE(Dialogs::shown().size(), 1);
-            QCOMPARE(Dialogs::shown().last().text, said);
+            if (view == 2) {
+                QCOMPARE(Dialogs::shown().size(), 1);
+                QCOMPARE(Dialogs::shown().last().text, said);
+            } else {
+                QCOMPARE(Dialogs::shown().size(), 0);
+            }
             const int damaged = rowOf("SN2");
             if (view == 2) {
                 QCOMPARE(grid->rows(), 16);
                 QCOMPARE(rowTexts(grid, damaged).mid(1, 4), (QStringList{"SN2", "U2", "S2", "G1"}));
                 for (int r = damaged; r < damaged + 5; ++r) {
                     QCOMPARE(grid->textMatrix(r, 4), QStringLiteral("G%1").arg(r - damaged + 1));
-                    QCOMPARE(rowTexts(grid, r).mid(5), blank.mid(0, grid->cols() - 5));
+                    QCOMPARE(rowTexts(grid, r).mid(5), marked.mid(0, grid->cols() - 5));
                     QVERIFY(!grid->cellBackColor(r, grid->cols() - 1).isValid());
                 }
                 QCOMPARE(grid->textMatrix(rowOf("SN3") + 1, grid->cols() - 1), GetResText(5637));  // channel 2
                 continue;
             }
             // SN2 listed with its identity alone, among the due ones as well; the others as before.
-            QCOMPARE(rowTexts(grid, damaged).mid(1), (QStringList{"SN2", "U2", "S2"} + blank));
+            QCOMPARE(rowTexts(grid, damaged).mid(1), (QStringList{"SN2", "U2", "S2"} + marked));
             for (int c = 4; c < 10; ++c)
                 QVERIFY(!grid->cellBackColor(damaged, c).isValid());
             QCOMPARE(rowTexts(grid, rowOf("SN3")), numbered(clean.at(1), rowOf("SN3")));

@@ -426,16 +426,13 @@ class TestNullColumns : public QObject {
             viewerUses = m_viewerRefused || m_viewer != clean.viewer;
             // (a valid value a road refuses too, a trend file's other name, is refused for its own reason)
             const bool otherRefused = m_paneRefused || m_viewerRefused;
-            // Left out: the alarm trend's pane does not judge its file by the count, and a log whose
-            // list columns hold what the browse list cannot show is not listed: concerns of their own.
+            // Left out: the alarm trend's pane does not judge its file by the count.
             const bool alarmCount = types == 2 && column == QLatin1String("Dcount");
             for (const QVariant &odd : oddValues(valueKind(column))) {
                 QVERIFY(store(odd));
                 seen(types, moved);
-                if (m_unlisted) {
-                    qWarning() << "not listed with" << column << "=" << shortText(odd);
-                    continue;
-                }
+                // whatever a column holds, the log stays in the browse list
+                QVERIFY2(!m_unlisted, qPrintable(QStringLiteral("not listed with %1 = %2").arg(column, shortText(odd))));
                 const QString said = shortText(odd) + QStringLiteral(": ") + refusals().join(u'|');
                 QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused, qPrintable("refused the pane: " + said));
                 QVERIFY2(viewerUses || !m_viewerRefused, qPrintable("refused View Data: " + said));
@@ -468,6 +465,7 @@ class TestNullColumns : public QObject {
 
         bool refused = false;
         const QList<QStringList> after = seen(types, refused);
+        QVERIFY2(!m_unlisted, "a Null left the log out of the browse list");
         QVERIFY2(paneUses || !m_paneRefused || m_viewerRefused,
                  qPrintable("the pane refused a Null it has no use for: " + refusals().join(u'|')));
         QVERIFY2(viewerUses || !m_viewerRefused,
@@ -665,15 +663,31 @@ private slots:
         addRows(QStringLiteral("Log_head"), {1, 2}, 5, 6);
     }
     void trendChannels56() { checkNull(); }
-    // The bar hole (its page opens slowly: a few columns of each sort, not every one)
-    void barHole_data()
+    // The bar hole, every column as the schema has it (its page opens slowly: four parts)
+    void barHoleHead_data()
     {
         columns();
-        for (const char *column : {"Names", "Dcount", "Dates", "Interval", "Sampling", "UserID", "Last", "Gas1Warning",
-                                   "Gas1Max", "Gas1Full_l", "Gas2Point", "Gas6Full"})
-            QTest::addRow("9 Log_head.%s", column) << 9 << QStringLiteral("Log_head") << QString::fromLatin1(column);
+        addRows(QStringLiteral("Log_head"), {9});
     }
-    void barHole() { checkNull(); }
+    void barHoleHead() { checkNull(); }
+    void barHoleChannels12_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {9}, 1, 2);
+    }
+    void barHoleChannels12() { checkNull(); }
+    void barHoleChannels34_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {9}, 3, 4);
+    }
+    void barHoleChannels34() { checkNull(); }
+    void barHoleChannels56_data()
+    {
+        columns();
+        addRows(QStringLiteral("Log_head"), {9}, 5, 6);
+    }
+    void barHoleChannels56() { checkNull(); }
     void historyHeads_data()
     {
         columns();
@@ -1060,6 +1074,75 @@ private slots:
         QCOMPARE(shown.viewer.size(), clean.viewer.size());
         QVERIFY(labelCells(clean.pane, shown.pane).subtract(paneLabel).isEmpty());
         QVERIFY(labelCells(clean.viewer, shown.viewer).subtract(viewerLabel).isEmpty());
+    }
+
+    // A stored interval of 0 is "0" wherever another interval shows as its number (the cells another
+    // valid value changes): the pane, the summary sheet and the export; a Null stays empty there.
+    void intervalOfZero_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {1, 2})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void intervalOfZero()
+    {
+        QFETCH(int, types);
+        const qint32 log = TestSupport::firstLog(types);
+        QVERIFY(!before(types).isEmpty());
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        const auto look = [&](const QVariant &interval) {
+            bool refused = false;
+            if (!DbExec(db(), QStringLiteral("Update Log_head Set Interval = ? Where SeqNo = ?"), {interval, log}))
+                return QList<QStringList>();
+            seen(types, refused);
+            return refused ? QList<QStringList>() : m_pane + m_viewer;
+        };
+        // the interval's cells: those that show 97, and 98 when it is 98
+        const QList<QStringList> other = look(97), next = look(98), zero = look(0), none = look(QVariant());
+        QVERIFY(!other.isEmpty() && other.size() == next.size() && other.size() == zero.size()
+                && zero.size() == none.size());
+        int cells = 0;
+        for (qsizetype r = 0; r < other.size(); ++r)
+            for (qsizetype c = 0; c < other[r].size(); ++c)
+                if (other[r][c].trimmed() == QLatin1String("97") && next[r].value(c).trimmed() == QLatin1String("98")) {
+                    ++cells;
+                    QCOMPARE(zero[r][c].trimmed(), QStringLiteral("0"));
+                    QCOMPARE(none[r][c].trimmed(), QString());
+                }
+        QVERIFY(cells >= 2);  // the pane and the sheet, and the export
+    }
+
+    // A dual-unit channel whose low range is not stored has no factor to convert its readings by: its
+    // roads show what they show with the factor itself not stored, never readings brought to 0.
+    void dualUnitWithoutItsLowRange_data()
+    {
+        QTest::addColumn<int>("types");
+        for (int types : {1, 2})
+            QTest::addRow("kind %d", types) << types;
+    }
+    void dualUnitWithoutItsLowRange()
+    {
+        QFETCH(int, types);
+        const qint32 log = TestSupport::firstLog(types);
+        QVERIFY(!before(types).isEmpty());
+        const KeptTables kept({QStringLiteral("Log_head")});
+        QVERIFY(kept.ok());
+        const auto look = [&](const QVariant &factor, const QVariant &lowPoint) {
+            bool refused = false;
+            if (!DbExec(db(), QStringLiteral("Update Log_head Set Gas1Unit = 'vol%', Gas1Unit_l = '%LEL', Gas1Full = 5, "
+                                             "Gas1Point = 2, Gas1Full_l = -101, Gas1Point_l = ?, Gas1Factor = ?, "
+                                             "Gas1Desit = 0.05, Gas1LoFlag = 0 Where SeqNo = ?"),
+                        {lowPoint, factor, log}))
+                return QList<QStringList>();
+            seen(types, refused);
+            return refused ? QList<QStringList>{{refusals().join(u'|')}} : m_pane + m_viewer;
+        };
+        const QList<QStringList> withoutFactor = look(QVariant(), -101);
+        const QList<QStringList> withoutLowRange = look(20, -101);
+        QVERIFY(!withoutLowRange.isEmpty());
+        QCOMPARE(withoutLowRange, withoutFactor);
+        QVERIFY2(madeUpCell(m_clean[types]).isEmpty(), qPrintable(madeUpCell(m_clean[types])));
     }
 
     // A count that is not the number of whole records in the trend file (none, or two and a half

@@ -1,7 +1,8 @@
 // A downloaded trend log whose file, name, folder, full scale or sampling another program changed,
 // as the user meets it: its row in the browse list, the detail pane, then "View Data" with its table
-// and graph. A file the viewer refuses is refused by the pane in the same words, a log is never left
-// out of the list, and no channel is drawn at a value it does not hold.
+// and graph. A file the viewer refuses is said by the pane in the same words (the interval trend's and
+// bar hole's pane still shows the summary stored with the log), a log is never left out of the list,
+// and no channel is drawn at a value it does not hold.
 #include <QFile>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -116,8 +117,9 @@ private slots:
     void cleanupTestCase() { Database::closeAll(); }
 
     // A trend's file that the data viewer refuses (missing, damaged, of another count, in no month
-    // folder, or a log without a name that counts records): the pane refuses it too, in the viewer's
-    // words, and shows no reading of it. Every kind whose pane reads the file.
+    // folder, or a log without a name that counts records): the pane says so too, in the viewer's
+    // words. The alarm trend's pane, which reads the file, shows no reading of it; the interval
+    // trend's and bar hole's pane shows the summary of the log's head row as it did with the file.
     void aFileTheViewerRefusesIsRefusedByThePane_data()
     {
         QTest::addColumn<int>("types");
@@ -139,11 +141,9 @@ private slots:
         QVERIFY(records > 0);
         if (types == clsAlarm::AlarmTypes)
             QCOMPARE(records, 720);
-        {
-            const Roads clean = seen(types, log);
-            QVERIFY2(clean.listing.isEmpty() && clean.pane.isEmpty() && clean.viewer.isEmpty() && clean.opened,
-                     qPrintable(clean.listing + clean.pane.join(u'|') + clean.viewer.join(u'|')));
-        }
+        const Roads clean = seen(types, log);
+        QVERIFY2(clean.listing.isEmpty() && clean.pane.isEmpty() && clean.viewer.isEmpty() && clean.opened,
+                 qPrintable(clean.listing + clean.pane.join(u'|') + clean.viewer.join(u'|')));
         QByteArray bytes = file.bytes();
         if (damage == QLatin1String("random bytes")) {
             QRandomGenerator random(7);
@@ -180,8 +180,18 @@ private slots:
         QCOMPARE(r.viewer, r.pane);
         if (damage == QLatin1String("no name"))
             QVERIFY2(r.pane.first().contains(QLatin1String("Log_head.Names")), qPrintable(r.pane.first()));
-        for (const QString &cell : r.paneCells)
-            QVERIFY2(!cell.contains(QLatin1String("OVER")) && !cell.contains(QLatin1String("%LEL")), qPrintable(cell));
+        if (types == clsAlarm::AlarmTypes) {
+            for (const QString &cell : r.paneCells)
+                QVERIFY2(!cell.contains(QLatin1String("OVER")) && !cell.contains(QLatin1String("%LEL")), qPrintable(cell));
+            return;
+        }
+        // the stored summary, but for the head's value changed here and shown there (its name)
+        QCOMPARE(r.paneCells.size(), clean.paneCells.size());
+        const bool headChanged = damage == QLatin1String("no name");
+        qsizetype changed = 0;
+        for (qsizetype i = 0; i < r.paneCells.size(); ++i)
+            changed += r.paneCells.at(i) != clean.paneCells.at(i) ? 1 : 0;
+        QVERIFY2(headChanged ? changed > 0 : changed == 0, qPrintable(r.paneCells.join(u'|')));
     }
 
     // A trend log without a name counts records no file can hold: View Data says so, naming the

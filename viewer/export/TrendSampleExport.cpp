@@ -60,10 +60,10 @@ QString baseText(const LogRecord &record, int index)
     return record.GasBaseInfo(index).toString();
 }
 
-// the interval in plain digits; one not stored (read as 0) is an empty cell
+// the interval in plain digits; one not stored (read as a negative) is an empty cell
 QString intervalCell(const LogRecord &record)
 {
-    return record.GasBaseInfo(BaseInfo::Interval).toDouble() > 0 ? baseText(record, BaseInfo::Interval) : QString();
+    return record.GasBaseInfo(BaseInfo::Interval).toDouble() >= 0 ? baseText(record, BaseInfo::Interval) : QString();
 }
 
 void identityRows(const LogRecord &record, DataSampleText &out)

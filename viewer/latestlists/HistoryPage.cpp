@@ -84,13 +84,21 @@ void HistoryPage::ShowLatestBumpList()
     fill(w->vfgBumpHistory, w->optBumpHistory, LatestBumpKind());
 }
 
-// The rows that do not read are named after the fill, the first few of a fleet's in full.
+// The rows that do not read are named after the fill, the first few of a fleet's in full: those the
+// user has not been told of yet. A view switch or a refill does not tell again; a row that reads again
+// and later breaks is told anew.
 void HistoryPage::fill(QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind)
 {
     QString error;
-    QStringList unread;
-    if (!FillLatestList(w, grid, views, kind, &error, &unread))
+    QStringList found;
+    if (!FillLatestList(w, grid, views, kind, &error, &found))
         report(error);
+    QSet<QString> &told = m_told[grid];
+    QStringList unread;
+    for (const QString &row : found)
+        if (!told.contains(row))
+            unread << row;
+    told = QSet<QString>(found.begin(), found.end());
     if (unread.isEmpty())
         return;
     constexpr int kNamed = 10;

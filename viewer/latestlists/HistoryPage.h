@@ -1,5 +1,8 @@
 #pragma once
+#include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -51,6 +54,7 @@ private:
 
     frmMain *w;
     bool m_pressedChecked = false;  // the view button being clicked was already the chosen one
+    QHash<const QmGrid *, QSet<QString>> m_told;  // each list's unreadable rows the user was told of
 };
 
 // Creates the history page and sets the window's hooks for its two lists.

@@ -46,9 +46,13 @@ struct LatestRow {
     };
     std::array<Channel, kChannels> channels;
     // Why the row's values cannot be read (the column and its fault); empty when they were. Such a
-    // row is listed with its identity and names alone, so that the user finds and can delete it.
+    // row is listed with its identity and names, its values marked as unreadable, so that the user
+    // finds and can delete it and no one takes it for an instrument without dates.
     QString unread;
 };
+
+// What stands in a cell of a row whose values cannot be read, on the screen and on paper.
+const QString kUnreadable = QStringLiteral("*****");
 
 // The columns the list reads, selected by name and read by position: a fleet's table holds
 // thousands of rows of over a hundred columns.
@@ -258,8 +262,12 @@ bool readRows(QSqlDatabase db, const LatestListKind &kind, QList<LatestRow> &row
     while (q.next()) {
         LatestRow row;
         QString unread;
-        if (!readRow(q, kind, columns, texts, row, &unread))
+        if (!readRow(q, kind, columns, texts, row, &unread)) {
             row = LatestRow{};  // none of what was read before the fault is shown
+            row.writtenText = kUnreadable;
+            for (LatestRow::Channel &c : row.channels)
+                c.dateText = kUnreadable;
+        }
         readIdentity(q, columns, row);
         row.unread = unread;
         rows << row;
@@ -387,7 +395,7 @@ void fillRecordView(QmGrid *grid, const QList<LatestRow> &rows, const LatestList
             cells << c.name;
             if (!r.unread.isEmpty())
                 for (int k = 0; k <= kind.values.size(); ++k)
-                    cells << QString();
+                    cells << kUnreadable;
             else if (c.inUse)
                 cells << c.values << remainingDays(r, c, now);
             else

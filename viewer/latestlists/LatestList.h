@@ -29,8 +29,9 @@ class QVariant;
 // Rebuilds the grid from the kind's table in the view that views selects (0 the due instruments,
 // 1 every instrument, 2 five rows per instrument); the current cell ends in the last row written.
 // Each data row of the one-row views carries its instrument's identity as stored (rowData).
-// A row holding a value that does not read is listed with its identity and channel names alone,
-// also among the due instruments, and unread gets a line naming its instrument and the value.
+// A row holding a value that does not read is listed with its identity and channel names, its
+// values "*****", also among the due instruments, and unread gets a line naming its instrument and
+// the value.
 // False with the reason when the database fails; the grid then holds what was written.
 bool FillLatestList(frmMain *w, QmGrid *grid, const std::array<QRadioButton *, 3> &views, const LatestListKind &kind,
                     QString *error = nullptr, QStringList *unread = nullptr);
