@@ -29,6 +29,8 @@ private slots:
     void everyTripleLastThird();
     void seedsThatFailedOnce_data();
     void seedsThatFailedOnce();
+    void aRestInPiecesBesideASlowCutAnswer_data();
+    void aRestInPiecesBesideASlowCutAnswer();
 };
 
 using namespace LinkImageFixture;
@@ -141,11 +143,8 @@ bool printable(const QByteArray &line)
     return std::all_of(line.begin(), line.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-void verifyRun()
+void verifyRun(const Run &run, qint16 timeoutTicks)
 {
-    QFETCH(quint32, seed);
-    QFETCH(QVariant, kinds);
-    const Run run = drawRun(seed, kinds.value<QList<Kind>>());
     SimulatedLink s;
     const QByteArray image = instrumentImage();
     QVERIFY(writeFile(s.file(QStringLiteral("instrument.img")), image));
@@ -153,7 +152,7 @@ void verifyRun()
     const QByteArray before(int(uclQmif::ImageSize), char(0x11));
     QVERIFY(writeFile(dat, before));
     const QStringList args = QStringList{QStringLiteral("--image"), s.file(QStringLiteral("instrument.img"))} + run.faults;
-    QVERIFY(s.start(args, true, 3, kTimeoutTicks));
+    QVERIFY(s.start(args, true, 3, timeoutTicks));
     const bool ok = s.link().GetBinDump(dat, run.first, run.last);
     s.link().DisConnect();
     const QByteArray rawLog = readFile(s.file(QStringLiteral("SerialLog.log")));
@@ -200,6 +199,13 @@ void verifyRun()
             break;
         }
 }
+
+void verifySeed()
+{
+    QFETCH(quint32, seed);
+    QFETCH(QVariant, kinds);
+    verifyRun(drawRun(seed, kinds.value<QList<Kind>>()), kTimeoutTicks);
+}
 }  // namespace
 
 Q_DECLARE_METATYPE(QList<Kind>)
@@ -214,19 +220,19 @@ void tst_linkrandomfaults::everyOrderedPair_data()
             addRow(quint32(100 + a * KindCount + b), {Kind(a), Kind(b)});
 }
 
-void tst_linkrandomfaults::everyOrderedPair() { verifyRun(); }
+void tst_linkrandomfaults::everyOrderedPair() { verifySeed(); }
 
 void tst_linkrandomfaults::everyTripleFirstThird_data() { addTriples(0); }
 
-void tst_linkrandomfaults::everyTripleFirstThird() { verifyRun(); }
+void tst_linkrandomfaults::everyTripleFirstThird() { verifySeed(); }
 
 void tst_linkrandomfaults::everyTripleSecondThird_data() { addTriples(1); }
 
-void tst_linkrandomfaults::everyTripleSecondThird() { verifyRun(); }
+void tst_linkrandomfaults::everyTripleSecondThird() { verifySeed(); }
 
 void tst_linkrandomfaults::everyTripleLastThird_data() { addTriples(2); }
 
-void tst_linkrandomfaults::everyTripleLastThird() { verifyRun(); }
+void tst_linkrandomfaults::everyTripleLastThird() { verifySeed(); }
 
 // Seeds and kinds that once stored a block not the instrument's, or left a try unexplained.
 void tst_linkrandomfaults::seedsThatFailedOnce_data()
@@ -235,7 +241,26 @@ void tst_linkrandomfaults::seedsThatFailedOnce_data()
     QTest::addColumn<QVariant>("kinds");
 }
 
-void tst_linkrandomfaults::seedsThatFailedOnce() { verifyRun(); }
+void tst_linkrandomfaults::seedsThatFailedOnce() { verifySeed(); }
+
+// A first answer whose rest comes in pieces, one of them into the next block's answer, slow and cut
+// short by as many bytes, on the main window's Timeout (3 s) and Retry (3).
+void tst_linkrandomfaults::aRestInPiecesBesideASlowCutAnswer_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<int>("block");
+    QTest::newRow("100 bytes, 56 after 3.6 s, the rest never") << QStringList{"--pieces", "260:100:56:3600", "--late-block", "261:1000", "--cut-block", "261:200"} << 260;
+    QTest::newRow("50 bytes, 100 after 3.6 s, the rest never") << QStringList{"--pieces", "300:50:100:3600", "--late-block", "301:1000", "--cut-block", "301:156"} << 300;
+    QTest::newRow("100 bytes, 56 after 3.6 s, the rest 0.5 s later") << QStringList{"--pieces", "260:100:56:3600:500", "--late-block", "261:1000", "--cut-block", "261:200"} << 260;
+    QTest::newRow("100 bytes, 56 after 3.6 s, the rest after the walk") << QStringList{"--pieces", "260:100:56:3600:9000", "--late-block", "261:1000", "--cut-block", "261:200"} << 260;
+}
+
+void tst_linkrandomfaults::aRestInPiecesBesideASlowCutAnswer()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, block);
+    verifyRun({faults, block - 2, block + 3}, 30);
+}
 
 QTEST_GUILESS_MAIN(tst_linkrandomfaults)
 #include "tst_linkrandomfaults.moc"
