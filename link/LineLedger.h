@@ -19,8 +19,9 @@
 //    its answers agree byte for byte (an answer's rest comes once).
 // 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
 //    answer settles the line then.
-// 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
-//    bytes are taken only when all 256 came to a request that was the one thing owed.
+// 5. A block is asked only on a settled line that owes no answer, and a time-out ends its wait: its
+//    bytes are taken only when all 256 came to a request that was the one answer owed (and, while
+//    block bytes are owed, as rule 3 says).
 // 6. A byte of a block answer beyond what was asked, whenever it comes (also after a mark's answer):
 //    the line is disturbed, and a walk that saw it cannot tell which block is out of place.
 // 7. No answer is proof of nothing: a switch-off or a new connection leaves what is owed owed, and
