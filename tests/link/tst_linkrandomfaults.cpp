@@ -27,8 +27,6 @@ private slots:
     void everyTripleSecondThird();
     void everyTripleLastThird_data();
     void everyTripleLastThird();
-    void seedsThatFailedOnce_data();
-    void seedsThatFailedOnce();
     void aRestInPiecesBesideASlowCutAnswer_data();
     void aRestInPiecesBesideASlowCutAnswer();
 };
@@ -233,15 +231,6 @@ void tst_linkrandomfaults::everyTripleSecondThird() { verifySeed(); }
 void tst_linkrandomfaults::everyTripleLastThird_data() { addTriples(2); }
 
 void tst_linkrandomfaults::everyTripleLastThird() { verifySeed(); }
-
-// Seeds and kinds that once stored a block not the instrument's, or left a try unexplained.
-void tst_linkrandomfaults::seedsThatFailedOnce_data()
-{
-    QTest::addColumn<quint32>("seed");
-    QTest::addColumn<QVariant>("kinds");
-}
-
-void tst_linkrandomfaults::seedsThatFailedOnce() { verifySeed(); }
 
 // A first answer whose rest comes in pieces, one of them into the next block's answer, slow and cut
 // short by as many bytes, on the main window's Timeout (3 s) and Retry (3).
