@@ -202,6 +202,9 @@ void uclQmif::requestBlock(int block)
             WaitWhileStatus(StBlock);
             if (m_status == StDone && !m_replyInBlock) {
                 m_answerMs = took.elapsed();
+                // over infrared the port writes the block, and no answer given up is waited for
+                if (irdaActive())
+                    break;
                 answer = m_blockBytes.left(BlockSize);
             } else if (m_status != StDone && !m_blockGivenUp) {
                 break;
