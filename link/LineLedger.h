@@ -10,21 +10,18 @@
 //    unsettled. Answers counted in full settle it again.
 // 3. A mark (a connect poll) asks for an answer that comes after every answer owed before it, since
 //    the instrument answers in the order it is asked: once a mark's answer is in, nothing earlier
-//    can come, and the line is settled whatever was given up. An instrument that answers a mark in
-//    the middle of a stalled block breaks that order: the rest of a block answer given up is owed
-//    until its bytes are counted (they are no frame, wherever they land), yet it is not waited for
-//    once the mark is answered. The bytes of a block asked meanwhile are that block's answer and
-//    never count as the rest: a rest followed by an answer cut short fills the same 256 bytes. A
-//    block whose bytes may hold the rest is asked again, and taken once two answers agree (a rest
-//    comes once); one whose answer is known to have come whole is taken once the line stays quiet
-//    after its 256 bytes, so that a rest that comes with it is a byte too many (rule 6). Of several
-//    answers given up, the last one's rest is the one owed; one given up before its first byte
-//    leaves an earlier rest owed, and is itself lost once the mark's answer comes. A rest comes at
-//    the latest before the answer to another block: once that answer is taken, none is owed.
+//    can come, and the line is settled whatever was given up. An adapter may yet hand over the
+//    answers to frames sent during a stalled block before that block's rest, so a block answer
+//    given up stays owed until its bytes are counted, wherever they land: its rest is no frame, and
+//    it may fill up another block's answer cut short of as many bytes, in any pieces. The line owes
+//    the bytes of every block asked less every block byte that came; only when that count is nought
+//    does a block's 256 bytes tell its answer alone. Until then a block is taken only once two of
+//    its answers agree byte for byte (an answer's rest comes once).
 // 4. Where the marks went unanswered too, what came meanwhile was not counted: only a mark's
 //    answer settles the line then.
-// 5. A block is asked only on a settled line that owes nothing, and a time-out ends its wait: its
-//    bytes are taken only when all 256 came to a request that was the one thing owed.
+// 5. A block is asked only on a settled line that owes no answer, and a time-out ends its wait: its
+//    bytes are taken only when all 256 came to a request that was the one answer owed (and, while
+//    block bytes are owed, as rule 3 says).
 // 6. A byte of a block answer beyond what was asked, whenever it comes (also after a mark's answer):
 //    the line is disturbed, and a walk that saw it cannot tell which block is out of place.
 // 7. No answer is proof of nothing: a switch-off or a new connection leaves what is owed owed, and
@@ -40,10 +37,10 @@ public:
     void received(qsizetype rawBytes, qsizetype terminators) { count(rawBytes, terminators, true); }
     // Bytes taken as the answer to the block asked: none of them is counted as an earlier answer's rest.
     void blockAnswerCame(qsizetype rawBytes) { count(rawBytes, 0, false); }
-    // The answer waited for is no longer waited for, yet may still come. True when it was a block's
-    // and left bytes owed: its rest is the one told by blockTail from now on (of an answer that never
-    // began, only while no earlier rest is owed).
-    bool gaveUp();
+    // The answer waited for is no longer waited for, yet may still come. A block's that left bytes
+    // owed: its rest is the one a drain waits for from now on (of an answer that never began, only
+    // while no earlier rest is waited for).
+    void gaveUp();
     void markSent() { ++m_marksOwed; }
     // A mark's answer came; true while the answers of later marks are still owed.
     bool markAnswered();
@@ -68,13 +65,13 @@ public:
     bool lastAskedBlock() const { return m_lastBlock; }
     // Marks sent whose answers have not come.
     bool marksOwed() const { return m_marksOwed > 0; }
-    // Bytes of a block answer given up may still come, wherever they land: they are no frame.
-    bool blockMayStillCome() const { return m_blockTail > 0; }
+    // Bytes of a block answer may still come, wherever they land: they are no frame, and a block's
+    // bytes may hold them (rule 3).
+    bool blockMayStillCome() const { return m_blockBytesOwed > 0; }
+    // Of the rest owed, what the last answer given up left; a drain waits for it.
     qint32 blockTail() const { return m_blockTail; }
     // Bytes that are no frame came where a block answer's rest may: they are its rest.
-    void tailCame(qsizetype rawBytes) { m_blockTail = qint32(qMax<qint64>(m_blockTail - rawBytes, 0)); }
-    // Another block's answer was taken: a rest that did not come before it never comes (rule 3).
-    void restPassed() { m_blockTail = 0; }
+    void tailCame(qsizetype rawBytes);
     // A block answer given up stopped part-way: an instrument that answers in order sends the mark's
     // answer only after its rest, so that answer is waited for as long as the rest may stall, once.
     // Of an answer that never began, the mark's answer comes at once or the answer is lost.
@@ -85,6 +82,7 @@ public:
 
 private:
     void count(qsizetype rawBytes, qsizetype terminators, bool restCounts);
+    void lastTailCame(qsizetype rawBytes) { m_blockTail = qint32(qMax<qint64>(m_blockTail - rawBytes, 0)); }
     // Bytes of the block answers owed that have not come.
     qint64 blockRoom() const { return qint64(m_answers) * BlockSize - m_blockBytes; }
 
@@ -93,7 +91,8 @@ private:
     qint32 m_marksOwed = 0;
     bool m_lastBlock = false;  // the last request asked for a block
     bool m_givenUp = false;
-    qint32 m_blockTail = 0;    // bytes of block answers given up that have not come
+    qint32 m_blockTail = 0;    // bytes of the last block answer given up that have not come
+    qint64 m_blockBytesOwed = 0;  // bytes of every block asked less every block byte that came
     bool m_tailWaited = false;  // a wait for the mark's answer behind that rest ended without it
     bool m_uncounted = false;  // bytes came uncounted since the line was last settled
     bool m_disturbed = false;

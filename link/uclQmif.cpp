@@ -13,7 +13,8 @@
 #include <utility>
 
 uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
-    : QObject(parent), m_serial(new SerialPortCtl(this)), m_ir(irPort), m_timer(new QTimer(this))
+    : QObject(parent), m_serial(new SerialPortCtl(this)), m_ir(irPort), m_timer(new QTimer(this)),
+      m_blockQuiet(new QTimer(this))
 {
     if (!m_ir) {
         m_ownedIr = std::make_unique<NullIrPort>();
@@ -27,6 +28,12 @@ uclQmif::uclQmif(QObject *parent, IrPortCtl *irPort)
     connect(m_serial, &SerialPortCtl::PortLost, this, &uclQmif::onSerialPortLost);
     connect(m_serial, &SerialPortCtl::PortReopened, this, &uclQmif::onSerialPortBack);
     connect(m_ir, &IrPortCtl::OnComm, this, &uclQmif::onIrComm);
+    m_blockQuiet->setSingleShot(true);
+    m_blockQuiet->setTimerType(Qt::PreciseTimer);
+    connect(m_blockQuiet, &QTimer::timeout, this, [this] {
+        if (m_status == StBlock)
+            setStatus(StDone);
+    });
     m_timer->setInterval(100);
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &uclQmif::tick);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -274,9 +275,7 @@ private:
     int drainQuietMs() const;
     // The transaction waited on is cancelled; its answer, given up, may still come.
     void cancelTransaction();
-    void giveUpAnswer();
-    bool mayHoldRest(const QByteArray &bytes) const;
-    void takeBlock();
+    void takeBlock(const QByteArray &bytes);
     // True, with the transaction cancelled, once the link is stopped.
     bool refusedWhenStopped();
     bool walkDisturbed();
@@ -347,6 +346,12 @@ private:
     qsizetype m_blockCounted = 0;  // of those, the bytes counted as the block's answer so far
     bool m_replyInBlock = false;   // a reply frame came in the block's place
     bool m_bytesThisTick = false;
+    // While an earlier answer's bytes may still come, a block's 256 bytes are taken only once the
+    // line stays quiet after them for a few of the gaps between their pieces: bytes still on their
+    // way are then a byte too many, never the head of the next answer.
+    QTimer *m_blockQuiet;
+    QElapsedTimer m_lastPiece;
+    qint64 m_pieceGapNs = 0;  // the longest gap between the pieces of the answer coming in
     QString m_completeImage;      // the image the last walk read completely
     int m_blocksDone = 0;         // progress of the walk that runs; no walk when m_blocksToRead is 0
     int m_blocksToRead = 0;
@@ -366,13 +371,9 @@ private:
         bool framed = false;  // a frame among them
         bool marked = false;  // the first mark's answer came after them
     } m_lateAnswer;
-    bool takeLateBlock();
+    QByteArray lateBlock();
     bool lateBeyondAsked();
     bool m_blockGivenUp = false;   // the block's answer was given up at its time-out
-    struct RestOf {
-        qint64 blockStart = -1;  // the block whose answer given up left the rest owed
-        QByteArray block;        // that block's bytes, once taken
-    } m_restOf;
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;

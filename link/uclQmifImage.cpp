@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTime>
+#include <QTimer>
 
 namespace {
 QByteArray hex4(int n)
@@ -146,12 +147,17 @@ void uclQmif::resetBlockCapture()
     m_blockBytes.clear();
     m_blockCounted = 0;
     m_replyInBlock = false;
+    m_lastPiece.invalidate();
+    m_pieceGapNs = 0;
+    m_blockQuiet->stop();
 }
 
 // One block: "EP,R," and the block number; its 256 raw bytes land at block x 256 in the image.
 // A block is asked again, up to Retry times, when a reply came in its place, its answer was given
-// up at a time-out, or its bytes may hold an earlier answer's rest; before each request the line is let settle, up to Retry waits more. After that
-// the walk cannot be made whole. Each try that fails says why in the serial log.
+// up at a time-out, or the line may still owe an earlier answer's bytes, which may be among its own
+// (then it is taken once two answers agree); before each request the line is let settle, up to
+// Retry waits more. After that the walk cannot be made whole. Each try that fails says why in the
+// serial log.
 void uclQmif::requestBlock(int block)
 {
     m_blockStart = qint64(block) * BlockSize;
@@ -159,7 +165,7 @@ void uclQmif::requestBlock(int block)
     m_ir->setExpectedLength(BlockSize);
     const QByteArray digits = hex4(block);
     int asked = 0, waited = 0;
-    QList<QByteArray> unconfirmed;  // answers that may hold an earlier one's rest, waiting for one alike
+    QList<QByteArray> unconfirmed;  // answers that may hold an earlier one's bytes, waiting for one alike
     m_blockGivenUp = false;
     for (;;) {
         if (refusedWhenStopped())
@@ -170,20 +176,23 @@ void uclQmif::requestBlock(int block)
             setStatus(StFailed);
             break;
         }
-        if (takeLateBlock())
-            break;
-        resetBlockCapture();
-        if (!InstrumentThere()) {
-            setStatus(StFailed);
-            break;
-        }
-        if (m_cancel) {
-            setStatus(StCancelled);
-            break;
-        }
-        const bool mayAsk = m_ledger.blockMayBeAsked();
         // why this try took no block, and the line said when it was the last
         std::pair<int, int> reason{30738, 31003};
+        QByteArray answer = lateBlock();
+        const bool late = !answer.isEmpty();
+        bool mayAsk = false;
+        if (!late) {
+            resetBlockCapture();
+            if (!InstrumentThere()) {
+                setStatus(StFailed);
+                break;
+            }
+            if (m_cancel) {
+                setStatus(StCancelled);
+                break;
+            }
+            mayAsk = m_ledger.blockMayBeAsked();
+        }
         if (mayAsk) {
             QElapsedTimer took;
             took.start();
@@ -193,16 +202,10 @@ void uclQmif::requestBlock(int block)
             WaitWhileStatus(StBlock);
             if (m_status == StDone && !m_replyInBlock) {
                 m_answerMs = took.elapsed();
-                if (m_ledger.disturbed() || !mayHoldRest(m_blockBytes) || unconfirmed.contains(m_blockBytes)) {
-                    takeBlock();
+                // over infrared the port writes the block, and no answer given up is waited for
+                if (irdaActive())
                     break;
-                }
-                // Answers unlike each other: the rest came in one of them and filled up this block's
-                // answer cut short, whose own rest may come now.
-                if (!unconfirmed.isEmpty())
-                    m_restOf = {m_blockStart, QByteArray()};
-                unconfirmed << m_blockBytes;
-                reason = {31000, 31004};
+                answer = m_blockBytes.left(BlockSize);
             } else if (m_status != StDone && !m_blockGivenUp) {
                 break;
             } else {
@@ -210,7 +213,17 @@ void uclQmif::requestBlock(int block)
                 reason = !m_blockGivenUp ? std::pair{30735, 30734} : nothingCame ? std::pair{30729, 31001} : std::pair{30739, 31002};
             }
         }
-        if ((mayAsk ? asked++ : waited++) >= m_retry) {
+        if (!answer.isEmpty()) {
+            if (m_ledger.disturbed() || !m_ledger.blockMayStillCome() || unconfirmed.contains(answer)) {
+                takeBlock(answer);
+                setStatus(StDone);
+                break;
+            }
+            unconfirmed << answer;
+            reason = {31000, 31004};
+        }
+        // a late answer to the try given up already: no try of its own
+        if (!late && (mayAsk ? asked++ : waited++) >= m_retry) {
             WriteSerialLogLine(GetResText(reason.second));
             m_binaryRetry = true;
             setStatus(StFailed);
@@ -226,33 +239,23 @@ void uclQmif::requestBlock(int block)
 }
 
 // The block's answer is in, and no other answer's bytes can be among them.
-void uclQmif::takeBlock()
+void uclQmif::takeBlock(const QByteArray &bytes)
 {
-    if (m_ledger.disturbed())
-        return;
-    const QByteArray bytes = m_blockBytes.left(BlockSize);
-    if (m_image)
+    if (!m_ledger.disturbed() && m_image)
         storeBlock(bytes);
-    if (m_blockStart != m_restOf.blockStart)
-        m_ledger.restPassed();
-    else if (m_restOf.block.isEmpty())
-        m_restOf.block = bytes;
 }
 
 // A block's answer given up at its time-out that came whole after all, with the first mark's answer
-// right behind it: those bytes are all the line owed, and they are the block's. A slow instrument's
-// block is taken so, where asking it again would only meet the same delay.
-bool uclQmif::takeLateBlock()
+// right behind it: those bytes are all the line owed for it. A slow instrument's block is taken so,
+// where asking it again would only meet the same delay; empty when none came so.
+QByteArray uclQmif::lateBlock()
 {
     const bool whole = m_blockGivenUp && !m_replyInBlock && m_lateAnswer.marked && !m_lateAnswer.framed
         && m_blockBytes.size() + m_lateAnswer.bytes.size() == BlockSize && InstrumentThere() && !m_cancel;
     if (!whole)
-        return false;
-    m_blockBytes += m_lateAnswer.bytes;
-    takeBlock();
+        return QByteArray();
     m_blockGivenUp = false;
-    setStatus(StDone);
-    return true;
+    return m_blockBytes + m_lateAnswer.bytes;
 }
 
 // More raw bytes came before the mark's answer than the block given up still owed (the ledger's

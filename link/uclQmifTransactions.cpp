@@ -163,8 +163,8 @@ int uclQmif::drainQuietMs() const
 
 // Bytes that came while a mark's answer is awaited: late answers, dropped, then the marks' own.
 // Each frame among them is logged as received and dropped; the raw bytes of a late block answer
-// are no frame and are dropped unlogged, as a block's bytes always are: while a block's rest may
-// come, only a frame whose checksum holds is one. What came before the first mark's answer is kept
+// are no frame and are dropped unlogged, as a block's bytes always are: while a block's bytes may
+// come, or a block was the last thing asked, only a frame whose checksum holds is one. What came before the first mark's answer is kept
 // aside: it is all that was still owed (requestBlock may take it). The wait ends once the marks are
 // answered: an instrument that answers in order sends nothing of earlier answers after them.
 void uclQmif::takeDrained(const QByteArray &bytes)
@@ -189,7 +189,9 @@ void uclQmif::takeDrained(const QByteArray &bytes)
         // The mark's answer, also with its checksum spoilt: it came after all that was owed before it.
         const bool mark = (reply.check == ReplyFrame::Accepted && reply.code == "RC,R")
             || (reply.check == ReplyFrame::ChecksumError && frame.startsWith(kMarkAnswerHead) && frame.endsWith(LinkChar::EOT));
-        const bool isFrame = start >= 0 && (reply.check == ReplyFrame::Accepted || mark || !m_ledger.blockMayStillCome());
+        // Bytes that fail their check are a block's wherever a block's may come.
+        const bool isFrame = start >= 0
+            && (reply.check == ReplyFrame::Accepted || mark || (!m_ledger.blockMayStillCome() && !m_ledger.lastAskedBlock()));
         lateRawBytes(isFrame ? bytesToEnd.left(start) : bytesToEnd);
         if (!isFrame)
             continue;
@@ -304,7 +306,7 @@ void uclQmif::WaitWhileStatus(qint32 state)
 void uclQmif::cancelTransaction()
 {
     if (m_status == StWaitRead || m_status == StWaitWrite || m_status == StBlock)
-        giveUpAnswer();
+        m_ledger.gaveUp();
     setStatus(StCancelled);
 }
 
@@ -411,31 +413,15 @@ void uclQmif::captureBlockBytes(const QByteArray &bytes)
     // these came before this request's answer.
     m_ledger.blockAnswerCame(m_blockBytes.size() - m_blockCounted);
     m_blockCounted = m_blockBytes.size();
-    // Bytes that may hold the rest of an answer given up end once the line has stayed quiet after
-    // them (the tick ends it): a byte too many then tells what came.
-    if (m_blockBytes.size() >= BlockSize && (!mayHoldRest(m_blockBytes.left(BlockSize)) || m_ledger.disturbed()))
+    if (m_lastPiece.isValid())
+        m_pieceGapNs = qMax(m_pieceGapNs, m_lastPiece.nsecsElapsed());
+    m_lastPiece.start();
+    if (m_blockBytes.size() < BlockSize)
+        return;
+    if (!m_ledger.blockMayStillCome() || m_ledger.disturbed())
         setStatus(StDone);
-}
-
-// An answer given up may still come, wherever it lands. A block's answer cut short leaves a rest
-// whose bytes are known once that block is taken.
-void uclQmif::giveUpAnswer()
-{
-    if (m_ledger.gaveUp())
-        m_restOf = {m_blockStart, QByteArray()};
-}
-
-// A rest still owed and an answer cut short before or after it fill a block's 256 bytes as the
-// block's own answer does: such bytes begin or end with the rest, and with a rest not known yet any
-// bytes may.
-bool uclQmif::mayHoldRest(const QByteArray &bytes) const
-{
-    if (!m_ledger.blockMayStillCome())
-        return false;
-    if (m_restOf.block.isEmpty())
-        return true;
-    const QByteArray rest = m_restOf.block.right(m_ledger.blockTail());
-    return bytes.startsWith(rest) || bytes.endsWith(rest);
+    else if (!m_blockQuiet->isActive())
+        m_blockQuiet->start(int(qMax<qint64>(2, 4 * m_pieceGapNs / 1000000 + 1)));
 }
 
 void uclQmif::irReceive()
@@ -531,10 +517,6 @@ void uclQmif::timeoutRule()
 {
     if (m_bytesThisTick)  // a reply is arriving
         return;
-    if (m_status == StBlock && m_blockBytes.size() >= BlockSize) {
-        setStatus(StDone);
-        return;
-    }
     if (m_timeoutCountdown > 0) {
         --m_timeoutCountdown;
         return;
@@ -549,7 +531,7 @@ void uclQmif::timeoutRule()
             // tail: the block is asked again only once the line owes nothing (requestBlock).
             WriteSerialLogLine(QStringLiteral("= timeout ="));
             m_binaryRetry = true;
-            giveUpAnswer();
+            m_ledger.gaveUp();
             m_blockGivenUp = true;
             setStatus(StFailed);
         }

@@ -18,8 +18,8 @@ private slots:
     void aStalledAnswerNeverMakesABlock();
     void everyTryGivenUpSaysWhy_data();
     void everyTryGivenUpSaysWhy();
-    void aGivenUpAnswerCostsItsBlockAndTheNextAlone_data();
-    void aGivenUpAnswerCostsItsBlockAndTheNextAlone();
+    void aGivenUpAnswerLeavesEveryLaterBlockConfirmed_data();
+    void aGivenUpAnswerLeavesEveryLaterBlockConfirmed();
 };
 
 using namespace LinkImageFixture;
@@ -150,24 +150,22 @@ void tst_linkimagefaults::everyTryGivenUpSaysWhy()
     QCOMPARE(count(30736), 0);  // nothing disturbed the line
 }
 
-// An answer given up costs its own block and, when it stopped part-way, the next: its rest comes
-// before the answer to another block or never. An answer given up before its first byte is lost
-// once the mark's answer is in. The empty blocks after them are each asked once, though they are as
-// empty as the rest that may still be owed.
-void tst_linkimagefaults::aGivenUpAnswerCostsItsBlockAndTheNextAlone_data()
+// An answer given up may still come, in any pieces and wherever they land: from then on every block
+// is asked twice and taken once its two answers agree, and the block given up too once it is asked
+// again. The blocks before it are each asked once.
+void tst_linkimagefaults::aGivenUpAnswerLeavesEveryLaterBlockConfirmed_data()
 {
     QTest::addColumn<QStringList>("fault");
     QTest::addColumn<QStringList>("asked");  // the blocks asked, in order
-    const QStringList lost{"0000", "0001", "0002", "0002", "0003", "0004", "0005", "0006", "0007"};
-    // asked again: to compare (its rest unknown), then the next block, which may begin with that rest
-    const QStringList cut{"0000", "0001", "0002", "0002", "0002", "0003", "0003", "0004", "0005", "0006", "0007"};
-    QTest::newRow("an answer dropped") << QStringList{"--lose-block", "2"} << lost;
-    QTest::newRow("an answer cut before its first byte") << QStringList{"--cut-block", "2:0"} << lost;
-    QTest::newRow("an answer cut short of its last byte") << QStringList{"--cut-block", "2:255"} << cut;
-    QTest::newRow("an answer cut after 100 bytes") << QStringList{"--cut-block", "2:100"} << cut;
+    const QStringList confirmed{"0000", "0001", "0002", "0002", "0002", "0003", "0003", "0004", "0004",
+                                "0005", "0005", "0006", "0006", "0007", "0007"};
+    QTest::newRow("an answer dropped") << QStringList{"--lose-block", "2"} << confirmed;
+    QTest::newRow("an answer cut before its first byte") << QStringList{"--cut-block", "2:0"} << confirmed;
+    QTest::newRow("an answer cut short of its last byte") << QStringList{"--cut-block", "2:255"} << confirmed;
+    QTest::newRow("an answer cut after 100 bytes") << QStringList{"--cut-block", "2:100"} << confirmed;
 }
 
-void tst_linkimagefaults::aGivenUpAnswerCostsItsBlockAndTheNextAlone()
+void tst_linkimagefaults::aGivenUpAnswerLeavesEveryLaterBlockConfirmed()
 {
     QFETCH(QStringList, fault);
     QFETCH(QStringList, asked);

@@ -67,9 +67,12 @@ void Link::run()
         int waitMs = monotonicNs() < m_watchUntilNs ? 0 : 200;
         if (!m_heldTail.empty())
             waitMs = int(std::clamp<int64_t>((m_heldTailDueNs - monotonicNs()) / 1000000, 0, waitMs));
+        if (!m_duePieces.empty())
+            waitMs = int(std::clamp<int64_t>((m_duePieces.begin()->first - monotonicNs()) / 1000000, 0, waitMs));
         const int r = poll(&p, 1, waitMs);
         if (!m_heldTail.empty() && monotonicNs() >= m_heldTailDueNs)
             sendHeldTail(m_heldTailDueNs);
+        sendDuePieces();
         if (r < 0) {
             if (errno == EINTR)
                 continue;
@@ -260,6 +263,18 @@ bool Link::shapeBlockAnswer(unsigned block, const std::string &bytes, int64_t ea
         sendBytes(bytes.substr(0, cut->second.bytes), earliestNs);
         return true;
     }
+    if (const auto pieces = m_faults.pieceBlocks.find(block);
+        pieces != m_faults.pieceBlocks.end() && m_rested.insert(block).second) {
+        const Faults::Pieces &p = pieces->second;
+        const size_t second = std::min(p.first + p.second, bytes.size());
+        sendBytes(bytes.substr(0, std::min(p.first, bytes.size())), earliestNs);
+        const int64_t secondDue = monotonicNs() + int64_t(p.secondMs) * 1000000;
+        if (second > p.first)
+            m_duePieces.emplace(secondDue, bytes.substr(p.first, second - p.first));
+        if (p.restMs >= 0 && second < bytes.size())
+            m_duePieces.emplace(secondDue + int64_t(p.restMs) * 1000000, bytes.substr(second));
+        return true;
+    }
     const auto late = m_faults.lateRests.find(block);
     if (late == m_faults.lateRests.end() || !m_rested.insert(block).second)
         return false;
@@ -310,6 +325,16 @@ void Link::sendBlock(size_t index, int64_t earliestNs)
         digit = digit == '0' ? '1' : '0';
     }
     sendBytes(frame, earliestNs);
+}
+
+void Link::sendDuePieces()
+{
+    while (!m_duePieces.empty() && m_duePieces.begin()->first <= monotonicNs()) {
+        std::string piece = std::move(m_duePieces.begin()->second);
+        const int64_t due = m_duePieces.begin()->first;
+        m_duePieces.erase(m_duePieces.begin());
+        sendBytes(std::move(piece), due);
+    }
 }
 
 void Link::sendHeldTail(int64_t earliestNs)

@@ -45,6 +45,16 @@ struct Faults {
     // before the answer to a request of another block, and everything asked meanwhile is answered
     // in its turn
     std::map<unsigned, size_t> lateRests;
+    // The first answer to a block in pieces: `first` bytes at once, `second` more `secondMs` ms
+    // later, the remainder `restMs` ms after those or never (restMs < 0); what is asked meanwhile is
+    // answered in its turn.
+    struct Pieces {
+        size_t first = 0;
+        size_t second = 0;
+        int secondMs = 0;
+        int restMs = -1;
+    };
+    std::map<unsigned, Pieces> pieceBlocks;
     std::set<unsigned> loseMarkAfter;    // the first connect poll after block B is first asked gets no answer
     // A connect poll that comes while a stalled answer's rest is held is answered at once, and the
     // rest follows this many ms after (0: the rest waits its quiet, the poll its turn).
@@ -83,6 +93,7 @@ private:
     void sendBlock(size_t index, int64_t earliestNs);
     void sendBytes(std::string bytes, int64_t earliestNs);
     void sendHeldTail(int64_t earliestNs);
+    void sendDuePieces();
     int lateMsFor(const std::string &code, const std::string &params) const;
     bool loseFirstRequest(const std::string &code, const std::string &params);
     bool spoil();
@@ -117,6 +128,7 @@ private:
     unsigned m_lateRestBlock = 0;
     std::set<unsigned> m_marksLost;     // memory blocks after which a connect poll went unanswered
     bool m_loseNextMark = false;
+    std::multimap<int64_t, std::string> m_duePieces;  // pieces of answers, by when they are due
     std::string m_heldTail;         // the rest of a stalled answer, due at m_heldTailDueNs
     int64_t m_heldTailDueNs = 0;
 };

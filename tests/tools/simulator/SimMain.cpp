@@ -34,6 +34,9 @@
 //   --late-rest B:K     the first answer to memory block B sends K bytes; its rest is sent just
 //                       before the answer to a request of another block, and what is asked meanwhile
 //                       (connect polls, block B again) is answered in its turn
+//   --pieces B:K1:K2:MS1[:MS2]  the first answer to memory block B comes in pieces: K1 bytes, K2 more
+//                       MS1 ms later, the remainder MS2 ms after those (never without MS2); what is
+//                       asked meanwhile is answered in its turn; may be given for several blocks
 //   --lose-mark-after B the first connect poll after block B is first asked gets no answer
 //   --mark-first MS     with --stall-block: a connect poll that comes during the quiet is answered at
 //                       once, and the rest of the stalled answer follows MS ms after it
@@ -122,6 +125,14 @@ int main(int argc, char **argv)
         }
         else if (opt == "--late-rest" && value.find(':') != std::string::npos)
             faults.lateRests[unsigned(std::atol(value.c_str()))] = size_t(std::atol(value.c_str() + value.find(':') + 1));
+        else if (opt == "--pieces") {
+            unsigned block = 0;
+            sim::Faults::Pieces pieces;
+            if (std::sscanf(value.c_str(), "%u:%zu:%zu:%d:%d", &block, &pieces.first, &pieces.second, &pieces.secondMs,
+                            &pieces.restMs) < 4)
+                usage(argv[i - 1]);
+            faults.pieceBlocks[block] = pieces;
+        }
         else if (opt == "--lose-mark-after")
             faults.loseMarkAfter.insert(unsigned(std::atol(value.c_str())));
         else if (opt == "--stray-block")
