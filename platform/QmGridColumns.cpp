@@ -18,7 +18,6 @@
 #include "core/JapaneseBreaks.h"
 #include "core/WholeCharacters.h"
 #include "platform/QmGrid.h"
-#include "platform/TextFit.h"
 
 namespace {
 // The characters of a cut text that size a column of no other texts.
@@ -165,6 +164,13 @@ std::vector<bool> columnsToBreak(const std::vector<int> &need, const std::vector
         needed -= need[c] - two[c];
         broken[c] = true;
     }
+    // A column broken early for its large gain may stand on one line again in the room the later
+    // ones left: the fewest texts break.
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (broken[*it] && needed + need[*it] - two[*it] <= room) {
+            needed += need[*it] - two[*it];
+            broken[*it] = false;
+        }
     if (needed > room && onlyWhereItFits)
         return std::vector<bool>(n, false);
     return broken;
@@ -265,8 +271,13 @@ void QmGrid::fitHeadings(std::vector<int> &need)
     }
     // Where even that leaves them wider than the grid, they stay broken: the sideways scroll is then
     // the least it can be, and a smaller type may yet bring them in.
+}
+
+void QmGrid::fitHeadingRows()
+{
     // A row holding a broken text is two lines high, each as high as its texts' lines stand; the
     // others keep one line.
+    const int n = cols();
     const int oneLine = verticalHeader()->defaultSectionSize();
     for (int r : std::as_const(m_twoLineRows)) {
         if (r >= rows())
@@ -508,7 +519,7 @@ void QmGrid::fitColumnsToText()
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
         // the last step lands on the smallest type allowed where half a point would pass it
-        const double smallest = std::max(TextFit::SmallestPoints, m_ownFont.pointSizeF() * m_smallestTypeScale);
+        const double smallest = std::max(SmallestPoints, m_ownFont.pointSizeF() * m_smallestTypeScale);
         while (columnsTotal() > columnsRoom() && font().pointSizeF() > smallest + 0.01) {
             QFont smaller = font();
             smaller.setPointSizeF(std::max(smallest, smaller.pointSizeF() - 0.5));
@@ -546,6 +557,10 @@ void QmGrid::fitAtThisType()
     // An empty grid has nothing to show whole: it keeps the widths it was given.
     if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
         return;
+    // The headings give way first (a range goes under its name), and only then does a column break
+    // all its texts: a date and its time each on a line of their own.
+    if (!m_twoLineRows.isEmpty())
+        fitHeadings(need);
     if (m_twoLineFit) {
         std::vector<int> two(static_cast<size_t>(n), 0);
         for (int c = 0; c < n; ++c)
@@ -575,7 +590,7 @@ void QmGrid::fitAtThisType()
         setTwoLines(wrap, lineHeight);
     }
     if (!m_twoLineRows.isEmpty())
-        fitHeadings(need);
+        fitHeadingRows();
     std::vector<int> fitted = width;
     int slack = 0;
     for (int c = 0; c < n; ++c) {

@@ -1,6 +1,7 @@
 #include "support/LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -59,6 +61,26 @@ int neededWidth(const QmGrid *grid, int c)
 bool katakanaWord(QChar c) { return c.script() == QChar::Script_Katakana || c == u'\u30FC'; }
 bool kanji(QChar c) { return c.script() == QChar::Script_Han; }
 
+// A digit or a sign inside a date, a time or a number ("2024/04/" over "01", "11時54分" over "14秒").
+bool figure(QChar c) { return c.isDigit() || QStringLiteral("/:.,-年月日時分").contains(c); }
+
+// A date and its time may stand on two lines, the date whole on the first and the time whole on
+// the second; a number, a date or a time broken anywhere else, or an "AM"/"PM" alone on its line,
+// is read wrong.
+bool breaksAFigure(const QString &first, const QString &second)
+{
+    static const QRegularExpression date(QStringLiteral("^\\d{1,4}([/.\\-年]\\d{1,4}){1,2}[日.]?$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression time(QStringLiteral("^(\\S{1,4} )?\\d{1,2}[:時]\\d{2}([:分]\\d{2}秒?)?( \\S{1,4})?$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression dayHalf(QStringLiteral("^(AM|PM|am|pm|午前|午後)$"));
+    if (dayHalf.match(second).hasMatch())
+        return true;
+    if (!figure(first.back()) || !figure(second.front()))
+        return false;
+    return !(date.match(first).hasMatch() && time.match(second).hasMatch());
+}
+
 // Japanese has no blanks between its words: a cell's text broken between two of a katakana word
 // ("シリア" over "ル番号") or between two kanji ("日" over "付/時刻") reads as two words.
 void checkBreaks(const QmGrid *grid, QStringList &faults)
@@ -77,12 +99,16 @@ void checkBreaks(const QmGrid *grid, QStringList &faults)
                 continue;
             const QChar before = shown.at(at - 1);
             const QChar after = shown.at(at + 1);
-            if ((katakanaWord(before) && katakanaWord(after)) || (kanji(before) && kanji(after)))
-                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside a Japanese word")
+            const QString inside = (katakanaWord(before) && katakanaWord(after)) || (kanji(before) && kanji(after))
+                                       ? QStringLiteral("a Japanese word")
+                                   : breaksAFigure(shown.left(at), shown.mid(at + 1)) ? QStringLiteral("a date, time or number")
+                                                                                       : QString();
+            if (!inside.isEmpty())
+                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside %5")
                               .arg(nameOf(grid))
                               .arg(r)
                               .arg(c)
-                              .arg(QString(shown).replace(QChar(QChar::LineSeparator), u'/'));
+                              .arg(QString(shown).replace(QChar(QChar::LineSeparator), u'/'), inside);
         }
 }
 
@@ -158,6 +184,9 @@ void check(QWidget *w, QStringList &faults)
 {
     if (const int lack = TextFit::shortfall(w); lack > 0)
         faults << QStringLiteral("%1: %2 px of text cut").arg(nameOf(w)).arg(lack);
+    // below 7 pt a sheet's kanji blur and its digits are hard to tell apart
+    if (qobject_cast<const QAbstractItemView *>(w) && w->font().pointSizeF() < 7)
+        faults << QStringLiteral("%1: texts in %2 pt").arg(nameOf(w)).arg(w->font().pointSizeF());
     if (const auto *grid = qobject_cast<const QmGrid *>(w))
         checkGrid(grid, faults);
     if (const auto *frame = qobject_cast<const QGroupBox *>(w))
