@@ -143,8 +143,12 @@ void frmMain::Form_Resize()
         }
         if (shown >= 0)
             for (QmGrid *grid : fraMenu[size_t(shown)]->findChildren<QmGrid *>())
-                if (grid->isVisibleTo(this))
-                    grid->fitColumnsToText();
+                if (grid->isVisibleTo(this)) {
+                    if (pass == 0)
+                        grid->fitColumnsAfresh();
+                    else
+                        grid->fitColumnsToText();
+                }
         if (pass > 0 && placements(shown) == before)
             break;
     }

@@ -79,6 +79,9 @@ public:
     // one), so that the grid's own fits do not pile up. Once called, it runs again after every later
     // change of the grid's texts and of its room (a resize, a scroll bar that comes or goes).
     void fitColumnsToText();
+    // The same fit as though the texts had come now: from the grid's own type, whatever type an
+    // earlier room brought it to, so that one room always gets one fit.
+    void fitColumnsAfresh();
     // On (the default): where the columns leave room at the right after a fit, the last shown column
     // takes it, so that the columns reach the grid's edge. Off: widths given narrower than the grid
     // keep the room they leave.

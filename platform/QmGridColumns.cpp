@@ -537,6 +537,14 @@ void QmGrid::fitColumnsToText()
     m_fittingType = false;
 }
 
+void QmGrid::fitColumnsAfresh()
+{
+    if (m_typeReduced)
+        restoreOwnType();
+    m_typeTrialRoom = -1;
+    fitColumnsToText();
+}
+
 // A type the grid took from its window is taken from it again, so that later changes there reach it.
 void QmGrid::restoreOwnType()
 {
@@ -628,5 +636,8 @@ void QmGrid::fitAtThisType()
     for (int c = 0; c < n; ++c)
         if (!isColumnHidden(c) && columnWidth(c) != fitted[size_t(c)])
             setColumnWidth(c, fitted[size_t(c)]);
+    // the scroll bars follow the widths now, not at a later turn of the event loop: a sheet that
+    // came in shows no sideways bar left from the wider one before it
+    updateGeometries();
 }
 

@@ -278,7 +278,10 @@ bool tenLetterNames()
 QList<std::pair<QString, QImage>> walkThrough(frmMain &w)
 {
     QList<std::pair<QString, QImage>> pictures;
+    // the page as it settles: a picture taken, the events it brought handled, and taken again
     const auto look = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        w.grab();
         QCoreApplication::processEvents();
         pictures.append({name, w.grab().toImage()});
     };
