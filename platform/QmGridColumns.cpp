@@ -573,7 +573,19 @@ void QmGrid::fitAtThisType()
         std::vector<int> two(static_cast<size_t>(n), 0);
         for (int c = 0; c < n; ++c)
             two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
-        m_twoLineCols = columnsToBreak(need, two, m_fittedRoom, m_twoLineOnlyWhereItFits);
+        // Rows two lines high may be what brought the vertical scroll bar: where the texts fit beside
+        // it on one line, they stand so and the bar goes, whichever way the grid came to this size.
+        int room = m_fittedRoom;
+        if (m_twoLines && verticalScrollBar()->isVisible()) {
+            int oneLineLength = 0;
+            for (int r = 0; r < rows(); ++r)
+                if (!isRowHidden(r))
+                    oneLineLength += isTwoLineRow(r) ? QTableView::rowHeight(r) : m_oneLineHeight;
+            const int bar = verticalScrollBar()->width();
+            if (oneLineLength <= viewport()->height() && std::accumulate(need.begin(), need.end(), 0) <= room + bar)
+                room += bar;
+        }
+        m_twoLineCols = columnsToBreak(need, two, room, m_twoLineOnlyWhereItFits);
         bool wrap = false;
         int lineHeight = 0;
         for (int c = 0; c < n; ++c) {

@@ -67,8 +67,19 @@ bool figure(QChar c) { return c.isDigit() || QStringLiteral("/:.,-年月日時�
 // A date and its time may stand on two lines, the date whole on the first and the time whole on
 // the second; a number, a date or a time broken anywhere else, or an "AM"/"PM" alone on its line,
 // is read wrong.
-bool breaksAFigure(const QString &first, const QString &second)
+// Without the marks that order a right-to-left text (an Arabic date's isolates and direction marks).
+QString withoutMarks(QString text)
 {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+
+bool breaksAFigure(const QString &markedFirst, const QString &markedSecond)
+{
+    const QString first = withoutMarks(markedFirst);
+    const QString second = withoutMarks(markedSecond);
+    if (first.isEmpty() || second.isEmpty())
+        return false;
     static const QRegularExpression date(QStringLiteral("^\\d{1,4}([/.\\-年]\\d{1,4}){1,2}[日.]?$"),
                                          QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression time(QStringLiteral("^(\\S{1,4} )?\\d{1,2}[:時]\\d{2}([:分]\\d{2}秒?)?( \\S{1,4})?$"),
