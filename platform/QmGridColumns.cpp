@@ -64,11 +64,12 @@ qsizetype bestBreak(const QFontMetrics &metrics, const QString &text, int *width
     return best;
 }
 
-// The margin of a cell's text: the item view's text margins either side, the grid line, and the
-// fraction of a pixel the text's layout may need beyond its rounded advance.
+// The margin of a cell's text: the item view's text margins either side, the grid line, and what
+// the view's layout of the text may need beyond its advance rounded to the nearest pixel (the view
+// counts a fraction of a pixel whole: up to a pixel and a half more, "Test Result" 68 px for 66.6).
 int textMargin(const QWidget *grid)
 {
-    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 1;
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 2;
 }
 
 // The advances of single characters in one font, each looked up once: a text's width estimated

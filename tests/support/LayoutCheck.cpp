@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -94,7 +95,8 @@ bool breaksAFigure(const QString &markedFirst, const QString &markedSecond)
 
 // Japanese has no blanks between its words: a cell's text broken between two of a katakana word
 // ("シリア" over "ル番号") or between two kanji ("日" over "付/時刻") reads as two words.
-void checkBreaks(const QmGrid *grid, QStringList &faults)
+// The fixed rows and the rows in view.
+QList<int> shownRows(const QmGrid *grid)
 {
     QList<int> rows;
     for (int r = 0; r < std::min(grid->fixedRows(), grid->rows()); ++r)
@@ -102,7 +104,12 @@ void checkBreaks(const QmGrid *grid, QStringList &faults)
     const int last = grid->rowAt(grid->viewport()->height() - 1);
     for (int r = std::max(grid->rowAt(0), grid->fixedRows()); r >= 0 && r <= (last < 0 ? grid->rows() - 1 : last); ++r)
         rows << r;
-    for (int r : std::as_const(rows))
+    return rows;
+}
+
+void checkBreaks(const QmGrid *grid, QStringList &faults)
+{
+    for (int r : shownRows(grid))
         for (int c = 0; c < grid->cols(); ++c) {
             const QString shown = grid->shownText(r, c);
             const qsizetype at = shown.indexOf(QChar(QChar::LineSeparator));
@@ -123,9 +130,36 @@ void checkBreaks(const QmGrid *grid, QStringList &faults)
         }
 }
 
+// What the view draws a cell's text in: the column less its grid line and the item view's margins
+// either side; a text laid out wider than that is drawn cut.
+void checkCutCells(const QmGrid *grid, QStringList &faults)
+{
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    for (int r : shownRows(grid))
+        for (int c = 0; c < grid->cols(); ++c) {
+            const QString shown = grid->shownText(r, c);
+            if (shown.isEmpty() || grid->columnWidth(c) == 0 || grid->mergedRange(r, c).width() > 1)
+                continue;
+            QFont font = grid->font();
+            font.setBold(grid->cellFontBold(r, c));
+            int widest = 0;
+            for (const QString &line : shown.split(QChar(QChar::LineSeparator))) {
+                QTextLayout layout(line, font);
+                layout.beginLayout();
+                const QTextLine l = layout.createLine();
+                layout.endLayout();
+                widest = std::max(widest, int(std::ceil(l.naturalTextWidth())));
+            }
+            if (widest > grid->columnWidth(c) - margins)
+                faults << QStringLiteral("%1 row %2 column %3: \"%4\" needs %5 px and has %6")
+                              .arg(nameOf(grid)).arg(r).arg(c).arg(shown).arg(widest + margins).arg(grid->columnWidth(c));
+        }
+}
+
 void checkGrid(const QmGrid *grid, QStringList &faults)
 {
     checkBreaks(grid, faults);
+    checkCutCells(grid, faults);
     for (int c = 0; c < grid->cols(); ++c) {
         const int width = grid->columnWidth(c);
         const int needed = neededWidth(grid, c);
