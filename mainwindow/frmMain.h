@@ -89,6 +89,8 @@ public:
     static QColor BackColor(const QWidget *control);
     // The page frame that is showing, -1 when none.
     int shownPage() const;
+    // Where the page's controls stand, one after another (empty for no page).
+    QList<QRect> placements(int page) const;
 
     // Members of the window shared with the other subsystems.
     bool FirstActivation = false;

@@ -212,7 +212,7 @@ void frmMain::CreateHistoryPage()
     vfgBumpHistory->setTwoLineFit(true);
     // Their headings break too. Channel names of ten letters, which cannot, beside the identities
     // leave the lists wider than a window of its first size: their type then steps down as far as
-    // a fitted text's may go, rather than the channels scroll out of view.
+    // a sheet's may go, and where that is not enough they scroll.
     for (QmGrid *list : {vfgHistory, vfgBumpHistory}) {
         list->setTwoLineRows({0});
         list->setSmallerTypeToFit(0);

@@ -125,15 +125,32 @@ void frmMain::Form_Resize()
         place(page, 0, 120, CW - MW - 240, CH - 180);
     const double PW = Wd(fraMenu[0]);
     const double PH = Ht(fraMenu[0]);
-    switch (shownPage()) {
-    case 0: LayoutDownloadPage(PW, PH); break;
-    case 1: LayoutInstrumentPage(PW, PH); break;
-    case 2: LayoutLogPage(PW, PH); break;
-    case 3: LayoutViewerPage(PW, PH); break;
-    case 4: LayoutHistoryPage(PW, PH); break;
-    case 5: LayoutOptionPage(PW, PH); break;
-    case 6: LayoutTimeSummaryPage(PW, PH); break;
-    default: break;
+    const int shown = shownPage();
+    // A rule that reads what a grid's fit made of its texts (the preview's rows two lines high, its
+    // smaller type) runs again once the grids are fitted to the room it gave them, until nothing moves:
+    // the page is then the same whether it was filled at this size or came back to it from another.
+    for (int pass = 0; pass < 4; ++pass) {
+        const QList<QRect> before = placements(shown);
+        switch (shown) {
+        case 0: LayoutDownloadPage(PW, PH); break;
+        case 1: LayoutInstrumentPage(PW, PH); break;
+        case 2: LayoutLogPage(PW, PH); break;
+        case 3: LayoutViewerPage(PW, PH); break;
+        case 4: LayoutHistoryPage(PW, PH); break;
+        case 5: LayoutOptionPage(PW, PH); break;
+        case 6: LayoutTimeSummaryPage(PW, PH); break;
+        default: break;
+        }
+        if (shown >= 0)
+            for (QmGrid *grid : fraMenu[size_t(shown)]->findChildren<QmGrid *>())
+                if (grid->isVisibleTo(this)) {
+                    if (pass == 0)
+                        grid->fitColumnsAfresh();
+                    else
+                        grid->fitColumnsToText();
+                }
+        if (pass > 0 && placements(shown) == before)
+            break;
     }
     // The column ends with the page frames, 60 above the client area's bottom edge, so that the
     // seventh button is whole where it shows.
@@ -142,11 +159,16 @@ void frmMain::Form_Resize()
     for (size_t i = 1; i < cmdInst.size(); ++i)
         place(cmdInst[i], Lf(cmdInst[0]), Tp(cmdInst[i - 1]) + Ht(cmdInst[i - 1]) + 120, Wd(cmdInst[0]),
               Ht(cmdInst[0]));
-    if (const int shown = shownPage(); shown >= 0)
-        for (QmGrid *grid : fraMenu[size_t(shown)]->findChildren<QmGrid *>())
-            if (grid->isVisibleTo(this))
-                grid->fitColumnsToText();
     TextFit::fitAll(this);
+}
+
+QList<QRect> frmMain::placements(int page) const
+{
+    QList<QRect> all;
+    if (page >= 0)
+        for (const QWidget *control : fraMenu[size_t(page)]->findChildren<QWidget *>())
+            all << control->geometry();
+    return all;
 }
 
 int frmMain::shownPage() const
@@ -185,6 +207,8 @@ void frmMain::LayoutDownloadPage(double PW, double PH)
     }
     place(lblTitle[0], 120, Tp(fraDown[0]) + Ht(fraDown[0]) + 60);
     place(rtbLog, 120, Tp(lblTitle[0]) + Ht(lblTitle[0]) + 120, 0.6 * PW, 0.55 * PH);
+    // the log shows its newest line in any size, as when the line came
+    rtbLog->ensureCursorVisible();
     place(fraDown[3], 120, Tp(rtbLog) + Ht(rtbLog) + 120, 0.6 * PW, PH - Tp(rtbLog) - Ht(rtbLog) - 240);
     place(fraDown[1], Lf(rtbLog) + Wd(rtbLog) + 60, 240, PW - Wd(rtbLog) - 240, Ht(fraDown[1]));
     place(chkAutoLoad[0], 120, 240, Wd(fraDown[1]) - 240, Ht(fraDown[1]) / 5);
@@ -240,7 +264,7 @@ void frmMain::LayoutLogPage(double PW, double PH)
 {
     // The preview shows what it is for, its last column and its last row, where the tree can spare
     // the width (as much as it can, down to what its own texts and the boxes under it need) and the
-    // list the height (down to half its share).
+    // list the height (down to a third of its share).
     double treeWidth = 0.35 * PW;
     double listHeight = 0.42 * PH;
     const QSize lack = previewLack(vfgLog, PW - treeWidth - 360, listHeight);
@@ -251,8 +275,9 @@ void frmMain::LayoutLogPage(double PW, double PH)
         treeWidth = std::max(std::min(treeWidth, least), treeWidth - across);
     }
     const double down = Twips::fromPixelsY(lack.height());
-    if (down > 0 && down <= listHeight / 2)
-        listHeight -= down;
+    // the list keeps a third of its share: its headings and a few logs
+    if (down > 0)
+        listHeight -= std::min(down, 2 * listHeight / 3);
     place(tvwLog, 120, 240, treeWidth, 0.75 * PH);
     place(fraLog, 120, Tp(tvwLog) + Ht(tvwLog), Wd(tvwLog), PH - Tp(tvwLog) - Ht(tvwLog) - 120);
     centre(fraLogCenter);

@@ -566,6 +566,10 @@ void QmGrid::clear()
     }
     m_model->changed(0, 0, rows() - 1, cols() - 1);
     scheduleMerge();
+    // emptied for other texts (another log's): they show from their first row and column, wherever
+    // the last ones were scrolled to
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
 }
 
 void QmGrid::setFormatString(const QString &format)

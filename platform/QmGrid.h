@@ -56,7 +56,8 @@ public:
     // Adds a row with its cells' texts separated by tabs, at index or at the end (-1).
     void addItem(const QString &tabbedText, int index = -1);
     void removeItem(int row);
-    // Empties every cell's text and attributes; the size stays.
+    // Empties every cell's text and attributes and scrolls back to the first row and column; the
+    // size stays.
     void clear();
     // "Head1|Head2|..." sets the column count and the first fixed row's texts; a leading "<", "^" or
     // ">" sets the column's alignment.
@@ -78,15 +79,21 @@ public:
     // one), so that the grid's own fits do not pile up. Once called, it runs again after every later
     // change of the grid's texts and of its room (a resize, a scroll bar that comes or goes).
     void fitColumnsToText();
+    // The same fit as though the texts had come now: from the grid's own type, whatever type an
+    // earlier room brought it to, so that one room always gets one fit.
+    void fitColumnsAfresh();
     // On (the default): where the columns leave room at the right after a fit, the last shown column
     // takes it, so that the columns reach the grid's edge. Off: widths given narrower than the grid
     // keep the room they leave.
     void setColumnsToEdge(bool on);
     // Where the columns are wider than the grid even with their texts broken, fitColumnsToText takes
-    // the grid's type down in half points, at most to smallestScale of its own and never below the
-    // smallest a fitted text takes (TextFit::SmallestPoints; 0: down to that), where that brings
-    // them in; its own type again once other texts come or the room changes (1: never).
+    // the grid's type down in half points, at most to smallestScale of its own and never below
+    // SmallestPoints (0: down to that), where that brings them in; its own type again once other
+    // texts come or the room changes (1: never).
     void setSmallerTypeToFit(double smallestScale);
+    // No sheet on the screen draws its texts smaller: below it a kanji blurs and a digit is hard to
+    // tell from the next. A sheet that does not fit at this type keeps it and scrolls.
+    static constexpr double SmallestPoints = 7;
     // On: where the texts on one line each are wider than the grid, fitColumnsToText breaks the texts
     // of the columns that gain most into two lines, at a blank or before a bracket after a word, or
     // between two Japanese words (the rows then two lines high), until the columns fit the grid's width; one line again where the
@@ -286,6 +293,8 @@ private:
     // Narrows the columns that gain most, breaking the texts of the rows that may break, until need
     // fits the grid's width.
     void fitHeadings(std::vector<int> &need);
+    // The rows that may break two lines high where a text of theirs breaks, else one line.
+    void fitHeadingRows();
     // The text broken where best into two lines, as a two-line column shows it.
     QString twoLineText(const QString &text) const;
     // The height of a row two lines high, each line at least lineHeight.

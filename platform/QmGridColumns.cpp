@@ -18,7 +18,6 @@
 #include "core/JapaneseBreaks.h"
 #include "core/WholeCharacters.h"
 #include "platform/QmGrid.h"
-#include "platform/TextFit.h"
 
 namespace {
 // The characters of a cut text that size a column of no other texts.
@@ -65,11 +64,12 @@ qsizetype bestBreak(const QFontMetrics &metrics, const QString &text, int *width
     return best;
 }
 
-// The margin of a cell's text: the item view's text margins either side, the grid line, and the
-// fraction of a pixel the text's layout may need beyond its rounded advance.
+// The margin of a cell's text: the item view's text margins either side, the grid line, and what
+// the view's layout of the text may need beyond its advance rounded to the nearest pixel (the view
+// counts a fraction of a pixel whole: up to a pixel and a half more, "Test Result" 68 px for 66.6).
 int textMargin(const QWidget *grid)
 {
-    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 1;
+    return 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1 + 2;
 }
 
 // The advances of single characters in one font, each looked up once: a text's width estimated
@@ -165,6 +165,13 @@ std::vector<bool> columnsToBreak(const std::vector<int> &need, const std::vector
         needed -= need[c] - two[c];
         broken[c] = true;
     }
+    // A column broken early for its large gain may stand on one line again in the room the later
+    // ones left: the fewest texts break.
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (broken[*it] && needed + need[*it] - two[*it] <= room) {
+            needed += need[*it] - two[*it];
+            broken[*it] = false;
+        }
     if (needed > room && onlyWhereItFits)
         return std::vector<bool>(n, false);
     return broken;
@@ -265,8 +272,13 @@ void QmGrid::fitHeadings(std::vector<int> &need)
     }
     // Where even that leaves them wider than the grid, they stay broken: the sideways scroll is then
     // the least it can be, and a smaller type may yet bring them in.
+}
+
+void QmGrid::fitHeadingRows()
+{
     // A row holding a broken text is two lines high, each as high as its texts' lines stand; the
     // others keep one line.
+    const int n = cols();
     const int oneLine = verticalHeader()->defaultSectionSize();
     for (int r : std::as_const(m_twoLineRows)) {
         if (r >= rows())
@@ -508,7 +520,7 @@ void QmGrid::fitColumnsToText()
         m_typeTrialRoom = room;
         m_typeTrialChanges = textChanges();
         // the last step lands on the smallest type allowed where half a point would pass it
-        const double smallest = std::max(TextFit::SmallestPoints, m_ownFont.pointSizeF() * m_smallestTypeScale);
+        const double smallest = std::max(SmallestPoints, m_ownFont.pointSizeF() * m_smallestTypeScale);
         while (columnsTotal() > columnsRoom() && font().pointSizeF() > smallest + 0.01) {
             QFont smaller = font();
             smaller.setPointSizeF(std::max(smallest, smaller.pointSizeF() - 0.5));
@@ -524,6 +536,14 @@ void QmGrid::fitColumnsToText()
         m_typeTrialPoints = m_typeReduced ? font().pointSizeF() : 0;
     }
     m_fittingType = false;
+}
+
+void QmGrid::fitColumnsAfresh()
+{
+    if (m_typeReduced)
+        restoreOwnType();
+    m_typeTrialRoom = -1;
+    fitColumnsToText();
 }
 
 // A type the grid took from its window is taken from it again, so that later changes there reach it.
@@ -546,11 +566,27 @@ void QmGrid::fitAtThisType()
     // An empty grid has nothing to show whole: it keeps the widths it was given.
     if (std::all_of(need.begin(), need.end(), [](int w) { return w == 0; }))
         return;
+    // The headings give way first (a range goes under its name), and only then does a column break
+    // all its texts: a date and its time each on a line of their own.
+    if (!m_twoLineRows.isEmpty())
+        fitHeadings(need);
     if (m_twoLineFit) {
         std::vector<int> two(static_cast<size_t>(n), 0);
         for (int c = 0; c < n; ++c)
             two[size_t(c)] = need[size_t(c)] > 0 ? twoLineWidthNeeded(c) : 0;
-        m_twoLineCols = columnsToBreak(need, two, m_fittedRoom, m_twoLineOnlyWhereItFits);
+        // Rows two lines high may be what brought the vertical scroll bar: where the texts fit beside
+        // it on one line, they stand so and the bar goes, whichever way the grid came to this size.
+        int room = m_fittedRoom;
+        if (m_twoLines && verticalScrollBar()->isVisible()) {
+            int oneLineLength = 0;
+            for (int r = 0; r < rows(); ++r)
+                if (!isRowHidden(r))
+                    oneLineLength += isTwoLineRow(r) ? QTableView::rowHeight(r) : m_oneLineHeight;
+            const int bar = verticalScrollBar()->width();
+            if (oneLineLength <= viewport()->height() && std::accumulate(need.begin(), need.end(), 0) <= room + bar)
+                room += bar;
+        }
+        m_twoLineCols = columnsToBreak(need, two, room, m_twoLineOnlyWhereItFits);
         bool wrap = false;
         int lineHeight = 0;
         for (int c = 0; c < n; ++c) {
@@ -575,7 +611,7 @@ void QmGrid::fitAtThisType()
         setTwoLines(wrap, lineHeight);
     }
     if (!m_twoLineRows.isEmpty())
-        fitHeadings(need);
+        fitHeadingRows();
     std::vector<int> fitted = width;
     int slack = 0;
     for (int c = 0; c < n; ++c) {
@@ -613,5 +649,8 @@ void QmGrid::fitAtThisType()
     for (int c = 0; c < n; ++c)
         if (!isColumnHidden(c) && columnWidth(c) != fitted[size_t(c)])
             setColumnWidth(c, fitted[size_t(c)]);
+    // the scroll bars follow the widths now, not at a later turn of the event loop: a sheet that
+    // came in shows no sideways bar left from the wider one before it
+    updateGeometries();
 }
 

@@ -1,7 +1,5 @@
 #include "viewer/DataTableGrid.h"
 
-#include <QScrollBar>
-
 #include <cstring>
 
 #include "core/GasFormat.h"
@@ -63,9 +61,6 @@ void Start(QmGrid &grid, const QStringList &header, std::initializer_list<int> h
     // the old rows go before the rest is blanked: a refill over a long table blanks no cell of it
     grid.setRows(1);
     grid.clear();
-    // a table opens at its first row and column, wherever the previous one was scrolled to
-    grid.scrollToTop();
-    grid.horizontalScrollBar()->setValue(0);
     grid.setCols(int(header.size()));
     for (int c = 0; c < grid.cols(); ++c)
         grid.setColHidden(c, false);

@@ -253,6 +253,72 @@ QString xvfbFailure(QProcess &p)
 {
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
+
+// Channel names of ten letters, the longest an instrument gives, for five gases in use.
+bool tenLetterNames()
+{
+    const QStringList names{"ISOBUTYLEN", "PHOSPHINES", "HYDROGENCY", "CHLORINEDI", "AMMONIAGAS"};
+    const QStringList ranges{"100, 0, '%LEL'", "25, 1, 'vol%'", "30, 1, 'ppm'", "500, 0, 'ppm'", "20, 1, 'ppm'"};
+    QStringList set;
+    for (int n = 1; n <= 5; ++n) {
+        const QStringList range = ranges[n - 1].split(QStringLiteral(", "));
+        set << QStringLiteral("Gas%1Name = '%2', Gas%1Full = %3, Gas%1Point = %4, Gas%1Unit = %5, Gas%1Enable = 1")
+                   .arg(n)
+                   .arg(names[n - 1], range[0], range[1], range[2]);
+    }
+    for (const char *table : {"Log_head", "Bump", "cHistory", "cLatestHist", "cLatestBumpHist"})
+        if (!TestSupport::dbExec(QStringLiteral("UPDATE %1 SET %2").arg(QLatin1String(table), set.join(u','))))
+            return false;
+    return true;
+}
+
+// Every page as the user walks through it with the menu buttons, the latest lists in each view,
+// each kind's first log in the browse pane and, where it opens, in the data viewer as a table with
+// its summary: the window's picture of each, by name.
+QList<std::pair<QString, QImage>> walkThrough(frmMain &w)
+{
+    QList<std::pair<QString, QImage>> pictures;
+    // the page as it settles: a picture taken, the events it brought handled, and taken again
+    const auto look = [&](const QString &name) {
+        QCoreApplication::processEvents();
+        w.grab();
+        QCoreApplication::processEvents();
+        pictures.append({name, w.grab().toImage()});
+    };
+    for (int page : {0, 1, 4, 5, 6}) {
+        QTest::mouseClick(w.cmdInst[size_t(page)], Qt::LeftButton);
+        look(QStringLiteral("page%1").arg(page));
+    }
+    QTest::mouseClick(w.cmdInst[3], Qt::LeftButton);
+    for (int view : {1, 2, 0}) {
+        QTest::mouseClick(w.optHistory[size_t(view)], Qt::LeftButton, {}, QPoint(8, w.optHistory[size_t(view)]->height() / 2));
+        QTest::mouseClick(w.optBumpHistory[size_t(view)], Qt::LeftButton, {},
+                          QPoint(8, w.optBumpHistory[size_t(view)]->height() / 2));
+        look(QStringLiteral("history_view%1").arg(view));
+    }
+    for (QTreeWidgetItem *folder : kindFolders(w)) {
+        const QString kind = KeyKind(folder->data(0, LogBrowser::KeyRole).toString());
+        QTest::mouseClick(w.cmdInst[2], Qt::LeftButton);
+        w.tvwLog->scrollToItem(folder);
+        QTest::mouseClick(w.tvwLog->viewport(), Qt::LeftButton, {}, w.tvwLog->visualItemRect(folder).center());
+        if (w.lvwLog->topLevelItemCount() == 0)
+            continue;
+        QTest::mouseClick(w.lvwLog->viewport(), Qt::LeftButton, {}, w.lvwLog->visualItemRect(w.lvwLog->topLevelItem(0)).center());
+        look(QStringLiteral("browse_") + kind);
+        if (!w.cmdDetail->isEnabled())
+            continue;
+        QTest::mouseClick(w.cmdDetail, Qt::LeftButton);
+        if (!w.fraMenu[3]->isVisible())
+            continue;
+        look(QStringLiteral("viewer_") + kind);
+        if (w.cmdBrowse[3]->isEnabled()) {
+            QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);
+            look(QStringLiteral("viewer_summary_") + kind);
+            QTest::mouseClick(w.cmdBrowse[3], Qt::LeftButton);
+        }
+    }
+    return pictures;
+}
 }  // namespace
 
 // The cases, each run in a fresh process by the driver below.
@@ -806,6 +872,49 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // With the longest names, every page at the window's first size and at 1280 x 1024 is the same
+    // picture whether the window started at that size or came back to it from the other; none holds
+    // a fault of its layout.
+    void sameLayoutWhicheverRoad()
+    {
+        TestSupport::DownloadedProgram p;
+        QVERIFY(p.start());
+        QVERIFY(p.download());
+        QVERIFY(tenLetterNames());
+        frmMain &w = *p.w;
+        const QSize first = MainWindowSize::first();
+        QStringList faults;
+        QMap<QString, QImage> seen;
+        int road = 0;
+        for (const QSize size : {first, QSize(1280, 1024), first, QSize(1280, 1024)}) {
+            w.resize(size);
+            QCoreApplication::processEvents();
+            const QString at = QStringLiteral("%1x%2_").arg(size.width()).arg(size.height());
+            for (const auto &[name, picture] : walkThrough(w)) {
+                const QString shot = at + name;
+                if (road < 2) {
+                    seen.insert(shot, picture);
+                    picture.save(TestSupport::screenshotFolder() + QLatin1Char('/') + shotName(QStringLiteral("road_") + shot) + QStringLiteral(".png"));
+                    for (const QString &f : TestSupport::layoutFaults(&w))
+                        faults << shot + QStringLiteral(": ") + f;
+                    continue;
+                }
+                const QImage before = seen.value(shot);
+                if (before == picture)
+                    continue;
+                int differ = 0;
+                for (int y = 0; y < std::min(before.height(), picture.height()); ++y)
+                    for (int x = 0; x < std::min(before.width(), picture.width()); ++x)
+                        differ += before.pixel(x, y) != picture.pixel(x, y);
+                faults << QStringLiteral("%1: %2 pixels differ after the other size").arg(shot).arg(differ);
+                before.save(TestSupport::screenshotFolder() + QLatin1Char('/') + shotName(QStringLiteral("road_started_") + shot) + QStringLiteral(".png"));
+                picture.save(TestSupport::screenshotFolder() + QLatin1Char('/') + shotName(QStringLiteral("road_returned_") + shot) + QStringLiteral(".png"));
+            }
+            ++road;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     // One start and exit of the main window under a window manager: the outer size the settings
     // ask for (at least the minimum), centred with its caption on the screen; the exit saves it.
     void mainWindowStartAndExit()
@@ -881,7 +990,10 @@ private slots:
             {"firstSizeWholeOfEachInstrument", "ja_JP", "ja"}, {"firstSizeWholeOfEachInstrument", "ar_EG", "en"},
             {"firstSizeWholeOfEachInstrument", "fa_IR", "en"},
             {"channelBoxesApart", "en_US", "en"}, {"channelBoxesApart", "ja_JP", "ja"},
-            {"channelBoxesApart", "ar_EG", "en"}};
+            {"channelBoxesApart", "ar_EG", "en"},
+            {"sameLayoutWhicheverRoad", "en_US", "en"}, {"sameLayoutWhicheverRoad", "de_DE", "en"},
+            {"sameLayoutWhicheverRoad", "ja_JP", "ja"}, {"sameLayoutWhicheverRoad", "ar_EG", "en"},
+            {"sameLayoutWhicheverRoad", "fa_IR", "en"}};
         for (const auto &[window, locale, language] : inLocales)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(window), QLatin1String(locale))))
                 << QString::fromLatin1(window) << QString::fromLatin1(language) << QString::fromLatin1(locale);

@@ -413,6 +413,57 @@ private slots:
         QCOMPARE(g.font(), larger);
     }
 
+    // Where the texts do not fit even at 7 pt, the type stops there and the grid scrolls sideways.
+    void gridNeverTakesTypeBelowSevenPoints()
+    {
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("Arial"), 9));
+        auto *grid = new QmGrid(&window);
+        QmGrid &g = *grid;
+        g.setCols(6);
+        g.setRows(2);
+        g.setFixedCols(0);
+        g.setFixedRows(0);
+        const QString text = QStringLiteral("ISOBUTYLEN(100%LEL)");
+        g.setRowTexts(0, {QStringList(6, text), QStringList(6, text)});
+        g.setSmallerTypeToFit(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        g.resize(300, 200);
+        g.fitColumnsToText();
+        QCOMPARE(g.font().pointSizeF(), 9.0);
+        QTRY_VERIFY(g.horizontalScrollBar()->maximum() > 0);
+        // in a room where 7 pt just fits, it takes 7 pt and no less
+        QFont seven = g.font();
+        seven.setPointSizeF(7);
+        const int atSeven = 6 * (QFontMetrics(seven).horizontalAdvance(text) + 8);
+        g.resize(atSeven + g.width() - g.viewport()->width() + 4, 200);
+        QCoreApplication::processEvents();
+        g.fitColumnsToText();
+        QVERIFY2(g.font().pointSizeF() >= 7, qPrintable(QString::number(g.font().pointSizeF())));
+    }
+
+    // A grid emptied for another log's texts shows them from its first row and column, wherever the
+    // last ones were scrolled to.
+    void gridClearedShowsItsFirstCell()
+    {
+        QmGrid g;
+        g.resize(300, 200);
+        g.setCols(20);
+        g.setRows(60);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.showCell(50, 19);
+        QVERIFY(g.horizontalScrollBar()->value() > 0 && g.verticalScrollBar()->value() > 0);
+        g.clear();
+        g.setRows(40);
+        for (int r = 0; r < g.rows(); ++r)
+            g.setTextMatrix(r, 1, QString::number(r));
+        QCOMPARE(g.horizontalScrollBar()->value(), 0);
+        QCOMPARE(g.verticalScrollBar()->value(), 0);
+        QCOMPARE(g.topRow(), 0);
+    }
+
     // Under "never" a selection is kept but drawn in the cells' own colours.
     void gridHighlightNeverShowsCellColours()
     {

@@ -1,6 +1,7 @@
 #include "support/LayoutCheck.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -10,9 +11,11 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -59,9 +62,41 @@ int neededWidth(const QmGrid *grid, int c)
 bool katakanaWord(QChar c) { return c.script() == QChar::Script_Katakana || c == u'\u30FC'; }
 bool kanji(QChar c) { return c.script() == QChar::Script_Han; }
 
+// A digit or a sign inside a date, a time or a number ("2024/04/" over "01", "11時54分" over "14秒").
+bool figure(QChar c) { return c.isDigit() || QStringLiteral("/:.,-年月日時分").contains(c); }
+
+// A date and its time may stand on two lines, the date whole on the first and the time whole on
+// the second; a number, a date or a time broken anywhere else, or an "AM"/"PM" alone on its line,
+// is read wrong.
+// Without the marks that order a right-to-left text (an Arabic date's isolates and direction marks).
+QString withoutMarks(QString text)
+{
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+
+bool breaksAFigure(const QString &markedFirst, const QString &markedSecond)
+{
+    const QString first = withoutMarks(markedFirst);
+    const QString second = withoutMarks(markedSecond);
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    static const QRegularExpression date(QStringLiteral("^\\d{1,4}([/.\\-年]\\d{1,4}){1,2}[日.]?$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression time(QStringLiteral("^(\\S{1,4} )?\\d{1,2}[:時]\\d{2}([:分]\\d{2}秒?)?( \\S{1,4})?$"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression dayHalf(QStringLiteral("^(AM|PM|am|pm|午前|午後)$"));
+    if (dayHalf.match(second).hasMatch())
+        return true;
+    if (!figure(first.back()) || !figure(second.front()))
+        return false;
+    return !(date.match(first).hasMatch() && time.match(second).hasMatch());
+}
+
 // Japanese has no blanks between its words: a cell's text broken between two of a katakana word
 // ("シリア" over "ル番号") or between two kanji ("日" over "付/時刻") reads as two words.
-void checkBreaks(const QmGrid *grid, QStringList &faults)
+// The fixed rows and the rows in view.
+QList<int> shownRows(const QmGrid *grid)
 {
     QList<int> rows;
     for (int r = 0; r < std::min(grid->fixedRows(), grid->rows()); ++r)
@@ -69,7 +104,12 @@ void checkBreaks(const QmGrid *grid, QStringList &faults)
     const int last = grid->rowAt(grid->viewport()->height() - 1);
     for (int r = std::max(grid->rowAt(0), grid->fixedRows()); r >= 0 && r <= (last < 0 ? grid->rows() - 1 : last); ++r)
         rows << r;
-    for (int r : std::as_const(rows))
+    return rows;
+}
+
+void checkBreaks(const QmGrid *grid, QStringList &faults)
+{
+    for (int r : shownRows(grid))
         for (int c = 0; c < grid->cols(); ++c) {
             const QString shown = grid->shownText(r, c);
             const qsizetype at = shown.indexOf(QChar(QChar::LineSeparator));
@@ -77,18 +117,49 @@ void checkBreaks(const QmGrid *grid, QStringList &faults)
                 continue;
             const QChar before = shown.at(at - 1);
             const QChar after = shown.at(at + 1);
-            if ((katakanaWord(before) && katakanaWord(after)) || (kanji(before) && kanji(after)))
-                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside a Japanese word")
+            const QString inside = (katakanaWord(before) && katakanaWord(after)) || (kanji(before) && kanji(after))
+                                       ? QStringLiteral("a Japanese word")
+                                   : breaksAFigure(shown.left(at), shown.mid(at + 1)) ? QStringLiteral("a date, time or number")
+                                                                                       : QString();
+            if (!inside.isEmpty())
+                faults << QStringLiteral("%1 row %2 column %3: \"%4\" breaks inside %5")
                               .arg(nameOf(grid))
                               .arg(r)
                               .arg(c)
-                              .arg(QString(shown).replace(QChar(QChar::LineSeparator), u'/'));
+                              .arg(QString(shown).replace(QChar(QChar::LineSeparator), u'/'), inside);
+        }
+}
+
+// What the view draws a cell's text in: the column less its grid line and the item view's margins
+// either side; a text laid out wider than that is drawn cut.
+void checkCutCells(const QmGrid *grid, QStringList &faults)
+{
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    for (int r : shownRows(grid))
+        for (int c = 0; c < grid->cols(); ++c) {
+            const QString shown = grid->shownText(r, c);
+            if (shown.isEmpty() || grid->columnWidth(c) == 0 || grid->mergedRange(r, c).width() > 1)
+                continue;
+            QFont font = grid->font();
+            font.setBold(grid->cellFontBold(r, c));
+            int widest = 0;
+            for (const QString &line : shown.split(QChar(QChar::LineSeparator))) {
+                QTextLayout layout(line, font);
+                layout.beginLayout();
+                const QTextLine l = layout.createLine();
+                layout.endLayout();
+                widest = std::max(widest, int(std::ceil(l.naturalTextWidth())));
+            }
+            if (widest > grid->columnWidth(c) - margins)
+                faults << QStringLiteral("%1 row %2 column %3: \"%4\" needs %5 px and has %6")
+                              .arg(nameOf(grid)).arg(r).arg(c).arg(shown).arg(widest + margins).arg(grid->columnWidth(c));
         }
 }
 
 void checkGrid(const QmGrid *grid, QStringList &faults)
 {
     checkBreaks(grid, faults);
+    checkCutCells(grid, faults);
     for (int c = 0; c < grid->cols(); ++c) {
         const int width = grid->columnWidth(c);
         const int needed = neededWidth(grid, c);
@@ -158,6 +229,9 @@ void check(QWidget *w, QStringList &faults)
 {
     if (const int lack = TextFit::shortfall(w); lack > 0)
         faults << QStringLiteral("%1: %2 px of text cut").arg(nameOf(w)).arg(lack);
+    // below 7 pt a sheet's kanji blur and its digits are hard to tell apart
+    if (qobject_cast<const QAbstractItemView *>(w) && w->font().pointSizeF() < 7)
+        faults << QStringLiteral("%1: texts in %2 pt").arg(nameOf(w)).arg(w->font().pointSizeF());
     if (const auto *grid = qobject_cast<const QmGrid *>(w))
         checkGrid(grid, faults);
     if (const auto *frame = qobject_cast<const QGroupBox *>(w))
