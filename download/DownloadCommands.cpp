@@ -235,6 +235,7 @@ bool DownloadWorkflow::downloadsOnDisk()
     if (SyncFolders({gDataFolder, QFileInfo(m_w.DumpFilePath).absolutePath(), QFileInfo(gDatabasePath).absolutePath()},
                     &error))
         return true;
+    AppendLogLine(error, LogColors::Failure);
     link().AddLog(error + QStringLiteral("\r\n"));
     return false;
 }

@@ -40,6 +40,9 @@ bool DownloadWorkflow::DownloadLogData()
         // A walk cut short by a time-out is made again, on the instrument it was begun on only.
         if (attempt == 2 || !link().BinaryRetry() || !link().InstrumentThere()) {
             AppendLogLine(GetResText(5466), LogColors::Failure);
+            // what the link named (a file it could not write) is said where the user looks
+            if (const QString why = link().FailureReason(); !why.isEmpty())
+                AppendLogLine(why, LogColors::Failure);
             break;
         }
         m_upload->setMessage(QStringLiteral("One more time !"));
@@ -90,7 +93,7 @@ bool DownloadWorkflow::DownloadDumpList(QString *why)
         logCancelled();
     } else if (!ok) {
         // The link wrote why a file could not be written to the serial log itself.
-        const QString fileError = there ? link().DumpListError() : QString();
+        const QString fileError = there ? link().FailureReason() : QString();
         reason = !fileError.isEmpty()                   ? fileError
                  : there && !link().InstrumentThere() ? GetResText(30901)
                                                         : GetResText(5405);

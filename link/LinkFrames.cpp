@@ -38,8 +38,9 @@ QString PrintableFrame(const QByteArray &frame)
     out.reserve(frame.size() + 16);
     for (const char c : frame) {
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 32) {
-            out += DecodeCp1252(&c, 1);
+        // '[' opens a name: as itself it would make a byte's name of the text after it.
+        if (u >= 32 && u < 127 && c != '[') {
+            out += QLatin1Char(c);
             continue;
         }
         switch (c) {
@@ -48,8 +49,8 @@ QString PrintableFrame(const QByteArray &frame)
         case LinkChar::EOT: out += QLatin1String("[EOT]"); break;
         case LinkChar::ENQ: out += QLatin1String("[ENQ]"); break;
         case LinkChar::ACK: out += QLatin1String("[ACK]"); break;
-        case LinkChar::LF:
-        case LinkChar::CR: out.append(QChar(u)); break;
+        case LinkChar::LF: out += QLatin1String("[LF]"); break;
+        case LinkChar::CR: out += QLatin1String("[CR]"); break;
         case LinkChar::NAK: out += QLatin1String("[NAK]"); break;
         case LinkChar::ETB: out += QLatin1String("[ETB]"); break;
         case LinkChar::SUB: out += QLatin1String("[SUB]"); break;
@@ -58,6 +59,11 @@ QString PrintableFrame(const QByteArray &frame)
         }
     }
     return out;
+}
+
+QString PrintableText(const QString &text)
+{
+    return PrintableFrame(EncodeCp1252(text));
 }
 
 int FirstTerminatorPos(int a, int b, int c)

@@ -22,8 +22,11 @@ int ReplyCheckSum(const QByteArray &text);
 QByteArray BuildFrame(const QByteArray &command, char terminator);
 // Keeps only the characters of code 32 to 127.
 QByteArray StripControlChars(const QByteArray &text);
-// The frame as the serial log shows it: control characters as "[STX]", "[ETB]", "[07]"...
+// Bytes of the line as the logs show them, one line whatever they hold: printable ASCII as itself,
+// every other byte (and '[') by its name in brackets: "[STX]", "[LF]", "[CR]", "[07]", "[FF]", "[5B]".
 QString PrintableFrame(const QByteArray &frame);
+// Single-byte text that came from the instrument (a field of a reply, a line of its memory) the same way.
+QString PrintableText(const QString &text);
 // The smallest of the positions that is not 0; 0 when all are 0.
 int FirstTerminatorPos(int a, int b, int c);
 // The code and type part an acknowledgement repeats: "EF,R," of the last frame sent, or seven

@@ -2,6 +2,7 @@
 #include "core/VbText.h"
 #include "instrument/clsInstrument.h"
 #include "link/InstrumentReplies.h"
+#include "link/LinkFrames.h"
 
 namespace {
 using Setter = void (clsInstrument::*)(const QString &);
@@ -47,7 +48,7 @@ bool clockRead(ReplyCall &c)
                         : VbDate();
     if (!ok) {
         c.inst().setFailLine(QStringLiteral("HC,R"));
-        c.log(QStringLiteral("<<< improper date at HC >>> ") + f);
+        c.log(QStringLiteral("<<< improper date at HC >>> ") + PrintableText(f));
         return false;
     }
     c.inst().setSysDate(d);

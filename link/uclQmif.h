@@ -157,9 +157,11 @@ public:
 
     // --- EF dump list ---
     bool GetRomDump2(const QString &FileNames);
-    // Why the last list could not be written ("<file>: cannot be written: <reason>"); empty when it
-    // could. A list the disk took only part of is removed.
-    QString DumpListError() const { return m_dumpListError; }
+    // Why the last memory image or dump list failed, as the serial log says it: a file that could
+    // not be written ("<file>: cannot be written: <reason>"), a line too disturbed to tell whose
+    // blocks came. Empty when it did not fail for such a reason (a time-out, a Cancel, a lost link).
+    // A list the disk took only part of is removed.
+    QString FailureReason() const { return m_failureReason; }
 
     // --- instrument operations (uclQmifReads, uclQmifUpload, uclQmifControl, uclQmifCalibration) ---
     // Reads: the replies are decoded into the record the operation hands the link (Instrument).
@@ -279,6 +281,8 @@ private:
     // True, with the transaction cancelled, once the link is stopped.
     bool refusedWhenStopped();
     bool walkDisturbed();
+    // The reason an image or list fails, into the serial log and kept for the caller to show.
+    void sayFailure(const QString &line);
     // Opens the image read aside; a failure is written to the serial log with its reason.
     bool openImage(const QString &path, bool blank);
     void storeBlock(const QByteArray &bytes);
@@ -377,7 +381,7 @@ private:
 
     // EF dump list.
     std::unique_ptr<QFile> m_dumpList;
-    QString m_dumpListError;
+    QString m_failureReason;
     std::array<QByteArray, 16> m_dumpLines;
     std::array<qint32, 16> m_dumpAddress{};
     qint16 m_dumpLineCount = 0;

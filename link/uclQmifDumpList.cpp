@@ -53,7 +53,7 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
 {
     QElapsedTimer started;
     started.start();
-    m_dumpListError.clear();
+    m_failureReason.clear();
     // The list is written beside its place and put there when all of it is on the disk: an earlier
     // list there takes it with all it had; through a link, the link's target does, the link stays.
     const QString target = SaveTarget(FileNames);
@@ -62,8 +62,7 @@ bool uclQmif::GetRomDump2(const QString &FileNames)
     QFile::remove(aside);
     m_dumpList = std::make_unique<QFile>(aside);
     const auto failed = [this, &FileNames](const QString &reason) {
-        m_dumpListError = GetResText(30737, {FileNames, reason});
-        WriteSerialLogLine(m_dumpListError);
+        sayFailure(GetResText(30737, {FileNames, reason}));
     };
     const int refused = replaced.refusal();
     if (refused || !m_dumpList->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

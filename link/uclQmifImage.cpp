@@ -58,12 +58,12 @@ bool uclQmif::openImage(const QString &linkPath, bool blank)
     const QString path = SaveTarget(linkPath);
     const QString aside = asidePath(path);
     QFile::remove(aside);
+    m_failureReason.clear();
     // A read that goes on from an earlier one starts from that one's bytes.
     QString failed;
     int code = 0;
     if (!blank && !CopyWholeFile(path, aside, failed, code)) {
-        WriteSerialLogLine(failed == aside ? GetResText(30737, {aside, SystemErrorText(code)})
-                                           : FileFailureText(failed, code));
+        sayFailure(failed == aside ? GetResText(30737, {aside, SystemErrorText(code)}) : FileFailureText(failed, code));
         return false;
     }
     m_imagePath = path;
@@ -90,8 +90,14 @@ bool uclQmif::openImage(const QString &linkPath, bool blank)
 bool uclQmif::failImage(const QString &line)
 {
     closeImage(false);
-    WriteSerialLogLine(line);
+    sayFailure(line);
     return false;
+}
+
+void uclQmif::sayFailure(const QString &line)
+{
+    m_failureReason = line;
+    WriteSerialLogLine(line);
 }
 
 // A block's bytes in their place in the image; an earlier image shorter than the place grows to it.
@@ -131,7 +137,7 @@ bool uclQmif::closeImage(bool whole)
     }
     // Said once the part file is gone, so that the line is true when it is read.
     if (!failure.isEmpty())
-        WriteSerialLogLine(failure);
+        sayFailure(failure);
     return placed;
 }
 
@@ -288,7 +294,7 @@ bool uclQmif::walkDisturbed()
 {
     if (!m_ledger.disturbed())
         return false;
-    WriteSerialLogLine(GetResText(30736));
+    sayFailure(GetResText(30736));
     m_binaryRetry = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Globals.h"
+#include "link/LinkFrames.h"
 #include "link/SerialLog.h"
 #include "link/modBinaryDump.h"
 
@@ -70,7 +71,7 @@ bool clsPowerEvent::SetDataF0(const QString &vData, bool TestFlag)
     ++m_count;
     if (!good) {
         setError(true);
-        WriteLogLine(QStringLiteral("<<< improper date in SetDataF0() >>> ") + vData);
+        WriteLogLine(QStringLiteral("<<< improper date in SetDataF0() >>> ") + PrintableText(vData));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "core/GasFormat.h"
 #include "core/LocaleNumbers.h"
 #include "core/ResourceStrings.h"
+#include "link/LinkFrames.h"
 #include "link/modBinaryDump.h"
 
 namespace {
@@ -101,6 +102,6 @@ bool clsHistorys::SetDatas(int GasNo, const QString &vData, bool TestFlag)
     if (!TestFlag && date != VbDate())
         record->AddHistory(GasNo, date, before, after, gasName);
     if (!TestFlag && !proper)
-        record->SetSerialLog(QStringLiteral("<<< improper date in clsHistory.SetDatas() >>> ") + vData);
+        record->SetSerialLog(QStringLiteral("<<< improper date in clsHistory.SetDatas() >>> ") + PrintableText(vData));
     return true;
 }

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "browser/LogBrowser.h"
 #include "core/BrowseKey.h"
 #include "core/Database.h"
+#include "core/FileErrorText.h"
 #include "core/GeneralDate.h"
 #include "core/Globals.h"
 #include "core/ResourceStrings.h"
@@ -422,7 +424,10 @@ private slots:
         QVERIFY(p.paneHas(red(5435)));
         QVERIFY(!p.paneHas(green(5434)));
         QVERIFY(!p.received().contains(QLatin1String("XC,W,")));
-        QVERIFY(p.serialLog().contains(QDir::toNativeSeparators(blocker.fileName())));
+        // why, with the folder and the system's word, on the pane as in the serial log
+        const QString why = QDir::toNativeSeparators(blocker.fileName()) + QStringLiteral(": ") + SystemErrorText(ELOOP);
+        QVERIFY(p.paneHas({why, LogColors::Failure}));
+        QVERIFY(p.serialLog().contains(why));
 
         Dialogs::queueAnswer(Dialogs::Yes);
         QTest::mouseClick(p.w->cmdDown[3], Qt::LeftButton);

@@ -61,8 +61,10 @@ void tst_linkframes::printableFrame_data()
     QTest::newRow("connect") << BuildFrame("RC,R,", 4) << QStringLiteral("[STX]0001RC,R,[ETX]FB[EOT]");
     QTest::newRow("named") << bytes({5, 6, 21, 23, 26, 27}) << QStringLiteral("[ENQ][ACK][NAK][ETB][SUB][ESC]");
     QTest::newRow("other codes") << bytes({0, 7, 31}) << QStringLiteral("[00][07][1F]");
-    QTest::newRow("CR and LF kept") << QByteArray("a\rb\nc") << QStringLiteral("a\rb\nc");
-    QTest::newRow("single-byte text") << bytes({0xB0, 'C'}) << QStringLiteral("\u00B0C");
+    // a line of the log stays one line, and a text byte is told from a byte's name
+    QTest::newRow("CR and LF named") << QByteArray("a\rb\nc") << QStringLiteral("a[CR]b[LF]c");
+    QTest::newRow("bytes above ASCII") << bytes({0x7F, 0x80, 0xB0, 'C', 0xFF}) << QStringLiteral("[7F][80][B0]C[FF]");
+    QTest::newRow("bracket") << QByteArray("[STX]]") << QStringLiteral("[5B]STX]]");
 }
 
 void tst_linkframes::printableFrame()
