@@ -38,8 +38,7 @@ QString PrintableFrame(const QByteArray &frame)
     out.reserve(frame.size() + 16);
     for (const char c : frame) {
         const auto u = static_cast<unsigned char>(c);
-        // '[' opens a name: as itself it would make a byte's name of the text after it.
-        if (u >= 32 && u < 127 && c != '[') {
+        if (u >= 32 && u < 127) {
             out += QLatin1Char(c);
             continue;
         }

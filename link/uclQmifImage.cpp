@@ -230,7 +230,7 @@ void uclQmif::requestBlock(int block)
         }
         // a late answer to the try given up already: no try of its own
         if (!late && (mayAsk ? asked++ : waited++) >= m_retry) {
-            WriteSerialLogLine(GetResText(reason.second));
+            sayFailure(GetResText(reason.second));
             m_binaryRetry = true;
             setStatus(StFailed);
             break;

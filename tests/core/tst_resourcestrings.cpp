@@ -26,7 +26,7 @@ private slots:
     {
         QList<int> en = ids(kResourceTableEn, kResourceTableEnSize);
         QList<int> ja = ids(kResourceTableJa, kResourceTableJaSize);
-        QCOMPARE(en.size(), 815);
+        QCOMPARE(en.size(), 818);
         QVERIFY(std::is_sorted(en.begin(), en.end()));
         QVERIFY(std::is_sorted(ja.begin(), ja.end()));
         QVERIFY(std::adjacent_find(en.begin(), en.end()) == en.end());

@@ -1,6 +1,7 @@
-// A log download that fails because the memory image cannot be written says why on the log pane,
-// right under "Data Download Failed.", as the serial log says it: the file with its whole path and
-// the system's reason. Nothing is asked of the instrument, and the image there stays as it was.
+// A log download that fails says why on the log pane, right under "Data Download Failed.", as the
+// serial log says it: an image that cannot be written with its whole path and the system's reason
+// (nothing is then asked of the instrument, and the image there stays as it was); a block whose
+// tries are used up with what its answers did.
 #include <QFile>
 #include <QPushButton>
 #include <QtTest>
@@ -56,6 +57,31 @@ private slots:
         QVERIFY(p.w->cmdDown[2]->isEnabled());
 
         const QString why = GetResText(30737, {dat, SystemErrorText(EACCES)});
+        verifySaidUnderTheFailure(p, why);
+        QCOMPARE(p.received().count(QLatin1String("EP,R,")), asked);
+        QFile kept(dat);
+        QVERIFY(kept.open(QIODevice::ReadOnly) && kept.readAll() == lastGood);
+        struct stat st {};
+        QVERIFY(::lstat(QFile::encodeName(dat).constData(), &st) == 0);
+        QCOMPARE(int(st.st_mode & 07777), 0444);
+    }
+
+    void aBlockWhoseTriesAreUsedUpIsNamedOnThePane()
+    {
+        TestSupport::SimulatedProgram p;
+        // every answer to block 3 stops after 100 bytes
+        QVERIFY(p.start(QStringLiteral("Auto Load Mode\tFalse\tFalse\tFalse\r\n"), {QStringLiteral("--cut-block"), QStringLiteral("3:100:99")}));
+        QVERIFY(p.waitForWork([&] { return p.w->cmdDown[0]->isEnabled(); }));
+        QTest::mouseClick(p.w->cmdDown[1], Qt::LeftButton);
+        QVERIFY(p.w->cmdDown[2]->isEnabled());
+        QTest::mouseClick(p.w->cmdDown[2], Qt::LeftButton);
+        QVERIFY(p.waitForWork([&] { return p.pane().contains(red(5466)); }));
+        verifySaidUnderTheFailure(p, GetResText(31002));
+    }
+
+private:
+    static void verifySaidUnderTheFailure(TestSupport::SimulatedProgram &p, const QString &why)
+    {
         const QList<Line> pane = p.pane();
         const qsizetype failed = pane.indexOf(red(5466));
         QVERIFY2(failed >= 0, qPrintable(p.serialLog()));
@@ -65,12 +91,6 @@ private slots:
         QVERIFY(next != pane.cend());
         QCOMPARE(*next, Line(why, LogColors::Failure));
         QVERIFY(p.serialLog().contains(why));
-        QCOMPARE(p.received().count(QLatin1String("EP,R,")), asked);
-        QFile kept(dat);
-        QVERIFY(kept.open(QIODevice::ReadOnly) && kept.readAll() == lastGood);
-        struct stat st {};
-        QVERIFY(::lstat(QFile::encodeName(dat).constData(), &st) == 0);
-        QCOMPARE(int(st.st_mode & 07777), 0444);
     }
 };
 

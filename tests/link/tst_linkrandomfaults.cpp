@@ -191,11 +191,7 @@ void verifyRun(const Run &run, qint16 timeoutTicks)
 
     // one line of printable characters each
     for (const QByteArray &line : lines)
-        if (!printable(line)) {
-            QEXPECT_FAIL("", "a logged frame's bytes above 0x7E and its LF are still written as they came", Continue);
-            QVERIFY2(printable(line), line.toPercentEncoding(" []<>=-:.,/()").constData());
-            break;
-        }
+        QVERIFY2(printable(line), line.toPercentEncoding(" []<>=-:.,/()").constData());
 }
 
 void verifySeed()

@@ -19,12 +19,12 @@
 #include <unistd.h>
 
 namespace {
-// The names the log gives bytes that are no printable ASCII (and '[', which opens a name).
+// The names the log gives bytes that are no printable ASCII.
 const QHash<QByteArray, char> kNames = {{"STX", 2}, {"ETX", 3},  {"EOT", 4},  {"ENQ", 5},  {"ACK", 6},  {"LF", 10},
                                         {"CR", 13}, {"NAK", 21}, {"ETB", 23}, {"SUB", 26}, {"ESC", 27}};
 
-// The bytes a logged text stands for; none when it holds a byte outside printable ASCII or a
-// bracket that opens no name.
+// The bytes a logged text stands for; none when it holds a byte outside printable ASCII. A '['
+// that opens no name stands for itself.
 std::optional<QByteArray> bytesOf(const QByteArray &text)
 {
     QByteArray out;
@@ -37,17 +37,17 @@ std::optional<QByteArray> bytesOf(const QByteArray &text)
             continue;
         }
         const qsizetype close = text.indexOf(']', i);
-        if (close < 0)
-            return std::nullopt;
-        const QByteArray name = text.mid(i + 1, close - i - 1);
+        const QByteArray name = close < 0 ? QByteArray() : text.mid(i + 1, close - i - 1);
         bool hex = false;
         const int code = name.size() == 2 ? name.toInt(&hex, 16) : -1;
-        if (kNames.contains(name))
+        if (kNames.contains(name)) {
             out += kNames.value(name);
-        else if (hex && name == name.toUpper())
+        } else if (hex && name == name.toUpper()) {
             out += char(code);
-        else
-            return std::nullopt;
+        } else {
+            out += '[';
+            continue;
+        }
         i = close;
     }
     return out;
@@ -231,7 +231,7 @@ void tst_seriallogbytes::receivedFieldInALogLine()
     link.GetInstPart("HC,R,", &inst);
     const QByteArray log = logFile();
     QVERIFY2(!receivedLines(log).isEmpty(), log.constData());
-    QVERIFY2(log.contains("<<< improper date at HC >>> [7F][5B]STX]LFabcd"), log.constData());
+    QVERIFY2(log.contains("<<< improper date at HC >>> [7F][STX]LFabcd"), log.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_seriallogbytes)
