@@ -17,6 +17,7 @@ public:
     Type type() const override { return User; }
     void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath &) override {}
     void updateState(const QPaintEngineState &state) override
     {
         if (state.state() & DirtyTransform)
