@@ -277,7 +277,7 @@ void check(QWidget *w, QStringList &faults)
         faults << QStringLiteral("%1: texts in %2 pt").arg(nameOf(w)).arg(w->font().pointSizeF());
     if (const auto *grid = qobject_cast<const QmGrid *>(w))
         checkGrid(grid, faults);
-    else if (auto *view = qobject_cast<QAbstractItemView *>(w))
+    if (auto *view = qobject_cast<QAbstractItemView *>(w))
         checkItemTexts(view, faults);
     if (const auto *frame = qobject_cast<const QGroupBox *>(w))
         checkCaption(frame, faults);
