@@ -94,6 +94,8 @@ void set(QTreeWidget *list, const QList<Column> &columns)
     }
     list->setColumnCount(int(columns.size()));
     list->setHeaderLabels(headings);
+    // a heading is shortened like the texts under it; a header left to itself cuts it at the edge
+    list->header()->setTextElideMode(Qt::ElideRight);
     if (!list->property(kShares).isValid())
         new FitOnResize(list);
     list->setProperty(kShares, shares);

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeaderV2>
 #include <QTextLayout>
 #include <qdrawutil.h>
 
@@ -107,6 +108,21 @@ void QmFrameStyle::drawComplexControl(ComplexControl control, const QStyleOption
         QProxyStyle::drawComplexControl(control, &caption, painter, widget);
         painter->restore();
     }
+}
+
+void QmFrameStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    const auto *heading = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option);
+    if (element != CE_Header || !heading || heading->textElideMode == Qt::ElideNone) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionHeaderV2 shortened(*heading);
+    shortened.text = QFontMetrics(painter->font())
+                         .elidedText(heading->text, heading->textElideMode,
+                                     proxy()->subElementRect(SE_HeaderLabel, heading, widget).width());
+    QProxyStyle::drawControl(element, &shortened, painter, widget);
 }
 
 void QmFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,

@@ -16,6 +16,9 @@
 // paint it so resolves the button's font alone, in the platform's default face, and no longer
 // follows the window's.
 //
+// A list's heading too long for the room between its section's margins ends in "…" where its
+// header asks for it (the base style leaves it whole, and the section's edge cuts it).
+//
 // A password box shows each character as "*".
 class QmFrameStyle : public QProxyStyle {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
                          const QWidget *widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
                             const QWidget *widget) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget) const override;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,

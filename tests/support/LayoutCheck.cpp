@@ -9,21 +9,25 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionHeader>
 #include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/QmFrameStyle.h"
 #include "platform/QmGrid.h"
 #include "platform/TextFit.h"
+#include "support/DrawnTexts.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -173,6 +177,45 @@ void checkGrid(const QmGrid *grid, QStringList &faults)
     }
 }
 
+// A text drawn past the room it belongs to is cut by that room's edge with nothing to show it: a
+// heading or a cell too narrow for its text must show it shortened, ending in "…".
+void checkDrawnInside(QWidget *surface, const std::function<QRect(const QPoint &)> &roomAt, const QString &what,
+                      QStringList &faults)
+{
+    for (const TestSupport::DrawnText &t : TestSupport::drawnTexts(surface)) {
+        const QRect room = roomAt(t.box.center().toPoint());
+        // a pixel's half either side is the text's rounding, not a cut
+        if (room.isValid() && (t.box.left() < room.left() - 0.5 || t.box.right() > room.right() + 1.5))
+            faults << QStringLiteral("%1 \"%2\": drawn %3 px wide in %4 px, cut without \"…\"")
+                          .arg(what, t.text)
+                          .arg(std::ceil(t.box.width()))
+                          .arg(room.width());
+    }
+}
+
+// The room a heading's text is drawn in: its section less the style's margins.
+QRect headingRoom(const QHeaderView *header, int section)
+{
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.rect = QRect(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->viewport()->height());
+    return header->style()->subElementRect(QStyle::SE_HeaderLabel, &option, header);
+}
+
+// The headings and cells of a list or tree: each drawn whole in its room, or shortened.
+void checkItemTexts(QAbstractItemView *view, QStringList &faults)
+{
+    checkDrawnInside(view->viewport(), [view](const QPoint &at) { return view->visualRect(view->indexAt(at)); },
+                     nameOf(view) + QStringLiteral(" cell"), faults);
+    for (QHeaderView *header : view->findChildren<QHeaderView *>(Qt::FindDirectChildrenOnly))
+        if (shown(header) && header->orientation() == Qt::Horizontal)
+            checkDrawnInside(header->viewport(), [header](const QPoint &at) {
+                    const int section = header->logicalIndexAt(at);
+                    return section < 0 ? QRect() : headingRoom(header, section);
+                },
+                nameOf(view) + QStringLiteral(" heading"), faults);
+}
+
 // A frame's caption is drawn in the room the style gives it: that room must hold the caption's line,
 // whose height follows the tallest face its glyphs come from (a Japanese caption's fallback face).
 void checkCaption(const QGroupBox *frame, QStringList &faults)
@@ -234,6 +277,8 @@ void check(QWidget *w, QStringList &faults)
         faults << QStringLiteral("%1: texts in %2 pt").arg(nameOf(w)).arg(w->font().pointSizeF());
     if (const auto *grid = qobject_cast<const QmGrid *>(w))
         checkGrid(grid, faults);
+    if (auto *view = qobject_cast<QAbstractItemView *>(w))
+        checkItemTexts(view, faults);
     if (const auto *frame = qobject_cast<const QGroupBox *>(w))
         checkCaption(frame, faults);
     if (const auto *box = qobject_cast<const QComboBox *>(w))

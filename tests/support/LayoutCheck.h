@@ -12,7 +12,8 @@ namespace TestSupport {
 // lower than its line, a list box's entry wider than its field, a control cut off by the edge of
 // the window or frame that holds it, buttons that start in one row and end in two, a sheet or list
 // in type below 7 pt, a cell's text broken inside a Japanese word or inside a date, a time or a
-// number.
+// number, a heading or cell of a list, tree or grid drawn cut by its edge rather than shortened with
+// "…".
 QStringList layoutFaults(QWidget *root);
 // Once the event loop has let the grid's layout settle: where its shown columns end more than 2 px
 // short of its viewport's right edge, or run past it (a sideways scroll) further than their texts
